@@ -1,0 +1,3 @@
+#include "foundation/Executor.h"
+
+Executor::~Executor() = default;

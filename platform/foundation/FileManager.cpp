@@ -1,0 +1,291 @@
+#include "foundation/FileManager.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <mutex>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kExcludedAttribute = "user.kestrine.excluded-from-backup";
+constexpr const char* kExcludedMarkerSuffix = ".excluded-from-backup";
+
+std::mutex& homeMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string& homeStorage() {
+    static std::string home = [] {
+        const char* env = std::getenv("HOME");
+        return std::string(env && *env ? env : "/tmp");
+    }();
+    return home;
+}
+
+std::string errorText(const std::string& what, const std::string& path, int error) {
+    return what + " " + path + ": " + std::strerror(error);
+}
+
+Date toDate(const struct timespec& ts) {
+    return Date::withTimeIntervalSince1970(static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9);
+}
+
+std::optional<std::string> writeAll(int fd, const std::uint8_t* data, std::size_t length, const std::string& path) {
+    while (length > 0) {
+        ssize_t written = ::write(fd, data, length);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errorText("cannot write", path, errno);
+        }
+        data += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string FileManager::homeDirectory() {
+    std::lock_guard lock(homeMutex());
+    return homeStorage();
+}
+
+void FileManager::setHomeDirectory(const std::string& path) {
+    std::lock_guard lock(homeMutex());
+    homeStorage() = path;
+}
+
+std::string FileManager::libraryDirectory() {
+    return join(homeDirectory(), "Library");
+}
+
+std::string FileManager::cachesDirectory() {
+    return join(libraryDirectory(), "Caches");
+}
+
+std::string FileManager::preferencesDirectory() {
+    return join(libraryDirectory(), "Preferences");
+}
+
+std::string FileManager::temporaryDirectory() {
+    return join(homeDirectory(), "tmp");
+}
+
+std::string FileManager::join(const std::string& a, const std::string& b) {
+    if (a.empty()) {
+        return b;
+    }
+    if (b.empty()) {
+        return a;
+    }
+    bool aSlash = a.back() == '/';
+    bool bSlash = b.front() == '/';
+    if (aSlash && bSlash) {
+        return a + b.substr(1);
+    }
+    if (aSlash || bSlash) {
+        return a + b;
+    }
+    return a + "/" + b;
+}
+
+std::string FileManager::lastPathComponent(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') {
+        trimmed.pop_back();
+    }
+    auto slash = trimmed.rfind('/');
+    return slash == std::string::npos || trimmed == "/" ? trimmed : trimmed.substr(slash + 1);
+}
+
+std::string FileManager::deletingLastPathComponent(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') {
+        trimmed.pop_back();
+    }
+    auto slash = trimmed.rfind('/');
+    if (slash == std::string::npos) {
+        return "";
+    }
+    return slash == 0 ? "/" : trimmed.substr(0, slash);
+}
+
+bool FileManager::fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool FileManager::isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<FileManager::Bytes> FileManager::readFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    Bytes bytes;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<std::string> FileManager::writeAtomically(const std::string& path, const Bytes& bytes) {
+    std::string parent = deletingLastPathComponent(path);
+    if (!parent.empty()) {
+        if (auto error = createDirectory(parent)) {
+            return error;
+        }
+    }
+    std::string temporary = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        return errorText("cannot create", temporary, errno);
+    }
+    auto error = writeAll(fd, bytes.data(), bytes.size(), temporary);
+    if (!error && ::fsync(fd) != 0) {
+        error = errorText("cannot flush", temporary, errno);
+    }
+    if (!error && ::fchmod(fd, 0644) != 0) {
+        error = errorText("cannot set the mode of", temporary, errno);
+    }
+    ::close(fd);
+    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errorText("cannot rename into place", path, errno);
+    }
+    if (error) {
+        ::unlink(temporary.c_str());
+    }
+    return error;
+}
+
+std::optional<std::string> FileManager::writeAtomically(const std::string& path, const std::string& text) {
+    return writeAtomically(path, Bytes(text.begin(), text.end()));
+}
+
+std::optional<std::string> FileManager::createDirectory(const std::string& path, bool withIntermediates) {
+    std::error_code ec;
+    if (withIntermediates) {
+        fs::create_directories(path, ec);
+    } else {
+        fs::create_directory(path, ec);
+    }
+    if (ec && !isDirectory(path)) {
+        return "cannot create folder " + path + ": " + ec.message();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FileManager::removeItem(const std::string& path) {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    if (ec) {
+        return "cannot remove " + path + ": " + ec.message();
+    }
+    ::unlink((path + kExcludedMarkerSuffix).c_str());
+    return std::nullopt;
+}
+
+std::optional<std::string> FileManager::moveItem(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        return errorText("cannot move", from, errno);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FileManager::moveAside(const std::string& path) {
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = path + ".corrupt-" + std::to_string(n);
+        if (!fileExists(aside)) {
+            if (moveItem(path, aside)) {
+                return std::nullopt;
+            }
+            return aside;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<FileManager::Entry> FileManager::contentsOfDirectory(const std::string& path) {
+    std::vector<Entry> entries;
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(path, ec)) {
+        std::string name = item.path().filename().string();
+        if (name.size() > std::strlen(kExcludedMarkerSuffix) &&
+            name.ends_with(kExcludedMarkerSuffix)) {
+            continue;
+        }
+        Entry entry;
+        entry.name = name;
+        struct stat st {};
+        if (::stat(item.path().c_str(), &st) == 0) {
+            entry.isDirectory = S_ISDIR(st.st_mode);
+            entry.modificationDate = toDate(st.st_mtim);
+        }
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return entries;
+}
+
+std::optional<Date> FileManager::modificationDate(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return toDate(st.st_mtim);
+}
+
+std::optional<std::string> FileManager::setExcludedFromBackup(const std::string& path, bool excluded) {
+    if (!fileExists(path)) {
+        return errorText("cannot mark", path, ENOENT);
+    }
+    std::string marker = path + kExcludedMarkerSuffix;
+    if (excluded) {
+        const char value = '1';
+        if (::setxattr(path.c_str(), kExcludedAttribute, &value, 1, 0) == 0) {
+            return std::nullopt;
+        }
+        if (auto error = writeAtomically(marker, Bytes{'1'})) {
+            return error;
+        }
+        return std::nullopt;
+    }
+    ::removexattr(path.c_str(), kExcludedAttribute);
+    ::unlink(marker.c_str());
+    return std::nullopt;
+}
+
+bool FileManager::isExcludedFromBackup(const std::string& path) {
+    char value = 0;
+    if (::getxattr(path.c_str(), kExcludedAttribute, &value, 1) == 1) {
+        return value == '1';
+    }
+    return fileExists(path + kExcludedMarkerSuffix);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "foundation/Date.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The file system as the platform sees it: the home directory (a setting of
+// the program, a fresh temporary folder in every test) with its standard
+// folders, atomic writes, the "excluded from backup" mark and listings.
+class FileManager {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    struct Entry {
+        std::string name;
+        bool isDirectory = false;
+        Date modificationDate;
+    };
+
+    // The home directory; defaults to $HOME. Set once by the program (--home)
+    // and by the test harness for every test.
+    static std::string homeDirectory();
+    static void setHomeDirectory(const std::string& path);
+
+    static std::string libraryDirectory();     // <home>/Library
+    static std::string cachesDirectory();      // <home>/Library/Caches
+    static std::string preferencesDirectory(); // <home>/Library/Preferences
+    static std::string temporaryDirectory();   // <home>/tmp
+
+    // Joins path components with exactly one slash between them.
+    static std::string join(const std::string& a, const std::string& b);
+    static std::string lastPathComponent(const std::string& path);
+    static std::string deletingLastPathComponent(const std::string& path);
+
+    static bool fileExists(const std::string& path);
+    static bool isDirectory(const std::string& path);
+    static std::optional<Bytes> readFile(const std::string& path);
+    // Writes to a temporary name beside `path`, flushes, then renames into
+    // place, so a reader sees the old file or the new one, never a part.
+    // Creates missing parent folders. Returns an error text on failure.
+    static std::optional<std::string> writeAtomically(const std::string& path, const Bytes& bytes);
+    static std::optional<std::string> writeAtomically(const std::string& path, const std::string& text);
+    static std::optional<std::string> createDirectory(const std::string& path, bool withIntermediates = true);
+    // Removes a file or a whole folder; absent is not an error.
+    static std::optional<std::string> removeItem(const std::string& path);
+    static std::optional<std::string> moveItem(const std::string& from, const std::string& to);
+    // Keeps a corrupt file aside as "<path>.corrupt-<n>" and answers that name.
+    static std::optional<std::string> moveAside(const std::string& path);
+    // Entries of a folder, sorted by name; empty when it cannot be read.
+    static std::vector<Entry> contentsOfDirectory(const std::string& path);
+    static std::optional<Date> modificationDate(const std::string& path);
+
+    // The "excluded from backup" mark (an extended attribute, or a marker file
+    // beside the item where the file system has none).
+    static std::optional<std::string> setExcludedFromBackup(const std::string& path, bool excluded);
+    static bool isExcludedFromBackup(const std::string& path);
+};

@@ -1,0 +1,54 @@
+#include "harness/TestEnvironment.h"
+
+#include "foundation/FileManager.h"
+#include "foundation/SingletonRegistry.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+std::string& homeStorage() {
+    static std::string home;
+    return home;
+}
+
+std::shared_ptr<VirtualClock>& clockStorage() {
+    static std::shared_ptr<VirtualClock> clock;
+    return clock;
+}
+
+} // namespace
+
+const std::string& TestEnvironment::home() {
+    return homeStorage();
+}
+
+VirtualClock& TestEnvironment::clock() {
+    return *clockStorage();
+}
+
+std::string TestEnvironment::sourceDirectory() {
+    const char* source = std::getenv("KS_SOURCE_DIR");
+    return source ? source : ".";
+}
+
+void TestEnvironment::setUp() {
+    std::string pattern = FileManager::join(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp",
+                                            "kestrine-test-XXXXXX");
+    if (!::mkdtemp(pattern.data())) {
+        throw std::runtime_error("cannot make a temporary home");
+    }
+    homeStorage() = pattern;
+    FileManager::setHomeDirectory(pattern);
+    clockStorage() = std::make_shared<VirtualClock>();
+    Clock::setCurrent(clockStorage());
+    SingletonRegistry::resetAll();
+}
+
+void TestEnvironment::tearDown() {
+    SingletonRegistry::resetAll();
+    FileManager::removeItem(homeStorage());
+    Clock::setCurrent(Clock::real());
+    clockStorage().reset();
+}
