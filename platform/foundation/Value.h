@@ -98,7 +98,8 @@ public:
     std::optional<std::string> asString() const;
 
     // Dictionary and array access. On any other type, reads answer null and
-    // count() answers 0.
+    // count() answers 0. Reading never changes the value, on a const or a
+    // mutable value alike; changes go through set(), remove() and append().
     const Value& operator[](std::string_view key) const;
     const Value& operator[](std::size_t index) const;
     bool contains(std::string_view key) const;
@@ -106,7 +107,6 @@ public:
 
     // Mutation (copy on write). A null value becomes an empty dictionary or
     // array on first use; any other type asserts.
-    Value& operator[](const std::string& key);
     void set(const std::string& key, Value value);
     void remove(std::string_view key);
     void append(Value value);
