@@ -75,11 +75,3 @@ void VirtualClock::setWallClock(Date date) {
 void VirtualClock::sleep(TimeInterval seconds) {
     _wall = _wall.dateByAddingTimeInterval(seconds);
 }
-
-Date Date::now() {
-    return Clock::current().now();
-}
-
-TimeInterval Date::timeIntervalSinceNow() const {
-    return timeIntervalSinceDate(now());
-}
