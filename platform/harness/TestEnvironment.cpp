@@ -1,6 +1,7 @@
 #include "harness/TestEnvironment.h"
 
 #include "foundation/FileManager.h"
+#include "foundation/LogCapture.h"
 #include "foundation/SingletonRegistry.h"
 
 #include <cstdlib>
@@ -28,6 +29,10 @@ VirtualClock& TestEnvironment::clock() {
     return *clockStorage();
 }
 
+CaptureLogSink& TestEnvironment::logs() {
+    return *LogCapture::current();
+}
+
 std::string TestEnvironment::sourceDirectory() {
     const char* source = std::getenv("KS_SOURCE_DIR");
     return source ? source : ".";
@@ -44,9 +49,11 @@ void TestEnvironment::setUp() {
     clockStorage() = std::make_shared<VirtualClock>();
     Clock::setCurrent(clockStorage());
     SingletonRegistry::resetAll();
+    LogCapture::begin();
 }
 
 void TestEnvironment::tearDown() {
+    LogCapture::end();
     SingletonRegistry::resetAll();
     FileManager::removeItem(homeStorage());
     Clock::setCurrent(Clock::real());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/CaptureLogSink.h"
 #include "foundation/Clock.h"
 
 #include <memory>
@@ -13,6 +14,8 @@ public:
     static const std::string& home();
     // The test's virtual clock.
     static VirtualClock& clock();
+    // The log lines of the test so far.
+    static CaptureLogSink& logs();
     // The source tree (for fixtures under resources/ or tests/).
     static std::string sourceDirectory();
 
