@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One command of kestrinectl: its name, its usage line (after "kestrinectl ")
+// and the function that runs it with the arguments after its name and answers
+// the exit status.
+struct Command {
+    std::string_view name;
+    std::string_view usage;
+    int (*run)(const std::vector<std::string>& arguments);
+};
+
+// Exit statuses besides 0.
+constexpr int kExitFailure = 1; // the command could not do its work
+constexpr int kExitUsage = 2;   // the command line is wrong
