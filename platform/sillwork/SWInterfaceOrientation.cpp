@@ -1,0 +1,5 @@
+#include "sillwork/SWInterfaceOrientation.h"
+
+bool SWInterfaceOrientationIsValid(TKInterfaceOrientation orientation) {
+    return TKInterfaceOrientationIsValid(orientation);
+}

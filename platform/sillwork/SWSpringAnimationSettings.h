@@ -1,0 +1,67 @@
+#pragma once
+
+#include "sillwork/SWAnimationSettings.h"
+
+class SWMutableSpringAnimationSettings;
+
+// The settings of a spring animation: a mass on a damped spring released at
+// a unit distance from rest, with an initial velocity (in distances per
+// second, positive towards rest).
+//
+// Its duration is the settling time: the moment after which the distance
+// from rest stays below `epsilon` for good, divided by `speed`. It follows
+// the motion of m x'' + c x' + k x = 0 with x(0) = 1 and x'(0) = -v0, solved in
+// closed form for the damping ratio c / (2 sqrt(k m)) below, at or above 1; the
+// last moment the distance reaches epsilon is found on a millisecond grid and
+// refined by bisection. A spring that never settles (mass, stiffness or
+// damping not positive and finite) has a duration of 0, so that it ends at
+// once rather than never. An epsilon that is not positive counts as
+// kDefaultEpsilon, a speed that is not positive and finite as 1.
+class SWSpringAnimationSettings : public virtual SWAnimationSettings {
+public:
+    static constexpr double kDefaultEpsilon = 0.001;
+
+    SWSpringAnimationSettings(double mass, double stiffness, double damping, double epsilon = kDefaultEpsilon,
+                              TimeInterval delay = 0, std::optional<SWTimingFunction> timingFunction = std::nullopt);
+
+    double mass() const { return _mass; }
+    double stiffness() const { return _stiffness; }
+    double damping() const { return _damping; }
+    double epsilon() const { return _epsilon; }
+    double initialVelocity() const { return _initialVelocity; }
+    float speed() const { return _speed; }
+
+    // The settling time divided by the speed.
+    TimeInterval duration() const override;
+    // The settling time of the spring's motion alone.
+    TimeInterval settlingDuration() const { return _settlingDuration; }
+    static TimeInterval settlingDurationForSpring(double mass, double stiffness, double damping, double epsilon,
+                                                  double initialVelocity);
+
+    std::shared_ptr<SWAnimationSettings> copy() const override;
+    std::shared_ptr<SWMutableAnimationSettings> mutableCopy() const override;
+
+    bool isEqual(const Object& other) const override;
+    std::size_t hash() const override;
+    SWDescriptionBuilder succinctDescriptionBuilder() const override;
+
+protected:
+    // Made public by the mutable spring.
+    void setMass(double mass);
+    void setStiffness(double stiffness);
+    void setDamping(double damping);
+    void setEpsilon(double epsilon);
+    void setInitialVelocity(double initialVelocity);
+    void setSpeed(float speed) { _speed = speed; }
+
+private:
+    void updateSettlingDuration();
+
+    double _mass;
+    double _stiffness;
+    double _damping;
+    double _epsilon;
+    double _initialVelocity = 0;
+    float _speed = 1;
+    TimeInterval _settlingDuration = 0;
+};

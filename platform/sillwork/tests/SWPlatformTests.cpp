@@ -1,0 +1,35 @@
+#include "sillwork/SWInterfaceOrientation.h"
+#include "sillwork/SWPlatform.h"
+
+#include "foundation/SingletonRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SWPlatformTests, TheDeviceProfileSetsWhatTheDefaultsAnswer) {
+    auto platform = SWPlatform::sharedInstance();
+    EXPECT_EQ(platform->deviceClass(), 0);
+    EXPECT_FALSE(platform->isInternalInstall());
+    EXPECT_EQ(platform->localizedProductName(), "Handra");
+
+    platform->setDeviceClass(2);
+    platform->setInternalInstall(true);
+    platform->setLocalizedProductName("Slabra");
+    EXPECT_EQ(SWPlatform::sharedInstance()->deviceClass(), 2);
+    EXPECT_TRUE(SWPlatform::sharedInstance()->isInternalInstall());
+    EXPECT_EQ(SWPlatform::sharedInstance()->localizedProductName(), "Slabra");
+
+    SingletonRegistry::resetAll();
+    EXPECT_EQ(SWPlatform::sharedInstanceIfExists(), nullptr);
+    EXPECT_EQ(SWPlatform::sharedInstance()->deviceClass(), 0);
+}
+
+TEST(SWInterfaceOrientationTests, OnlyTheFourOrientationsAreValid) {
+    for (int value = -1; value <= 6; ++value) {
+        EXPECT_EQ(SWInterfaceOrientationIsValid(static_cast<TKInterfaceOrientation>(value)), value >= 1 && value <= 4)
+            << value;
+    }
+}
+
+} // namespace
