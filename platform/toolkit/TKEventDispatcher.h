@@ -1,0 +1,102 @@
+#pragma once
+
+#include "foundation/Date.h"
+#include "graphics/Geometry.h"
+
+#include <memory>
+#include <vector>
+
+class TKEvent;
+class TKPress;
+class TKResponder;
+class TKScreen;
+class TKTouch;
+class TKView;
+enum class TKPressType : long;
+enum class TKTouchPhase;
+enum class TKTouchType;
+
+// Delivers the application's touches and presses.
+//
+// A touch goes to the topmost visible window of its screen that answers hit
+// testing (TKWindowList); the window and the view it hit stay its own until it
+// is up. Each phase goes first to the gesture recognizers attached to that
+// view and to the views above it (those that take it at touch-down, deepest
+// first), then to the view, whose responder chain passes on what it does not
+// handle. A recognizer that begins or recognizes and cancels touches in its
+// view turns the view's side of its touches into touchesCancelled; one that
+// delays touches holds the view's phases back until it has failed. A touch
+// whose view leaves the touch's window is cancelled for that view and for the
+// recognizers of views that left with it.
+//
+// A press goes to the first responder of the key window (the key window
+// itself when it has none) and to the recognizers, along that responder's
+// chain, that take presses of its type.
+//
+// The input comes from TKEventInjector. A singleton of the registry;
+// main-thread only.
+class TKEventDispatcher {
+public:
+    static std::shared_ptr<TKEventDispatcher> sharedInstance();
+    static std::shared_ptr<TKEventDispatcher> sharedInstanceIfExists();
+
+    TKEventDispatcher();
+    ~TKEventDispatcher();
+    TKEventDispatcher(const TKEventDispatcher&) = delete;
+    TKEventDispatcher& operator=(const TKEventDispatcher&) = delete;
+
+    // A touch goes down at `screenPoint` on `screen` (nullptr: the main screen).
+    std::shared_ptr<TKTouch> touchDown(const Point& screenPoint, const std::shared_ptr<TKScreen>& screen,
+                                       TKTouchType type);
+    // These do nothing for a touch that is already up.
+    void touchMove(const std::shared_ptr<TKTouch>& touch, const Point& screenPoint);
+    void touchUp(const std::shared_ptr<TKTouch>& touch);
+    void touchCancel(const std::shared_ptr<TKTouch>& touch);
+
+    std::shared_ptr<TKPress> pressDown(TKPressType type);
+    // These do nothing for a press that is already up.
+    void pressUp(const std::shared_ptr<TKPress>& press);
+    void pressCancel(const std::shared_ptr<TKPress>& press);
+
+    // The application's touches event (every touch down) and presses event.
+    const std::shared_ptr<TKEvent>& touchesEvent() const { return _touchesEvent; }
+    const std::shared_ptr<TKEvent>& pressesEvent() const { return _pressesEvent; }
+
+    // For TKView, after a view moved to another window or out of every
+    // window: cancels the touches of views no longer in their touch's window.
+    void _viewHierarchyDidChange();
+    // For TKGestureEnvironment, after recognizers changed state: cancels the
+    // view's side of the touches and presses a recognizer took, and hands the
+    // views the phases no recognizer holds back any more.
+    void _gestureStatesDidChange();
+
+private:
+    struct TrackedTouch;
+    struct TrackedPress;
+
+    void _dispatchTouch(const std::shared_ptr<TrackedTouch>& tracked, TKTouchPhase phase);
+    void _sendTouchToView(TrackedTouch& tracked, TKTouchPhase phase);
+    void _deliverTouchToView(TrackedTouch& tracked, TKTouchPhase phase);
+    void _cancelTouchForView(TrackedTouch& tracked);
+    void _finishTouch(TrackedTouch& tracked);
+    void _dropFinishedTouches();
+    unsigned long _tapCountForTouchAt(const Point& screenPoint) const;
+    std::shared_ptr<TrackedTouch> _trackedTouch(const std::shared_ptr<TKTouch>& touch);
+    void _dispatchPress(const std::shared_ptr<TrackedPress>& tracked);
+    void _cancelPressForResponder(TrackedPress& tracked);
+    std::shared_ptr<TrackedPress> _trackedPress(const std::shared_ptr<TKPress>& press);
+
+    std::shared_ptr<TKEvent> _touchesEvent;
+    std::shared_ptr<TKEvent> _pressesEvent;
+    // Touches down, and touches up whose view still waits for held phases.
+    // Shared: delivery runs application code that may add or finish others.
+    std::vector<std::shared_ptr<TrackedTouch>> _touches;
+    std::vector<std::shared_ptr<TrackedPress>> _presses;
+    // The last touch that went up, for tap counts.
+    struct LastTap {
+        Point location;
+        TimeInterval time = 0;
+        unsigned long count = 0;
+    };
+    LastTap _lastTap;
+};

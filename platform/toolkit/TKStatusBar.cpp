@@ -1,0 +1,5 @@
+#include "toolkit/TKStatusBar.h"
+
+double TKStatusBar::heightForStyleOrientation(long /*style*/, TKInterfaceOrientation /*orientation*/) {
+    return kDefaultHeight;
+}

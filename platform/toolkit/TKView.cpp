@@ -1,0 +1,532 @@
+#include "toolkit/TKView.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "toolkit/TKColor.h"
+#include "toolkit/TKEventDispatcher.h"
+#include "toolkit/TKGestureEnvironment.h"
+#include "toolkit/TKLayoutScheduler.h"
+#include "toolkit/TKViewDelegate.h"
+#include "toolkit/TKWindow.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <utility>
+
+namespace {
+
+// Below this a view is too transparent to take touches.
+constexpr double kMinimumHitTestAlpha = 0.01;
+
+// One axis of autoresizing: the flexible parts among the margin before, the
+// length and the margin after share the change of the superview's extent in
+// proportion to their lengths (equally when all of them are empty).
+struct AxisResize {
+    double origin;
+    double length;
+};
+
+AxisResize resizeAxis(double origin, double length, double oldExtent, double newExtent, bool flexibleBefore,
+                      bool flexibleLength, bool flexibleAfter) {
+    const double change = newExtent - oldExtent;
+    const int flexibleParts = int(flexibleBefore) + int(flexibleLength) + int(flexibleAfter);
+    if (change == 0 || flexibleParts == 0) {
+        return {origin, length};
+    }
+    const double before = flexibleBefore ? std::max(origin, 0.0) : 0;
+    const double middle = flexibleLength ? std::max(length, 0.0) : 0;
+    const double after = flexibleAfter ? std::max(oldExtent - origin - length, 0.0) : 0;
+    const double total = before + middle + after;
+    const auto share = [&](bool flexible, double part) {
+        if (!flexible) {
+            return 0.0;
+        }
+        return total > 0 ? change * part / total : change / flexibleParts;
+    };
+    return {origin + share(flexibleBefore, before), std::max(length + share(flexibleLength, middle), 0.0)};
+}
+
+// From the bounds space of `from` to that of `to`, through the space both trees hang in.
+AffineTransform transformBetween(const AffineTransform& fromToRoot, const AffineTransform& toToRoot) {
+    return fromToRoot.concat(toToRoot.invert());
+}
+
+} // namespace
+
+TKView::TKView() = default;
+
+TKView::TKView(const Rect& frame) {
+    _geometry.setFrame(frame);
+}
+
+TKView::~TKView() = default;
+
+// --- Geometry
+
+Rect TKView::frame() const {
+    return _geometry.frame();
+}
+
+void TKView::setFrame(const Rect& frame) {
+    const Rect oldBounds = _geometry.bounds;
+    _geometry.setFrame(frame);
+    _boundsDidChange(oldBounds);
+}
+
+Rect TKView::bounds() const {
+    return _geometry.bounds;
+}
+
+void TKView::setBounds(const Rect& bounds) {
+    const Rect oldBounds = _geometry.bounds;
+    _geometry.bounds = bounds;
+    _boundsDidChange(oldBounds);
+}
+
+Point TKView::center() const {
+    return _geometry.center;
+}
+
+void TKView::setCenter(const Point& center) {
+    _geometry.center = center;
+}
+
+AffineTransform TKView::transform() const {
+    return _geometry.transform;
+}
+
+void TKView::setTransform(const AffineTransform& transform) {
+    _geometry.transform = transform;
+}
+
+// Any change of the bounds marks the view (a scroller lays out as its origin
+// moves); a change of size first resizes the subviews by their masks.
+void TKView::_boundsDidChange(const Rect& oldBounds) {
+    if (oldBounds == _geometry.bounds) {
+        return;
+    }
+    if (oldBounds.size != _geometry.bounds.size && _autoresizesSubviews) {
+        for (const auto& subview : subviews()) {
+            subview->_resizeWithOldSuperviewSize(oldBounds.size);
+        }
+    }
+    setNeedsLayout();
+}
+
+void TKView::_resizeWithOldSuperviewSize(const Size& oldSize) {
+    std::shared_ptr<TKView> parent = superview();
+    if (!parent || _autoresizingMask == TKViewAutoresizingNone) {
+        return;
+    }
+    const Size newSize = parent->bounds().size;
+    const Rect current = frame();
+    const AxisResize x = resizeAxis(current.minX(), current.width(), oldSize.width, newSize.width,
+                                    _autoresizingMask & TKViewAutoresizingFlexibleLeftMargin,
+                                    _autoresizingMask & TKViewAutoresizingFlexibleWidth,
+                                    _autoresizingMask & TKViewAutoresizingFlexibleRightMargin);
+    const AxisResize y = resizeAxis(current.minY(), current.height(), oldSize.height, newSize.height,
+                                    _autoresizingMask & TKViewAutoresizingFlexibleTopMargin,
+                                    _autoresizingMask & TKViewAutoresizingFlexibleHeight,
+                                    _autoresizingMask & TKViewAutoresizingFlexibleBottomMargin);
+    setFrame(Rect::make(x.origin, y.origin, x.length, y.length));
+}
+
+// --- Appearance
+
+void TKView::setAlpha(double alpha) {
+    _alpha = alpha;
+}
+
+void TKView::setHidden(bool hidden) {
+    _hidden = hidden;
+}
+
+void TKView::setBackgroundColor(std::shared_ptr<const TKColor> color) {
+    _backgroundColor = std::move(color);
+}
+
+// --- The view tree
+
+const TKView* TKView::_topView() const {
+    const TKView* view = this;
+    while (std::shared_ptr<TKView> parent = view->superview()) {
+        view = parent.get();
+    }
+    return view;
+}
+
+std::shared_ptr<TKWindow> TKView::window() const {
+    // Only the top of a tree can be a window. A view not yet owned (still in
+    // its constructor) has no shared self, and is in no window.
+    const TKView* top = _topView();
+    const auto* window = dynamic_cast<const TKWindow*>(top);
+    if (!window) {
+        return nullptr;
+    }
+    return std::const_pointer_cast<TKWindow>(
+        std::dynamic_pointer_cast<const TKWindow>(window->weak_from_this().lock()));
+}
+
+std::size_t TKView::_indexOfSubview(const TKView* view) const {
+    auto position = std::find_if(_subviews.begin(), _subviews.end(),
+                                 [view](const auto& subview) { return subview.get() == view; });
+    return static_cast<std::size_t>(position - _subviews.begin());
+}
+
+void TKView::addSubview(const std::shared_ptr<TKView>& view) {
+    insertSubviewAtIndex(view, static_cast<long>(_subviews.size()));
+}
+
+void TKView::insertSubviewAtIndex(const std::shared_ptr<TKView>& view, long index) {
+    KS_ASSERT_MAIN_THREAD();
+    KS_PARAMETER_ASSERT(view != nullptr);
+    KS_PARAMETER_ASSERT(!_isDescendantOf(view.get()));
+    KS_PARAMETER_ASSERT(!view->isKindOf<TKWindow>());
+    const bool alreadySubview = view->superview().get() == this;
+    const auto others = static_cast<long>(_subviews.size()) - (alreadySubview ? 1 : 0);
+    const auto position = static_cast<std::size_t>(std::clamp(index, 0L, others));
+    if (alreadySubview) {
+        _moveSubviewToIndex(view, position);
+    } else {
+        view->_moveToSuperview(sharedFromThis<TKView>(), position);
+    }
+}
+
+void TKView::insertSubviewAboveSubview(const std::shared_ptr<TKView>& view,
+                                       const std::shared_ptr<TKView>& siblingSubview) {
+    _insertSubviewBesideSubview(view, siblingSubview, 1);
+}
+
+void TKView::insertSubviewBelowSubview(const std::shared_ptr<TKView>& view,
+                                       const std::shared_ptr<TKView>& siblingSubview) {
+    _insertSubviewBesideSubview(view, siblingSubview, 0);
+}
+
+void TKView::_insertSubviewBesideSubview(const std::shared_ptr<TKView>& view,
+                                         const std::shared_ptr<TKView>& siblingSubview, std::size_t above) {
+    KS_PARAMETER_ASSERT(siblingSubview != nullptr && siblingSubview->superview().get() == this);
+    if (view == siblingSubview) {
+        return;
+    }
+    // The sibling's index once `view` has left its place among the subviews.
+    std::size_t sibling = _indexOfSubview(siblingSubview.get());
+    if (view && _indexOfSubview(view.get()) < sibling) {
+        --sibling;
+    }
+    insertSubviewAtIndex(view, static_cast<long>(sibling + above));
+}
+
+void TKView::removeFromSuperview() {
+    if (superview()) {
+        KS_ASSERT_MAIN_THREAD();
+        _moveToSuperview(nullptr, 0);
+    }
+}
+
+void TKView::bringSubviewToFront(const std::shared_ptr<TKView>& view) {
+    if (view && view->superview().get() == this) {
+        _moveSubviewToIndex(view, _subviews.size() - 1);
+    }
+}
+
+void TKView::sendSubviewToBack(const std::shared_ptr<TKView>& view) {
+    if (view && view->superview().get() == this) {
+        _moveSubviewToIndex(view, 0);
+    }
+}
+
+void TKView::exchangeSubviewAtIndexWithSubviewAtIndex(long index1, long index2) {
+    const auto count = static_cast<long>(_subviews.size());
+    KS_PARAMETER_ASSERT(index1 >= 0 && index1 < count && index2 >= 0 && index2 < count);
+    std::swap(_subviews[static_cast<std::size_t>(index1)], _subviews[static_cast<std::size_t>(index2)]);
+}
+
+void TKView::_moveSubviewToIndex(const std::shared_ptr<TKView>& view, std::size_t index) {
+    std::erase(_subviews, view);
+    _subviews.insert(_subviews.begin() + static_cast<long>(std::min(index, _subviews.size())), view);
+}
+
+// Every change of superview, removal included, goes through here so that the
+// hooks always run in the same order.
+void TKView::_moveToSuperview(const std::shared_ptr<TKView>& newSuperview, std::size_t index) {
+    const std::shared_ptr<TKView> self = sharedFromThis<TKView>();
+    const std::shared_ptr<TKView> oldSuperview = superview();
+    const std::shared_ptr<TKWindow> oldWindow = window();
+    const std::shared_ptr<TKWindow> newWindow = newSuperview ? newSuperview->window() : nullptr;
+    const bool windowChanges = oldWindow != newWindow;
+
+    if (oldSuperview) {
+        oldSuperview->willRemoveSubview(self);
+    }
+    willMoveToSuperview(newSuperview);
+    if (windowChanges) {
+        if (oldWindow) {
+            _resignFirstResponderLeaving(oldWindow);
+        }
+        _notifyWillMoveToWindow(newWindow);
+    }
+
+    if (oldSuperview) {
+        std::erase(oldSuperview->_subviews, self);
+        oldSuperview->setNeedsLayout();
+    }
+    _superview = newSuperview;
+    if (newSuperview) {
+        auto& siblings = newSuperview->_subviews;
+        siblings.insert(siblings.begin() + static_cast<long>(std::min(index, siblings.size())), self);
+    }
+
+    if (windowChanges) {
+        _notifyDidMoveToWindow();
+        // Touches on a view that left its window are cancelled at once.
+        if (auto dispatcher = TKEventDispatcher::sharedInstanceIfExists()) {
+            dispatcher->_viewHierarchyDidChange();
+        }
+    }
+    didMoveToSuperview();
+    if (newSuperview) {
+        newSuperview->didAddSubview(self);
+        newSuperview->setNeedsLayout();
+        setNeedsLayout();
+    }
+}
+
+// A first responder inside a tree that leaves its window resigns (and loses
+// the status even when it would rather not: it is no longer in the window).
+void TKView::_resignFirstResponderLeaving(const std::shared_ptr<TKWindow>& oldWindow) {
+    std::shared_ptr<TKResponder> responder = oldWindow->firstResponder();
+    if (!responder) {
+        return;
+    }
+    const TKView* responderView = dynamic_cast<const TKView*>(responder.get());
+    std::shared_ptr<TKView> controllerView;
+    if (auto* controller = dynamic_cast<TKViewDelegate*>(responder.get()); !responderView && controller) {
+        controllerView = controller->view();
+        responderView = controllerView.get();
+    }
+    if (!responderView || !responderView->_isDescendantOf(this)) {
+        return;
+    }
+    if (!responder->resignFirstResponder()) {
+        oldWindow->_setFirstResponder(nullptr);
+    }
+}
+
+void TKView::_notifyWillMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) {
+    willMoveToWindow(newWindow);
+    Message(_viewDelegateReference,
+            [&](TKViewDelegate& controller) { controller._viewWillMoveToWindow(newWindow); });
+    for (const auto& subview : subviews()) {
+        subview->_notifyWillMoveToWindow(newWindow);
+    }
+}
+
+void TKView::_notifyDidMoveToWindow() {
+    didMoveToWindow();
+    Message(_viewDelegateReference, [](TKViewDelegate& controller) { controller._viewDidMoveToWindow(); });
+    for (const auto& subview : subviews()) {
+        subview->_notifyDidMoveToWindow();
+    }
+}
+
+bool TKView::_isDescendantOf(const TKView* view) const {
+    for (const TKView* current = this; current;) {
+        if (current == view) {
+            return true;
+        }
+        std::shared_ptr<TKView> parent = current->superview();
+        current = parent.get();
+    }
+    return false;
+}
+
+bool TKView::isDescendantOfView(const std::shared_ptr<TKView>& view) const {
+    return view && _isDescendantOf(view.get());
+}
+
+std::shared_ptr<TKView> TKView::viewWithTag(long tag) {
+    if (_tag == tag) {
+        return sharedFromThis<TKView>();
+    }
+    for (const auto& subview : _subviews) {
+        if (std::shared_ptr<TKView> found = subview->viewWithTag(tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void TKView::willMoveToSuperview(const std::shared_ptr<TKView>&) {}
+void TKView::didMoveToSuperview() {}
+void TKView::willMoveToWindow(const std::shared_ptr<TKWindow>&) {}
+void TKView::didMoveToWindow() {}
+
+void TKView::addGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    TKGestureEnvironment::sharedInstance()->addGestureRecognizerToView(recognizer, sharedFromThis<TKView>());
+}
+
+void TKView::removeGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    TKGestureEnvironment::sharedInstance()->removeGestureRecognizerFromView(recognizer, sharedFromThis<TKView>());
+}
+
+std::vector<std::shared_ptr<TKGestureRecognizer>> TKView::gestureRecognizers() {
+    auto environment = TKGestureEnvironment::sharedInstanceIfExists();
+    return environment ? environment->gestureRecognizersOfView(sharedFromThis<TKView>())
+                       : std::vector<std::shared_ptr<TKGestureRecognizer>>{};
+}
+void TKView::didAddSubview(const std::shared_ptr<TKView>&) {}
+void TKView::willRemoveSubview(const std::shared_ptr<TKView>&) {}
+
+// --- Coordinates
+
+AffineTransform TKView::_transformToRootSpace() const {
+    AffineTransform transform;
+    for (const TKView* view = this; view;) {
+        transform = transform.concat(view->_geometry.transformToSuperview());
+        std::shared_ptr<TKView> parent = view->superview();
+        view = parent.get();
+    }
+    return transform;
+}
+
+Point TKView::convertPointToView(const Point& point, const std::shared_ptr<TKView>& view) const {
+    const TKView& target = view ? *view : *_topView();
+    return transformBetween(_transformToRootSpace(), target._transformToRootSpace()).applyToPoint(point);
+}
+
+Point TKView::convertPointFromView(const Point& point, const std::shared_ptr<TKView>& view) const {
+    const TKView& source = view ? *view : *_topView();
+    return transformBetween(source._transformToRootSpace(), _transformToRootSpace()).applyToPoint(point);
+}
+
+Rect TKView::convertRectToView(const Rect& rect, const std::shared_ptr<TKView>& view) const {
+    const TKView& target = view ? *view : *_topView();
+    return transformBetween(_transformToRootSpace(), target._transformToRootSpace()).applyToRect(rect);
+}
+
+Rect TKView::convertRectFromView(const Rect& rect, const std::shared_ptr<TKView>& view) const {
+    const TKView& source = view ? *view : *_topView();
+    return transformBetween(source._transformToRootSpace(), _transformToRootSpace()).applyToRect(rect);
+}
+
+// --- Sizing
+
+Size TKView::sizeThatFits(const Size&) const {
+    return bounds().size;
+}
+
+void TKView::sizeToFit() {
+    const Rect oldFrame = frame();
+    setBounds({bounds().origin, sizeThatFits(bounds().size)});
+    // Keep the frame's top left where it was.
+    const Rect newFrame = frame();
+    setCenter(
+        {center().x + oldFrame.minX() - newFrame.minX(), center().y + oldFrame.minY() - newFrame.minY()});
+}
+
+// --- Layout
+
+void TKView::setNeedsLayout() {
+    _needsLayout = true;
+    if (std::shared_ptr<TKWindow> window = this->window()) {
+        TKLayoutScheduler::sharedInstance()->scheduleLayoutForWindow(window);
+    }
+}
+
+void TKView::layoutIfNeeded() {
+    TKView* start = this;
+    for (std::shared_ptr<TKView> ancestor = superview(); ancestor; ancestor = ancestor->superview()) {
+        if (ancestor->_needsLayout) {
+            start = ancestor.get();
+        }
+    }
+    start->_layoutTreeIfNeeded();
+}
+
+void TKView::_layoutTreeIfNeeded() {
+    // Layout code may drop this view from the tree; keep it alive for the walk.
+    const std::shared_ptr<Object> keepAlive = weak_from_this().lock();
+    if (_needsLayout) {
+        _layoutNow();
+    }
+    for (const auto& subview : subviews()) {
+        if (subview->superview().get() == this) {
+            subview->_layoutTreeIfNeeded();
+        }
+    }
+}
+
+void TKView::_layoutNow() {
+    _needsLayout = false;
+    std::shared_ptr<TKViewDelegate> controller = _viewDelegate();
+    if (controller) {
+        controller->viewWillLayoutSubviews();
+    }
+    layoutSubviews();
+    if (controller) {
+        controller->viewDidLayoutSubviews();
+    }
+}
+
+void TKView::layoutSubviews() {}
+
+// --- Display
+
+void TKView::setNeedsDisplay() {
+    _needsDisplay = true;
+}
+
+// --- Hit testing
+
+std::shared_ptr<TKView> TKView::hitTestWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) {
+    if (_hidden || !_userInteractionEnabled || _alpha < kMinimumHitTestAlpha) {
+        return nullptr;
+    }
+    if (!pointInsideWithEvent(point, event)) {
+        return nullptr;
+    }
+    const auto children = subviews();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        const Point inChild = (*child)->_geometry.transformToSuperview().invert().applyToPoint(point);
+        if (std::shared_ptr<TKView> hit = (*child)->hitTestWithEvent(inChild, event)) {
+            return hit;
+        }
+    }
+    return sharedFromThis<TKView>();
+}
+
+bool TKView::pointInsideWithEvent(const Point& point, const std::shared_ptr<TKEvent>&) {
+    return bounds().containsPoint(point);
+}
+
+// --- Responder chain
+
+std::shared_ptr<TKResponder> TKView::nextResponder() const {
+    if (auto controller = std::dynamic_pointer_cast<TKResponder>(_viewDelegate())) {
+        return controller;
+    }
+    return superview();
+}
+
+void TKView::_setViewDelegate(const std::shared_ptr<TKViewDelegate>& controller) {
+    _viewDelegateReference = controller;
+}
+
+std::shared_ptr<TKWindow> TKView::_responderWindow() const {
+    return window();
+}
+
+std::string TKView::description() const {
+    std::string text = fmt::format("<{}: {}; frame = {}", className(), static_cast<const void*>(this),
+                                   frame().description());
+    if (_tag != 0) {
+        text += fmt::format("; tag = {}", _tag);
+    }
+    if (_alpha != 1) {
+        text += fmt::format("; alpha = {}", _alpha);
+    }
+    if (_hidden) {
+        text += "; hidden = YES";
+    }
+    return text + ">";
+}
