@@ -1,0 +1,558 @@
+#include "toolkit/TKScrollView.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/Clock.h"
+#include "foundation/Logger.h"
+#include "foundation/SingletonRegistry.h"
+#include "toolkit/TKFrameTicker.h"
+#include "toolkit/TKPanGestureRecognizer.h"
+#include "toolkit/TKScrollViewDelegate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+Logger& scrollLog() {
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.toolkit", "ScrollView");
+    return logger;
+}
+
+// How stiff the rubber band is: near the end the content follows the finger
+// at this share of its movement, and it never gets a bounds size beyond it.
+constexpr double kRubberBandStiffness = 0.55;
+// A deceleration this close to its target is over.
+constexpr double kSettleDistance = 0.5;
+
+bool isFinite(const Point& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y);
+}
+
+// How far beyond an end the content shows when the finger has pulled it
+// `overshoot` points beyond, for a view `dimension` points long.
+double bandedOvershoot(double overshoot, double dimension) {
+    if (dimension <= 0) {
+        return 0;
+    }
+    return overshoot * dimension * kRubberBandStiffness / (dimension + kRubberBandStiffness * overshoot);
+}
+
+// The inverse, for a drag that starts beyond an end. An offset set further out
+// than the band reaches is taken from just inside its reach.
+double unbandedOvershoot(double banded, double dimension) {
+    if (dimension <= 0) {
+        return banded;
+    }
+    const double reachable = std::min(banded, dimension * 0.99);
+    return reachable * dimension / (kRubberBandStiffness * (dimension - reachable));
+}
+
+double banded(double offset, double minimum, double maximum, double dimension) {
+    if (offset < minimum) {
+        return minimum - bandedOvershoot(minimum - offset, dimension);
+    }
+    if (offset > maximum) {
+        return maximum + bandedOvershoot(offset - maximum, dimension);
+    }
+    return offset;
+}
+
+double unbanded(double offset, double minimum, double maximum, double dimension) {
+    if (offset < minimum) {
+        return minimum - unbandedOvershoot(minimum - offset, dimension);
+    }
+    if (offset > maximum) {
+        return maximum + unbandedOvershoot(offset - maximum, dimension);
+    }
+    return offset;
+}
+
+// The page offset a paging drag released at `offset` with `velocity` (points
+// per millisecond) comes to rest at, at most one page from where it started.
+double pagedOffset(double offset, double velocity, double startOffset, double page) {
+    if (page <= 0) {
+        return offset;
+    }
+    double target = std::round(offset / page);
+    if (velocity > TKScrollView::kPagingFlickVelocity) {
+        target = std::floor(offset / page) + 1;
+    } else if (velocity < -TKScrollView::kPagingFlickVelocity) {
+        target = std::ceil(offset / page) - 1;
+    }
+    const double startPage = std::round(startOffset / page);
+    // + 0 turns the first page's -0 into 0.
+    return std::clamp(target, startPage - 1, startPage + 1) * page + 0.0;
+}
+
+// The scroll views tracking a touch: the main run loop runs in the tracking
+// mode while there is one. A singleton of the registry, so that a test that
+// ends mid-drag leaves nothing behind.
+struct TrackingScrollViews {
+    int count = 0;
+
+    static void enter() {
+        auto tracking =
+            SharedInstance<TrackingScrollViews>::get([] { return std::make_shared<TrackingScrollViews>(); });
+        if (tracking->count++ == 0) {
+            RunLoop::main().setCurrentMode(RunLoopMode::Tracking);
+        }
+    }
+    static void leave() {
+        auto tracking = SharedInstance<TrackingScrollViews>::ifExists();
+        if (tracking && tracking->count > 0 && --tracking->count == 0) {
+            RunLoop::main().setCurrentMode(RunLoopMode::Default);
+        }
+    }
+};
+
+} // namespace
+
+// The scroll view's own pan: it also tells the view when a touch goes down and
+// when the last is up, and begins only along an axis the view scrolls.
+class TKScrollView::PanGestureRecognizer final : public TKPanGestureRecognizer {
+public:
+    using TKPanGestureRecognizer::TKPanGestureRecognizer;
+
+protected:
+    void touchesBeganWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override {
+        TKPanGestureRecognizer::touchesBeganWithEvent(touches, event);
+        if (const std::shared_ptr<TKScrollView> scrollView = _scrollView()) {
+            scrollView->_beginTracking();
+        }
+    }
+
+    void reset() override {
+        TKPanGestureRecognizer::reset();
+        if (const std::shared_ptr<TKScrollView> scrollView = _scrollView()) {
+            scrollView->_endTracking();
+        }
+    }
+
+    bool canBeginWithTranslationInWindow(const Point&) override {
+        const std::shared_ptr<TKScrollView> scrollView = _scrollView();
+        return scrollView && scrollView->_canScrollAlong(translationInView(scrollView));
+    }
+
+private:
+    std::shared_ptr<TKScrollView> _scrollView() const { return SafeCast<TKScrollView>(view()); }
+};
+
+// The content moving on its own on display frames: a deceleration (an
+// exponential approach on each axis) or an animation (an ease-out over a fixed time).
+struct TKScrollView::Motion {
+    struct Axis {
+        double from = 0;
+        double to = 0;
+        // Deceleration: the share of the remaining distance left after t
+        // seconds is exp(-rate * t).
+        double rate = 0;
+        // Time until the axis is at rest.
+        TimeInterval duration = 0;
+    };
+
+    bool animation = false;
+    TimeInterval start = 0;
+    Axis x;
+    Axis y;
+
+    // Decelerating from `from` to `to` at `decelerationRate` (per millisecond),
+    // faster when `velocity` (points per millisecond) heads there quicker.
+    static Axis deceleration(double from, double to, double velocity, double decelerationRate) {
+        const double distance = to - from;
+        double rate = -std::log(decelerationRate) * 1000;
+        if (distance != 0 && velocity * distance > 0) {
+            rate = std::max(rate, velocity * 1000 / distance);
+        }
+        const double remaining = std::abs(distance);
+        return {from, to, rate,
+                remaining > kSettleDistance ? std::log(remaining / kSettleDistance) / rate : 0};
+    }
+
+    static Axis animated(double from, double to) { return {from, to, 0, kScrollAnimationDuration}; }
+
+    double valueAt(const Axis& axis, TimeInterval elapsed) const {
+        if (elapsed >= axis.duration) {
+            return axis.to;
+        }
+        const double progress =
+            animation ? 1 - std::pow(1 - elapsed / axis.duration, 3) : 1 - std::exp(-axis.rate * elapsed);
+        return axis.from + (axis.to - axis.from) * progress;
+    }
+
+    Point offsetAt(TimeInterval elapsed) const { return {valueAt(x, elapsed), valueAt(y, elapsed)}; }
+    bool isFinishedAt(TimeInterval elapsed) const { return elapsed >= std::max(x.duration, y.duration); }
+};
+
+template <class Call> void TKScrollView::_tellDelegate(Call&& call) {
+    const std::shared_ptr<TKScrollViewDelegate> delegate = _delegate.lock();
+    const auto self = SafeCast<TKScrollView>(weak_from_this().lock());
+    if (delegate && self) {
+        call(*delegate, self);
+    }
+}
+
+TKScrollView::TKScrollView() : TKScrollView(Rect{}) {}
+
+TKScrollView::TKScrollView(const Rect& frame)
+    : TKView(frame), _panGestureRecognizer(std::make_shared<PanGestureRecognizer>()) {}
+
+TKScrollView::~TKScrollView() {
+    if (_tracking) {
+        TrackingScrollViews::leave();
+    }
+}
+
+// --- Content
+
+void TKScrollView::setContentSize(const Size& size) {
+    if (!(size.width >= 0 && size.height >= 0 && std::isfinite(size.width) && std::isfinite(size.height))) {
+        scrollLog().error("Refusing content size %@: not a finite, non-negative size", size.description());
+        return;
+    }
+    _contentSize = size;
+}
+
+void TKScrollView::setContentInset(const EdgeInsets& insets) {
+    if (!(std::isfinite(insets.top) && std::isfinite(insets.left) && std::isfinite(insets.bottom) &&
+          std::isfinite(insets.right))) {
+        scrollLog().error("Refusing content inset %@: not finite", insets.description());
+        return;
+    }
+    _contentInset = insets;
+}
+
+void TKScrollView::setContentOffset(const Point& offset) {
+    setContentOffsetAnimated(offset, false);
+}
+
+void TKScrollView::setContentOffsetAnimated(const Point& offset, bool animated) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!isFinite(offset)) {
+        scrollLog().error("Refusing content offset %@: not finite", offset.description());
+        return;
+    }
+    _stopMotion();
+    if (!animated) {
+        _moveContentTo(offset);
+        return;
+    }
+    const Point from = contentOffset();
+    if (from == offset) {
+        return;
+    }
+    auto motion = std::make_unique<Motion>();
+    motion->animation = true;
+    motion->x = Motion::animated(from.x, offset.x);
+    motion->y = Motion::animated(from.y, offset.y);
+    _startMotion(std::move(motion));
+}
+
+void TKScrollView::setBounds(const Rect& bounds) {
+    const Point oldOffset = contentOffset();
+    TKView::setBounds(bounds);
+    if (contentOffset() != oldOffset) {
+        _tellDelegate([](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
+            delegate.scrollViewDidScroll(self);
+        });
+    }
+}
+
+// --- Behaviour
+
+void TKScrollView::setScrollEnabled(bool enabled) {
+    _scrollEnabled = enabled;
+    _panGestureRecognizer->setEnabled(enabled);
+}
+
+void TKScrollView::setDecelerationRate(double rate) {
+    if (!(rate > 0 && rate < 1)) {
+        scrollLog().error("Refusing deceleration rate %f: it must lie between 0 and 1", rate);
+        return;
+    }
+    _decelerationRate = rate;
+}
+
+std::shared_ptr<TKPanGestureRecognizer> TKScrollView::panGestureRecognizer() {
+    _attachPanGestureRecognizer();
+    return _panGestureRecognizer;
+}
+
+void TKScrollView::didMoveToSuperview() {
+    TKView::didMoveToSuperview();
+    _attachPanGestureRecognizer();
+}
+
+// The recognizer is made with the view but can only be attached, and aimed at
+// it, once the view is held by a shared pointer.
+void TKScrollView::_attachPanGestureRecognizer() {
+    const auto self = SafeCast<TKScrollView>(weak_from_this().lock());
+    if (_panGestureRecognizerAttached || !self) {
+        return;
+    }
+    _panGestureRecognizerAttached = true;
+    _panGestureRecognizer->addTargetAction(
+        self, [weakSelf = std::weak_ptr<TKScrollView>(self)](TKGestureRecognizer& recognizer) {
+            if (const std::shared_ptr<TKScrollView> scrollView = weakSelf.lock()) {
+                scrollView->_handlePan(static_cast<TKPanGestureRecognizer&>(recognizer));
+            }
+        });
+    addGestureRecognizer(_panGestureRecognizer);
+}
+
+// --- Geometry of the content
+
+bool TKScrollView::_scrollsHorizontally() const {
+    return _maximumContentOffset().x > _minimumContentOffset().x || (_bounces && _alwaysBounceHorizontal);
+}
+
+bool TKScrollView::_scrollsVertically() const {
+    return _maximumContentOffset().y > _minimumContentOffset().y || (_bounces && _alwaysBounceVertical);
+}
+
+bool TKScrollView::_canScrollAlong(const Point& translation) const {
+    const bool horizontally = _scrollsHorizontally();
+    const bool vertically = _scrollsVertically();
+    if (horizontally && vertically) {
+        return true;
+    }
+    const bool mostlyHorizontal = std::abs(translation.x) >= std::abs(translation.y);
+    return (horizontally && mostlyHorizontal) || (vertically && !mostlyHorizontal);
+}
+
+Point TKScrollView::_minimumContentOffset() const {
+    return {-_contentInset.left, -_contentInset.top};
+}
+
+Point TKScrollView::_maximumContentOffset() const {
+    const Point minimum = _minimumContentOffset();
+    const Size size = bounds().size;
+    return {std::max(minimum.x, _contentSize.width + _contentInset.right - size.width),
+            std::max(minimum.y, _contentSize.height + _contentInset.bottom - size.height)};
+}
+
+Point TKScrollView::_clampedContentOffset(const Point& offset) const {
+    const Point minimum = _minimumContentOffset();
+    const Point maximum = _maximumContentOffset();
+    return {std::clamp(offset.x, minimum.x, maximum.x), std::clamp(offset.y, minimum.y, maximum.y)};
+}
+
+// --- Tracking and dragging
+
+void TKScrollView::_beginTracking() {
+    if (_tracking) {
+        return;
+    }
+    _tracking = true;
+    TrackingScrollViews::enter();
+    _stopMotion();
+    _dragStartOffset = contentOffset();
+}
+
+// The last touch is up: content caught in flight, or left between pages or
+// beyond an end, settles.
+void TKScrollView::_endTracking() {
+    if (!_tracking) {
+        return;
+    }
+    _tracking = false;
+    TrackingScrollViews::leave();
+    if (_dragging || _motion) {
+        return;
+    }
+    const Point target = _targetContentOffsetForVelocity({0, 0});
+    if (target != contentOffset()) {
+        _decelerateToOffsetWithVelocity(target, {0, 0});
+    }
+}
+
+void TKScrollView::_handlePan(TKPanGestureRecognizer& recognizer) {
+    const auto self = sharedFromThis<TKScrollView>();
+    switch (recognizer.state()) {
+    case TKGestureRecognizerState::Began:
+        _beginDragging();
+        break;
+    case TKGestureRecognizerState::Changed:
+        if (_dragging) {
+            _dragWithTranslation(recognizer.translationInView(self));
+        }
+        break;
+    case TKGestureRecognizerState::Ended:
+        if (_dragging) {
+            // The content moves against the finger.
+            const Point fingerVelocity = recognizer.velocityInView(self);
+            _endDraggingWithVelocity({_scrollsHorizontally() ? -fingerVelocity.x / 1000 : 0,
+                                      _scrollsVertically() ? -fingerVelocity.y / 1000 : 0});
+        }
+        break;
+    case TKGestureRecognizerState::Cancelled:
+        if (_dragging) {
+            _endDraggingWithVelocity({0, 0});
+        }
+        break;
+    case TKGestureRecognizerState::Possible:
+    case TKGestureRecognizerState::Failed:
+        break;
+    }
+}
+
+void TKScrollView::_beginDragging() {
+    _stopMotion();
+    _dragging = true;
+    _tellDelegate([](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
+        delegate.scrollViewWillBeginDragging(self);
+    });
+    const Point offset = contentOffset();
+    const Point minimum = _minimumContentOffset();
+    const Point maximum = _maximumContentOffset();
+    const Size size = bounds().size;
+    _dragStartOffset = offset;
+    _dragStartUnbandedOffset = _bounces ? Point{unbanded(offset.x, minimum.x, maximum.x, size.width),
+                                                unbanded(offset.y, minimum.y, maximum.y, size.height)}
+                                        : offset;
+    // The content follows the finger from here, not from where it went down.
+    _panGestureRecognizer->setTranslationInView({0, 0}, sharedFromThis<TKScrollView>());
+}
+
+void TKScrollView::_dragWithTranslation(const Point& translation) {
+    const Point minimum = _minimumContentOffset();
+    const Point maximum = _maximumContentOffset();
+    const Size size = bounds().size;
+    const auto follow = [this](double start, double moved, double low, double high, double dimension) {
+        const double offset = start - moved;
+        return _bounces ? banded(offset, low, high, dimension) : std::clamp(offset, low, high);
+    };
+    Point offset = contentOffset();
+    if (_scrollsHorizontally()) {
+        offset.x = follow(_dragStartUnbandedOffset.x, translation.x, minimum.x, maximum.x, size.width);
+    }
+    if (_scrollsVertically()) {
+        offset.y = follow(_dragStartUnbandedOffset.y, translation.y, minimum.y, maximum.y, size.height);
+    }
+    _moveContentTo(offset);
+}
+
+void TKScrollView::_endDraggingWithVelocity(const Point& velocity) {
+    const Point proposed = _targetContentOffsetForVelocity(velocity);
+    Point target = proposed;
+    _tellDelegate([&](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
+        delegate.scrollViewWillEndDraggingWithVelocityTargetContentOffset(self, velocity, &target);
+    });
+    if (!isFinite(target)) {
+        scrollLog().error("Ignoring target content offset %@ from the delegate: not finite",
+                          target.description());
+        target = proposed;
+    }
+    // The delegate's target stays within the range, on the axes that scroll.
+    const Point offset = contentOffset();
+    const Point clamped = _clampedContentOffset(target);
+    target = {_scrollsHorizontally() ? clamped.x : offset.x, _scrollsVertically() ? clamped.y : offset.y};
+
+    _dragging = false;
+    const bool decelerate = target != offset;
+    _tellDelegate([decelerate](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
+        delegate.scrollViewDidEndDraggingWillDecelerate(self, decelerate);
+    });
+    // Unless the delegate has set the content moving itself meanwhile.
+    if (decelerate && !_motion) {
+        _decelerateToOffsetWithVelocity(target, velocity);
+    }
+}
+
+Point TKScrollView::_targetContentOffsetForVelocity(const Point& velocity) const {
+    const Point offset = contentOffset();
+    const Point minimum = _minimumContentOffset();
+    const Point maximum = _maximumContentOffset();
+    const Size size = bounds().size;
+    const auto rest = [this](bool scrolls, double at, double speed, double start, double page, double low,
+                             double high) {
+        if (!scrolls) {
+            return at;
+        }
+        double target = at;
+        if (_pagingEnabled) {
+            target = pagedOffset(at, speed, start, page);
+        } else if (at >= low && at <= high) {
+            // Where the speed runs out, slowing by the rate every millisecond.
+            target = at + speed / -std::log(_decelerationRate);
+        }
+        return std::clamp(target, low, high);
+    };
+    return {rest(_scrollsHorizontally(), offset.x, velocity.x, _dragStartOffset.x, size.width, minimum.x,
+                 maximum.x),
+            rest(_scrollsVertically(), offset.y, velocity.y, _dragStartOffset.y, size.height, minimum.y,
+                 maximum.y)};
+}
+
+// --- Moving on its own
+
+void TKScrollView::_decelerateToOffsetWithVelocity(const Point& target, const Point& velocity) {
+    const Point offset = contentOffset();
+    const Point minimum = _minimumContentOffset();
+    const Point maximum = _maximumContentOffset();
+    // Pages, and content pulled beyond an end, settle at the fast rate.
+    const auto rateFor = [this](double at, double low, double high) {
+        return _pagingEnabled || at < low || at > high
+                   ? std::min(_decelerationRate, TKScrollViewDecelerationRateFast)
+                   : _decelerationRate;
+    };
+    auto motion = std::make_unique<Motion>();
+    motion->x = Motion::deceleration(offset.x, target.x, velocity.x, rateFor(offset.x, minimum.x, maximum.x));
+    motion->y = Motion::deceleration(offset.y, target.y, velocity.y, rateFor(offset.y, minimum.y, maximum.y));
+    _startMotion(std::move(motion));
+    _decelerating = true;
+    _tellDelegate([](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
+        delegate.scrollViewWillBeginDecelerating(self);
+    });
+}
+
+void TKScrollView::_startMotion(std::unique_ptr<Motion> motion) {
+    _stopMotion();
+    motion->start = Clock::current().mediaTime();
+    _motion = std::move(motion);
+    if (!_frameTicker) {
+        _frameTicker = std::make_shared<TKFrameTicker>([weakSelf = weak_from_this()](TimeInterval timestamp) {
+            if (const auto self = SafeCast<TKScrollView>(weakSelf.lock())) {
+                self->_frame(timestamp);
+            }
+        });
+    }
+    _frameTicker->start();
+}
+
+// Stops the content where it is; nothing is reported.
+void TKScrollView::_stopMotion() {
+    _motion.reset();
+    _decelerating = false;
+    if (_frameTicker) {
+        _frameTicker->stop();
+    }
+}
+
+void TKScrollView::_frame(TimeInterval timestamp) {
+    if (!_motion) {
+        return;
+    }
+    const TimeInterval elapsed = timestamp - _motion->start;
+    const Point offset = _motion->offsetAt(elapsed);
+    const bool animation = _motion->animation;
+    const bool finished = _motion->isFinishedAt(elapsed);
+    if (finished) {
+        _stopMotion();
+    }
+    _moveContentTo(offset);
+    if (!finished) {
+        return;
+    }
+    _tellDelegate([animation](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
+        if (animation) {
+            delegate.scrollViewDidEndScrollingAnimation(self);
+        } else {
+            delegate.scrollViewDidEndDecelerating(self);
+        }
+    });
+}
+
+void TKScrollView::_moveContentTo(const Point& offset) {
+    setBounds({offset, bounds().size});
+}

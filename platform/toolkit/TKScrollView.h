@@ -1,0 +1,172 @@
+#pragma once
+
+#include "foundation/Date.h"
+#include "graphics/Geometry.h"
+#include "toolkit/TKView.h"
+
+#include <memory>
+
+class TKFrameTicker;
+class TKPanGestureRecognizer;
+class TKScrollViewDelegate;
+
+// How quickly a scroll view's content slows down once the finger has let go:
+// the share of its speed kept after each millisecond.
+constexpr double TKScrollViewDecelerationRateNormal = 0.998;
+constexpr double TKScrollViewDecelerationRateFast = 0.99;
+
+// A view whose content, larger than itself, the finger moves. The content
+// offset is the origin of the bounds: the point of the content at the view's
+// top left corner. Subviews are the content.
+//
+// A touch that goes down on the scroll view (or on its content) makes it track
+// until the touch is up, and while any scroll view tracks, the main run loop
+// runs in the tracking mode, so default-mode timers wait. A touch that goes
+// down while the content decelerates stops it there. Once the touch has moved
+// past its pan gesture recognizer's hysteresis along an axis the view can
+// scroll, the drag begins and the content follows the finger. Beyond the ends
+// of the content it follows at a falling rate (the rubber band) when the view
+// bounces, and stops at the end when it does not.
+//
+// When the finger lifts, the content comes to rest at a target offset:
+//   - with paging, at a multiple of the bounds size on each axis: the next page
+//     when the content is past half a page, or when the finger was moving
+//     faster than kPagingFlickVelocity towards it, never more than one page
+//     from the page the drag started on;
+//   - out of the content's range, at its nearest end;
+//   - otherwise where the release speed carries it at the deceleration rate,
+//     kept within the range (a flick towards an end slows into it and stops
+//     there; it does not bounce off it).
+// The content moves there on display frames (TKFrameTicker), slowing
+// exponentially, starting at the release speed when it is heading for the
+// target (faster when the target is nearer than that speed carries it). Paging
+// and springing back from beyond an end use the fast rate, so a page lands in
+// well under a second; within 0.5 points of the target, the content jumps to it.
+//
+// An axis scrolls when the content (with its insets) is larger than the
+// bounds along it, or when the view bounces and is asked to always bounce
+// along it. The delegate (TKScrollViewDelegate) hears every step. Main-thread only.
+class TKScrollView : public TKView {
+public:
+    // A release faster than this (points per millisecond) turns the page.
+    static constexpr double kPagingFlickVelocity = 0.3;
+    // How long an animated change of the offset takes.
+    static constexpr TimeInterval kScrollAnimationDuration = 0.3;
+
+    TKScrollView();
+    explicit TKScrollView(const Rect& frame);
+    ~TKScrollView() override;
+
+    // --- Content
+    // Non-negative and finite; anything else is refused with a log line.
+    Size contentSize() const { return _contentSize; }
+    void setContentSize(const Size& size);
+    // Room around the content: the offset ranges from (-left, -top) to the
+    // content's far edges plus the right and bottom insets, less the bounds size.
+    EdgeInsets contentInset() const { return _contentInset; }
+    void setContentInset(const EdgeInsets& insets);
+
+    // The bounds origin. Setting it moves the content at once (outside the
+    // range too) and stops a deceleration or animation under way; a
+    // non-finite offset is refused with a log line.
+    Point contentOffset() const { return bounds().origin; }
+    void setContentOffset(const Point& offset);
+    // Animated: moves there over kScrollAnimationDuration on display frames,
+    // then tells the delegate scrollViewDidEndScrollingAnimation (nothing when
+    // it is there already).
+    void setContentOffsetAnimated(const Point& offset, bool animated);
+
+    // --- Behaviour
+    bool isPagingEnabled() const { return _pagingEnabled; }
+    void setPagingEnabled(bool enabled) { _pagingEnabled = enabled; }
+    // YES by default.
+    bool bounces() const { return _bounces; }
+    void setBounces(bool bounces) { _bounces = bounces; }
+    bool alwaysBounceVertical() const { return _alwaysBounceVertical; }
+    void setAlwaysBounceVertical(bool bounces) { _alwaysBounceVertical = bounces; }
+    bool alwaysBounceHorizontal() const { return _alwaysBounceHorizontal; }
+    void setAlwaysBounceHorizontal(bool bounces) { _alwaysBounceHorizontal = bounces; }
+    // Turning scrolling off mid-drag cancels the drag; the content then settles.
+    bool isScrollEnabled() const { return _scrollEnabled; }
+    void setScrollEnabled(bool enabled);
+    // In (0, 1); anything else is refused with a log line.
+    double decelerationRate() const { return _decelerationRate; }
+    void setDecelerationRate(double rate);
+
+    // --- What is going on
+    // A touch is down on the view.
+    bool isTracking() const { return _tracking; }
+    // The finger moves the content.
+    bool isDragging() const { return _dragging; }
+    // The content moves on after a drag.
+    bool isDecelerating() const { return _decelerating; }
+
+    // The recognizer that drags the content; attached to this view once it is
+    // in a view tree (or asked for).
+    std::shared_ptr<TKPanGestureRecognizer> panGestureRecognizer();
+
+    // Held weakly.
+    std::shared_ptr<TKScrollViewDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<TKScrollViewDelegate>& delegate) { _delegate = delegate; }
+
+    // A change of the bounds origin is a scroll: the delegate hears of it.
+    void setBounds(const Rect& bounds) override;
+    // Attaches the pan gesture recognizer; subclasses that override it call it.
+    void didMoveToSuperview() override;
+
+private:
+    class PanGestureRecognizer;
+    struct Motion;
+
+    void _attachPanGestureRecognizer();
+    // Whether the content scrolls along the axis of the larger part of `translation`.
+    bool _canScrollAlong(const Point& translation) const;
+    bool _scrollsHorizontally() const;
+    bool _scrollsVertically() const;
+    Point _minimumContentOffset() const;
+    Point _maximumContentOffset() const;
+    Point _clampedContentOffset(const Point& offset) const;
+
+    // From the pan gesture recognizer.
+    void _beginTracking();
+    void _endTracking();
+    void _handlePan(TKPanGestureRecognizer& recognizer);
+    void _beginDragging();
+    void _dragWithTranslation(const Point& translation);
+    void _endDraggingWithVelocity(const Point& velocity);
+
+    // Where the content comes to rest when the finger lifts at `velocity`
+    // (points per millisecond).
+    Point _targetContentOffsetForVelocity(const Point& velocity) const;
+    void _decelerateToOffsetWithVelocity(const Point& target, const Point& velocity);
+    void _startMotion(std::unique_ptr<Motion> motion);
+    void _stopMotion();
+    void _frame(TimeInterval timestamp);
+    void _moveContentTo(const Point& offset);
+
+    template <class Call> void _tellDelegate(Call&& call);
+
+    Size _contentSize;
+    EdgeInsets _contentInset;
+    bool _pagingEnabled = false;
+    bool _bounces = true;
+    bool _alwaysBounceVertical = false;
+    bool _alwaysBounceHorizontal = false;
+    bool _scrollEnabled = true;
+    double _decelerationRate = TKScrollViewDecelerationRateNormal;
+
+    bool _tracking = false;
+    bool _dragging = false;
+    bool _decelerating = false;
+    // The drag's start: the offset without the rubber band (what the finger's
+    // translation is taken from), and the offset itself (whose page the drag
+    // may leave by one at most).
+    Point _dragStartUnbandedOffset;
+    Point _dragStartOffset;
+
+    std::shared_ptr<PanGestureRecognizer> _panGestureRecognizer;
+    bool _panGestureRecognizerAttached = false;
+    std::unique_ptr<Motion> _motion;
+    std::shared_ptr<TKFrameTicker> _frameTicker;
+    std::weak_ptr<TKScrollViewDelegate> _delegate;
+};

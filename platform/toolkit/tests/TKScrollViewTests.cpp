@@ -1,0 +1,427 @@
+#include "dispatch/RunLoop.h"
+#include "dispatch/RunLoopTimer.h"
+#include "toolkit/TKEventInjector.h"
+#include "toolkit/TKPanGestureRecognizer.h"
+#include "toolkit/TKScrollView.h"
+#include "toolkit/TKScrollViewDelegate.h"
+#include "toolkit/TKWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes each callback to a log; a run of scrolls is one "didScroll" line, and
+// every offset scrolled to is kept apart.
+class RecordingDelegate : public TKScrollViewDelegate {
+public:
+    void scrollViewDidScroll(const std::shared_ptr<TKScrollView>& scrollView) override {
+        offsets.push_back(scrollView->contentOffset());
+        if (log.empty() || log.back() != "didScroll") {
+            log.push_back("didScroll");
+        }
+    }
+    void scrollViewWillBeginDragging(const std::shared_ptr<TKScrollView>&) override {
+        log.push_back("willBeginDragging");
+    }
+    void scrollViewWillEndDraggingWithVelocityTargetContentOffset(const std::shared_ptr<TKScrollView>&,
+                                                                  const Point& velocity,
+                                                                  Point* targetContentOffset) override {
+        releaseVelocity = velocity;
+        log.push_back("willEndDragging target " + targetContentOffset->description());
+        if (replacementTarget) {
+            *targetContentOffset = *replacementTarget;
+        }
+    }
+    void scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<TKScrollView>&,
+                                                bool decelerate) override {
+        log.push_back(std::string("didEndDragging decelerate ") + (decelerate ? "YES" : "NO"));
+    }
+    void scrollViewWillBeginDecelerating(const std::shared_ptr<TKScrollView>&) override {
+        log.push_back("willBeginDecelerating");
+    }
+    void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>&) override {
+        log.push_back("didEndDecelerating");
+    }
+    void scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>&) override {
+        log.push_back("didEndScrollingAnimation");
+    }
+
+    std::vector<std::string> log;
+    std::vector<Point> offsets;
+    Point releaseVelocity;
+    std::optional<Point> replacementTarget;
+};
+
+// A window filling the main screen (375 x 667) with a horizontal paging scroll
+// view of three 375-point pages over it.
+class TKScrollViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window->makeKeyAndVisible();
+        scrollView->setContentSize({3 * kPage, 667});
+        scrollView->setPagingEnabled(true);
+        scrollView->setDelegate(delegate);
+        window->addSubview(scrollView);
+    }
+
+    static TKEventInjector& injector() { return *TKEventInjector::sharedInstance(); }
+
+    // A finger drags horizontally across the middle of the screen and lifts.
+    void swipe(double fromX, double toX, TimeInterval duration, int steps) {
+        ASSERT_TRUE(injector().swipe({fromX, 300}, {toX, 300}, duration, steps));
+    }
+
+    // Plays the gesture and whatever motion follows it.
+    static void settle() { RunLoop::advance(5); }
+
+    static constexpr double kPage = 375;
+
+    std::shared_ptr<TKWindow> window = std::make_shared<TKWindow>();
+    std::shared_ptr<TKScrollView> scrollView = std::make_shared<TKScrollView>(Rect::make(0, 0, 375, 667));
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+};
+
+} // namespace
+
+TEST_F(TKScrollViewTest, FlickLandsOnTheNextPageWithCallbacksInOrder) {
+    // 200 points in 0.2 s: a flick at 1 point per millisecond.
+    swipe(300, 100, 0.2, 10);
+    EXPECT_TRUE(scrollView->isTracking());
+    EXPECT_FALSE(scrollView->isDragging());
+
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(scrollView->isDragging());
+    EXPECT_GT(scrollView->contentOffset().x, 0);
+
+    RunLoop::advance(0.1);
+    EXPECT_FALSE(scrollView->isTracking());
+    EXPECT_FALSE(scrollView->isDragging());
+    EXPECT_TRUE(scrollView->isDecelerating());
+    EXPECT_NEAR(delegate->releaseVelocity.x, 1, 0.01);
+    EXPECT_EQ(delegate->releaseVelocity.y, 0);
+
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{375, 0}));
+    EXPECT_FALSE(scrollView->isDecelerating());
+    const std::vector<std::string> expected = {
+        "willBeginDragging",
+        "didScroll",
+        "willEndDragging target {375, 0}",
+        "didEndDragging decelerate YES",
+        "willBeginDecelerating",
+        "didScroll",
+        "didEndDecelerating",
+    };
+    EXPECT_EQ(delegate->log, expected);
+    // The content moves on towards the page, never past it.
+    EXPECT_TRUE(std::is_sorted(delegate->offsets.begin(), delegate->offsets.end(),
+                               [](const Point& a, const Point& b) { return a.x < b.x; }));
+}
+
+TEST_F(TKScrollViewTest, ReleaseChoosesThePage) {
+    struct Case {
+        const char* name;
+        Point startOffset;
+        double fromX;
+        double toX;
+        TimeInterval duration;
+        int steps;
+        double expectedOffset;
+    };
+    // Slow drags move at 100 points per second, below the flick speed.
+    const std::vector<Case> cases = {
+        {"a slow drag short of half a page springs back", {0, 0}, 300, 200, 1, 10, 0},
+        {"a slow drag past half a page goes on", {0, 0}, 300, 50, 2.5, 25, 375},
+        {"a short flick turns the page", {0, 0}, 300, 240, 0.06, 6, 375},
+        {"a flick back turns it back", {375, 0}, 100, 160, 0.06, 6, 0},
+        {"a flick from the middle page goes one page on", {375, 0}, 300, 100, 0.2, 10, 750},
+        {"a drag past the next page lands on it, one page at most", {0, 0}, 370, -60, 0.43, 43, 375},
+        {"a flick past the last page stays on it", {750, 0}, 300, 100, 0.2, 10, 750},
+        {"a flick back against the drag stays on the page", {0, 0}, 300, 60, 2.4, 24, 375},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scrollView->setContentOffset(c.startOffset);
+        swipe(c.fromX, c.toX, c.duration, c.steps);
+        settle();
+        EXPECT_EQ(scrollView->contentOffset(), (Point{c.expectedOffset, 0}));
+        EXPECT_FALSE(scrollView->isTracking() || scrollView->isDragging() || scrollView->isDecelerating());
+    }
+}
+
+TEST_F(TKScrollViewTest, SlowDragSpringsBackToTheFirstPage) {
+    swipe(300, 200, 1, 10);
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{0, 0}));
+    const std::vector<std::string> expected = {
+        "willBeginDragging",
+        "didScroll",
+        "willEndDragging target {0, 0}",
+        "didEndDragging decelerate YES",
+        "willBeginDecelerating",
+        "didScroll",
+        "didEndDecelerating",
+    };
+    EXPECT_EQ(delegate->log, expected);
+}
+
+TEST_F(TKScrollViewTest, ReleaseOnThePageDoesNotDecelerate) {
+    // Out and back at a crawl: the finger lifts where the drag began (at 180).
+    ASSERT_TRUE(injector().touchDown({200, 300}));
+    for (double x : {180.0, 160.0, 170.0, 180.0}) {
+        RunLoop::advance(0.2);
+        injector().touchMove(0, {x, 300});
+    }
+    RunLoop::advance(0.2);
+    injector().touchUp(0);
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{0, 0}));
+    const std::vector<std::string> expected = {
+        "willBeginDragging",
+        "didScroll",
+        "willEndDragging target {0, 0}",
+        "didEndDragging decelerate NO",
+    };
+    EXPECT_EQ(delegate->log, expected);
+}
+
+TEST_F(TKScrollViewTest, DelegateMayMoveTheTarget) {
+    delegate->replacementTarget = Point{750, 0};
+    swipe(300, 100, 0.2, 10);
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{750, 0}));
+
+    // A target beyond the content is kept within it.
+    delegate->replacementTarget = Point{5000, 40};
+    scrollView->setContentOffset({0, 0});
+    swipe(300, 100, 0.2, 10);
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{750, 0}));
+}
+
+TEST_F(TKScrollViewTest, RubberBandBeyondTheEdge) {
+    struct Case {
+        bool bounces;
+        bool pulledBeyond;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.bounces ? "bounces" : "does not bounce");
+        delegate->offsets.clear();
+        scrollView->setBounces(c.bounces);
+        // 200 points to the right, past the start of the content.
+        swipe(50, 250, 1, 20);
+        RunLoop::advance(1);
+        const double furthest = scrollView->contentOffset().x;
+        if (c.pulledBeyond) {
+            // Behind the finger (190 points after the hysteresis), and slower and slower.
+            EXPECT_LT(furthest, -20);
+            EXPECT_GT(furthest, -190);
+        } else {
+            EXPECT_EQ(furthest, 0);
+        }
+        settle();
+        EXPECT_EQ(scrollView->contentOffset(), (Point{0, 0}));
+        EXPECT_FALSE(scrollView->isDecelerating());
+    }
+    // The band gives less for each further point.
+    scrollView->setBounces(true);
+    scrollView->setPagingEnabled(false);
+    delegate->offsets.clear();
+    swipe(50, 350, 1, 30);
+    settle();
+    ASSERT_GT(delegate->offsets.size(), 20u);
+    const double early = delegate->offsets[2].x - delegate->offsets[1].x;
+    const double late = delegate->offsets[20].x - delegate->offsets[19].x;
+    EXPECT_LT(early, 0);
+    EXPECT_LT(late, 0);
+    EXPECT_LT(-late, -early);
+}
+
+TEST_F(TKScrollViewTest, FlickWithoutPagingDeceleratesAndStopsAtTheEnd) {
+    scrollView->setPagingEnabled(false);
+    scrollView->setContentSize({10 * kPage, 667});
+    // 1 point per millisecond carries the content about 500 points at the normal rate.
+    swipe(300, 100, 0.2, 10);
+    RunLoop::advance(0.2);
+    const double released = scrollView->contentOffset().x;
+    settle();
+    EXPECT_NEAR(scrollView->contentOffset().x - released, 1 / -std::log(TKScrollViewDecelerationRateNormal),
+                1);
+
+    // Near the end it stops there instead.
+    scrollView->setContentOffset({9 * kPage - 100, 0});
+    swipe(300, 100, 0.2, 10);
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{9 * kPage, 0}));
+}
+
+TEST_F(TKScrollViewTest, DefaultModeTimersWaitWhileTheScrollViewTracks) {
+    std::vector<std::string> log;
+    auto defaultTimer = RunLoopTimer::withTimeInterval(0.1, false, [&](RunLoopTimer&) {
+        log.push_back(
+            "default timer, mode " +
+            std::string(RunLoop::main().currentMode() == RunLoopMode::Default ? "default" : "tracking"));
+    });
+    auto commonTimer = RunLoopTimer::withTimeInterval(0.1, false, [&](RunLoopTimer&) {
+        log.push_back(std::string("common timer, dragging ") + (scrollView->isDragging() ? "YES" : "NO"));
+    });
+    RunLoop::main().addTimerForMode(defaultTimer, RunLoopMode::Default);
+    RunLoop::main().addTimerForMode(commonTimer, RunLoopMode::Common);
+
+    // 150 points in 0.5 s: dragging from 0.1 s on, then back to the first page.
+    swipe(300, 150, 0.5, 10);
+    EXPECT_EQ(RunLoop::main().currentMode(), RunLoopMode::Tracking);
+    RunLoop::advance(0.3);
+    EXPECT_EQ(log, (std::vector<std::string>{"common timer, dragging YES"}));
+    EXPECT_EQ(RunLoop::main().currentMode(), RunLoopMode::Tracking);
+
+    RunLoop::advance(0.3);
+    EXPECT_EQ(log, (std::vector<std::string>{"common timer, dragging YES", "default timer, mode default"}));
+    EXPECT_EQ(RunLoop::main().currentMode(), RunLoopMode::Default);
+    // The content springs back while default-mode work runs again.
+    EXPECT_TRUE(scrollView->isDecelerating());
+}
+
+TEST_F(TKScrollViewTest, ARestingFingerTracksWithoutDragging) {
+    bool fired = false;
+    auto timer = RunLoopTimer::withTimeInterval(0.1, false, [&](RunLoopTimer&) { fired = true; });
+    RunLoop::main().addTimerForMode(timer, RunLoopMode::Default);
+
+    ASSERT_TRUE(injector().touchDown({200, 300}));
+    RunLoop::advance(0.5);
+    EXPECT_TRUE(scrollView->isTracking());
+    EXPECT_FALSE(scrollView->isDragging());
+    EXPECT_FALSE(fired);
+
+    injector().touchUp(0);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(fired);
+    EXPECT_FALSE(scrollView->isTracking());
+    EXPECT_TRUE(delegate->log.empty());
+}
+
+TEST_F(TKScrollViewTest, TouchCatchesTheContentInFlight) {
+    swipe(300, 100, 0.2, 10);
+    RunLoop::advance(0.25);
+    ASSERT_TRUE(scrollView->isDecelerating());
+
+    ASSERT_TRUE(injector().touchDown({200, 300}));
+    const Point caught = scrollView->contentOffset();
+    EXPECT_FALSE(scrollView->isDecelerating());
+    RunLoop::advance(1);
+    EXPECT_EQ(scrollView->contentOffset(), caught);
+
+    // Let go between pages without dragging: it settles on the nearer one.
+    delegate->log.clear();
+    injector().touchUp(0);
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{caught.x > kPage / 2 ? kPage : 0, 0}));
+    EXPECT_EQ(delegate->log,
+              (std::vector<std::string>{"willBeginDecelerating", "didScroll", "didEndDecelerating"}));
+}
+
+TEST_F(TKScrollViewTest, DragAcrossTheScrollingAxisDoesNotScroll) {
+    ASSERT_TRUE(injector().swipe({200, 300}, {200, 100}, 0.2, 10));
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{0, 0}));
+    EXPECT_TRUE(delegate->log.empty());
+    EXPECT_EQ(scrollView->panGestureRecognizer()->state(), TKGestureRecognizerState::Possible);
+
+    // Always bouncing vertically, it follows the finger that way, and springs back.
+    scrollView->setAlwaysBounceVertical(true);
+    ASSERT_TRUE(injector().swipe({200, 300}, {200, 100}, 0.2, 10));
+    RunLoop::advance(0.2);
+    EXPECT_GT(scrollView->contentOffset().y, 0);
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{0, 0}));
+}
+
+TEST_F(TKScrollViewTest, DisablingScrollingMidDragEndsTheDragAndSettles) {
+    ASSERT_TRUE(injector().swipe({300, 300}, {50, 300}, 2.5, 25));
+    RunLoop::advance(1);
+    ASSERT_TRUE(scrollView->isDragging());
+    scrollView->setScrollEnabled(false);
+    EXPECT_FALSE(scrollView->isDragging());
+    EXPECT_EQ(RunLoop::main().currentMode(), RunLoopMode::Default);
+    settle();
+    // About 90 points in: back to the first page, whatever the finger does next.
+    EXPECT_EQ(scrollView->contentOffset(), (Point{0, 0}));
+    EXPECT_EQ(delegate->log.back(), "didEndDecelerating");
+}
+
+TEST_F(TKScrollViewTest, LeavingTheWindowMidDragEndsIt) {
+    swipe(300, 50, 2.5, 25);
+    RunLoop::advance(1);
+    ASSERT_TRUE(scrollView->isDragging());
+    scrollView->removeFromSuperview();
+    EXPECT_FALSE(scrollView->isDragging());
+    EXPECT_FALSE(scrollView->isTracking());
+    EXPECT_EQ(RunLoop::main().currentMode(), RunLoopMode::Default);
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{0, 0}));
+}
+
+TEST_F(TKScrollViewTest, AnimatedOffset) {
+    scrollView->setContentOffsetAnimated({750, 0}, true);
+    EXPECT_EQ(scrollView->contentOffset(), (Point{0, 0}));
+    RunLoop::advance(TKScrollView::kScrollAnimationDuration / 2);
+    EXPECT_GT(scrollView->contentOffset().x, 375);
+    EXPECT_LT(scrollView->contentOffset().x, 750);
+    RunLoop::advance(TKScrollView::kScrollAnimationDuration);
+    EXPECT_EQ(scrollView->contentOffset(), (Point{750, 0}));
+    EXPECT_EQ(delegate->log, (std::vector<std::string>{"didScroll", "didEndScrollingAnimation"}));
+
+    // Already there: nothing to animate, nothing to report.
+    delegate->log.clear();
+    scrollView->setContentOffsetAnimated({750, 0}, true);
+    settle();
+    EXPECT_TRUE(delegate->log.empty());
+
+    // A new offset stops an animation under way.
+    scrollView->setContentOffsetAnimated({0, 0}, true);
+    RunLoop::advance(0.1);
+    scrollView->setContentOffset({375, 0});
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{375, 0}));
+    EXPECT_EQ(delegate->log, (std::vector<std::string>{"didScroll"}));
+}
+
+TEST_F(TKScrollViewTest, ContentOffsetIsTheBoundsOrigin) {
+    scrollView->setBounds(Rect::make(20, 30, 375, 667));
+    EXPECT_EQ(scrollView->contentOffset(), (Point{20, 30}));
+    scrollView->setContentOffset({40, 0});
+    EXPECT_EQ(scrollView->bounds(), Rect::make(40, 0, 375, 667));
+    // A change of size alone is no scroll.
+    scrollView->setFrame(Rect::make(0, 0, 300, 600));
+    EXPECT_EQ(delegate->offsets, (std::vector<Point>{{20, 30}, {40, 0}}));
+}
+
+TEST_F(TKScrollViewTest, BadValuesAreRefused) {
+    scrollView->setContentOffset({40, 0});
+    scrollView->setContentOffset({std::numeric_limits<double>::quiet_NaN(), 0});
+    scrollView->setContentSize({-1, 10});
+    scrollView->setDecelerationRate(1);
+    scrollView->setContentInset({std::numeric_limits<double>::infinity(), 0, 0, 0});
+    EXPECT_EQ(scrollView->contentOffset(), (Point{40, 0}));
+    EXPECT_EQ(scrollView->contentSize(), (Size{3 * kPage, 667}));
+    EXPECT_EQ(scrollView->decelerationRate(), TKScrollViewDecelerationRateNormal);
+    EXPECT_EQ(scrollView->contentInset(), EdgeInsets{});
+}
+
+TEST_F(TKScrollViewTest, ContentInsetsWidenTheRange) {
+    scrollView->setPagingEnabled(false);
+    scrollView->setContentInset({0, 50, 0, 0});
+    scrollView->setContentOffset({0, 0});
+    // A slow drag to the right rests at the inset edge, not at 0.
+    swipe(100, 300, 2, 20);
+    settle();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{-50, 0}));
+}
