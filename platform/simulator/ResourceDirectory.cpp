@@ -1,0 +1,58 @@
+#include "simulator/ResourceDirectory.h"
+
+#include "foundation/FileManager.h"
+#include "foundation/Logger.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+Logger& logResources() {
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.simulator", "Resources");
+    return logger;
+}
+
+const char* environmentValue(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    return value && *value ? value : nullptr;
+}
+
+std::optional<std::string> besideExecutable() {
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return std::nullopt;
+    }
+    for (std::filesystem::path folder = executable.parent_path(); !folder.empty();
+         folder = folder.parent_path()) {
+        std::string candidate =
+            FileManager::join(folder.string(), std::string(ResourceDirectory::kFolderName));
+        if (FileManager::isDirectory(candidate)) {
+            return candidate;
+        }
+        if (folder == folder.root_path()) {
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> ResourceDirectory::path() {
+    if (const char* configured = environmentValue(kEnvironmentVariable)) {
+        if (FileManager::isDirectory(configured)) {
+            return std::string(configured);
+        }
+        logResources().error("%{public}@ names no folder: %{public}@", kEnvironmentVariable, configured);
+        return std::nullopt;
+    }
+    if (const char* source = environmentValue(kSourceEnvironmentVariable)) {
+        std::string candidate = FileManager::join(source, std::string(kFolderName));
+        if (FileManager::isDirectory(candidate)) {
+            return candidate;
+        }
+    }
+    return besideExecutable();
+}

@@ -1,0 +1,109 @@
+#include "simulator/SimulatedDevice.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/FileManager.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/Locale.h"
+#include "foundation/Logger.h"
+#include "foundation/SingletonRegistry.h"
+#include "foundation/TimeZone.h"
+#include "sillwork/SWPlatform.h"
+#include "simulator/DeviceProfileReader.h"
+#include "simulator/ResourceDirectory.h"
+#include "toolkit/TKScreen.h"
+
+#include <cmath>
+
+namespace {
+
+Logger& logDevice() {
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.simulator", "Device");
+    return logger;
+}
+
+} // namespace
+
+std::shared_ptr<SimulatedDevice> SimulatedDevice::sharedInstance() {
+    return SharedInstance<SimulatedDevice>::get([] { return std::make_shared<SimulatedDevice>(); });
+}
+
+std::shared_ptr<SimulatedDevice> SimulatedDevice::sharedInstanceIfExists() {
+    return SharedInstance<SimulatedDevice>::ifExists();
+}
+
+SimulatedDevice::SimulatedDevice() : _profile(std::make_shared<const DeviceProfile>()) {}
+
+std::optional<std::string> SimulatedDevice::loadProfile(const std::string& path) {
+    KS_ASSERT_MAIN_THREAD();
+    DeviceProfileReader::Result read = DeviceProfileReader::read(path);
+    if (!read) {
+        return read.error;
+    }
+    setProfile(std::move(*read.profile));
+    return std::nullopt;
+}
+
+std::optional<std::string> SimulatedDevice::loadEmbeddedProfile(const std::string& name) {
+    if (name.empty() || name.front() == '.' || name.find('/') != std::string::npos) {
+        logDevice().error("Refusing the embedded device profile name %{public}@", name);
+        return "\"" + name + "\" is not the name of an embedded device profile";
+    }
+    std::optional<std::string> resources = ResourceDirectory::path();
+    if (!resources) {
+        logDevice().error("No resources folder, so no embedded device profile %{public}@", name);
+        return "there is no resources folder";
+    }
+    return loadProfile(
+        FileManager::join(FileManager::join(*resources, std::string(kEmbeddedProfilesFolderName)), name));
+}
+
+void SimulatedDevice::setProfile(DeviceProfile profile) {
+    KS_ASSERT_MAIN_THREAD();
+    auto current = std::make_shared<const DeviceProfile>(std::move(profile));
+    apply(*current);
+    std::lock_guard lock(_mutex);
+    _profile = std::move(current);
+}
+
+std::shared_ptr<const DeviceProfile> SimulatedDevice::profile() const {
+    std::lock_guard lock(_mutex);
+    return _profile;
+}
+
+Value SimulatedDevice::capabilityAnswer(std::string_view name) {
+    return sharedInstance()->profile()->capabilities[name];
+}
+
+void SimulatedDevice::apply(const DeviceProfile& profile) {
+    auto platform = SWPlatform::sharedInstance();
+    platform->setDeviceClass(profile.deviceClass);
+    platform->setInternalInstall(profile.internalInstall);
+    if (!profile.productName.empty()) {
+        platform->setLocalizedProductName(profile.productName);
+    }
+    const Size& size = profile.screenSize;
+    if (size.width > 0 && size.height > 0 && std::isfinite(size.width) && std::isfinite(size.height) &&
+        profile.screenScale > 0 && std::isfinite(profile.screenScale)) {
+        TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom(
+            size, profile.screenScale,
+            profile.deviceClass == 2 ? TKUserInterfaceIdiom::Pad : TKUserInterfaceIdiom::Phone));
+    }
+    if (!profile.preferredLanguages.empty()) {
+        Locale::setPreferredLanguages(profile.preferredLanguages);
+    }
+    if (!profile.locale.empty()) {
+        Locale::setCurrentLocale(Locale(profile.locale));
+    }
+    if (!profile.timeZone.empty()) {
+        if (std::optional<TimeZone> timeZone = TimeZone::withName(profile.timeZone)) {
+            TimeZone::setSystemTimeZone(*timeZone);
+        } else {
+            logDevice().error("Keeping the system time zone: %{public}@ is not a known time zone",
+                              profile.timeZone);
+        }
+    }
+    logDevice().log(
+        "Simulated device %{public}@ (class %d) with a %@ point screen at scale %g, %d applications",
+        profile.productName, profile.deviceClass, size.description(), profile.screenScale,
+        static_cast<int>(profile.applications.size()));
+}
