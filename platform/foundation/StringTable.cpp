@@ -63,6 +63,15 @@ std::optional<std::map<std::string, std::string, std::less<>>> readStrings(const
 
 } // namespace
 
+std::vector<std::string> StringTable::localizationCandidates(const std::vector<std::string>& preferredLanguages) {
+    std::vector<std::string> candidates;
+    for (const std::string& language : preferredLanguages) {
+        std::ranges::move(folderNamesForLanguage(language), std::back_inserter(candidates));
+    }
+    candidates.insert(candidates.end(), {"en", "Base"});
+    return candidates;
+}
+
 StringTable StringTable::load(const std::string& folder, const std::string& table,
                               const std::vector<std::string>& preferredLanguages) {
     StringTable loaded;
@@ -70,12 +79,7 @@ StringTable StringTable::load(const std::string& folder, const std::string& tabl
         stringTableLog().error("Refusing string table name %{public}@", table);
         return loaded;
     }
-    std::vector<std::string> candidates;
-    for (const std::string& language : preferredLanguages) {
-        std::ranges::move(folderNamesForLanguage(language), std::back_inserter(candidates));
-    }
-    candidates.insert(candidates.end(), {"en", "Base"});
-    for (const std::string& language : candidates) {
+    for (const std::string& language : localizationCandidates(preferredLanguages)) {
         if (!isPlainName(language)) {
             continue;
         }

@@ -23,6 +23,10 @@ public:
     // The same in the user's preferred languages.
     static StringTable load(const std::string& folder, const std::string& table);
 
+    // The localizations to look for, best first: each preferred language and
+    // its shorter forms ("de-AT", "de_AT", "de"), then "en", then "Base".
+    static std::vector<std::string> localizationCandidates(const std::vector<std::string>& preferredLanguages);
+
     // The language the table was found in ("de", "en", "Base"); empty when
     // none has it.
     const std::string& localization() const { return _localization; }

@@ -330,8 +330,7 @@ Fault readApplication(const std::string& bundlePath, const std::string& folderNa
     if (FileManager::fileExists(iconPath)) {
         application.iconPath = iconPath;
     }
-    application.containerPath = FileManager::join(join(FileManager::homeDirectory(), kContainersFolderName),
-                                                  application.bundleIdentifier);
+    application.containerPath = DeviceProfileReader::containerPathForBundleIdentifier(application.bundleIdentifier);
     return std::nullopt;
 }
 
@@ -411,4 +410,8 @@ bool DeviceProfileReader::isSafeBundleIdentifier(std::string_view bundleIdentifi
         }
     }
     return true;
+}
+
+std::string DeviceProfileReader::containerPathForBundleIdentifier(const std::string& bundleIdentifier) {
+    return FileManager::join(join(FileManager::homeDirectory(), kContainersFolderName), bundleIdentifier);
 }

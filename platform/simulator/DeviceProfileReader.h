@@ -70,4 +70,6 @@ public:
     // Letters, digits, ".", "-" and "_", not empty, not starting with "." and
     // without "..": a name that is safe as one component of a path.
     static bool isSafeBundleIdentifier(std::string_view bundleIdentifier);
+    // Where an application's data container lies: "<home>/Containers/<bundle identifier>".
+    static std::string containerPathForBundleIdentifier(const std::string& bundleIdentifier);
 };

@@ -1,0 +1,77 @@
+#include "welkin/WKApplicationInfo.h"
+
+#include "foundation/Locale.h"
+#include "foundation/StringTable.h"
+#include "sillwork/SWDescriptionBuilder.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+namespace {
+
+Value dictionaryOrEmpty(const Value& value) {
+    return value.isDictionary() ? value : Value(Value::Dictionary{});
+}
+
+// The localization of the first preferred language that the application has,
+// in the order string tables are looked up.
+Value localizedDictionaryForPreferredLanguages(const Value& localizations) {
+    for (const std::string& language : StringTable::localizationCandidates(Locale::preferredLanguages())) {
+        if (localizations[language].isDictionary()) {
+            return localizations[language];
+        }
+    }
+    return Value(Value::Dictionary{});
+}
+
+std::vector<long long> versionNumbers(std::string_view version) {
+    std::vector<long long> numbers;
+    while (!version.empty()) {
+        const std::size_t dot = version.find('.');
+        const std::string_view part = version.substr(0, dot);
+        long long number = 0;
+        std::from_chars(part.data(), part.data() + part.size(), number);
+        numbers.push_back(number);
+        version = dot == std::string_view::npos ? std::string_view() : version.substr(dot + 1);
+    }
+    return numbers;
+}
+
+} // namespace
+
+WKApplicationInfo::WKApplicationInfo(const ApplicationProfile& profile)
+    : _profile(profile), _infoDictionary(dictionaryOrEmpty(profile.infoDictionary)),
+      _localizedInfoDictionary(localizedDictionaryForPreferredLanguages(profile.localizedInfoDictionaries)),
+      _entitlements(dictionaryOrEmpty(profile.entitlements)) {
+    const std::string_view key = ApplicationProfile::kBundleDisplayNameKey;
+    const Value& localizedName = _localizedInfoDictionary[key];
+    _displayName = (localizedName.isString() ? localizedName : _infoDictionary[key]).stringValue("");
+}
+
+bool WKApplicationInfo::builtOnOrAfterSDKVersion(std::string_view version) const {
+    if (sdkVersion().empty()) {
+        return false;
+    }
+    std::vector<long long> built = versionNumbers(sdkVersion());
+    std::vector<long long> asked = versionNumbers(version);
+    const std::size_t length = std::max(built.size(), asked.size());
+    built.resize(length);
+    asked.resize(length);
+    return built >= asked;
+}
+
+bool WKApplicationInfo::isRemoveableSystemApp() const {
+    return type() != WKApplicationType::User && isRemovable();
+}
+
+void WKApplicationInfo::_parseFromBundle(const ApplicationProfile&, const std::shared_ptr<SWBundle>&) {}
+
+std::string WKApplicationInfo::description() const {
+    SWDescriptionBuilder builder(this);
+    builder.appendStringWithName(bundleIdentifier(), "bundleIdentifier");
+    builder.appendIntegerWithName(static_cast<std::int64_t>(type()), "type");
+    builder.appendStringWithName(displayName(), "displayName");
+    builder.appendStringWithName(bundlePath(), "bundlePath");
+    return builder.build();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "foundation/Object.h"
+#include "foundation/Value.h"
+#include "simulator/DeviceProfile.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class SWBundle;
+
+// The kind of an installed application. An internal application counts as a
+// system application too.
+enum class WKApplicationType : std::int64_t { Internal = 0, System = 1, User = 2 };
+
+// What the application library knows of one installed version of an
+// application, made from its profile and never changed afterwards: an update
+// brings a new record. Safe from any thread.
+//
+// The shell reads its own keys through a subclass: the library makes every
+// record with its application-info factory (WKApplicationLibrary::
+// setApplicationInfoFactory) and calls _parseFromBundle on it once, before
+// anyone else sees the record.
+class WKApplicationInfo : public Object {
+public:
+    explicit WKApplicationInfo(const ApplicationProfile& profile);
+
+    const std::string& bundleIdentifier() const { return _profile.bundleIdentifier; }
+    WKApplicationType type() const { return static_cast<WKApplicationType>(_profile.type); }
+    // "BundleDisplayName" of the info dictionary, the localized one winning;
+    // empty when neither has one.
+    const std::string& displayName() const { return _displayName; }
+
+    // Always a dictionary.
+    const Value& infoDictionary() const { return _infoDictionary; }
+    // The entries of the info dictionary localized for the user's preferred
+    // languages, as they were when the record was made; always a dictionary.
+    const Value& localizedInfoDictionary() const { return _localizedInfoDictionary; }
+    // Always a dictionary.
+    const Value& entitlements() const { return _entitlements; }
+
+    // "9.3"; empty when the profile gives none.
+    const std::string& sdkVersion() const { return _profile.sdkVersion; }
+    // Compares dotted versions number by number, a missing number counting as
+    // 0 ("10" is "10.0"). An application without an SDK version was built
+    // before every version.
+    bool builtOnOrAfterSDKVersion(std::string_view version) const;
+
+    const std::string& bundlePath() const { return _profile.bundlePath; }
+    const std::string& dataContainerPath() const { return _profile.containerPath; }
+
+    // Whether the user may uninstall it.
+    bool isRemovable() const { return _profile.removable; }
+    // A system (or internal) application that the user may uninstall.
+    bool isRemoveableSystemApp() const;
+
+    // The profile the record was made from; the process host runs the
+    // application by the behaviour it describes.
+    const ApplicationProfile& applicationProfile() const { return _profile; }
+
+    std::string description() const override;
+
+protected:
+    // The subclass hook, called once by the library right after it made the
+    // record: `record` is the application's profile, `bundle` its bundle
+    // folder (nullptr when the folder does not exist). The base reads nothing more.
+    virtual void _parseFromBundle(const ApplicationProfile& record, const std::shared_ptr<SWBundle>& bundle);
+
+private:
+    friend class WKApplicationLibrary;
+
+    ApplicationProfile _profile;
+    Value _infoDictionary;
+    Value _localizedInfoDictionary;
+    Value _entitlements;
+    std::string _displayName;
+};

@@ -1,0 +1,88 @@
+#include "welkin/WKDisplayManager.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/Logger.h"
+#include "foundation/SingletonRegistry.h"
+#include "simulator/SimulatedDevice.h"
+#include "toolkit/TKScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+Logger& logDisplay() {
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.welkin", "Display");
+    return logger;
+}
+
+bool isPositive(const Size& size) {
+    return std::isfinite(size.width) && std::isfinite(size.height) && size.width > 0 && size.height > 0;
+}
+
+} // namespace
+
+std::shared_ptr<WKDisplayManager> WKDisplayManager::sharedInstance() {
+    return SharedInstance<WKDisplayManager>::get([] {
+        Size size = SimulatedDevice::sharedInstance()->profile()->screenSize;
+        if (!isPositive(size)) {
+            size = TKScreen::mainScreen()->bounds().size;
+        }
+        return std::make_shared<WKDisplayManager>(size);
+    });
+}
+
+std::shared_ptr<WKDisplayManager> WKDisplayManager::sharedInstanceIfExists() {
+    return SharedInstance<WKDisplayManager>::ifExists();
+}
+
+WKDisplayManager::WKDisplayManager(const Size& mainDisplaySize) {
+    KS_PARAMETER_ASSERT(isPositive(mainDisplaySize));
+    _displays.push_back(
+        std::make_shared<WKSDisplay>(WKSDisplayType::Main, "main", Rect{{0, 0}, mainDisplaySize}));
+}
+
+void WKDisplayManager::addObserver(const std::shared_ptr<WKDisplayManagerObserver>& observer) {
+    KS_ASSERT_MAIN_THREAD();
+    _observers.add(observer);
+}
+
+void WKDisplayManager::removeObserver(const WKDisplayManagerObserver* observer) {
+    KS_ASSERT_MAIN_THREAD();
+    _observers.remove(observer);
+}
+
+std::shared_ptr<WKSDisplay> WKDisplayManager::connectCarDisplay(const Size& size) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!isPositive(size)) {
+        logDisplay().error("Refusing to connect a car display of %{public}@ points", size.description());
+        return nullptr;
+    }
+    if (std::ranges::any_of(_displays, [](const auto& display) { return display->isCarDisplay(); })) {
+        logDisplay().error("Refusing to connect a second car display");
+        return nullptr;
+    }
+    auto display = std::make_shared<WKSDisplay>(
+        WKSDisplayType::Car, "car-" + std::to_string(++_carDisplaysConnected), Rect{{0, 0}, size});
+    auto self = sharedFromThis<WKDisplayManager>();
+    logDisplay().info("Connecting %@", display);
+    _observers.notify(&WKDisplayManagerObserver::displayManagerWillConnectDisplay, self, display);
+    _displays.push_back(display);
+    _observers.notify(&WKDisplayManagerObserver::displayManagerDidConnectDisplay, self, display);
+    return display;
+}
+
+void WKDisplayManager::disconnectDisplay(const std::shared_ptr<WKSDisplay>& display) {
+    KS_ASSERT_MAIN_THREAD();
+    auto found = std::ranges::find(_displays, display);
+    if (display == nullptr || found == _displays.end() || display->isMainDisplay()) {
+        logDisplay().error("Refusing to disconnect %@: it is not a connected display other than the main one",
+                           display);
+        return;
+    }
+    _displays.erase(found);
+    logDisplay().info("Disconnected %@", display);
+    _observers.notify(&WKDisplayManagerObserver::displayManagerDidDisconnectDisplay,
+                      sharedFromThis<WKDisplayManager>(), display);
+}
