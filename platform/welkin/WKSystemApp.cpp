@@ -1,0 +1,120 @@
+#include "welkin/WKSystemApp.h"
+
+#include "welkin/WKApplicationTerminationAssertionService.h"
+#include "welkin/WKProcessManager.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSystemService.h"
+#include "welkin/WKUIApplicationService.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/Logger.h"
+#include "foundation/SingletonRegistry.h"
+
+#include <utility>
+
+namespace {
+
+// What WKSystemAppMain made for this process.
+struct SystemApplication {
+    std::shared_ptr<WKScene> mainScene;
+    std::shared_ptr<WKSystemApp> application;
+};
+
+std::shared_ptr<SystemApplication> systemApplication() {
+    return SharedInstance<SystemApplication>::get([] { return std::make_shared<SystemApplication>(); });
+}
+
+} // namespace
+
+const std::string& WKSystemAppBundleID() {
+    static const std::string identifier(WKProcessManager::kSystemApplicationBundleIdentifier);
+    return identifier;
+}
+
+Logger& WKLogSystemApp() {
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.welkin", "SystemApp");
+    return logger;
+}
+
+void WKSystemApp::initializeSystemServices() {
+    KS_ASSERT_MAIN_THREAD();
+    WKSystemService::sharedInstance();
+    WKApplicationTerminationAssertionService::sharedInstance();
+    WKUIApplicationService::sharedInstance();
+}
+
+std::shared_ptr<WKSystemApp> WKSystemApp::sharedApplication() {
+    KS_ASSERT_MAIN_THREAD();
+    return systemApplication()->application;
+}
+
+std::shared_ptr<WKScene> WKSystemApp::_mainScene() const {
+    KS_ASSERT_MAIN_THREAD();
+    return systemApplication()->mainScene;
+}
+
+void WKSystemApp::_setMainScene(std::shared_ptr<WKScene> scene) {
+    KS_ASSERT_MAIN_THREAD();
+    systemApplication()->mainScene = std::move(scene);
+}
+
+void WKSystemApp::_setSharedApplication(std::shared_ptr<WKSystemApp> application) {
+    KS_ASSERT_MAIN_THREAD();
+    systemApplication()->application = std::move(application);
+}
+
+void WKSystemApp::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>& application) {
+    (void)application;
+}
+
+void WKSystemApp::_handleHIDEvent(const std::shared_ptr<const HIDEvent>& event) {
+    (void)event;
+}
+
+bool WKSystemApp::_handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) {
+    (void)event;
+    return true;
+}
+
+void WKSystemApp::handleSignal(int signal) {
+    (void)signal;
+}
+
+void WKSystemApp::userDefaultsDidChange(const std::string& key) {
+    (void)key;
+}
+
+bool WKSystemApp::applicationIsAliveForSystemWatchdog(const std::shared_ptr<WKSystemApp>& application) {
+    (void)application;
+    return true;
+}
+
+bool WKSystemApp::applicationCanOpenURL(const std::shared_ptr<WKSystemApp>& application, const std::string& url) {
+    (void)application, (void)url;
+    return false;
+}
+
+bool WKSystemApp::applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& application, const std::string& url) {
+    (void)application, (void)url;
+    return false;
+}
+
+bool WKSystemApp::openURL(const std::string& url) {
+    WKLogSystemApp().error("Nothing opens the URL %@", url);
+    return false;
+}
+
+void WKSystemApp::sendActionsToRearward(const std::vector<std::shared_ptr<SWAction>>& actions) {
+    KS_ASSERT_MAIN_THREAD();
+    for (const std::shared_ptr<SWAction>& action : actions) {
+        KS_PARAMETER_ASSERT(action != nullptr);
+    }
+    WKLogSystemApp().info("Sending %d actions to the event server", static_cast<int>(actions.size()));
+    _pendingActionsForRearward.insert(_pendingActionsForRearward.end(), actions.begin(), actions.end());
+}
+
+std::vector<std::shared_ptr<SWAction>> WKSystemApp::pendingActionsForRearward() const {
+    KS_ASSERT_MAIN_THREAD();
+    return _pendingActionsForRearward;
+}

@@ -1,0 +1,118 @@
+#include "welkin/WKSystemAppMain.h"
+
+#include "welkin/WKClassRegistry.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKProcessManager.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSystemApp.h"
+
+#include "simulator/SimulatedDevice.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/Logger.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr std::string_view kDeviceOption = "--device";
+constexpr std::string_view kDefaultDeviceProfile = "phone";
+
+// The "--device" argument: none when it is not given; an error when it has no value.
+struct DeviceArgument {
+    std::optional<std::string> profile;
+    bool valid = true;
+};
+
+DeviceArgument deviceArgument(int argc, char** argv) {
+    for (int index = 1; index < argc; ++index) {
+        if (argv[index] && kDeviceOption == argv[index]) {
+            if (index + 1 >= argc || !argv[index + 1] || !*argv[index + 1]) {
+                return {std::nullopt, false};
+            }
+            return {std::string(argv[index + 1]), true};
+        }
+    }
+    return {};
+}
+
+// The simulated device the launch runs on; false (logged) when it cannot be set up.
+bool setUpDevice(int argc, char** argv) {
+    DeviceArgument argument = deviceArgument(argc, argv);
+    if (!argument.valid) {
+        WKLogSystemApp().error("%{public}@ needs the name or folder of a device profile", kDeviceOption);
+        return false;
+    }
+    if (!argument.profile && SimulatedDevice::sharedInstanceIfExists()) {
+        return true;
+    }
+    const std::string profile = argument.profile.value_or(std::string(kDefaultDeviceProfile));
+    std::optional<std::string> failure = profile.find('/') == std::string::npos
+                                             ? SimulatedDevice::sharedInstance()->loadEmbeddedProfile(profile)
+                                             : SimulatedDevice::sharedInstance()->loadProfile(profile);
+    if (failure) {
+        WKLogSystemApp().error("Cannot load the device profile %{public}@: %{public}@", profile, *failure);
+        return false;
+    }
+    return true;
+}
+
+const char* yesOrNo(bool value) {
+    return value ? "YES" : "NO";
+}
+
+} // namespace
+
+int WKSystemAppMain(int argc, char** argv, std::string_view applicationClassName, std::string_view delegateClassName) {
+    KS_ASSERT_MAIN_THREAD();
+    std::shared_ptr<const WKSystemAppClass> applicationClass =
+        WKClassRegistry::programRegistry().applicationClassNamed(applicationClassName);
+    if (!applicationClass) {
+        WKLogSystemApp().error("No application class is named %{public}@", applicationClassName);
+        return EXIT_FAILURE;
+    }
+    if (!delegateClassName.empty() && delegateClassName != applicationClassName) {
+        WKLogSystemApp().error("The application delegate %{public}@ is not the application %{public}@: the "
+                               "system application is its own delegate",
+                               delegateClassName, applicationClassName);
+        return EXIT_FAILURE;
+    }
+    if (WKSystemApp::sharedApplication()) {
+        WKLogSystemApp().error("The system application has already been launched in this process");
+        return EXIT_FAILURE;
+    }
+    if (!setUpDevice(argc, argv)) {
+        return EXIT_FAILURE;
+    }
+
+    const WKSystemAppClass::Hooks& hooks = applicationClass->hooks();
+    const bool fixesMainThreadPriority = hooks.shouldFixMainThreadPriority();
+    const bool loadsApplicationsLater = hooks.supportsAsynchronousApplicationLoading();
+    hooks.preWelkinInitializationHook();
+
+    WKProcessManager::sharedInstance();
+    std::shared_ptr<WKSDisplay> mainDisplay = WKDisplayManager::sharedInstance()->mainDisplay();
+
+    hooks.initializeSystemServices();
+    WKApplicationLibrary::setApplicationInfoFactory(hooks.applicationInfoClass());
+    if (!loadsApplicationsLater) {
+        WKApplicationLibrary::sharedInstance();
+    }
+    const TKInterfaceOrientation orientation = hooks.startupInterfaceOrientation();
+    WKLogSystemApp().log("Launching %{public}@ (fixed main-thread priority: %{public}@, applications loaded %{public}@, "
+                         "startup orientation %d)",
+                         applicationClassName, yesOrNo(fixesMainThreadPriority),
+                         loadsApplicationsLater ? "on first use" : "before launch", static_cast<int>(orientation));
+
+    WKSystemApp::_setMainScene(std::make_shared<WKScene>(WKSystemAppBundleID(), mainDisplay, orientation));
+    std::shared_ptr<WKSystemApp> application = applicationClass->newInstance();
+    WKSystemApp::_setSharedApplication(application);
+    DispatchQueue::main()->async([application] { application->applicationDidFinishLaunching(application); });
+
+    RunLoop::main().run();
+    return EXIT_SUCCESS;
+}
