@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sillwork/SWAnimationSettings.h"
+#include "toolkit/TKSpringSolver.h"
 
 class SWMutableSpringAnimationSettings;
 
@@ -9,17 +10,15 @@ class SWMutableSpringAnimationSettings;
 // second, positive towards rest).
 //
 // Its duration is the settling time: the moment after which the distance
-// from rest stays below `epsilon` for good, divided by `speed`. It follows
-// the motion of m x'' + c x' + k x = 0 with x(0) = 1 and x'(0) = -v0, solved in
-// closed form for the damping ratio c / (2 sqrt(k m)) below, at or above 1; the
-// last moment the distance reaches epsilon is found on a millisecond grid and
-// refined by bisection. A spring that never settles (mass, stiffness or
-// damping not positive and finite) has a duration of 0, so that it ends at
-// once rather than never. An epsilon that is not positive counts as
-// kDefaultEpsilon, a speed that is not positive and finite as 1.
+// from rest stays below `epsilon` for good, divided by `speed`. The motion and
+// its settling time are the toolkit's spring (TKSpringSolver), so settings and
+// the spring animations made from them agree. A spring that never settles
+// (mass, stiffness or damping not positive and finite) has a duration of 0,
+// so that it ends at once rather than never. An epsilon that is not positive
+// counts as kDefaultEpsilon, a speed that is not positive and finite as 1.
 class SWSpringAnimationSettings : public virtual SWAnimationSettings {
 public:
-    static constexpr double kDefaultEpsilon = 0.001;
+    static constexpr double kDefaultEpsilon = TKSpringSolver::kDefaultEpsilon;
 
     SWSpringAnimationSettings(double mass, double stiffness, double damping, double epsilon = kDefaultEpsilon,
                               TimeInterval delay = 0, std::optional<SWTimingFunction> timingFunction = std::nullopt);

@@ -3,22 +3,21 @@
 #include <memory>
 #include <vector>
 
-class RunLoopObserver;
 class TKWindow;
 
-// Runs the layout pass once per turn of the main run loop, at the commit:
-// from an observer of the loop's before-waiting and exit points, every window
-// that had a view marked since lays out its marked views, parents before
-// children. The observer is registered on the first mark. A singleton of the
-// registry (a new clock brings a new run loop, and the test harness resets
-// both together); main-thread only.
+// The layout pass of views, once per turn of the main run loop: the first
+// step of the layer transaction's commit (TKLayerTransaction), where every
+// window that had a view marked since lays out its marked views, parents
+// before children. Scheduling a window begins the turn's implicit
+// transaction, so that the commit comes. A singleton of the registry (a new
+// clock brings a new run loop, and the test harness resets both together);
+// main-thread only.
 class TKLayoutScheduler {
 public:
     static std::shared_ptr<TKLayoutScheduler> sharedInstance();
     static std::shared_ptr<TKLayoutScheduler> sharedInstanceIfExists();
 
     TKLayoutScheduler() = default;
-    ~TKLayoutScheduler();
     TKLayoutScheduler(const TKLayoutScheduler&) = delete;
     TKLayoutScheduler& operator=(const TKLayoutScheduler&) = delete;
 
@@ -31,10 +30,8 @@ public:
     // layout cannot hang the loop).
     static constexpr int kMaximumPasses = 4;
     void commit();
+    bool hasScheduledWindows() const { return !_scheduledWindows.empty(); }
 
 private:
-    void _registerObserverIfNeeded();
-
-    std::shared_ptr<RunLoopObserver> _observer;
     std::vector<std::weak_ptr<TKWindow>> _scheduledWindows;
 };

@@ -2,7 +2,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
-#include "toolkit/TKColor.h"
+#include "graphics/TKColor.h"
 #include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKGestureEnvironment.h"
 #include "toolkit/TKLayoutScheduler.h"
@@ -53,59 +53,74 @@ AffineTransform transformBetween(const AffineTransform& fromToRoot, const Affine
 
 } // namespace
 
-TKView::TKView() = default;
+TKView::TKView() : TKView(Rect{}) {}
 
-TKView::TKView(const Rect& frame) {
-    _geometry.setFrame(frame);
+TKView::TKView(const Rect& frame) : TKView(frame, std::make_shared<TKLayer>()) {}
+
+TKView::TKView(const Rect& frame, std::shared_ptr<TKLayer> layer) : _layer(std::move(layer)) {
+    KS_PARAMETER_ASSERT(_layer != nullptr && _layer->superlayer() == nullptr && !_layer->_isViewBacked());
+    _layer->_setViewBacked(true);
+    _layer->setFrame(frame);
 }
 
 TKView::~TKView() = default;
 
+// The view becomes its layer's delegate once it is owned (a view under
+// construction has no shared self yet).
+std::shared_ptr<TKLayer> TKView::layer() const {
+    if (_layer->delegate().expired()) {
+        if (std::shared_ptr<Object> self = std::const_pointer_cast<Object>(weak_from_this().lock())) {
+            _layer->setDelegate(std::dynamic_pointer_cast<TKLayerDelegate>(self));
+        }
+    }
+    return _layer;
+}
+
 // --- Geometry
 
 Rect TKView::frame() const {
-    return _geometry.frame();
+    return _layer->frame();
 }
 
 void TKView::setFrame(const Rect& frame) {
-    const Rect oldBounds = _geometry.bounds;
-    _geometry.setFrame(frame);
+    const Rect oldBounds = _layer->bounds();
+    _layer->setFrame(frame);
     _boundsDidChange(oldBounds);
 }
 
 Rect TKView::bounds() const {
-    return _geometry.bounds;
+    return _layer->bounds();
 }
 
 void TKView::setBounds(const Rect& bounds) {
-    const Rect oldBounds = _geometry.bounds;
-    _geometry.bounds = bounds;
+    const Rect oldBounds = _layer->bounds();
+    _layer->setBounds(bounds);
     _boundsDidChange(oldBounds);
 }
 
 Point TKView::center() const {
-    return _geometry.center;
+    return _layer->position();
 }
 
 void TKView::setCenter(const Point& center) {
-    _geometry.center = center;
+    _layer->setPosition(center);
 }
 
 AffineTransform TKView::transform() const {
-    return _geometry.transform;
+    return _layer->affineTransform();
 }
 
 void TKView::setTransform(const AffineTransform& transform) {
-    _geometry.transform = transform;
+    _layer->setAffineTransform(transform);
 }
 
 // Any change of the bounds marks the view (a scroller lays out as its origin
 // moves); a change of size first resizes the subviews by their masks.
 void TKView::_boundsDidChange(const Rect& oldBounds) {
-    if (oldBounds == _geometry.bounds) {
+    if (oldBounds == bounds()) {
         return;
     }
-    if (oldBounds.size != _geometry.bounds.size && _autoresizesSubviews) {
+    if (oldBounds.size != bounds().size && _autoresizesSubviews) {
         for (const auto& subview : subviews()) {
             subview->_resizeWithOldSuperviewSize(oldBounds.size);
         }
@@ -134,15 +149,15 @@ void TKView::_resizeWithOldSuperviewSize(const Size& oldSize) {
 // --- Appearance
 
 void TKView::setAlpha(double alpha) {
-    _alpha = alpha;
+    _layer->setOpacity(alpha);
 }
 
 void TKView::setHidden(bool hidden) {
-    _hidden = hidden;
+    _layer->setHidden(hidden);
 }
 
 void TKView::setBackgroundColor(std::shared_ptr<const TKColor> color) {
-    _backgroundColor = std::move(color);
+    _layer->setBackgroundColor(std::move(color));
 }
 
 // --- The view tree
@@ -239,11 +254,35 @@ void TKView::exchangeSubviewAtIndexWithSubviewAtIndex(long index1, long index2) 
     const auto count = static_cast<long>(_subviews.size());
     KS_PARAMETER_ASSERT(index1 >= 0 && index1 < count && index2 >= 0 && index2 < count);
     std::swap(_subviews[static_cast<std::size_t>(index1)], _subviews[static_cast<std::size_t>(index2)]);
+    _placeLayerOfSubviewAtIndex(static_cast<std::size_t>(index1));
+    _placeLayerOfSubviewAtIndex(static_cast<std::size_t>(index2));
 }
 
 void TKView::_moveSubviewToIndex(const std::shared_ptr<TKView>& view, std::size_t index) {
     std::erase(_subviews, view);
-    _subviews.insert(_subviews.begin() + static_cast<long>(std::min(index, _subviews.size())), view);
+    const std::size_t position = std::min(index, _subviews.size());
+    _subviews.insert(_subviews.begin() + static_cast<long>(position), view);
+    _placeLayerOfSubviewAtIndex(position);
+}
+
+// Beside the nearest subview whose layer is in place: layers a caller put
+// into this view's layer itself keep their places among them.
+void TKView::_placeLayerOfSubviewAtIndex(std::size_t index) {
+    const std::shared_ptr<TKLayer> layer = _subviews[index]->layer();
+    const auto isInPlace = [this](std::size_t at) { return _subviews[at]->_layer->superlayer() == _layer; };
+    for (std::size_t below = index; below-- > 0;) {
+        if (isInPlace(below)) {
+            _layer->insertSublayerAbove(layer, _subviews[below]->_layer);
+            return;
+        }
+    }
+    for (std::size_t above = index + 1; above < _subviews.size(); ++above) {
+        if (isInPlace(above)) {
+            _layer->insertSublayerBelow(layer, _subviews[above]->_layer);
+            return;
+        }
+    }
+    _layer->addSublayer(layer);
 }
 
 // Every change of superview, removal included, goes through here so that the
@@ -273,7 +312,11 @@ void TKView::_moveToSuperview(const std::shared_ptr<TKView>& newSuperview, std::
     _superview = newSuperview;
     if (newSuperview) {
         auto& siblings = newSuperview->_subviews;
-        siblings.insert(siblings.begin() + static_cast<long>(std::min(index, siblings.size())), self);
+        const std::size_t position = std::min(index, siblings.size());
+        siblings.insert(siblings.begin() + static_cast<long>(position), self);
+        newSuperview->_placeLayerOfSubviewAtIndex(position);
+    } else {
+        _layer->removeFromSuperlayer();
     }
 
     if (windowChanges) {
@@ -382,7 +425,7 @@ void TKView::willRemoveSubview(const std::shared_ptr<TKView>&) {}
 AffineTransform TKView::_transformToRootSpace() const {
     AffineTransform transform;
     for (const TKView* view = this; view;) {
-        transform = transform.concat(view->_geometry.transformToSuperview());
+        transform = transform.concat(view->_layer->_transformToSuperlayer());
         std::shared_ptr<TKView> parent = view->superview();
         view = parent.get();
     }
@@ -473,13 +516,13 @@ void TKView::layoutSubviews() {}
 // --- Display
 
 void TKView::setNeedsDisplay() {
-    _needsDisplay = true;
+    layer()->setNeedsDisplay();
 }
 
 // --- Hit testing
 
 std::shared_ptr<TKView> TKView::hitTestWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) {
-    if (_hidden || !_userInteractionEnabled || _alpha < kMinimumHitTestAlpha) {
+    if (isHidden() || !_userInteractionEnabled || alpha() < kMinimumHitTestAlpha) {
         return nullptr;
     }
     if (!pointInsideWithEvent(point, event)) {
@@ -487,7 +530,7 @@ std::shared_ptr<TKView> TKView::hitTestWithEvent(const Point& point, const std::
     }
     const auto children = subviews();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        const Point inChild = (*child)->_geometry.transformToSuperview().invert().applyToPoint(point);
+        const Point inChild = (*child)->_layer->_transformToSuperlayer().invert().applyToPoint(point);
         if (std::shared_ptr<TKView> hit = (*child)->hitTestWithEvent(inChild, event)) {
             return hit;
         }
@@ -522,10 +565,10 @@ std::string TKView::description() const {
     if (_tag != 0) {
         text += fmt::format("; tag = {}", _tag);
     }
-    if (_alpha != 1) {
-        text += fmt::format("; alpha = {}", _alpha);
+    if (alpha() != 1) {
+        text += fmt::format("; alpha = {}", alpha());
     }
-    if (_hidden) {
+    if (isHidden()) {
         text += "; hidden = YES";
     }
     return text + ">";

@@ -2,8 +2,9 @@
 
 #include "graphics/AffineTransform.h"
 #include "graphics/Geometry.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKLayerDelegate.h"
 #include "toolkit/TKResponder.h"
-#include "toolkit/TKViewGeometry.h"
 
 #include <memory>
 #include <string>
@@ -32,17 +33,28 @@ constexpr TKViewAutoresizing TKViewAutoresizingFlexibleBottomMargin = 1 << 5;
 // std::shared_ptr: a view holds its subviews; its superview and its controller
 // are weak back-pointers. Main-thread only.
 //
-// Layout: setNeedsLayout() marks a view; once per run-loop turn, before the
-// loop waits, every window lays out its marked views, parents before children
-// (TKLayoutScheduler). layoutIfNeeded() does the same at once. A change of the
-// bounds size first resizes the subviews by their autoresizing masks, then
-// marks the view, so the masks are applied before layoutSubviews() runs.
-class TKView : public TKResponder {
+// Every view has a layer (layer()), which keeps the view's geometry and
+// appearance: the frame, bounds, centre (the layer's position), transform,
+// alpha (its opacity), hidden flag, background colour and clipping (its
+// masking to bounds) are the layer's, and the layers of the subviews are
+// sublayers of the view's layer in the order of the subviews. The view is
+// its layer's delegate; a view's layer never animates a change by itself.
+//
+// Layout: setNeedsLayout() marks a view; once per run-loop turn, at the
+// commit of the layer transaction before the loop waits, every window lays out
+// its marked views, parents before children (TKLayoutScheduler).
+// layoutIfNeeded() does the same at once. A change of the bounds size first
+// resizes the subviews by their autoresizing masks, then marks the view, so
+// the masks are applied before layoutSubviews() runs.
+class TKView : public TKResponder, public TKLayerDelegate {
 public:
     // A view with an empty frame.
     TKView();
     explicit TKView(const Rect& frame);
     ~TKView() override;
+
+    // The layer that shows this view.
+    std::shared_ptr<TKLayer> layer() const;
 
     // --- Geometry (see TKViewGeometry)
     Rect frame() const;
@@ -55,14 +67,14 @@ public:
     virtual void setTransform(const AffineTransform& transform);
 
     // --- Appearance
-    double alpha() const { return _alpha; }
+    double alpha() const { return _layer->opacity(); }
     virtual void setAlpha(double alpha);
-    bool isHidden() const { return _hidden; }
+    bool isHidden() const { return _layer->isHidden(); }
     virtual void setHidden(bool hidden);
-    std::shared_ptr<const TKColor> backgroundColor() const { return _backgroundColor; }
+    std::shared_ptr<const TKColor> backgroundColor() const { return _layer->backgroundColor(); }
     virtual void setBackgroundColor(std::shared_ptr<const TKColor> color);
-    bool clipsToBounds() const { return _clipsToBounds; }
-    void setClipsToBounds(bool clips) { _clipsToBounds = clips; }
+    bool clipsToBounds() const { return _layer->masksToBounds(); }
+    void setClipsToBounds(bool clips) { _layer->setMasksToBounds(clips); }
     bool isUserInteractionEnabled() const { return _userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled) { _userInteractionEnabled = enabled; }
     long tag() const { return _tag; }
@@ -140,9 +152,10 @@ public:
     // Positions the subviews; the default does nothing (the masks already ran).
     virtual void layoutSubviews();
 
-    // --- Display (drawing comes with the layers; for now the mark only)
+    // --- Display: the mark is the layer's, which is displayed at the commit
+    // (drawing the view's content comes later).
     virtual void setNeedsDisplay();
-    bool needsDisplay() const { return _needsDisplay; }
+    bool needsDisplay() const { return _layer->needsDisplay(); }
 
     // --- Hit testing
     // The deepest view at `point` (in this view's bounds space) that takes
@@ -174,6 +187,9 @@ public:
     std::shared_ptr<TKWindow> _responderWindow() const override;
 
 protected:
+    // A view shown by a layer of a subclass of TKLayer (a layer host).
+    TKView(const Rect& frame, std::shared_ptr<TKLayer> layer);
+
     // The transform from this view's bounds space to the space its topmost
     // ancestor sits in: the screen's for a view in a window.
     AffineTransform _transformToRootSpace() const;
@@ -187,6 +203,9 @@ private:
                                      std::size_t above);
     void _moveToSuperview(const std::shared_ptr<TKView>& newSuperview, std::size_t index);
     void _moveSubviewToIndex(const std::shared_ptr<TKView>& view, std::size_t index);
+    // Puts the layer of the subview at `index` among the layers of the
+    // subviews around it, so that sublayers follow the subviews' order.
+    void _placeLayerOfSubviewAtIndex(std::size_t index);
     void _resignFirstResponderLeaving(const std::shared_ptr<TKWindow>& oldWindow);
     void _notifyWillMoveToWindow(const std::shared_ptr<TKWindow>& newWindow);
     void _notifyDidMoveToWindow();
@@ -195,17 +214,12 @@ private:
     void _layoutTreeIfNeeded();
     void _layoutNow();
 
-    TKViewGeometry _geometry;
-    double _alpha = 1;
-    bool _hidden = false;
-    std::shared_ptr<const TKColor> _backgroundColor;
-    bool _clipsToBounds = false;
+    std::shared_ptr<TKLayer> _layer;
     bool _userInteractionEnabled = true;
     long _tag = 0;
     TKViewAutoresizing _autoresizingMask = TKViewAutoresizingNone;
     bool _autoresizesSubviews = true;
     bool _needsLayout = false;
-    bool _needsDisplay = false;
 
     std::weak_ptr<TKView> _superview;
     std::vector<std::shared_ptr<TKView>> _subviews;

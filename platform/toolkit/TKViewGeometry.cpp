@@ -2,34 +2,33 @@
 
 #include <cmath>
 
-namespace {
-
-// The bounds' centre: the point of the bounds that sits at `center` in the superview.
-Point boundsMiddle(const Rect& bounds) {
-    return {bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2};
-}
-
-} // namespace
-
 Rect TKViewGeometry::frame() const {
     return transformToSuperview().applyToRect(bounds);
 }
 
 void TKViewGeometry::setFrame(const Rect& frame) {
     const Rect standard = frame.standardized();
-    center = {standard.midX(), standard.midY()};
     // The linear part of an axis-keeping transform is a scale, possibly with
     // the axes swapped; undoing it on the frame's size gives the bounds' size.
-    if (transform.b == 0 && transform.c == 0 && transform.a != 0 && transform.d != 0) {
-        bounds.size = {standard.width() / std::fabs(transform.a), standard.height() / std::fabs(transform.d)};
-    } else if (transform.a == 0 && transform.d == 0 && transform.b != 0 && transform.c != 0) {
-        bounds.size = {standard.height() / std::fabs(transform.b), standard.width() / std::fabs(transform.c)};
+    const AffineTransform linear = transform.affine();
+    if (linear.b == 0 && linear.c == 0 && linear.a != 0 && linear.d != 0) {
+        bounds.size = {standard.width() / std::fabs(linear.a), standard.height() / std::fabs(linear.d)};
+    } else if (linear.a == 0 && linear.d == 0 && linear.b != 0 && linear.c != 0) {
+        bounds.size = {standard.height() / std::fabs(linear.b), standard.width() / std::fabs(linear.c)};
     }
+    const Rect current = this->frame();
+    position.x += standard.midX() - current.midX();
+    position.y += standard.midY() - current.midY();
+}
+
+Point TKViewGeometry::anchorPointInBounds() const {
+    return {bounds.origin.x + anchorPoint.x * bounds.size.width,
+            bounds.origin.y + anchorPoint.y * bounds.size.height};
 }
 
 AffineTransform TKViewGeometry::transformToSuperview() const {
-    const Point middle = boundsMiddle(bounds);
-    return AffineTransform::makeTranslation(-middle.x, -middle.y)
-        .concat(transform)
-        .concat(AffineTransform::makeTranslation(center.x, center.y));
+    const Point anchor = anchorPointInBounds();
+    return AffineTransform::makeTranslation(-anchor.x, -anchor.y)
+        .concat(transform.affine())
+        .concat(AffineTransform::makeTranslation(position.x, position.y));
 }

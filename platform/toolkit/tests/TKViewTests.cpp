@@ -2,7 +2,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
-#include "toolkit/TKColor.h"
+#include "graphics/TKColor.h"
 #include "toolkit/TKLayoutScheduler.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"

@@ -1,0 +1,680 @@
+#include "graphics/TKGraphicsContext.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/Logger.h"
+#include "graphics/TKBezierPath.h"
+#include "graphics/TKGradient.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelSurface.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace {
+
+Logger& contextLog() {
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.graphics", "Context");
+    return logger;
+}
+
+struct PatternDestroyer {
+    void operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }
+};
+using PatternHandle = std::unique_ptr<cairo_pattern_t, PatternDestroyer>;
+
+// A millionth of a pixel of slack, so that a size whose product with the
+// scale comes out a hair above a whole number does not gain a pixel.
+constexpr double kPixelRoundingSlack = 1e-6;
+
+// The cairo operator of a blend mode; none for plus-darker, which cairo lacks.
+std::optional<cairo_operator_t> cairoOperator(TKBlendMode mode) {
+    switch (mode) {
+    case TKBlendMode::Normal:
+        return CAIRO_OPERATOR_OVER;
+    case TKBlendMode::Copy:
+        return CAIRO_OPERATOR_SOURCE;
+    case TKBlendMode::SourceAtop:
+        return CAIRO_OPERATOR_ATOP;
+    case TKBlendMode::Multiply:
+        return CAIRO_OPERATOR_MULTIPLY;
+    case TKBlendMode::Screen:
+        return CAIRO_OPERATOR_SCREEN;
+    case TKBlendMode::Overlay:
+        return CAIRO_OPERATOR_OVERLAY;
+    case TKBlendMode::ColorDodge:
+        return CAIRO_OPERATOR_COLOR_DODGE;
+    case TKBlendMode::PlusLighter:
+        return CAIRO_OPERATOR_ADD;
+    case TKBlendMode::PlusDarker:
+        break;
+    }
+    return std::nullopt;
+}
+
+cairo_matrix_t cairoMatrix(const AffineTransform& t) {
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return matrix;
+}
+
+// Every pixel of an ARGB32 block replaced by its grey level (a weighted sum,
+// so it can be taken of premultiplied components as they are).
+void convertToGray(std::uint8_t* data, int width, int height, std::size_t bytesPerRow) {
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* pixel = data + static_cast<std::size_t>(y) * bytesPerRow;
+        for (int x = 0; x < width; ++x, pixel += TKPixelBuffer::kBytesPerPixel) {
+            const double white = TKColor::whiteForRedGreenBlue(pixel[2], pixel[1], pixel[0]);
+            pixel[0] = pixel[1] = pixel[2] = static_cast<std::uint8_t>(std::lround(white));
+        }
+    }
+}
+
+// Only its address matters.
+cairo_user_data_key_t pixelsKey;
+
+// A cairo surface over the pixels, keeping them alive as long as it lives.
+// Cairo only reads a surface used as a source.
+cairo_surface_t* surfaceForPixels(std::shared_ptr<const TKPixelBuffer> pixels) {
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        const_cast<std::uint8_t*>(pixels->data()), CAIRO_FORMAT_ARGB32, pixels->width(), pixels->height(),
+        static_cast<int>(pixels->bytesPerRow()));
+    cairo_surface_set_user_data(
+        surface, &pixelsKey, new std::shared_ptr<const TKPixelBuffer>(std::move(pixels)),
+        [](void* holder) { delete static_cast<std::shared_ptr<const TKPixelBuffer>*>(holder); });
+    return surface;
+}
+
+// The image as a pattern that maps `source` (in the image's points, as shown)
+// onto `destination` in user space; nullptr when either is empty.
+PatternHandle imagePattern(const TKImage& image, const Rect& source, const Rect& destination, bool gray) {
+    const Rect from = source.standardized();
+    const Rect to = destination.standardized();
+    if (from.isEmpty() || to.isEmpty()) {
+        return nullptr;
+    }
+    std::shared_ptr<const TKPixelBuffer> pixels = image.pixelBuffer();
+    if (gray) {
+        auto grayPixels = std::make_shared<TKPixelBuffer>(*pixels);
+        convertToGray(grayPixels->data(), grayPixels->width(), grayPixels->height(),
+                      grayPixels->bytesPerRow());
+        pixels = std::move(grayPixels);
+    }
+    const AffineTransform pixelsToUser =
+        TKImageOrientationTransform(image.imageOrientation(), image.pixelWidth(), image.pixelHeight())
+            .concat(AffineTransform::makeScale(1 / image.scale(), 1 / image.scale()))
+            .concat(AffineTransform::makeTranslation(-from.minX(), -from.minY()))
+            .concat(AffineTransform::makeScale(to.width() / from.width(), to.height() / from.height()))
+            .concat(AffineTransform::makeTranslation(to.minX(), to.minY()));
+    cairo_surface_t* surface = surfaceForPixels(std::move(pixels));
+    PatternHandle pattern(cairo_pattern_create_for_surface(surface));
+    cairo_surface_destroy(surface);
+    const cairo_matrix_t userToPixels = cairoMatrix(pixelsToUser.invert());
+    cairo_pattern_set_matrix(pattern.get(), &userToPixels);
+    cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+    return pattern;
+}
+
+PatternHandle solidPattern(const TKColor& color) {
+    return PatternHandle(cairo_pattern_create_rgba(color.red(), color.green(), color.blue(), color.alpha()));
+}
+
+// The source with its alpha multiplied by `alpha`: a colour directly, any
+// other pattern painted at that alpha into a group.
+PatternHandle fadedSource(cairo_t* cairo, cairo_pattern_t* source, double alpha) {
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double sourceAlpha = 1;
+    if (cairo_pattern_get_rgba(source, &red, &green, &blue, &sourceAlpha) == CAIRO_STATUS_SUCCESS) {
+        return PatternHandle(cairo_pattern_create_rgba(red, green, blue, sourceAlpha * alpha));
+    }
+    if (alpha == 1) {
+        return PatternHandle(cairo_pattern_reference(source));
+    }
+    cairo_push_group(cairo);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
+    cairo_set_source(cairo, source);
+    cairo_paint_with_alpha(cairo, alpha);
+    return PatternHandle(cairo_pop_group(cairo));
+}
+
+// The source through the shape (a cairo drawing call: fill, stroke, paint)
+// and the device-space mask, if any, under the operator and clip in force.
+void drawThroughShape(cairo_t* cairo, cairo_pattern_t* source, cairo_surface_t* mask,
+                      const std::function<void(cairo_t*)>& shape) {
+    if (!mask) {
+        cairo_set_source(cairo, source);
+        shape(cairo);
+        return;
+    }
+    // What the shape covers, times the mask (in device pixels, as the group
+    // is under an identity matrix).
+    cairo_push_group_with_content(cairo, CAIRO_CONTENT_ALPHA);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
+    cairo_set_source_rgba(cairo, 0, 0, 0, 1);
+    shape(cairo);
+    cairo_identity_matrix(cairo);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_DEST_IN);
+    cairo_set_source_surface(cairo, mask, 0, 0);
+    cairo_paint(cairo);
+    PatternHandle coverage(cairo_pop_group(cairo));
+    cairo_set_source(cairo, source);
+    cairo_mask(cairo, coverage.get());
+}
+
+void addQuadCurve(cairo_t* cairo, const Point& control, const Point& end) {
+    double x = control.x;
+    double y = control.y;
+    if (cairo_has_current_point(cairo)) {
+        cairo_get_current_point(cairo, &x, &y);
+    } else {
+        cairo_move_to(cairo, x, y);
+    }
+    // The cubic with the same curve: control points two thirds of the way
+    // from each end to the quad's control point.
+    cairo_curve_to(cairo, x + 2.0 / 3 * (control.x - x), y + 2.0 / 3 * (control.y - y),
+                   end.x + 2.0 / 3 * (control.x - end.x), end.y + 2.0 / 3 * (control.y - end.y), end.x,
+                   end.y);
+}
+
+// Increasing angles turn clockwise when y grows downwards.
+void addArc(cairo_t* cairo, const Point& center, double radius, double startAngle, double endAngle,
+            bool clockwise) {
+    KS_PARAMETER_ASSERT(radius >= 0);
+    if (clockwise) {
+        cairo_arc(cairo, center.x, center.y, radius, startAngle, endAngle);
+    } else {
+        cairo_arc_negative(cairo, center.x, center.y, radius, startAngle, endAngle);
+    }
+}
+
+cairo_fill_rule_t cairoFillRule(TKPathFillRule rule) {
+    return rule == TKPathFillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+}
+
+// Plus-darker of one premultiplied source pixel onto one destination pixel
+// (blue, green, red, alpha bytes): the darkness (alpha minus colour) of the
+// two adds up, under the alpha of source over destination.
+void plusDarker(const std::uint8_t* source, std::uint8_t* destination) {
+    const int sourceAlpha = source[3];
+    const int destinationAlpha = destination[3];
+    const int alpha = sourceAlpha + destinationAlpha - (sourceAlpha * destinationAlpha + 127) / 255;
+    for (int component = 0; component < 3; ++component) {
+        const int darkness = (sourceAlpha - source[component]) + (destinationAlpha - destination[component]);
+        destination[component] = static_cast<std::uint8_t>(std::clamp(alpha - darkness, 0, alpha));
+    }
+    destination[3] = static_cast<std::uint8_t>(alpha);
+}
+
+} // namespace
+
+TKGraphicsContext::TKGraphicsContext(std::shared_ptr<TKPixelBuffer> pixels, Size size, double scale,
+                                     TKBitmapColorModel model, bool opaque)
+    : _pixels(std::move(pixels)), _size(size), _scale(scale), _colorModel(model), _opaque(opaque) {
+    KS_CONDITION_ASSERT(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, _pixels->width()) ==
+                        static_cast<int>(_pixels->bytesPerRow()));
+    _surface =
+        cairo_image_surface_create_for_data(_pixels->data(), CAIRO_FORMAT_ARGB32, _pixels->width(),
+                                            _pixels->height(), static_cast<int>(_pixels->bytesPerRow()));
+    _cairo = cairo_create(_surface);
+    cairo_scale(_cairo, scale, scale);
+    _states.emplace_back();
+}
+
+TKGraphicsContext::~TKGraphicsContext() {
+    cairo_destroy(_cairo);
+    cairo_surface_destroy(_surface);
+}
+
+std::shared_ptr<TKGraphicsContext>
+TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(const Size& size, double scale,
+                                                              TKBitmapColorModel model, bool opaque) {
+    const double width = std::ceil(size.width * scale - kPixelRoundingSlack);
+    const double height = std::ceil(size.height * scale - kPixelRoundingSlack);
+    if (!std::isfinite(scale) || scale <= 0 || !(width >= 1 && height >= 1) ||
+        !TKPixelBuffer::isValidPixelSize(static_cast<std::int64_t>(std::min(width, 1e9)),
+                                         static_cast<std::int64_t>(std::min(height, 1e9)))) {
+        contextLog().error("Refusing a bitmap context of %s points at scale %f", size.description(), scale);
+        return nullptr;
+    }
+    auto pixels = std::make_shared<TKPixelBuffer>(static_cast<int>(width), static_cast<int>(height));
+    if (opaque) {
+        pixels->fill({0, 0, 0, 255});
+    }
+    return std::shared_ptr<TKGraphicsContext>(
+        new TKGraphicsContext(std::move(pixels), size, scale, model, opaque));
+}
+
+std::shared_ptr<TKGraphicsContext>
+TKGraphicsContext::contextWithPixelSurfaceScale(std::shared_ptr<TKPixelSurface> surface, double scale) {
+    KS_PARAMETER_ASSERT(surface != nullptr);
+    KS_PARAMETER_ASSERT(std::isfinite(scale) && scale > 0);
+    const Size size{surface->width() / scale, surface->height() / scale};
+    std::shared_ptr<TKPixelBuffer> pixels(surface, &surface->pixelBuffer());
+    return std::shared_ptr<TKGraphicsContext>(
+        new TKGraphicsContext(std::move(pixels), size, scale, TKBitmapColorModel::RGB, false));
+}
+
+const TKPixelBuffer& TKGraphicsContext::pixelBuffer() const {
+    cairo_surface_flush(_surface);
+    if (cairo_status(_cairo) != CAIRO_STATUS_SUCCESS) {
+        contextLog().fault("Drawing failed: %s", cairo_status_to_string(cairo_status(_cairo)));
+    }
+    return *_pixels;
+}
+
+std::shared_ptr<TKImage> TKGraphicsContext::makeImage() const {
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        std::make_shared<const TKPixelBuffer>(pixelBuffer()), _scale, TKImageOrientation::Up,
+        _opaque ? TKImageAlphaInfo::None : TKImageAlphaInfo::PremultipliedFirst);
+}
+
+void TKGraphicsContext::saveGState() {
+    cairo_save(_cairo);
+    _states.push_back(state());
+}
+
+void TKGraphicsContext::restoreGState() {
+    if (_states.size() == 1) {
+        contextLog().error("restoreGState without a matching saveGState");
+        return;
+    }
+    _states.pop_back();
+    cairo_restore(_cairo);
+}
+
+void TKGraphicsContext::applyTransform(const AffineTransform& transform) {
+    if (!canDraw()) {
+        return;
+    }
+    const AffineTransform combined = transform.concat(ctm());
+    if (!combined.isInvertible()) {
+        state().singularTransform = true;
+        state().singularCTM = combined;
+        return;
+    }
+    const cairo_matrix_t matrix = cairoMatrix(transform);
+    cairo_transform(_cairo, &matrix);
+}
+
+void TKGraphicsContext::translateCTM(double tx, double ty) {
+    applyTransform(AffineTransform::makeTranslation(tx, ty));
+}
+
+void TKGraphicsContext::scaleCTM(double sx, double sy) {
+    applyTransform(AffineTransform::makeScale(sx, sy));
+}
+
+void TKGraphicsContext::rotateCTM(double angle) {
+    applyTransform(AffineTransform::makeRotation(angle));
+}
+
+void TKGraphicsContext::concatCTM(const AffineTransform& transform) {
+    applyTransform(transform);
+}
+
+AffineTransform TKGraphicsContext::ctm() const {
+    if (!canDraw()) {
+        return _states.back().singularCTM;
+    }
+    cairo_matrix_t m;
+    cairo_get_matrix(_cairo, &m);
+    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+void TKGraphicsContext::beginPath() {
+    cairo_new_path(_cairo);
+}
+
+void TKGraphicsContext::moveToPoint(const Point& point) {
+    cairo_move_to(_cairo, point.x, point.y);
+}
+
+void TKGraphicsContext::addLineToPoint(const Point& point) {
+    cairo_line_to(_cairo, point.x, point.y);
+}
+
+void TKGraphicsContext::addArc(const Point& center, double radius, double startAngle, double endAngle,
+                               bool clockwise) {
+    ::addArc(_cairo, center, radius, startAngle, endAngle, clockwise);
+}
+
+void TKGraphicsContext::addArcToPoint(const Point& tangentPoint, const Point& endPoint, double radius) {
+    KS_PARAMETER_ASSERT(radius >= 0);
+    if (!cairo_has_current_point(_cairo)) {
+        addLineToPoint(tangentPoint);
+        return;
+    }
+    Point start;
+    cairo_get_current_point(_cairo, &start.x, &start.y);
+    // Unit vectors from the corner back to the start and on to the end.
+    const double inX = start.x - tangentPoint.x;
+    const double inY = start.y - tangentPoint.y;
+    const double outX = endPoint.x - tangentPoint.x;
+    const double outY = endPoint.y - tangentPoint.y;
+    const double inLength = std::hypot(inX, inY);
+    const double outLength = std::hypot(outX, outY);
+    const double cross = inX * outY - inY * outX;
+    if (radius == 0 || inLength == 0 || outLength == 0 || std::abs(cross) < 1e-12 * inLength * outLength) {
+        addLineToPoint(tangentPoint);
+        return;
+    }
+    const double cosine = std::clamp((inX * outX + inY * outY) / (inLength * outLength), -1.0, 1.0);
+    const double halfAngle = std::acos(cosine) / 2;
+    // The arc touches both lines this far from the corner; its centre lies
+    // on the bisector.
+    const double tangentDistance = radius / std::tan(halfAngle);
+    const double centerDistance = radius / std::sin(halfAngle);
+    const Point first{tangentPoint.x + inX / inLength * tangentDistance,
+                      tangentPoint.y + inY / inLength * tangentDistance};
+    const Point second{tangentPoint.x + outX / outLength * tangentDistance,
+                       tangentPoint.y + outY / outLength * tangentDistance};
+    const double bisectorX = inX / inLength + outX / outLength;
+    const double bisectorY = inY / inLength + outY / outLength;
+    const double bisectorLength = std::hypot(bisectorX, bisectorY);
+    const Point center{tangentPoint.x + bisectorX / bisectorLength * centerDistance,
+                       tangentPoint.y + bisectorY / bisectorLength * centerDistance};
+    // Travelling start -> corner -> end turns clockwise (on screen) when the
+    // back-pointing and forward vectors have a negative cross product.
+    addLineToPoint(first);
+    ::addArc(_cairo, center, radius, std::atan2(first.y - center.y, first.x - center.x),
+             std::atan2(second.y - center.y, second.x - center.x), cross < 0);
+}
+
+void TKGraphicsContext::addQuadCurveToPoint(const Point& controlPoint, const Point& end) {
+    addQuadCurve(_cairo, controlPoint, end);
+}
+
+void TKGraphicsContext::addCurveToPoint(const Point& controlPoint1, const Point& controlPoint2,
+                                        const Point& end) {
+    cairo_curve_to(_cairo, controlPoint1.x, controlPoint1.y, controlPoint2.x, controlPoint2.y, end.x, end.y);
+}
+
+void TKGraphicsContext::addRect(const Rect& rect) {
+    cairo_rectangle(_cairo, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+}
+
+void TKGraphicsContext::addEllipseInRect(const Rect& rect) {
+    addPath(*TKBezierPath::bezierPathWithOvalInRect(rect));
+}
+
+void TKGraphicsContext::addPath(const TKBezierPath& path) {
+    for (const TKBezierPath::Element& element : path.elements()) {
+        switch (element.type) {
+        case TKBezierPath::ElementType::MoveToPoint:
+            moveToPoint(element.points[0]);
+            break;
+        case TKBezierPath::ElementType::AddLineToPoint:
+            addLineToPoint(element.points[0]);
+            break;
+        case TKBezierPath::ElementType::AddQuadCurveToPoint:
+            addQuadCurveToPoint(element.points[1], element.points[0]);
+            break;
+        case TKBezierPath::ElementType::AddCurveToPoint:
+            addCurveToPoint(element.points[1], element.points[2], element.points[0]);
+            break;
+        case TKBezierPath::ElementType::AddArc:
+            addArc(element.points[0], element.radius, element.startAngle, element.endAngle,
+                   element.clockwise);
+            break;
+        case TKBezierPath::ElementType::CloseSubpath:
+            closePath();
+            break;
+        }
+    }
+}
+
+void TKGraphicsContext::closePath() {
+    cairo_close_path(_cairo);
+}
+
+bool TKGraphicsContext::isPathEmpty() const {
+    return !cairo_has_current_point(_cairo);
+}
+
+void TKGraphicsContext::setFillColor(const TKColor& color) {
+    state().fillColor = color;
+}
+
+void TKGraphicsContext::setStrokeColor(const TKColor& color) {
+    state().strokeColor = color;
+}
+
+void TKGraphicsContext::setLineWidth(double width) {
+    cairo_set_line_width(_cairo, std::max(width, 0.0));
+}
+
+void TKGraphicsContext::setLineCap(TKLineCap cap) {
+    static constexpr cairo_line_cap_t caps[] = {CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND,
+                                                CAIRO_LINE_CAP_SQUARE};
+    cairo_set_line_cap(_cairo, caps[static_cast<int>(cap)]);
+}
+
+void TKGraphicsContext::setLineJoin(TKLineJoin join) {
+    static constexpr cairo_line_join_t joins[] = {CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND,
+                                                  CAIRO_LINE_JOIN_BEVEL};
+    cairo_set_line_join(_cairo, joins[static_cast<int>(join)]);
+}
+
+void TKGraphicsContext::setMiterLimit(double limit) {
+    cairo_set_miter_limit(_cairo, limit);
+}
+
+void TKGraphicsContext::setLineDash(double phase, const std::vector<double>& lengths) {
+    KS_PARAMETER_ASSERT(
+        std::none_of(lengths.begin(), lengths.end(), [](double length) { return !(length >= 0); }));
+    // Cairo refuses (and stops drawing for good) a dash of zeros only.
+    const bool solid = std::all_of(lengths.begin(), lengths.end(), [](double length) { return length == 0; });
+    cairo_set_dash(_cairo, solid ? nullptr : lengths.data(), solid ? 0 : static_cast<int>(lengths.size()),
+                   phase);
+}
+
+void TKGraphicsContext::setAlpha(double alpha) {
+    state().alpha = std::isnan(alpha) ? 0 : std::clamp(alpha, 0.0, 1.0);
+}
+
+void TKGraphicsContext::setBlendMode(TKBlendMode mode) {
+    state().blendMode = mode;
+}
+
+TKColor TKGraphicsContext::deviceColor(const TKColor& color) const {
+    return _colorModel == TKBitmapColorModel::Gray ? TKColor(color.white(), color.alpha()) : color;
+}
+
+void TKGraphicsContext::fillPath(TKPathFillRule rule) {
+    composite(solidPattern(deviceColor(state().fillColor)).get(), [rule](cairo_t* cairo) {
+        cairo_set_fill_rule(cairo, cairoFillRule(rule));
+        cairo_fill(cairo);
+    });
+}
+
+void TKGraphicsContext::strokePath() {
+    composite(solidPattern(deviceColor(state().strokeColor)).get(),
+              [](cairo_t* cairo) { cairo_stroke(cairo); });
+}
+
+void TKGraphicsContext::fillRect(const Rect& rect) {
+    beginPath();
+    addRect(rect);
+    fillPath();
+}
+
+void TKGraphicsContext::strokeRect(const Rect& rect) {
+    beginPath();
+    addRect(rect);
+    strokePath();
+}
+
+void TKGraphicsContext::clip(TKPathFillRule rule) {
+    cairo_set_fill_rule(_cairo, cairoFillRule(rule));
+    cairo_clip(_cairo);
+}
+
+void TKGraphicsContext::clipToRect(const Rect& rect) {
+    beginPath();
+    addRect(rect);
+    clip();
+}
+
+void TKGraphicsContext::clipToMask(const Rect& rect, const TKImage& mask) {
+    if (!canDraw()) {
+        return;
+    }
+    cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, _pixels->width(), _pixels->height());
+    cairo_t* cairo = cairo_create(alpha);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(_cairo, &matrix);
+    cairo_set_matrix(cairo, &matrix);
+    const Size maskSize = mask.size();
+    if (PatternHandle pattern = imagePattern(mask, {{0, 0}, maskSize}, rect, false)) {
+        cairo_set_source(cairo, pattern.get());
+        cairo_rectangle(cairo, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+        cairo_fill(cairo);
+    }
+    if (state().mask) {
+        cairo_identity_matrix(cairo);
+        cairo_set_operator(cairo, CAIRO_OPERATOR_DEST_IN);
+        cairo_set_source_surface(cairo, state().mask.get(), 0, 0);
+        cairo_paint(cairo);
+    }
+    cairo_destroy(cairo);
+    state().mask = std::shared_ptr<cairo_surface_t>(alpha, cairo_surface_destroy);
+}
+
+void TKGraphicsContext::drawGradient(const TKGradient& gradient, bool extendsPastEnds,
+                                     cairo_pattern_t* pattern) {
+    PatternHandle handle(pattern);
+    auto addStop = [pattern](double location, const TKColor& color) {
+        cairo_pattern_add_color_stop_rgba(pattern, location, color.red(), color.green(), color.blue(),
+                                          color.alpha());
+    };
+    for (std::size_t index = 0; index < gradient.colors().size(); ++index) {
+        addStop(gradient.locations()[index], deviceColor(*gradient.colors()[index]));
+    }
+    if (gradient.colors().size() == 1) {
+        // Cairo draws nothing of a ramp with one stop; one colour fills it.
+        addStop(1 - gradient.locations()[0], deviceColor(*gradient.colors()[0]));
+    }
+    cairo_pattern_set_extend(pattern, extendsPastEnds ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    composite(pattern, [](cairo_t* cairo) { cairo_paint(cairo); });
+}
+
+void TKGraphicsContext::drawLinearGradient(const TKGradient& gradient, const Point& start, const Point& end,
+                                           bool extendsPastEnds) {
+    drawGradient(gradient, extendsPastEnds, cairo_pattern_create_linear(start.x, start.y, end.x, end.y));
+}
+
+void TKGraphicsContext::drawRadialGradient(const TKGradient& gradient, const Point& startCenter,
+                                           double startRadius, const Point& endCenter, double endRadius,
+                                           bool extendsPastEnds) {
+    KS_PARAMETER_ASSERT(startRadius >= 0 && endRadius >= 0);
+    drawGradient(gradient, extendsPastEnds,
+                 cairo_pattern_create_radial(startCenter.x, startCenter.y, startRadius, endCenter.x,
+                                             endCenter.y, endRadius));
+}
+
+void TKGraphicsContext::drawImageInRect(const TKImage& image, const Rect& rect) {
+    drawImageFromRectInRect(image, {{0, 0}, image.size()}, rect);
+}
+
+void TKGraphicsContext::drawImageFromRectInRect(const TKImage& image, const Rect& sourceRect,
+                                                const Rect& destinationRect) {
+    PatternHandle pattern =
+        imagePattern(image, sourceRect, destinationRect, _colorModel == TKBitmapColorModel::Gray);
+    if (!pattern) {
+        return;
+    }
+    composite(pattern.get(), [&destinationRect](cairo_t* cairo) {
+        cairo_new_path(cairo);
+        cairo_rectangle(cairo, destinationRect.origin.x, destinationRect.origin.y, destinationRect.size.width,
+                        destinationRect.size.height);
+        cairo_fill(cairo);
+    });
+}
+
+void TKGraphicsContext::drawWithCairo(const std::function<void(cairo_t*)>& draw) {
+    const GraphicsState& current = state();
+    if (!canDraw()) {
+        return;
+    }
+    if (current.blendMode == TKBlendMode::Normal && current.alpha == 1 && !current.mask &&
+        _colorModel == TKBitmapColorModel::RGB) {
+        cairo_save(_cairo);
+        draw(_cairo);
+        cairo_restore(_cairo);
+        return;
+    }
+    cairo_push_group(_cairo);
+    draw(_cairo);
+    PatternHandle content(cairo_pop_group(_cairo));
+    if (_colorModel == TKBitmapColorModel::Gray) {
+        cairo_surface_t* group = nullptr;
+        cairo_pattern_get_surface(content.get(), &group);
+        cairo_surface_t* image = cairo_surface_map_to_image(group, nullptr);
+        convertToGray(cairo_image_surface_get_data(image), cairo_image_surface_get_width(image),
+                      cairo_image_surface_get_height(image),
+                      static_cast<std::size_t>(cairo_image_surface_get_stride(image)));
+        cairo_surface_mark_dirty(image);
+        cairo_surface_unmap_image(group, image);
+    }
+    composite(content.get(), [](cairo_t* cairo) { cairo_paint(cairo); });
+}
+
+void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape) {
+    if (!canDraw()) {
+        cairo_new_path(_cairo);
+        return;
+    }
+    PatternHandle faded = fadedSource(_cairo, source, state().alpha);
+    const std::optional<cairo_operator_t> op = cairoOperator(state().blendMode);
+    if (!op) {
+        compositePlusDarker(faded.get(), shape);
+        return;
+    }
+    cairo_save(_cairo);
+    cairo_set_operator(_cairo, *op);
+    drawThroughShape(_cairo, faded.get(), state().mask.get(), shape);
+    cairo_restore(_cairo);
+}
+
+void TKGraphicsContext::compositePlusDarker(cairo_pattern_t* source,
+                                            const std::function<void(cairo_t*)>& shape) {
+    // The source as it would land (through the shape, the clip and the mask)
+    // in a group the size of the clip's extent; then combined pixel by pixel.
+    cairo_push_group(_cairo);
+    drawThroughShape(_cairo, source, state().mask.get(), shape);
+    PatternHandle landed(cairo_pop_group(_cairo));
+
+    cairo_surface_t* group = nullptr;
+    cairo_pattern_get_surface(landed.get(), &group);
+    double offsetX = 0;
+    double offsetY = 0;
+    cairo_surface_get_device_offset(group, &offsetX, &offsetY);
+    cairo_surface_t* image = cairo_surface_map_to_image(group, nullptr);
+    cairo_surface_flush(_surface);
+    const std::uint8_t* sourceData = cairo_image_surface_get_data(image);
+    const int sourceStride = cairo_image_surface_get_stride(image);
+    // A group pixel (x, y) lies over the target's pixel (x - offset).
+    const int left = static_cast<int>(std::lround(-offsetX));
+    const int top = static_cast<int>(std::lround(-offsetY));
+    const int width = cairo_image_surface_get_width(image);
+    const int height = cairo_image_surface_get_height(image);
+    for (int y = std::max(0, -top); y < height && y + top < _pixels->height(); ++y) {
+        const std::uint8_t* from =
+            sourceData + static_cast<std::size_t>(y) * static_cast<std::size_t>(sourceStride);
+        std::uint8_t* to = _pixels->data() + static_cast<std::size_t>(y + top) * _pixels->bytesPerRow();
+        for (int x = std::max(0, -left); x < width && x + left < _pixels->width(); ++x) {
+            const std::uint8_t* pixel = from + static_cast<std::size_t>(x) * TKPixelBuffer::kBytesPerPixel;
+            if (pixel[3] != 0) {
+                plusDarker(pixel, to + static_cast<std::size_t>(x + left) * TKPixelBuffer::kBytesPerPixel);
+            }
+        }
+    }
+    cairo_surface_unmap_image(group, image);
+    cairo_surface_mark_dirty(_surface);
+}

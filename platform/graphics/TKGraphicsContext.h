@@ -1,0 +1,192 @@
+#pragma once
+
+#include "foundation/Object.h"
+#include "graphics/AffineTransform.h"
+#include "graphics/Geometry.h"
+#include "graphics/TKBlendMode.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKPixelBuffer.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TKBezierPath;
+class TKGradient;
+class TKImage;
+class TKPixelSurface;
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_pattern cairo_pattern_t;
+
+enum class TKPathFillRule { NonZero = 0, EvenOdd = 1 };
+enum class TKLineCap { Butt = 0, Round = 1, Square = 2 };
+enum class TKLineJoin { Miter = 0, Round = 1, Bevel = 2 };
+// What a bitmap context holds: greys (every colour drawn into it becomes its
+// grey level, TKColor::white) or full colour.
+enum class TKBitmapColorModel { Gray = 0, RGB = 1 };
+
+// A drawing context over pixels, drawn with cairo. User space is in points
+// with the origin at the top left and y growing downwards; the context's
+// scale maps points to pixels, so the same drawing at scale 2 has twice the
+// pixels on each side.
+//
+// The graphics state (saved and restored as a stack) holds the transform
+// (CTM), the clip and mask, the fill and stroke colours, the line settings,
+// the alpha and the blend mode. The current path is not part of it: it is
+// built with the path calls and used up by fillPath, strokePath and clip.
+//
+// Every drawing operation composites its source (a colour, a gradient, an
+// image) through the shape it draws, the clip, the mask, the alpha and the
+// blend mode. Cairo provides every blend mode except plus-darker, which the
+// context computes itself on the pixels (TKBlendMode describes them all).
+class TKGraphicsContext final : public Object {
+public:
+    // A context of `size` points at `scale` (pixels per point; the pixel size
+    // is rounded up). An opaque context starts black and gives images without
+    // alpha; the others start transparent. nullptr (logged) when the size or
+    // scale make no pixels, or more than a TKPixelBuffer may hold.
+    static std::shared_ptr<TKGraphicsContext>
+    bitmapContextWithSizeScaleColorModelOpaque(const Size& size, double scale, TKBitmapColorModel model,
+                                               bool opaque);
+    // A context that draws into the surface's bytes, at `scale` (its size in
+    // points is the pixel size over the scale). Requires a surface and a
+    // positive, finite scale.
+    static std::shared_ptr<TKGraphicsContext>
+    contextWithPixelSurfaceScale(std::shared_ptr<TKPixelSurface> surface, double scale);
+
+    ~TKGraphicsContext() override;
+    TKGraphicsContext(const TKGraphicsContext&) = delete;
+    TKGraphicsContext& operator=(const TKGraphicsContext&) = delete;
+
+    Size size() const { return _size; }
+    double scale() const { return _scale; }
+    TKBitmapColorModel colorModel() const { return _colorModel; }
+    bool isOpaque() const { return _opaque; }
+    // The pixels drawn so far.
+    const TKPixelBuffer& pixelBuffer() const;
+    // A copy of the pixels as an image at the context's scale, without alpha
+    // when the context is opaque.
+    std::shared_ptr<TKImage> makeImage() const;
+
+    void saveGState();
+    // A restore without a matching save is logged and ignored.
+    void restoreGState();
+
+    void translateCTM(double tx, double ty);
+    void scaleCTM(double sx, double sy);
+    // Positive angles (radians) turn clockwise on screen.
+    void rotateCTM(double angle);
+    // `transform` applies to user space first, then the CTM so far. A
+    // transform that flattens the plane (a scale of 0) draws nothing until
+    // the graphics state is restored.
+    void concatCTM(const AffineTransform& transform);
+    // User space to pixels, the context's scale included.
+    AffineTransform ctm() const;
+
+    // The current path. Points are taken through the CTM when they are added.
+    // Requires radii of at least 0.
+    void beginPath();
+    void moveToPoint(const Point& point);
+    void addLineToPoint(const Point& point);
+    // With a current point, a line joins it to the arc's start first.
+    void addArc(const Point& center, double radius, double startAngle, double endAngle, bool clockwise);
+    // A line from the current point towards `tangentPoint`, rounded into the
+    // line from there to `endPoint` by an arc of `radius` touching both.
+    // Without a current point, or when the three points lie on one line, it
+    // is a line to `tangentPoint`.
+    void addArcToPoint(const Point& tangentPoint, const Point& endPoint, double radius);
+    void addQuadCurveToPoint(const Point& controlPoint, const Point& end);
+    void addCurveToPoint(const Point& controlPoint1, const Point& controlPoint2, const Point& end);
+    void addRect(const Rect& rect);
+    void addEllipseInRect(const Rect& rect);
+    void addPath(const TKBezierPath& path);
+    void closePath();
+    // True when the path has no current point.
+    bool isPathEmpty() const;
+
+    void setFillColor(const TKColor& color);
+    void setStrokeColor(const TKColor& color);
+    void setLineWidth(double width);
+    void setLineCap(TKLineCap cap);
+    void setLineJoin(TKLineJoin join);
+    void setMiterLimit(double limit);
+    // Dash lengths alternate on and off, in points; none (or only zeros)
+    // draws solid lines. Requires no negative length.
+    void setLineDash(double phase, const std::vector<double>& lengths);
+    // Multiplies the alpha of every source drawn (so Copy at alpha 0 clears
+    // what it covers); clamped to 0...1.
+    void setAlpha(double alpha);
+    void setBlendMode(TKBlendMode mode);
+
+    void fillPath(TKPathFillRule rule = TKPathFillRule::NonZero);
+    void strokePath();
+    // These, clipToRect and the image calls replace the current path.
+    void fillRect(const Rect& rect);
+    void strokeRect(const Rect& rect);
+
+    // Intersects the clip with the current path (using it up).
+    void clip(TKPathFillRule rule = TKPathFillRule::NonZero);
+    void clipToRect(const Rect& rect);
+    // Intersects the clip with the image's alpha drawn into `rect`; nothing
+    // outside the rect is drawn afterwards.
+    void clipToMask(const Rect& rect, const TKImage& mask);
+
+    // Paint the clip with the gradient from its start to its end (a line, or
+    // the circles between two circles). Beyond the ends nothing is drawn
+    // unless `extendsPastEnds`, which continues the end colours.
+    void drawLinearGradient(const TKGradient& gradient, const Point& start, const Point& end,
+                            bool extendsPastEnds = false);
+    void drawRadialGradient(const TKGradient& gradient, const Point& startCenter, double startRadius,
+                            const Point& endCenter, double endRadius, bool extendsPastEnds = false);
+
+    // The image stretched to `rect`, turned by its orientation, at its scale.
+    // Cap insets are TKImage::drawInRect's business.
+    void drawImageInRect(const TKImage& image, const Rect& rect);
+    // The part of the image at `sourceRect` (in its points, as it is shown)
+    // stretched to `destinationRect`.
+    void drawImageFromRectInRect(const TKImage& image, const Rect& sourceRect, const Rect& destinationRect);
+
+    // For drawing code of the platform that talks to cairo itself (text):
+    // `draw` paints with cairo in user space, under the current CTM and clip,
+    // and what it paints is composited as one source through the alpha, mask
+    // and blend mode.
+    void drawWithCairo(const std::function<void(cairo_t*)>& draw);
+
+private:
+    struct GraphicsState {
+        TKColor fillColor{0, 1};
+        TKColor strokeColor{0, 1};
+        double alpha = 1;
+        TKBlendMode blendMode = TKBlendMode::Normal;
+        // Device-space alpha of every clipToMask so far, or nullptr.
+        std::shared_ptr<cairo_surface_t> mask;
+        // Set once the CTM flattens the plane: nothing is drawn until the
+        // state is restored (cairo keeps the last invertible transform).
+        bool singularTransform = false;
+        AffineTransform singularCTM;
+    };
+
+    TKGraphicsContext(std::shared_ptr<TKPixelBuffer> pixels, Size size, double scale,
+                      TKBitmapColorModel model, bool opaque);
+
+    GraphicsState& state() { return _states.back(); }
+    TKColor deviceColor(const TKColor& color) const;
+    // Draws the source through the shape, the clip and the mask, at the
+    // alpha and in the blend mode of the graphics state. The shape is a cairo
+    // drawing call (fill, stroke, paint) made with whatever source is set.
+    void composite(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape);
+    void compositePlusDarker(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape);
+    void drawGradient(const TKGradient& gradient, bool extendsPastEnds, cairo_pattern_t* pattern);
+    bool canDraw() const { return !_states.back().singularTransform; }
+    void applyTransform(const AffineTransform& transform);
+
+    std::shared_ptr<TKPixelBuffer> _pixels;
+    Size _size;
+    double _scale;
+    TKBitmapColorModel _colorModel;
+    bool _opaque;
+    cairo_surface_t* _surface;
+    cairo_t* _cairo;
+    std::vector<GraphicsState> _states;
+};

@@ -1,0 +1,316 @@
+#include "graphics/TKImage.h"
+
+#include "foundation/FileManager.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/Logger.h"
+#include "graphics/JPEGCodec.h"
+#include "graphics/PNGCodec.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKGraphicsContextStack.h"
+#include "graphics/TKPixelSurface.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace {
+
+Logger& imageLog() {
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.graphics", "Image");
+    return logger;
+}
+
+const char* orientationName(TKImageOrientation orientation) {
+    static constexpr const char* names[] = {"up",         "down",         "left",         "right",
+                                            "upMirrored", "downMirrored", "leftMirrored", "rightMirrored"};
+    return names[static_cast<int>(orientation)];
+}
+
+bool swapsSides(TKImageOrientation orientation) {
+    switch (orientation) {
+    case TKImageOrientation::Left:
+    case TKImageOrientation::Right:
+    case TKImageOrientation::LeftMirrored:
+    case TKImageOrientation::RightMirrored:
+        return true;
+    case TKImageOrientation::Up:
+    case TKImageOrientation::Down:
+    case TKImageOrientation::UpMirrored:
+    case TKImageOrientation::DownMirrored:
+        break;
+    }
+    return false;
+}
+
+bool isOpaque(const TKPixelBuffer& pixels) {
+    for (std::size_t index = 3; index < pixels.byteCount(); index += TKPixelBuffer::kBytesPerPixel) {
+        if (pixels.data()[index] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void requireScale(double scale) {
+    KS_PARAMETER_ASSERT(std::isfinite(scale) && scale > 0);
+}
+
+// The edges along one side of a resizable image: where the caps end in the
+// image (`from`) and in the rect drawn (`to`). Caps that do not fit shrink in
+// proportion.
+struct CapEdges {
+    std::array<double, 4> from;
+    std::array<double, 4> to;
+};
+
+CapEdges capEdges(double length, double startCap, double endCap, double origin, double target) {
+    auto fit = [](double start, double end, double room) {
+        const double caps = start + end;
+        return caps > room && caps > 0 ? room / caps : 1.0;
+    };
+    startCap = std::max(startCap, 0.0);
+    endCap = std::max(endCap, 0.0);
+    const double inImage = fit(startCap, endCap, length);
+    const double inRect = inImage * fit(startCap * inImage, endCap * inImage, target);
+    return {{0, startCap * inImage, length - endCap * inImage, length},
+            {origin, origin + startCap * inRect, origin + target - endCap * inRect, origin + target}};
+}
+
+// The pixels of PNG or JPEG data and whether they carry alpha, or why there
+// are none. A JPEG is decoded at the smallest scale that still gives
+// `maxPixelSize` pixels (all of them when it is 0).
+std::variant<PNGCodec::DecodedImage, std::string> decodeData(const std::vector<std::uint8_t>& data,
+                                                             int maxPixelSize) {
+    if (PNGCodec::isPNGData(data)) {
+        return PNGCodec::decode(data);
+    }
+    if (!JPEGCodec::isJPEGData(data)) {
+        return std::string("neither PNG nor JPEG data");
+    }
+    auto jpeg = JPEGCodec::decode(data, maxPixelSize);
+    if (auto* reason = std::get_if<std::string>(&jpeg)) {
+        return std::move(*reason);
+    }
+    return PNGCodec::DecodedImage{std::move(std::get<TKPixelBuffer>(jpeg)), false};
+}
+
+} // namespace
+
+AffineTransform TKImageOrientationTransform(TKImageOrientation orientation, int width, int height) {
+    const double w = width;
+    const double h = height;
+    switch (orientation) {
+    case TKImageOrientation::Up:
+        break;
+    case TKImageOrientation::Down:
+        return {-1, 0, 0, -1, w, h};
+    case TKImageOrientation::Left:
+        return {0, -1, 1, 0, 0, w};
+    case TKImageOrientation::Right:
+        return {0, 1, -1, 0, h, 0};
+    case TKImageOrientation::UpMirrored:
+        return {-1, 0, 0, 1, w, 0};
+    case TKImageOrientation::DownMirrored:
+        return {1, 0, 0, -1, 0, h};
+    case TKImageOrientation::LeftMirrored:
+        return {0, 1, 1, 0, 0, 0};
+    case TKImageOrientation::RightMirrored:
+        return {0, -1, -1, 0, h, w};
+    }
+    return {};
+}
+
+TKImage::TKImage(std::shared_ptr<const TKPixelBuffer> pixels, double scale, TKImageOrientation orientation,
+                 TKImageAlphaInfo alphaInfo)
+    : _pixels(std::move(pixels)), _scale(scale), _orientation(orientation), _alphaInfo(alphaInfo) {}
+
+std::shared_ptr<TKImage> TKImage::imageWithContentsOfFile(const std::string& path) {
+    const std::optional<Bytes> data = FileManager::readFile(path);
+    if (!data) {
+        imageLog().error("Cannot read an image from %{public}s", path);
+        return nullptr;
+    }
+    return decode(*data, 1, 0);
+}
+
+std::shared_ptr<TKImage> TKImage::imageWithData(const Bytes& data) {
+    return decode(data, 1, 0);
+}
+
+std::shared_ptr<TKImage> TKImage::imageWithDataScale(const Bytes& data, double scale) {
+    requireScale(scale);
+    return decode(data, scale, 0);
+}
+
+std::shared_ptr<TKImage> TKImage::thumbnailWithDataMaxPixelSize(const Bytes& data, int maxPixelSize) {
+    KS_PARAMETER_ASSERT(maxPixelSize > 0);
+    return decode(data, 1, maxPixelSize);
+}
+
+std::shared_ptr<TKImage> TKImage::decode(const Bytes& data, double scale, int maxPixelSize) {
+    auto decoded = decodeData(data, maxPixelSize);
+    if (auto* reason = std::get_if<std::string>(&decoded)) {
+        imageLog().error("Refusing image data of %zu bytes: %{public}s", data.size(), *reason);
+        return nullptr;
+    }
+    auto& [pixels, hasAlpha] = std::get<PNGCodec::DecodedImage>(decoded);
+    std::shared_ptr<TKImage> image(
+        new TKImage(std::make_shared<const TKPixelBuffer>(std::move(pixels)), scale, TKImageOrientation::Up,
+                    hasAlpha ? TKImageAlphaInfo::PremultipliedFirst : TKImageAlphaInfo::None));
+    return maxPixelSize > 0 ? image->fittedToMaxPixelSize(maxPixelSize) : image;
+}
+
+std::shared_ptr<TKImage>
+TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(std::shared_ptr<const TKPixelBuffer> pixels,
+                                                       double scale, TKImageOrientation orientation,
+                                                       TKImageAlphaInfo alphaInfo) {
+    KS_PARAMETER_ASSERT(pixels != nullptr);
+    requireScale(scale);
+    if (alphaInfo == TKImageAlphaInfo::None && !isOpaque(*pixels)) {
+        auto opaque = std::make_shared<TKPixelBuffer>(*pixels);
+        for (std::size_t index = 3; index < opaque->byteCount(); index += TKPixelBuffer::kBytesPerPixel) {
+            opaque->data()[index] = 255;
+        }
+        pixels = std::move(opaque);
+    }
+    return std::shared_ptr<TKImage>(new TKImage(std::move(pixels), scale, orientation, alphaInfo));
+}
+
+std::shared_ptr<TKImage> TKImage::imageWithPixelSurfaceScaleOpaque(const TKPixelSurface& surface,
+                                                                   double scale, bool opaque) {
+    return imageWithPixelBufferScaleOrientationAlphaInfo(
+        std::make_shared<const TKPixelBuffer>(surface.pixelBuffer()), scale, TKImageOrientation::Up,
+        opaque ? TKImageAlphaInfo::None : TKImageAlphaInfo::PremultipliedFirst);
+}
+
+Size TKImage::size() const {
+    const double width = pixelWidth() / _scale;
+    const double height = pixelHeight() / _scale;
+    return swapsSides(_orientation) ? Size{height, width} : Size{width, height};
+}
+
+std::shared_ptr<const TKPixelBuffer> TKImage::uprightPixelBuffer() const {
+    if (_orientation == TKImageOrientation::Up) {
+        return _pixels;
+    }
+    const bool swapped = swapsSides(_orientation);
+    auto upright = std::make_shared<TKPixelBuffer>(swapped ? pixelHeight() : pixelWidth(),
+                                                   swapped ? pixelWidth() : pixelHeight());
+    // Each pixel shown comes from the stored pixel under its centre.
+    const AffineTransform shownToStored =
+        TKImageOrientationTransform(_orientation, pixelWidth(), pixelHeight()).invert();
+    for (int y = 0; y < upright->height(); ++y) {
+        for (int x = 0; x < upright->width(); ++x) {
+            const Point stored = shownToStored.applyToPoint({x + 0.5, y + 0.5});
+            upright->setPixelAt(x, y,
+                                _pixels->pixelAt(static_cast<int>(std::floor(stored.x)),
+                                                 static_cast<int>(std::floor(stored.y))));
+        }
+    }
+    return upright;
+}
+
+std::shared_ptr<TKImage> TKImage::resizableImageWithCapInsets(const EdgeInsets& capInsets) const {
+    auto image = std::shared_ptr<TKImage>(new TKImage(*this));
+    image->_capInsets = capInsets;
+    return image;
+}
+
+std::shared_ptr<TKImage> TKImage::imageWithRenderingMode(TKImageRenderingMode mode) const {
+    auto image = std::shared_ptr<TKImage>(new TKImage(*this));
+    image->_renderingMode = mode;
+    return image;
+}
+
+std::shared_ptr<TKImage> TKImage::thumbnailWithMaxPixelSize(int maxPixelSize) const {
+    KS_PARAMETER_ASSERT(maxPixelSize > 0);
+    return fittedToMaxPixelSize(maxPixelSize);
+}
+
+std::shared_ptr<TKImage> TKImage::fittedToMaxPixelSize(int maxPixelSize) const {
+    std::shared_ptr<const TKPixelBuffer> upright = uprightPixelBuffer();
+    const int width = upright->width();
+    const int height = upright->height();
+    const int longer = std::max(width, height);
+    if (longer <= maxPixelSize) {
+        return std::shared_ptr<TKImage>(new TKImage(upright, 1, TKImageOrientation::Up, _alphaInfo));
+    }
+    const double factor = static_cast<double>(maxPixelSize) / longer;
+    auto fitted = [&](int side) {
+        return side == longer ? maxPixelSize : std::max(1, static_cast<int>(std::lround(side * factor)));
+    };
+    const Size size{static_cast<double>(fitted(width)), static_cast<double>(fitted(height))};
+    auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
+        size, 1, TKBitmapColorModel::RGB, _alphaInfo == TKImageAlphaInfo::None);
+    const TKImage source(upright, 1, TKImageOrientation::Up, _alphaInfo);
+    context->setBlendMode(TKBlendMode::Copy);
+    context->drawImageInRect(source, {{0, 0}, size});
+    return context->makeImage();
+}
+
+std::optional<TKImage::Bytes> TKImage::pngData() const {
+    auto encoded = PNGCodec::encode(*uprightPixelBuffer(), _alphaInfo != TKImageAlphaInfo::None);
+    if (auto* reason = std::get_if<std::string>(&encoded)) {
+        imageLog().error("No PNG data for %{public}s: %{public}s", description(), *reason);
+        return std::nullopt;
+    }
+    return std::get<Bytes>(std::move(encoded));
+}
+
+std::optional<TKImage::Bytes> TKImage::jpegData(double quality) const {
+    auto encoded = JPEGCodec::encode(*uprightPixelBuffer(), quality);
+    if (auto* reason = std::get_if<std::string>(&encoded)) {
+        imageLog().error("No JPEG data for %{public}s: %{public}s", description(), *reason);
+        return std::nullopt;
+    }
+    return std::get<Bytes>(std::move(encoded));
+}
+
+void TKImage::drawInRect(const Rect& rect) const {
+    drawInRectBlendModeAlpha(rect, TKBlendMode::Normal, 1);
+}
+
+void TKImage::drawAtPoint(const Point& point) const {
+    drawInRect({point, size()});
+}
+
+void TKImage::drawInRectBlendModeAlpha(const Rect& rect, TKBlendMode blendMode, double alpha) const {
+    auto context = TKGraphicsGetCurrentContext();
+    if (!context) {
+        imageLog().error("Cannot draw %{public}s: no current context", description());
+        return;
+    }
+    context->saveGState();
+    context->setBlendMode(blendMode);
+    context->setAlpha(alpha);
+    if (_capInsets == EdgeInsets{}) {
+        context->drawImageInRect(*this, rect);
+    } else {
+        // Nine pieces: the corners keep their size, the edges stretch along
+        // their length, the middle both ways.
+        const Size shown = size();
+        const Rect target = rect.standardized();
+        const CapEdges columns =
+            capEdges(shown.width, _capInsets.left, _capInsets.right, target.minX(), target.width());
+        const CapEdges rows =
+            capEdges(shown.height, _capInsets.top, _capInsets.bottom, target.minY(), target.height());
+        for (std::size_t row = 0; row < 3; ++row) {
+            for (std::size_t column = 0; column < 3; ++column) {
+                const Rect from = Rect::make(columns.from[column], rows.from[row],
+                                             columns.from[column + 1] - columns.from[column],
+                                             rows.from[row + 1] - rows.from[row]);
+                const Rect to =
+                    Rect::make(columns.to[column], rows.to[row], columns.to[column + 1] - columns.to[column],
+                               rows.to[row + 1] - rows.to[row]);
+                context->drawImageFromRectInRect(*this, from, to);
+            }
+        }
+    }
+    context->restoreGState();
+}
+
+std::string TKImage::description() const {
+    return fmt::format("<TKImage: {}> {} @{}x {}", static_cast<const void*>(this), size().description(),
+                       _scale, orientationName(_orientation));
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "foundation/Object.h"
+#include "graphics/AffineTransform.h"
+#include "graphics/Geometry.h"
+#include "graphics/TKBlendMode.h"
+#include "graphics/TKPixelBuffer.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TKPixelSurface;
+
+// How the stored pixels are turned to be shown. Left shows them turned 90°
+// counter-clockwise, Right 90° clockwise; a mirrored orientation first flips
+// them left to right, then turns them the same way (so DownMirrored is a
+// top-to-bottom flip).
+enum class TKImageOrientation {
+    Up = 0,
+    Down = 1,
+    Left = 2,
+    Right = 3,
+    UpMirrored = 4,
+    DownMirrored = 5,
+    LeftMirrored = 6,
+    RightMirrored = 7,
+};
+
+// Whether the pixels carry alpha. Pixels are always stored premultiplied with
+// alpha in the high byte of the native word (TKPixelBuffer); an image without
+// alpha has every alpha byte at 255.
+enum class TKImageAlphaInfo { None = 0, PremultipliedFirst = 1 };
+
+// Whether views draw the image as it is or as a shape in their tint colour.
+// Drawing an image into a context always draws it as it is.
+enum class TKImageRenderingMode { Automatic = 0, AlwaysOriginal = 1, AlwaysTemplate = 2 };
+
+// Maps the stored pixels of a `width` x `height` image to the pixels it shows
+// (both with the origin at the top left corner of the pixel grid).
+AffineTransform TKImageOrientationTransform(TKImageOrientation orientation, int width, int height);
+
+// An immutable picture: pixels, the scale at which they are shown (pixels per
+// point), an orientation, and the drawing hints of resizable caps and a
+// rendering mode. Images that differ only in hints share their pixels.
+//
+// Decoding reads PNG and JPEG. Data that is neither, damaged or truncated
+// gives nullptr and logs why ("Image" category).
+class TKImage final : public Object {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    // Scale 1, orientation up.
+    static std::shared_ptr<TKImage> imageWithContentsOfFile(const std::string& path);
+    static std::shared_ptr<TKImage> imageWithData(const Bytes& data);
+    // Requires a positive, finite scale.
+    static std::shared_ptr<TKImage> imageWithDataScale(const Bytes& data, double scale);
+    // Pixels as they are; without alpha their alpha bytes are set to 255 (the
+    // colour stays: partly transparent pixels show as if over black).
+    // Requires pixels and a positive, finite scale.
+    static std::shared_ptr<TKImage>
+    imageWithPixelBufferScaleOrientationAlphaInfo(std::shared_ptr<const TKPixelBuffer> pixels, double scale,
+                                                  TKImageOrientation orientation, TKImageAlphaInfo alphaInfo);
+    // A copy of the surface's pixels as they are now; an opaque image ignores
+    // their alpha as above.
+    static std::shared_ptr<TKImage> imageWithPixelSurfaceScaleOpaque(const TKPixelSurface& surface,
+                                                                     double scale, bool opaque);
+    // A thumbnail of encoded data: its longer side is at most `maxPixelSize`
+    // pixels, the aspect ratio kept, never enlarged. A JPEG is decoded at a
+    // reduced scale first (JPEGCodec::decode). Scale 1, orientation up.
+    // Requires a positive size.
+    static std::shared_ptr<TKImage> thumbnailWithDataMaxPixelSize(const Bytes& data, int maxPixelSize);
+
+    // In points: the pixels shown (turned by the orientation) over the scale.
+    Size size() const;
+    double scale() const { return _scale; }
+    TKImageOrientation imageOrientation() const { return _orientation; }
+    TKImageAlphaInfo alphaInfo() const { return _alphaInfo; }
+    // The stored pixels (not turned).
+    const std::shared_ptr<const TKPixelBuffer>& pixelBuffer() const { return _pixels; }
+    int pixelWidth() const { return _pixels->width(); }
+    int pixelHeight() const { return _pixels->height(); }
+    // The pixels as shown: turned by the orientation.
+    std::shared_ptr<const TKPixelBuffer> uprightPixelBuffer() const;
+
+    // Insets in points that stay unstretched when the image is drawn larger
+    // or smaller than it is; only the middle stretches.
+    EdgeInsets capInsets() const { return _capInsets; }
+    std::shared_ptr<TKImage> resizableImageWithCapInsets(const EdgeInsets& capInsets) const;
+    TKImageRenderingMode renderingMode() const { return _renderingMode; }
+    std::shared_ptr<TKImage> imageWithRenderingMode(TKImageRenderingMode mode) const;
+
+    // A thumbnail of this image as it is shown, under the rules of
+    // thumbnailWithDataMaxPixelSize.
+    std::shared_ptr<TKImage> thumbnailWithMaxPixelSize(int maxPixelSize) const;
+
+    // The image as shown, encoded; PNG keeps alpha unless the image has none.
+    // Absent (with a logged reason) when encoding fails.
+    std::optional<Bytes> pngData() const;
+    // `quality` in 0...1, 1 the best.
+    std::optional<Bytes> jpegData(double quality) const;
+
+    // Draw into the current context (TKGraphicsGetCurrentContext) at the
+    // given rect, honouring the orientation and the cap insets; without a
+    // current context they log and do nothing.
+    void drawInRect(const Rect& rect) const;
+    void drawInRectBlendModeAlpha(const Rect& rect, TKBlendMode blendMode, double alpha) const;
+    void drawAtPoint(const Point& point) const;
+
+    // "<TKImage: 0x...> {w, h} @2x up".
+    std::string description() const override;
+
+private:
+    TKImage(std::shared_ptr<const TKPixelBuffer> pixels, double scale, TKImageOrientation orientation,
+            TKImageAlphaInfo alphaInfo);
+    static std::shared_ptr<TKImage> decode(const Bytes& data, double scale, int maxPixelSize);
+    std::shared_ptr<TKImage> fittedToMaxPixelSize(int maxPixelSize) const;
+
+    std::shared_ptr<const TKPixelBuffer> _pixels;
+    double _scale;
+    TKImageOrientation _orientation;
+    TKImageAlphaInfo _alphaInfo;
+    EdgeInsets _capInsets;
+    TKImageRenderingMode _renderingMode = TKImageRenderingMode::Automatic;
+};

@@ -1,0 +1,434 @@
+#include "GraphicsTestSupport.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "graphics/TKBezierPath.h"
+#include "graphics/TKGradient.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKGraphicsContextStack.h"
+#include "harness/TestEnvironment.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+std::shared_ptr<TKGraphicsContext> Context(double width, double height, double scale = 1,
+                                           TKBitmapColorModel model = TKBitmapColorModel::RGB,
+                                           bool opaque = false) {
+    auto context =
+        TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque({width, height}, scale, model, opaque);
+    EXPECT_TRUE(context);
+    return context;
+}
+
+std::shared_ptr<const TKGradient> BlackToWhite() {
+    return TKGradient::withColorsLocations({TKColor::blackColor(), TKColor::whiteColor()});
+}
+
+// The context stack of the thread is left empty by every test.
+class TKGraphicsContextTests : public testing::Test {
+protected:
+    void TearDown() override {
+        while (TKGraphicsGetCurrentContext()) {
+            TKGraphicsPopContext();
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(TKGraphicsContextTests, BitmapContextsHavePixelsAtTheirScale) {
+    auto context = Context(375, 667, 2);
+    EXPECT_EQ(context->pixelBuffer().width(), 750);
+    EXPECT_EQ(context->pixelBuffer().height(), 1334);
+    EXPECT_EQ(context->size(), (Size{375, 667}));
+    EXPECT_EQ(context->ctm(), AffineTransform::makeScale(2, 2));
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 0, 0, kClear));
+    EXPECT_EQ(Context(10.25, 3, 2)->pixelBuffer().width(), 21) << "partial pixels round up";
+    EXPECT_TRUE(PixelNear(Context(2, 2, 1, TKBitmapColorModel::RGB, true)->pixelBuffer(), 1, 1, kBlack))
+        << "an opaque context starts black";
+
+    for (const auto& [size, scale] : {std::pair{Size{0, 10}, 1.0},
+                                      {Size{10, 10}, 0.0},
+                                      {Size{-5, 5}, 1.0},
+                                      {Size{100000, 100000}, 1.0},
+                                      {Size{10, 10}, std::nan("")}}) {
+        EXPECT_EQ(TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
+                      size, scale, TKBitmapColorModel::RGB, false),
+                  nullptr);
+    }
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Refusing a bitmap context").size(), 5u);
+}
+
+TEST_F(TKGraphicsContextTests, FilledRoundedRectLeavesItsCornersOut) {
+    for (double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        auto context = Context(40, 30, scale);
+        TKGraphicsPushContext(context);
+        context->setFillColor(TKColor(1, 0, 0, 1));
+        TKBezierPath::bezierPathWithRoundedRectCornerRadius(Rect::make(0, 0, 40, 30), 10)->fill();
+        TKGraphicsPopContext();
+        const TKPixelBuffer& pixels = context->pixelBuffer();
+        auto at = [&](double x, double y) {
+            return pixels.pixelAt(static_cast<int>(x * scale), static_cast<int>(y * scale));
+        };
+        EXPECT_EQ(at(1, 1), kClear) << "outside the corner's arc";
+        EXPECT_EQ(at(38.5, 28.5), kClear);
+        EXPECT_EQ(at(5, 5), kRed) << "inside the arc";
+        EXPECT_EQ(at(20, 0), kRed) << "the straight top edge";
+        EXPECT_EQ(at(0, 15), kRed);
+        EXPECT_EQ(at(20, 15), kRed);
+    }
+}
+
+TEST_F(TKGraphicsContextTests, StrokesCoverTheirWidth) {
+    struct Case {
+        double width;
+        double y;
+        int firstRow;
+        int lastRow;
+    };
+    // A horizontal line is covered from y - width / 2 to y + width / 2.
+    const Case cases[] = {{1, 10.5, 10, 10}, {2, 10, 9, 10}, {4, 10, 8, 11}, {7, 10.5, 7, 13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        auto context = Context(20, 24);
+        context->setStrokeColor(*TKColor::blackColor());
+        context->setLineWidth(c.width);
+        context->moveToPoint({0, c.y});
+        context->addLineToPoint({20, c.y});
+        context->strokePath();
+        EXPECT_TRUE(context->isPathEmpty()) << "stroking uses the path up";
+        for (int row = c.firstRow - 1; row <= c.lastRow + 1; ++row) {
+            const bool inside = row >= c.firstRow && row <= c.lastRow;
+            EXPECT_TRUE(PixelNear(context->pixelBuffer(), 10, row, inside ? kBlack : kClear))
+                << "row " << row;
+        }
+    }
+}
+
+TEST_F(TKGraphicsContextTests, LineCapsAndDashes) {
+    auto context = Context(40, 30);
+    context->setStrokeColor(*TKColor::blackColor());
+    context->setLineWidth(4);
+    const std::pair<TKLineCap, double> caps[] = {{TKLineCap::Butt, 4}, {TKLineCap::Square, 14}};
+    for (const auto& [cap, y] : caps) {
+        context->setLineCap(cap);
+        context->moveToPoint({10, y});
+        context->addLineToPoint({30, y});
+        context->strokePath();
+    }
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 9, 4, kClear)) << "a butt cap ends at the point";
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 9, 14, kBlack)) << "a square cap runs half the width on";
+
+    context->setLineCap(TKLineCap::Butt);
+    context->setLineDash(0, {4, 4});
+    context->moveToPoint({0, 24});
+    context->addLineToPoint({40, 24});
+    context->strokePath();
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 1, 24, kBlack)) << "on";
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 5, 24, kClear)) << "off";
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 9, 24, kBlack)) << "on again";
+
+    context->setLineDash(0, {0, 0});
+    context->moveToPoint({0, 28});
+    context->addLineToPoint({40, 28});
+    context->strokePath();
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 5, 28, kBlack)) << "a dash of zeros is solid";
+    EXPECT_THROW(context->setLineDash(0, {4, -1}), InternalInconsistencyException);
+}
+
+TEST_F(TKGraphicsContextTests, EvenOddAndNonZeroFills) {
+    for (TKPathFillRule rule : {TKPathFillRule::NonZero, TKPathFillRule::EvenOdd}) {
+        auto context = Context(30, 30);
+        context->setFillColor(*TKColor::blackColor());
+        // Two squares in the same direction, one inside the other.
+        context->addRect(Rect::make(0, 0, 30, 30));
+        context->addRect(Rect::make(10, 10, 10, 10));
+        context->fillPath(rule);
+        EXPECT_TRUE(PixelNear(context->pixelBuffer(), 5, 5, kBlack));
+        EXPECT_TRUE(
+            PixelNear(context->pixelBuffer(), 15, 15, rule == TKPathFillRule::EvenOdd ? kClear : kBlack));
+    }
+}
+
+TEST_F(TKGraphicsContextTests, LinearGradientRunsFromEndToEnd) {
+    auto context = Context(100, 2);
+    context->drawLinearGradient(*BlackToWhite(), {0, 0}, {100, 0});
+    const TKPixelBuffer& pixels = context->pixelBuffer();
+    EXPECT_TRUE(PixelNear(pixels, 0, 0, kBlack, 2)) << "the start colour at the start";
+    EXPECT_TRUE(PixelNear(pixels, 99, 0, kWhite, 2)) << "the end colour at the end";
+    EXPECT_TRUE(PixelNear(pixels, 50, 1, {129, 129, 129, 255}, 2)) << "halfway, half way between";
+
+    for (bool extends : {false, true}) {
+        SCOPED_TRACE(extends);
+        auto inner = Context(100, 1);
+        inner->drawLinearGradient(*BlackToWhite(), {25, 0}, {75, 0}, extends);
+        EXPECT_TRUE(PixelNear(inner->pixelBuffer(), 10, 0, extends ? kBlack : kClear));
+        EXPECT_TRUE(PixelNear(inner->pixelBuffer(), 90, 0, extends ? kWhite : kClear));
+    }
+}
+
+TEST_F(TKGraphicsContextTests, RadialGradientRunsFromCircleToCircle) {
+    auto context = Context(60, 60);
+    auto redToBlue = TKGradient::withColorsLocations(
+        {TKColor::withRedGreenBlueAlpha(1, 0, 0, 1), TKColor::withRedGreenBlueAlpha(0, 0, 1, 1)});
+    context->drawRadialGradient(*redToBlue, {30, 30}, 0, {30, 30}, 20);
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 30, 30, kRed, 12));
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 49, 30, kBlue, 12));
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 55, 30, kClear)) << "beyond the end circle";
+}
+
+TEST_F(TKGraphicsContextTests, GradientsPaintOnlyTheClip) {
+    auto context = Context(20, 20);
+    context->clipToRect(Rect::make(0, 0, 10, 20));
+    context->drawLinearGradient(*BlackToWhite(), {0, 0}, {0, 20});
+    EXPECT_EQ(context->pixelBuffer().pixelAt(5, 10).alpha, 255);
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 15, 10, kClear));
+}
+
+TEST_F(TKGraphicsContextTests, ClipToMaskUsesTheImageAlpha) {
+    // Opaque, half and clear columns, stretched to 9 points each (so the
+    // pixels sampled below fall on the mask's pixel centres).
+    auto mask = ImageWith(PixelBufferWith(3, 1, {kWhite, {0, 0, 0, 128}, kClear}));
+    auto context = Context(40, 10);
+    context->setFillColor(TKColor(1, 0, 0, 1));
+    context->saveGState();
+    context->clipToMask(Rect::make(0, 0, 27, 10), *mask);
+    context->fillRect(Rect::make(0, 0, 40, 10));
+    const TKPixelBuffer& pixels = context->pixelBuffer();
+    EXPECT_TRUE(PixelNear(pixels, 4, 5, kRed, 1));
+    EXPECT_TRUE(PixelNear(pixels, 13, 5, {128, 0, 0, 128}, 1));
+    EXPECT_TRUE(PixelNear(pixels, 22, 5, kClear, 1));
+    EXPECT_TRUE(PixelNear(pixels, 35, 5, kClear)) << "outside the mask's rect nothing is drawn";
+
+    context->restoreGState();
+    context->fillRect(Rect::make(30, 0, 10, 10));
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 35, 5, kRed)) << "restoring drops the mask";
+}
+
+TEST_F(TKGraphicsContextTests, MasksIntersect) {
+    auto left = ImageWith(PixelBufferWith(2, 1, {kWhite, kClear}));
+    auto top = ImageWith(PixelBufferWith(1, 2, {kWhite, kClear}));
+    auto context = Context(20, 20);
+    context->clipToMask(Rect::make(0, 0, 20, 20), *left);
+    context->clipToMask(Rect::make(0, 0, 20, 20), *top);
+    context->setFillColor(*TKColor::blackColor());
+    context->fillRect(Rect::make(0, 0, 20, 20));
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 2, 2, kBlack, 1));
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 17, 2, kClear, 1));
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 2, 17, kClear, 1));
+}
+
+TEST_F(TKGraphicsContextTests, AlphaMultipliesEverySource) {
+    auto context = Context(30, 1);
+    context->setAlpha(0.5);
+    context->setFillColor(*TKColor::blackColor());
+    context->fillRect(Rect::make(0, 0, 10, 1));
+    context->drawImageInRect(*ImageWith(PixelBufferWith(1, 1, {kRed})), Rect::make(10, 0, 10, 1));
+    context->clipToRect(Rect::make(20, 0, 10, 1));
+    context->drawLinearGradient(*BlackToWhite(), {0, 0}, {1000, 0});
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 5, 0, {0, 0, 0, 128}, 1)) << "a colour";
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 15, 0, {128, 0, 0, 128}, 1)) << "an image";
+    EXPECT_EQ(context->pixelBuffer().pixelAt(25, 0).alpha, 128) << "a gradient";
+}
+
+TEST_F(TKGraphicsContextTests, AnImageAtScaleTwoLandsOnItsPixels) {
+    // 2 x 2 pixels at scale 2 are one point: drawn at (1, 2) points into a
+    // scale-2 context they cover pixels (2...3, 4...5) one for one.
+    auto image = ImageWith(PixelBufferWith(2, 2, {kRed, kGreen, kBlue, kWhite}), 2);
+    ASSERT_EQ(image->size(), (Size{1, 1}));
+    auto context = Context(4, 4, 2);
+    TKGraphicsPushContext(context);
+    image->drawAtPoint({1, 2});
+    TKGraphicsPopContext();
+    const TKPixelBuffer& pixels = context->pixelBuffer();
+    EXPECT_TRUE(PixelNear(pixels, 2, 4, kRed));
+    EXPECT_TRUE(PixelNear(pixels, 3, 4, kGreen));
+    EXPECT_TRUE(PixelNear(pixels, 2, 5, kBlue));
+    EXPECT_TRUE(PixelNear(pixels, 3, 5, kWhite));
+    for (const auto& [x, y] : {std::pair{1, 4}, {4, 4}, {2, 3}, {2, 6}}) {
+        EXPECT_TRUE(PixelNear(pixels, x, y, kClear));
+    }
+}
+
+TEST_F(TKGraphicsContextTests, ImagesAreDrawnTurnedByTheirOrientation) {
+    auto image = ImageWith(PixelBufferWith(2, 1, {kRed, kBlue}), 1, TKImageOrientation::Right);
+    auto context = Context(1, 2);
+    context->drawImageInRect(*image, {{0, 0}, image->size()});
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 0, 0, kRed)) << "turned clockwise, the left end is on top";
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 0, 1, kBlue));
+}
+
+TEST_F(TKGraphicsContextTests, ResizableImagesKeepTheirCaps) {
+    // Red corners, green edges, a blue middle, one pixel each, caps of one.
+    auto image =
+        ImageWith(PixelBufferWith(3, 3, {kRed, kGreen, kRed, kGreen, kBlue, kGreen, kRed, kGreen, kRed}))
+            ->resizableImageWithCapInsets({1, 1, 1, 1});
+    auto context = Context(9, 7);
+    TKGraphicsPushContext(context);
+    image->drawInRect(Rect::make(0, 0, 9, 7));
+    TKGraphicsPopContext();
+    const TKPixelBuffer& pixels = context->pixelBuffer();
+    EXPECT_TRUE(PixelNear(pixels, 0, 0, kRed));
+    EXPECT_TRUE(PixelNear(pixels, 8, 6, kRed));
+    EXPECT_TRUE(PixelNear(pixels, 4, 0, kGreen));
+    EXPECT_TRUE(PixelNear(pixels, 0, 3, kGreen));
+    EXPECT_TRUE(PixelNear(pixels, 4, 3, kBlue));
+}
+
+TEST_F(TKGraphicsContextTests, GrayContextsHoldGreys) {
+    auto context = Context(3, 1, 1, TKBitmapColorModel::Gray);
+    context->setFillColor(TKColor(1, 0, 0, 1));
+    context->fillRect(Rect::make(0, 0, 1, 1));
+    context->drawImageInRect(*ImageWith(PixelBufferWith(1, 1, {kBlue})), Rect::make(1, 0, 1, 1));
+    context->clipToRect(Rect::make(2, 0, 1, 1));
+    context->drawLinearGradient(
+        *TKGradient::withColorsLocations({TKColor::withRedGreenBlueAlpha(0, 1, 0, 1)}), {0, 0}, {3, 0});
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 0, 0, {76, 76, 76, 255}, 1)) << "a red fill";
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 1, 0, {29, 29, 29, 255}, 1)) << "a blue image";
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 2, 0, {150, 150, 150, 255}, 1)) << "a green gradient";
+}
+
+TEST_F(TKGraphicsContextTests, TransformsMoveWhatIsDrawn) {
+    auto context = Context(20, 20);
+    context->setFillColor(*TKColor::blackColor());
+    context->saveGState();
+    context->translateCTM(10, 5);
+    context->scaleCTM(2, 1);
+    EXPECT_EQ(context->ctm(), (AffineTransform{2, 0, 0, 1, 10, 5}));
+    context->fillRect(Rect::make(0, 0, 2, 2));
+    context->restoreGState();
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 13, 6, kBlack));
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 14, 6, kClear));
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 1, 1, kClear));
+
+    context->saveGState();
+    context->translateCTM(10, 10);
+    context->rotateCTM(std::numbers::pi / 2);
+    context->fillRect(Rect::make(0, 0, 5, 1));
+    context->restoreGState();
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 9, 13, kBlack)) << "a quarter turn clockwise points down";
+
+    context->saveGState();
+    context->scaleCTM(0, 1);
+    EXPECT_EQ(context->ctm().a, 0);
+    context->fillRect(Rect::make(0, 0, 20, 20));
+    context->restoreGState();
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 1, 1, kClear)) << "a flattened plane draws nothing";
+    context->fillRect(Rect::make(0, 0, 2, 2));
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 1, 1, kBlack)) << "and the context draws again after it";
+
+    context->restoreGState();
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("restoreGState without a matching saveGState").size(),
+              1u);
+}
+
+TEST_F(TKGraphicsContextTests, PathsWithArcsAndCurves) {
+    auto context = Context(40, 40);
+    context->setFillColor(*TKColor::blackColor());
+    TKGraphicsPushContext(context);
+    // A quarter pie from twelve o'clock clockwise to three.
+    auto pie = TKBezierPath::bezierPathWithArcCenterRadiusStartAngleEndAngleClockwise(
+        {20, 20}, 15, -std::numbers::pi / 2, 0, true);
+    pie->addLineToPoint({20, 20});
+    pie->closePath();
+    pie->fill();
+    TKGraphicsPopContext();
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 27, 12, kBlack)) << "top right quarter";
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 12, 12, kClear)) << "top left stays empty";
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 27, 27, kClear));
+
+    // A square whose top right corner is rounded by a tangent arc.
+    auto rounded = Context(20, 20);
+    rounded->setFillColor(*TKColor::blackColor());
+    rounded->moveToPoint({0, 0});
+    rounded->addArcToPoint({20, 0}, {20, 20}, 10);
+    rounded->addLineToPoint({20, 20});
+    rounded->addLineToPoint({0, 20});
+    rounded->closePath();
+    rounded->fillPath();
+    EXPECT_TRUE(PixelNear(rounded->pixelBuffer(), 18, 1, kClear)) << "cut off by the arc";
+    EXPECT_TRUE(PixelNear(rounded->pixelBuffer(), 12, 2, kBlack));
+    EXPECT_TRUE(PixelNear(rounded->pixelBuffer(), 1, 1, kBlack));
+
+    // A quad curve bulging towards its control point, and an oval.
+    auto curves = Context(40, 20);
+    curves->setFillColor(*TKColor::blackColor());
+    curves->moveToPoint({0, 20});
+    curves->addQuadCurveToPoint({10, -20}, {20, 20});
+    curves->fillPath();
+    curves->addEllipseInRect(Rect::make(20, 0, 20, 20));
+    curves->fillPath();
+    EXPECT_TRUE(PixelNear(curves->pixelBuffer(), 10, 5, kBlack)) << "the curve's peak is at y = 0";
+    EXPECT_TRUE(PixelNear(curves->pixelBuffer(), 2, 5, kClear));
+    EXPECT_TRUE(PixelNear(curves->pixelBuffer(), 30, 10, kBlack));
+    EXPECT_TRUE(PixelNear(curves->pixelBuffer(), 21, 1, kClear)) << "outside the oval";
+}
+
+TEST_F(TKGraphicsContextTests, CairoDrawingGoesThroughTheState) {
+    auto context = Context(10, 1);
+    context->setAlpha(0.5);
+    context->drawWithCairo([](cairo_t* cairo) {
+        cairo_set_source_rgb(cairo, 0, 0, 1);
+        cairo_paint(cairo);
+    });
+    EXPECT_TRUE(PixelNear(context->pixelBuffer(), 5, 0, {0, 0, 128, 128}, 1));
+}
+
+TEST_F(TKGraphicsContextTests, TheContextStack) {
+    EXPECT_EQ(TKGraphicsGetCurrentContext(), nullptr);
+    auto outer = Context(1, 1);
+    auto inner = Context(1, 1);
+    TKGraphicsPushContext(outer);
+    TKGraphicsPushContext(inner);
+    EXPECT_EQ(TKGraphicsGetCurrentContext(), inner);
+    EXPECT_EQ(TKGraphicsGetImageFromCurrentImageContext(), nullptr) << "a pushed context is no image context";
+    TKGraphicsEndImageContext();
+    EXPECT_EQ(TKGraphicsGetCurrentContext(), inner) << "and ending an image context leaves it";
+    TKGraphicsPopContext();
+    EXPECT_EQ(TKGraphicsGetCurrentContext(), outer);
+    TKGraphicsPopContext();
+    EXPECT_EQ(TKGraphicsGetCurrentContext(), nullptr);
+    TKGraphicsPopContext();
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("no context to pop").size(), 1u);
+
+    TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(std::make_shared<const TKPixelBuffer>(1, 1), 1,
+                                                           TKImageOrientation::Up, TKImageAlphaInfo::None)
+        ->drawInRect(Rect::make(0, 0, 1, 1));
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("no current context").size(), 1u);
+}
+
+TEST_F(TKGraphicsContextTests, ImageContextsMakeImagesAtTheirScale) {
+    TKGraphicsBeginImageContextWithOptions({10, 5}, false, 2);
+    auto context = TKGraphicsGetCurrentContext();
+    ASSERT_TRUE(context);
+    context->setFillColor(TKColor(0, 1, 0, 1));
+    context->fillRect(Rect::make(0, 0, 5, 5));
+    auto image = TKGraphicsGetImageFromCurrentImageContext();
+    TKGraphicsEndImageContext();
+    EXPECT_EQ(TKGraphicsGetCurrentContext(), nullptr);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), (Size{10, 5}));
+    EXPECT_EQ(image->scale(), 2);
+    EXPECT_EQ(image->pixelWidth(), 20);
+    EXPECT_EQ(image->pixelHeight(), 10);
+    EXPECT_EQ(image->alphaInfo(), TKImageAlphaInfo::PremultipliedFirst);
+    EXPECT_TRUE(PixelNear(*image->pixelBuffer(), 9, 9, kGreen));
+    EXPECT_TRUE(PixelNear(*image->pixelBuffer(), 10, 0, kClear));
+
+    TKGraphicsBeginImageContextWithOptions({3, 3}, true, 0);
+    auto opaque = TKGraphicsGetImageFromCurrentImageContext();
+    TKGraphicsEndImageContext();
+    EXPECT_EQ(opaque->alphaInfo(), TKImageAlphaInfo::None);
+    EXPECT_EQ(opaque->scale(), 1) << "no scale means 1";
+    EXPECT_TRUE(PixelNear(*opaque->pixelBuffer(), 1, 1, kBlack));
+
+    TKGraphicsBeginImageContextWithOptions({0, 3}, false, 1);
+    EXPECT_EQ(TKGraphicsGetCurrentContext(), nullptr) << "no pixels, no context";
+    TKGraphicsEndImageContext();
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("TKGraphicsEndImageContext").size(), 1u);
+}
