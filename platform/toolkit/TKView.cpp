@@ -3,9 +3,13 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKGraphicsContextStack.h"
+#include "graphics/TKImage.h"
 #include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKGestureEnvironment.h"
 #include "toolkit/TKLayoutScheduler.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKViewDelegate.h"
 #include "toolkit/TKWindow.h"
 
@@ -76,6 +80,54 @@ std::shared_ptr<TKLayer> TKView::layer() const {
     return _layer;
 }
 
+// --- Animation blocks
+
+void TKView::animateWithDurationDelayOptionsAnimationsCompletion(TimeInterval duration, TimeInterval delay,
+                                                                 TKViewAnimationOptions options,
+                                                                 const std::function<void()>& animations,
+                                                                 AnimationCompletion completion) {
+    TKViewAnimation::animateWithPrototypeDelayOptionsAnimationsCompletion(
+        TKViewAnimation::basicPrototype(duration, options), delay, options, animations, std::move(completion));
+}
+
+void TKView::animateWithDurationAnimationsCompletion(TimeInterval duration, const std::function<void()>& animations,
+                                                     AnimationCompletion completion) {
+    animateWithDurationDelayOptionsAnimationsCompletion(duration, 0, 0, animations, std::move(completion));
+}
+
+void TKView::animateWithDurationAnimations(TimeInterval duration, const std::function<void()>& animations) {
+    animateWithDurationDelayOptionsAnimationsCompletion(duration, 0, 0, animations, {});
+}
+
+void TKView::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion(
+    TimeInterval duration, TimeInterval delay, double dampingRatio, double velocity, TKViewAnimationOptions options,
+    const std::function<void()>& animations, AnimationCompletion completion) {
+    TKViewAnimation::animateWithPrototypeDelayOptionsAnimationsCompletion(
+        TKViewAnimation::springPrototype(duration, dampingRatio, velocity), delay, options, animations,
+        std::move(completion));
+}
+
+void TKView::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(TimeInterval duration, TimeInterval delay,
+                                                                          TKViewAnimationOptions options,
+                                                                          const std::function<void()>& animations,
+                                                                          AnimationCompletion completion) {
+    TKViewAnimation::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(duration, delay, options, animations,
+                                                                                  std::move(completion));
+}
+
+void TKView::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(double startTime, double duration,
+                                                                        const std::function<void()>& animations) {
+    TKViewAnimation::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(startTime, duration, animations);
+}
+
+void TKView::performWithoutAnimation(const std::function<void()>& animations) {
+    TKViewAnimation::performWithoutAnimation(animations);
+}
+
+void TKView::_changeLayer(std::initializer_list<const char*> keyPaths, const std::function<void()>& change) {
+    TKViewAnimation::_performViewPropertyChange(*this, keyPaths, change);
+}
+
 // --- Geometry
 
 Rect TKView::frame() const {
@@ -84,7 +136,7 @@ Rect TKView::frame() const {
 
 void TKView::setFrame(const Rect& frame) {
     const Rect oldBounds = _layer->bounds();
-    _layer->setFrame(frame);
+    _changeLayer({"bounds", "position"}, [&] { _layer->setFrame(frame); });
     _boundsDidChange(oldBounds);
 }
 
@@ -94,7 +146,7 @@ Rect TKView::bounds() const {
 
 void TKView::setBounds(const Rect& bounds) {
     const Rect oldBounds = _layer->bounds();
-    _layer->setBounds(bounds);
+    _changeLayer({"bounds"}, [&] { _layer->setBounds(bounds); });
     _boundsDidChange(oldBounds);
 }
 
@@ -103,7 +155,7 @@ Point TKView::center() const {
 }
 
 void TKView::setCenter(const Point& center) {
-    _layer->setPosition(center);
+    _changeLayer({"position"}, [&] { _layer->setPosition(center); });
 }
 
 AffineTransform TKView::transform() const {
@@ -111,7 +163,7 @@ AffineTransform TKView::transform() const {
 }
 
 void TKView::setTransform(const AffineTransform& transform) {
-    _layer->setAffineTransform(transform);
+    _changeLayer({"transform"}, [&] { _layer->setAffineTransform(transform); });
 }
 
 // Any change of the bounds marks the view (a scroller lays out as its origin
@@ -149,7 +201,7 @@ void TKView::_resizeWithOldSuperviewSize(const Size& oldSize) {
 // --- Appearance
 
 void TKView::setAlpha(double alpha) {
-    _layer->setOpacity(alpha);
+    _changeLayer({"opacity"}, [&] { _layer->setOpacity(alpha); });
 }
 
 void TKView::setHidden(bool hidden) {
@@ -157,7 +209,7 @@ void TKView::setHidden(bool hidden) {
 }
 
 void TKView::setBackgroundColor(std::shared_ptr<const TKColor> color) {
-    _layer->setBackgroundColor(std::move(color));
+    _changeLayer({"backgroundColor"}, [&] { _layer->setBackgroundColor(std::move(color)); });
 }
 
 // --- The view tree
@@ -519,10 +571,46 @@ void TKView::setNeedsDisplay() {
     layer()->setNeedsDisplay();
 }
 
+void TKView::drawRect(const Rect& /*rect*/) {}
+
+void TKView::displayLayer(TKLayer& layer) {
+    if (!_drawsContent()) {
+        return;
+    }
+    const Rect bounds = this->bounds();
+    _drawnSize = bounds.size;
+    if (bounds.isEmpty()) {
+        layer.setContents(nullptr);
+        return;
+    }
+    const std::shared_ptr<TKWindow> window = this->window();
+    const double scale = (window && window->screen() ? window->screen() : TKScreen::mainScreen())->scale();
+    TKGraphicsBeginImageContextWithOptions(bounds.size, false, scale);
+    std::shared_ptr<TKGraphicsContext> context = TKGraphicsGetCurrentContext();
+    if (!context) {
+        return;
+    }
+    context->translateCTM(-bounds.minX(), -bounds.minY());
+    drawRect(bounds);
+    std::shared_ptr<TKImage> image = TKGraphicsGetImageFromCurrentImageContext();
+    TKGraphicsEndImageContext();
+    layer.setContentsScale(scale);
+    layer.setContents(std::move(image));
+}
+
+void TKView::_displayIfNeeded() {
+    if (_layer->needsDisplay()) {
+        _layer->displayIfNeeded();
+    } else if (_drawsContent() && _drawnSize != bounds().size) {
+        _layer->display();
+    }
+}
+
 // --- Hit testing
 
 std::shared_ptr<TKView> TKView::hitTestWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) {
-    if (isHidden() || !_userInteractionEnabled || alpha() < kMinimumHitTestAlpha) {
+    if (isHidden() || !_userInteractionEnabled || alpha() < kMinimumHitTestAlpha ||
+        TKViewAnimation::_viewRefusesTouchesWhileAnimating(*this)) {
         return nullptr;
     }
     if (!pointInsideWithEvent(point, event)) {

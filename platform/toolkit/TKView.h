@@ -5,8 +5,11 @@
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayerDelegate.h"
 #include "toolkit/TKResponder.h"
+#include "toolkit/TKViewAnimation.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,30 @@ public:
 
     // The layer that shows this view.
     std::shared_ptr<TKLayer> layer() const;
+
+    // --- Animation blocks (see TKViewAnimation): changes of the frame,
+    // bounds, centre, transform, alpha and background colour made in
+    // `animations` animate; the completion gets whether they all finished.
+    using AnimationCompletion = TKViewAnimation::Completion;
+    static void animateWithDurationDelayOptionsAnimationsCompletion(TimeInterval duration, TimeInterval delay,
+                                                                    TKViewAnimationOptions options,
+                                                                    const std::function<void()>& animations,
+                                                                    AnimationCompletion completion);
+    static void animateWithDurationAnimationsCompletion(TimeInterval duration, const std::function<void()>& animations,
+                                                        AnimationCompletion completion);
+    static void animateWithDurationAnimations(TimeInterval duration, const std::function<void()>& animations);
+    // A spring coming to rest around `duration`: damping ratio 1 does not
+    // overshoot; the velocity is in distances per second.
+    static void animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion(
+        TimeInterval duration, TimeInterval delay, double dampingRatio, double velocity,
+        TKViewAnimationOptions options, const std::function<void()>& animations, AnimationCompletion completion);
+    static void animateKeyframesWithDurationDelayOptionsAnimationsCompletion(TimeInterval duration, TimeInterval delay,
+                                                                             TKViewAnimationOptions options,
+                                                                             const std::function<void()>& animations,
+                                                                             AnimationCompletion completion);
+    static void addKeyframeWithRelativeStartTimeRelativeDurationAnimations(double startTime, double duration,
+                                                                           const std::function<void()>& animations);
+    static void performWithoutAnimation(const std::function<void()>& animations);
 
     // --- Geometry (see TKViewGeometry)
     Rect frame() const;
@@ -152,16 +179,27 @@ public:
     // Positions the subviews; the default does nothing (the masks already ran).
     virtual void layoutSubviews();
 
-    // --- Display: the mark is the layer's, which is displayed at the commit
-    // (drawing the view's content comes later).
+    // --- Display: the mark is the layer's, which is displayed at the commit.
+    // A view that draws its own content (drawRect, with _drawsContent saying
+    // so) draws it into a backing image, its layer's contents, which is kept
+    // until the view is marked again or its bounds' size changes.
     virtual void setNeedsDisplay();
     bool needsDisplay() const { return _layer->needsDisplay(); }
+    // Draws the content into the current graphics context, in the bounds'
+    // space; `rect` is the part to draw (the bounds). The default draws nothing.
+    virtual void drawRect(const Rect& rect);
+    // Makes the backing image from drawRect, at the scale of the view's screen.
+    void displayLayer(TKLayer& layer) override;
+    // For the renderer: displays the layer now when it is marked, or when the
+    // view draws and its backing image is missing or of another size.
+    void _displayIfNeeded();
 
     // --- Hit testing
     // The deepest view at `point` (in this view's bounds space) that takes
     // touches: nullptr when this view is hidden, nearly transparent (alpha
-    // below 0.01), does not take user interaction, or the point is not inside
-    // it; otherwise the first subview hit, front to back, or this view. A
+    // below 0.01), does not take user interaction, is in flight in an
+    // animation block that did not allow user interaction, or the point is
+    // not inside it; otherwise the first subview hit, front to back, or this view. A
     // subview outside this view's bounds is never reached, clipped or not.
     virtual std::shared_ptr<TKView> hitTestWithEvent(const Point& point,
                                                      const std::shared_ptr<TKEvent>& event);
@@ -194,6 +232,9 @@ protected:
     // ancestor sits in: the screen's for a view in a window.
     AffineTransform _transformToRootSpace() const;
 
+    // Whether the view draws its own content with drawRect (NO by default).
+    virtual bool _drawsContent() const { return false; }
+
 private:
     const TKView* _topView() const;
     bool _isDescendantOf(const TKView* view) const;
@@ -213,6 +254,9 @@ private:
     void _resizeWithOldSuperviewSize(const Size& oldSize);
     void _layoutTreeIfNeeded();
     void _layoutNow();
+    // Runs `change`, which sets the layer properties `keyPaths`, so that an
+    // open animation block animates them.
+    void _changeLayer(std::initializer_list<const char*> keyPaths, const std::function<void()>& change);
 
     std::shared_ptr<TKLayer> _layer;
     bool _userInteractionEnabled = true;
@@ -220,6 +264,8 @@ private:
     TKViewAutoresizing _autoresizingMask = TKViewAutoresizingNone;
     bool _autoresizesSubviews = true;
     bool _needsLayout = false;
+    // The bounds' size the backing image was drawn at; none yet.
+    std::optional<Size> _drawnSize;
 
     std::weak_ptr<TKView> _superview;
     std::vector<std::shared_ptr<TKView>> _subviews;

@@ -1,0 +1,441 @@
+#include "toolkit/TKViewAnimation.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/Clock.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/SingletonRegistry.h"
+#include "toolkit/TKAnimationHistory.h"
+#include "toolkit/TKBasicAnimation.h"
+#include "toolkit/TKKeyframeAnimation.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKMediaTimingFunction.h"
+#include "toolkit/TKSpringAnimation.h"
+#include "toolkit/TKView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace {
+
+constexpr TKViewAnimationOptions kCurveMask = 3ul << 16;
+// What a nested block takes from the block around it unless told otherwise.
+constexpr TKViewAnimationOptions kInheritableOptions =
+    TKViewAnimationOptionAllowUserInteraction | TKViewAnimationOptionBeginFromCurrentState |
+    TKViewAnimationOptionRepeat | TKViewAnimationOptionAutoreverse | TKViewAnimationOptionLayoutSubviews;
+
+std::shared_ptr<const TKMediaTimingFunction> timingFunctionForOptions(TKViewAnimationOptions options) {
+    switch (options & kCurveMask) {
+    case TKViewAnimationOptionCurveEaseIn:
+        return TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameEaseIn);
+    case TKViewAnimationOptionCurveEaseOut:
+        return TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameEaseOut);
+    case TKViewAnimationOptionCurveLinear:
+        return TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameLinear);
+    default:
+        return TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameEaseInEaseOut);
+    }
+}
+
+std::shared_ptr<TKBasicAnimation> copyOf(const std::shared_ptr<const TKBasicAnimation>& prototype) {
+    return std::static_pointer_cast<TKBasicAnimation>(prototype->copy());
+}
+
+// How long the prototype's animations run, in the layer's time.
+TimeInterval runningDuration(const TKBasicAnimation& prototype) {
+    if (dynamic_cast<const TKSpringAnimation*>(&prototype)) {
+        const double speed = std::fabs(prototype.speed());
+        return speed > 0 ? prototype.effectiveDuration() / speed : 0;
+    }
+    return prototype.duration();
+}
+
+} // namespace
+
+// The animations of one block and the completions waiting for them.
+struct TKViewAnimation::Group : TKAnimationDelegate {
+    TKViewAnimationOptions options = 0;
+    std::vector<Completion> completions;
+    long pending = 0;
+    bool finished = true;
+    bool closed = false;
+    // Set while the block replaces one of its own animations, whose stop is no failure.
+    bool replacingOwn = false;
+
+    void animationDidStopFinished(const std::shared_ptr<TKAnimation>&, bool didFinish) override {
+        --pending;
+        if (!replacingOwn) {
+            finished = finished && didFinish;
+        }
+        completeIfDone();
+    }
+
+    void completeIfDone() {
+        if (!closed || pending > 0) {
+            return;
+        }
+        closed = false;
+        // The shared state may be gone (between tests); the completions still run.
+        std::shared_ptr<Group> keepAlive;
+        if (auto state = TKViewAnimation::sharedInstanceIfExists()) {
+            auto& groups = state->_pendingGroups;
+            auto found = std::find_if(groups.begin(), groups.end(), [this](const auto& g) { return g.get() == this; });
+            if (found != groups.end()) {
+                keepAlive = *found;
+                groups.erase(found);
+            }
+        }
+        for (const Completion& completion : std::exchange(completions, {})) {
+            if (completion) {
+                completion(finished);
+            }
+        }
+    }
+};
+
+// A change made inside a keyframe: the property reaches `to` over
+// [start, start + duration] of the block.
+struct TKViewAnimation::Segment {
+    std::weak_ptr<TKView> view;
+    std::shared_ptr<TKLayer> layer;
+    std::string keyPath;
+    TKAnimatableValue from;
+    TKAnimatableValue to;
+    double start = 0;
+    double duration = 1;
+};
+
+struct TKViewAnimation::Block {
+    // nullptr: changes do not animate (performWithoutAnimation).
+    std::shared_ptr<TKBasicAnimation> prototype;
+    TimeInterval delay = 0;
+    TKViewAnimationOptions options = 0;
+    std::shared_ptr<Group> group;
+    bool keyframes = false;
+    double keyframeStart = 0;
+    double keyframeDuration = 1;
+    std::vector<Segment> segments;
+    std::vector<std::weak_ptr<TKView>> changedViews;
+};
+
+TKViewAnimation::TKViewAnimation() = default;
+TKViewAnimation::~TKViewAnimation() = default;
+
+std::shared_ptr<TKViewAnimation> TKViewAnimation::sharedInstance() {
+    return SharedInstance<TKViewAnimation>::get([] { return std::make_shared<TKViewAnimation>(); });
+}
+
+std::shared_ptr<TKViewAnimation> TKViewAnimation::sharedInstanceIfExists() {
+    return SharedInstance<TKViewAnimation>::ifExists();
+}
+
+std::shared_ptr<TKBasicAnimation> TKViewAnimation::basicPrototype(TimeInterval duration,
+                                                                  TKViewAnimationOptions options) {
+    auto prototype = std::make_shared<TKBasicAnimation>();
+    prototype->setDuration(std::isfinite(duration) ? std::max(duration, 0.0) : 0);
+    prototype->setTimingFunction(timingFunctionForOptions(options));
+    return prototype;
+}
+
+// A spring of unit mass whose undamped period is the duration.
+std::shared_ptr<TKBasicAnimation> TKViewAnimation::springPrototype(TimeInterval duration, double dampingRatio,
+                                                                   double velocity) {
+    if (!(duration > 0) || !std::isfinite(duration)) {
+        return basicPrototype(0, 0);
+    }
+    const double omega = 2 * std::numbers::pi / duration;
+    auto spring = std::make_shared<TKSpringAnimation>();
+    spring->setMass(1);
+    spring->setStiffness(omega * omega);
+    spring->setDamping(2 * std::clamp(std::isfinite(dampingRatio) ? dampingRatio : 1.0, 0.01, 10.0) * omega);
+    spring->setInitialVelocity(std::isfinite(velocity) ? velocity : 0);
+    spring->setDuration(duration);
+    return spring;
+}
+
+void TKViewAnimation::animateWithPrototypeDelayOptionsAnimationsCompletion(
+    const std::shared_ptr<const TKBasicAnimation>& prototype, TimeInterval delay, TKViewAnimationOptions options,
+    const std::function<void()>& animations, Completion completion) {
+    KS_ASSERT_MAIN_THREAD();
+    KS_PARAMETER_ASSERT(prototype != nullptr);
+    Block block;
+    block.prototype = copyOf(prototype);
+    block.delay = std::isfinite(delay) ? std::max(delay, 0.0) : 0;
+    block.options = options;
+    block.group = std::make_shared<Group>();
+    block.group->completions.push_back(std::move(completion));
+    auto state = sharedInstance();
+    state->_openBlock(std::move(block));
+    if (animations) {
+        animations();
+    }
+    state->_closeBlock();
+}
+
+void TKViewAnimation::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(
+    TimeInterval duration, TimeInterval delay, TKViewAnimationOptions options,
+    const std::function<void()>& animations, Completion completion) {
+    KS_ASSERT_MAIN_THREAD();
+    Block block;
+    // Keyframes pace linearly unless a segment's curve says otherwise.
+    block.prototype = basicPrototype(duration, TKViewAnimationOptionCurveLinear);
+    block.prototype->setTimingFunction(nullptr);
+    block.delay = std::isfinite(delay) ? std::max(delay, 0.0) : 0;
+    block.options = options | TKViewAnimationOptionOverrideInheritedDuration | TKViewAnimationOptionOverrideInheritedCurve;
+    block.group = std::make_shared<Group>();
+    block.group->completions.push_back(std::move(completion));
+    block.keyframes = true;
+    auto state = sharedInstance();
+    state->_openBlock(std::move(block));
+    if (animations) {
+        animations();
+    }
+    state->_closeBlock();
+}
+
+void TKViewAnimation::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(
+    double startTime, double duration, const std::function<void()>& animations) {
+    auto state = sharedInstance();
+    KS_CONDITION_ASSERT(!state->_blocks.empty() && state->_blocks.back().keyframes);
+    Block& block = state->_blocks.back();
+    const double start = std::clamp(std::isfinite(startTime) ? startTime : 0.0, 0.0, 1.0);
+    const double length = std::clamp(std::isfinite(duration) ? duration : 0.0, 0.0, 1.0 - start);
+    const double oldStart = std::exchange(block.keyframeStart, start);
+    const double oldDuration = std::exchange(block.keyframeDuration, length);
+    if (animations) {
+        animations();
+    }
+    // The block may have moved in the vector while the keyframe ran.
+    state->_blocks.back().keyframeStart = oldStart;
+    state->_blocks.back().keyframeDuration = oldDuration;
+}
+
+void TKViewAnimation::performWithoutAnimation(const std::function<void()>& animations) {
+    KS_ASSERT_MAIN_THREAD();
+    auto state = sharedInstance();
+    state->_blocks.push_back(Block{});
+    if (animations) {
+        animations();
+    }
+    state->_blocks.pop_back();
+}
+
+bool TKViewAnimation::isInAnimationBlock() {
+    auto state = sharedInstanceIfExists();
+    return state && !state->_blocks.empty() && state->_blocks.back().prototype != nullptr;
+}
+
+void TKViewAnimation::addCompletionToCurrentAnimation(Completion completion) {
+    if (!isInAnimationBlock()) {
+        _completeOnNextTurn(std::move(completion));
+        return;
+    }
+    sharedInstance()->_blocks.back().group->completions.push_back(std::move(completion));
+}
+
+void TKViewAnimation::setAnimationsInstant(bool instant) {
+    sharedInstance()->_instant = instant;
+}
+
+bool TKViewAnimation::areAnimationsInstant() {
+    auto state = sharedInstanceIfExists();
+    return state && state->_instant;
+}
+
+void TKViewAnimation::_completeOnNextTurn(Completion completion) {
+    if (completion) {
+        DispatchQueue::main()->async([completion = std::move(completion)] { completion(true); });
+    }
+}
+
+// A nested block takes the duration, curve and options of the block around
+// it unless its options override them.
+void TKViewAnimation::_openBlock(Block block) {
+    const Block* outer = nullptr;
+    for (auto it = _blocks.rbegin(); it != _blocks.rend(); ++it) {
+        if (it->prototype) {
+            outer = &*it;
+            break;
+        }
+    }
+    if (outer && !outer->keyframes) {
+        const bool inheritsDuration = !(block.options & TKViewAnimationOptionOverrideInheritedDuration);
+        const bool inheritsCurve = !(block.options & TKViewAnimationOptionOverrideInheritedCurve);
+        if (inheritsDuration && inheritsCurve) {
+            block.prototype = copyOf(outer->prototype);
+        } else if (inheritsDuration) {
+            block.prototype->setDuration(outer->prototype->duration());
+        } else if (inheritsCurve) {
+            block.prototype->setTimingFunction(outer->prototype->timingFunction());
+        }
+        if (!(block.options & TKViewAnimationOptionOverrideInheritedOptions)) {
+            block.options = (block.options & ~kInheritableOptions) | (outer->options & kInheritableOptions);
+        }
+    }
+    block.group->options = block.options;
+    _blocks.push_back(std::move(block));
+}
+
+void TKViewAnimation::_closeBlock() {
+    if (_blocks.back().options & TKViewAnimationOptionLayoutSubviews) {
+        for (const auto& weakView : std::vector(_blocks.back().changedViews)) {
+            if (auto view = weakView.lock()) {
+                view->layoutIfNeeded();
+            }
+        }
+    }
+    if (_blocks.back().keyframes) {
+        _addKeyframeAnimations(_blocks.back());
+    }
+    Block block = std::move(_blocks.back());
+    _blocks.pop_back();
+    std::shared_ptr<Group> group = block.group;
+    if (group->pending == 0) {
+        for (Completion& completion : std::exchange(group->completions, {})) {
+            _completeOnNextTurn(std::move(completion));
+        }
+        return;
+    }
+    _pendingGroups.push_back(group);
+    group->closed = true;
+    group->completeIfDone();
+}
+
+void TKViewAnimation::_performViewPropertyChange(TKView& view, std::initializer_list<const char*> keyPaths,
+                                                 const std::function<void()>& change) {
+    auto state = sharedInstanceIfExists();
+    if (!state || state->_blocks.empty() || !state->_blocks.back().prototype) {
+        change();
+        return;
+    }
+    Block& block = state->_blocks.back();
+    const std::shared_ptr<TKLayer> layer = view.layer();
+    const bool fromScreen = (block.options & TKViewAnimationOptionBeginFromCurrentState) && layer->_hasAnimations();
+    const std::shared_ptr<const TKLayer> shown = fromScreen ? layer->presentationLayer() : nullptr;
+    std::vector<TKAnimatableValue> before;
+    for (const char* keyPath : keyPaths) {
+        before.push_back(shown ? shown->valueForKeyPath(keyPath) : layer->valueForKeyPath(keyPath));
+    }
+    std::vector<TKAnimatableValue> oldModel;
+    for (const char* keyPath : keyPaths) {
+        oldModel.push_back(layer->valueForKeyPath(keyPath));
+    }
+    change();
+    std::size_t index = 0;
+    for (const char* keyPath : keyPaths) {
+        const TKAnimatableValue after = layer->valueForKeyPath(keyPath);
+        if (!(after == oldModel[index])) {
+            state->_animateChange(block, view, keyPath, before[index], after);
+        }
+        ++index;
+    }
+}
+
+void TKViewAnimation::_animateChange(Block& block, TKView& view, const std::string& keyPath,
+                                     const TKAnimatableValue& from, const TKAnimatableValue& to) {
+    std::shared_ptr<TKView> sharedView = view.sharedFromThis<TKView>();
+    block.changedViews.push_back(sharedView);
+    const std::shared_ptr<TKLayer> layer = view.layer();
+    if (block.keyframes) {
+        block.segments.push_back(
+            Segment{sharedView, layer, keyPath, from, to, block.keyframeStart, block.keyframeDuration});
+        return;
+    }
+    const bool instant = _instant || runningDuration(*block.prototype) <= 0;
+    auto animation = copyOf(block.prototype);
+    animation->setKeyPath(keyPath);
+    animation->setFromValue(from);
+    animation->setToValue(to);
+    // A second change in the same block keeps the start of the first.
+    const auto existing = std::dynamic_pointer_cast<const TKBasicAnimation>(layer->animationForKey(keyPath));
+    const bool replacesOwn = existing && existing->delegate().lock() == block.group;
+    if (replacesOwn) {
+        animation->setFromValue(existing->fromValue());
+    }
+    TKAnimationHistory::sharedInstance()->addRecord(TKAnimationHistory::Record{
+        sharedView, layer, keyPath, animation->fromValue(), to, instant ? 0 : runningDuration(*block.prototype),
+        instant ? 0 : block.delay, animation->timingFunction(), dynamic_cast<TKSpringAnimation*>(animation.get()) != nullptr});
+    if (instant) {
+        return;
+    }
+    if (block.options & TKViewAnimationOptionRepeat) {
+        animation->setRepeatCount(HUGE_VALF);
+    }
+    animation->setAutoreverses(block.options & TKViewAnimationOptionAutoreverse);
+    if (block.delay > 0) {
+        animation->setBeginTime(layer->convertTimeFromLayer(Clock::current().mediaTime(), nullptr) + block.delay);
+        animation->setFillMode(TKMediaTimingFillMode::Backwards);
+    }
+    animation->setDelegate(block.group);
+    ++block.group->pending;
+    block.group->replacingOwn = replacesOwn;
+    layer->addAnimationForKey(animation, keyPath);
+    block.group->replacingOwn = false;
+}
+
+// One keyframe animation per property: from its value before the block,
+// holding between the keyframes that change it, to its last value.
+void TKViewAnimation::_addKeyframeAnimations(Block& block) {
+    std::vector<Segment> segments = std::move(block.segments);
+    std::stable_sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.keyPath != b.keyPath ? a.keyPath < b.keyPath : a.start < b.start;
+    });
+    for (auto first = segments.begin(); first != segments.end();) {
+        auto last = std::find_if(first, segments.end(), [&](const Segment& s) {
+            return s.layer != first->layer || s.keyPath != first->keyPath;
+        });
+        std::vector<TKAnimatableValue> values{first->from};
+        std::vector<double> keyTimes{0};
+        for (auto segment = first; segment != last; ++segment) {
+            if (segment->start > keyTimes.back()) {
+                values.push_back(values.back());
+                keyTimes.push_back(segment->start);
+            }
+            values.push_back(segment->to);
+            keyTimes.push_back(std::max(segment->start + segment->duration, keyTimes.back()));
+        }
+        if (keyTimes.back() < 1) {
+            values.push_back(values.back());
+            keyTimes.push_back(1);
+        }
+        const bool instant = _instant || block.prototype->duration() <= 0;
+        TKAnimationHistory::sharedInstance()->addRecord(TKAnimationHistory::Record{
+            first->view, first->layer, first->keyPath, first->from, values.back(),
+            instant ? 0 : block.prototype->duration(), instant ? 0 : block.delay, nullptr, false});
+        if (!instant) {
+            auto animation = TKKeyframeAnimation::animationWithKeyPath(first->keyPath);
+            animation->setValues(std::move(values));
+            animation->setKeyTimes(std::move(keyTimes));
+            animation->setDuration(block.prototype->duration());
+            if (block.options & TKViewAnimationOptionRepeat) {
+                animation->setRepeatCount(HUGE_VALF);
+            }
+            animation->setAutoreverses(block.options & TKViewAnimationOptionAutoreverse);
+            if (block.delay > 0) {
+                animation->setBeginTime(first->layer->convertTimeFromLayer(Clock::current().mediaTime(), nullptr) +
+                                        block.delay);
+                animation->setFillMode(TKMediaTimingFillMode::Backwards);
+            }
+            animation->setDelegate(block.group);
+            ++block.group->pending;
+            first->layer->addAnimationForKey(animation, first->keyPath);
+        }
+        first = last;
+    }
+}
+
+bool TKViewAnimation::_viewRefusesTouchesWhileAnimating(const TKView& view) {
+    if (!sharedInstanceIfExists()) {
+        return false;
+    }
+    const std::shared_ptr<TKLayer> layer = view.layer();
+    for (const std::string& key : layer->animationKeys()) {
+        const auto animation = layer->animationForKey(key);
+        const auto group = std::dynamic_pointer_cast<Group>(animation->delegate().lock());
+        if (group && !(group->options & TKViewAnimationOptionAllowUserInteraction)) {
+            return true;
+        }
+    }
+    return false;
+}

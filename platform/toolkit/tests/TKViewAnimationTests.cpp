@@ -1,0 +1,226 @@
+#include "dispatch/RunLoop.h"
+#include "toolkit/TKAnimationHistory.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKMediaTimingFunction.h"
+#include "toolkit/TKView.h"
+#include "toolkit/TKViewAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The completions a block reported, in order.
+struct Completions {
+    std::vector<bool> calls;
+    TKViewAnimation::Completion block() {
+        return [this](bool finished) { calls.push_back(finished); };
+    }
+};
+
+std::shared_ptr<TKView> makeView() {
+    return std::make_shared<TKView>(Rect::make(0, 0, 10, 10));
+}
+
+double shownX(const TKView& view) {
+    return view.layer()->presentationLayer()->position().x;
+}
+
+void moveTo(const std::shared_ptr<TKView>& view, double x) {
+    view->setCenter(Point{x, 5});
+}
+
+} // namespace
+
+TEST(TKViewAnimation, EaseOutFollowsItsCurveAndCompletesOnceAtTheEnd) {
+    auto view = makeView();
+    Completions completions;
+    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+        1, 0, TKViewAnimationOptionCurveEaseOut, [&] { moveTo(view, 105); }, completions.block());
+    EXPECT_EQ(view->center().x, 105);
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.5);
+    const double curve = TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameEaseOut)->solve(0.5);
+    EXPECT_NEAR(shownX(*view), 5 + 100 * curve, 1e-9);
+    EXPECT_TRUE(completions.calls.empty());
+    RunLoop::advance(0.5);
+    EXPECT_EQ(completions.calls, std::vector<bool>{true});
+    RunLoop::advance(1);
+    EXPECT_EQ(completions.calls, std::vector<bool>{true});
+    EXPECT_EQ(shownX(*view), 105);
+}
+
+TEST(TKViewAnimation, ReplacingOnTheSameKeyCompletesTheFirstUnfinished) {
+    auto view = makeView();
+    Completions first;
+    Completions second;
+    TKView::animateWithDurationAnimationsCompletion(1, [&] { moveTo(view, 100); }, first.block());
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.5);
+    TKView::animateWithDurationAnimationsCompletion(1, [&] { moveTo(view, 200); }, second.block());
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(first.calls, std::vector<bool>{false});
+    RunLoop::advance(1);
+    EXPECT_EQ(first.calls, std::vector<bool>{false});
+    EXPECT_EQ(second.calls, std::vector<bool>{true});
+}
+
+TEST(TKViewAnimation, TwoChangesOfOnePropertyInOneBlockFinishFromTheFirstStart) {
+    auto view = makeView();
+    Completions completions;
+    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+        1, 0, TKViewAnimationOptionCurveLinear,
+        [&] {
+            moveTo(view, 50);
+            moveTo(view, 105);
+        },
+        completions.block());
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.5);
+    EXPECT_NEAR(shownX(*view), 55, 1e-9);
+    RunLoop::advance(0.5);
+    EXPECT_EQ(completions.calls, std::vector<bool>{true});
+}
+
+TEST(TKViewAnimation, ABlockWithNoChangeCompletesOnTheNextTurn) {
+    auto view = makeView();
+    Completions completions;
+    TKView::animateWithDurationAnimationsCompletion(1, [&] { view->setHidden(true); }, completions.block());
+    EXPECT_TRUE(completions.calls.empty());
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(completions.calls, std::vector<bool>{true});
+    EXPECT_TRUE(view->layer()->animationKeys().empty());
+}
+
+TEST(TKViewAnimation, BeginFromCurrentStateStartsFromTheValueOnScreen) {
+    struct Case {
+        TKViewAnimationOptions options;
+        double expectedFrom;
+    };
+    for (const Case& c : {Case{TKViewAnimationOptionBeginFromCurrentState, 55}, Case{0, 105}}) {
+        auto view = makeView();
+        TKView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, TKViewAnimationOptionCurveLinear,
+                                                                    [&] { moveTo(view, 105); }, {});
+        RunLoop::runUntilIdle();
+        RunLoop::advance(0.5);
+        TKAnimationHistory::sharedInstance()->clear();
+        TKView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, c.options, [&] { moveTo(view, 205); }, {});
+        RunLoop::runUntilIdle();
+        const auto records = TKAnimationHistory::sharedInstance()->recordsForLayerKeyPath(view->layer(), "position");
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_NEAR(records[0].fromValue.pointValue().x, c.expectedFrom, 1e-9);
+        EXPECT_NEAR(shownX(*view), c.expectedFrom, 1e-9);
+    }
+}
+
+TEST(TKViewAnimation, SpringCompletesAtItsDuration) {
+    auto view = makeView();
+    Completions completions;
+    TKView::animateWithDurationDelayUsingSpringWithDampingInitialSpringVelocityOptionsAnimationsCompletion(
+        0.5, 0, 1, 0, 0, [&] { moveTo(view, 105); }, completions.block());
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.49);
+    EXPECT_TRUE(completions.calls.empty());
+    RunLoop::advance(0.01);
+    EXPECT_EQ(completions.calls, std::vector<bool>{true});
+    const auto records = TKAnimationHistory::sharedInstance()->records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0].isSpring);
+}
+
+TEST(TKViewAnimation, NestedBlocksInheritUnlessOverridden) {
+    struct Case {
+        TKViewAnimationOptions innerOptions;
+        TimeInterval expectedDuration;
+        bool expectLinear;
+    };
+    const auto linear = TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameLinear);
+    for (const Case& c : {Case{0, 1, true}, Case{TKViewAnimationOptionOverrideInheritedDuration, 0.2, true},
+                          Case{TKViewAnimationOptionOverrideInheritedCurve, 1, false}}) {
+        TKAnimationHistory::sharedInstance()->clear();
+        auto view = makeView();
+        TKView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, TKViewAnimationOptionCurveLinear, [&] {
+            TKView::animateWithDurationDelayOptionsAnimationsCompletion(0.2, 0, c.innerOptions,
+                                                                        [&] { view->setAlpha(0); }, {});
+        }, {});
+        const auto records = TKAnimationHistory::sharedInstance()->records();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].duration, c.expectedDuration);
+        EXPECT_EQ(records[0].timingFunction->isEqual(*linear), c.expectLinear);
+    }
+}
+
+TEST(TKViewAnimation, PerformWithoutAnimationChangesAtOnceInsideABlock) {
+    auto view = makeView();
+    TKView::animateWithDurationAnimations(1, [&] { TKView::performWithoutAnimation([&] { view->setAlpha(0.5); }); });
+    EXPECT_TRUE(view->layer()->animationKeys().empty());
+    EXPECT_TRUE(TKAnimationHistory::sharedInstance()->records().empty());
+    EXPECT_EQ(view->alpha(), 0.5);
+}
+
+TEST(TKViewAnimation, ViewsInFlightTakeTouchesOnlyWhenAllowed) {
+    struct Case {
+        TKViewAnimationOptions options;
+        bool hitWhileAnimating;
+    };
+    for (const Case& c : {Case{0, false}, Case{TKViewAnimationOptionAllowUserInteraction, true}}) {
+        auto view = makeView();
+        TKView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, c.options, [&] { view->setAlpha(0.5); }, {});
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(view->hitTestWithEvent(Point{1, 1}, nullptr) == view, c.hitWhileAnimating);
+        RunLoop::advance(1);
+        EXPECT_EQ(view->hitTestWithEvent(Point{1, 1}, nullptr), view);
+    }
+}
+
+TEST(TKViewAnimation, InstantAnimationsRecordAndCompleteOnTheNextTurn) {
+    TKViewAnimation::setAnimationsInstant(true);
+    auto view = makeView();
+    Completions completions;
+    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+        2, 0, TKViewAnimationOptionCurveEaseIn, [&] { view->setAlpha(0.25); }, completions.block());
+    EXPECT_TRUE(view->layer()->animationKeys().empty());
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(completions.calls, std::vector<bool>{true});
+    const auto records = TKAnimationHistory::sharedInstance()->recordsForLayerKeyPath(view->layer(), "opacity");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].fromValue, TKAnimatableValue(1.0));
+    EXPECT_EQ(records[0].toValue, TKAnimatableValue(0.25));
+    EXPECT_EQ(records[0].duration, 0);
+    EXPECT_EQ(records[0].view.lock(), view);
+}
+
+TEST(TKViewAnimation, KeyframesChangeWithinTheirShareOfTheDuration) {
+    auto view = makeView();
+    Completions completions;
+    TKView::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(
+        1, 0, 0,
+        [&] {
+            TKView::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(0, 0.5, [&] { view->setAlpha(0); });
+            TKView::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(0.5, 0.5, [&] { view->setAlpha(1); });
+        },
+        completions.block());
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.25);
+    EXPECT_NEAR(view->layer()->presentationLayer()->opacity(), 0.5, 1e-9);
+    RunLoop::advance(0.25);
+    EXPECT_NEAR(view->layer()->presentationLayer()->opacity(), 0, 1e-9);
+    RunLoop::advance(0.5);
+    EXPECT_EQ(completions.calls, std::vector<bool>{true});
+}
+
+TEST(TKViewAnimation, DelayHoldsTheStartValue) {
+    auto view = makeView();
+    Completions completions;
+    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+        1, 0.5, TKViewAnimationOptionCurveLinear, [&] { moveTo(view, 105); }, completions.block());
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.25);
+    EXPECT_NEAR(shownX(*view), 5, 1e-9);
+    RunLoop::advance(0.75);
+    EXPECT_NEAR(shownX(*view), 55, 1e-9);
+    RunLoop::advance(0.5);
+    EXPECT_EQ(completions.calls, std::vector<bool>{true});
+}
