@@ -164,6 +164,10 @@ void TKLabel::drawTextInRect(const Rect& rect) const {
                                 {rect.minX(), rect.minY() + (rect.height() - layout.size().height) / 2});
 }
 
+void TKLabel::drawRect(const Rect& /*rect*/) {
+    drawTextInRect(bounds());
+}
+
 std::shared_ptr<const TKAttributedString> TKLabel::_textWithLabelAttributes() const {
     TKTextAttributes label;
     label.font = _font;

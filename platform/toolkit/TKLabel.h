@@ -79,6 +79,11 @@ public:
     // Draws the text into the current graphics context: fitted to `rect`,
     // the lines centred vertically in it.
     void drawTextInRect(const Rect& rect) const;
+    // The label's backing image: its text drawn in its bounds (drawTextInRect).
+    void drawRect(const Rect& rect) override;
+
+protected:
+    bool _drawsContent() const override { return true; }
 
 private:
     // The attributed text with the label's attributes where it has none.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "graphics/TKPixelBuffer.h"
+#include "toolkit/TKLayerFilter.h"
+
+#include <memory>
+#include <optional>
+
+class TKColor;
+
+// The pixel passes behind the renderer's filters, shadows and backdrops, on
+// premultiplied pixels in place.
+class TKPixelFilters {
+public:
+    // What a blur reads beyond the buffer's edges: nothing (a layer's content
+    // fades out) or the edge pixels repeated (a backdrop keeps its edges).
+    enum class Edges { Transparent, Clamped };
+
+    // A Gaussian blur of standard deviation `sigma` pixels, made of three box
+    // passes on each axis; below a fifth of a pixel it changes nothing.
+    static void gaussianBlur(TKPixelBuffer& pixels, double sigma, Edges edges);
+    // Each unpremultiplied colour through the matrix (its bias in 0...1), clamped.
+    static void applyColorMatrix(TKPixelBuffer& pixels, const TKColorMatrix& matrix);
+    // The matrix that does what a colour filter does (saturation, monochrome,
+    // a matrix); nullopt for a blur.
+    static std::optional<TKColorMatrix> colorMatrixOfFilter(const TKLayerFilter& filter);
+    // Every pixel made `color` at `opacity` times its alpha: a shadow's shape.
+    static void tintAlpha(TKPixelBuffer& pixels, const TKColor& color, double opacity);
+    // The pixels of the part `width` x `height` at (x, y), which must lie in the buffer.
+    static TKPixelBuffer crop(const TKPixelBuffer& pixels, int x, int y, int width, int height);
+};

@@ -1,0 +1,454 @@
+#include "toolkit/TKRenderer.h"
+
+#include "foundation/FileManager.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/Logger.h"
+#include "graphics/TKBezierPath.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelSurface.h"
+#include "toolkit/TKBackdropView.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKLayerFilter.h"
+#include "toolkit/TKPixelFilters.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKWindowList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+Logger& rendererLog() {
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.toolkit", "Renderer");
+    return logger;
+}
+
+// Whether a layer is drawn where it sits in its superlayer or with its
+// bounds' origin at the origin of the context (a picture of the layer alone).
+enum class Placement { InSuperlayer, InBounds };
+
+// A layer of the tree with what it shows now.
+struct ShownLayer {
+    std::shared_ptr<TKLayer> model;
+    std::shared_ptr<const TKLayer> shown;
+};
+
+// Lets the layer's delegate provide the contents it owes, then takes what
+// the layer shows at the clock's media time.
+ShownLayer prepare(const std::shared_ptr<TKLayer>& layer) {
+    if (auto view = std::dynamic_pointer_cast<TKView>(layer->delegate().lock())) {
+        view->_displayIfNeeded();
+    } else {
+        layer->displayIfNeeded();
+    }
+    return {layer, layer->presentationLayer()};
+}
+
+AffineTransform pointsToPixels(double scale) {
+    return AffineTransform::makeScale(scale, scale);
+}
+
+// Makes the context's user space its device space in points.
+void useDevicePoints(TKGraphicsContext& context) {
+    context.concatCTM(pointsToPixels(context.scale()).concat(context.ctm().invert()));
+}
+
+// A transparent picture with the pixels and the user space of a context, for
+// a layer drawn as one group.
+struct Offscreen {
+    std::shared_ptr<TKPixelSurface> surface;
+    std::shared_ptr<TKGraphicsContext> context;
+
+    TKPixelBuffer& pixels() const {
+        context->pixelBuffer();
+        return surface->pixelBuffer();
+    }
+    std::shared_ptr<TKImage> image() const {
+        context->pixelBuffer();
+        return TKImage::imageWithPixelSurfaceScaleOpaque(*surface, context->scale(), false);
+    }
+};
+
+std::optional<Offscreen> offscreenLike(const TKGraphicsContext& context) {
+    const TKPixelBuffer& pixels = context.pixelBuffer();
+    std::shared_ptr<TKPixelSurface> surface =
+        TKPixelSurface::surfaceWithPixelSize(pixels.width(), pixels.height());
+    if (!surface) {
+        return std::nullopt;
+    }
+    auto offscreen = TKGraphicsContext::contextWithPixelSurfaceScale(surface, context.scale());
+    offscreen->concatCTM(context.ctm().concat(pointsToPixels(context.scale()).invert()));
+    return Offscreen{surface, offscreen};
+}
+
+TKBlendMode blendModeOfCompositingFilter(const std::string& filter) {
+    static const std::map<std::string, TKBlendMode> modes{
+        {"", TKBlendMode::Normal},
+        {TKCompositingFilterSourceOver, TKBlendMode::Normal},
+        {TKCompositingFilterMultiply, TKBlendMode::Multiply},
+        {TKCompositingFilterScreen, TKBlendMode::Screen},
+        {TKCompositingFilterOverlay, TKBlendMode::Overlay},
+        {TKCompositingFilterColorDodge, TKBlendMode::ColorDodge},
+        {TKCompositingFilterPlusLighter, TKBlendMode::PlusLighter},
+        {TKCompositingFilterPlusDarker, TKBlendMode::PlusDarker},
+    };
+    if (auto mode = modes.find(filter); mode != modes.end()) {
+        return mode->second;
+    }
+    rendererLog().debug("No blend mode draws the compositing filter \"%s\"; drawing it normally", filter);
+    return TKBlendMode::Normal;
+}
+
+void addBoundsPath(TKGraphicsContext& context, const Rect& rect, double cornerRadius) {
+    if (cornerRadius > 0) {
+        context.addPath(*TKBezierPath::bezierPathWithRoundedRectCornerRadius(rect, cornerRadius));
+    } else {
+        context.addRect(rect);
+    }
+}
+
+// Where the contents gravity puts contents of `natural` size in the bounds.
+Rect contentsDestination(const TKLayer& shown, const Size& natural) {
+    const Rect bounds = shown.bounds();
+    const std::string& gravity = shown.contentsGravity();
+    if (gravity == TKLayerContentsGravityResizeAspect || gravity == TKLayerContentsGravityResizeAspectFill) {
+        const double across = bounds.width() / natural.width;
+        const double down = bounds.height() / natural.height;
+        const double factor =
+            gravity == TKLayerContentsGravityResizeAspect ? std::min(across, down) : std::max(across, down);
+        const Size size{natural.width * factor, natural.height * factor};
+        return {{bounds.midX() - size.width / 2, bounds.midY() - size.height / 2}, size};
+    }
+    // Unit places of the natural size within the bounds, across and down.
+    static const std::map<std::string, Point> places{
+        {TKLayerContentsGravityCenter, {0.5, 0.5}},  {TKLayerContentsGravityTop, {0.5, 0}},
+        {TKLayerContentsGravityBottom, {0.5, 1}},    {TKLayerContentsGravityLeft, {0, 0.5}},
+        {TKLayerContentsGravityRight, {1, 0.5}},     {TKLayerContentsGravityTopLeft, {0, 0}},
+        {TKLayerContentsGravityTopRight, {1, 0}},    {TKLayerContentsGravityBottomLeft, {0, 1}},
+        {TKLayerContentsGravityBottomRight, {1, 1}},
+    };
+    const auto place = places.find(gravity);
+    if (place == places.end()) {
+        return bounds;
+    }
+    return {{bounds.minX() + place->second.x * (bounds.width() - natural.width),
+             bounds.minY() + place->second.y * (bounds.height() - natural.height)},
+            natural};
+}
+
+void drawContents(const TKLayer& shown, TKGraphicsContext& context) {
+    const auto image = std::dynamic_pointer_cast<TKImage>(shown.contents());
+    if (!image) {
+        return;
+    }
+    const Rect unit = shown.contentsRect();
+    const Size imageSize = image->size();
+    const Rect source{{unit.minX() * imageSize.width, unit.minY() * imageSize.height},
+                      {unit.width() * imageSize.width, unit.height() * imageSize.height}};
+    if (source.isEmpty()) {
+        return;
+    }
+    // Contents are contentsScale pixels per point, whatever the image's own scale.
+    const double points = image->scale() / shown.contentsScale();
+    context.drawImageFromRectInRect(
+        *image, source, contentsDestination(shown, {source.width() * points, source.height() * points}));
+}
+
+void drawBorder(const TKLayer& shown, TKGraphicsContext& context) {
+    const double width = shown.borderWidth();
+    if (width <= 0 || !shown.borderColor()) {
+        return;
+    }
+    context.setStrokeColor(*shown.borderColor());
+    context.setLineWidth(width);
+    addBoundsPath(context, shown.bounds().insetBy(width / 2, width / 2),
+                  std::max(shown.cornerRadius() - width / 2, 0.0));
+    context.strokePath();
+}
+
+// What lies below the backdrop in `below` under the layer's bounds, blurred
+// and tinted, clipped to the rounded bounds. Both contexts share their pixel grid.
+void drawBackdrop(const TKBackdropView& view, const TKLayer& shown, TKGraphicsContext& context,
+                  const TKGraphicsContext& below) {
+    const double scale = context.scale();
+    const double sigma = view.blurRadius() * scale;
+    const TKPixelBuffer& source = below.pixelBuffer();
+    const Rect area = context.ctm().applyToRect(shown.bounds());
+    // Enough around the bounds for the blur to read what lies beside them.
+    const double margin = std::ceil(3 * sigma);
+    const int left = std::clamp(int(std::floor(area.minX() - margin)), 0, source.width());
+    const int top = std::clamp(int(std::floor(area.minY() - margin)), 0, source.height());
+    const int right = std::clamp(int(std::ceil(area.maxX() + margin)), 0, source.width());
+    const int bottom = std::clamp(int(std::ceil(area.maxY() + margin)), 0, source.height());
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    auto part =
+        std::make_shared<TKPixelBuffer>(TKPixelFilters::crop(source, left, top, right - left, bottom - top));
+    TKPixelFilters::gaussianBlur(*part, sigma, TKPixelFilters::Edges::Clamped);
+    const auto blurred = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        part, scale, TKImageOrientation::Up, TKImageAlphaInfo::PremultipliedFirst);
+
+    context.saveGState();
+    addBoundsPath(context, shown.bounds(), shown.cornerRadius());
+    context.clip();
+    context.saveGState();
+    useDevicePoints(context);
+    context.drawImageInRect(
+        *blurred, Rect::make(left / scale, top / scale, (right - left) / scale, (bottom - top) / scale));
+    context.restoreGState();
+    if (const auto& tint = view.tintColor()) {
+        context.setFillColor(*tint);
+        context.fillRect(shown.bounds());
+    }
+    context.restoreGState();
+}
+
+std::shared_ptr<TKBackdropView> backdropViewOf(const TKLayer& layer) {
+    return std::dynamic_pointer_cast<TKBackdropView>(layer.delegate().lock());
+}
+
+void renderLayer(const ShownLayer& layer, TKGraphicsContext& context, double alpha, Placement placement);
+
+void drawSublayers(const ShownLayer& layer, TKGraphicsContext& context, double alpha) {
+    std::vector<ShownLayer> sublayers;
+    for (const auto& sublayer : layer.model->sublayers()) {
+        sublayers.push_back(prepare(sublayer));
+    }
+    if (sublayers.empty()) {
+        return;
+    }
+    std::stable_sort(sublayers.begin(), sublayers.end(), [](const ShownLayer& a, const ShownLayer& b) {
+        return a.shown->zPosition() < b.shown->zPosition();
+    });
+    context.saveGState();
+    if (const Transform3D sublayerTransform = layer.shown->sublayerTransform();
+        !sublayerTransform.isIdentity()) {
+        const Point anchor = layer.shown->geometry().anchorPointInBounds();
+        context.concatCTM(AffineTransform::makeTranslation(-anchor.x, -anchor.y)
+                              .concat(sublayerTransform.affine())
+                              .concat(AffineTransform::makeTranslation(anchor.x, anchor.y)));
+    }
+    for (const ShownLayer& sublayer : sublayers) {
+        renderLayer(sublayer, context, alpha, Placement::InSuperlayer);
+    }
+    context.restoreGState();
+}
+
+// The layer in its bounds space: backdrop, background, contents, sublayers, border.
+void drawBody(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
+              const TKGraphicsContext& below) {
+    const TKLayer& shown = *layer.shown;
+    context.setAlpha(alpha);
+    if (auto backdrop = backdropViewOf(*layer.model)) {
+        drawBackdrop(*backdrop, shown, context, below);
+    }
+    if (const auto& background = shown.backgroundColor(); background && background->alpha() > 0) {
+        context.setFillColor(*background);
+        addBoundsPath(context, shown.bounds(), shown.cornerRadius());
+        context.fillPath();
+    }
+    context.saveGState();
+    if (shown.masksToBounds()) {
+        addBoundsPath(context, shown.bounds(), shown.cornerRadius());
+        context.clip();
+    }
+    drawContents(shown, context);
+    drawSublayers(layer, context, alpha);
+    context.restoreGState();
+    drawBorder(shown, context);
+}
+
+// How many things the layer draws, counting up to two: group opacity
+// changes the picture only where they overlap.
+int countOfDrawnParts(const ShownLayer& layer) {
+    const TKLayer& shown = *layer.shown;
+    int parts = 0;
+    parts += shown.backgroundColor() && shown.backgroundColor()->alpha() > 0;
+    parts += std::dynamic_pointer_cast<TKImage>(shown.contents()) != nullptr;
+    parts += shown.borderWidth() > 0;
+    parts += backdropViewOf(*layer.model) != nullptr;
+    for (const auto& sublayer : layer.model->sublayers()) {
+        if (parts > 1) {
+            break;
+        }
+        parts += !sublayer->isHidden();
+    }
+    return parts;
+}
+
+// The group's alpha, tinted and blurred, or the shadow path's shape.
+std::shared_ptr<TKImage> shadowOfGroup(const TKLayer& shown, const Offscreen& group,
+                                       const AffineTransform& toParent, const TKGraphicsContext& context) {
+    std::optional<Offscreen> shadow = offscreenLike(context);
+    if (!shadow) {
+        return nullptr;
+    }
+    if (const auto& path = shown.shadowPath()) {
+        shadow->context->concatCTM(toParent);
+        shadow->context->setFillColor(TKColor(0, 1));
+        shadow->context->addPath(*path);
+        shadow->context->fillPath();
+    } else {
+        std::memcpy(shadow->pixels().data(), group.pixels().data(), group.pixels().byteCount());
+    }
+    TKPixelBuffer& pixels = shadow->pixels();
+    TKPixelFilters::tintAlpha(pixels, shown.shadowColor() ? *shown.shadowColor() : TKColor(0, 1),
+                              shown.shadowOpacity());
+    TKPixelFilters::gaussianBlur(pixels, shown.shadowRadius() * context.scale(),
+                                 TKPixelFilters::Edges::Transparent);
+    return shadow->image();
+}
+
+void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
+               const AffineTransform& toParent, TKBlendMode blendMode) {
+    const TKLayer& shown = *layer.shown;
+    std::optional<Offscreen> group = offscreenLike(context);
+    if (!group) {
+        return;
+    }
+    group->context->concatCTM(toParent);
+    drawBody(layer, *group->context, 1, context);
+    for (const auto& filter : shown.filters()) {
+        if (std::optional<TKColorMatrix> matrix = TKPixelFilters::colorMatrixOfFilter(*filter)) {
+            TKPixelFilters::applyColorMatrix(group->pixels(), *matrix);
+        } else {
+            TKPixelFilters::gaussianBlur(group->pixels(), filter->inputRadius() * context.scale(),
+                                         TKPixelFilters::Edges::Transparent);
+        }
+    }
+    std::shared_ptr<TKImage> mask;
+    if (std::shared_ptr<TKLayer> maskLayer = layer.model->mask()) {
+        std::optional<Offscreen> maskPicture = offscreenLike(context);
+        if (!maskPicture) {
+            return;
+        }
+        maskPicture->context->concatCTM(toParent);
+        renderLayer(prepare(maskLayer), *maskPicture->context, 1, Placement::InSuperlayer);
+        mask = maskPicture->image();
+    }
+    std::shared_ptr<TKImage> shadow =
+        shown.shadowOpacity() > 0 ? shadowOfGroup(shown, *group, toParent, context) : nullptr;
+
+    useDevicePoints(context);
+    const Rect whole{{0, 0}, context.size()};
+    if (mask) {
+        context.clipToMask(whole, *mask);
+    }
+    context.setAlpha(alpha * shown.opacity());
+    if (shadow) {
+        context.drawImageInRect(*shadow,
+                                whole.offsetBy(shown.shadowOffset().width, shown.shadowOffset().height));
+    }
+    context.setBlendMode(blendMode);
+    context.drawImageInRect(*group->image(), whole);
+}
+
+void renderLayer(const ShownLayer& layer, TKGraphicsContext& context, double alpha, Placement placement) {
+    const TKLayer& shown = *layer.shown;
+    if (shown.isHidden() || shown.opacity() <= 0 || alpha <= 0) {
+        return;
+    }
+    const AffineTransform toParent =
+        placement == Placement::InSuperlayer
+            ? shown.geometry().transformToSuperview()
+            : AffineTransform::makeTranslation(-shown.bounds().minX(), -shown.bounds().minY());
+    const TKBlendMode blendMode = blendModeOfCompositingFilter(shown.compositingFilter());
+    const bool groupOpacity =
+        shown.opacity() < 1 && shown.allowsGroupOpacity() && countOfDrawnParts(layer) > 1;
+    context.saveGState();
+    if (groupOpacity || layer.model->mask() || !shown.filters().empty() || shown.shadowOpacity() > 0 ||
+        blendMode != TKBlendMode::Normal) {
+        drawGroup(layer, context, alpha, toParent, blendMode);
+    } else {
+        context.concatCTM(toParent);
+        drawBody(layer, context, alpha * shown.opacity(), context);
+    }
+    context.restoreGState();
+}
+
+std::shared_ptr<TKPixelSurface> surfaceOfSizeScale(const Size& size, double scale,
+                                                   const std::function<void(TKGraphicsContext&)>& draw) {
+    KS_PARAMETER_ASSERT(std::isfinite(scale) && scale > 0);
+    const double width = std::ceil(size.width * scale);
+    const double height = std::ceil(size.height * scale);
+    if (!TKPixelBuffer::isValidPixelSize(std::int64_t(width), std::int64_t(height))) {
+        rendererLog().error("Refusing to render a picture of %f x %f pixels", width, height);
+        return nullptr;
+    }
+    std::shared_ptr<TKPixelSurface> surface = TKPixelSurface::surfaceWithPixelSize(int(width), int(height));
+    if (!surface) {
+        return nullptr;
+    }
+    auto context = TKGraphicsContext::contextWithPixelSurfaceScale(surface, scale);
+    draw(*context);
+    context->pixelBuffer();
+    return surface;
+}
+
+std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>& screen,
+                                                 std::optional<TKWindowLevel> highestLevel, double scale) {
+    const std::shared_ptr<TKScreen> target = screen ? screen : TKScreen::mainScreen();
+    return surfaceOfSizeScale(target->bounds().size, scale, [&](TKGraphicsContext& context) {
+        for (const auto& window : TKWindowList::sharedInstance()->windowsOnScreen(target)) {
+            if (!highestLevel || window->windowLevel() <= *highestLevel) {
+                renderLayer(prepare(window->layer()), context, 1, Placement::InSuperlayer);
+            }
+        }
+    });
+}
+
+} // namespace
+
+std::shared_ptr<TKPixelSurface> TKRenderer::surfaceWithScreenScale(const std::shared_ptr<TKScreen>& screen,
+                                                                   double scale) {
+    return surfaceOfWindows(screen, std::nullopt, scale);
+}
+
+std::shared_ptr<TKPixelSurface>
+TKRenderer::surfaceWithWindowsOfScreenAtOrBelowLevelScale(const std::shared_ptr<TKScreen>& screen,
+                                                          TKWindowLevel level, double scale) {
+    return surfaceOfWindows(screen, level, scale);
+}
+
+std::shared_ptr<TKPixelSurface> TKRenderer::surfaceWithWindowScale(const std::shared_ptr<TKWindow>& window,
+                                                                   double scale) {
+    KS_PARAMETER_ASSERT(window != nullptr);
+    return surfaceWithLayerScale(window->layer(), scale);
+}
+
+std::shared_ptr<TKPixelSurface> TKRenderer::surfaceWithLayerScale(const std::shared_ptr<TKLayer>& layer,
+                                                                  double scale) {
+    KS_PARAMETER_ASSERT(layer != nullptr);
+    return surfaceOfSizeScale(layer->bounds().size, scale, [&](TKGraphicsContext& context) {
+        renderLayer(prepare(layer), context, 1, Placement::InBounds);
+    });
+}
+
+void TKRenderer::renderLayerInContext(const std::shared_ptr<TKLayer>& layer, TKGraphicsContext& context) {
+    KS_PARAMETER_ASSERT(layer != nullptr);
+    renderLayer(prepare(layer), context, 1, Placement::InSuperlayer);
+}
+
+bool TKRenderer::writePNG(const TKPixelBuffer& pixels, const std::string& path) {
+    const auto image = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        std::make_shared<const TKPixelBuffer>(pixels), 1, TKImageOrientation::Up,
+        TKImageAlphaInfo::PremultipliedFirst);
+    const std::optional<TKImage::Bytes> data = image->pngData();
+    if (!data) {
+        rendererLog().error("Could not encode the picture for %s", path);
+        return false;
+    }
+    if (std::optional<std::string> error = FileManager::writeAtomically(path, *data)) {
+        rendererLog().error("Could not write the picture to %s: %s", path, *error);
+        return false;
+    }
+    return true;
+}

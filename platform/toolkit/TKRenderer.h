@@ -1,0 +1,60 @@
+#pragma once
+
+#include "toolkit/TKWindow.h"
+
+#include <memory>
+#include <string>
+
+class TKGraphicsContext;
+class TKLayer;
+class TKPixelBuffer;
+class TKPixelSurface;
+class TKScreen;
+
+// Composites layer trees into pixels: what the screen shows, a capture for a
+// snapshot, a picture for a test. Every layer is drawn as its presentation
+// layer shows it at the clock's media time, after its delegate has provided
+// any contents it owes (TKLayer::displayIfNeeded; a view's drawing,
+// TKView::_displayIfNeeded).
+//
+// A layer draws, in its bounds space: its backdrop (TKBackdropView), its
+// background colour (rounded by the corner radius), its contents (a TKImage,
+// placed by the contents gravity, the part at contentsRect), its sublayers by
+// z-position then in order (clipped to the rounded bounds when it masks to
+// them), then its border. A layer that needs to be composited as one group is
+// drawn offscreen first: with group opacity below 1 over more than one part,
+// a mask layer, filters, a shadow, or a compositing filter other than the
+// normal one. Then its filters run on the group (a blur by box passes, the
+// colour filters through a colour matrix), the shadow is cast from the
+// group's alpha (or the shadow path), and the group is drawn through the
+// mask's alpha with the layer's opacity and blend mode.
+//
+// Transforms count by their affine part. Blend modes the graphics library
+// does not provide (darken, lighten, colour burn, soft and hard light,
+// difference, exclusion) are drawn normally, with a debug log line.
+// Main-thread only.
+class TKRenderer {
+public:
+    // The visible windows of `screen` (nullptr: the main screen), back to
+    // front, in the screen's space at `scale` pixels per point. nullptr
+    // (logged) when no surface of that size can be made.
+    static std::shared_ptr<TKPixelSurface> surfaceWithScreenScale(const std::shared_ptr<TKScreen>& screen,
+                                                                  double scale);
+    // The same, with only the windows whose level is at most `level`.
+    static std::shared_ptr<TKPixelSurface>
+    surfaceWithWindowsOfScreenAtOrBelowLevelScale(const std::shared_ptr<TKScreen>& screen,
+                                                  TKWindowLevel level, double scale);
+    // One window in its bounds space (its own transform left out).
+    static std::shared_ptr<TKPixelSurface> surfaceWithWindowScale(const std::shared_ptr<TKWindow>& window,
+                                                                  double scale);
+    // One layer's tree in the layer's bounds space (its position and
+    // transform left out; its opacity, mask and the rest kept).
+    static std::shared_ptr<TKPixelSurface> surfaceWithLayerScale(const std::shared_ptr<TKLayer>& layer,
+                                                                 double scale);
+    // Draws the layer's tree into `context`, whose user space is the space
+    // the layer sits in (its superlayer's bounds space).
+    static void renderLayerInContext(const std::shared_ptr<TKLayer>& layer, TKGraphicsContext& context);
+
+    // Writes the pixels as a PNG file (atomically); false, with a log line, on failure.
+    static bool writePNG(const TKPixelBuffer& pixels, const std::string& path);
+};

@@ -1,0 +1,361 @@
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "graphics/TKBezierPath.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKGoldenImage.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKGraphicsContextStack.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelSurface.h"
+#include "graphics/TKTextLayout.h"
+#include "harness/TestEnvironment.h"
+#include "toolkit/TKBackdropView.h"
+#include "toolkit/TKBasicAnimation.h"
+#include "toolkit/TKLabel.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKLayerFilter.h"
+#include "toolkit/TKRenderer.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kScale = 2;
+
+std::shared_ptr<const TKColor> rgba(double red, double green, double blue, double alpha = 1) {
+    return TKColor::withRedGreenBlueAlpha(red, green, blue, alpha);
+}
+
+std::shared_ptr<TKLayer> layerWithFrameColor(const Rect& frame, std::shared_ptr<const TKColor> color) {
+    auto layer = std::make_shared<TKLayer>();
+    layer->setFrame(frame);
+    layer->setBackgroundColor(std::move(color));
+    return layer;
+}
+
+std::shared_ptr<TKView> viewWithFrameColor(const Rect& frame, std::shared_ptr<const TKColor> color) {
+    auto view = std::make_shared<TKView>(frame);
+    view->setBackgroundColor(std::move(color));
+    return view;
+}
+
+void expectMatchesGolden(const TKPixelSurface& surface, const std::string& name) {
+    const std::string path = FileManager::join(TestEnvironment::sourceDirectory(),
+                                               "platform/toolkit/tests/golden/" + name + ".png");
+    const TKGoldenImage::Comparison comparison =
+        TKGoldenImage::compareWithGoldenFile(surface.pixelBuffer(), path);
+    EXPECT_TRUE(comparison.matches) << comparison.message;
+}
+
+// The pixel under a point, at kScale.
+TKPixel pixelAtPoint(const TKPixelSurface& surface, double x, double y) {
+    return surface.pixelBuffer().pixelAt(int(x * kScale), int(y * kScale));
+}
+
+// A slice of a pie from twelve o'clock, clockwise, over a faint full circle.
+class PieView : public TKView {
+public:
+    PieView(const Rect& frame, double fraction) : TKView(frame), _fraction(fraction) {}
+    int drawCount = 0;
+
+    void drawRect(const Rect& rect) override {
+        ++drawCount;
+        auto context = TKGraphicsGetCurrentContext();
+        const Point centre{rect.midX(), rect.midY()};
+        const double radius = std::min(rect.width(), rect.height()) / 2 - 4;
+        context->setFillColor(TKColor(0.9, 1));
+        context->addEllipseInRect(Rect::make(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius));
+        context->fillPath();
+        auto slice = TKBezierPath::bezierPath();
+        slice->moveToPoint(centre);
+        const double start = -std::numbers::pi / 2;
+        slice->addArcWithCenterRadiusStartAngleEndAngleClockwise(
+            centre, radius, start, start + 2 * std::numbers::pi * _fraction, true);
+        slice->closePath();
+        context->setFillColor(TKColor(0.95, 0.55, 0.1, 1));
+        slice->fill();
+    }
+
+protected:
+    bool _drawsContent() const override { return true; }
+
+private:
+    double _fraction;
+};
+
+} // namespace
+
+TEST(TKRendererTests, RoundedClippedGroupOpacityTree) {
+    auto root = layerWithFrameColor(Rect::make(0, 0, 100, 100), TKColor::whiteColor());
+    auto card = layerWithFrameColor(Rect::make(10, 10, 80, 80), rgba(0.2, 0.4, 0.9));
+    card->setCornerRadius(18);
+    card->setMasksToBounds(true);
+    card->setBorderWidth(3);
+    card->setBorderColor(rgba(0.1, 0.1, 0.3));
+    card->setOpacity(0.6);
+    // Overlapping children: as one group the overlap shows only the front one.
+    card->addSublayer(layerWithFrameColor(Rect::make(40, 40, 50, 50), rgba(0.9, 0.1, 0.1)));
+    card->addSublayer(layerWithFrameColor(Rect::make(20, 20, 40, 40), rgba(0.1, 0.8, 0.2)));
+    auto turned = layerWithFrameColor(Rect::make(-10, 50, 40, 16), rgba(1, 0.8, 0));
+    turned->setAffineTransform(AffineTransform::makeRotation(std::numbers::pi / 6));
+    card->addSublayer(turned);
+    root->addSublayer(card);
+
+    auto surface = TKRenderer::surfaceWithLayerScale(root, kScale);
+    ASSERT_NE(surface, nullptr);
+    expectMatchesGolden(*surface, "rounded-clipped-group-opacity");
+    // The corner outside the radius stays white; where the children overlap
+    // the front child alone shows at 0.6 over white.
+    EXPECT_EQ(pixelAtPoint(*surface, 11, 11), (TKPixel{255, 255, 255, 255}));
+    const TKPixel overlap = pixelAtPoint(*surface, 55, 55);
+    const TKPixel greenOnly = pixelAtPoint(*surface, 35, 35);
+    EXPECT_NEAR(overlap.red, greenOnly.red, 2);
+    EXPECT_NEAR(overlap.green, greenOnly.green, 2);
+}
+
+TEST(TKRendererTests, EachBlendModeInAStrip) {
+    const std::vector<std::string> filters{TKCompositingFilterSourceOver, TKCompositingFilterMultiply,
+                                           TKCompositingFilterScreen,     TKCompositingFilterOverlay,
+                                           TKCompositingFilterColorDodge, TKCompositingFilterPlusLighter,
+                                           TKCompositingFilterPlusDarker};
+    const double column = 20;
+    auto root =
+        layerWithFrameColor(Rect::make(0, 0, column * double(filters.size()), 40), TKColor::whiteColor());
+    for (std::size_t index = 0; index < filters.size(); ++index) {
+        const double x = column * double(index);
+        root->addSublayer(layerWithFrameColor(Rect::make(x, 0, column, 20), rgba(0.9, 0.5, 0.2)));
+        root->addSublayer(layerWithFrameColor(Rect::make(x, 20, column, 20), rgba(0.2, 0.3, 0.4)));
+        auto top = layerWithFrameColor(Rect::make(x + 3, 8, column - 6, 24), rgba(0.3, 0.6, 0.9, 0.85));
+        top->setCompositingFilter(filters[index]);
+        root->addSublayer(top);
+    }
+    auto surface = TKRenderer::surfaceWithLayerScale(root, kScale);
+    ASSERT_NE(surface, nullptr);
+    expectMatchesGolden(*surface, "blend-modes");
+    // Multiply darkens and screen lightens what is below.
+    EXPECT_LT(pixelAtPoint(*surface, 30, 12).red, pixelAtPoint(*surface, 10, 12).red);
+    EXPECT_GT(pixelAtPoint(*surface, 50, 28).green, pixelAtPoint(*surface, 50, 38).green);
+}
+
+TEST(TKRendererTests, BackdropBlursAndTintsWhatLiesBelow) {
+    auto root = viewWithFrameColor(Rect::make(0, 0, 100, 100), TKColor::whiteColor());
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            if ((row + column) % 2 == 0) {
+                root->addSubview(
+                    viewWithFrameColor(Rect::make(column * 10, row * 10, 10, 10), rgba(0.1, 0.2, 0.6)));
+            }
+        }
+    }
+    auto backdrop = std::make_shared<TKBackdropView>(Rect::make(20, 20, 60, 60));
+    backdrop->setBlurRadius(4);
+    backdrop->setTintColor(TKColor::withWhiteAlpha(1, 0.3));
+    backdrop->layer()->setCornerRadius(12);
+    root->addSubview(backdrop);
+
+    auto surface = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    ASSERT_NE(surface, nullptr);
+    expectMatchesGolden(*surface, "backdrop-blur");
+    // Inside the backdrop the checks are smoothed into one another; outside they stay sharp.
+    const TKPixel dark = pixelAtPoint(*surface, 45, 45);
+    const TKPixel light = pixelAtPoint(*surface, 55, 45);
+    EXPECT_LT(std::abs(int(dark.red) - int(light.red)), 60);
+    EXPECT_EQ(pixelAtPoint(*surface, 5, 5), (TKPixel{25, 51, 153, 255}));
+}
+
+TEST(TKRendererTests, PieSliceStartsAtTwelveOClock) {
+    auto pie = std::make_shared<PieView>(Rect::make(0, 0, 100, 100), 0.3);
+    auto surface = TKRenderer::surfaceWithLayerScale(pie->layer(), kScale);
+    ASSERT_NE(surface, nullptr);
+    expectMatchesGolden(*surface, "pie-slice");
+    // Just right of twelve o'clock is in the slice; just left of it is not.
+    const TKPixel right = pixelAtPoint(*surface, 54, 15);
+    const TKPixel left = pixelAtPoint(*surface, 46, 15);
+    EXPECT_GT(int(right.red) - int(right.blue), 100);
+    EXPECT_EQ(left.red, left.blue);
+}
+
+TEST(TKRendererTests, LabelTightensItsKerningBeforeItEllipsizes) {
+    auto root = viewWithFrameColor(Rect::make(0, 0, 170, 64), TKColor::whiteColor());
+    auto tightened = std::make_shared<TKLabel>();
+    tightened->setText("Wallpaper Settings");
+    tightened->setAllowsDefaultTighteningForTruncation(true);
+    const double natural = tightened->textLayoutFittingSize({}).size().width;
+    ASSERT_LT(natural, 166);
+    tightened->setFrame(Rect::make(4, 4, std::floor(natural) - 6, 26));
+    auto ellipsized = std::make_shared<TKLabel>();
+    ellipsized->setText("Wallpaper Settings");
+    ellipsized->setAllowsDefaultTighteningForTruncation(true);
+    ellipsized->setFrame(Rect::make(4, 34, std::floor(natural) - 40, 26));
+    root->addSubview(tightened);
+    root->addSubview(ellipsized);
+
+    EXPECT_FALSE(tightened->textLayoutFittingSize(tightened->bounds().size).isTruncated());
+    EXPECT_TRUE(ellipsized->textLayoutFittingSize(ellipsized->bounds().size).isTruncated());
+    auto surface = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    ASSERT_NE(surface, nullptr);
+    expectMatchesGolden(*surface, "label-tightening");
+}
+
+TEST(TKRendererTests, RotatedWindowOnAScreen) {
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({60, 100}, kScale, TKUserInterfaceIdiom::Phone));
+    auto window = std::make_shared<TKWindow>();
+    window->setTransform(AffineTransform::makeRotation(std::numbers::pi / 2));
+    window->setBounds(Rect::make(0, 0, 100, 60));
+    window->setBackgroundColor(TKColor::whiteColor());
+    window->addSubview(viewWithFrameColor(Rect::make(0, 0, 100, 10), rgba(0.9, 0.1, 0.1)));
+    window->addSubview(viewWithFrameColor(Rect::make(6, 16, 20, 20), rgba(0.1, 0.3, 0.9)));
+    auto label = std::make_shared<TKLabel>(Rect::make(30, 16, 66, 20));
+    label->setText("Landscape");
+    window->addSubview(label);
+    window->setHidden(false);
+
+    auto surface = TKRenderer::surfaceWithScreenScale(nullptr, kScale);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->width(), 120);
+    expectMatchesGolden(*surface, "rotated-window");
+    // Turned a quarter clockwise: the window's top bar runs down the screen's right edge.
+    const TKPixel bar = pixelAtPoint(*surface, 56, 50);
+    EXPECT_GT(bar.red, 200);
+    EXPECT_LT(bar.blue, 40);
+    EXPECT_EQ(pixelAtPoint(*surface, 4, 50), (TKPixel{255, 255, 255, 255}));
+}
+
+TEST(TKRendererTests, CaptureAtOrBelowALevelLeavesOutTheWindowsAbove) {
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({20, 20}, 1, TKUserInterfaceIdiom::Phone));
+    auto normal = std::make_shared<TKWindow>();
+    normal->setBackgroundColor(TKColor::withRedGreenBlueAlpha(1, 0, 0, 1));
+    normal->setHidden(false);
+    auto alert = std::make_shared<TKWindow>();
+    alert->setWindowLevel(TKWindowLevelAlert);
+    alert->setBackgroundColor(TKColor::withRedGreenBlueAlpha(0, 0, 1, 1));
+    alert->setHidden(false);
+
+    auto all = TKRenderer::surfaceWithScreenScale(nullptr, 1);
+    auto below = TKRenderer::surfaceWithWindowsOfScreenAtOrBelowLevelScale(nullptr, TKWindowLevelNormal, 1);
+    ASSERT_NE(all, nullptr);
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(all->pixelBuffer().pixelAt(10, 10), (TKPixel{0, 0, 255, 255}));
+    EXPECT_EQ(below->pixelBuffer().pixelAt(10, 10), (TKPixel{255, 0, 0, 255}));
+    EXPECT_EQ(TKRenderer::surfaceWithWindowScale(normal, 1)->pixelBuffer().pixelAt(10, 10),
+              (TKPixel{255, 0, 0, 255}));
+}
+
+TEST(TKRendererTests, DrawingIsCachedUntilMarkedOrResized) {
+    auto pie = std::make_shared<PieView>(Rect::make(0, 0, 20, 20), 0.5);
+    TKRenderer::surfaceWithLayerScale(pie->layer(), 1);
+    TKRenderer::surfaceWithLayerScale(pie->layer(), 1);
+    EXPECT_EQ(pie->drawCount, 1);
+    pie->setNeedsDisplay();
+    TKRenderer::surfaceWithLayerScale(pie->layer(), 1);
+    EXPECT_EQ(pie->drawCount, 2);
+    pie->setBounds(Rect::make(0, 0, 30, 30));
+    TKRenderer::surfaceWithLayerScale(pie->layer(), 1);
+    EXPECT_EQ(pie->drawCount, 3);
+    // A view that does not draw keeps whatever contents it was given.
+    auto plain = std::make_shared<TKView>(Rect::make(0, 0, 4, 4));
+    plain->setNeedsDisplay();
+    TKRenderer::surfaceWithLayerScale(plain->layer(), 1);
+    EXPECT_EQ(plain->layer()->contents(), nullptr);
+}
+
+TEST(TKRendererTests, DrawsPresentationValuesAtTheCurrentTime) {
+    auto root = layerWithFrameColor(Rect::make(0, 0, 10, 10), TKColor::blackColor());
+    auto fading = layerWithFrameColor(Rect::make(0, 0, 10, 10), TKColor::whiteColor());
+    root->addSublayer(fading);
+    auto fade = TKBasicAnimation::animationWithKeyPath("opacity");
+    fade->setFromValue(0.0);
+    fade->setToValue(1.0);
+    fade->setDuration(1);
+    fading->addAnimationForKey(fade, "fade");
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.5);
+    const TKPixel halfway = TKRenderer::surfaceWithLayerScale(root, 1)->pixelBuffer().pixelAt(5, 5);
+    EXPECT_NEAR(halfway.red, 128, 3);
+}
+
+TEST(TKRendererTests, ContentsFollowTheirGravity) {
+    TKGraphicsBeginImageContextWithOptions({2, 2}, true, 1);
+    TKGraphicsGetCurrentContext()->setFillColor(TKColor(1, 0, 0, 1));
+    TKGraphicsGetCurrentContext()->fillRect(Rect::make(0, 0, 2, 2));
+    std::shared_ptr<TKImage> red = TKGraphicsGetImageFromCurrentImageContext();
+    TKGraphicsEndImageContext();
+
+    struct Case {
+        std::string gravity;
+        Point inside;
+        Point outside;
+    };
+    const std::vector<Case> cases{
+        {TKLayerContentsGravityResize, {0.5, 0.5}, {-1, -1}},
+        {TKLayerContentsGravityCenter, {5, 5}, {1, 1}},
+        {TKLayerContentsGravityTopLeft, {0.5, 0.5}, {5, 5}},
+        {TKLayerContentsGravityBottomRight, {9.5, 9.5}, {5, 5}},
+        {TKLayerContentsGravityResizeAspect, {5, 2}, {1, 2}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.gravity);
+        auto layer = std::make_shared<TKLayer>();
+        layer->setBounds(Rect::make(0, 0, 10, test.gravity == TKLayerContentsGravityResizeAspect ? 4 : 10));
+        layer->setContents(red);
+        layer->setContentsGravity(test.gravity);
+        auto surface = TKRenderer::surfaceWithLayerScale(layer, 1);
+        EXPECT_EQ(surface->pixelBuffer().pixelAt(int(test.inside.x), int(test.inside.y)),
+                  (TKPixel{255, 0, 0, 255}));
+        if (test.outside.x >= 0) {
+            EXPECT_EQ(surface->pixelBuffer().pixelAt(int(test.outside.x), int(test.outside.y)), (TKPixel{}));
+        }
+    }
+}
+
+TEST(TKRendererTests, FiltersAndMasksApplyToTheWholeGroup) {
+    auto layer = layerWithFrameColor(Rect::make(0, 0, 10, 10), TKColor::withRedGreenBlueAlpha(1, 0, 0, 1));
+    layer->setFilters({TKLayerFilter::colorSaturateWithAmount(0)});
+    const TKPixel grey = TKRenderer::surfaceWithLayerScale(layer, 1)->pixelBuffer().pixelAt(5, 5);
+    EXPECT_EQ(grey.red, grey.green);
+    EXPECT_EQ(grey.green, grey.blue);
+    EXPECT_NEAR(grey.red, 54, 2);
+
+    auto mask = layerWithFrameColor(Rect::make(0, 0, 5, 10), TKColor::blackColor());
+    layer->setFilters({});
+    layer->setMask(mask);
+    auto masked = TKRenderer::surfaceWithLayerScale(layer, 1);
+    EXPECT_EQ(masked->pixelBuffer().pixelAt(2, 5), (TKPixel{255, 0, 0, 255}));
+    EXPECT_EQ(masked->pixelBuffer().pixelAt(7, 5), (TKPixel{}));
+}
+
+TEST(TKRendererTests, ShadowFallsAtItsOffset) {
+    auto root = layerWithFrameColor(Rect::make(0, 0, 40, 40), TKColor::whiteColor());
+    auto card = layerWithFrameColor(Rect::make(5, 5, 20, 20), TKColor::whiteColor());
+    card->setShadowOpacity(1);
+    card->setShadowOffset({8, 8});
+    card->setShadowRadius(1);
+    root->addSublayer(card);
+    auto surface = TKRenderer::surfaceWithLayerScale(root, 1);
+    EXPECT_LT(surface->pixelBuffer().pixelAt(30, 30).red, 40);
+    EXPECT_EQ(surface->pixelBuffer().pixelAt(2, 2), (TKPixel{255, 255, 255, 255}));
+}
+
+TEST(TKRendererTests, WritesPNGAndRefusesImpossibleSizes) {
+    auto layer = layerWithFrameColor(Rect::make(0, 0, 3, 2), TKColor::withRedGreenBlueAlpha(0, 1, 0, 0.5));
+    auto surface = TKRenderer::surfaceWithLayerScale(layer, 1);
+    const std::string path = FileManager::join(TestEnvironment::home(), "pictures/layer.png");
+    ASSERT_TRUE(TKRenderer::writePNG(surface->pixelBuffer(), path));
+    auto image = TKImage::imageWithContentsOfFile(path);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(*image->pixelBuffer(), surface->pixelBuffer());
+
+    EXPECT_FALSE(TKRenderer::writePNG(surface->pixelBuffer(), "/proc/no-such-place/layer.png"));
+    layer->setBounds(Rect::make(0, 0, 100000, 10));
+    EXPECT_EQ(TKRenderer::surfaceWithLayerScale(layer, 1), nullptr);
+    EXPECT_THROW(TKRenderer::surfaceWithLayerScale(layer, 0), InternalInconsistencyException);
+}
