@@ -99,13 +99,13 @@ std::string address(const void* pointer) {
     return "0x" + std::string(digits, end);
 }
 
-template <class T> std::string printed(const std::string& specification, T value) {
-    int size = std::snprintf(nullptr, 0, specification.c_str(), value);
+template <class T> std::string printed(const std::string& printfFormat, T value) {
+    int size = std::snprintf(nullptr, 0, printfFormat.c_str(), value);
     if (size < 0) {
         return {};
     }
     std::string out(static_cast<std::size_t>(size), '\0');
-    std::snprintf(out.data(), out.size() + 1, specification.c_str(), value);
+    std::snprintf(out.data(), out.size() + 1, printfFormat.c_str(), value);
     return out;
 }
 
@@ -361,30 +361,30 @@ private:
                        static_cast<unsigned long long>(unsignedBits(integer)));
     }
 
-    // A printf specification rebuilt from what was parsed, with only the flags
+    // A printf conversion rebuilt from what was parsed, with only the flags
     // that printf defines for `printfConversion`, so that it is always valid.
     static std::string printfSpecification(const Conversion& conversion, const Layout& layout,
                                            char printfConversion, std::string_view allowedFlags) {
-        std::string specification = "%";
+        std::string printfFormat = "%";
         if (layout.leftAlign) {
-            specification += '-';
+            printfFormat += '-';
         }
         for (char flag : conversion.flags) {
             if (isOneOf(flag, allowedFlags)) {
-                specification += flag;
+                printfFormat += flag;
             }
         }
         if (layout.width > 0) {
-            specification += std::to_string(layout.width);
+            printfFormat += std::to_string(layout.width);
         }
         if (layout.precision) {
-            specification += "." + std::to_string(*layout.precision);
+            printfFormat += "." + std::to_string(*layout.precision);
         }
         if (isOneOf(printfConversion, kIntegerConversions)) {
-            specification += "ll";
+            printfFormat += "ll";
         }
-        specification += printfConversion;
-        return specification;
+        printfFormat += printfConversion;
+        return printfFormat;
     }
 
     // Text cut to the precision and padded with spaces to the width, both in characters.
