@@ -1,5 +1,6 @@
 #include "toolkit/TKRenderer.h"
 
+#include "foundation/Clock.h"
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Logger.h"
@@ -13,6 +14,7 @@
 #include "toolkit/TKLayerFilter.h"
 #include "toolkit/TKPixelFilters.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKTransitionAnimation.h"
 #include "toolkit/TKWindowList.h"
 
 #include <algorithm>
@@ -143,8 +145,9 @@ Rect contentsDestination(const TKLayer& shown, const Size& natural) {
             natural};
 }
 
-void drawContents(const TKLayer& shown, TKGraphicsContext& context) {
-    const auto image = std::dynamic_pointer_cast<TKImage>(shown.contents());
+void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& contents,
+                        TKGraphicsContext& context) {
+    const auto image = std::dynamic_pointer_cast<TKImage>(contents);
     if (!image) {
         return;
     }
@@ -159,6 +162,38 @@ void drawContents(const TKLayer& shown, TKGraphicsContext& context) {
     const double points = image->scale() / shown.contentsScale();
     context.drawImageFromRectInRect(
         *image, source, contentsDestination(shown, {source.width() * points, source.height() * points}));
+}
+
+// The contents; while a "contents" transition runs, the old contents at
+// (1 - f) and the new at f added together, so where both cover the bounds
+// the picture is their mix rather than the new drawn over a faded old.
+void drawContents(const ShownLayer& layer, TKGraphicsContext& context, double alpha) {
+    const TKLayer& shown = *layer.shown;
+    const auto transition =
+        std::dynamic_pointer_cast<const TKTransitionAnimation>(layer.model->animationForKey("contents"));
+    const std::optional<double> fraction =
+        transition ? transition->fractionAtTime(
+                         layer.model->convertTimeFromLayer(Clock::current().mediaTime(), nullptr))
+                   : std::nullopt;
+    if (!fraction) {
+        drawContentsObject(shown, shown.contents(), context);
+        return;
+    }
+    std::optional<Offscreen> fade = offscreenLike(context);
+    if (!fade) {
+        return;
+    }
+    fade->context->setAlpha(1 - *fraction);
+    drawContentsObject(shown, transition->fromContents(), *fade->context);
+    fade->context->setAlpha(*fraction);
+    fade->context->setBlendMode(TKBlendMode::PlusLighter);
+    drawContentsObject(shown, shown.contents(), *fade->context);
+
+    context.saveGState();
+    useDevicePoints(context);
+    context.setAlpha(alpha);
+    context.drawImageInRect(*fade->image(), Rect{{0, 0}, context.size()});
+    context.restoreGState();
 }
 
 void drawBorder(const TKLayer& shown, TKGraphicsContext& context) {
@@ -260,7 +295,7 @@ void drawBody(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
         addBoundsPath(context, shown.bounds(), shown.cornerRadius());
         context.clip();
     }
-    drawContents(shown, context);
+    drawContents(layer, context, alpha);
     drawSublayers(layer, context, alpha);
     context.restoreGState();
     drawBorder(shown, context);
