@@ -1,5 +1,7 @@
 #include "toolkit/TKAnimation.h"
 
+#include "foundation/SingletonRegistry.h"
+
 #include "toolkit/TKMediaTimingFunction.h"
 
 #include <fmt/format.h>
@@ -92,4 +94,23 @@ std::string TKAnimation::descriptionBody() const {
         body += "; timingFunction = " + _timingFunction->description();
     }
     return body;
+}
+
+namespace {
+
+// The test switch, dropped with the other singletons between tests.
+struct TKAnimationInstantSwitch {
+    bool instant = false;
+};
+
+} // namespace
+
+void TKAnimation::setAnimationsInstant(bool instant) {
+    SharedInstance<TKAnimationInstantSwitch>::get([] { return std::make_shared<TKAnimationInstantSwitch>(); })
+        ->instant = instant;
+}
+
+bool TKAnimation::areAnimationsInstant() {
+    auto state = SharedInstance<TKAnimationInstantSwitch>::ifExists();
+    return state && state->instant;
 }

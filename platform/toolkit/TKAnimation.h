@@ -38,6 +38,12 @@ class TKAnimation : public Object {
 public:
     static constexpr TimeInterval kDefaultDuration = 0.25;
 
+    // For tests: every animation instant. Layers then show the model value at
+    // once, and an animation added to a layer starts and stops (finished YES)
+    // on the next turn; view animation blocks complete on the next turn.
+    static void setAnimationsInstant(bool instant);
+    static bool areAnimationsInstant();
+
     TKAnimation() = default;
     ~TKAnimation() override;
 

@@ -801,6 +801,14 @@ void TKLayer::addAnimationForKey(const std::shared_ptr<TKAnimation>& animation, 
     KS_PARAMETER_ASSERT(animation != nullptr);
     KS_PARAMETER_ASSERT(!_isPresentation);
     std::shared_ptr<TKAnimation> copy = animation->copy();
+    if (TKAnimation::areAnimationsInstant()) {
+        // The model value already shows; the animation only reports itself done.
+        DispatchQueue::main()->async([copy] {
+            copy->_notifyDidStart();
+            copy->_notifyDidStop(true);
+        });
+        return;
+    }
     if (std::shared_ptr<TKTransitionAnimation> transition = SafeCast<TKTransitionAnimation>(copy)) {
         transition->setFromContents(_committedContents.value_or(_model.contents));
     }

@@ -234,15 +234,6 @@ void TKViewAnimation::addCompletionToCurrentAnimation(Completion completion) {
     sharedInstance()->_blocks.back().group->completions.push_back(std::move(completion));
 }
 
-void TKViewAnimation::setAnimationsInstant(bool instant) {
-    sharedInstance()->_instant = instant;
-}
-
-bool TKViewAnimation::areAnimationsInstant() {
-    auto state = sharedInstanceIfExists();
-    return state && state->_instant;
-}
-
 void TKViewAnimation::_completeOnNextTurn(Completion completion) {
     if (completion) {
         DispatchQueue::main()->async([completion = std::move(completion)] { completion(true); });
@@ -342,7 +333,7 @@ void TKViewAnimation::_animateChange(Block& block, TKView& view, const std::stri
             Segment{sharedView, layer, keyPath, from, to, block.keyframeStart, block.keyframeDuration});
         return;
     }
-    const bool instant = _instant || runningDuration(*block.prototype) <= 0;
+    const bool instant = TKAnimation::areAnimationsInstant() || runningDuration(*block.prototype) <= 0;
     auto animation = copyOf(block.prototype);
     animation->setKeyPath(keyPath);
     animation->setFromValue(from);
@@ -399,7 +390,7 @@ void TKViewAnimation::_addKeyframeAnimations(Block& block) {
             values.push_back(values.back());
             keyTimes.push_back(1);
         }
-        const bool instant = _instant || block.prototype->duration() <= 0;
+        const bool instant = TKAnimation::areAnimationsInstant() || block.prototype->duration() <= 0;
         TKAnimationHistory::sharedInstance()->addRecord(TKAnimationHistory::Record{
             first->view, first->layer, first->keyPath, first->from, values.back(),
             instant ? 0 : block.prototype->duration(), instant ? 0 : block.delay, nullptr, false});

@@ -98,11 +98,6 @@ public:
     // it runs on the next turn with YES.
     static void addCompletionToCurrentAnimation(Completion completion);
 
-    // For tests: every animation instant (nothing animates; completions
-    // come on the next turn with YES; the history still records them).
-    static void setAnimationsInstant(bool instant);
-    static bool areAnimationsInstant();
-
     // --- For TKView
     // Runs `change`, which sets the layer properties `keyPaths` of `view`,
     // animating them when a block is open.
@@ -126,5 +121,4 @@ private:
 
     std::vector<Block> _blocks;
     std::vector<std::shared_ptr<Group>> _pendingGroups;
-    bool _instant = false;
 };

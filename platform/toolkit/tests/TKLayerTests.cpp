@@ -244,6 +244,23 @@ TEST(TKLayerTest, AnAnimationCompletesOnceExactlyAtItsEnd) {
     EXPECT_EQ(delegate->stops.size(), 1u);
 }
 
+TEST(TKLayerTest, WithAnimationsInstantALayerShowsTheModelAndItsAnimationFinishesOnTheNextTurn) {
+    TKAnimation::setAnimationsInstant(true);
+    auto layer = std::make_shared<TKLayer>();
+    layer->setOpacity(0.5);
+    auto delegate = std::make_shared<RecordingAnimationDelegate>();
+    layer->addAnimationForKey(opacityAnimation(0, 1, 10, delegate), "fade");
+    EXPECT_TRUE(layer->animationKeys().empty());
+    EXPECT_DOUBLE_EQ(layer->presentationLayer()->opacity(), 0.5);
+    EXPECT_TRUE(delegate->stops.empty());
+
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(delegate->starts, 1);
+    ASSERT_EQ(delegate->stops.size(), 1u);
+    EXPECT_TRUE(delegate->stops[0].finished);
+    EXPECT_DOUBLE_EQ(delegate->stops[0].time, 0) << "no time passed";
+}
+
 TEST(TKLayerTest, AnAnimationKeptAfterItsEndHoldsItsFilledValue) {
     auto layer = std::make_shared<TKLayer>();
     auto delegate = std::make_shared<RecordingAnimationDelegate>();

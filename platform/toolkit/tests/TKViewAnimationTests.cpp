@@ -1,4 +1,5 @@
 #include "dispatch/RunLoop.h"
+#include "toolkit/TKAnimation.h"
 #include "toolkit/TKAnimationHistory.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKMediaTimingFunction.h"
@@ -176,7 +177,7 @@ TEST(TKViewAnimation, ViewsInFlightTakeTouchesOnlyWhenAllowed) {
 }
 
 TEST(TKViewAnimation, InstantAnimationsRecordAndCompleteOnTheNextTurn) {
-    TKViewAnimation::setAnimationsInstant(true);
+    TKAnimation::setAnimationsInstant(true);
     auto view = makeView();
     Completions completions;
     TKView::animateWithDurationDelayOptionsAnimationsCompletion(
