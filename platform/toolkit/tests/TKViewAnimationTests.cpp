@@ -225,3 +225,23 @@ TEST(TKViewAnimation, DelayHoldsTheStartValue) {
     RunLoop::advance(0.5);
     EXPECT_EQ(completions.calls, std::vector<bool>{true});
 }
+
+TEST(TKViewAnimation, RepeatingAndAutoreversingRunsBackAndForthWithoutEnding) {
+    auto view = makeView();
+    Completions completions;
+    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+        1, 0, TKViewAnimationOptionRepeat | TKViewAnimationOptionAutoreverse | TKViewAnimationOptionCurveLinear,
+        [&] { moveTo(view, 105); }, completions.block());
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.25);
+    EXPECT_NEAR(shownX(*view), 30, 1e-9) << "going out";
+    RunLoop::advance(1);
+    EXPECT_NEAR(shownX(*view), 80, 1e-9) << "coming back at 1.25 s";
+    RunLoop::advance(10);
+    EXPECT_TRUE(completions.calls.empty()) << "a repeating animation never ends by itself";
+
+    view->layer()->removeAllAnimations();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(completions.calls, std::vector<bool>{false});
+    EXPECT_EQ(shownX(*view), 105);
+}
