@@ -1,5 +1,7 @@
 #include "foundation/LogFormat.h"
 
+#include "foundation/Strings.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -72,23 +74,8 @@ std::string utf8(std::uint64_t codePoint) {
     if (codePoint == 0 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
         return std::string(kReplacementCharacter);
     }
-    auto c = static_cast<std::uint32_t>(codePoint);
     std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    StringAppendCodePoint(out, static_cast<char32_t>(codePoint));
     return out;
 }
 

@@ -90,6 +90,13 @@ bool StringIsValidUTF8(std::string_view string) {
     return valid;
 }
 
+void StringAppendCodePoint(std::string& string, char32_t codePoint) {
+    char bytes[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(codePoint));
+    string.append(bytes, static_cast<std::size_t>(length));
+}
+
 std::size_t StringUTF16Length(std::string_view string) {
     std::size_t length = 0;
     forEachCodePoint(string, [&](UChar32 codePoint, std::size_t, std::size_t) {

@@ -16,6 +16,10 @@
 // values above U+10FFFF).
 bool StringIsValidUTF8(std::string_view string);
 
+// Appends the UTF-8 form of `codePoint`, which must be a Unicode scalar value
+// (at most U+10FFFF and not a surrogate).
+void StringAppendCodePoint(std::string& string, char32_t codePoint);
+
 // The length of `string` in UTF-16 code units ("a😀" is 3).
 std::size_t StringUTF16Length(std::string_view string);
 

@@ -1,24 +1,8 @@
 #include "foundation/UTF16BigEndian.h"
 
-namespace {
+#include "foundation/Strings.h"
 
-void appendUTF8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xc0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xe0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    }
-}
+namespace {
 
 void appendUnit(std::string& out, char32_t unit) {
     out += static_cast<char>(unit >> 8);
@@ -52,7 +36,7 @@ std::optional<std::string> UTF16BigEndian::toUTF8(const std::uint8_t* bytes, std
             }
             unit = 0x10000 + ((unit - 0xd800) << 10) + (unitAt(++i) - 0xdc00);
         }
-        appendUTF8(out, unit);
+        StringAppendCodePoint(out, unit);
     }
     return out;
 }
