@@ -195,21 +195,25 @@ double PixelValue(double value, double scale) {
     return std::abs(pixels - nearest) <= tolerance * std::max(1.0, std::abs(pixels)) ? nearest : pixels;
 }
 
+// `snap` (round, floor or ceil) applied on the pixel grid, back in points.
+template <typename Snap>
+double SnapToScale(double value, double scale, Snap snap) {
+    scale = ValidScale(scale);
+    return snap(PixelValue(value, scale)) / scale;
+}
+
 } // namespace
 
 double RoundToScale(double value, double scale) {
-    scale = ValidScale(scale);
-    return std::round(value * scale) / scale;
+    return SnapToScale(value, scale, [](double pixels) { return std::round(pixels); });
 }
 
 double FloorToScale(double value, double scale) {
-    scale = ValidScale(scale);
-    return std::floor(PixelValue(value, scale)) / scale;
+    return SnapToScale(value, scale, [](double pixels) { return std::floor(pixels); });
 }
 
 double CeilToScale(double value, double scale) {
-    scale = ValidScale(scale);
-    return std::ceil(PixelValue(value, scale)) / scale;
+    return SnapToScale(value, scale, [](double pixels) { return std::ceil(pixels); });
 }
 
 Point RoundToScale(const Point& point, double scale) {
