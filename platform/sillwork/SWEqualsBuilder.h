@@ -37,35 +37,35 @@ public:
 
     template <class Counterpart>
     SWEqualsBuilder& appendBoolCounterpart(bool value, Counterpart&& counterpart) {
-        return compare(value, counterpart, [](bool a, bool b) { return a == b; });
+        return compare(value, counterpart, std::equal_to<bool>());
     }
     template <class Counterpart>
     SWEqualsBuilder& appendIntegerCounterpart(std::int64_t value, Counterpart&& counterpart) {
-        return compare(value, counterpart, [](std::int64_t a, std::int64_t b) { return a == b; });
+        return compare(value, counterpart, std::equal_to<std::int64_t>());
     }
     template <class Counterpart>
     SWEqualsBuilder& appendUnsignedIntegerCounterpart(std::uint64_t value, Counterpart&& counterpart) {
-        return compare(value, counterpart, [](std::uint64_t a, std::uint64_t b) { return a == b; });
+        return compare(value, counterpart, std::equal_to<std::uint64_t>());
     }
     template <class Counterpart>
     SWEqualsBuilder& appendDoubleCounterpart(double value, Counterpart&& counterpart) {
-        return compare(value, counterpart, [](double a, double b) { return a == b; });
+        return compare(value, counterpart, std::equal_to<double>());
     }
     template <class Counterpart>
     SWEqualsBuilder& appendStringCounterpart(std::string_view value, Counterpart&& counterpart) {
-        return compare(value, counterpart, [](std::string_view a, std::string_view b) { return a == b; });
+        return compare(value, counterpart, std::equal_to<std::string_view>());
     }
     template <class Counterpart>
     SWEqualsBuilder& appendPointCounterpart(const Point& value, Counterpart&& counterpart) {
-        return compare(value, counterpart, [](const Point& a, const Point& b) { return a == b; });
+        return compare(value, counterpart, std::equal_to<Point>());
     }
     template <class Counterpart>
     SWEqualsBuilder& appendSizeCounterpart(const Size& value, Counterpart&& counterpart) {
-        return compare(value, counterpart, [](const Size& a, const Size& b) { return a == b; });
+        return compare(value, counterpart, std::equal_to<Size>());
     }
     template <class Counterpart>
     SWEqualsBuilder& appendRectCounterpart(const Rect& value, Counterpart&& counterpart) {
-        return compare(value, counterpart, [](const Rect& a, const Rect& b) { return a == b; });
+        return compare(value, counterpart, std::equal_to<Rect>());
     }
     // An object held by a shared pointer (compared with isEqual), or a value
     // that compares with == (a Value, an optional record).
