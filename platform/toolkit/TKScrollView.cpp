@@ -5,7 +5,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Logger.h"
 #include "foundation/SingletonRegistry.h"
-#include "toolkit/TKFrameTicker.h"
+#include "toolkit/TKDisplayLink.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScrollViewDelegate.h"
 
@@ -48,24 +48,25 @@ double unbandedOvershoot(double banded, double dimension) {
     return reachable * dimension / (kRubberBandStiffness * (dimension - reachable));
 }
 
-double banded(double offset, double minimum, double maximum, double dimension) {
+// `offset` with its overshoot beyond whichever end it passes mapped by `map`
+// (bandedOvershoot or unbandedOvershoot); within the range it is unchanged.
+double mapOvershoot(double offset, double minimum, double maximum, double dimension,
+                    double (*map)(double overshoot, double dimension)) {
     if (offset < minimum) {
-        return minimum - bandedOvershoot(minimum - offset, dimension);
+        return minimum - map(minimum - offset, dimension);
     }
     if (offset > maximum) {
-        return maximum + bandedOvershoot(offset - maximum, dimension);
+        return maximum + map(offset - maximum, dimension);
     }
     return offset;
 }
 
+double banded(double offset, double minimum, double maximum, double dimension) {
+    return mapOvershoot(offset, minimum, maximum, dimension, bandedOvershoot);
+}
+
 double unbanded(double offset, double minimum, double maximum, double dimension) {
-    if (offset < minimum) {
-        return minimum - unbandedOvershoot(minimum - offset, dimension);
-    }
-    if (offset > maximum) {
-        return maximum + unbandedOvershoot(offset - maximum, dimension);
-    }
-    return offset;
+    return mapOvershoot(offset, minimum, maximum, dimension, unbandedOvershoot);
 }
 
 // The page offset a paging drag released at `offset` with `velocity` (points
@@ -198,6 +199,8 @@ TKScrollView::TKScrollView(const Rect& frame)
     : TKView(frame), _panGestureRecognizer(std::make_shared<PanGestureRecognizer>()) {}
 
 TKScrollView::~TKScrollView() {
+    // The run loop keeps a running link alive; it must not outlive the view.
+    _stopMotion();
     if (_tracking) {
         TrackingScrollViews::leave();
     }
@@ -510,22 +513,22 @@ void TKScrollView::_startMotion(std::unique_ptr<Motion> motion) {
     _stopMotion();
     motion->start = Clock::current().mediaTime();
     _motion = std::move(motion);
-    if (!_frameTicker) {
-        _frameTicker = std::make_shared<TKFrameTicker>([weakSelf = weak_from_this()](TimeInterval timestamp) {
-            if (const auto self = SafeCast<TKScrollView>(weakSelf.lock())) {
-                self->_frame(timestamp);
-            }
-        });
-    }
-    _frameTicker->start();
+    // In the common modes, so the frames keep coming while a drag runs the loop in the tracking mode.
+    _displayLink = TKDisplayLink::displayLinkWithTarget([weakSelf = weak_from_this()](TKDisplayLink& link) {
+        if (const auto self = SafeCast<TKScrollView>(weakSelf.lock())) {
+            self->_frame(link.timestamp());
+        }
+    });
+    _displayLink->addToRunLoopForMode(RunLoop::main(), RunLoopMode::Common);
 }
 
 // Stops the content where it is; nothing is reported.
 void TKScrollView::_stopMotion() {
     _motion.reset();
     _decelerating = false;
-    if (_frameTicker) {
-        _frameTicker->stop();
+    if (_displayLink) {
+        _displayLink->invalidate();
+        _displayLink.reset();
     }
 }
 

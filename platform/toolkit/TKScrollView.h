@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class TKFrameTicker;
+class TKDisplayLink;
 class TKPanGestureRecognizer;
 class TKScrollViewDelegate;
 
@@ -37,7 +37,7 @@ constexpr double TKScrollViewDecelerationRateFast = 0.99;
 //   - otherwise where the release speed carries it at the deceleration rate,
 //     kept within the range (a flick towards an end slows into it and stops
 //     there; it does not bounce off it).
-// The content moves there on display frames (TKFrameTicker), slowing
+// The content moves there on display frames (TKDisplayLink), slowing
 // exponentially, starting at the release speed when it is heading for the
 // target (faster when the target is nearer than that speed carries it). Paging
 // and springing back from beyond an end use the fast rate, so a page lands in
@@ -167,6 +167,6 @@ private:
     std::shared_ptr<PanGestureRecognizer> _panGestureRecognizer;
     bool _panGestureRecognizerAttached = false;
     std::unique_ptr<Motion> _motion;
-    std::shared_ptr<TKFrameTicker> _frameTicker;
+    std::shared_ptr<TKDisplayLink> _displayLink;
     std::weak_ptr<TKScrollViewDelegate> _delegate;
 };

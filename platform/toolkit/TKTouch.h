@@ -66,7 +66,6 @@ public:
 
     // For the event dispatcher.
     Point _screenLocation() const { return _location; }
-    Point _previousScreenLocation() const { return _previousLocation; }
     void _setWindowAndView(const std::shared_ptr<TKWindow>& window, const std::shared_ptr<TKView>& view);
     void _moveTo(const Point& screenLocation);
     void _setPhase(TKTouchPhase phase);
