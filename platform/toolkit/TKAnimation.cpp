@@ -46,8 +46,12 @@ TKMediaTiming TKAnimation::resolvedTiming() const {
     return timing;
 }
 
-double TKAnimation::curvedProgress(double progress) const {
-    return _timingFunction ? _timingFunction->solve(progress) : progress;
+std::optional<double> TKAnimation::curvedProgressAtTime(TimeInterval layerTime) const {
+    TKMediaTimingSample sample = sampleAtTime(layerTime);
+    if (!sample.isShown) {
+        return std::nullopt;
+    }
+    return _timingFunction ? _timingFunction->solve(sample.progress) : sample.progress;
 }
 
 void TKAnimation::_notifyDidStart() {

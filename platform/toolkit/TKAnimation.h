@@ -90,8 +90,9 @@ public:
     void setTimingFunction(std::shared_ptr<const TKMediaTimingFunction> function) {
         _timingFunction = std::move(function);
     }
-    // The timing function applied to a progress (identity without one).
-    double curvedProgress(double progress) const;
+    // The timing function (identity without one) applied to the progress at
+    // the layer time `layerTime`; nullopt when the animation shows nothing then.
+    std::optional<double> curvedProgressAtTime(TimeInterval layerTime) const;
 
     // True by default: a completed animation leaves the layer.
     bool isRemovedOnCompletion() const { return _removedOnCompletion; }

@@ -20,11 +20,11 @@ std::shared_ptr<TKAnimation> TKAnimationGroup::copy() const {
 }
 
 std::optional<TimeInterval> TKAnimationGroup::childTimeAtTime(TimeInterval layerTime) const {
-    TKMediaTimingSample sample = sampleAtTime(layerTime);
-    if (!sample.isShown) {
+    std::optional<double> progress = curvedProgressAtTime(layerTime);
+    if (!progress) {
         return std::nullopt;
     }
-    return curvedProgress(sample.progress) * effectiveDuration();
+    return *progress * effectiveDuration();
 }
 
 std::vector<std::string> TKAnimationGroup::animatedKeyPaths() const {

@@ -8,9 +8,6 @@
 
 namespace {
 
-// The grey a monochrome filter tints towards when it is given no colour.
-constexpr double kDefaultMonochromeWhite = 0.6;
-
 void hashCombine(std::size_t& seed, std::size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }

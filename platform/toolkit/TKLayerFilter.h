@@ -35,6 +35,8 @@ public:
     static constexpr const char* kInputRadius = "inputRadius";
     static constexpr const char* kInputAmount = "inputAmount";
     static constexpr const char* kInputBias = "inputBias";
+    // The grey a monochrome filter tints towards when it has no colour.
+    static constexpr double kDefaultMonochromeWhite = 0.6;
 
     // A Gaussian blur of `inputRadius` points (negative radii are taken as 0).
     static std::shared_ptr<const TKLayerFilter> gaussianBlurWithRadius(double inputRadius);
@@ -44,7 +46,7 @@ public:
     static std::shared_ptr<const TKLayerFilter> colorSaturateWithAmount(double inputAmount);
     // Tinted towards one colour by its luminance: `inputAmount` 0 leaves the
     // colours, 1 replaces them; `inputBias` lifts the luminance first. A
-    // missing colour is grey (0.6).
+    // missing colour is the grey kDefaultMonochromeWhite.
     static std::shared_ptr<const TKLayerFilter> colorMonochrome(std::shared_ptr<const TKColor> inputColor,
                                                                 double inputAmount, double inputBias);
 

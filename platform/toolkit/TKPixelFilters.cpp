@@ -14,7 +14,6 @@ namespace {
 constexpr double kRedWeight = 0.2126;
 constexpr double kGreenWeight = 0.7152;
 constexpr double kBlueWeight = 0.0722;
-constexpr double kDefaultMonochromeGrey = 0.6;
 
 // The half-widths of three box passes whose sum approaches a Gaussian of
 // standard deviation `sigma` (boxes of two neighbouring odd widths).
@@ -151,8 +150,9 @@ std::optional<TKColorMatrix> TKPixelFilters::colorMatrixOfFilter(const TKLayerFi
         const std::shared_ptr<const TKColor>& colour = filter.inputColor();
         const std::array<double, 3> tint =
             colour ? std::array<double, 3>{colour->red(), colour->green(), colour->blue()}
-                   : std::array<double, 3>{kDefaultMonochromeGrey, kDefaultMonochromeGrey,
-                                           kDefaultMonochromeGrey};
+                   : std::array<double, 3>{TKLayerFilter::kDefaultMonochromeWhite,
+                                           TKLayerFilter::kDefaultMonochromeWhite,
+                                           TKLayerFilter::kDefaultMonochromeWhite};
         for (std::size_t row = 0; row < 3; ++row) {
             for (std::size_t column = 0; column < 3; ++column) {
                 matrix.m[row * 5 + column] =

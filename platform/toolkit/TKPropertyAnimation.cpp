@@ -11,12 +11,12 @@ TKPropertyAnimation::valueForKeyPathAtTime(const std::string& keyPath, TimeInter
     if (keyPath != _keyPath) {
         return std::nullopt;
     }
-    TKMediaTimingSample sample = sampleAtTime(layerTime);
-    if (!sample.isShown) {
+    std::optional<double> progress = curvedProgressAtTime(layerTime);
+    if (!progress) {
         return std::nullopt;
     }
     TKAnimatableValue value =
-        valueAtFraction(fractionForProgress(sample.progress), modelValue, presentationBase);
+        valueAtFraction(fractionForCurvedProgress(*progress), modelValue, presentationBase);
     value = applyValueFunction(_valueFunction, value);
     return _additive ? TKAnimatableValue::add(presentationBase, value) : value;
 }

@@ -57,9 +57,10 @@ protected:
     explicit TKPropertyAnimation(std::string keyPath) : _keyPath(std::move(keyPath)) {}
     TKPropertyAnimation(const TKPropertyAnimation& other) = default;
 
-    // The fraction the subclass interpolates at, from the timing's progress:
-    // the timing function applied to it (a spring follows its motion instead).
-    virtual double fractionForProgress(double progress) const { return curvedProgress(progress); }
+    // The fraction the subclass interpolates at, from the timing's progress
+    // with the timing function applied: that progress itself (a spring
+    // follows its motion instead).
+    virtual double fractionForCurvedProgress(double progress) const { return progress; }
     // The animation's own value at `fraction`, before the value function and
     // the additive step. For an additive animation a missing end stands for
     // the zero of its kind (what adds nothing), otherwise for the values

@@ -172,7 +172,7 @@ void drawContents(const ShownLayer& layer, TKGraphicsContext& context, double al
     const auto transition =
         std::dynamic_pointer_cast<const TKTransitionAnimation>(layer.model->animationForKey("contents"));
     const std::optional<double> fraction =
-        transition ? transition->fractionAtTime(
+        transition ? transition->curvedProgressAtTime(
                          layer.model->convertTimeFromLayer(Clock::current().mediaTime(), nullptr))
                    : std::nullopt;
     if (!fraction) {

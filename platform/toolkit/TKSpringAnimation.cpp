@@ -39,8 +39,8 @@ TimeInterval TKSpringAnimation::effectiveDuration() const {
     return duration() > 0 ? duration() : settlingDuration();
 }
 
-double TKSpringAnimation::fractionForProgress(double progress) const {
-    return _solver.progressAtTime(curvedProgress(progress) * effectiveDuration());
+double TKSpringAnimation::fractionForCurvedProgress(double progress) const {
+    return _solver.progressAtTime(progress * effectiveDuration());
 }
 
 std::string TKSpringAnimation::descriptionBody() const {

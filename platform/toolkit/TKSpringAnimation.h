@@ -40,7 +40,7 @@ public:
 protected:
     TKSpringAnimation(const TKSpringAnimation& other) = default;
 
-    double fractionForProgress(double progress) const override;
+    double fractionForCurvedProgress(double progress) const override;
     std::string descriptionBody() const override;
 
 private:

@@ -24,9 +24,8 @@ public:
     const std::shared_ptr<Object>& fromContents() const { return _fromContents; }
     void setFromContents(std::shared_ptr<Object> contents) { _fromContents = std::move(contents); }
 
-    // How far the new contents have come in, 0...1 (the timing function
-    // applied); nullopt when the transition shows nothing then.
-    std::optional<double> fractionAtTime(TimeInterval layerTime) const;
+    // How far the new contents have come in at a layer time is
+    // curvedProgressAtTime(): 0...1, nullopt when the transition shows nothing.
 
     std::vector<std::string> animatedKeyPaths() const override { return {}; }
     std::optional<TKAnimatableValue> valueForKeyPathAtTime(const std::string&, TimeInterval,

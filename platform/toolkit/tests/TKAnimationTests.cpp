@@ -497,9 +497,9 @@ TEST(TKTransitionAnimation, GivesTheFadeFraction) {
     fade->setBeginTime(1);
     auto easeInEaseOut = TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameEaseInEaseOut);
     fade->setTimingFunction(easeInEaseOut);
-    EXPECT_EQ(fade->fractionAtTime(0.9), std::nullopt);
-    EXPECT_NEAR(*fade->fractionAtTime(1.1), easeInEaseOut->solve(0.25), 1e-12);
-    EXPECT_EQ(fade->fractionAtTime(1.5), std::nullopt);
+    EXPECT_EQ(fade->curvedProgressAtTime(0.9), std::nullopt);
+    EXPECT_NEAR(*fade->curvedProgressAtTime(1.1), easeInEaseOut->solve(0.25), 1e-12);
+    EXPECT_EQ(fade->curvedProgressAtTime(1.5), std::nullopt);
     EXPECT_TRUE(fade->animatedKeyPaths().empty());
 }
 
