@@ -116,7 +116,7 @@ void WKApplicationProcess::setRecordingAudio(bool recordingAudio) {
         std::lock_guard lock(_mutex);
         _recordingAudio = recordingAudio;
     }
-    _performOnEventQueue([](WKApplicationProcess& process) { process._updateState(); });
+    _updateStateOnEventQueue();
 }
 
 bool WKApplicationProcess::isRecordingAudio() const {
@@ -129,7 +129,7 @@ void WKApplicationProcess::setNowPlayingWithAudio(bool nowPlayingWithAudio) {
         std::lock_guard lock(_mutex);
         _nowPlayingWithAudio = nowPlayingWithAudio;
     }
-    _performOnEventQueue([](WKApplicationProcess& process) { process._updateState(); });
+    _updateStateOnEventQueue();
 }
 
 bool WKApplicationProcess::isNowPlayingWithAudio() const {
@@ -171,7 +171,7 @@ void WKApplicationProcess::_assertionAcquired() {
         std::lock_guard lock(_mutex);
         ++_assertionCount;
     }
-    _performOnEventQueue([](WKApplicationProcess& process) { process._updateState(); });
+    _updateStateOnEventQueue();
 }
 
 void WKApplicationProcess::_assertionReleased() {
@@ -179,12 +179,16 @@ void WKApplicationProcess::_assertionReleased() {
         std::lock_guard lock(_mutex);
         --_assertionCount;
     }
-    _performOnEventQueue([](WKApplicationProcess& process) { process._updateState(); });
+    _updateStateOnEventQueue();
 }
 
 bool WKApplicationProcess::_isEnding() const {
     std::lock_guard lock(_mutex);
     return _phase == Phase::Exiting || _phase == Phase::Exited;
+}
+
+void WKApplicationProcess::_updateStateOnEventQueue() {
+    _performOnEventQueue([](WKApplicationProcess& process) { process._updateState(); });
 }
 
 void WKApplicationProcess::_performOnEventQueue(std::function<void(WKApplicationProcess& process)> work) {

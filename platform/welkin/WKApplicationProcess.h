@@ -117,6 +117,7 @@ private:
 
     // Runs `work` on the process-event queue while the process exists.
     void _performOnEventQueue(std::function<void(WKApplicationProcess& process)> work);
+    void _updateStateOnEventQueue();
     void _scheduleTimer(const std::shared_ptr<SWTimer>& timer, TimeInterval interval,
                         void (WKApplicationProcess::*handler)());
     void _notifyApplicationObservers(

@@ -16,11 +16,9 @@ namespace {
 
 void replyWithError(const std::shared_ptr<WKSystemServiceMessage>& message,
                     WKSApplicationTerminationAssertionErrorCode error) {
-    if (message->expectsReply()) {
-        message->sendReplyMessageWithPacker([&](Value& reply) {
-            reply.set(std::string(WKApplicationTerminationAssertionService::kErrorKey), static_cast<int>(error));
-        });
-    }
+    message->sendReplyMessageIfExpectedWithPacker([&](Value& reply) {
+        reply.set(std::string(WKApplicationTerminationAssertionService::kErrorKey), static_cast<int>(error));
+    });
 }
 
 } // namespace
@@ -151,11 +149,9 @@ void WKApplicationTerminationAssertionService::_grantAssertion(
         delegate.serviceDidAcquireTerminationAssertion(sharedFromThis<WKApplicationTerminationAssertionService>(),
                                                        assertion);
     });
-    if (message->expectsReply()) {
-        message->sendReplyMessageWithPacker([&](Value& reply) {
-            reply.set(std::string(kAssertionIdentifierKey), assertion->identifier());
-        });
-    }
+    message->sendReplyMessageIfExpectedWithPacker([&](Value& reply) {
+        reply.set(std::string(kAssertionIdentifierKey), assertion->identifier());
+    });
 }
 
 void WKApplicationTerminationAssertionService::_handleRelinquishMessageFromClient(

@@ -13,13 +13,16 @@
 namespace {
 
 // The application a request names: none when the payload names none; not
-// valid when the name is not a non-empty string.
+// valid when the payload is no dictionary or the name is not a non-empty string.
 struct RequestedApplication {
     bool valid = true;
     std::optional<std::string> bundleIdentifier;
 };
 
 RequestedApplication requestedApplication(const Value& payload) {
+    if (!payload.isDictionary()) {
+        return {false, std::nullopt};
+    }
     const Value& value = payload[WKSystemService::kBundleIdentifierKey];
     if (value.isNull()) {
         return {};
@@ -32,10 +35,7 @@ RequestedApplication requestedApplication(const Value& payload) {
 
 void replyWithError(const std::shared_ptr<WKSystemServiceMessage>& message,
                     const std::shared_ptr<const WKSOpenApplicationError>& error) {
-    if (!message->expectsReply()) {
-        return;
-    }
-    message->sendReplyMessageWithPacker([&](Value& reply) {
+    message->sendReplyMessageIfExpectedWithPacker([&](Value& reply) {
         if (error) {
             reply.set(std::string(WKSystemService::kErrorKey), error->dictionaryRepresentation());
         }
@@ -43,10 +43,7 @@ void replyWithError(const std::shared_ptr<WKSystemServiceMessage>& message,
 }
 
 void replyWithResult(const std::shared_ptr<WKSystemServiceMessage>& message, WKSOpenApplicationErrorCode result) {
-    if (!message->expectsReply()) {
-        return;
-    }
-    message->sendReplyMessageWithPacker([&](Value& reply) {
+    message->sendReplyMessageIfExpectedWithPacker([&](Value& reply) {
         reply.set(std::string(WKSystemService::kResultKey), static_cast<std::int64_t>(result));
     });
 }
@@ -148,7 +145,7 @@ void WKSystemService::_handleOpenApplicationMessageFromClient(const std::shared_
                                                              const std::shared_ptr<WKSystemServiceClient>& client) {
     const Value& payload = message->payload();
     RequestedApplication application = requestedApplication(payload);
-    if (!payload.isDictionary() || !application.valid) {
+    if (!application.valid) {
         WKLogServices().error("Refusing a malformed request to open an application from %@", client);
         replyWithError(message, WKSOpenApplicationErrorCreate(WKSOpenApplicationErrorCode::InvalidRequest,
                                                               "The request names no valid application."));
@@ -176,7 +173,7 @@ void WKSystemService::_handleOpenApplicationMessageFromClient(const std::shared_
 
 void WKSystemService::_handleCanOpenApplicationMessage(const std::shared_ptr<WKSystemServiceMessage>& message) {
     RequestedApplication application = requestedApplication(message->payload());
-    if (!message->payload().isDictionary() || !application.valid) {
+    if (!application.valid) {
         replyWithResult(message, WKSOpenApplicationErrorCode::InvalidRequest);
         return;
     }

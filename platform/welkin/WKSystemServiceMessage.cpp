@@ -35,6 +35,12 @@ void WKSystemServiceMessage::sendReplyMessageWithPacker(const Packer& packer) {
     handler(reply);
 }
 
+void WKSystemServiceMessage::sendReplyMessageIfExpectedWithPacker(const Packer& packer) {
+    if (_expectsReply) {
+        sendReplyMessageWithPacker(packer);
+    }
+}
+
 bool WKSystemServiceMessage::hasSentReply() const {
     std::lock_guard lock(_mutex);
     return _replied;

@@ -31,6 +31,9 @@ public:
     // is answered once: a later reply is dropped with an error in the log, as
     // is a reply to a sender that awaits none.
     void sendReplyMessageWithPacker(const Packer& packer);
+    // As sendReplyMessageWithPacker when the sender awaits a reply; nothing
+    // otherwise, for handlers that answer whether or not one is awaited.
+    void sendReplyMessageIfExpectedWithPacker(const Packer& packer);
     bool hasSentReply() const;
 
     // "<WKSystemServiceMessage: 0x...; type = 3>"

@@ -11,10 +11,7 @@
 namespace {
 
 void replyWithBadgeValue(const std::shared_ptr<WKSystemServiceMessage>& message, const Value& badgeValue) {
-    if (!message->expectsReply()) {
-        return;
-    }
-    message->sendReplyMessageWithPacker([&](Value& reply) {
+    message->sendReplyMessageIfExpectedWithPacker([&](Value& reply) {
         if (!badgeValue.isNull()) {
             reply.set(std::string(WKUIApplicationService::kBadgeValueKey), badgeValue);
         }
