@@ -1,0 +1,14 @@
+#pragma once
+
+#include "welkin/WKSSceneParameters.h"
+
+// Scene parameters that their maker fills in before handing them to the host.
+class WKSMutableSceneParameters : public WKSSceneParameters {
+public:
+    explicit WKSMutableSceneParameters(std::shared_ptr<const WKSSceneSpecification> specification)
+        : WKSSceneParameters(std::move(specification)) {}
+    explicit WKSMutableSceneParameters(const WKSSceneParameters& other) : WKSSceneParameters(other) {}
+
+    using WKSSceneParameters::setClientSettings;
+    using WKSSceneParameters::setSettings;
+};

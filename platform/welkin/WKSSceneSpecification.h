@@ -1,0 +1,28 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// The kind of scene a client asks the host for. Specifications are values:
+// two with the same identifier are equal.
+class WKSSceneSpecification final : public Object {
+public:
+    // `identifier` must not be empty.
+    explicit WKSSceneSpecification(std::string identifier);
+
+    // The specification of an application's scenes: "ApplicationScene".
+    static std::shared_ptr<const WKSSceneSpecification> applicationSceneSpecification();
+
+    const std::string& identifier() const { return _identifier; }
+
+    bool isEqual(const Object& other) const override;
+    std::size_t hash() const override;
+    // "<WKSSceneSpecification: 0x...; identifier = ApplicationScene>"
+    std::string description() const override;
+
+private:
+    std::string _identifier;
+};
