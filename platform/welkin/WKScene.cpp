@@ -1,29 +1,77 @@
 #include "welkin/WKScene.h"
 
+#include "welkin/WKProcess.h"
 #include "welkin/WKSDisplay.h"
+#include "welkin/WKSSceneClientSettings.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKSceneLayerManager.h"
+#include "welkin/WKSceneManager.h"
 
 #include "sillwork/SWDescriptionBuilder.h"
 
+#include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/Logger.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
-WKScene::WKScene(std::string identifier, std::shared_ptr<WKSDisplay> display,
-                 TKInterfaceOrientation interfaceOrientation)
-    : _identifier(std::move(identifier)), _display(std::move(display)), _interfaceOrientation(interfaceOrientation) {
+WKScene::WKScene(std::string identifier, std::string workspaceIdentifier, std::shared_ptr<WKSDisplay> display,
+                 std::shared_ptr<const WKSSceneSettings> settings,
+                 std::shared_ptr<const WKSSceneClientSettings> clientSettings,
+                 std::shared_ptr<WKProcess> clientProcess, std::weak_ptr<WKSceneManager> manager)
+    : _identifier(std::move(identifier)), _workspaceIdentifier(std::move(workspaceIdentifier)),
+      _display(std::move(display)), _clientProcess(std::move(clientProcess)),
+      _layerManager(std::make_shared<WKSceneLayerManager>()), _manager(std::move(manager)),
+      _settings(std::move(settings)), _effectiveSettings(_settings),
+      _clientSettings(std::move(clientSettings)) {
     KS_PARAMETER_ASSERT(!_identifier.empty());
     KS_PARAMETER_ASSERT(_display != nullptr);
+    KS_PARAMETER_ASSERT(_settings != nullptr);
+    KS_PARAMETER_ASSERT(_clientSettings != nullptr);
+    KS_PARAMETER_ASSERT(_clientProcess != nullptr);
 }
 
-void WKScene::invalidate() {
-    _valid = false;
+void WKScene::updateSettingsWithBlock(const SettingsBlock& block) {
+    KS_PARAMETER_ASSERT(block != nullptr);
+    updateSettingsWithTransitionBlock([&block](WKSMutableSceneSettings& settings) {
+        block(settings);
+        return std::shared_ptr<WKSSceneTransitionContext>();
+    });
+}
+
+void WKScene::updateSettingsWithTransitionBlock(const SettingsTransitionBlock& block) {
+    KS_ASSERT_MAIN_THREAD();
+    KS_PARAMETER_ASSERT(block != nullptr);
+    std::shared_ptr<WKSceneManager> manager = _manager.lock();
+    if (!_valid || !manager) {
+        WKLogSceneManager().error("Refusing to update scene %{public}@: it has been destroyed", _identifier);
+        return;
+    }
+    manager->_updateSceneWithTransitionBlock(sharedFromThis<WKScene>(), block);
+}
+
+void WKScene::setPairedExternalSceneIDs(std::set<std::string> sceneIDs) {
+    KS_ASSERT_MAIN_THREAD();
+    std::set<std::string> changed;
+    std::set_symmetric_difference(_pairedExternalSceneIDs.begin(), _pairedExternalSceneIDs.end(),
+                                  sceneIDs.begin(), sceneIDs.end(), std::inserter(changed, changed.end()));
+    _pairedExternalSceneIDs = std::move(sceneIDs);
+    std::shared_ptr<WKSceneManager> manager = _manager.lock();
+    if (!changed.empty() && _valid && manager) {
+        manager->_sceneDidChangePairedExternalSceneIDs(sharedFromThis<WKScene>(), changed);
+    }
 }
 
 std::string WKScene::description() const {
     SWDescriptionBuilder builder(this);
     builder.appendStringWithName(_identifier, "identifier");
+    if (!_workspaceIdentifier.empty()) {
+        builder.appendStringWithName(_workspaceIdentifier, "workspace");
+    }
     builder.appendStringWithName(WKSDisplay::nameForDisplayType(_display->type()), "display");
-    builder.appendIntegerWithName(static_cast<std::int64_t>(_interfaceOrientation), "interfaceOrientation");
+    builder.appendIntegerWithName(_clientProcess->pid(), "clientProcess");
     builder.appendBoolWithName(_valid, "valid");
     return builder.build();
 }

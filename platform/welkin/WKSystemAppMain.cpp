@@ -1,10 +1,14 @@
 #include "welkin/WKSystemAppMain.h"
 
+#include "welkin/WKApplicationProcess.h"
 #include "welkin/WKClassRegistry.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessManager.h"
+#include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
 #include "welkin/WKSystemApp.h"
+#include "welkin/WKWorkspace.h"
 
 #include "simulator/SimulatedDevice.h"
 
@@ -61,6 +65,19 @@ bool setUpDevice(int argc, char** argv) {
     return true;
 }
 
+// The shell's own scene: the whole main display, drawn by the shell's process.
+std::shared_ptr<WKScene> createMainScene(const std::shared_ptr<WKSDisplay>& display,
+                                         TKInterfaceOrientation orientation) {
+    auto settings = std::make_shared<WKSMutableSceneSettings>();
+    settings->setFrame(display->referenceBounds());
+    settings->setInterfaceOrientation(orientation);
+    return WKSceneManager::sharedInstance()
+        ->createSceneWithIdentifierDisplaySettingsInitialClientSettingsClientProviderTransitionContext(
+            WKSystemAppBundleID(), display, settings, nullptr,
+            WKWorkspace::workspaceForProcess(WKProcessManager::sharedInstance()->systemApplicationProcess()),
+            nullptr);
+}
+
 const char* yesOrNo(bool value) {
     return value ? "YES" : "NO";
 }
@@ -108,7 +125,7 @@ int WKSystemAppMain(int argc, char** argv, std::string_view applicationClassName
                          applicationClassName, yesOrNo(fixesMainThreadPriority),
                          loadsApplicationsLater ? "on first use" : "before launch", static_cast<int>(orientation));
 
-    WKSystemApp::_setMainScene(std::make_shared<WKScene>(WKSystemAppBundleID(), mainDisplay, orientation));
+    WKSystemApp::_setMainScene(createMainScene(mainDisplay, orientation));
     std::shared_ptr<WKSystemApp> application = applicationClass->newInstance();
     WKSystemApp::_setSharedApplication(application);
     DispatchQueue::main()->async([application] { application->applicationDidFinishLaunching(application); });

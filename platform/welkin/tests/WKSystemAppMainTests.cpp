@@ -1,8 +1,12 @@
 #include "welkin/WKApplicationInfo.h"
 #include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKApplicationProcess.h"
 #include "welkin/WKClassRegistry.h"
 #include "welkin/WKDisplayManager.h"
+#include "welkin/WKProcessManager.h"
+#include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
 #include "welkin/WKSystemApp.h"
 #include "welkin/WKSystemAppMain.h"
 #include "welkin/WKSystemService.h"
@@ -134,7 +138,9 @@ TEST_F(WKSystemAppMainTests, TheHooksAreAskedInOrderAndTheSceneExistsBeforeTheAp
     std::shared_ptr<WKSystemApp> application = WKSystemApp::sharedApplication();
     ASSERT_NE(application, nullptr);
     ASSERT_NE(application->_mainScene(), nullptr);
-    EXPECT_EQ(application->_mainScene()->interfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(application->_mainScene()->settings()->interfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(WKSceneManager::sharedInstance()->sceneWithIdentifier(WKSystemAppBundleID()), application->_mainScene());
+    EXPECT_EQ(application->_mainScene()->clientProcess(), WKProcessManager::sharedInstance()->systemApplicationProcess());
     EXPECT_NE(WKSystemService::sharedInstanceIfExists(), nullptr);
 }
 
@@ -167,7 +173,7 @@ TEST_F(WKSystemAppMainTests, TheBaseClassHooksLaunchInPortraitWithTheHostService
     ASSERT_EQ(runMain({}, "WKTestPlainSystemApp", "WKTestPlainSystemApp"), 0);
     std::shared_ptr<WKSystemApp> application = WKSystemApp::sharedApplication();
     ASSERT_NE(std::dynamic_pointer_cast<PlainSystemApp>(application), nullptr);
-    EXPECT_EQ(application->_mainScene()->interfaceOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(application->_mainScene()->settings()->interfaceOrientation(), TKInterfaceOrientation::Portrait);
     ASSERT_NE(WKApplicationLibrary::sharedInstanceIfExists(), nullptr);
     std::shared_ptr<WKApplicationInfo> record =
         WKApplicationLibrary::sharedInstance()->installedApplicationWithBundleIdentifier(kApplication);

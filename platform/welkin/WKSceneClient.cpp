@@ -1,0 +1,183 @@
+#include "welkin/WKSceneClient.h"
+
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKSAction.h"
+#include "welkin/WKSMutableSceneClientSettings.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneClientPicture.h"
+#include "welkin/WKSceneLayer.h"
+#include "welkin/WKSceneLayerManager.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+
+#include "sillwork/SWDescriptionBuilder.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/Logger.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKPixelSurface.h"
+#include "toolkit/TKScreen.h"
+
+#include <utility>
+
+namespace {
+
+// The content layer of the application's window, and its status bar above it.
+constexpr double kContentLevel = 0;
+constexpr double kStatusBarLevel = 1;
+
+std::string displayName(const ApplicationProfile& application) {
+    const Value& name = application.infoDictionary[ApplicationProfile::kBundleDisplayNameKey];
+    return name.isString() && !name.stringValue().empty() ? name.stringValue() : application.bundleIdentifier;
+}
+
+} // namespace
+
+WKSceneClient::WKSceneClient(const std::shared_ptr<WKScene>& scene,
+                             std::shared_ptr<WKApplicationProcess> process,
+                             std::weak_ptr<WKSceneManager> manager)
+    : _scene(scene), _sceneIdentifier(scene ? scene->identifier() : std::string()),
+      _process(std::move(process)), _manager(std::move(manager)),
+      _color(WKSceneClientPicture::colorForBundleIdentifier(_process ? _process->bundleIdentifier() : "")),
+      _contentLayer(std::make_shared<WKSceneLayer>(kContentLevel)),
+      _statusBarLayer(std::make_shared<WKSceneLayer>(kStatusBarLevel)) {
+    KS_PARAMETER_ASSERT(scene != nullptr);
+    KS_PARAMETER_ASSERT(_process != nullptr);
+}
+
+void WKSceneClient::sendActions(const std::vector<std::shared_ptr<WKSAction>>& actions) {
+    KS_ASSERT_MAIN_THREAD();
+    std::shared_ptr<WKScene> scene = _scene.lock();
+    std::shared_ptr<WKSceneManager> manager = _manager.lock();
+    if (!_valid || !scene || !manager) {
+        WKLogSceneManager().error("Refusing actions for scene %{public}@: it has been destroyed",
+                                  _sceneIdentifier);
+        for (const std::shared_ptr<WKSAction>& action : actions) {
+            action->invalidate();
+        }
+        return;
+    }
+    manager->_clientDidSendActions(scene, actions);
+}
+
+std::string WKSceneClient::description() const {
+    SWDescriptionBuilder builder(this);
+    builder.appendStringWithName(_sceneIdentifier, "scene");
+    builder.appendIntegerWithName(_frameCount, "frames");
+    builder.appendBoolWithName(_active, "active");
+    return builder.build();
+}
+
+void WKSceneClient::_commitUpdate(std::shared_ptr<const WKSSceneSettings> settings,
+                                  std::shared_ptr<WKSSceneTransitionContext> transitionContext,
+                                  CommitCompletion completion) {
+    if (!_valid) {
+        return;
+    }
+    _pendingCommits.push_back({std::move(settings), std::move(transitionContext), std::move(completion)});
+    _startNextCommit();
+}
+
+void WKSceneClient::_invalidate() {
+    _valid = false;
+    _pendingCommits.clear();
+    _updateActiveState();
+    if (std::shared_ptr<WKScene> scene = _scene.lock()) {
+        scene->layerManager()->removeAllLayers();
+    }
+}
+
+void WKSceneClient::_updateActiveState() {
+    std::shared_ptr<WKScene> scene = _scene.lock();
+    const bool active = _valid && scene && scene->isValid() && !scene->settings()->isBackgrounded() &&
+                        !WKUIApplicationSceneDeactivationAssertion::_deactivatesScene(scene);
+    if (active == _active) {
+        return;
+    }
+    _active = active;
+    WKLogSceneManager().info("Scene %{public}@ %{public}@", _sceneIdentifier,
+                             active ? "became active" : "resigned active");
+}
+
+void WKSceneClient::_startNextCommit() {
+    if (_committing || _pendingCommits.empty()) {
+        return;
+    }
+    _committing = true;
+    DispatchQueue::main()->after(
+        _process->application().behavior.commitLatency, [weakSelf = weak_from_this()] {
+            if (auto self = std::static_pointer_cast<WKSceneClient>(weakSelf.lock())) {
+                self->_finishCommit();
+            }
+        });
+}
+
+void WKSceneClient::_finishCommit() {
+    _committing = false;
+    if (!_valid || _pendingCommits.empty()) {
+        return;
+    }
+    if (_process->isHung()) {
+        WKLogSceneManager().info("Scene %{public}@ does not commit: its process does not answer",
+                                 _sceneIdentifier);
+        return;
+    }
+    PendingCommit commit = std::move(_pendingCommits.front());
+    _pendingCommits.pop_front();
+    const bool ended = _process->exitContext() != nullptr;
+    if (!ended) {
+        _writeClientSettings(commit);
+        if (_valid) {
+            _drawFrame(*commit.settings);
+        }
+    }
+    commit.completion(!ended);
+    if (_valid) {
+        _startNextCommit();
+    }
+}
+
+void WKSceneClient::_writeClientSettings(const PendingCommit& commit) {
+    std::shared_ptr<WKScene> scene = _scene.lock();
+    std::shared_ptr<WKSceneManager> manager = _manager.lock();
+    if (!scene || !manager) {
+        return;
+    }
+    std::shared_ptr<WKSMutableSceneClientSettings> clientSettings = scene->clientSettings()->mutableCopy();
+    clientSettings->setInterfaceOrientation(commit.settings->interfaceOrientation());
+    clientSettings->applyDictionary(_process->application().behavior.clientSettings);
+    clientSettings->setStatusBarContextID(clientSettings->statusBarHidden() ? 0
+                                                                            : _statusBarLayer->contextID());
+    manager->_clientDidUpdateClientSettings(scene, clientSettings->copy(), commit.transitionContext);
+}
+
+void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
+    std::shared_ptr<WKScene> scene = _scene.lock();
+    if (!scene) {
+        return;
+    }
+    const Size size = settings.frame().standardized().size;
+    if (settings.frame().isEmpty()) {
+        WKLogSceneManager().debug("Scene %{public}@ has an empty frame: nothing to draw", _sceneIdentifier);
+        return;
+    }
+    const double scale = TKScreen::mainScreen()->scale();
+    const TKInterfaceOrientation orientation = settings.interfaceOrientation();
+    std::shared_ptr<TKPixelSurface> content = WKSceneClientPicture::contentSurface(
+        size, scale, orientation, *_color, displayName(_process->application()), _frameCount + 1);
+    if (!content) {
+        return;
+    }
+    ++_frameCount;
+    const std::shared_ptr<WKSceneLayerManager>& layers = scene->layerManager();
+    _contentLayer->setSurfaceScale(std::move(content), scale);
+    layers->addLayer(_contentLayer);
+    if (scene->clientSettings()->statusBarHidden()) {
+        layers->removeLayer(_statusBarLayer);
+        return;
+    }
+    _statusBarLayer->setSurfaceScale(WKSceneClientPicture::statusBarSurface(size, scale, orientation), scale);
+    layers->addLayer(_statusBarLayer);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TKColor;
+class WKApplicationProcess;
+class WKSAction;
+class WKSSceneSettings;
+class WKSSceneTransitionContext;
+class WKScene;
+class WKSceneLayer;
+class WKSceneManager;
+
+// The simulated application's side of one of its scenes. The scene manager
+// hands it every change of the scene to commit; it commits them in order,
+// each after the application's commit latency on the clock:
+//
+//   1. it writes its client settings: the interface orientation of the
+//      change, the application's scripted client settings (its behaviour's
+//      dictionary), and the context of its status bar (none while the status
+//      bar is hidden); the manager reports what changed;
+//   2. it draws a new frame into the scene's layers (WKSceneClientPicture):
+//      the content layer and, unless hidden, the status-bar layer above it,
+//      at the change's frame and orientation;
+//   3. it commits.
+//
+// A process that has ended fails its commits; a hung one never makes them.
+// The client also keeps whether its scene is active: in the foreground and
+// not resigned by a held WKUIApplicationSceneDeactivationAssertion. Main
+// thread only.
+class WKSceneClient final : public Object {
+public:
+    using CommitCompletion = std::function<void(bool success)>;
+
+    // Made by the scene manager for each scene of an application's process.
+    WKSceneClient(const std::shared_ptr<WKScene>& scene, std::shared_ptr<WKApplicationProcess> process,
+                  std::weak_ptr<WKSceneManager> manager);
+
+    // nullptr once the scene is gone.
+    std::shared_ptr<WKScene> scene() const { return _scene.lock(); }
+    const std::shared_ptr<WKApplicationProcess>& process() const { return _process; }
+
+    // The colour of the application's pictures.
+    const std::shared_ptr<const TKColor>& color() const { return _color; }
+    // The frames drawn so far; the last one shows this number.
+    long frameCount() const { return _frameCount; }
+
+    bool isActive() const { return _active; }
+
+    // Sends actions to the scene's host: the scene manager's delegate receives
+    // them. Refused (logged, the actions invalidated) once the scene is gone.
+    void sendActions(const std::vector<std::shared_ptr<WKSAction>>& actions);
+
+    // "<WKSceneClient: 0x...; scene = com.orvane.test.mail; frames = 3; active = YES>"
+    std::string description() const override;
+
+private:
+    friend class WKSceneManager;
+    friend class WKUIApplicationSceneDeactivationAssertion;
+
+    struct PendingCommit {
+        std::shared_ptr<const WKSSceneSettings> settings;
+        std::shared_ptr<WKSSceneTransitionContext> transitionContext;
+        CommitCompletion completion;
+    };
+
+    // For the manager.
+    void _commitUpdate(std::shared_ptr<const WKSSceneSettings> settings,
+                       std::shared_ptr<WKSSceneTransitionContext> transitionContext,
+                       CommitCompletion completion);
+    // The scene is destroyed: the client stops and lets go of its layers.
+    void _invalidate();
+    // Works out whether the scene is active and takes the new state.
+    void _updateActiveState();
+
+    void _startNextCommit();
+    void _finishCommit();
+    void _writeClientSettings(const PendingCommit& commit);
+    void _drawFrame(const WKSSceneSettings& settings);
+
+    const std::weak_ptr<WKScene> _scene;
+    const std::string _sceneIdentifier;
+    const std::shared_ptr<WKApplicationProcess> _process;
+    const std::weak_ptr<WKSceneManager> _manager;
+    const std::shared_ptr<const TKColor> _color;
+    const std::shared_ptr<WKSceneLayer> _contentLayer;
+    const std::shared_ptr<WKSceneLayer> _statusBarLayer;
+    std::deque<PendingCommit> _pendingCommits;
+    bool _committing = false;
+    long _frameCount = 0;
+    bool _active = false;
+    bool _valid = true;
+};

@@ -1,0 +1,117 @@
+#include "welkin/WKSceneClientPicture.h"
+
+#include "graphics/TKAttributedString.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKPixelSurface.h"
+#include "graphics/TKTextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr double kNameFontSize = 28;
+constexpr double kFrameFontSize = 17;
+constexpr double kLineGap = 8;
+constexpr double kStatusBarAlpha = 0.6;
+
+// FNV-1a: stable across runs and builds, unlike std::hash.
+std::uint32_t stableHash(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char character : text) {
+        hash = (hash ^ character) * 16777619u;
+    }
+    return hash;
+}
+
+// One component in whole 8-bit steps, from hue, saturation and brightness in 0...1.
+double component(double hue, double saturation, double brightness, double offset) {
+    const double k = std::fmod(offset + hue * 6, 6);
+    const double value = brightness - brightness * saturation * std::max(0.0, std::min({k, 4 - k, 1.0}));
+    return std::round(value * 255) / 255;
+}
+
+// A context whose user space is the interface in `orientation`, in points,
+// over a new surface of the portrait frame.
+struct OrientedCanvas {
+    std::shared_ptr<TKPixelSurface> surface;
+    std::shared_ptr<TKGraphicsContext> context;
+    Size interfaceSize;
+};
+
+std::optional<OrientedCanvas> orientedCanvas(const Size& frameSize, double scale,
+                                             TKInterfaceOrientation orientation) {
+    std::shared_ptr<TKPixelSurface> surface =
+        TKPixelSurface::surfaceWithPixelSize(static_cast<int>(std::ceil(frameSize.width * scale)),
+                                             static_cast<int>(std::ceil(frameSize.height * scale)));
+    if (!surface) {
+        return std::nullopt;
+    }
+    std::shared_ptr<TKGraphicsContext> context =
+        TKGraphicsContext::contextWithPixelSurfaceScale(surface, scale);
+    const Size interfaceSize = TKSizeForInterfaceOrientation(frameSize, orientation);
+    // Turn the interface about the frame's centre.
+    context->translateCTM(frameSize.width / 2, frameSize.height / 2);
+    context->concatCTM(TKInterfaceOrientationTransform(orientation));
+    context->translateCTM(-interfaceSize.width / 2, -interfaceSize.height / 2);
+    return OrientedCanvas{surface, context, interfaceSize};
+}
+
+TKTextLayout lineOfText(const std::string& text, double fontSize, std::shared_ptr<const TKColor> color,
+                        double width) {
+    TKTextAttributes attributes;
+    attributes.font = TKFont::boldSystemFontOfSize(fontSize);
+    attributes.foregroundColor = std::move(color);
+    return TKTextLayout(TKAttributedString(text, attributes), Size{width, fontSize * 2}, 1);
+}
+
+} // namespace
+
+std::shared_ptr<const TKColor>
+WKSceneClientPicture::colorForBundleIdentifier(std::string_view bundleIdentifier) {
+    const std::uint32_t hash = stableHash(bundleIdentifier);
+    const double hue = static_cast<double>(hash % 360) / 360;
+    const double saturation = 0.45 + static_cast<double>((hash >> 9) % 30) / 100;
+    const double brightness = 0.6 + static_cast<double>((hash >> 17) % 30) / 100;
+    return TKColor::withRedGreenBlueAlpha(component(hue, saturation, brightness, 5),
+                                          component(hue, saturation, brightness, 3),
+                                          component(hue, saturation, brightness, 1), 1);
+}
+
+std::shared_ptr<TKPixelSurface>
+WKSceneClientPicture::contentSurface(const Size& frameSize, double scale, TKInterfaceOrientation orientation,
+                                     const TKColor& color, const std::string& name, long frameNumber) {
+    std::optional<OrientedCanvas> canvas = orientedCanvas(frameSize, scale, orientation);
+    if (!canvas) {
+        return nullptr;
+    }
+    TKGraphicsContext& context = *canvas->context;
+    const Size size = canvas->interfaceSize;
+    context.setFillColor(color);
+    context.fillRect(Rect{{0, 0}, size});
+
+    std::shared_ptr<const TKColor> ink = color.white() > 0.6 ? TKColor::blackColor() : TKColor::whiteColor();
+    TKTextLayout title = lineOfText(name, kNameFontSize, ink, size.width);
+    TKTextLayout frame = lineOfText("Frame " + std::to_string(frameNumber), kFrameFontSize, ink, size.width);
+    const double top = (size.height - title.size().height - kLineGap - frame.size().height) / 2;
+    title.drawInContextAtPoint(context, Point{(size.width - title.size().width) / 2, top});
+    frame.drawInContextAtPoint(
+        context, Point{(size.width - frame.size().width) / 2, top + title.size().height + kLineGap});
+    return canvas->surface;
+}
+
+std::shared_ptr<TKPixelSurface> WKSceneClientPicture::statusBarSurface(const Size& frameSize, double scale,
+                                                                       TKInterfaceOrientation orientation) {
+    std::optional<OrientedCanvas> canvas = orientedCanvas(frameSize, scale, orientation);
+    if (!canvas) {
+        return nullptr;
+    }
+    canvas->context->setFillColor(TKColor(0, kStatusBarAlpha));
+    canvas->context->fillRect(Rect::make(0, 0, canvas->interfaceSize.width, kStatusBarHeight));
+    return canvas->surface;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "graphics/Geometry.h"
+#include "graphics/InterfaceOrientation.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TKColor;
+class TKPixelSurface;
+
+// The pictures a simulated application draws into its scene, so that what
+// is on screen can be told apart: the whole scene in the application's own
+// colour with its name and the number of the frame, and a status bar as a
+// dark band along the top of the interface. Each surface covers the scene's
+// frame in the display's fixed portrait space at `scale` pixels per point;
+// the interface is turned into it for `orientation`. nullptr (logged) for a
+// frame size that makes no pixels.
+class WKSceneClientPicture {
+public:
+    // The status bar's height in points.
+    static constexpr double kStatusBarHeight = 20;
+
+    // A colour of its own for each application, the same on every run:
+    // opaque, in whole 8-bit steps.
+    static std::shared_ptr<const TKColor> colorForBundleIdentifier(std::string_view bundleIdentifier);
+
+    static std::shared_ptr<TKPixelSurface> contentSurface(const Size& frameSize, double scale,
+                                                          TKInterfaceOrientation orientation,
+                                                          const TKColor& color, const std::string& name,
+                                                          long frameNumber);
+    // Transparent but for the band.
+    static std::shared_ptr<TKPixelSurface> statusBarSurface(const Size& frameSize, double scale,
+                                                            TKInterfaceOrientation orientation);
+};

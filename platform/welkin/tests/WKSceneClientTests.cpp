@@ -1,0 +1,197 @@
+#include "WKSceneTestFixture.h"
+
+#include "welkin/WKSAction.h"
+#include "welkin/WKSMutableSceneClientSettings.h"
+#include "welkin/WKSSceneClientSettingsDiff.h"
+#include "welkin/WKSSceneTransitionContext.h"
+#include "welkin/WKSceneClient.h"
+#include "welkin/WKSceneClientPicture.h"
+#include "welkin/WKSceneLayer.h"
+#include "welkin/WKSceneLayerManager.h"
+
+#include "dispatch/RunLoop.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKPixelSurface.h"
+#include "harness/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace WKSceneTesting;
+
+using WKSceneClientTests = SceneTest;
+
+// Hears the client settings and actions the clients send.
+class ClientDelegate : public Object, public WKSceneManagerDelegate {
+public:
+    struct Update {
+        std::vector<WKSSceneClientSettingsField> fields;
+        std::shared_ptr<const WKSSceneClientSettings> oldClientSettings;
+        std::shared_ptr<WKSSceneTransitionContext> transitionContext;
+    };
+    std::vector<Update> updates;
+    std::vector<std::shared_ptr<WKSAction>> actions;
+
+    void sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
+        const std::shared_ptr<WKSceneManager>&, const std::shared_ptr<WKScene>&,
+        const std::shared_ptr<const WKSSceneClientSettingsDiff>& diff,
+        const std::shared_ptr<const WKSSceneClientSettings>& oldClientSettings,
+        const std::shared_ptr<WKSSceneTransitionContext>& transitionContext) override {
+        updates.push_back({diff->changedFields(), oldClientSettings, transitionContext});
+    }
+    void
+    sceneManagerSceneDidReceiveActions(const std::shared_ptr<WKSceneManager>&,
+                                       const std::shared_ptr<WKScene>&,
+                                       const std::vector<std::shared_ptr<WKSAction>>& received) override {
+        actions.insert(actions.end(), received.begin(), received.end());
+    }
+};
+
+void rotateScene(const std::shared_ptr<WKScene>& scene, TKInterfaceOrientation orientation,
+                 const std::shared_ptr<WKSSceneTransitionContext>& context = nullptr) {
+    scene->updateSettingsWithTransitionBlock([&](WKSMutableSceneSettings& settings) {
+        settings.setInterfaceOrientation(orientation);
+        return context;
+    });
+}
+
+// Whether the pixel shows the colour, within one 8-bit step per component.
+bool showsColor(const TKPixel& pixel, const TKColor& color) {
+    auto near = [](std::uint8_t component, double expected) {
+        return std::abs(component - std::lround(expected * 255)) <= 1;
+    };
+    return pixel.alpha == 255 && near(pixel.red, color.red()) && near(pixel.green, color.green()) &&
+           near(pixel.blue, color.blue());
+}
+
+TEST_F(WKSceneClientTests, ClientSettingsWrittenByTheClientReachTheDelegateWithOnlyTheChangedFields) {
+    auto delegate = std::make_shared<ClientDelegate>();
+    WKSceneManager::sharedInstance()->setDelegate(delegate);
+    auto initial = std::make_shared<WKSMutableSceneClientSettings>();
+    initial->setStatusBarStyle(1);
+    initial->setInterfaceOrientation(TKInterfaceOrientation::Portrait);
+    std::shared_ptr<WKScene> scene =
+        createScene(launchApplication(kNotes), "notes", fullScreenSettings(), initial);
+    RunLoop::advance(kNotesLatency);
+
+    // The script's status-bar style is the initial one already; the client
+    // adds the context of its status bar.
+    using Field = WKSSceneClientSettingsField;
+    ASSERT_EQ(delegate->updates.size(), 1u);
+    EXPECT_EQ(
+        delegate->updates[0].fields,
+        (std::vector<Field>{Field::StatusBarContextID, Field::IdleTimerDisabled, Field::BackgroundStyle}));
+    EXPECT_TRUE(delegate->updates[0].oldClientSettings->isEqual(*initial));
+    EXPECT_TRUE(scene->clientSettings()->idleTimerDisabled());
+    EXPECT_EQ(scene->clientSettings()->backgroundStyle(), 2);
+    std::shared_ptr<WKSceneLayer> statusBar =
+        scene->layerManager()->layerWithContextID(scene->clientSettings()->statusBarContextID());
+    ASSERT_NE(statusBar, nullptr);
+
+    // A rotation changes the orientation the client reports, with the update's context.
+    auto context = std::make_shared<WKSSceneTransitionContext>();
+    rotateScene(scene, TKInterfaceOrientation::LandscapeRight, context);
+    RunLoop::advance(kNotesLatency);
+    ASSERT_EQ(delegate->updates.size(), 2u);
+    EXPECT_EQ(delegate->updates[1].fields, std::vector<Field>{Field::InterfaceOrientation});
+    EXPECT_EQ(delegate->updates[1].transitionContext, context);
+
+    // An update that changes nothing the client writes reaches no one.
+    scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setLevel(2); });
+    RunLoop::advance(kNotesLatency);
+    EXPECT_EQ(delegate->updates.size(), 2u);
+}
+
+TEST_F(WKSceneClientTests, TheClientDrawsItsColourAtTheSceneFrameAndOrientationWithItsStatusBarAbove) {
+    std::shared_ptr<WKScene> scene = createScene(launchApplication(kMail), "mail");
+    EXPECT_TRUE(scene->layerManager()->layers().empty());
+    RunLoop::advance(kMailLatency);
+
+    const std::vector<std::shared_ptr<WKSceneLayer>>& layers = scene->layerManager()->layers();
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[1]->contextID(), scene->clientSettings()->statusBarContextID());
+    const TKPixelBuffer& content = layers[0]->surface()->pixelBuffer();
+    const TKPixelBuffer& statusBar = layers[1]->surface()->pixelBuffer();
+    ASSERT_EQ(content.width(), kScreenSize.width);
+    ASSERT_EQ(content.height(), kScreenSize.height);
+    std::shared_ptr<const TKColor> color = WKSceneClientPicture::colorForBundleIdentifier(kMail);
+    EXPECT_TRUE(color->isEqual(*scene->client()->color()));
+    EXPECT_TRUE(showsColor(content.pixelAt(2, 2), *color)) << content.pixelAt(2, 2).description();
+    EXPECT_TRUE(showsColor(content.pixelAt(117, 197), *color));
+    // The status bar is a band along the top of the interface, clear elsewhere.
+    EXPECT_GT(statusBar.pixelAt(60, 5).alpha, 0);
+    EXPECT_EQ(statusBar.pixelAt(60, 100).alpha, 0);
+    EXPECT_EQ(scene->client()->frameCount(), 1);
+
+    // In landscape right the top of the interface lies along the display's right edge.
+    rotateScene(scene, TKInterfaceOrientation::LandscapeRight);
+    RunLoop::advance(kMailLatency);
+    const TKPixelBuffer& turned = scene->layerManager()->layers()[1]->surface()->pixelBuffer();
+    EXPECT_GT(turned.pixelAt(115, 100).alpha, 0);
+    EXPECT_EQ(turned.pixelAt(60, 5).alpha, 0);
+    EXPECT_EQ(turned.pixelAt(5, 100).alpha, 0);
+    EXPECT_EQ(scene->client()->frameCount(), 2);
+
+    // A smaller frame gives a smaller picture.
+    scene->updateSettingsWithBlock(
+        [](WKSMutableSceneSettings& settings) { settings.setFrame(Rect::make(0, 0, 60, 100)); });
+    RunLoop::advance(kMailLatency);
+    EXPECT_EQ(scene->layerManager()->layers()[0]->surface()->width(), 60);
+    EXPECT_EQ(scene->layerManager()->layers()[0]->surface()->height(), 100);
+}
+
+TEST_F(WKSceneClientTests, EachApplicationHasAStableColourOfItsOwn) {
+    std::shared_ptr<const TKColor> mail = WKSceneClientPicture::colorForBundleIdentifier(kMail);
+    EXPECT_TRUE(mail->isEqual(*WKSceneClientPicture::colorForBundleIdentifier(kMail)));
+    EXPECT_FALSE(mail->isEqual(*WKSceneClientPicture::colorForBundleIdentifier(kNotes)));
+    EXPECT_EQ(mail->alpha(), 1);
+}
+
+TEST_F(WKSceneClientTests, AClientThatHidesItsStatusBarDrawsNone) {
+    std::shared_ptr<WKScene> scene = createScene(launchApplication(kMaps), "maps");
+    RunLoop::advance(kMailLatency);
+    EXPECT_EQ(scene->clientSettings()->statusBarContextID(), 0u);
+    EXPECT_EQ(scene->layerManager()->layers().size(), 1u);
+}
+
+TEST_F(WKSceneClientTests, AHungProcessNeverCommitsUntilItEnds) {
+    std::shared_ptr<WKApplicationProcess> mail = launchApplication(kMail);
+    auto recorder = SceneManagerRecorder::observingSceneManager();
+    std::shared_ptr<WKScene> scene = createScene(mail, "mail");
+    mail->hang();
+    RunLoop::advance(10);
+    EXPECT_EQ(recorder->take(), (std::vector<std::string>{"create mail", "will commit mail"}));
+    EXPECT_TRUE(scene->layerManager()->layers().empty());
+
+    mail->killForReasonAndReportWithDescriptionCompletion(WKSApplicationTerminationReason::UserQuit, false,
+                                                          "hung", nullptr);
+    RunLoop::advance(1);
+    EXPECT_EQ(recorder->take(),
+              (std::vector<std::string>{"did commit mail NO", "will destroy mail", "did destroy mail"}));
+}
+
+TEST_F(WKSceneClientTests, ActionsFromTheClientReachTheDelegateWhileTheSceneLives) {
+    auto delegate = std::make_shared<ClientDelegate>();
+    WKSceneManager::sharedInstance()->setDelegate(delegate);
+    std::shared_ptr<WKScene> scene = createScene(launchApplication(kMail), "mail");
+    std::shared_ptr<WKSceneClient> client = scene->client();
+    auto action = std::make_shared<WKSAction>();
+    client->sendActions({action});
+    EXPECT_EQ(delegate->actions, std::vector<std::shared_ptr<WKSAction>>{action});
+
+    WKSceneManager::sharedInstance()->destroySceneWithTransitionContext("mail", nullptr);
+    auto late = std::make_shared<WKSAction>();
+    client->sendActions({late});
+    EXPECT_EQ(delegate->actions.size(), 1u);
+    EXPECT_FALSE(late->isValid());
+    EXPECT_FALSE(client->scene()->isValid());
+}
+
+} // namespace
