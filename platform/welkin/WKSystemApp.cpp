@@ -68,7 +68,7 @@ void WKSystemApp::applicationDidFinishLaunching(const std::shared_ptr<WKSystemAp
     (void)application;
 }
 
-void WKSystemApp::_handleHIDEvent(const std::shared_ptr<const HIDEvent>& event) {
+void WKSystemApp::_handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
     (void)event;
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-class HIDEvent;
 class Logger;
+class RWSHIDEvent;
 class SWAction;
 class TKEvent;
 class WKScene;
@@ -59,7 +59,7 @@ public:
     // Called once, on the main thread, in the first turn of the main run loop.
     virtual void applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>& application);
     // A hardware event from the event server. The base does nothing with it.
-    virtual void _handleHIDEvent(const std::shared_ptr<const HIDEvent>& event);
+    virtual void _handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
     // A physical-button event (a presses event): answers whether it goes on to
     // the responders, as it does in the base.
     virtual bool _handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event);

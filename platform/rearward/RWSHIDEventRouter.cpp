@@ -1,0 +1,179 @@
+#include "rearward/RWSHIDEventRouter.h"
+
+#include "rearward/RWSEventFocusDeferralProperties.h"
+#include "rearward/RWSEventFocusManager.h"
+#include "rearward/RWSHIDButton.h"
+#include "rearward/RWSHIDEvent.h"
+#include "rearward/RWSHistory.h"
+#include "rearward/RWSLogHID.h"
+
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKProcessManager.h"
+#include "welkin/WKSystemApp.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/Logger.h"
+#include "foundation/SingletonRegistry.h"
+#include "toolkit/TKEvent.h"
+#include "toolkit/TKEventDispatcher.h"
+#include "toolkit/TKPress.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+std::shared_ptr<RWSHIDEventRouter> RWSHIDEventRouter::sharedInstance() {
+    return SharedInstance<RWSHIDEventRouter>::get([] { return std::make_shared<RWSHIDEventRouter>(); });
+}
+
+std::shared_ptr<RWSHIDEventRouter> RWSHIDEventRouter::sharedInstanceIfExists() {
+    return SharedInstance<RWSHIDEventRouter>::ifExists();
+}
+
+void RWSHIDEventRouter::deliverToSystemApplication(const std::shared_ptr<const RWSHIDEvent>& event) {
+    KS_ASSERT_MAIN_THREAD();
+    KS_PARAMETER_ASSERT(event != nullptr);
+    const std::weak_ptr<RWSHIDEventRouter> weakSelf = sharedFromThis<RWSHIDEventRouter>();
+    DispatchQueue::main()->async([weakSelf, event] {
+        if (std::shared_ptr<RWSHIDEventRouter> self = weakSelf.lock()) {
+            self->_deliver(event);
+        }
+    });
+}
+
+void RWSHIDEventRouter::cancelPress(TKPressType type) {
+    KS_ASSERT_MAIN_THREAD();
+    const std::weak_ptr<RWSHIDEventRouter> weakSelf = sharedFromThis<RWSHIDEventRouter>();
+    DispatchQueue::main()->async([weakSelf, type] {
+        std::shared_ptr<RWSHIDEventRouter> self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        auto found = self->_toolkitPresses.find(type);
+        if (found == self->_toolkitPresses.end()) {
+            return;
+        }
+        const std::shared_ptr<TKPress> press = found->second;
+        self->_toolkitPresses.erase(found);
+        TKEventDispatcher::sharedInstance()->pressCancel(press);
+    });
+}
+
+bool RWSHIDEventRouter::sendToApplicationWithBundleIDAndPid(const std::shared_ptr<const RWSHIDEvent>& event,
+                                                            const std::string& bundleIdentifier, pid_t pid) {
+    KS_ASSERT_MAIN_THREAD();
+    KS_PARAMETER_ASSERT(event != nullptr);
+    const std::shared_ptr<WKApplicationProcess> process =
+        WKProcessManager::sharedInstance()->applicationProcessForPID(pid);
+    const bool delivered = process && process->isRunning() && process->bundleIdentifier() == bundleIdentifier;
+    Value arguments = event->valueForm();
+    arguments.set("bundleIdentifier", bundleIdentifier);
+    arguments.set("pid", pid);
+    arguments.set("delivered", delivered);
+    RWSHistory::sharedInstance()->record("sendToApplication", std::move(arguments));
+    if (!delivered) {
+        RWSLogHID().error("Refusing to send %@ to %@ (pid %d): no running application has that pid",
+                          event->description(), bundleIdentifier, static_cast<int>(pid));
+        return false;
+    }
+    _receive(pid, event);
+    return true;
+}
+
+bool RWSHIDEventRouter::sendToFocusedProcess(const std::shared_ptr<const RWSHIDEvent>& event) {
+    KS_ASSERT_MAIN_THREAD();
+    KS_PARAMETER_ASSERT(event != nullptr);
+    const std::shared_ptr<const RWSEventFocusDeferralProperties> focused =
+        RWSEventFocusManager::sharedInstance()->focusedClientForDisplay(event->displayIdentifier());
+    Value arguments = event->valueForm();
+    arguments.set("client", focused->clientIdentifier());
+    arguments.set("pid", focused->pid());
+    RWSHistory::sharedInstance()->record("sendToFocusedProcess", std::move(arguments));
+    _receive(focused->pid(), event);
+    return true;
+}
+
+std::vector<std::shared_ptr<const RWSHIDEvent>> RWSHIDEventRouter::eventsReceivedByProcess(pid_t pid) const {
+    KS_ASSERT_MAIN_THREAD();
+    auto found = _receivedEvents.find(pid);
+    return found == _receivedEvents.end() ? std::vector<std::shared_ptr<const RWSHIDEvent>>{} : found->second;
+}
+
+std::shared_ptr<const RWSHIDEvent>
+RWSHIDEventRouter::hidEventForPhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) const {
+    KS_ASSERT_MAIN_THREAD();
+    for (const auto& [buttonEvent, hidEvent] : _physicalButtonEvents) {
+        if (event && buttonEvent.lock() == event) {
+            return hidEvent;
+        }
+    }
+    return nullptr;
+}
+
+void RWSHIDEventRouter::_deliver(const std::shared_ptr<const RWSHIDEvent>& event) {
+    const std::shared_ptr<WKSystemApp> application = WKSystemApp::sharedApplication();
+    if (!application) {
+        RWSLogHID().error("Dropping %@: there is no application object yet", event->description());
+        RWSHistory::sharedInstance()->record("dropEvent", event->valueForm());
+        return;
+    }
+    const std::optional<TKPressType> pressType = RWSHIDPressTypeForUsage(event->usagePage(), event->usage());
+    if (pressType && event->source() == kRWSHIDEventSourceBuiltIn && event->displayIdentifier().empty()) {
+        _deliverPhysicalButtonEvent(event, *pressType, *application);
+    } else {
+        application->_handleHIDEvent(event);
+    }
+}
+
+void RWSHIDEventRouter::_deliverPhysicalButtonEvent(const std::shared_ptr<const RWSHIDEvent>& event,
+                                                    TKPressType type, WKSystemApp& application) {
+    // The application is asked with an event of its own, holding a press that
+    // stands for the button; the toolkit makes its own press when it goes on.
+    auto press = std::make_shared<TKPress>(type);
+    if (!event->isDown()) {
+        press->_setPhase(TKPressPhase::Ended);
+    }
+    auto pressesEvent = std::make_shared<TKEvent>(TKEventType::Presses);
+    pressesEvent->_addPress(press);
+    pressesEvent->_setTimestamp(event->timestamp());
+    std::erase_if(_physicalButtonEvents, [](const auto& entry) { return entry.first.expired(); });
+    _physicalButtonEvents.emplace_back(pressesEvent, event);
+
+    const bool goesOn = application._handlePhysicalButtonEvent(pressesEvent);
+    const std::shared_ptr<TKEventDispatcher> dispatcher = TKEventDispatcher::sharedInstance();
+    if (event->isDown()) {
+        if (goesOn && !_toolkitPresses.contains(type)) {
+            _toolkitPresses[type] = dispatcher->pressDown(type);
+        }
+        return;
+    }
+    auto found = _toolkitPresses.find(type);
+    if (found != _toolkitPresses.end()) {
+        const std::shared_ptr<TKPress> toolkitPress = found->second;
+        _toolkitPresses.erase(found);
+        dispatcher->pressUp(toolkitPress);
+    }
+}
+
+void RWSHIDEventRouter::_receive(pid_t pid, const std::shared_ptr<const RWSHIDEvent>& event) {
+    std::vector<std::shared_ptr<const RWSHIDEvent>>& received = _receivedEvents[pid];
+    received.push_back(event);
+    if (received.size() > kMaximumReceivedEventsPerProcess) {
+        received.erase(received.begin());
+    }
+}
+
+std::shared_ptr<const RWSHIDEvent> RWSHIDEventForPhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) {
+    return RWSHIDEventRouter::sharedInstance()->hidEventForPhysicalButtonEvent(event);
+}
+
+bool RWSHIDEventSendToApplicationWithBundleIDAndPid(const std::shared_ptr<const RWSHIDEvent>& event,
+                                                    const std::string& bundleIdentifier, pid_t pid) {
+    return RWSHIDEventRouter::sharedInstance()->sendToApplicationWithBundleIDAndPid(event, bundleIdentifier,
+                                                                                    pid);
+}
+
+bool RWSHIDEventSendToFocusedProcess(const std::shared_ptr<const RWSHIDEvent>& event) {
+    return RWSHIDEventRouter::sharedInstance()->sendToFocusedProcess(event);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "sillwork/SWInvalidatable.h"
+
+#include "foundation/Object.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class WKProcessAssertion;
+
+// Reasons the shell gives for its process assertions.
+inline constexpr std::int64_t RWSProcessAssertionReasonViewService = 9;
+
+// Flags of a process assertion: a mask. Only kRWSProcessAssertionFlagPreventSuspend
+// has an effect on the simulated device; the other bits are kept and reported.
+inline constexpr std::uint32_t kRWSProcessAssertionFlagPreventSuspend = 1u << 0;
+
+// Keeps the running process of an application from suspending while it is
+// valid (through the scene host's WKProcessAssertion): a process held in the
+// background keeps running, and a suspended one resumes. It is taken at
+// creation on the process of the bundle identifier that runs then; with none,
+// it is not acquired and is invalid from the start. The handler, if any, is
+// told on the main queue whether it was acquired. It ends when invalidated or
+// dropped. Recorded in the server's history ("processAssertionAcquire",
+// "processAssertionInvalidate"). Made and invalidated on the main thread; it
+// may be dropped anywhere.
+class RWSProcessAssertion final : public Object, public SWInvalidatable {
+public:
+    using Handler = std::function<void(bool acquired)>;
+
+    RWSProcessAssertion(std::string bundleIdentifier, std::uint32_t flags, std::int64_t reason,
+                        std::string name, Handler handler);
+    ~RWSProcessAssertion() override;
+    RWSProcessAssertion(const RWSProcessAssertion&) = delete;
+    RWSProcessAssertion& operator=(const RWSProcessAssertion&) = delete;
+
+    // What a valid assertion holds an application for.
+    struct Hold {
+        std::int64_t reason;
+        std::string name;
+        bool operator==(const Hold& other) const = default;
+    };
+    // The holds of the valid assertions taken for an application, oldest first.
+    static std::vector<Hold> validHoldsForBundleIdentifier(const std::string& bundleIdentifier);
+
+    const std::string& bundleIdentifier() const { return _bundleIdentifier; }
+    std::uint32_t flags() const { return _flags; }
+    std::int64_t reason() const { return _reason; }
+    const std::string& name() const { return _name; }
+    bool isValid() const { return _valid; }
+
+    void invalidate() override;
+
+    // "<RWSProcessAssertion: 0x...; bundleIdentifier = ...; reason = 9; name = ...; flags = 1; valid = YES>"
+    std::string description() const override;
+
+private:
+    const std::string _bundleIdentifier;
+    const std::uint32_t _flags;
+    const std::int64_t _reason;
+    const std::string _name;
+    std::atomic<bool> _valid{false};
+    std::shared_ptr<WKProcessAssertion> _processAssertion;
+};
