@@ -1,0 +1,30 @@
+#include "icons/KSIconImageFormat.h"
+
+#include "icons/KSIconImageFormatMetrics.h"
+#include "sillwork/SWPlatform.h"
+#include "toolkit/TKScreen.h"
+
+bool KSIconImageFormatIsValid(int format) {
+    // Compared as unsigned so that negative formats are out of range too.
+    return static_cast<unsigned>(format) < static_cast<unsigned>(KSIconImageFormatCount);
+}
+
+Size KSIconImageSizeForFormat(int format) {
+    return KSIconImageFormatMetrics::sharedInstance()->imageSizeForFormat(format);
+}
+
+Rect KSIconImageVisibleBoundsForFormat(int format) {
+    return KSIconImageFormatMetrics::sharedInstance()->visibleBoundsForFormat(format);
+}
+
+Size KSIconImageVisibleSizeForFormat(int format) {
+    return KSIconImageVisibleBoundsForFormat(format).size;
+}
+
+double KSScaleForIconImageFormat(int) {
+    return TKScreen::mainScreen()->scale();
+}
+
+bool KSDeviceIsTablet() {
+    return SWPlatform::sharedInstance()->deviceClass() == 2;
+}
