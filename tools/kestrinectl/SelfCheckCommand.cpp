@@ -147,6 +147,5 @@ int SelfCheckCommand::run(const std::vector<std::string>& arguments) {
         FileManager::removeItem(home);
     }
     std::printf("platform self-check: %d passed, %d failed\n", passed, failed);
-    std::printf("The shell program itself is not built yet: this run checks the platform layer only.\n");
     return failed == 0 ? 0 : kExitFailure;
 }

@@ -1,8 +1,13 @@
 #include "Command.h"
+#include "ControlCommand.h"
 #include "PlistCommand.h"
 #include "SelfCheckCommand.h"
 
+#include "kestrine/protocol/ControlCommandCatalog.h"
+
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -11,11 +16,19 @@ constexpr Command kCommands[] = {
     {SelfCheckCommand::kName, SelfCheckCommand::kUsage, &SelfCheckCommand::run},
 };
 
+constexpr std::string_view kHomeOption = "--home";
+
 int usage() {
     std::fputs("usage:\n", stderr);
     for (const auto& command : kCommands) {
         std::fprintf(stderr, "  kestrinectl %.*s\n", static_cast<int>(command.usage.size()),
                      command.usage.data());
+    }
+    std::fputs(
+        "control commands, sent to the kestrine running with the home (the per-user one by default):\n",
+        stderr);
+    for (const ControlCommandSyntax& syntax : ControlCommandCatalog::all()) {
+        std::fprintf(stderr, "  kestrinectl [--home FOLDER] %s\n", syntax.usage().c_str());
     }
     return kExitUsage;
 }
@@ -23,15 +36,34 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string home;
+    if (!arguments.empty() && arguments.front() == kHomeOption) {
+        if (arguments.size() < 2 || arguments[1].empty()) {
+            std::fprintf(stderr, "kestrinectl: --home needs a folder\n");
+            return usage();
+        }
+        home = arguments[1];
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
+    if (arguments.empty()) {
         return usage();
     }
-    const std::string_view name = argv[1];
+    const std::string& name = arguments.front();
+    if (ControlCommandCatalog::find(name)) {
+        return ControlCommand::run(home, arguments);
+    }
     for (const auto& command : kCommands) {
         if (command.name == name) {
-            return command.run(std::vector<std::string>(argv + 2, argv + argc));
+            if (!home.empty()) {
+                std::fprintf(stderr,
+                             "kestrinectl: --home goes with control commands; %s takes no --home there\n",
+                             name.c_str());
+                return usage();
+            }
+            return command.run(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
         }
     }
-    std::fprintf(stderr, "kestrinectl: unknown command \"%s\"\n", argv[1]);
+    std::fprintf(stderr, "kestrinectl: unknown command \"%s\"\n", name.c_str());
     return usage();
 }

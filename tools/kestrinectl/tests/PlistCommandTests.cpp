@@ -1,47 +1,15 @@
+#include "ProgramRun.h"
+
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
 #include "harness/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sys/wait.h>
-
 namespace {
-
-struct Run {
-    int status;
-    std::string output;
-    std::string errors;
-};
 
 std::string path(const std::string& name) {
     return FileManager::join(TestEnvironment::home(), name);
-}
-
-// Runs kestrinectl with `arguments` (already quoted for the shell).
-Run kestrinectl(const std::string& arguments) {
-    const std::string errors = path("stderr.txt");
-    const std::string command =
-        std::string("'") + KESTRINECTL_PATH + "' " + arguments + " 2>'" + errors + "'";
-    Run run{-1, "", ""};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        run.output.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto bytes = FileManager::readFile(errors);
-    run.errors = bytes ? std::string(bytes->begin(), bytes->end()) : "";
-    return run;
-}
-
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
 }
 
 const Value& sample() {
@@ -60,14 +28,14 @@ TEST(PlistCommandTests, ConvertsBothWays) {
     const std::string back = path("back.xml");
     ASSERT_EQ(PropertyList::writeFile(sample(), xml, PropertyList::Format::XML), std::nullopt);
 
-    auto toBinary = kestrinectl("plist --to binary " + quoted(xml) + " " + quoted(binary));
+    auto toBinary = runKestrinectl("plist --to binary " + quoted(xml) + " " + quoted(binary));
     ASSERT_EQ(toBinary.status, 0) << toBinary.errors;
     auto read = PropertyList::readFile(binary);
     ASSERT_TRUE(read);
     EXPECT_EQ(read.format, PropertyList::Format::Binary);
     EXPECT_EQ(read.value, sample());
 
-    auto toXML = kestrinectl("plist --to xml " + quoted(binary) + " " + quoted(back));
+    auto toXML = runKestrinectl("plist --to xml " + quoted(binary) + " " + quoted(back));
     ASSERT_EQ(toXML.status, 0) << toXML.errors;
     EXPECT_EQ(FileManager::readFile(back), FileManager::readFile(xml));
     EXPECT_EQ(toXML.output, "");
@@ -76,7 +44,7 @@ TEST(PlistCommandTests, ConvertsBothWays) {
 TEST(PlistCommandTests, PrintsAFileReadably) {
     const std::string file = path("layout.plist");
     ASSERT_EQ(PropertyList::writeFile(sample(), file, PropertyList::Format::Binary), std::nullopt);
-    auto printed = kestrinectl("plist " + quoted(file));
+    auto printed = runKestrinectl("plist " + quoted(file));
     ASSERT_EQ(printed.status, 0) << printed.errors;
     EXPECT_EQ(printed.output, sample().description() + "\n");
     EXPECT_EQ(printed.errors, "");
@@ -87,13 +55,13 @@ TEST(PlistCommandTests, RefusesABadFileWithoutWritingAnything) {
     const std::string output = path("out.plist");
     ASSERT_EQ(FileManager::writeAtomically(bad, std::string("bplist00 but cut short")), std::nullopt);
 
-    auto converted = kestrinectl("plist --to xml " + quoted(bad) + " " + quoted(output));
+    auto converted = runKestrinectl("plist --to xml " + quoted(bad) + " " + quoted(output));
     EXPECT_EQ(converted.status, 1);
     EXPECT_EQ(converted.errors,
               "kestrinectl plist: " + bad + ": binary property list: the data is too short (22 bytes)\n");
     EXPECT_FALSE(FileManager::fileExists(output));
 
-    auto printed = kestrinectl("plist " + quoted(path("missing.plist")));
+    auto printed = runKestrinectl("plist " + quoted(path("missing.plist")));
     EXPECT_EQ(printed.status, 1);
     EXPECT_EQ(printed.errors, "kestrinectl plist: cannot read " + path("missing.plist") + "\n");
     EXPECT_EQ(printed.output, "");
@@ -108,7 +76,7 @@ TEST(PlistCommandTests, BadUsageIsExplained) {
     };
     for (const auto& [arguments, errors] : toolCases) {
         SCOPED_TRACE(arguments);
-        auto run = kestrinectl(arguments);
+        auto run = runKestrinectl(arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.errors.starts_with(errors)) << run.errors;
     }
@@ -125,7 +93,7 @@ TEST(PlistCommandTests, BadUsageIsExplained) {
     };
     for (const auto& [arguments, errors] : cases) {
         SCOPED_TRACE(arguments);
-        auto run = kestrinectl(arguments);
+        auto run = runKestrinectl(arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.errors, errors);
     }

@@ -1,0 +1,126 @@
+#include "ControlConnection.h"
+
+#include "ControlCommandQueue.h"
+#include "ProgramLog.h"
+
+#include "kestrine/protocol/ControlReply.h"
+
+#include "dispatch/FileDescriptorSource.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/Logger.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+ControlConnection::ControlConnection(int descriptor, std::shared_ptr<ControlCommandQueue> queue)
+    : _descriptor(descriptor), _queue(std::move(queue)) {}
+
+ControlConnection::~ControlConnection() {
+    if (_source) {
+        _source->invalidate();
+    }
+    if (_descriptor >= 0) {
+        ::close(_descriptor);
+    }
+}
+
+void ControlConnection::start() {
+    _source = std::make_shared<FileDescriptorSource>(
+        _descriptor, false, [weakSelf = weak_from_this()](FileDescriptorSource& source) {
+            if (auto self = weakSelf.lock()) {
+                self->_readable();
+            } else {
+                source.invalidate();
+            }
+        });
+    RunLoop::main().addSourceForMode(_source, RunLoopMode::Common);
+}
+
+void ControlConnection::_readable() {
+    char chunk[4096];
+    const ssize_t count = ::recv(_descriptor, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        return;
+    }
+    if (count <= 0) {
+        if (count < 0) {
+            ProgramLogControl().error("Reading from a control client failed: %{public}s",
+                                      std::strerror(errno));
+        } else if (!_buffer.empty()) {
+            _submit(std::exchange(_buffer, {}));
+        }
+        _stopReading();
+        return;
+    }
+    _buffer.append(chunk, static_cast<std::size_t>(count));
+    std::size_t end;
+    while ((end = _buffer.find('\n')) != std::string::npos) {
+        std::string line = _buffer.substr(0, end);
+        _buffer.erase(0, end + 1);
+        _submit(std::move(line));
+    }
+    if (_buffer.size() > kLongestLine) {
+        ProgramLogControl().error("A control client sent a line longer than %d bytes; closing its connection",
+                                  static_cast<int>(kLongestLine));
+        _write(ControlReply::usageError("the line is longer than " + std::to_string(kLongestLine) + " bytes")
+                   .wireText());
+        _buffer.clear();
+        _stopReading();
+    }
+}
+
+void ControlConnection::_submit(std::string line) {
+    if (line.ends_with('\r')) {
+        line.pop_back();
+    }
+    ControlLine::Words words = ControlLine::split(line);
+    if (words.words.empty() && !words.error) {
+        return;
+    }
+    ++_repliesOwed;
+    // Clients send absolute paths (kestrinectl makes them so): there is no
+    // folder to take a relative one from.
+    _queue->submit({std::move(words), std::nullopt, [self = shared_from_this()](const ControlReply& reply) {
+                        self->_write(reply.wireText());
+                        --self->_repliesOwed;
+                        self->_closeIfDone();
+                    }});
+}
+
+void ControlConnection::_write(const std::string& text) {
+    std::size_t written = 0;
+    while (_descriptor >= 0 && written < text.size()) {
+        const ssize_t count = ::send(_descriptor, text.data() + written, text.size() - written, MSG_NOSIGNAL);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            ProgramLogControl().error("Writing to a control client failed (%{public}s); dropping the client",
+                                      count < 0 ? std::strerror(errno) : "nothing written");
+            _stopReading();
+            ::close(_descriptor);
+            _descriptor = -1;
+            return;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+}
+
+void ControlConnection::_stopReading() {
+    if (_source) {
+        _source->invalidate();
+        _source.reset();
+    }
+    _closeIfDone();
+}
+
+void ControlConnection::_closeIfDone() {
+    if (!_source && _repliesOwed == 0 && _descriptor >= 0) {
+        ::close(_descriptor);
+        _descriptor = -1;
+    }
+}

@@ -1,0 +1,123 @@
+#include "ShellProcess.h"
+
+#include "ControlCommandQueue.h"
+#include "ControlServer.h"
+#include "ProgramLog.h"
+#include "RecentLogSink.h"
+#include "RunFolder.h"
+#include "StandInApplication.h"
+
+#include "welkin/WKSystemAppMain.h"
+
+#include "simulator/ResourceDirectory.h"
+
+#include "graphics/TKFontSet.h"
+
+#include "dispatch/RunLoop.h"
+#include "dispatch/RunLoopObserver.h"
+#include "foundation/Clock.h"
+#include "foundation/FileManager.h"
+#include "foundation/Log.h"
+#include "foundation/Logger.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+ShellProcess::ShellProcess(ProgramOptions options, int argc, char** argv)
+    : _options(std::move(options)), _argc(argc), _argv(argv) {}
+
+ShellProcess::~ShellProcess() = default;
+
+int ShellProcess::run() {
+    if (_options.virtualTime) {
+        Clock::setCurrent(std::make_shared<VirtualClock>());
+    }
+    FileManager::setHomeDirectory(_options.home);
+    Log::addSink(std::make_shared<RecentLogSink>());
+    _installFonts();
+    if (_options.script) {
+        std::string error;
+        _script = ScriptRunner::read(*_options.script, error);
+        if (!_script) {
+            ProgramLogLaunch().error("%{public}@", error);
+            return EXIT_FAILURE;
+        }
+    }
+    if (std::optional<std::string> error = _openControlChannel()) {
+        ProgramLogLaunch().error("No control channel, so no shell: %{public}@", *error);
+        return EXIT_FAILURE;
+    }
+    StandInApplication::registerClass();
+    return _options.virtualTime ? _runOnVirtualClock() : _runOnRealClock();
+}
+
+void ShellProcess::_installFonts() {
+    // Text is laid out with the program's own fonts, so pictures are the same on every machine.
+    if (std::optional<std::string> resources = ResourceDirectory::path()) {
+        TKFontSet::installConfigurationFile(
+            FileManager::join(*resources, std::string(TKFontSet::kResourcePath)));
+    } else {
+        ProgramLogLaunch().error("No resources folder: text is laid out with the machine's fonts");
+    }
+}
+
+std::optional<std::string> ShellProcess::_openControlChannel() {
+    const RunFolder runFolder(_options.home);
+    if (std::optional<std::string> error = runFolder.prepare()) {
+        return error;
+    }
+    _queue = std::make_shared<ControlCommandQueue>(ControlCommandTable::standard());
+    _server = std::make_unique<ControlServer>(_queue);
+    return _server->listen(runFolder.controlSocketPath());
+}
+
+int ShellProcess::_runOnRealClock() {
+    // The end of the first turn: the application has finished launching and
+    // its first frame is committed.
+    RunLoop::main().addObserverForMode(
+        std::make_shared<RunLoopObserver>(RunLoopActivity::BeforeWaiting, false,
+                                          std::numeric_limits<long>::max(),
+                                          [this](RunLoopObserver&, RunLoopActivities) { _didLaunch(); }),
+        RunLoopMode::Common);
+    const std::string className(StandInApplication::kClassName);
+    const int status = WKSystemAppMain(_argc, _argv, className, className);
+    if (status != EXIT_SUCCESS || !_launched) {
+        return status != EXIT_SUCCESS ? status : EXIT_FAILURE;
+    }
+    return _scriptStatus.value_or(EXIT_SUCCESS);
+}
+
+int ShellProcess::_runOnVirtualClock() {
+    // The launch runs what is ready at the start and returns: from then on
+    // the clock moves only as commands make it.
+    RunLoop::main().stop();
+    const std::string className(StandInApplication::kClassName);
+    if (const int status = WKSystemAppMain(_argc, _argv, className, className); status != EXIT_SUCCESS) {
+        return status;
+    }
+    _didLaunch();
+    while (!_scriptStatus) {
+        RunLoop::runUntilIdle();
+        _queue->runPendingOnVirtualClock();
+        if (!_scriptStatus) {
+            _server->waitForActivity();
+        }
+    }
+    return *_scriptStatus;
+}
+
+void ShellProcess::_didLaunch() {
+    _launched = true;
+    std::printf("%s %s\n", kReadyWord, _server->path().c_str());
+    std::fflush(stdout);
+    if (!_script) {
+        return;
+    }
+    _script->start(*_queue, &ScriptRunner::printToStandardStreams, [this](int status) {
+        _scriptStatus = status;
+        if (!_options.virtualTime) {
+            RunLoop::main().stop();
+        }
+    });
+}

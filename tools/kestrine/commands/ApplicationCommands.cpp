@@ -1,0 +1,194 @@
+#include "commands/ApplicationCommands.h"
+
+#include "ControlInvocation.h"
+
+#include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKProcessManager.h"
+
+#include "simulator/DeviceProfileReader.h"
+#include "simulator/ResourceDirectory.h"
+#include "simulator/SimulatedDevice.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/FileManager.h"
+#include "foundation/Object.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+bool containsBundleIdentifier(const WKApplicationLibraryObserver::Applications& applications,
+                              const std::string& bundleIdentifier) {
+    return std::any_of(applications.begin(), applications.end(),
+                       [&](const auto& info) { return info->bundleIdentifier() == bundleIdentifier; });
+}
+
+// Waits on the library's queue for the report of one application being
+// installed or removed, then finishes the command on the main queue.
+class LibraryChangeObserver final : public Object, public WKApplicationLibraryObserver {
+public:
+    enum class Change { Install, Removal };
+
+    LibraryChangeObserver(Change change, std::string bundleIdentifier,
+                          std::weak_ptr<ControlInvocation> invocation, std::string reply)
+        : _change(change), _bundleIdentifier(std::move(bundleIdentifier)), _invocation(std::move(invocation)),
+          _reply(std::move(reply)) {}
+
+    void applicationLibraryDidAddApplications(const std::shared_ptr<WKApplicationLibrary>& library,
+                                              const Applications& applications) override {
+        if (_change == Change::Install) {
+            report(library, applications);
+        }
+    }
+    void applicationLibraryDidRemoveApplications(const std::shared_ptr<WKApplicationLibrary>& library,
+                                                 const Applications& applications) override {
+        if (_change == Change::Removal) {
+            report(library, applications);
+        }
+    }
+
+private:
+    void report(const std::shared_ptr<WKApplicationLibrary>& library, const Applications& applications) {
+        if (!containsBundleIdentifier(applications, _bundleIdentifier)) {
+            return;
+        }
+        library->removeObserver(this);
+        DispatchQueue::main()->async([invocation = _invocation, reply = _reply] {
+            if (auto running = invocation.lock()) {
+                running->succeed(reply);
+            }
+        });
+    }
+
+    const Change _change;
+    const std::string _bundleIdentifier;
+    const std::weak_ptr<ControlInvocation> _invocation;
+    const std::string _reply;
+};
+
+// Finishes the command on the main queue once the process has exited.
+class ProcessExitObserver final : public Object, public WKProcessObserver {
+public:
+    ProcessExitObserver(std::weak_ptr<ControlInvocation> invocation, std::string reply)
+        : _invocation(std::move(invocation)), _reply(std::move(reply)) {}
+
+    void processDidExit(const std::shared_ptr<WKProcess>& process) override {
+        process->removeObserver(this);
+        DispatchQueue::main()->async([invocation = _invocation, reply = _reply] {
+            if (auto running = invocation.lock()) {
+                running->succeed(reply);
+            }
+        });
+    }
+
+private:
+    const std::weak_ptr<ControlInvocation> _invocation;
+    const std::string _reply;
+};
+
+struct ProfileRead {
+    std::shared_ptr<const DeviceProfile> profile;
+    std::string error;
+};
+
+// The device profile a new application comes from: the device's own, an
+// embedded one by name, or a profile folder.
+ProfileRead profileNamed(const std::string& nameOrFolder) {
+    if (nameOrFolder.empty()) {
+        return {SimulatedDevice::sharedInstance()->profile(), {}};
+    }
+    std::string folder = nameOrFolder;
+    if (nameOrFolder.find('/') == std::string::npos) {
+        std::optional<std::string> resources = ResourceDirectory::path();
+        if (nameOrFolder.starts_with(".") || !resources) {
+            return {nullptr, resources
+                                 ? "\"" + nameOrFolder + "\" is not the name of an embedded device profile"
+                                 : "there is no resources folder with the embedded device profiles"};
+        }
+        folder = FileManager::join(
+            FileManager::join(*resources, std::string(SimulatedDevice::kEmbeddedProfilesFolderName)),
+            nameOrFolder);
+    }
+    DeviceProfileReader::Result read = DeviceProfileReader::read(folder);
+    if (!read) {
+        return {nullptr, "cannot read the device profile " + nameOrFolder + ": " + read.error.value_or("")};
+    }
+    return {std::make_shared<const DeviceProfile>(std::move(*read.profile)), {}};
+}
+
+std::shared_ptr<WKApplicationProcess> runningProcessForBundleIdentifier(const std::string& bundleIdentifier) {
+    for (const auto& process :
+         WKProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(bundleIdentifier)) {
+        if (process->isRunning()) {
+            return process;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<ControlCommandTable::Entry> ApplicationCommands::entries() {
+    return {{"install", &install}, {"remove", &remove}, {"crash", &crash}};
+}
+
+void ApplicationCommands::install(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::string bundleIdentifier = invocation->arguments().text("BUNDLEID");
+    const std::string profileName = invocation->arguments().text("PROFILE");
+    ProfileRead read = profileNamed(profileName);
+    if (!read.profile) {
+        invocation->fail(read.error);
+        return;
+    }
+    const ApplicationProfile* application = read.profile->applicationWithBundleIdentifier(bundleIdentifier);
+    if (!application) {
+        invocation->fail("the device profile " + (profileName.empty() ? "of the device" : profileName) +
+                         " has no application " + bundleIdentifier);
+        return;
+    }
+    std::shared_ptr<WKApplicationLibrary> library = WKApplicationLibrary::sharedInstance();
+    if (library->installedApplicationWithBundleIdentifier(bundleIdentifier)) {
+        invocation->fail(bundleIdentifier + " is already installed");
+        return;
+    }
+    auto observer =
+        std::make_shared<LibraryChangeObserver>(LibraryChangeObserver::Change::Install, bundleIdentifier,
+                                                invocation, "installed " + bundleIdentifier);
+    invocation->keepUntilFinished(observer);
+    library->addObserver(observer);
+    library->installApplication(*application);
+}
+
+void ApplicationCommands::remove(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::string bundleIdentifier = invocation->arguments().text("BUNDLEID");
+    std::shared_ptr<WKApplicationLibrary> library = WKApplicationLibrary::sharedInstance();
+    if (!library->installedApplicationWithBundleIdentifier(bundleIdentifier)) {
+        invocation->fail(bundleIdentifier + " is not installed");
+        return;
+    }
+    auto observer = std::make_shared<LibraryChangeObserver>(
+        LibraryChangeObserver::Change::Removal, bundleIdentifier, invocation, "removed " + bundleIdentifier);
+    invocation->keepUntilFinished(observer);
+    library->addObserver(observer);
+    library->removeApplication(bundleIdentifier);
+}
+
+void ApplicationCommands::crash(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::string bundleIdentifier = invocation->arguments().text("BUNDLEID");
+    if (bundleIdentifier == WKProcessManager::kSystemApplicationBundleIdentifier) {
+        invocation->fail("the shell's own process is not crashed through the control channel");
+        return;
+    }
+    std::shared_ptr<WKApplicationProcess> process = runningProcessForBundleIdentifier(bundleIdentifier);
+    if (!process) {
+        invocation->fail(bundleIdentifier + " is not running");
+        return;
+    }
+    auto observer = std::make_shared<ProcessExitObserver>(
+        invocation, "crashed " + bundleIdentifier + " (pid " + std::to_string(process->pid()) + ")");
+    invocation->keepUntilFinished(observer);
+    process->addObserver(observer);
+    process->crash();
+}

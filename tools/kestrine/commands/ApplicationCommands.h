@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ControlCommandTable.h"
+
+#include <memory>
+#include <vector>
+
+class ControlInvocation;
+
+// "install BUNDLEID [PROFILE]", "remove BUNDLEID", "crash BUNDLEID": changes
+// of the device's applications through the application library and the
+// process host. Each replies once the change has been reported.
+class ApplicationCommands {
+public:
+    static std::vector<ControlCommandTable::Entry> entries();
+
+private:
+    static void install(const std::shared_ptr<ControlInvocation>& invocation);
+    static void remove(const std::shared_ptr<ControlInvocation>& invocation);
+    static void crash(const std::shared_ptr<ControlInvocation>& invocation);
+};

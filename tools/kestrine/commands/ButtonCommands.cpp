@@ -1,0 +1,73 @@
+#include "commands/ButtonCommands.h"
+
+#include "ControlInvocation.h"
+
+#include "rearward/RWSHIDButton.h"
+#include "rearward/RWSHIDEventServer.h"
+
+#include "foundation/LogFormat.h"
+
+#include <optional>
+
+namespace {
+
+constexpr const char* kRefused = "the event server refused it (see the log)";
+
+std::optional<RWSHIDButton> buttonArgument(const std::shared_ptr<ControlInvocation>& invocation) {
+    // The catalog lists only the buttons' names, so the name always reads.
+    return RWSHIDButtonFromName(invocation->arguments().text("BUTTON"));
+}
+
+} // namespace
+
+std::vector<ControlCommandTable::Entry> ButtonCommands::entries() {
+    return {{"press", &press}, {"hold", &hold}, {"release", &release}, {"ringer", &ringer}};
+}
+
+void ButtonCommands::press(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::optional<RWSHIDButton> button = buttonArgument(invocation);
+    const TimeInterval holdDuration = invocation->arguments().number("--duration", kDefaultHoldDuration);
+    const long clicks = invocation->arguments().integer("--clicks", 1);
+    const bool sent = clicks == 1 ? RWSHIDEventServer::sharedInstance()->pressButton(*button, holdDuration)
+                                  : RWSHIDEventServer::sharedInstance()->clickButton(
+                                        *button, static_cast<int>(clicks), holdDuration, kClickInterval);
+    if (!sent) {
+        invocation->fail(kRefused);
+        return;
+    }
+    const TimeInterval playing =
+        static_cast<double>(clicks) * holdDuration + static_cast<double>(clicks - 1) * kClickInterval;
+    const std::string name(RWSHIDButtonName(*button));
+    invocation->after(playing, [invocation, name, clicks] {
+        invocation->succeed(clicks == 1
+                                ? "pressed " + name
+                                : LogFormat::format("pressed %@ %d times", {name, static_cast<int>(clicks)}));
+    });
+}
+
+void ButtonCommands::hold(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::optional<RWSHIDButton> button = buttonArgument(invocation);
+    if (!RWSHIDEventServer::sharedInstance()->buttonDown(*button)) {
+        invocation->fail(kRefused);
+        return;
+    }
+    invocation->succeed("holding " + std::string(RWSHIDButtonName(*button)));
+}
+
+void ButtonCommands::release(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::optional<RWSHIDButton> button = buttonArgument(invocation);
+    if (!RWSHIDEventServer::sharedInstance()->buttonUp(*button)) {
+        invocation->fail(kRefused);
+        return;
+    }
+    invocation->succeed("released " + std::string(RWSHIDButtonName(*button)));
+}
+
+void ButtonCommands::ringer(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::string position = invocation->arguments().text("POSITION");
+    if (!RWSHIDEventServer::sharedInstance()->setRingerSwitchOn(position == "on")) {
+        invocation->fail("the ringer switch is " + position + " already");
+        return;
+    }
+    invocation->succeed("ringer " + position);
+}

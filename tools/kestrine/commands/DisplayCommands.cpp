@@ -1,0 +1,50 @@
+#include "commands/DisplayCommands.h"
+
+#include "ControlInvocation.h"
+
+#include "welkin/WKDisplayManager.h"
+
+#include "foundation/LogFormat.h"
+
+namespace {
+
+std::shared_ptr<WKSDisplay> connectedCarDisplay() {
+    for (const auto& display : WKDisplayManager::sharedInstance()->displays()) {
+        if (display->isCarDisplay()) {
+            return display;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<ControlCommandTable::Entry> DisplayCommands::entries() {
+    return {{"attach", &attach}, {"detach", &detach}};
+}
+
+void DisplayCommands::attach(const std::shared_ptr<ControlInvocation>& invocation) {
+    if (std::shared_ptr<WKSDisplay> connected = connectedCarDisplay()) {
+        invocation->fail("a car display is already attached (" + connected->identifier() + ")");
+        return;
+    }
+    const Size size{invocation->arguments().number("--width", kDefaultCarWidth),
+                    invocation->arguments().number("--height", kDefaultCarHeight)};
+    std::shared_ptr<WKSDisplay> display = WKDisplayManager::sharedInstance()->connectCarDisplay(size);
+    if (!display) {
+        invocation->fail("the display manager refused the car display (see the log)");
+        return;
+    }
+    invocation->succeed(LogFormat::format("attached car display %@ (%g x %g points)",
+                                          {display->identifier(), size.width, size.height}));
+}
+
+void DisplayCommands::detach(const std::shared_ptr<ControlInvocation>& invocation) {
+    std::shared_ptr<WKSDisplay> display = connectedCarDisplay();
+    if (!display) {
+        invocation->fail("no car display is attached");
+        return;
+    }
+    WKDisplayManager::sharedInstance()->disconnectDisplay(display);
+    invocation->succeed("detached car display " + display->identifier());
+}

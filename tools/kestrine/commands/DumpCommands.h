@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ControlCommandTable.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ControlInvocation;
+
+// "dump WHAT [COUNT]": the program's state as lines of text. WHAT is
+// processes (pid, bundle identifier, name, task state, visibility), scenes
+// (identifier, display, client pid, frame, level, orientation, foreground or
+// background), windows (back to front), layout (each display's published layout), backlight (the
+// event server's backlight, brightness, screen, input and overlay state with
+// their history), state (the state-capture blocks) or logs (the last COUNT
+// lines, 50 unless given).
+class DumpCommands {
+public:
+    static constexpr long kDefaultLogLines = 50;
+
+    static std::vector<ControlCommandTable::Entry> entries();
+
+    static std::vector<std::string> processLines();
+    static std::vector<std::string> sceneLines();
+    static std::vector<std::string> windowLines();
+    static std::vector<std::string> layoutLines();
+    static std::vector<std::string> backlightLines();
+    static std::vector<std::string> stateCaptureLines();
+
+private:
+    static void dump(const std::shared_ptr<ControlInvocation>& invocation);
+};

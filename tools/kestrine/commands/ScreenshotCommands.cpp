@@ -1,0 +1,30 @@
+#include "commands/ScreenshotCommands.h"
+
+#include "ControlInvocation.h"
+
+#include "toolkit/TKRenderer.h"
+#include "toolkit/TKScreen.h"
+
+#include "graphics/TKPixelSurface.h"
+
+#include "foundation/LogFormat.h"
+
+std::vector<ControlCommandTable::Entry> ScreenshotCommands::entries() {
+    return {{"screenshot", &screenshot}};
+}
+
+void ScreenshotCommands::screenshot(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::string path = invocation->arguments().text("FILE");
+    std::shared_ptr<TKScreen> screen = TKScreen::mainScreen();
+    std::shared_ptr<TKPixelSurface> surface = TKRenderer::surfaceWithScreenScale(screen, screen->scale());
+    if (!surface) {
+        invocation->fail("cannot draw the main display (see the log)");
+        return;
+    }
+    if (!TKRenderer::writePNG(surface->pixelBuffer(), path)) {
+        invocation->fail("cannot write " + path + " (see the log)");
+        return;
+    }
+    invocation->succeed(LogFormat::format("wrote %@ (%d x %d pixels)", {path, surface->pixelBuffer().width(),
+                                                                        surface->pixelBuffer().height()}));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ControlCommandTable.h"
+
+#include <memory>
+#include <vector>
+
+class ControlInvocation;
+
+// "screenshot FILE": what the main display shows, at its scale, as a PNG file.
+class ScreenshotCommands {
+public:
+    static std::vector<ControlCommandTable::Entry> entries();
+
+private:
+    static void screenshot(const std::shared_ptr<ControlInvocation>& invocation);
+};

@@ -1,0 +1,89 @@
+#include "commands/TouchCommands.h"
+
+#include "ControlInvocation.h"
+
+#include "rearward/RWSTouchInjector.h"
+
+#include "foundation/LogFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr const char* kRefused = "the event server refused the touch (see the log)";
+
+int stepsForDuration(TimeInterval duration) {
+    return std::max(1, static_cast<int>(std::lround(duration * TouchCommands::kStepsPerSecond)));
+}
+
+Point pointArgument(const ControlArguments& arguments, const char* x, const char* y) {
+    return {arguments.number(x, 0), arguments.number(y, 0)};
+}
+
+// Replies once a gesture of `duration` has played.
+void succeedAfter(const std::shared_ptr<ControlInvocation>& invocation, TimeInterval duration,
+                  std::string reply) {
+    invocation->after(duration, [invocation, reply = std::move(reply)] { invocation->succeed(reply); });
+}
+
+} // namespace
+
+std::vector<ControlCommandTable::Entry> TouchCommands::entries() {
+    return {{"touch", &touch}, {"swipe", &swipe}, {"pinch", &pinch}};
+}
+
+void TouchCommands::touch(const std::shared_ptr<ControlInvocation>& invocation) {
+    const Point point = pointArgument(invocation->arguments(), "X", "Y");
+    const TimeInterval duration = invocation->arguments().number("--duration", 0);
+    const std::string reply = "touched " + point.description();
+    std::shared_ptr<RWSTouchInjector> injector = RWSTouchInjector::sharedInstance();
+    if (duration == 0) {
+        if (!injector->tap(point)) {
+            invocation->fail(kRefused);
+            return;
+        }
+        invocation->succeed(reply);
+        return;
+    }
+    std::optional<long> finger = injector->touchDown(point);
+    if (!finger) {
+        invocation->fail(kRefused);
+        return;
+    }
+    invocation->after(duration, [invocation, finger = *finger, reply] {
+        if (!RWSTouchInjector::sharedInstance()->touchUp(finger)) {
+            invocation->fail("the finger was gone before it was lifted (its touch was cancelled)");
+            return;
+        }
+        invocation->succeed(reply);
+    });
+}
+
+void TouchCommands::swipe(const std::shared_ptr<ControlInvocation>& invocation) {
+    const ControlArguments& arguments = invocation->arguments();
+    const Point from = pointArgument(arguments, "X1", "Y1");
+    const Point to = pointArgument(arguments, "X2", "Y2");
+    const TimeInterval duration = arguments.number("--duration", kDefaultSwipeDuration);
+    if (!RWSTouchInjector::sharedInstance()->swipe(from, to, duration, stepsForDuration(duration))) {
+        invocation->fail(kRefused);
+        return;
+    }
+    succeedAfter(invocation, duration, "swiped from " + from.description() + " to " + to.description());
+}
+
+void TouchCommands::pinch(const std::shared_ptr<ControlInvocation>& invocation) {
+    const ControlArguments& arguments = invocation->arguments();
+    const Point center = pointArgument(arguments, "X", "Y");
+    const double from = arguments.number("FROM", 0);
+    const double to = arguments.number("TO", 0);
+    const TimeInterval duration = arguments.number("--duration", kDefaultPinchDuration);
+    if (!RWSTouchInjector::sharedInstance()->pinch(center, from, to, duration, stepsForDuration(duration))) {
+        invocation->fail(kRefused);
+        return;
+    }
+    succeedAfter(
+        invocation, duration,
+        LogFormat::format("pinched at %@ from %g to %g points apart", {center.description(), from, to}));
+}

@@ -1,0 +1,98 @@
+#include "kestrine/protocol/ControlCommandCatalog.h"
+
+namespace {
+
+using P = ControlParameter;
+
+// A year: far more than any script needs, small enough to stay exact.
+constexpr double kLongestAdvance = 365.0 * 86400.0;
+constexpr double kLargestDisplaySide = 10000;
+constexpr double kMostLogLines = 10000;
+// Points on a display, and the longest a finger or button is held.
+constexpr double kFarthestPoint = 100000;
+constexpr double kLongestGesture = 60;
+// As many clicks as the event server plays in one request.
+constexpr double kMostClicks = 10;
+
+std::vector<ControlCommandSyntax> makeCatalog() {
+    const P bundleIdentifier = P::word("BUNDLEID");
+    const P button = P::choice("BUTTON", {"home", "lock", "volume-up", "volume-down", "headset"});
+    const P duration = P::number("--duration", 0, kLongestGesture).withValueName("SECONDS");
+    const auto coordinate = [](std::string name) {
+        return P::number(std::move(name), -kFarthestPoint, kFarthestPoint);
+    };
+    return {
+        {"press",
+         {button},
+         {duration, P::integer("--clicks", 1, kMostClicks).withValueName("N")},
+         "presses a button and lets it go (0.1 s unless given), N times in a row with --clicks"},
+        {"hold", {button}, {}, "presses a button and keeps it down"},
+        {"release", {button}, {}, "lets go of a button held down"},
+        {"ringer", {P::choice("POSITION", {"on", "off"})}, {}, "sets the ringer switch (off: silent)"},
+        {"touch",
+         {coordinate("X"), coordinate("Y")},
+         {duration},
+         "touches the main display at a point (in points): a tap, or a finger held that long"},
+        {"swipe",
+         {coordinate("X1"), coordinate("Y1"), coordinate("X2"), coordinate("Y2")},
+         {duration},
+         "moves a finger across the main display (over 0.3 s unless given)"},
+        {"pinch",
+         {coordinate("X"), coordinate("Y"), P::number("FROM", 1, kFarthestPoint),
+          P::number("TO", 1, kFarthestPoint)},
+         {duration},
+         "moves two fingers around a point from FROM to TO points apart (over 0.5 s unless given)"},
+        {"rotate",
+         {P::choice("ORIENTATION", {"portrait", "portrait-upside-down", "landscape-left", "landscape-right",
+                                    "face-up", "face-down"})},
+         {},
+         "turns the device"},
+        {"proximity",
+         {P::choice("STATE", {"near", "far"})},
+         {},
+         "puts an object near the proximity sensor or takes it away"},
+        {"advance",
+         {P::number("SECONDS", 0, kLongestAdvance)},
+         {},
+         "moves the virtual clock forward, running everything that falls due on the way"},
+        {"install",
+         {bundleIdentifier, P::nameOrPath("PROFILE").optional()},
+         {},
+         "installs an application of a device profile (a name or a folder; the device's own by default)"},
+        {"remove", {bundleIdentifier}, {}, "takes an installed application away, removable or not"},
+        {"crash", {bundleIdentifier}, {}, "crashes the running application"},
+        {"attach",
+         {P::choice("DISPLAY", {"car"})},
+         {P::number("--width", 1, kLargestDisplaySide).withValueName("POINTS"),
+          P::number("--height", 1, kLargestDisplaySide).withValueName("POINTS")},
+         "connects a car display (800 x 480 points unless given)"},
+        {"detach", {P::choice("DISPLAY", {"car"})}, {}, "disconnects the car display"},
+        {"screenshot", {P::path("FILE")}, {}, "writes what the main display shows as a PNG file"},
+        {"dump",
+         {P::choice("WHAT", {"processes", "scenes", "windows", "layout", "backlight", "state", "logs"}),
+          P::integer("COUNT", 1, kMostLogLines).optional()},
+         {},
+         "prints state: the processes, the scenes, the windows, the published display layouts, the backlight "
+         "and its history, the state-capture blocks, or the last COUNT log lines"},
+        {"post",
+         {P::choice("WHAT", {"bulletin"}), bundleIdentifier, P::word("TITLE"), P::word("MESSAGE").optional()},
+         {},
+         "posts a bulletin for an application"},
+    };
+}
+
+} // namespace
+
+const std::vector<ControlCommandSyntax>& ControlCommandCatalog::all() {
+    static const std::vector<ControlCommandSyntax> catalog = makeCatalog();
+    return catalog;
+}
+
+const ControlCommandSyntax* ControlCommandCatalog::find(std::string_view name) {
+    for (const ControlCommandSyntax& syntax : all()) {
+        if (syntax.name == name) {
+            return &syntax;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,246 @@
+#include "BootedShell.h"
+#include "RecentLogSink.h"
+
+#include "rearward/RWSHIDEventServer.h"
+#include "rearward/RWSHistory.h"
+#include "rearward/RWSOrientationService.h"
+#include "rearward/RWSProximitySensor.h"
+
+#include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKProcessManager.h"
+
+#include "graphics/TKImage.h"
+
+#include "harness/TestEnvironment.h"
+
+#include "sillwork/SWStateCapture.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "foundation/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The lines the stand-in application logs for the keys it gets, in order.
+std::vector<std::string> keysReceived() {
+    std::vector<std::string> keys;
+    for (const LogRecord& record :
+         TestEnvironment::logs().recordsContaining("The stand-in application got the key")) {
+        keys.push_back(record.message.substr(record.message.find("page")));
+    }
+    return keys;
+}
+
+class ControlCommandsTests : public BootedShell {};
+
+} // namespace
+
+TEST_F(ControlCommandsTests, AdvanceRunsWhatFallsDueOnTheWay) {
+    TimeInterval firedAt = -1;
+    DispatchQueue::main()->after(1.0, [&] { firedAt = TestEnvironment::clock().mediaTime(); });
+    EXPECT_EQ(run("advance 2.5").wireText(), "ok clock at 2.500 s\n");
+    EXPECT_DOUBLE_EQ(firedAt, 1.0);
+    EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 2.5);
+    EXPECT_EQ(run("advance 0").wireText(), "ok clock at 2.500 s\n");
+}
+
+TEST_F(ControlCommandsTests, CommandsThatTakeNoTimeLeaveTheClockAlone) {
+    // The phone's downloads have progress steps waiting on the clock.
+    ASSERT_FALSE(WKApplicationLibrary::sharedInstance()->allPlaceholders().empty());
+    EXPECT_TRUE(run("remove com.example.weatherly").isOk());
+    EXPECT_TRUE(run("dump processes").isOk());
+    EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 0);
+}
+
+TEST_F(ControlCommandsTests, APressReachesTheApplicationThenItsRelease) {
+    EXPECT_EQ(run("press home").wireText(), "ok pressed home\n");
+    EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 0.1);
+    EXPECT_EQ(keysReceived(), (std::vector<std::string>{"page 0xc usage 0x40 down from source 0",
+                                                        "page 0xc usage 0x40 up from source 0"}));
+
+    EXPECT_EQ(run("press volume-up --clicks 2 --duration 0.2").wireText(), "ok pressed volume-up 2 times\n");
+    EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 0.1 + 0.2 + 0.1 + 0.2);
+    EXPECT_EQ(keysReceived().size(), 6u);
+    EXPECT_EQ(keysReceived().back(), "page 0xc usage 0xe9 up from source 0");
+}
+
+TEST_F(ControlCommandsTests, HoldAndReleaseAreRefusedOutOfTurn) {
+    EXPECT_EQ(run("release lock").wireText(), "error the event server refused it (see the log)\n");
+    EXPECT_EQ(run("hold lock").wireText(), "ok holding lock\n");
+    EXPECT_TRUE(RWSHIDEventServer::sharedInstance()->isKeyDown(0x0C, 0x30));
+    EXPECT_FALSE(run("hold lock").isOk());
+    EXPECT_EQ(run("release lock").wireText(), "ok released lock\n");
+    EXPECT_EQ(keysReceived(), (std::vector<std::string>{"page 0xc usage 0x30 down from source 0",
+                                                        "page 0xc usage 0x30 up from source 0"}));
+}
+
+TEST_F(ControlCommandsTests, RingerSwitch) {
+    EXPECT_EQ(run("ringer off").wireText(), "ok ringer off\n");
+    EXPECT_EQ(RWSHIDServicesGetRingerSwitchState(), 0);
+    EXPECT_EQ(run("ringer off").wireText(), "error the ringer switch is off already\n");
+    EXPECT_EQ(run("ringer on").wireText(), "ok ringer on\n");
+    EXPECT_EQ(RWSHIDServicesGetRingerSwitchState(), 1);
+}
+
+TEST_F(ControlCommandsTests, FingersTakeTheirTimeAndAreRecorded) {
+    EXPECT_EQ(run("touch 100 200").wireText(), "ok touched {100, 200}\n");
+    EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 0);
+    EXPECT_TRUE(run("touch 100 200 --duration 0.5").isOk());
+    EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 0.5);
+    EXPECT_EQ(run("swipe 10 300 300 300").wireText(), "ok swiped from {10, 300} to {300, 300}\n");
+    EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 0.8);
+    EXPECT_EQ(run("pinch 180 300 50 150 --duration 1").wireText(),
+              "ok pinched at {180, 300} from 50 to 150 points apart\n");
+    EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 1.8);
+    EXPECT_FALSE(RWSHistory::sharedInstance()->recordsWithPrefix("touch").empty());
+}
+
+TEST_F(ControlCommandsTests, RotateAndProximity) {
+    EXPECT_EQ(run("rotate landscape-left").wireText(), "ok device LandscapeLeft\n");
+    EXPECT_EQ(RWSOrientationService::sharedInstance()->currentDeviceOrientation(),
+              RWSDeviceOrientation::LandscapeLeft);
+    EXPECT_EQ(run("rotate face-up").wireText(), "ok device FaceUp\n");
+    EXPECT_EQ(RWSOrientationService::sharedInstance()->nonFlatDeviceOrientation(),
+              RWSDeviceOrientation::LandscapeLeft);
+
+    EXPECT_EQ(run("proximity near").wireText(), "ok proximity near\n");
+    EXPECT_TRUE(RWSProximitySensor::sharedInstance()->isObjectWithinProximity());
+    EXPECT_EQ(run("proximity far").wireText(), "ok proximity far\n");
+    EXPECT_FALSE(RWSProximitySensor::sharedInstance()->isObjectWithinProximity());
+}
+
+TEST_F(ControlCommandsTests, ApplicationsAreInstalledAndRemoved) {
+    std::shared_ptr<WKApplicationLibrary> library = WKApplicationLibrary::sharedInstance();
+    EXPECT_EQ(run("install com.example.weatherly").wireText(),
+              "error com.example.weatherly is already installed\n");
+    EXPECT_EQ(run("remove com.example.weatherly").wireText(), "ok removed com.example.weatherly\n");
+    EXPECT_EQ(library->installedApplicationWithBundleIdentifier("com.example.weatherly"), nullptr);
+    EXPECT_EQ(run("remove com.example.weatherly").wireText(),
+              "error com.example.weatherly is not installed\n");
+    EXPECT_EQ(run("install com.example.weatherly").wireText(), "ok installed com.example.weatherly\n");
+    EXPECT_NE(library->installedApplicationWithBundleIdentifier("com.example.weatherly"), nullptr);
+
+    EXPECT_EQ(run("install com.example.nothing").wireText(),
+              "error the device profile of the device has no application com.example.nothing\n");
+    EXPECT_EQ(run("install com.example.nothing ..").wireText(),
+              "error \"..\" is not the name of an embedded device profile\n");
+    EXPECT_TRUE(
+        run("install com.example.nothing missing/profile")
+            .text()
+            .starts_with("cannot read the device profile " + TestEnvironment::home() + "/missing/profile: "));
+}
+
+TEST_F(ControlCommandsTests, CrashEndsARunningApplication) {
+    std::shared_ptr<WKApplicationProcess> process =
+        WKProcessManager::sharedInstance()->createApplicationProcessForBundleIDWithExecutionContext(
+            "com.example.weatherly", nullptr);
+    ASSERT_TRUE(process && process->launch());
+    RunLoop::advance(1);
+    ASSERT_TRUE(process->isRunning());
+
+    EXPECT_EQ(run("crash com.example.weatherly").wireText(), "ok crashed com.example.weatherly (pid 100)\n");
+    EXPECT_FALSE(process->isRunning());
+    EXPECT_EQ(run("crash com.example.weatherly").wireText(), "error com.example.weatherly is not running\n");
+    EXPECT_EQ(run("crash com.orvane.kestrine").wireText(),
+              "error the shell's own process is not crashed through the control channel\n");
+}
+
+TEST_F(ControlCommandsTests, TheCarDisplayComesAndGoes) {
+    EXPECT_EQ(run("detach car").wireText(), "error no car display is attached\n");
+    EXPECT_EQ(run("attach car --width 1024 --height 600").wireText(),
+              "ok attached car display car-1 (1024 x 600 points)\n");
+    ASSERT_EQ(WKDisplayManager::sharedInstance()->displays().size(), 2u);
+    EXPECT_EQ(run("attach car").wireText(), "error a car display is already attached (car-1)\n");
+    EXPECT_EQ(run("detach car").wireText(), "ok detached car display car-1\n");
+    EXPECT_EQ(run("attach car").wireText(), "ok attached car display car-2 (800 x 480 points)\n");
+}
+
+TEST_F(ControlCommandsTests, AScreenshotShowsTheApplicationsWindow) {
+    const std::string path = FileManager::join(TestEnvironment::home(), "shots/home.png");
+    EXPECT_EQ(run("screenshot shots/home.png").wireText(), "ok wrote " + path + " (750 x 1334 pixels)\n");
+    std::shared_ptr<TKImage> image = TKImage::imageWithContentsOfFile(path);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixelWidth(), 750);
+    EXPECT_EQ(image->pixelHeight(), 1334);
+    // The stand-in's background, not the black of an empty screen.
+    const TKPixel corner = image->pixelBuffer()->pixelAt(0, 0);
+    EXPECT_EQ(corner, (TKPixel{25, 35, 56, 255})) << corner.description();
+
+    const std::string blocker = FileManager::join(TestEnvironment::home(), "blocker");
+    ASSERT_EQ(FileManager::writeAtomically(blocker, std::string("a file, not a folder")), std::nullopt);
+    EXPECT_EQ(run("screenshot blocker/home.png").wireText(),
+              "error cannot write " + blocker + "/home.png (see the log)\n");
+}
+
+TEST_F(ControlCommandsTests, DumpsOfTheProgramsState) {
+    EXPECT_EQ(run("dump processes").wireText(),
+              "| 50 com.orvane.kestrine Kestrine running foreground\nok 1 process\n");
+    ControlReply scenes = run("dump scenes");
+    EXPECT_EQ(scenes.text(), "1 scene");
+    ASSERT_EQ(scenes.body().size(), 1u);
+    EXPECT_TRUE(scenes.body()[0].starts_with("com.orvane.kestrine display main pid 50 frame "))
+        << scenes.body()[0];
+
+    ControlReply windows = run("dump windows");
+    ASSERT_EQ(windows.body().size(), 1u);
+    EXPECT_EQ(windows.body()[0], "TKWindow context 1 level 0 frame {{0, 0}, {375, 667}} key");
+    EXPECT_EQ(windows.text(), "1 window");
+
+    auto handle =
+        SWLogAddStateCaptureBlockWithTitle("Sample", [] { return std::optional<std::string>("one\ntwo"); });
+    EXPECT_EQ(run("dump state").wireText(), "| ==== Sample ====\n| one\n| two\nok 1 state-capture block\n");
+    handle->invalidate();
+
+    ControlReply layout = run("dump layout");
+    EXPECT_EQ(layout.text(), "1 display");
+    ASSERT_FALSE(layout.body().empty());
+    EXPECT_EQ(layout.body().front(), "==== main ====");
+
+    ControlReply backlight = run("dump backlight");
+    EXPECT_TRUE(backlight.isOk());
+    EXPECT_TRUE(std::any_of(backlight.body().begin(), backlight.body().end(), [](const std::string& line) {
+        return line.find("history") != std::string::npos;
+    }));
+
+    EXPECT_EQ(run("dump processes 3").wireText(),
+              "error dump: COUNT is only for dump logs (usage: dump "
+              "processes|scenes|windows|layout|backlight|state|logs [COUNT])\n");
+    EXPECT_EQ(run("dump processes 3").status(), ControlReply::Status::UsageError);
+}
+
+TEST_F(ControlCommandsTests, DumpLogsShowsTheLatestLines) {
+    EXPECT_EQ(run("dump logs").wireText(), "error this program keeps no recent log lines\n");
+    auto sink = std::make_shared<RecentLogSink>();
+    Log::addSink(sink);
+    run("press home");
+    ControlReply logs = run("dump logs 2");
+    Log::removeSink(sink);
+    EXPECT_EQ(logs.text(), "2 log lines");
+    ASSERT_EQ(logs.body().size(), 2u);
+    EXPECT_TRUE(logs.body()[0].ends_with(
+        "The stand-in application got the key page 0xc usage 0x40 down from source 0"))
+        << logs.body()[0];
+    EXPECT_TRUE(
+        logs.body()[1].ends_with("The stand-in application got the key page 0xc usage 0x40 up from source 0"))
+        << logs.body()[1];
+}
+
+TEST_F(ControlCommandsTests, BulletinsWaitForTheBulletinServer) {
+    EXPECT_EQ(run("post bulletin com.orvane.messages \"Hello\"").wireText(),
+              "error bulletin server not available\n");
+}
+
+TEST_F(ControlCommandsTests, LinesThatAreNoCommandAreUsageErrors) {
+    EXPECT_EQ(run("press").status(), ControlReply::Status::UsageError);
+    EXPECT_EQ(run("press \"home").wireText(), "error cannot read the line: a quote is not closed\n");
+    EXPECT_EQ(runWithFolder("screenshot home.png", std::nullopt).status(), ControlReply::Status::UsageError);
+}

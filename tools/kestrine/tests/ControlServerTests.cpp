@@ -1,0 +1,148 @@
+#include "ControlCommandQueue.h"
+#include "ControlConnection.h"
+#include "ControlServer.h"
+#include "RunFolder.h"
+
+#include "kestrine/protocol/ControlSocket.h"
+
+#include "harness/TestEnvironment.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class ControlServerTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(runFolder.prepare(), std::nullopt);
+        queue = std::make_shared<ControlCommandQueue>(ControlCommandTable::standard());
+        server = std::make_unique<ControlServer>(queue);
+    }
+
+    void TearDown() override {
+        for (int client : clients) {
+            ::close(client);
+        }
+    }
+
+    int connectClient() {
+        const int client = ControlSocket::connect(runFolder.controlSocketPath());
+        EXPECT_GE(client, 0) << std::strerror(errno);
+        clients.push_back(client);
+        return client;
+    }
+
+    static void send(int client, const std::string& text) {
+        ASSERT_EQ(::send(client, text.data(), text.size(), MSG_NOSIGNAL), static_cast<ssize_t>(text.size()));
+    }
+
+    // The server's turn: it reads what clients sent and runs the commands.
+    void serve() {
+        RunLoop::runUntilIdle();
+        queue->runPendingOnVirtualClock();
+    }
+
+    // What the client has been sent so far, up to the end of the connection
+    // when `untilClosed`.
+    static std::string received(int client, bool untilClosed = false) {
+        std::string text;
+        char chunk[4096];
+        for (;;) {
+            const ssize_t count = ::recv(client, chunk, sizeof chunk, untilClosed ? 0 : MSG_DONTWAIT);
+            if (count <= 0) {
+                return text;
+            }
+            text.append(chunk, static_cast<std::size_t>(count));
+        }
+    }
+
+    const RunFolder runFolder{TestEnvironment::home()};
+    std::shared_ptr<ControlCommandQueue> queue;
+    std::unique_ptr<ControlServer> server;
+    std::vector<int> clients;
+};
+
+} // namespace
+
+TEST_F(ControlServerTests, TheSocketIsItsOwnersOnly) {
+    ASSERT_EQ(server->listen(runFolder.controlSocketPath()), std::nullopt);
+    EXPECT_EQ(server->path(), runFolder.controlSocketPath());
+    struct stat status {};
+    ASSERT_EQ(::lstat(runFolder.controlSocketPath().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+TEST_F(ControlServerTests, OneReplyPerCommandInOrder) {
+    ASSERT_EQ(server->listen(runFolder.controlSocketPath()), std::nullopt);
+    const int client = connectClient();
+    send(client, "advance 1\n\n# a comment gets no reply\nadvance 0.5\r\nfrobnicate\n");
+    serve();
+    EXPECT_EQ(received(client),
+              "ok clock at 1.000 s\nok clock at 1.500 s\nerror unknown command \"frobnicate\"\n");
+
+    const int other = connectClient();
+    send(other, "screenshot home.png\n");
+    serve();
+    EXPECT_EQ(received(other),
+              "error screenshot: FILE \"home.png\" is a relative path, and there is no folder to take "
+              "it from: give an absolute path (usage: screenshot FILE)\n");
+}
+
+TEST_F(ControlServerTests, AClientThatHangsUpStillGetsItsLastCommandRun) {
+    ASSERT_EQ(server->listen(runFolder.controlSocketPath()), std::nullopt);
+    const int client = connectClient();
+    send(client, "advance 1");
+    ::shutdown(client, SHUT_WR);
+    serve();
+    EXPECT_EQ(received(client, true), "ok clock at 1.000 s\n");
+    EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 1);
+}
+
+TEST_F(ControlServerTests, ALineTooLongEndsTheConnection) {
+    ASSERT_EQ(server->listen(runFolder.controlSocketPath()), std::nullopt);
+    const int client = connectClient();
+    send(client, std::string(ControlConnection::kLongestLine + 10, 'x'));
+    serve();
+    EXPECT_EQ(received(client, true), "error the line is longer than 65536 bytes\n");
+}
+
+TEST_F(ControlServerTests, ALeftOverSocketIsReplacedAndALiveOneIsNot) {
+    {
+        ControlServer ended(queue);
+        ASSERT_EQ(ended.listen(runFolder.controlSocketPath()), std::nullopt);
+    }
+    ASSERT_TRUE(FileManager::fileExists(runFolder.controlSocketPath()));
+    EXPECT_EQ(server->listen(runFolder.controlSocketPath()), std::nullopt);
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Replacing the control socket left at").empty());
+
+    ControlServer second(queue);
+    EXPECT_EQ(second.listen(runFolder.controlSocketPath()),
+              "a kestrine is already running with this home (its control socket answers at " +
+                  runFolder.controlSocketPath() + ")");
+}
+
+TEST_F(ControlServerTests, WhatCannotBeASocketIsExplained) {
+    ASSERT_EQ(FileManager::writeAtomically(runFolder.controlSocketPath(), std::string("not a socket")),
+              std::nullopt);
+    EXPECT_EQ(server->listen(runFolder.controlSocketPath()),
+              runFolder.controlSocketPath() +
+                  " is in the way of the control socket and is not a socket: move it away");
+
+    const std::string longPath = "/tmp/" + std::string(120, 'k') + "/kestrine.sock";
+    EXPECT_EQ(server->listen(longPath),
+              "the control socket's path " + longPath + " is " + std::to_string(longPath.size()) +
+                  " bytes long; a socket's path must be 1 to 107 bytes: choose a shorter "
+                  "--home");
+}

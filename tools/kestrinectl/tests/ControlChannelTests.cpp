@@ -1,0 +1,199 @@
+#include "ProgramRun.h"
+
+#include "harness/TestEnvironment.h"
+
+#include "foundation/FileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The built kestrine, started for one test and ended with it.
+class RunningKestrine {
+public:
+    explicit RunningKestrine(const std::vector<std::string>& arguments) {
+        int output[2];
+        if (::pipe(output) != 0) {
+            return;
+        }
+        const std::string errors = FileManager::join(TestEnvironment::home(), "kestrine-stderr.txt");
+        _pid = ::fork();
+        if (_pid == 0) {
+            ::dup2(output[1], STDOUT_FILENO);
+            const int errorFile = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            ::dup2(errorFile, STDERR_FILENO);
+            ::close(output[0]);
+            std::vector<char*> argv{const_cast<char*>(KESTRINE_PATH)};
+            for (const std::string& argument : arguments) {
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            }
+            argv.push_back(nullptr);
+            ::execv(KESTRINE_PATH, argv.data());
+            ::_exit(127);
+        }
+        ::close(output[1]);
+        _output = ::fdopen(output[0], "r");
+    }
+
+    ~RunningKestrine() {
+        stop();
+        if (_output) {
+            std::fclose(_output);
+        }
+    }
+
+    // Reads what the program prints up to its "ready" line: false when it ends first.
+    bool waitUntilReady() {
+        char line[4096];
+        while (_output && std::fgets(line, sizeof line, _output)) {
+            if (std::string(line).starts_with("ready ")) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Ends the program (its supervisor passes the signal on) and answers its wait status.
+    int stop() {
+        if (_pid <= 0) {
+            return -1;
+        }
+        ::kill(_pid, SIGTERM);
+        int status = 0;
+        ::waitpid(_pid, &status, 0);
+        _pid = -1;
+        return status;
+    }
+
+private:
+    pid_t _pid = -1;
+    FILE* _output = nullptr;
+};
+
+std::string homeFolder() {
+    return FileManager::join(TestEnvironment::home(), "home");
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode;
+}
+
+ProgramRun control(const std::string& command, const std::string& folder = {}) {
+    return runKestrinectl("--home " + quoted(homeFolder()) + " " + command, folder);
+}
+
+} // namespace
+
+TEST(ControlChannelTests, DrivesARunningKestrineOverTheSocket) {
+    RunningKestrine kestrine({"--virtual-time", "--home", homeFolder()});
+    ASSERT_TRUE(kestrine.waitUntilReady());
+
+    const std::string runFolder = homeFolder() + "/Run";
+    EXPECT_TRUE(S_ISDIR(modeOf(runFolder)));
+    EXPECT_EQ(modeOf(runFolder) & 07777, 0700u);
+    EXPECT_TRUE(S_ISSOCK(modeOf(runFolder + "/kestrine.sock")));
+    EXPECT_EQ(modeOf(runFolder + "/kestrine.sock") & 07777, 0600u);
+
+    ProgramRun press = control("press home");
+    EXPECT_EQ(press.status, 0) << press.errors;
+    EXPECT_EQ(press.output, "pressed home\n");
+
+    ProgramRun advance = control("advance 2.5");
+    EXPECT_EQ(advance.status, 0) << advance.errors;
+    EXPECT_EQ(advance.output, "clock at 2.600 s\n");
+
+    // A relative path is the client's: kestrinectl sends it from its working folder.
+    const std::string shots = FileManager::join(TestEnvironment::home(), "shots");
+    ASSERT_EQ(FileManager::createDirectory(shots), std::nullopt);
+    ProgramRun screenshot = control("screenshot home.png", shots);
+    EXPECT_EQ(screenshot.status, 0) << screenshot.errors;
+    EXPECT_EQ(screenshot.output, "wrote " + shots + "/home.png (750 x 1334 pixels)\n");
+    EXPECT_TRUE(FileManager::fileExists(shots + "/home.png"));
+
+    ProgramRun processes = control("dump processes");
+    EXPECT_EQ(processes.status, 0) << processes.errors;
+    EXPECT_EQ(processes.output, "50 com.orvane.kestrine Kestrine running foreground\n1 process\n");
+
+    ProgramRun logs = control("dump logs 20");
+    EXPECT_NE(
+        logs.output.find("The stand-in application got the key page 0xc usage 0x40 down from source 0\n"),
+        std::string::npos)
+        << logs.output;
+
+    ProgramRun crash = control("crash com.example.weatherly");
+    EXPECT_EQ(crash.status, 1);
+    EXPECT_EQ(crash.output, "");
+    EXPECT_EQ(crash.errors, "kestrinectl: com.example.weatherly is not running\n");
+
+    EXPECT_EQ(WEXITSTATUS(kestrine.stop()), 128 + SIGTERM);
+}
+
+TEST(ControlChannelTests, OnTheRealClockTimeIsNotAdvancedByHand) {
+    RunningKestrine kestrine({"--home", homeFolder()});
+    ASSERT_TRUE(kestrine.waitUntilReady());
+    ProgramRun advance = control("advance 1");
+    EXPECT_EQ(advance.status, 1);
+    EXPECT_EQ(advance.errors,
+              "kestrinectl: advance needs the virtual clock: start kestrine with --virtual-time\n");
+    ProgramRun press = control("press lock --duration 0.05");
+    EXPECT_EQ(press.status, 0) << press.errors;
+    EXPECT_EQ(press.output, "pressed lock\n");
+    // A command that waits for another queue's report.
+    ProgramRun remove = control("remove com.example.weatherly");
+    EXPECT_EQ(remove.status, 0) << remove.errors;
+    EXPECT_EQ(remove.output, "removed com.example.weatherly\n");
+}
+
+TEST(ControlChannelTests, OneKestrinePerHome) {
+    RunningKestrine kestrine({"--virtual-time", "--home", homeFolder()});
+    ASSERT_TRUE(kestrine.waitUntilReady());
+    RunningKestrine second({"--virtual-time", "--home", homeFolder()});
+    EXPECT_FALSE(second.waitUntilReady());
+    EXPECT_EQ(control("dump processes").status, 0);
+}
+
+TEST(ControlChannelTests, NothingListening) {
+    ProgramRun run = control("dump processes");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "kestrinectl: kestrine is not running (no control socket at " + homeFolder() +
+                              "/Run/kestrine.sock)\n");
+}
+
+TEST(ControlChannelTests, BadCommandLinesAreRefusedBeforeAnythingIsSent) {
+    const struct {
+        std::string arguments;
+        std::string errors;
+    } cases[] = {
+        {"--home " + quoted(homeFolder()) + " press power",
+         "kestrinectl: press: BUTTON must be one of home, lock, volume-up, volume-down, headset, not "
+         "\"power\" "
+         "(usage: press home|lock|volume-up|volume-down|headset [--duration SECONDS] [--clicks N])\n"},
+        {"--home " + quoted(homeFolder()) + " advance",
+         "kestrinectl: advance: SECONDS is missing (usage: advance SECONDS)\n"},
+        {"--home", "kestrinectl: --home needs a folder\nusage:\n"},
+        {"--home " + quoted(homeFolder()) + " plist x.plist",
+         "kestrinectl: --home goes with control commands; plist takes no --home there\nusage:\n"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.arguments);
+        ProgramRun run = runKestrinectl(test.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.errors.starts_with(test.errors)) << run.errors;
+    }
+    ProgramRun usage = runKestrinectl("");
+    EXPECT_NE(usage.errors.find("  kestrinectl [--home FOLDER] screenshot FILE\n"), std::string::npos)
+        << usage.errors;
+}

@@ -1,0 +1,33 @@
+#include "ProgramRun.h"
+
+#include "harness/TestEnvironment.h"
+
+#include "foundation/FileManager.h"
+
+#include <cstdio>
+
+#include <sys/wait.h>
+
+ProgramRun runKestrinectl(const std::string& arguments, const std::string& folder) {
+    const std::string errors = FileManager::join(TestEnvironment::home(), "stderr.txt");
+    const std::string command = (folder.empty() ? "" : "cd " + quoted(folder) + " && ") +
+                                quoted(KESTRINECTL_PATH) + " " + arguments + " 2>" + quoted(errors);
+    ProgramRun run{-1, "", ""};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        return run;
+    }
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        run.output.append(buffer, n);
+    }
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto bytes = FileManager::readFile(errors);
+    run.errors = bytes ? std::string(bytes->begin(), bytes->end()) : "";
+    return run;
+}
+
+std::string quoted(const std::string& text) {
+    return "'" + text + "'";
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// A finished run of kestrinectl: its exit status and what it printed.
+struct ProgramRun {
+    int status;
+    std::string output;
+    std::string errors;
+};
+
+// Runs kestrinectl with `arguments` (already quoted for the shell) in the
+// working folder `folder` (the test's own when empty).
+ProgramRun runKestrinectl(const std::string& arguments, const std::string& folder = {});
+
+// `text` in single quotes for the shell.
+std::string quoted(const std::string& text);
