@@ -1,0 +1,21 @@
+#pragma once
+
+#include "kestrinefoundation/KSAbstractDefaults.h"
+
+#include <cstdint>
+
+// Home button, case cover and proximity sensor.
+// Stored in the shell's own domain, each under its property's name.
+class KSHardwareDefaults final : public KSAbstractDefaults {
+public:
+    bool disableHomeButton() const;
+    bool disableHomeButtonDoublePress() const;
+    std::int64_t homeButtonHapticType() const;
+    void setHomeButtonHapticType(std::int64_t value);
+    bool hasSeenACaseLatchCoverOnce() const;
+    void setHasSeenACaseLatchCoverOnce(bool value);
+    bool disableProximitySensor() const;
+
+private:
+    void _bindAndRegisterDefaults() override;
+};

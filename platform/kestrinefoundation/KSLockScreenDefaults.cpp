@@ -1,0 +1,44 @@
+#include "kestrinefoundation/KSLockScreenDefaults.h"
+
+void KSLockScreenDefaults::_bindAndRegisterDefaults() {
+    bindPropertiesWithDefaults({
+        {"useFoyer", true},
+        {"lostModeDisableFoyer", false},
+        {"limitFeaturesForRemoteLock", false},
+        {"showAuthenticationEngineeringUI", false},
+        {"showLegalText", false},
+        {"showSupervisionText", true},
+    });
+}
+
+bool KSLockScreenDefaults::useFoyer() const {
+    return boolForProperty("useFoyer");
+}
+
+void KSLockScreenDefaults::setUseFoyer(bool value) {
+    setValueForProperty(value, "useFoyer");
+}
+
+bool KSLockScreenDefaults::lostModeDisableFoyer() const {
+    return boolForProperty("lostModeDisableFoyer");
+}
+
+bool KSLockScreenDefaults::limitFeaturesForRemoteLock() const {
+    return boolForProperty("limitFeaturesForRemoteLock");
+}
+
+void KSLockScreenDefaults::setLimitFeaturesForRemoteLock(bool value) {
+    setValueForProperty(value, "limitFeaturesForRemoteLock");
+}
+
+bool KSLockScreenDefaults::showAuthenticationEngineeringUI() const {
+    return boolForProperty("showAuthenticationEngineeringUI");
+}
+
+bool KSLockScreenDefaults::showLegalText() const {
+    return boolForProperty("showLegalText");
+}
+
+bool KSLockScreenDefaults::showSupervisionText() const {
+    return boolForProperty("showSupervisionText");
+}

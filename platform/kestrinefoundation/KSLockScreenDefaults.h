@@ -1,0 +1,20 @@
+#pragma once
+
+#include "kestrinefoundation/KSAbstractDefaults.h"
+
+// Which lock screen the shell shows and what it shows on it.
+// Stored in the shell's own domain, each under its property's name.
+class KSLockScreenDefaults final : public KSAbstractDefaults {
+public:
+    bool useFoyer() const;
+    void setUseFoyer(bool value);
+    bool lostModeDisableFoyer() const;
+    bool limitFeaturesForRemoteLock() const;
+    void setLimitFeaturesForRemoteLock(bool value);
+    bool showAuthenticationEngineeringUI() const;
+    bool showLegalText() const;
+    bool showSupervisionText() const;
+
+private:
+    void _bindAndRegisterDefaults() override;
+};

@@ -1,0 +1,16 @@
+#include "kestrinefoundation/KSMultiUserDefaults.h"
+
+void KSMultiUserDefaults::_bindAndRegisterDefaults() {
+    bindPropertiesWithDefaults({
+        {"forceLoginWindow", false},
+        {"disablesInternalDebugBlockingTasksUI", false},
+    });
+}
+
+bool KSMultiUserDefaults::forceLoginWindow() const {
+    return boolForProperty("forceLoginWindow");
+}
+
+bool KSMultiUserDefaults::disablesInternalDebugBlockingTasksUI() const {
+    return boolForProperty("disablesInternalDebugBlockingTasksUI");
+}

@@ -1,0 +1,11 @@
+#include "kestrinefoundation/KSPIPDefaults.h"
+
+void KSPIPDefaults::_bindAndRegisterDefaults() {
+    bindPropertiesWithDefaults({
+        {"allowAutoPIP", true},
+    });
+}
+
+bool KSPIPDefaults::allowAutoPIP() const {
+    return boolForProperty("allowAutoPIP");
+}

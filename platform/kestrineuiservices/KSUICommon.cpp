@@ -1,0 +1,11 @@
+#include "kestrineuiservices/KSUICommon.h"
+
+namespace {
+constexpr long kFullGraphicsQuality = 100;
+} // namespace
+
+void KSUICommonInitialize() {}
+
+long KSUIGraphicsQuality() {
+    return kFullGraphicsQuality;
+}
