@@ -1,0 +1,46 @@
+#pragma once
+
+#include "foundation/Logger.h"
+#include "icons/KSIconLog.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
+
+#include <string_view>
+
+// The shell's log categories, one accessor per area. Each handle is made on
+// first use and kept; the accessors are safe from any thread. The common
+// category (KSLogCommon) and the subsystem name come from the shell's
+// services library, the icon category (KSLogIcon) from the icon model.
+
+// The subsystem of the three hardware-button categories.
+inline constexpr std::string_view KSButtonsLoggingSubsystem = "com.orvane.Kestrine.buttons";
+
+// Under KSLoggingSubsystem:
+Logger& KSLogAppResize();
+Logger& KSLogSceneResize();
+Logger& KSLogLockScreenHint();
+Logger& KSLogMotionGesture();
+Logger& KSLogAlarm();
+Logger& KSLogBanner();
+Logger& KSLogSound();
+Logger& KSLogUserSession();
+Logger& KSLogStatusBarish();
+Logger& KSLogSoftwareUpdate();
+Logger& KSLogBacklight();
+Logger& KSLogAlertItems();
+Logger& KSLogAlertItemStack();
+Logger& KSLogAlertItemUserNotifications();
+Logger& KSLogLiftToWake();
+Logger& KSLogThermal();
+Logger& KSLogSystemGesture();
+Logger& KSLogSystemGestureDetail();
+Logger& KSLogSystemGestureControlCenter();
+Logger& KSLogSystemGestureNotificationCenter();
+Logger& KSLogSystemGestureBannerDismiss();
+Logger& KSLogSystemGestureScrunch();
+Logger& KSLogSystemGestureAppSwitcher();
+Logger& KSLogSystemGestureSwitchApp();
+
+// Under KSButtonsLoggingSubsystem:
+Logger& KSLogHome();
+Logger& KSLogLock();
+Logger& KSLogVolume();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string_view>
+
+// The count of significant animations (those during which the shell defers
+// heavy work), and the search-overlay notifications of the home screen. All
+// are posted in-process without an object. Main thread only.
+
+inline constexpr std::string_view KSSignificantAnimationWillBeginNotification =
+    "KSSignificantAnimationWillBeginNotification";
+inline constexpr std::string_view KSSignificantAnimationDidEndNotification =
+    "KSSignificantAnimationDidEndNotification";
+
+inline constexpr std::string_view KSQuesaWillAppearInHomeScreenViewNotification =
+    "KSQuesaWillAppearInHomeScreenViewNotification";
+inline constexpr std::string_view KSQuesaWillDismissInHomeScreenViewNotification =
+    "KSQuesaWillDismissInHomeScreenViewNotification";
+inline constexpr std::string_view KSQuesaDidAppearInHomeScreenViewNotification =
+    "KSQuesaDidAppearInHomeScreenViewNotification";
+inline constexpr std::string_view KSQuesaDidDismissInHomeScreenViewNotification =
+    "KSQuesaDidDismissInHomeScreenViewNotification";
+
+bool KSSignificantAnimationInProgress();
+// The first of overlapping significant animations posts the will-begin notification.
+void KSNoteSignificantAnimationWillBegin();
+// The last to end posts the did-end notification; ending more than began is a
+// programming error.
+void KSNoteSignificantAnimationDidEnd();
+
+void KSPostQuesaWillAppearInHomeScreenView();
+void KSPostQuesaWillDismissInHomeScreenView();
+void KSPostQuesaDidAppearInHomeScreenView();
+void KSPostQuesaDidDismissInHomeScreenView();

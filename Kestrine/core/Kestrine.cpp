@@ -1,0 +1,336 @@
+#include "core/Kestrine.h"
+
+#include "alerts/KSRemoteAlertServer.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationInfo.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "backlight/KSThermalController.h"
+#include "core/KSCommon.h"
+#include "core/KSDefaults.h"
+#include "core/KSResetManager.h"
+#include "core/KSTracePointSink.h"
+#include "homescreen/KSIconController.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenUnlockRequest.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
+#include "services/KSApplicationServer.h"
+#include "services/KSApplicationShortcutStoreManager.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "update/KSSynchronizeCloudCriticalDataOperation.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/SingletonRegistry.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "rearward/RWSDisplayRenderOverlay.h"
+#include "rearward/RWSHIDServicesOrientation.h"
+#include "rearward/RWSRenderOverlayRegistry.h"
+#include "sillwork/SWDescriptionBuilder.h"
+#include "sillwork/SWPlatform.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKView.h"
+#include "welkin/WKClassRegistry.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKWorkspaceLog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <fmt/format.h>
+
+namespace {
+
+constexpr std::string_view kApplicationClassName = "Kestrine";
+// The tallest phone screen that always starts in portrait, in points.
+constexpr double kPortraitOnlyPhoneHeight = 667.0;
+constexpr int kShutdownStatusBarLevel = 7;
+constexpr std::string_view kShutdownReason = "shutdown";
+constexpr std::string_view kIconStateDefaultsKey = "iconState";
+// Erase all content with the data plan, without progress.
+constexpr std::int64_t kWipeDeviceLegacyResetMode = 5;
+constexpr int kRequestDeviceUnlockSource = 23;
+constexpr int kRequestDeviceUnlockIntent = 2;
+constexpr TimeInterval kCloudSyncTimeout = 30.0;
+constexpr std::uint32_t kTracePointDidFinishLaunchingBegin = 0x2B84003C;
+constexpr std::uint32_t kTracePointCloudSyncWaitBegin = 0x2B840050;
+constexpr std::uint32_t kTracePointCloudSyncWaitEnd = 0x2B840054;
+constexpr std::uint32_t kTracePointDidFinishLaunchingEnd = 0x2B840044;
+
+struct KSAppSlot {
+    std::shared_ptr<Kestrine> application;
+};
+
+std::shared_ptr<KSAppSlot> appSlot() {
+    return SharedInstance<KSAppSlot>::get([] { return std::make_shared<KSAppSlot>(); });
+}
+
+std::string orientationName(TKInterfaceOrientation orientation) {
+    switch (orientation) {
+    case TKInterfaceOrientation::Unknown:
+        return "Unknown";
+    case TKInterfaceOrientation::Portrait:
+        return "Portrait";
+    case TKInterfaceOrientation::PortraitUpsideDown:
+        return "PortraitUpsideDown";
+    case TKInterfaceOrientation::LandscapeRight:
+        return "LandscapeRight";
+    case TKInterfaceOrientation::LandscapeLeft:
+        return "LandscapeLeft";
+    }
+    return fmt::format("Invalid ({})", static_cast<int>(orientation));
+}
+
+// The orientation of the render overlay the last run of the shell left on the
+// main display; Unknown when there is none.
+TKInterfaceOrientation renderOverlayOrientation() {
+    const auto overlay = RWSRenderOverlayRegistry::sharedInstance()->existingOverlayForDisplay(
+        WKDisplayManager::sharedInstance()->mainDisplay());
+    return overlay ? overlay->interfaceOrientation() : TKInterfaceOrientation::Unknown;
+}
+
+TKInterfaceOrientation chooseStartupOrientation(TKInterfaceOrientation overlayOrientation) {
+    const auto screen = TKScreen::mainScreen();
+    if (screen->userInterfaceIdiom() == TKUserInterfaceIdiom::Pad) {
+        if (TKInterfaceOrientationIsValid(overlayOrientation)) {
+            return overlayOrientation;
+        }
+        // The four upright device orientations carry the numbers of the
+        // interface orientations they match.
+        return static_cast<TKInterfaceOrientation>(RWHIDServicesGetNonFlatDeviceOrientation());
+    }
+    const std::int64_t deviceClass = SWPlatform::sharedInstance()->deviceClass();
+    const bool phoneClass = deviceClass == 0 || deviceClass == 1;
+    if (phoneClass && screen->bounds().size.height > kPortraitOnlyPhoneHeight &&
+        TKInterfaceOrientationIsLandscape(overlayOrientation)) {
+        return overlayOrientation;
+    }
+    return TKInterfaceOrientation::Portrait;
+}
+
+bool isFileURL(const std::string& url) {
+    constexpr std::string_view kFileScheme = "file:";
+    return url.size() >= kFileScheme.size() &&
+           std::equal(kFileScheme.begin(), kFileScheme.end(), url.begin(), [](char expected, char actual) {
+               return expected == std::tolower(static_cast<unsigned char>(actual));
+           });
+}
+
+const char* boolText(bool value) {
+    return value ? "YES" : "NO";
+}
+
+} // namespace
+
+std::shared_ptr<Kestrine> KSApp() {
+    return appSlot()->application;
+}
+
+void KSSetApp(std::shared_ptr<Kestrine> application) {
+    appSlot()->application = std::move(application);
+}
+
+void Kestrine::registerApplicationClass() {
+    auto& registry = WKClassRegistry::programRegistry();
+    if (!registry.applicationClassNamed(kApplicationClassName)) {
+        registry.registerApplicationClassNamed<Kestrine>(std::string(kApplicationClassName));
+    }
+}
+
+void Kestrine::initializeSystemServices() {
+    WKSystemApp::initializeSystemServices();
+    KSApplicationServer::sharedInstance();
+    KSRemoteAlertServer::sharedInstance();
+}
+
+WKApplicationLibrary::ApplicationInfoFactory Kestrine::_applicationInfoClass() {
+    return KSApplicationInfo::factory();
+}
+
+TKInterfaceOrientation Kestrine::startupInterfaceOrientation() {
+    KS_ASSERT_MAIN_THREAD();
+    const TKInterfaceOrientation overlayOrientation = renderOverlayOrientation();
+    const TKInterfaceOrientation orientation = chooseStartupOrientation(overlayOrientation);
+    WKLogWorkspace().info("Startup orientation: %{public}@ (overlay orientation: %{public}@)",
+                          orientationName(orientation), orientationName(overlayOrientation));
+    return orientation;
+}
+
+Kestrine::Kestrine() {
+    KS_ASSERT_MAIN_THREAD();
+    _orientationAggregator = std::make_shared<KSMainDisplayInterfaceOrientationAggregator>();
+    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(WKSystemAppBundleID());
+    if (!scene) {
+        RaiseInternalInconsistency(
+            "Must have our initial scene at boot time so we can initialize our active interface orientation "
+            "properly.");
+    }
+    _activeInterfaceOrientation = scene->settings()->interfaceOrientation();
+    _synchronizeCloudCriticalDataOperation = std::make_shared<KSSynchronizeCloudCriticalDataOperation>();
+    _synchronizeCloudCriticalDataOperation->startSynchronize();
+}
+
+void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>& application) {
+    KS_ASSERT_MAIN_THREAD();
+    (void)application;
+    KSTracePoint(kTracePointDidFinishLaunchingBegin);
+    _determiningBootTransition = true;
+    KSCommonInitialize();
+    KSDefaults::localDefaults();
+    KSDefaults::externalDefaults();
+    KSTracePoint(kTracePointCloudSyncWaitBegin);
+    if (!_synchronizeCloudCriticalDataOperation->waitForSynchronizeToCompleteWithTimeout(kCloudSyncTimeout)) {
+        KSLogCommon().error("Timed out fetching cloud data at startup.");
+    }
+    KSTracePoint(kTracePointCloudSyncWaitEnd);
+    // The first screen is chosen once the lock and restart machinery exists;
+    // until then the boot transition is settled here.
+    _determiningBootTransition = false;
+    _hasFinishedLaunching = true;
+    KSTracePoint(kTracePointDidFinishLaunchingEnd);
+}
+
+std::string Kestrine::debugDescription() const {
+    SWDescriptionBuilder builder(this);
+    builder.setUseDebugDescription(true);
+    builder.appendBodySectionWithNameMultilinePrefixBlock(
+        {}, {}, [&] { builder.appendObjectWithName(_orientationAggregator, "orientationAggregator"); });
+    return builder.build();
+}
+
+void Kestrine::handleSignal(int signal) {
+    if (signal == SIGUSR2) {
+        return;
+    }
+    KSLogCommon().error("%s Unhandled signal: %d", "-[Kestrine handleSignal:]", signal);
+}
+
+void Kestrine::languageChanged() {
+    KS_ASSERT_MAIN_THREAD();
+    const bool locked =
+        MessageOr(KSLockScreenManager::sharedInstanceIfExists(), &KSLockScreenManager::isUILocked, false);
+    // Until the main workspace exists no application is in the foreground,
+    // the setup application included.
+    const bool forSetup = false;
+    WKLogWorkspace().info("Language changed! while locked? %{public}@; for Setup? %{public}@",
+                          boolText(locked), boolText(forSetup));
+}
+
+void Kestrine::_beginIgnoringInteractionEvents() {
+    ++_ignoringInteractionEventsCount;
+}
+
+void Kestrine::_handleShutDownAndReboot() {
+    KS_ASSERT_MAIN_THREAD();
+    _beginIgnoringInteractionEvents();
+    if (!_hideStatusBarAssertion) {
+        _hideStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
+            true, kShutdownStatusBarLevel, std::string(kShutdownReason));
+    }
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true,
+                                                                                std::string(kShutdownReason));
+}
+
+void Kestrine::restartManagerWillShutdown(const std::shared_ptr<KSRestartManager>& restartManager) {
+    (void)restartManager;
+    _handleShutDownAndReboot();
+}
+
+void Kestrine::restartManagerWillReboot(const std::shared_ptr<KSRestartManager>& restartManager) {
+    (void)restartManager;
+    _handleShutDownAndReboot();
+}
+
+void Kestrine::restartManagerWillRestartWithTransitionRequest(
+    const std::shared_ptr<KSRestartManager>& restartManager,
+    const std::shared_ptr<const KSRestartTransitionRequest>& request) {
+    (void)restartManager;
+    (void)request;
+    _beginIgnoringInteractionEvents();
+}
+
+void Kestrine::restartManagerExitImminent(const std::shared_ptr<KSRestartManager>& restartManager) {
+    KS_ASSERT_MAIN_THREAD();
+    (void)restartManager;
+    KSWorkspaceSaveUsageDefaults();
+    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenViewController =
+        lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
+    if (lockScreenViewController && lockScreenViewController->isShowingOverheatUI()) {
+        KSThermalController::logThermalEvent("ThermalUIAlertExit");
+    }
+    // Objects not made by now have nothing to finish or write.
+    if (const auto applicationController = KSApplicationController::sharedInstanceIfExists()) {
+        applicationController->waitForUninstallsToComplete();
+    }
+    if (const auto shortcutStore = KSApplicationShortcutStoreManager::sharedManagerIfExists()) {
+        shortcutStore->saveSynchronously();
+    }
+}
+
+void Kestrine::modalAlertPresentationCoordinatorDidChangeShowingSystemModalAlert(
+    const std::shared_ptr<KSModalAlertPresentationCoordinator>& coordinator, bool showing) {
+    (void)coordinator;
+    (void)showing;
+    KSWorkspaceUpdateFrontmostApplicationEventPort();
+}
+
+bool Kestrine::applicationIsAliveForSystemWatchdog(const std::shared_ptr<WKSystemApp>& application) {
+    (void)application;
+    return true;
+}
+
+bool Kestrine::applicationCanOpenURL(const std::shared_ptr<WKSystemApp>& application,
+                                     const std::string& url) {
+    (void)application;
+    if (KSWorkspaceURLIsHandledInternally(url) || isFileURL(url)) {
+        return true;
+    }
+    return KSWorkspaceApplicationIdentifierForURL(url, nullptr, false, nullptr).has_value();
+}
+
+bool Kestrine::applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& application,
+                                        const std::string& url) {
+    (void)application;
+    (void)url;
+    return true;
+}
+
+void Kestrine::userDefaultsDidChange(const std::string& key) {
+    WKSystemApp::userDefaultsDidChange(key);
+    if (key == kIconStateDefaultsKey) {
+        if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+            iconController->noteIconStateChangedExternally();
+        }
+    }
+}
+
+void Kestrine::requestDeviceUnlock() {
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setSource(kRequestDeviceUnlockSource);
+    request->setIntent(kRequestDeviceUnlockIntent);
+    request->setName("-[TKApplication requestDeviceUnlock]");
+    KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(request, nullptr);
+}
+
+void Kestrine::wipeDeviceNowWithReason(const std::string& reason) {
+    const auto resetManager = KSResetManager::sharedInstance();
+    resetManager->prepareToResetInMode(kWipeDeviceLegacyResetMode);
+    resetManager->setReason(reason);
+    resetManager->beginReset();
+}
+
+void Kestrine::_rotateViewToOrientation(const std::shared_ptr<TKView>& view,
+                                        TKInterfaceOrientation orientation) {
+    KS_PARAMETER_ASSERT(view);
+    const Rect screenBounds = TKScreen::mainScreen()->bounds();
+    view->setTransform(TKInterfaceOrientationTransform(orientation));
+    view->setCenter({screenBounds.midX(), screenBounds.midY()});
+    Rect bounds = view->bounds();
+    bounds.size = TKSizeForInterfaceOrientation(screenBounds.size, orientation);
+    view->setBounds(bounds);
+}

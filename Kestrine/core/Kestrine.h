@@ -1,0 +1,193 @@
+#pragma once
+
+#include "alerts/KSModalAlertPresentationCoordinatorDelegate.h"
+#include "core/KSRestartManagerDelegate.h"
+
+#include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKSystemApp.h"
+
+#include "graphics/InterfaceOrientation.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class KSAppStatusBarSettingsAssertion;
+class KSMainDisplayInterfaceOrientationAggregator;
+class KSSynchronizeCloudCriticalDataOperation;
+class RWSHIDEvent;
+class TKView;
+
+// The shell's application object, and its own application delegate. The
+// scene host makes the one instance under the class name "Kestrine"
+// (registerApplicationClass) once the shell's scene exists; everything else
+// reaches it through KSApp(). Main thread only.
+class Kestrine : public WKSystemApp,
+                 public KSRestartManagerDelegate,
+                 public KSModalAlertPresentationCoordinatorDelegate {
+public:
+    // Adds the class to the program's table under "Kestrine", so that
+    // WKSystemAppMain can make it; safe to call more than once.
+    static void registerApplicationClass();
+
+    // Class-level hooks the scene host asks before the instance exists.
+    static bool shouldFixMainThreadPriority() { return true; }
+    static bool supportsAsynchronousApplicationLoading() { return true; }
+    static void preWelkinInitializationHook() {}
+    // The host's services, then the application-service facility and the
+    // remote-alert server.
+    static void initializeSystemServices();
+    // Installed applications are KSApplicationInfo records.
+    static WKApplicationLibrary::ApplicationInfoFactory _applicationInfoClass();
+    // The orientation the shell's scene starts in: a landscape render overlay
+    // left by the last run is kept on a tablet (a tablet without a valid one
+    // takes the device's upright orientation) and on a phone taller than
+    // 667 points; everything else starts in portrait. Logged to the host's
+    // workspace category.
+    static TKInterfaceOrientation startupInterfaceOrientation();
+
+    // Takes its active orientation from the shell's scene, which must exist
+    // (a programming error otherwise), and starts the cloud critical-data sync.
+    Kestrine();
+
+    // The start-up sequence, as far as the shell's controllers exist: the
+    // common initialization (KSApp, the screen scale, the signal handlers),
+    // the preference domains and the wait (at most 30 s) for the cloud
+    // critical-data sync.
+    void applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>& application) override;
+
+    // A debug description holding the orientation aggregator.
+    std::string debugDescription() const;
+
+    bool isDeterminingBootTransition() const { return _determiningBootTransition; }
+    bool launchedForUserTransition() const { return _inUserTransition; }
+    bool hasFinishedLaunching() const { return _hasFinishedLaunching; }
+    TKInterfaceOrientation activeInterfaceOrientation() const { return _activeInterfaceOrientation; }
+    bool wantsOrientationEvents() const { return _wantsOrientationEvents; }
+    const std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator>& orientationAggregator() const {
+        return _orientationAggregator;
+    }
+    const std::shared_ptr<KSSynchronizeCloudCriticalDataOperation>&
+    synchronizeCloudCriticalDataOperation() const {
+        return _synchronizeCloudCriticalDataOperation;
+    }
+    // The status-bar assertion that hides the status bar once a shutdown or
+    // reboot has begun; nullptr before.
+    const std::shared_ptr<KSAppStatusBarSettingsAssertion>& hideStatusBarAssertion() const {
+        return _hideStatusBarAssertion;
+    }
+    // Whether user interaction has been stopped for an exit (shutdown,
+    // reboot or restart). It is never resumed: the process ends.
+    bool isIgnoringInteractionEvents() const { return _ignoringInteractionEventsCount > 0; }
+
+    bool isTypingActive() const { return _typingActive; }
+    void setTypingActive(bool typingActive) { _typingActive = typingActive; }
+    bool isBatterySaverModeActive() const { return _batterySaverModeActive; }
+    void setBatterySaverModeActive(bool active) { _batterySaverModeActive = active; }
+    std::int32_t nowPlayingProcessPID() const { return _nowPlayingProcessPID; }
+    void setNowPlayingProcessPID(std::int32_t pid) { _nowPlayingProcessPID = pid; }
+
+    // SIGUSR2 is ignored; any other signal is logged as unhandled.
+    void handleSignal(int signal) override;
+    // The system's preferred languages changed after start-up.
+    void languageChanged();
+
+    // Stops user interaction, hides the status bar (once) and holds the
+    // rotation lock for the exit.
+    void _handleShutDownAndReboot();
+
+    // KSRestartManagerDelegate
+    void restartManagerWillShutdown(const std::shared_ptr<KSRestartManager>& restartManager) override;
+    void restartManagerWillReboot(const std::shared_ptr<KSRestartManager>& restartManager) override;
+    void restartManagerWillRestartWithTransitionRequest(
+        const std::shared_ptr<KSRestartManager>& restartManager,
+        const std::shared_ptr<const KSRestartTransitionRequest>& request) override;
+    // Saves what must outlive the process: usage statistics, pending
+    // uninstalls, shortcut items.
+    void restartManagerExitImminent(const std::shared_ptr<KSRestartManager>& restartManager) override;
+
+    // KSModalAlertPresentationCoordinatorDelegate
+    void modalAlertPresentationCoordinatorDidChangeShowingSystemModalAlert(
+        const std::shared_ptr<KSModalAlertPresentationCoordinator>& coordinator, bool showing) override;
+
+    // Application-delegate answers.
+    bool applicationIsAliveForSystemWatchdog(const std::shared_ptr<WKSystemApp>& application) override;
+    // Internal and file URLs, and those an installed application handles.
+    bool applicationCanOpenURL(const std::shared_ptr<WKSystemApp>& application,
+                               const std::string& url) override;
+    bool applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& application,
+                                  const std::string& url) override;
+    // A preference of the shell changed outside the process: the icon state
+    // is reloaded when it was that.
+    void userDefaultsDidChange(const std::string& key) override;
+
+    // Asks the lock screen to unlock (source 23, intent 2).
+    void requestDeviceUnlock();
+    // Erases all content (the data plan too), without progress, for
+    // `reason`. In-process only: a request from another process is checked
+    // with KSResetManager::authenticateClient where it enters.
+    void wipeDeviceNowWithReason(const std::string& reason);
+
+    // Turns `view` into `orientation` about the main screen's centre, sized
+    // to the screen in that orientation; orientations that are not valid do
+    // not turn.
+    void _rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation);
+
+private:
+    void _beginIgnoringInteractionEvents();
+
+    double _headsetButtonDownTime = 0;
+    std::shared_ptr<const RWSHIDEvent> _headsetDownEvent;
+    std::int32_t _headsetClickCount = 0;
+    std::int32_t _ringerSwitchState = 0;
+    std::uint8_t _headsetButtonClickCount = 0;
+    std::uint8_t _menuButtonClickCount = 0;
+    bool _screenWasDimOnMenuDown = false;
+    bool _screenshotWasTaken = false;
+    bool _dontLockOnNextLockUp = false;
+    bool _headsetDownDelayedActionPerformed = false;
+    bool _isSeekingInMedia = false;
+    bool _ignoringCurrentLockButtonPress = false;
+    std::int32_t _mediaSeekDirection = 0;
+    std::uint32_t _kestrineRequestsAccelerometerEvents = 0;
+    TKInterfaceOrientation _activeInterfaceOrientation = TKInterfaceOrientation::Portrait;
+    std::int32_t _lastRequestedStatusBarStyleOverrides = 0;
+    bool _wantsOrientationEvents = false;
+    int _notifyDontAnimateREOToken = 0;
+    int _notifyDontAllowMediaHUDToken = 0;
+    bool _expectsFaceContact = false;
+    bool _expectsFaceContactInLandscape = false;
+    bool _proximityEventsEnabled = false;
+    bool _lidfoldClosed = false;
+    bool _menuButtonDown = false;
+    std::set<std::string> _restrictionDisabledApplications;
+    bool _menuButtonInterceptAppEnabledForever = false;
+    std::vector<std::string> _disableNowPlayingHUDAssertionBundleIds;
+    std::uint32_t _memoryPressureStatus = 1;
+    bool _didPlayLockSound = false;
+    std::uint64_t _volumeAndLockButtonPrecedence = 0;
+    bool _hasFinishedLaunching = false;
+    std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
+    std::shared_ptr<KSAppStatusBarSettingsAssertion> _showStatusBarAssertion;
+    bool _atHomescreen = false;
+    std::string _logFile;
+    std::shared_ptr<KSSynchronizeCloudCriticalDataOperation> _synchronizeCloudCriticalDataOperation;
+    std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator> _orientationAggregator;
+    bool _inUserTransition = false;
+    bool _determiningBootTransition = false;
+    bool _dontLockEver = false;
+    std::uint64_t _volumeUpTallydStartTime = 0;
+    std::uint64_t _volumeDownTallydStartTime = 0;
+    bool _typingActive = false;
+    bool _batterySaverModeActive = false;
+    std::int32_t _nowPlayingProcessPID = 0;
+    int _ignoringInteractionEventsCount = 0;
+};
+
+// The one application object, once the common initializer has set it
+// (KSCommonInitialize); nullptr before, as during the program entry.
+std::shared_ptr<Kestrine> KSApp();
+// For KSCommonInitialize.
+void KSSetApp(std::shared_ptr<Kestrine> application);

@@ -1,0 +1,84 @@
+#include "core/KSMain.h"
+
+#include "core/KSCommon.h"
+#include "core/KSDefaults.h"
+#include "core/KSMainLanguageChange.h"
+#include "core/KSMainMigration.h"
+#include "core/KSTracePointSink.h"
+#include "core/Kestrine.h"
+#include "harness/TestEnvironment.h"
+#include "wallpaper/KSMappedImageCacheAdditions.h"
+
+#include "simulator/SimulatedDevice.h"
+#include "welkin/WKSystemApp.h"
+
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "foundation/Locale.h"
+#include "foundation/SystemNotificationCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The program's entry on the embedded phone, with the run loop stopped so
+// that the launch returns once the application object exists.
+int runEntry() {
+    EXPECT_FALSE(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"));
+    std::string program = "kestrine";
+    char* argv[] = {program.data(), nullptr};
+    RunLoop::main().stop();
+    return KSMain(1, argv);
+}
+
+TEST(KSMain, RunsTheEntryStepsThenLaunchesTheApplicationClass) {
+    std::shared_ptr<KSFMappedImageCache> sessionCache = KSFMappedImageCacheSessionCache();
+    sessionCache->setImageForKey(TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+                                     std::make_shared<TKPixelBuffer>(1, 1), 1.0, TKImageOrientation::Up,
+                                     TKImageAlphaInfo::PremultipliedFirst),
+                                 "left over");
+
+    EXPECT_EQ(runEntry(), 0);
+
+    const std::vector<std::uint32_t> codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 0x2B84002Cu), codes.end());
+    EXPECT_EQ(bootPreferredLanguages(), Locale::preferredLanguages());
+    EXPECT_FALSE(bootPreferredLanguages().empty());
+    EXPECT_EQ(KSDefaults::localDefaults()->bootDefaults()->lastSystemBuildVersion(),
+              SimulatedDevice::sharedInstance()->profile()->buildVersion);
+    EXPECT_TRUE(FileManager::fileExists(KSLastRestoreIdentifierPath()));
+    EXPECT_EQ(sessionCache->imageForKey("left over"), nullptr);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Kestrine>(WKSystemApp::sharedApplication()));
+}
+
+TEST(KSMain, ALanguageChangeAfterTheApplicationExistsAsksItToRestart) {
+    ASSERT_EQ(runEntry(), 0);
+    KSCommonInitialize();
+    ASSERT_TRUE(KSApp());
+    const std::vector<std::string> boot = bootPreferredLanguages();
+
+    Locale::setPreferredLanguages({"de-DE", "en"});
+    SystemNotificationCenter::sharedInstance()->post(KSLanguageChangedNotification);
+    RunLoop::runUntilIdle();
+
+    EXPECT_TRUE(relaunchingForLanguageChange());
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Preferred languages have changed from '").size(),
+              1u);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Language changed!").size(), 1u);
+
+    // Once accepted, later changes are left to the restart.
+    Locale::setPreferredLanguages({"fr"});
+    SystemNotificationCenter::sharedInstance()->post(KSLanguageResetReadyNotification);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Language changed!").size(), 1u);
+    EXPECT_EQ(bootPreferredLanguages(), boot);
+}
+
+} // namespace

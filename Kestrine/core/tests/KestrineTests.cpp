@@ -1,0 +1,365 @@
+#include "core/Kestrine.h"
+
+#include "alerts/KSRemoteAlertServer.h"
+#include "applications/KSApplicationInfo.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "core/KSResetManager.h"
+#include "core/KSTracePointSink.h"
+#include "homescreen/KSIconController.h"
+#include "lock/KSLockScreenManager.h"
+#include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
+#include "services/KSApplicationServer.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "update/KSSynchronizeCloudCriticalDataOperation.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "harness/TestEnvironment.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "rearward/RWSDisplayRenderOverlay.h"
+#include "rearward/RWSDisplayRenderOverlayDescriptor.h"
+#include "rearward/RWSOrientationService.h"
+#include "sillwork/SWPlatform.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKView.h"
+#include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSystemAppMain.h"
+#include "welkin/WKSystemServiceFacility.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kHostSubsystem = "com.orvane.welkin";
+
+// Launches the shell as the program does, up to the end of its first run-loop turn.
+std::shared_ptr<Kestrine> launchKestrine() {
+    Kestrine::registerApplicationClass();
+    RunLoop::main().stop();
+    char program[] = "kestrine";
+    char* arguments[] = {program, nullptr};
+    EXPECT_EQ(WKSystemAppMain(1, arguments, "Kestrine", "Kestrine"), 0);
+    return KSApp();
+}
+
+std::vector<std::string> messagesIn(std::string_view subsystem, std::string_view category, LogLevel level) {
+    std::vector<std::string> messages;
+    for (const auto& record : TestEnvironment::logs().recordsInCategory(subsystem, category)) {
+        if (record.level == level) {
+            messages.push_back(record.message);
+        }
+    }
+    return messages;
+}
+
+} // namespace
+
+TEST(KestrineTests, TheHostLaunchesTheShellWithItsHooksAndServices) {
+    EXPECT_TRUE(Kestrine::shouldFixMainThreadPriority());
+    EXPECT_TRUE(Kestrine::supportsAsynchronousApplicationLoading());
+
+    const auto application = launchKestrine();
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(application, WKSystemApp::sharedApplication());
+    EXPECT_TRUE(application->hasFinishedLaunching());
+    EXPECT_FALSE(application->isDeterminingBootTransition());
+    EXPECT_FALSE(application->launchedForUserTransition());
+    EXPECT_EQ(application->activeInterfaceOrientation(),
+              application->_mainScene()->settings()->interfaceOrientation());
+    ASSERT_NE(application->orientationAggregator(), nullptr);
+    ASSERT_NE(application->synchronizeCloudCriticalDataOperation(), nullptr);
+    EXPECT_TRUE(application->synchronizeCloudCriticalDataOperation()->isComplete());
+
+    EXPECT_NE(WKSystemServiceFacility::facilityWithIdentifier(KSApplicationServer::kIdentifier), nullptr);
+    EXPECT_NE(WKSystemServiceFacility::facilityWithIdentifier(KSRemoteAlertServer::kIdentifier), nullptr);
+    // The library loads on first use, and makes the shell's records.
+    ASSERT_EQ(WKApplicationLibrary::sharedInstanceIfExists(), nullptr);
+    const auto records = WKApplicationLibrary::sharedInstance()->allInstalledApplications();
+    ASSERT_FALSE(records.empty());
+    for (const auto& record : records) {
+        EXPECT_NE(std::dynamic_pointer_cast<KSApplicationInfo>(record), nullptr) << record->description();
+    }
+
+    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    EXPECT_EQ(codes, (std::vector<std::uint32_t>{0x2B84003C, 0x2B840050, 0x2B840054, 0x2B840044}));
+    EXPECT_NE(application->debugDescription().find(
+                  "orientationAggregator = <KSMainDisplayInterfaceOrientationAggregator"),
+              std::string::npos)
+        << application->debugDescription();
+}
+
+TEST(KestrineTests, TheApplicationObjectNeedsTheShellsScene) {
+    try {
+        Kestrine kestrine;
+        ADD_FAILURE() << "made without a scene";
+    } catch (const InternalInconsistencyException& exception) {
+        EXPECT_EQ(exception.reason(),
+                  "Must have our initial scene at boot time so we can initialize our active "
+                  "interface orientation properly.");
+        EXPECT_EQ(exception.file(), "Kestrine.cpp");
+    }
+}
+
+TEST(KestrineTests, StartupInterfaceOrientation) {
+    using O = TKInterfaceOrientation;
+    struct Case {
+        const char* name;
+        TKUserInterfaceIdiom idiom;
+        std::int64_t deviceClass;
+        double screenHeight;
+        O overlay; // Unknown: no overlay
+        RWSDeviceOrientation device;
+        O expected;
+    };
+    const auto phone = TKUserInterfaceIdiom::Phone;
+    const auto pad = TKUserInterfaceIdiom::Pad;
+    const auto upright = RWSDeviceOrientation::Portrait;
+    const std::vector<Case> cases = {
+        {"phone without overlay", phone, 0, 736, O::Unknown, upright, O::Portrait},
+        {"phone of exactly 667 points", phone, 0, 667, O::LandscapeRight, upright, O::Portrait},
+        {"taller phone keeps a landscape overlay", phone, 0, 736, O::LandscapeLeft, upright,
+         O::LandscapeLeft},
+        {"device class 1 is a phone", phone, 1, 812, O::LandscapeRight, upright, O::LandscapeRight},
+        {"a phone never starts upside down", phone, 0, 736, O::PortraitUpsideDown, upright, O::Portrait},
+        {"neither tablet nor phone class", phone, 2, 736, O::LandscapeRight, upright, O::Portrait},
+        {"tablet keeps any overlay", pad, 2, 1024, O::PortraitUpsideDown, RWSDeviceOrientation::LandscapeLeft,
+         O::PortraitUpsideDown},
+        {"tablet without overlay follows the device", pad, 2, 1024, O::Unknown,
+         RWSDeviceOrientation::LandscapeRight, O::LandscapeLeft},
+        {"tablet lying flat takes its last upright orientation", pad, 2, 1024, O::Unknown,
+         RWSDeviceOrientation::FaceUp, O::Portrait},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TKScreen::setMainScreen(
+            TKScreen::withSizeScaleIdiom({375, testCase.screenHeight}, 2, testCase.idiom));
+        SWPlatform::sharedInstance()->setDeviceClass(testCase.deviceClass);
+        const auto orientationService = RWSOrientationService::sharedInstance();
+        ASSERT_TRUE(
+            orientationService->setDeviceOrientation(static_cast<int>(RWSDeviceOrientation::Portrait)));
+        ASSERT_TRUE(orientationService->setDeviceOrientation(static_cast<int>(testCase.device)));
+        std::shared_ptr<RWSDisplayRenderOverlay> overlay;
+        if (testCase.overlay != O::Unknown) {
+            RWSDisplayRenderOverlayDescriptor descriptor("test",
+                                                         WKDisplayManager::sharedInstance()->mainDisplay());
+            descriptor.setInterfaceOrientation(testCase.overlay);
+            overlay = std::make_shared<RWSDisplayRenderOverlay>(descriptor);
+            overlay->present();
+        }
+        TestEnvironment::logs().clear();
+
+        EXPECT_EQ(Kestrine::startupInterfaceOrientation(), testCase.expected);
+        EXPECT_EQ(messagesIn(kHostSubsystem, "Workspace", LogLevel::Info).size(), 1u);
+
+        if (overlay) {
+            overlay->dismissWithAnimation(nullptr);
+        }
+    }
+}
+
+TEST(KestrineTests, TheStartupOrientationIsLoggedWithBothNames) {
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({414, 736}, 3, TKUserInterfaceIdiom::Phone));
+    RWSDisplayRenderOverlayDescriptor descriptor("test", WKDisplayManager::sharedInstance()->mainDisplay());
+    descriptor.setInterfaceOrientation(TKInterfaceOrientation::LandscapeRight);
+    const auto overlay = std::make_shared<RWSDisplayRenderOverlay>(descriptor);
+    overlay->present();
+    Kestrine::startupInterfaceOrientation();
+    overlay->dismissWithAnimation(nullptr);
+    Kestrine::startupInterfaceOrientation();
+
+    EXPECT_EQ(
+        messagesIn(kHostSubsystem, "Workspace", LogLevel::Info),
+        (std::vector<std::string>{"Startup orientation: LandscapeRight (overlay orientation: LandscapeRight)",
+                                  "Startup orientation: Portrait (overlay orientation: Unknown)"}));
+}
+
+TEST(KestrineTests, SignalsOtherThanSIGUSR2AreLoggedAsUnhandled) {
+    const auto application = launchKestrine();
+    ASSERT_NE(application, nullptr);
+    TestEnvironment::logs().clear();
+    application->handleSignal(SIGUSR2);
+    application->handleSignal(SIGUSR1);
+    application->handleSignal(SIGHUP);
+    EXPECT_EQ(
+        messagesIn(KSLoggingSubsystem, "Common", LogLevel::Error),
+        (std::vector<std::string>{"-[Kestrine handleSignal:] Unhandled signal: " + std::to_string(SIGUSR1),
+                                  "-[Kestrine handleSignal:] Unhandled signal: " + std::to_string(SIGHUP)}));
+    EXPECT_EQ(TestEnvironment::logs().records().size(), 2u);
+}
+
+enum class WayDown { Shutdown, Reboot, Restart };
+
+class KestrineWayDownTests : public ::testing::TestWithParam<WayDown> {
+protected:
+    static void goDown(Kestrine& application) {
+        switch (GetParam()) {
+        case WayDown::Shutdown:
+            application.restartManagerWillShutdown(nullptr);
+            break;
+        case WayDown::Reboot:
+            application.restartManagerWillReboot(nullptr);
+            break;
+        case WayDown::Restart:
+            application.restartManagerWillRestartWithTransitionRequest(nullptr, nullptr);
+            break;
+        }
+    }
+};
+
+TEST_P(KestrineWayDownTests, InteractionStopsAndShutdownAndRebootHideTheStatusBarOnce) {
+    const auto application = launchKestrine();
+    ASSERT_NE(application, nullptr);
+    EXPECT_FALSE(application->isIgnoringInteractionEvents());
+    goDown(*application);
+    const auto firstAssertion = application->hideStatusBarAssertion();
+    goDown(*application);
+    EXPECT_TRUE(application->isIgnoringInteractionEvents());
+
+    const auto orientationLock = KSOrientationLockManager::sharedInstanceIfExists();
+    if (GetParam() == WayDown::Restart) {
+        EXPECT_EQ(application->hideStatusBarAssertion(), nullptr);
+        EXPECT_EQ(orientationLock, nullptr);
+        return;
+    }
+    const auto assertion = application->hideStatusBarAssertion();
+    ASSERT_NE(assertion, nullptr);
+    EXPECT_EQ(assertion, firstAssertion) << "one hide assertion";
+    EXPECT_TRUE(assertion->isValid());
+    EXPECT_TRUE(assertion->statusBarHidden());
+    EXPECT_EQ(assertion->level(), 7);
+    EXPECT_EQ(assertion->reason(), "shutdown");
+    ASSERT_NE(orientationLock, nullptr);
+    EXPECT_EQ(orientationLock->lockOverrideReasons(), (std::set<std::string>{"shutdown"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kestrine, KestrineWayDownTests,
+                         ::testing::Values(WayDown::Shutdown, WayDown::Reboot, WayDown::Restart));
+
+TEST(KestrineTests, TheExitSavesWithoutMakingWhatDoesNotExist) {
+    const auto application = launchKestrine();
+    ASSERT_NE(application, nullptr);
+    application->restartManagerExitImminent(nullptr);
+    EXPECT_EQ(KSLockScreenManager::sharedInstanceIfExists(), nullptr);
+    EXPECT_TRUE(TestEnvironment::logs().recordsInCategory(KSLoggingSubsystem, "Thermal").empty());
+}
+
+TEST(KestrineTests, OnlyTheIconStateKeyReloadsTheHomeScreen) {
+    const auto application = launchKestrine();
+    ASSERT_NE(application, nullptr);
+    application->userDefaultsDidChange("iconState");
+    EXPECT_EQ(KSIconController::sharedInstanceIfExists(), nullptr)
+        << "a home screen that is not there is not made";
+
+    KSIconController::sharedInstance();
+    const std::vector<std::pair<std::string, size_t>> cases = {
+        {"", 0}, {"iconStateX", 0}, {"SBIcon", 0}, {"iconState", 1}};
+    for (const auto& [key, reloads] : cases) {
+        TestEnvironment::logs().clear();
+        application->userDefaultsDidChange(key);
+        EXPECT_EQ(TestEnvironment::logs().recordsInCategory(KSLoggingSubsystem, "Icon").size(), reloads)
+            << key;
+    }
+}
+
+TEST(KestrineTests, RotatingAViewTurnsItAboutTheScreenCentre) {
+    const auto application = launchKestrine();
+    ASSERT_NE(application, nullptr);
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({320, 480}, 2, TKUserInterfaceIdiom::Phone));
+    struct Case {
+        int orientation;
+        double angle;
+        Size size;
+    };
+    const double pi = std::numbers::pi;
+    const std::vector<Case> cases = {
+        {0, 0, {320, 480}},      {1, 0, {320, 480}},       {2, pi, {320, 480}},
+        {3, pi / 2, {480, 320}}, {4, -pi / 2, {480, 320}}, {5, 0, {320, 480}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.orientation);
+        auto view = std::make_shared<TKView>(Rect{{7, 9}, {10, 10}});
+        view->setBounds({{3, 4}, {10, 10}});
+        application->_rotateViewToOrientation(view,
+                                              static_cast<TKInterfaceOrientation>(testCase.orientation));
+        const AffineTransform transform = view->transform();
+        EXPECT_NEAR(std::atan2(transform.b, transform.a), testCase.angle, 1e-12);
+        EXPECT_EQ(view->center(), (Point{160, 240}));
+        EXPECT_EQ(view->bounds(), (Rect{{3, 4}, testCase.size}));
+    }
+}
+
+TEST(KestrineTests, URLs) {
+    const auto application = launchKestrine();
+    ASSERT_NE(application, nullptr);
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"file:///var/mobile/Documents/a.txt", true},
+        {"FILE:/a", true},
+        {"files:/a", false},
+        {"notes:open", false},
+        {"search:", false},
+        {"", false},
+    };
+    for (const auto& [url, canOpen] : cases) {
+        EXPECT_EQ(application->applicationCanOpenURL(application, url), canOpen) << url;
+        EXPECT_TRUE(application->applicationHandleOpenURL(application, url)) << url;
+    }
+    EXPECT_TRUE(application->applicationIsAliveForSystemWatchdog(application));
+}
+
+TEST(KestrineTests, RequestDeviceUnlockAsksTheLockScreen) {
+    const auto application = launchKestrine();
+    ASSERT_NE(application, nullptr);
+    const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+    lockScreenManager->lockUIFromSourceWithOptions(1, Value::Dictionary());
+    ASSERT_TRUE(lockScreenManager->isUILocked());
+    TestEnvironment::logs().clear();
+
+    application->requestDeviceUnlock();
+    EXPECT_FALSE(lockScreenManager->isUILocked());
+    const auto requests = TestEnvironment::logs().recordsContaining("Unlock request: ");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(
+        requests[0].message.find("name = -[TKApplication requestDeviceUnlock]; source = 23; intent = 2>"),
+        std::string::npos)
+        << requests[0].message;
+}
+
+TEST(KestrineTests, WipingTheDeviceErasesAllContentWithoutProgress) {
+    const auto application = launchKestrine();
+    ASSERT_NE(application, nullptr);
+    application->wipeDeviceNowWithReason("remote wipe");
+    const auto resetManager = KSResetManager::sharedInstanceIfExists();
+    ASSERT_NE(resetManager, nullptr);
+    EXPECT_EQ(resetManager->mode(), KSResetManager::kModeEraseAllContent);
+    EXPECT_EQ(resetManager->options(),
+              KSResetManager::kOptionEraseDataPlan | KSResetManager::kOptionHideProgress);
+    EXPECT_EQ(resetManager->reason(), "remote wipe");
+    EXPECT_TRUE(resetManager->hasBegunReset());
+}
+
+TEST(KestrineTests, ALanguageChangeIsLoggedWithTheLockState) {
+    const auto application = launchKestrine();
+    ASSERT_NE(application, nullptr);
+    application->languageChanged();
+    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value::Dictionary());
+    application->languageChanged();
+    const auto lines = TestEnvironment::logs().recordsContaining("Language changed!");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].message, "Language changed! while locked? NO; for Setup? NO");
+    EXPECT_EQ(lines[1].message, "Language changed! while locked? YES; for Setup? NO");
+    EXPECT_EQ(lines[1].subsystem, kHostSubsystem);
+    EXPECT_EQ(lines[1].category, "Workspace");
+}
+
+TEST(KestrineTests, KSAppIsAbsentBeforeTheCommonInitializer) {
+    EXPECT_EQ(KSApp(), nullptr);
+}

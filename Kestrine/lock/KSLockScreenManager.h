@@ -1,0 +1,47 @@
+#pragma once
+
+#include "foundation/Object.h"
+#include "foundation/Value.h"
+
+#include <functional>
+#include <memory>
+
+class KSLockScreenUnlockRequest;
+class KSLockScreenViewControllerBase;
+
+// The lock state of the shell's UI and the way to lock and unlock it. The
+// device has no passcode yet, so every unlock that is asked for succeeds.
+// Made on first use; main thread only.
+class KSLockScreenManager final : public Object {
+public:
+    // Receives whether the UI is unlocked afterwards.
+    using UnlockCompletion = std::function<void(bool unlocked)>;
+
+    static std::shared_ptr<KSLockScreenManager> sharedInstance();
+    static std::shared_ptr<KSLockScreenManager> sharedInstanceIfExists();
+
+    KSLockScreenManager() = default;
+
+    bool isUILocked() const { return _isUILocked; }
+    // Whether the UI has been locked at any time in this process.
+    bool hasUIEverBeenLocked() const { return _hasUIEverBeenLocked; }
+
+    // The lock screen's controller while one is shown, else nullptr.
+    std::shared_ptr<KSLockScreenViewControllerBase> lockScreenViewController() const {
+        return _lockScreenViewController;
+    }
+
+    // Locks the UI for the lock source; logged "LockUI from source: ...".
+    void lockUIFromSourceWithOptions(int source, const Value& options);
+    // Unlocks the UI for the unlock source.
+    void unlockUIFromSourceWithOptions(int source, const Value& options);
+    // Attempts the unlock the request describes (logged with the request);
+    // `completion` (may be empty) hears the outcome.
+    void unlockWithRequestCompletion(const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
+                                     const UnlockCompletion& completion);
+
+private:
+    bool _isUILocked = false;
+    bool _hasUIEverBeenLocked = false;
+    std::shared_ptr<KSLockScreenViewControllerBase> _lockScreenViewController;
+};

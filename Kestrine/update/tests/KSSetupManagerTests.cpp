@@ -1,0 +1,97 @@
+#include "update/KSSetupManager.h"
+
+#include "core/KSDefaults.h"
+#include "core/KSTracePointSink.h"
+
+#include "simulator/SimulatedDevice.h"
+
+#include "foundation/NotificationCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+void setUpDevice(bool withSetupApplication) {
+    DeviceProfile profile;
+    ApplicationProfile application;
+    application.bundleIdentifier = withSetupApplication
+                                       ? std::string(KSSetupManager::kSetupApplicationBundleIdentifier)
+                                       : "com.orvane.camera";
+    profile.applications.push_back(application);
+    SimulatedDevice::sharedInstance()->setProfile(profile);
+}
+
+int countPosts(std::string_view name, const std::function<void()>& work) {
+    int posts = 0;
+    std::shared_ptr<Object> token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(name), nullptr, nullptr, [&](const Notification&) { ++posts; });
+    work();
+    NotificationCenter::defaultCenter()->removeObserver(token);
+    return posts;
+}
+
+struct SetupModeCase {
+    std::optional<bool> device; // none, or one with or without the setup application
+    bool deviceSetup;
+    bool inSetupMode;
+};
+
+class KSSetupManagerModeTest : public ::testing::TestWithParam<SetupModeCase> {};
+
+TEST_P(KSSetupManagerModeTest, SetupModeNeedsTheSetupApplicationAndADeviceNotSetUp) {
+    const SetupModeCase& c = GetParam();
+    if (c.device) {
+        setUpDevice(*c.device);
+    }
+    KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(c.deviceSetup);
+    std::shared_ptr<KSSetupManager> manager = KSSetupManager::sharedInstance();
+    EXPECT_FALSE(manager->isInSetupMode());
+    EXPECT_EQ(manager->updateInSetupMode(), c.inSetupMode);
+    EXPECT_EQ(manager->isInSetupMode(), c.inSetupMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, KSSetupManagerModeTest,
+                         ::testing::Values(SetupModeCase{std::nullopt, false, false},
+                                           SetupModeCase{false, false, false},
+                                           SetupModeCase{true, false, true},
+                                           SetupModeCase{true, true, false}));
+
+TEST(KSSetupManager, IsMadeBetweenItsTracePoints) {
+    KSSetupManager::sharedInstance();
+    EXPECT_EQ(KSTracePointSink::sharedInstance()->emittedCodes(),
+              (std::vector<std::uint32_t>{730083400, 730083404}));
+    EXPECT_EQ(KSSetupManager::sharedInstance(), KSSetupManager::sharedInstanceIfExists());
+}
+
+TEST(KSSetupManager, AChangePostsOnceAndLeavingSetupModeClearsTheUpdateFlag) {
+    setUpDevice(true);
+    KSDefaults::localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
+    std::shared_ptr<KSSetupManager> manager = KSSetupManager::sharedInstance();
+    ASSERT_TRUE(manager->fromOTASoftwareUpdate());
+
+    EXPECT_EQ(countPosts(KSInGreetelModeDidChangeNotification,
+                         [&] {
+                             manager->updateInSetupMode();
+                             manager->updateInSetupMode();
+                         }),
+              1);
+    EXPECT_TRUE(manager->fromOTASoftwareUpdate());
+
+    KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(true);
+    EXPECT_EQ(
+        countPosts(KSInGreetelModeDidChangeNotification, [&] { EXPECT_FALSE(manager->updateInSetupMode()); }),
+        1);
+    EXPECT_FALSE(manager->fromOTASoftwareUpdate());
+    EXPECT_FALSE(KSDefaults::localDefaults()->bootDefaults()->fromOTASoftwareUpdate());
+}
+
+TEST(KSSetupManager, ShowingTheSetupLogoPostsItsNotification) {
+    EXPECT_EQ(countPosts(KSWorkspaceDidShowSetupLogoNotification,
+                         [] { KSSetupManager::sharedInstance()->showSetupLogoForSetupLaunch(); }),
+              1);
+}
+
+} // namespace

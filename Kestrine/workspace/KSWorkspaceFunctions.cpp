@@ -1,0 +1,82 @@
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "core/KSDefaults.h"
+#include "kestrinefoundation/KSUsageDefaults.h"
+
+#include "dispatch/DispatchQueue.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace {
+
+// The scheme of an absolute URL, lowercased: a letter, then letters, digits,
+// "+", "-" or ".", ended by ":". Nothing for a URL without one.
+std::optional<std::string> schemeOfURL(std::string_view url) {
+    const auto colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) {
+        return std::nullopt;
+    }
+    std::string scheme;
+    for (const char character : url.substr(0, colon)) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (!std::isalnum(byte) && character != '+' && character != '-' && character != '.') {
+            return std::nullopt;
+        }
+        scheme.push_back(static_cast<char>(std::tolower(byte)));
+    }
+    return scheme;
+}
+
+// The host of "scheme://host/...", empty when there is none.
+std::string_view hostOfURL(std::string_view url) {
+    const auto start = url.find("://");
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    const std::string_view rest = url.substr(start + 3);
+    return rest.substr(0, rest.find_first_of("/?#"));
+}
+
+} // namespace
+
+std::optional<std::string> KSWorkspaceApplicationIdentifierForURL(const std::string& url,
+                                                                  KSWorkspaceURLLookupResult* result,
+                                                                  bool publicURLsOnly,
+                                                                  std::string* resolvedURL) {
+    KS_ASSERT_MAIN_THREAD();
+    (void)publicURLsOnly;
+    (void)resolvedURL;
+    const auto scheme = schemeOfURL(url);
+    KSWorkspaceURLLookupResult lookup = KSWorkspaceURLLookupResult::NoApplicationForScheme;
+    if (!scheme || (*scheme == "search" && hostOfURL(url).empty())) {
+        lookup = KSWorkspaceURLLookupResult::MalformedURL;
+    }
+    // No installed application declares the URL schemes it opens yet, so a
+    // well-formed URL finds none.
+    if (result) {
+        *result = lookup;
+    }
+    return std::nullopt;
+}
+
+bool KSWorkspaceURLIsHandledInternally(const std::string& url) {
+    KS_ASSERT_MAIN_THREAD();
+    // The services that take the shell's own URLs (calendar subscriptions,
+    // store and account URLs, test URLs) do not exist yet.
+    (void)url;
+    return false;
+}
+
+void KSWorkspaceUpdateFrontmostApplicationEventPort() {
+    KS_ASSERT_MAIN_THREAD();
+    // Events go to the front-most application through the main workspace,
+    // which is not made yet; until then no application has an event port.
+}
+
+void KSWorkspaceSaveUsageDefaults() {
+    KS_ASSERT_MAIN_THREAD();
+    // The usage clocks are not kept yet, so the stored values are the ones to
+    // keep; they are written out before the process ends.
+    KSDefaults::localDefaults()->usageDefaults()->synchronizeDefaults();
+}
