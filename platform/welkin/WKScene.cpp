@@ -4,8 +4,12 @@
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
+#include "welkin/WKSceneContent.h"
+#include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneLayerManager.h"
 #include "welkin/WKSceneManager.h"
+#include "welkin/WKSceneSnapshot.h"
+#include "welkin/WKSceneSnapshotContext.h"
 
 #include "sillwork/SWDescriptionBuilder.h"
 
@@ -14,6 +18,7 @@
 #include "foundation/Logger.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -24,6 +29,8 @@ WKScene::WKScene(std::string identifier, std::string workspaceIdentifier, std::s
     : _identifier(std::move(identifier)), _workspaceIdentifier(std::move(workspaceIdentifier)),
       _display(std::move(display)), _clientProcess(std::move(clientProcess)),
       _layerManager(std::make_shared<WKSceneLayerManager>()), _manager(std::move(manager)),
+      _hostManager(WKSceneHostManager::_hostManagerForSceneIdentifierLayerManagerSceneManager(
+          _identifier, _layerManager, _manager)),
       _settings(std::move(settings)), _effectiveSettings(_settings),
       _clientSettings(std::move(clientSettings)) {
     KS_PARAMETER_ASSERT(!_identifier.empty());
@@ -50,6 +57,34 @@ void WKScene::updateSettingsWithTransitionBlock(const SettingsTransitionBlock& b
         return;
     }
     manager->_updateSceneWithTransitionBlock(sharedFromThis<WKScene>(), block);
+}
+
+std::shared_ptr<WKSceneSnapshot>
+WKScene::createSnapshotWithContext(const std::shared_ptr<const WKSceneSnapshotContext>& context) const {
+    KS_ASSERT_MAIN_THREAD();
+    const char* refusal = nullptr;
+    if (!context) {
+        refusal = "there is no snapshot context";
+    } else if (context->sceneID() != _identifier) {
+        refusal = "the context is for another scene";
+    } else if (context->frame().isEmpty() || !std::isfinite(context->frame().width()) ||
+               !std::isfinite(context->frame().height())) {
+        refusal = "the context's frame is empty or not finite";
+    } else if (!std::isfinite(context->scale()) || context->scale() <= 0) {
+        refusal = "the context's scale is not a positive number";
+    } else if (!_valid) {
+        refusal = "the scene has been destroyed";
+    } else if (_layerManager->layers().empty()) {
+        refusal = "its client has drawn nothing yet";
+    }
+    if (refusal) {
+        WKLogSceneManager().error("Cannot snapshot scene %{public}@ with context %@: %{public}s", _identifier,
+                                  context, refusal);
+        return nullptr;
+    }
+    return std::make_shared<WKSceneSnapshot>(
+        context->copy(), WKSceneContent::contentOfLayersExcludingContextIDs(_layerManager->layers(),
+                                                                            context->excludedContextIDs()));
 }
 
 void WKScene::setPairedExternalSceneIDs(std::set<std::string> sceneIDs) {

@@ -15,8 +15,11 @@ class WKSSceneClientSettings;
 class WKSSceneSettings;
 class WKSSceneTransitionContext;
 class WKSceneClient;
+class WKSceneHostManager;
 class WKSceneLayerManager;
 class WKSceneManager;
+class WKSceneSnapshot;
+class WKSceneSnapshotContext;
 
 // A scene of the host: a place on a display where a process shows its
 // interface. The scene manager makes and destroys scenes; the host decides
@@ -60,6 +63,9 @@ public:
     const std::shared_ptr<WKSceneClient>& client() const { return _client; }
     // The layers the client draws into.
     const std::shared_ptr<WKSceneLayerManager>& layerManager() const { return _layerManager; }
+    // Shows the scene's layers in views for the requesters that ask, and
+    // gives their snapshot contexts.
+    const std::shared_ptr<WKSceneHostManager>& hostManager() const { return _hostManager; }
     // The scene manager's delegate's answer when the scene was made.
     std::int64_t hostingPolicy() const { return _hostingPolicy; }
 
@@ -73,6 +79,13 @@ public:
     // default one. Refused (logged) for a scene that is no longer valid.
     void updateSettingsWithBlock(const SettingsBlock& block);
     void updateSettingsWithTransitionBlock(const SettingsTransitionBlock& block);
+
+    // A snapshot of what the layers show now, less the layers the context
+    // excludes. nullptr, logged, when the context is not for this scene, its
+    // frame is empty or its scale not a positive number, the scene has been
+    // destroyed, or its client has drawn nothing yet.
+    std::shared_ptr<WKSceneSnapshot>
+    createSnapshotWithContext(const std::shared_ptr<const WKSceneSnapshotContext>& context) const;
 
     // The scenes of other processes this scene is paired with (the keyboard's,
     // while the scene has the keyboard focus). Set by the host; the scene's
@@ -103,6 +116,7 @@ private:
     const std::shared_ptr<WKProcess> _clientProcess;
     const std::shared_ptr<WKSceneLayerManager> _layerManager;
     const std::weak_ptr<WKSceneManager> _manager;
+    const std::shared_ptr<WKSceneHostManager> _hostManager;
     std::shared_ptr<const WKSSceneSettings> _settings;
     std::shared_ptr<const WKSSceneSettings> _effectiveSettings;
     std::shared_ptr<const WKSSceneClientSettings> _clientSettings;

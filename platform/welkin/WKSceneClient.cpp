@@ -4,6 +4,8 @@
 #include "welkin/WKSAction.h"
 #include "welkin/WKSMutableSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
+#include "welkin/WKSSceneSnapshotAction.h"
+#include "welkin/WKSSceneTransitionContext.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneClientPicture.h"
 #include "welkin/WKSceneLayer.h"
@@ -31,6 +33,29 @@ constexpr double kStatusBarLevel = 1;
 std::string displayName(const ApplicationProfile& application) {
     const Value& name = application.infoDictionary[ApplicationProfile::kBundleDisplayNameKey];
     return name.isString() && !name.stringValue().empty() ? name.stringValue() : application.bundleIdentifier;
+}
+
+// The host's snapshot actions for the scene in the change: the client answers
+// them once it has drawn the change; one that does not answer leaves them to
+// expire.
+void answerSnapshotActions(const WKSSceneTransitionContext* context, const std::string& sceneIdentifier,
+                           bool answers) {
+    if (!context) {
+        return;
+    }
+    for (const std::shared_ptr<WKSAction>& action : context->actions()) {
+        auto snapshotAction = std::dynamic_pointer_cast<WKSSceneSnapshotAction>(action);
+        if (!snapshotAction || !snapshotAction->isValid() || snapshotAction->sceneID() != sceneIdentifier) {
+            continue;
+        }
+        if (!answers) {
+            WKLogSceneManager().info("Scene %{public}@ leaves snapshot action %llu unanswered",
+                                     sceneIdentifier, snapshotAction->identifier());
+            continue;
+        }
+        snapshotAction->sendResponse(WKSSceneSnapshotActionResponseForErrorCode(
+            static_cast<std::int64_t>(WKSSceneSnapshotErrorCode::None)));
+    }
 }
 
 } // namespace
@@ -131,6 +156,8 @@ void WKSceneClient::_finishCommit() {
         _writeClientSettings(commit);
         if (_valid) {
             _drawFrame(*commit.settings);
+            answerSnapshotActions(commit.transitionContext.get(), _sceneIdentifier,
+                                  _process->application().behavior.answersSnapshotRequests);
         }
     }
     commit.completion(!ended);

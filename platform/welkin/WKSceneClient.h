@@ -28,7 +28,9 @@ class WKSceneManager;
 //   2. it draws a new frame into the scene's layers (WKSceneClientPicture):
 //      the content layer and, unless hidden, the status-bar layer above it,
 //      at the change's frame and orientation;
-//   3. it commits.
+//   3. it answers the change's snapshot actions for its scene (unless its
+//      behaviour leaves them to expire);
+//   4. it commits.
 //
 // A process that has ended fails its commits; a hung one never makes them.
 // The client also keeps whether its scene is active: in the foreground and

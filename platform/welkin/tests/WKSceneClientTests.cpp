@@ -1,3 +1,4 @@
+#include "WKScenePictureTesting.h"
 #include "WKSceneTestFixture.h"
 
 #include "welkin/WKSAction.h"
@@ -62,14 +63,7 @@ void rotateScene(const std::shared_ptr<WKScene>& scene, TKInterfaceOrientation o
     });
 }
 
-// Whether the pixel shows the colour, within one 8-bit step per component.
-bool showsColor(const TKPixel& pixel, const TKColor& color) {
-    auto near = [](std::uint8_t component, double expected) {
-        return std::abs(component - std::lround(expected * 255)) <= 1;
-    };
-    return pixel.alpha == 255 && near(pixel.red, color.red()) && near(pixel.green, color.green()) &&
-           near(pixel.blue, color.blue());
-}
+using WKSceneTesting::showsColor;
 
 TEST_F(WKSceneClientTests, ClientSettingsWrittenByTheClientReachTheDelegateWithOnlyTheChangedFields) {
     auto delegate = std::make_shared<ClientDelegate>();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "foundation/Object.h"
+#include "graphics/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+class TKLayer;
+class TKPixelSurface;
+class WKSceneLayer;
+
+// The pictures a scene's layers showed at one moment, bottom to top: what a
+// host view shows live and what a snapshot is made of. Each picture covers
+// the scene in its portrait space from the top-left corner; since a client
+// draws every frame into a new surface, the record keeps that moment's
+// pictures whatever the client draws next. Immutable; safe from any thread.
+class WKSceneContent final : public Object {
+public:
+    struct Picture {
+        std::shared_ptr<TKPixelSurface> surface;
+        // Pixels per point.
+        double scale = 1;
+    };
+
+    // What `layers` show now, leaving out the layers of the excluded
+    // contexts and those not drawn yet. Main thread only (layers are).
+    static std::shared_ptr<const WKSceneContent>
+    contentOfLayersExcludingContextIDs(const std::vector<std::shared_ptr<WKSceneLayer>>& layers,
+                                       const std::set<std::uint32_t>& excludedContextIDs);
+
+    explicit WKSceneContent(std::vector<Picture> pictures) : _pictures(std::move(pictures)) {}
+
+    const std::vector<Picture>& pictures() const { return _pictures; }
+    bool isEmpty() const { return _pictures.empty(); }
+
+    // A tree of toolkit layers that shows the pictures, for the renderer or
+    // a view: its bounds are `bounds` (a part of the scene's space) and it
+    // sits with its frame at the origin of its superlayer. Each picture is a
+    // sublayer at its own size in points; the tree runs no implicit actions.
+    std::shared_ptr<TKLayer> layerWithBounds(const Rect& bounds) const;
+
+private:
+    const std::vector<Picture> _pictures;
+};

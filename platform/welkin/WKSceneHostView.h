@@ -1,0 +1,56 @@
+#pragma once
+
+#include "toolkit/TKView.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TKColor;
+class TKLayer;
+class WKSceneContent;
+
+// What a host view shows while another requester hosts its scene.
+enum class WKSceneHostAppearanceStyle : std::int64_t {
+    // Nothing.
+    Default = 0,
+    // The last picture it showed live, still, in place of the live content
+    // (nothing when it has not shown any yet).
+    LastContentPlaceholder = 2,
+};
+
+// The view in which one requester of a scene's host manager sees the scene:
+// while that requester hosts the scene (it is the manager's active requester)
+// the view shows the scene's layers live, over the manager's default
+// background colour while hosting; otherwise what its appearance style says.
+// The content sits at its own size with the scene's top-left corner at the
+// view's origin. Made and driven by WKSceneHostManager; main thread only.
+class WKSceneHostView final : public TKView {
+public:
+    // Made by the host manager. Styles other than those above are taken as
+    // the default one.
+    WKSceneHostView(std::string requester, WKSceneHostAppearanceStyle appearanceStyle, const Rect& frame);
+
+    const std::string& requester() const { return _requester; }
+    WKSceneHostAppearanceStyle appearanceStyle() const { return _appearanceStyle; }
+    // Whether it shows the live content now.
+    bool isHosting() const { return _hosting; }
+
+    // "<WKSceneHostView: 0x...; frame = {{0, 0}, {120, 200}}; requester = KSAppView-0x...-1; hosting = YES>"
+    std::string description() const override;
+
+private:
+    friend class WKSceneHostManager;
+
+    // For the manager: the live content, or its end (the placeholder stays
+    // unless `clear`).
+    void _showLiveContentBackgroundColor(const std::shared_ptr<const WKSceneContent>& content,
+                                         std::shared_ptr<const TKColor> backgroundColor);
+    void _stopHostingClearing(bool clear);
+    void _replaceContentLayer(std::shared_ptr<TKLayer> layer);
+
+    const std::string _requester;
+    const WKSceneHostAppearanceStyle _appearanceStyle;
+    std::shared_ptr<TKLayer> _contentLayer;
+    bool _hosting = false;
+};

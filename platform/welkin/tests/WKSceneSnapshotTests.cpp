@@ -1,0 +1,187 @@
+#include "WKScenePictureTesting.h"
+
+#include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKSSceneClientSettings.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKSceneHostManager.h"
+#include "welkin/WKSceneLayer.h"
+#include "welkin/WKSceneLayerManager.h"
+#include "welkin/WKSceneSnapshot.h"
+#include "welkin/WKSceneSnapshotContext.h"
+
+#include "dispatch/RunLoop.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelSurface.h"
+#include "harness/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace WKSceneTesting;
+
+using WKSceneSnapshotTests = SceneTest;
+
+std::shared_ptr<WKSceneSnapshotContext> wholeSceneContext(const std::shared_ptr<WKScene>& scene) {
+    return scene->hostManager()->snapshotContextForRequester("test");
+}
+
+TEST_F(WKSceneSnapshotTests, ASnapshotIsTheScenesPictureWithItsExcludedLayersLeftOut) {
+    std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
+    const std::uint32_t statusBar = scene->clientSettings()->statusBarContextID();
+    struct Case {
+        const char* name;
+        std::function<void(WKSceneSnapshotContext&)> exclude;
+        bool statusBarShown;
+    };
+    const std::vector<Case> cases{
+        {"nothing excluded", [](WKSceneSnapshotContext&) {}, true},
+        {"the status-bar layer",
+         [&](WKSceneSnapshotContext& context) {
+             context.setLayersToExclude({scene->layerManager()->layerWithContextID(statusBar)});
+         },
+         false},
+        {"the status bar's context",
+         [&](WKSceneSnapshotContext& context) { context.setContextIDsToExclude({statusBar}); }, false},
+        {"a context the scene does not have",
+         [](WKSceneSnapshotContext& context) {
+             context.setContextIDsToExclude({0, 999999});
+         },
+         true},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::shared_ptr<WKSceneSnapshotContext> context = wholeSceneContext(scene);
+        testCase.exclude(*context);
+        std::shared_ptr<WKSceneSnapshot> snapshot = scene->createSnapshotWithContext(context);
+        ASSERT_NE(snapshot, nullptr);
+        EXPECT_TRUE(snapshot->capture());
+        std::shared_ptr<TKPixelSurface> surface = snapshot->PixelSurface();
+        ASSERT_NE(surface, nullptr);
+        ASSERT_EQ(surface->width(), 120);
+        ASSERT_EQ(surface->height(), 200);
+        const TKPixelBuffer& pixels = surface->pixelBuffer();
+        EXPECT_TRUE(showsApplication(pixels, kPlainX, kPlainY, kMail))
+            << pixels.pixelAt(kPlainX, kPlainY).description();
+        const TKPixel band = pixels.pixelAt(kStatusBarX, kStatusBarY);
+        EXPECT_EQ(band.alpha, 255);
+        EXPECT_EQ(showsApplication(pixels, kStatusBarX, kStatusBarY, kMail), !testCase.statusBarShown)
+            << band.description();
+    }
+}
+
+TEST_F(WKSceneSnapshotTests, TheContextsFrameAndScaleChooseThePartAndItsResolution) {
+    std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
+    std::shared_ptr<WKSceneSnapshotContext> context = wholeSceneContext(scene);
+    // A strip 20 points wide from 10 points above the bottom of the status bar down.
+    context->setFrame(Rect::make(50, 10, 20, 30));
+    context->setScale(2);
+    std::shared_ptr<TKPixelSurface> surface = scene->createSnapshotWithContext(context)->PixelSurface();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->width(), 40);
+    ASSERT_EQ(surface->height(), 60);
+    const TKPixelBuffer& pixels = surface->pixelBuffer();
+    EXPECT_FALSE(showsApplication(pixels, 20, 4, kMail)) << "inside the status bar";
+    EXPECT_TRUE(showsApplication(pixels, 20, 40, kMail)) << "below it";
+}
+
+TEST_F(WKSceneSnapshotTests, AnOpaqueContextGivesAnImageWithoutTransparency) {
+    std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
+    std::shared_ptr<WKSceneSnapshotContext> context = wholeSceneContext(scene);
+    // Only the status bar is left: clear below it.
+    context->setLayersToExclude({scene->layerManager()->layers().front()});
+    for (bool opaque : {false, true}) {
+        context->setOpaque(opaque);
+        std::shared_ptr<TKImage> image = scene->createSnapshotWithContext(context)->image();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->scale(), 1);
+        EXPECT_EQ(image->pixelBuffer()->pixelAt(kPlainX, kPlainY).alpha, opaque ? 255 : 0);
+    }
+}
+
+TEST_F(WKSceneSnapshotTests, ASnapshotKeepsThePictureOfItsMomentAndOutlivesItsScene) {
+    std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
+    std::shared_ptr<WKSceneSnapshot> snapshot = scene->createSnapshotWithContext(wholeSceneContext(scene));
+    ASSERT_NE(snapshot, nullptr);
+    // Turned, the status bar runs along the right edge; then the scene goes.
+    scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) {
+        settings.setInterfaceOrientation(TKInterfaceOrientation::LandscapeRight);
+    });
+    RunLoop::advance(kMailLatency);
+    WKSceneManager::sharedInstance()->destroySceneWithTransitionContext("mail", nullptr);
+    ASSERT_FALSE(scene->isValid());
+
+    std::shared_ptr<TKPixelSurface> surface = snapshot->PixelSurface();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_FALSE(showsApplication(surface->pixelBuffer(), kStatusBarX, kStatusBarY, kMail));
+    EXPECT_TRUE(showsApplication(surface->pixelBuffer(), 117, 100, kMail));
+    EXPECT_EQ(snapshot->context()->sceneID(), "mail");
+    // Capturing again draws nothing new.
+    EXPECT_TRUE(snapshot->capture());
+    EXPECT_EQ(snapshot->PixelSurface(), surface);
+}
+
+TEST_F(WKSceneSnapshotTests, ASnapshotKeepsACopyOfItsContext) {
+    std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
+    std::shared_ptr<WKSceneSnapshotContext> context = wholeSceneContext(scene);
+    std::shared_ptr<WKSceneSnapshot> snapshot = scene->createSnapshotWithContext(context);
+    context->setFrame(Rect::make(0, 0, 10, 10));
+    EXPECT_EQ(snapshot->context()->frame(), Rect::make(0, 0, 120, 200));
+    EXPECT_EQ(snapshot->PixelSurface()->width(), 120);
+}
+
+TEST_F(WKSceneSnapshotTests, ContextsThatCannotGiveASnapshotAreRefused) {
+    std::shared_ptr<WKScene> mail = drawnScene(kMail, "mail");
+    std::shared_ptr<WKScene> notes = createScene(launchApplication(kNotes), "notes");
+    std::shared_ptr<WKScene> maps = drawnScene(kMaps, "maps");
+    std::shared_ptr<WKSceneSnapshotContext> gone = wholeSceneContext(maps);
+    WKSceneManager::sharedInstance()->destroySceneWithTransitionContext("maps", nullptr);
+    struct Case {
+        const char* name;
+        std::shared_ptr<WKScene> scene;
+        std::function<std::shared_ptr<WKSceneSnapshotContext>()> context;
+        const char* reason;
+    };
+    auto mailContext = [&](const std::function<void(WKSceneSnapshotContext&)>& change) {
+        return [&, change] {
+            std::shared_ptr<WKSceneSnapshotContext> context = wholeSceneContext(mail);
+            change(*context);
+            return context;
+        };
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Case> cases{
+        {"no context", mail, [] { return nullptr; }, "there is no snapshot context"},
+        {"another scene's context", mail, mailContext([](auto& c) { c.setSceneID("notes"); }),
+         "the context is for another scene"},
+        {"an empty frame", mail, mailContext([](auto& c) { c.setFrame(Rect::make(0, 0, 0, 10)); }),
+         "the context's frame is empty or not finite"},
+        {"an endless frame", mail, mailContext([](auto& c) {
+             c.setFrame(Rect::make(0, 0, std::numeric_limits<double>::infinity(), 10));
+         }),
+         "the context's frame is empty or not finite"},
+        {"scale 0", mail, mailContext([](auto& c) { c.setScale(0); }),
+         "the context's scale is not a positive number"},
+        {"a negative scale", mail, mailContext([](auto& c) { c.setScale(-2); }),
+         "the context's scale is not a positive number"},
+        {"no scale", mail, mailContext([nan](auto& c) { c.setScale(nan); }),
+         "the context's scale is not a positive number"},
+        {"a scene not drawn yet", notes, [&] { return wholeSceneContext(notes); },
+         "its client has drawn nothing yet"},
+        {"a destroyed scene", maps, [&] { return gone; }, "the scene has been destroyed"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TestEnvironment::logs().clear();
+        EXPECT_EQ(testCase.scene->createSnapshotWithContext(testCase.context()), nullptr);
+        EXPECT_EQ(TestEnvironment::logs().recordsContaining(testCase.reason).size(), 1u);
+    }
+}
+
+} // namespace
