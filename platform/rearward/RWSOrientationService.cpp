@@ -1,7 +1,6 @@
 #include "rearward/RWSOrientationService.h"
 
 #include "rearward/RWLogCategories.h"
-#include "rearward/RWSDeviceOrientationEventHandling.h"
 #include "rearward/RWSRecordRequest.h"
 
 #include "welkin/WKSystemApp.h"
@@ -56,14 +55,12 @@ void RWSOrientationService::_deliverEvent(
         return;
     }
     DispatchQueue::main()->async([event] {
-        const auto handler =
-            std::dynamic_pointer_cast<RWSDeviceOrientationEventHandling>(WKSystemApp::sharedApplication());
-        if (!handler) {
-            RWLogOrientationClient().info("Dropping %@: the application takes no device-orientation events",
-                                          event);
+        const std::shared_ptr<WKSystemApp> application = WKSystemApp::sharedApplication();
+        if (!application) {
+            RWLogOrientationClient().error("Dropping %@: there is no application object yet", event);
             return;
         }
-        handler->_handleDeviceOrientationChangedEvent(event);
+        application->_handleDeviceOrientationChangedEvent(event);
     });
 }
 

@@ -17,9 +17,10 @@
 // command, tests); the non-flat orientation is the last of the four upright
 // ones (portrait at first). Each change goes, as an RWSDeviceOrientationEvent,
 // to the orientation-events client the shell names while it has events
-// enabled: the shell itself (its bundle identifier) gets it on the main queue
-// through RWSDeviceOrientationEventHandling; any other client is an
-// application, and its delivery is recorded ("orientationEventDelivered").
+// enabled, and its delivery is recorded ("orientationEventDelivered"): the
+// shell itself (its bundle identifier) gets it on the main queue, in its
+// application object's _handleDeviceOrientationChangedEvent; any other
+// client is an application.
 //
 // The shell also locks and unlocks the orientation (the rotation lock in
 // force) and tells the server the interface orientation it shows. Main thread

@@ -26,8 +26,8 @@ void RWSRestartAction::_handleOnServer() const {
     DispatchQueue::main()->async([] { WKSystemServiceExit(WKSystemServiceExitCode::Relaunch); });
 }
 
-std::string RWSRestartAction::description() const {
-    SWDescriptionBuilder builder(this);
+SWDescriptionBuilder RWSRestartAction::succinctDescriptionBuilder() const {
+    SWDescriptionBuilder builder = WKSAction::succinctDescriptionBuilder();
     builder.appendUnsignedIntegerWithName(_options, "options");
-    return builder.build();
+    return builder;
 }

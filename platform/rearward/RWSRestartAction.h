@@ -1,16 +1,17 @@
 #pragma once
 
-#include "foundation/Object.h"
+#include "welkin/WKSAction.h"
 
 #include <cstdint>
 #include <memory>
 
-// What the shell sends the event server to have both of them restarted: with
-// the option kRestartRenderServer, the server ends the shell's process for a
-// relaunch (WKSystemServiceExitCode::Relaunch, after the current turn of the
-// main run loop), and the program's supervisor starts the shell again over
-// the same home.
-class RWSRestartAction final : public Object {
+// What the shell sends the event server (WKSystemApp::sendActionsToRearward)
+// to have both of them restarted: with the option kRestartRenderServer, the
+// server ends the shell's process for a relaunch
+// (WKSystemServiceExitCode::Relaunch, after the current turn of the main run
+// loop), and the program's supervisor starts the shell again over the same
+// home. It expects no response.
+class RWSRestartAction final : public WKSAction {
 public:
     static constexpr std::uint64_t kRestartRenderServer = 1;
 
@@ -23,8 +24,8 @@ public:
     // restart option is logged and ignored. Main thread.
     void _handleOnServer() const;
 
-    // "<RWSRestartAction: 0x...; options = 1>"
-    std::string description() const override;
+    // "<RWSRestartAction: 0x...; identifier = 4; valid = YES; options = 1>"
+    SWDescriptionBuilder succinctDescriptionBuilder() const override;
 
 private:
     std::uint64_t _options;

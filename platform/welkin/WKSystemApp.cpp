@@ -2,6 +2,7 @@
 
 #include "welkin/WKApplicationTerminationAssertionService.h"
 #include "welkin/WKProcessManager.h"
+#include "welkin/WKSAction.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSystemService.h"
 #include "welkin/WKUIApplicationService.h"
@@ -15,10 +16,12 @@
 
 namespace {
 
-// What WKSystemAppMain made for this process.
+// What WKSystemAppMain made for this process, and the event server that
+// takes the application's actions.
 struct SystemApplication {
     std::shared_ptr<WKScene> mainScene;
     std::shared_ptr<WKSystemApp> application;
+    WKSystemApp::RearwardActionReceiver rearwardActionReceiver;
 };
 
 std::shared_ptr<SystemApplication> systemApplication() {
@@ -77,6 +80,11 @@ bool WKSystemApp::_handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& eve
     return true;
 }
 
+void WKSystemApp::_handleDeviceOrientationChangedEvent(
+    const std::shared_ptr<const RWSDeviceOrientationEvent>& event) {
+    (void)event;
+}
+
 void WKSystemApp::handleSignal(int signal) {
     (void)signal;
 }
@@ -90,12 +98,14 @@ bool WKSystemApp::applicationIsAliveForSystemWatchdog(const std::shared_ptr<WKSy
     return true;
 }
 
-bool WKSystemApp::applicationCanOpenURL(const std::shared_ptr<WKSystemApp>& application, const std::string& url) {
+bool WKSystemApp::applicationCanOpenURL(const std::shared_ptr<WKSystemApp>& application,
+                                        const std::string& url) {
     (void)application, (void)url;
     return false;
 }
 
-bool WKSystemApp::applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& application, const std::string& url) {
+bool WKSystemApp::applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& application,
+                                           const std::string& url) {
     (void)application, (void)url;
     return false;
 }
@@ -105,16 +115,28 @@ bool WKSystemApp::openURL(const std::string& url) {
     return false;
 }
 
-void WKSystemApp::sendActionsToRearward(const std::vector<std::shared_ptr<SWAction>>& actions) {
+void WKSystemApp::sendActionsToRearward(const std::vector<std::shared_ptr<WKSAction>>& actions) {
     KS_ASSERT_MAIN_THREAD();
-    for (const std::shared_ptr<SWAction>& action : actions) {
+    for (const std::shared_ptr<WKSAction>& action : actions) {
         KS_PARAMETER_ASSERT(action != nullptr);
     }
+    // A copy: an action may end the event server's part in the process.
+    const RearwardActionReceiver receiver = systemApplication()->rearwardActionReceiver;
+    if (!receiver) {
+        WKLogSystemApp().error("Dropping %d actions: no event server runs to take them",
+                               static_cast<int>(actions.size()));
+        for (const std::shared_ptr<WKSAction>& action : actions) {
+            action->invalidate();
+        }
+        return;
+    }
     WKLogSystemApp().info("Sending %d actions to the event server", static_cast<int>(actions.size()));
-    _pendingActionsForRearward.insert(_pendingActionsForRearward.end(), actions.begin(), actions.end());
+    for (const std::shared_ptr<WKSAction>& action : actions) {
+        receiver(action);
+    }
 }
 
-std::vector<std::shared_ptr<SWAction>> WKSystemApp::pendingActionsForRearward() const {
+void WKSystemApp::_setRearwardActionReceiver(RearwardActionReceiver receiver) {
     KS_ASSERT_MAIN_THREAD();
-    return _pendingActionsForRearward;
+    systemApplication()->rearwardActionReceiver = std::move(receiver);
 }

@@ -6,14 +6,16 @@
 
 #include "foundation/Object.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class Logger;
+class RWSDeviceOrientationEvent;
 class RWSHIDEvent;
-class SWAction;
 class TKEvent;
+class WKSAction;
 class WKScene;
 
 // The shell's own bundle identifier: its process, its scene and its record in
@@ -63,6 +65,10 @@ public:
     // A physical-button event (a presses event): answers whether it goes on to
     // the responders, as it does in the base.
     virtual bool _handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event);
+    // A change of the device's orientation, from the event server while the
+    // shell is its orientation-events client. The base does nothing with it.
+    virtual void
+    _handleDeviceOrientationChangedEvent(const std::shared_ptr<const RWSDeviceOrientationEvent>& event);
     // A signal the program handed to the application (on the main queue).
     virtual void handleSignal(int signal);
     // A value of the application's preferences changed outside the process.
@@ -72,21 +78,25 @@ public:
     virtual bool applicationIsAliveForSystemWatchdog(const std::shared_ptr<WKSystemApp>& application);
     // URL opening: whether the application can open the URL, and to open it.
     // The base opens none.
-    virtual bool applicationCanOpenURL(const std::shared_ptr<WKSystemApp>& application, const std::string& url);
-    virtual bool applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& application, const std::string& url);
+    virtual bool applicationCanOpenURL(const std::shared_ptr<WKSystemApp>& application,
+                                       const std::string& url);
+    virtual bool applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& application,
+                                          const std::string& url);
     // Opens the URL, answering whether it did. The base opens none.
     virtual bool openURL(const std::string& url);
 
-    // Hands actions to the event server. They wait, in order, until the event
-    // server's connection takes them (pendingActionsForRearward).
-    void sendActionsToRearward(const std::vector<std::shared_ptr<SWAction>>& actions);
-    std::vector<std::shared_ptr<SWAction>> pendingActionsForRearward() const;
+    // Hands actions to the event server, which takes each at once, in order.
+    // With no event server running they are logged and invalidated: nothing
+    // would ever take them.
+    void sendActionsToRearward(const std::vector<std::shared_ptr<WKSAction>>& actions);
+
+    // How the event server takes the actions sent to it.
+    using RearwardActionReceiver = std::function<void(const std::shared_ptr<WKSAction>& action)>;
+    // For the event server, when it starts in the process.
+    static void _setRearwardActionReceiver(RearwardActionReceiver receiver);
 
     // For WKSystemAppMain: the scene, before the application is made, then
     // the application once it is.
     static void _setMainScene(std::shared_ptr<WKScene> scene);
     static void _setSharedApplication(std::shared_ptr<WKSystemApp> application);
-
-private:
-    std::vector<std::shared_ptr<SWAction>> _pendingActionsForRearward;
 };

@@ -1,5 +1,4 @@
 #include "rearward/RWSDeviceOrientationEvent.h"
-#include "rearward/RWSDeviceOrientationEventHandling.h"
 #include "rearward/RWSHIDServicesOrientation.h"
 #include "rearward/RWSHistory.h"
 #include "rearward/RWSOrientationService.h"
@@ -19,7 +18,7 @@
 namespace {
 
 // A shell application object that writes down the device orientations it is given.
-class OrientationTestApplication final : public WKSystemApp, public RWSDeviceOrientationEventHandling {
+class OrientationTestApplication final : public WKSystemApp {
 public:
     std::vector<RWSDeviceOrientation> orientations;
 
@@ -76,6 +75,14 @@ TEST_F(RWSOrientationTests, ChangesReachTheShellOnlyWhileItIsTheClientWithEvents
     EXPECT_EQ(application->orientations,
               (std::vector<RWSDeviceOrientation>{RWSDeviceOrientation::LandscapeRight,
                                                  RWSDeviceOrientation::FaceDown}));
+}
+
+TEST_F(RWSOrientationTests, WithoutAnApplicationObjectTheShellsEventIsDropped) {
+    RWSHIDServicesSetOrientationEventsClient(WKSystemAppBundleID(), true);
+    WKSystemApp::_setSharedApplication(nullptr);
+    rotate(RWSDeviceOrientation::LandscapeLeft);
+    EXPECT_TRUE(application->orientations.empty());
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("there is no application object yet").size(), 1u);
 }
 
 TEST_F(RWSOrientationTests, AnApplicationClientsEventsAreRecordedAndTheShellHearsNothing) {
