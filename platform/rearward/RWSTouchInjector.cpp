@@ -10,7 +10,9 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Logger.h"
 #include "foundation/SingletonRegistry.h"
-#include "toolkit/TKEventInjector.h"
+#include "foundation/Value.h"
+#include "toolkit/TKEventDispatcher.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKTouch.h"
 
 #include <cmath>
@@ -43,32 +45,63 @@ std::shared_ptr<RWSTouchInjector> RWSTouchInjector::sharedInstanceIfExists() {
 
 std::optional<long> RWSTouchInjector::touchDown(const Point& point, const std::string& displayIdentifier) {
     KS_ASSERT_MAIN_THREAD();
-    if (!_isTouchDisplay(displayIdentifier)) {
+    const std::optional<TouchDisplay> display = _touchDisplay(displayIdentifier);
+    if (!display) {
         return std::nullopt;
     }
-    const std::optional<long> finger = TKEventInjector::sharedInstance()->touchDown(point);
-    if (finger) {
-        _recordTouch("touchDown", Value{{"finger", *finger}, {"x", point.x}, {"y", point.y}});
+    if (!isFinitePoint(point)) {
+        RWSLogHID().error("Refusing a touch at %@: not a point on the screen", point.description());
+        return std::nullopt;
     }
+    const std::optional<long> finger = _freeFinger();
+    if (!finger) {
+        RWSLogHID().error("Refusing a touch at %@: all %ld fingers are down", point.description(),
+                          kMaximumFingers);
+        return std::nullopt;
+    }
+    _fingers[*finger] = {
+        TKEventDispatcher::sharedInstance()->touchDown(point, display->screen, TKTouchType::Direct),
+        display->identifier};
+    _recordTouch("touchDown", *finger, display->identifier, point);
     return finger;
 }
 
 bool RWSTouchInjector::touchMove(long finger, const Point& point) {
     KS_ASSERT_MAIN_THREAD();
-    if (!TKEventInjector::sharedInstance()->touchMove(finger, point)) {
+    auto found = _fingers.find(finger);
+    if (found == _fingers.end()) {
+        RWSLogHID().error("Refusing to move finger %ld: it is not down", finger);
         return false;
     }
-    _recordTouch("touchMove", Value{{"finger", finger}, {"x", point.x}, {"y", point.y}});
+    if (!isFinitePoint(point)) {
+        RWSLogHID().error("Refusing to move finger %ld to %@: not a point on the screen", finger,
+                          point.description());
+        return false;
+    }
+    const Finger moved = found->second;
+    TKEventDispatcher::sharedInstance()->touchMove(moved.touch, point);
+    _recordTouch("touchMove", finger, moved.displayIdentifier, point);
     return true;
 }
 
 bool RWSTouchInjector::touchUp(long finger) {
     KS_ASSERT_MAIN_THREAD();
-    if (!TKEventInjector::sharedInstance()->touchUp(finger)) {
+    auto found = _fingers.find(finger);
+    if (found == _fingers.end()) {
+        RWSLogHID().error("Refusing to lift finger %ld: it is not down", finger);
         return false;
     }
-    _recordTouch("touchUp", Value{{"finger", finger}});
+    const Finger lifted = found->second;
+    _fingers.erase(found);
+    TKEventDispatcher::sharedInstance()->touchUp(lifted.touch);
+    _recordTouch("touchUp", finger, lifted.displayIdentifier, std::nullopt);
     return true;
+}
+
+std::shared_ptr<TKTouch> RWSTouchInjector::touchForFinger(long finger) const {
+    KS_ASSERT_MAIN_THREAD();
+    auto found = _fingers.find(finger);
+    return found == _fingers.end() ? nullptr : found->second.touch;
 }
 
 bool RWSTouchInjector::tap(const Point& point, const std::string& displayIdentifier) {
@@ -79,20 +112,20 @@ bool RWSTouchInjector::tap(const Point& point, const std::string& displayIdentif
 bool RWSTouchInjector::swipe(const Point& from, const Point& to, TimeInterval duration, int steps,
                              const std::string& displayIdentifier) {
     KS_ASSERT_MAIN_THREAD();
-    if (!_isTouchDisplay(displayIdentifier) || !_isValidGesture(duration, steps)) {
+    if (!_touchDisplay(displayIdentifier) || !_isValidGesture(duration, steps)) {
         return false;
     }
     if (!isFinitePoint(to)) {
         RWSLogHID().error("Refusing a swipe to %@: not a point on the screen", to.description());
         return false;
     }
-    return _play({{from, to}}, duration, steps);
+    return _play({{from, to}}, duration, steps, displayIdentifier);
 }
 
 bool RWSTouchInjector::pinch(const Point& center, double startDistance, double endDistance,
                              TimeInterval duration, int steps, const std::string& displayIdentifier) {
     KS_ASSERT_MAIN_THREAD();
-    if (!_isTouchDisplay(displayIdentifier) || !_isValidGesture(duration, steps)) {
+    if (!_touchDisplay(displayIdentifier) || !_isValidGesture(duration, steps)) {
         return false;
     }
     if (!(startDistance >= kMinimumPinchDistance && endDistance >= kMinimumPinchDistance) ||
@@ -105,32 +138,60 @@ bool RWSTouchInjector::pinch(const Point& center, double startDistance, double e
     const double endHalf = endDistance / 2;
     return _play({{{center.x - startHalf, center.y}, {center.x - endHalf, center.y}},
                   {{center.x + startHalf, center.y}, {center.x + endHalf, center.y}}},
-                 duration, steps);
+                 duration, steps, displayIdentifier);
 }
 
 void RWSTouchInjector::cancelTouchesOnDisplay(const std::string& displayIdentifier) {
     KS_ASSERT_MAIN_THREAD();
     RWSHistory::sharedInstance()->record("cancelTouches", Value{{"display", displayIdentifier}});
-    // Every finger is on the main display: the only one with a screen.
-    if (_isTouchDisplay(displayIdentifier)) {
-        TKEventInjector::sharedInstance()->cancelAllTouches();
+    // The main display's fingers keep no identifier.
+    const std::string& mainIdentifier = WKDisplayManager::sharedInstance()->mainDisplay()->identifier();
+    const std::string kept = displayIdentifier == mainIdentifier ? std::string() : displayIdentifier;
+    std::vector<std::shared_ptr<TKTouch>> cancelled;
+    std::erase_if(_fingers, [&](const auto& entry) {
+        if (entry.second.displayIdentifier != kept) {
+            return false;
+        }
+        cancelled.push_back(entry.second.touch);
+        return true;
+    });
+    for (const std::shared_ptr<TKTouch>& touch : cancelled) {
+        TKEventDispatcher::sharedInstance()->touchCancel(touch);
     }
 }
 
 void RWSTouchInjector::cancelAllTouches() {
     KS_ASSERT_MAIN_THREAD();
     RWSHistory::sharedInstance()->record("cancelAllTouches");
-    TKEventInjector::sharedInstance()->cancelAllTouches();
+    const std::map<long, Finger> cancelled = std::exchange(_fingers, {});
+    for (const auto& [finger, down] : cancelled) {
+        TKEventDispatcher::sharedInstance()->touchCancel(down.touch);
+    }
 }
 
-bool RWSTouchInjector::_isTouchDisplay(const std::string& displayIdentifier) const {
-    if (displayIdentifier.empty() ||
-        displayIdentifier == WKDisplayManager::sharedInstance()->mainDisplay()->identifier()) {
-        return true;
+std::optional<RWSTouchInjector::TouchDisplay>
+RWSTouchInjector::_touchDisplay(const std::string& displayIdentifier) const {
+    const std::shared_ptr<WKDisplayManager> displays = WKDisplayManager::sharedInstance();
+    if (displayIdentifier.empty() || displayIdentifier == displays->mainDisplay()->identifier()) {
+        return TouchDisplay{{}, TKScreen::mainScreen()};
     }
-    RWSLogHID().error("Refusing touches on display %@: only the main display has a touch screen",
+    const std::shared_ptr<WKSDisplay> car = displays->carDisplay();
+    if (car && car->identifier() == displayIdentifier) {
+        return TouchDisplay{displayIdentifier, displays->screenForDisplay(car)};
+    }
+    RWSLogHID().error("Refusing touches on display %@: only the main display and a connected car display "
+                      "have touch screens",
                       displayIdentifier);
-    return false;
+    return std::nullopt;
+}
+
+std::optional<long> RWSTouchInjector::_freeFinger() const {
+    for (long finger = 0; finger < kMaximumFingers; ++finger) {
+        if (!_fingers.contains(finger)) {
+            return finger;
+        }
+    }
+    return std::nullopt;
 }
 
 bool RWSTouchInjector::_isValidGesture(TimeInterval duration, int steps) const {
@@ -143,23 +204,23 @@ bool RWSTouchInjector::_isValidGesture(TimeInterval duration, int steps) const {
     return true;
 }
 
-bool RWSTouchInjector::_play(const std::vector<Path>& paths, TimeInterval duration, int steps) {
-    const std::shared_ptr<TKEventInjector> injector = TKEventInjector::sharedInstance();
-    struct Finger {
+bool RWSTouchInjector::_play(const std::vector<Path>& paths, TimeInterval duration, int steps,
+                             const std::string& displayIdentifier) {
+    struct PlayedFinger {
         long finger;
         std::weak_ptr<TKTouch> touch;
         Path path;
     };
-    std::vector<Finger> fingers;
+    std::vector<PlayedFinger> fingers;
     for (const Path& path : paths) {
-        const std::optional<long> finger = touchDown(path.from);
+        const std::optional<long> finger = touchDown(path.from, displayIdentifier);
         if (!finger) {
-            for (const Finger& down : fingers) {
+            for (const PlayedFinger& down : fingers) {
                 touchUp(down.finger);
             }
             return false;
         }
-        fingers.push_back({*finger, injector->touchForFinger(*finger), path});
+        fingers.push_back({*finger, touchForFinger(*finger), path});
     }
     const std::weak_ptr<RWSTouchInjector> weakSelf = sharedFromThis<RWSTouchInjector>();
     for (int step = 1; step <= steps; ++step) {
@@ -172,10 +233,9 @@ bool RWSTouchInjector::_play(const std::vector<Path>& paths, TimeInterval durati
             }
             // A finger that went up or was cancelled meanwhile has ended its part.
             std::vector<long> active;
-            for (const Finger& finger : fingers) {
+            for (const PlayedFinger& finger : fingers) {
                 const std::shared_ptr<TKTouch> expected = finger.touch.lock();
-                if (expected &&
-                    TKEventInjector::sharedInstance()->touchForFinger(finger.finger) == expected) {
+                if (expected && self->touchForFinger(finger.finger) == expected) {
                     active.push_back(finger.finger);
                     self->touchMove(finger.finger, pointAlong(finger.path.from, finger.path.to, fraction));
                 }
@@ -191,7 +251,16 @@ bool RWSTouchInjector::_play(const std::vector<Path>& paths, TimeInterval durati
     return true;
 }
 
-void RWSTouchInjector::_recordTouch(const char* request, Value arguments) {
+void RWSTouchInjector::_recordTouch(const char* request, long finger, const std::string& displayIdentifier,
+                                    const std::optional<Point>& point) {
+    Value arguments{{"finger", finger}};
+    if (point) {
+        arguments.set("x", point->x);
+        arguments.set("y", point->y);
+    }
+    if (!displayIdentifier.empty()) {
+        arguments.set("display", displayIdentifier);
+    }
     RWSHistory::sharedInstance()->record(request, std::move(arguments));
     RWSUserEventTimer::sharedInstance()->noteUserEvent();
 }

@@ -43,6 +43,27 @@ WKDisplayManager::WKDisplayManager(const Size& mainDisplaySize) {
         std::make_shared<WKSDisplay>(WKSDisplayType::Main, "main", Rect{{0, 0}, mainDisplaySize}));
 }
 
+std::shared_ptr<WKSDisplay> WKDisplayManager::carDisplay() const {
+    KS_ASSERT_MAIN_THREAD();
+    auto found = std::ranges::find_if(_displays, [](const auto& display) { return display->isCarDisplay(); });
+    return found == _displays.end() ? nullptr : *found;
+}
+
+std::shared_ptr<TKScreen>
+WKDisplayManager::screenForDisplay(const std::shared_ptr<WKSDisplay>& display) const {
+    KS_ASSERT_MAIN_THREAD();
+    const auto isConnected = [&](const auto& listed) { return listed->isEqual(*display); };
+    if (display == nullptr || std::ranges::none_of(_displays, isConnected)) {
+        return nullptr;
+    }
+    // The simulated device may replace the main screen after the displays are made.
+    if (display->isMainDisplay()) {
+        return TKScreen::mainScreen();
+    }
+    auto found = _screens.find(display->identifier());
+    return found == _screens.end() ? nullptr : found->second;
+}
+
 void WKDisplayManager::addObserver(const std::shared_ptr<WKDisplayManagerObserver>& observer) {
     KS_ASSERT_MAIN_THREAD();
     _observers.add(observer);
@@ -59,12 +80,15 @@ std::shared_ptr<WKSDisplay> WKDisplayManager::connectCarDisplay(const Size& size
         logDisplay().error("Refusing to connect a car display of %{public}@ points", size.description());
         return nullptr;
     }
-    if (std::ranges::any_of(_displays, [](const auto& display) { return display->isCarDisplay(); })) {
+    if (carDisplay()) {
         logDisplay().error("Refusing to connect a second car display");
         return nullptr;
     }
     auto display = std::make_shared<WKSDisplay>(
         WKSDisplayType::Car, "car-" + std::to_string(++_carDisplaysConnected), Rect{{0, 0}, size});
+    auto screen = TKScreen::withSizeScaleIdiom(size, kCarDisplayScale, TKUserInterfaceIdiom::Unspecified);
+    TKScreen::addScreen(screen);
+    _screens[display->identifier()] = std::move(screen);
     auto self = sharedFromThis<WKDisplayManager>();
     logDisplay().info("Connecting %@", display);
     _observers.notify(&WKDisplayManagerObserver::displayManagerWillConnectDisplay, self, display);
@@ -82,6 +106,9 @@ void WKDisplayManager::disconnectDisplay(const std::shared_ptr<WKSDisplay>& disp
         return;
     }
     _displays.erase(found);
+    if (auto screen = _screens.extract(display->identifier())) {
+        TKScreen::removeScreen(screen.mapped());
+    }
     logDisplay().info("Disconnected %@", display);
     _observers.notify(&WKDisplayManagerObserver::displayManagerDidDisconnectDisplay,
                       sharedFromThis<WKDisplayManager>(), display);

@@ -6,12 +6,19 @@
 #include "welkin/WKDisplayManagerObserver.h"
 #include "welkin/WKSDisplay.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
+
+class TKScreen;
 
 // The displays of the device: the main display, always there, and a car
 // display while one is connected. Tests and the control channel connect and
-// disconnect the car display. Main thread only.
+// disconnect the car display. Each display has its screen in the toolkit,
+// where windows show on it and the renderer draws it: the main display the
+// main screen, a car display a screen of its own while it is connected.
+// Main thread only.
 class WKDisplayManager final : public Object {
 public:
     // Made on first use; its main display has the simulated device's screen
@@ -25,20 +32,31 @@ public:
     const std::shared_ptr<WKSDisplay>& mainDisplay() const { return _displays.front(); }
     // The main display first, then the others in the order they connected.
     std::vector<std::shared_ptr<WKSDisplay>> displays() const { return _displays; }
+    // The connected car display; nullptr when there is none.
+    std::shared_ptr<WKSDisplay> carDisplay() const;
+    // The toolkit's screen of a connected display; nullptr for any other.
+    std::shared_ptr<TKScreen> screenForDisplay(const std::shared_ptr<WKSDisplay>& display) const;
 
     void addObserver(const std::shared_ptr<WKDisplayManagerObserver>& observer);
     void removeObserver(const WKDisplayManagerObserver* observer);
 
     // Connects a car display of `size` points, telling the observers it will
-    // connect and then that it did. Refused (nullptr, logged) while a car
-    // display is connected or for a size that is not positive.
+    // connect and then that it did; its screen (at kCarDisplayScale) is added
+    // to the toolkit's screens before they hear of it. Refused (nullptr,
+    // logged) while a car display is connected or for a size that is not
+    // positive.
     std::shared_ptr<WKSDisplay> connectCarDisplay(const Size& size);
-    // Disconnects a connected display other than the main one; anything else
-    // is refused with a log line.
+    // Disconnects a connected display other than the main one, and takes its
+    // screen out of the toolkit's; anything else is refused with a log line.
     void disconnectDisplay(const std::shared_ptr<WKSDisplay>& display);
+
+    // A car's head unit shows one pixel per point.
+    static constexpr double kCarDisplayScale = 1;
 
 private:
     std::vector<std::shared_ptr<WKSDisplay>> _displays;
+    // The screens of the connected displays other than the main one, by identifier.
+    std::map<std::string, std::shared_ptr<TKScreen>> _screens;
     ObserverList<WKDisplayManagerObserver> _observers;
     // Each car display connected gets an identifier of its own.
     int _carDisplaysConnected = 0;

@@ -5,11 +5,13 @@
 
 #include "dispatch/RunLoop.h"
 #include "harness/TestEnvironment.h"
-#include "toolkit/TKEventInjector.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKTouch.h"
+#include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,6 +28,9 @@ std::vector<std::string> touchLines() {
         if (record.arguments.contains("x")) {
             line << " " << record.arguments["x"].doubleValue() << "," << record.arguments["y"].doubleValue();
         }
+        if (record.arguments.contains("display")) {
+            line << " on " << record.arguments["display"].stringValue();
+        }
         lines.push_back(line.str());
     }
     return lines;
@@ -38,11 +43,11 @@ protected:
 
 TEST_F(RWSHIDTouchTests, ASwipeMovesInStepsOverItsDurationAndLiftsWithTheLast) {
     ASSERT_TRUE(touches->swipe({100, 500}, {100, 100}, 0.5, 2));
-    EXPECT_NE(TKEventInjector::sharedInstance()->touchForFinger(0), nullptr);
+    EXPECT_NE(touches->touchForFinger(0), nullptr);
     RunLoop::advance(1);
     EXPECT_EQ(touchLines(), (std::vector<std::string>{"0 touchDown 0 100,500", "0.25 touchMove 0 100,300",
                                                       "0.5 touchMove 0 100,100", "0.5 touchUp 0"}));
-    EXPECT_EQ(TKEventInjector::sharedInstance()->touchForFinger(0), nullptr);
+    EXPECT_EQ(touches->touchForFinger(0), nullptr);
 }
 
 TEST_F(RWSHIDTouchTests, APinchMovesTwoFingersAboutItsCenter) {
@@ -56,7 +61,7 @@ TEST_F(RWSHIDTouchTests, APinchMovesTwoFingersAboutItsCenter) {
 TEST_F(RWSHIDTouchTests, CancelledFingersEndTheirGesture) {
     ASSERT_TRUE(touches->swipe({0, 0}, {0, 400}, 1, 4));
     RunLoop::advance(0.3);
-    const std::shared_ptr<TKTouch> touch = TKEventInjector::sharedInstance()->touchForFinger(0);
+    const std::shared_ptr<TKTouch> touch = touches->touchForFinger(0);
     ASSERT_NE(touch, nullptr);
     RWSHIDServicesCancelTouchesOnDisplay(WKDisplayManager::sharedInstance()->mainDisplay()->identifier());
     EXPECT_EQ(touch->phase(), TKTouchPhase::Cancelled);
@@ -64,25 +69,62 @@ TEST_F(RWSHIDTouchTests, CancelledFingersEndTheirGesture) {
     ASSERT_EQ(touches->touchDown({50, 50}), 0);
     RunLoop::advance(1);
     EXPECT_EQ(touchLines().size(), 3u) << "down, one move, the new finger's down";
-    EXPECT_NE(TKEventInjector::sharedInstance()->touchForFinger(0), nullptr);
+    EXPECT_NE(touches->touchForFinger(0), nullptr);
     RWSHIDServicesCancelAllTouches();
-    EXPECT_EQ(TKEventInjector::sharedInstance()->touchForFinger(0), nullptr);
+    EXPECT_EQ(touches->touchForFinger(0), nullptr);
+}
+
+TEST_F(RWSHIDTouchTests, FingersOnTheCarDisplayTouchItsScreen) {
+    const std::shared_ptr<WKDisplayManager> displays = WKDisplayManager::sharedInstance();
+    const std::shared_ptr<WKSDisplay> car = displays->connectCarDisplay({800, 480});
+    ASSERT_NE(car, nullptr);
+    auto mainWindow = std::make_shared<TKWindow>();
+    mainWindow->makeKeyAndVisible();
+    auto carWindow = std::make_shared<TKWindow>(Rect{{0, 0}, {800, 480}});
+    carWindow->setScreen(displays->screenForDisplay(car));
+    carWindow->setHidden(false);
+
+    const std::optional<long> onCar = touches->touchDown({600, 100}, car->identifier());
+    const std::optional<long> onMain = touches->touchDown({100, 100});
+    ASSERT_EQ(onCar, 0);
+    ASSERT_EQ(onMain, 1);
+    EXPECT_EQ(touches->touchForFinger(0)->window(), carWindow);
+    EXPECT_EQ(touches->touchForFinger(1)->window(), mainWindow);
+
+    // Cancelling one display's fingers leaves the other's down.
+    const std::shared_ptr<TKTouch> carTouch = touches->touchForFinger(0);
+    RWSHIDServicesCancelTouchesOnDisplay(car->identifier());
+    EXPECT_EQ(carTouch->phase(), TKTouchPhase::Cancelled);
+    EXPECT_EQ(touches->touchForFinger(0), nullptr);
+    ASSERT_NE(touches->touchForFinger(1), nullptr);
+    ASSERT_TRUE(touches->swipe({700, 400}, {100, 400}, 0.1, 1, car->identifier()));
+    RunLoop::advance(1);
+    EXPECT_EQ(touchLines(),
+              (std::vector<std::string>{"0 touchDown 0 600,100 on car-1", "0 touchDown 1 100,100",
+                                        "0 touchDown 0 700,400 on car-1", "0.1 touchMove 0 100,400 on car-1",
+                                        "0.1 touchUp 0 on car-1"}));
 }
 
 TEST_F(RWSHIDTouchTests, BadTouchInputIsRefused) {
-    const std::shared_ptr<WKSDisplay> car = WKDisplayManager::sharedInstance()->connectCarDisplay({800, 480});
-    ASSERT_NE(car, nullptr);
-    EXPECT_FALSE(touches->touchDown({10, 10}, car->identifier()));
+    EXPECT_FALSE(touches->touchDown({10, 10}, "car-1"));
     EXPECT_FALSE(touches->tap({10, 10}, "no-such-display"));
+    EXPECT_FALSE(touches->touchDown({NAN, 10}));
     EXPECT_FALSE(touches->swipe({0, 0}, {10, 10}, 1, 0));
     EXPECT_FALSE(touches->swipe({0, 0}, {10, 10}, -1, 2));
     EXPECT_FALSE(touches->pinch({0, 0}, 100, 0, 1, 2));
     EXPECT_FALSE(touches->touchMove(3, {1, 1}));
     EXPECT_FALSE(touches->touchUp(3));
+    for (long finger = 0; finger < RWSTouchInjector::kMaximumFingers; ++finger) {
+        ASSERT_EQ(touches->touchDown({1, 1}), finger);
+    }
+    EXPECT_FALSE(touches->touchDown({1, 1}));
+    EXPECT_FALSE(touches->touchMove(0, {INFINITY, 1}));
     RunLoop::advance(2);
-    EXPECT_TRUE(touchLines().empty());
-    EXPECT_FALSE(
-        TestEnvironment::logs().recordsContaining("only the main display has a touch screen").empty());
+    EXPECT_EQ(touchLines().size(), static_cast<std::size_t>(RWSTouchInjector::kMaximumFingers));
+    EXPECT_EQ(TestEnvironment::logs()
+                  .recordsContaining("only the main display and a connected car display have touch screens")
+                  .size(),
+              2u);
 }
 
 } // namespace

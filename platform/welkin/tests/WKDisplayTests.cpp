@@ -4,6 +4,7 @@
 #include "foundation/LogCapture.h"
 #include "foundation/SingletonRegistry.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,31 @@ TEST(WKDisplayTests, ACarDisplayConnectsAndDisconnects) {
                                         "did disconnect car-1 (not listed)",
                                         "will connect car-2 (not listed)", "did connect car-2 (listed)"}));
     EXPECT_FALSE(again->isEqual(*car));
+}
+
+TEST(WKDisplayTests, EachConnectedDisplayHasAToolkitScreen) {
+    auto manager = std::make_shared<WKDisplayManager>(Size{375, 667});
+    EXPECT_EQ(manager->carDisplay(), nullptr);
+    EXPECT_EQ(manager->screenForDisplay(manager->mainDisplay()), TKScreen::mainScreen());
+
+    auto car = manager->connectCarDisplay({800, 480});
+    ASSERT_EQ(manager->carDisplay(), car);
+    std::shared_ptr<TKScreen> screen = manager->screenForDisplay(car);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->bounds(), (Rect{{0, 0}, {800, 480}}));
+    EXPECT_EQ(screen->scale(), WKDisplayManager::kCarDisplayScale);
+    EXPECT_EQ(TKScreen::screens(), (std::vector<std::shared_ptr<TKScreen>>{TKScreen::mainScreen(), screen}));
+
+    // The main display follows the main screen when the device replaces it.
+    auto replaced = TKScreen::withSizeScaleIdiom({375, 667}, 3, TKUserInterfaceIdiom::Phone);
+    TKScreen::setMainScreen(replaced);
+    EXPECT_EQ(manager->screenForDisplay(manager->mainDisplay()), replaced);
+
+    manager->disconnectDisplay(car);
+    EXPECT_EQ(manager->carDisplay(), nullptr);
+    EXPECT_EQ(manager->screenForDisplay(car), nullptr);
+    EXPECT_EQ(TKScreen::screens(), std::vector<std::shared_ptr<TKScreen>>{replaced});
+    EXPECT_EQ(manager->screenForDisplay(nullptr), nullptr);
 }
 
 TEST(WKDisplayTests, ChangesThatDoNotApplyAreRefused) {
