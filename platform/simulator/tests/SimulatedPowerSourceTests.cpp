@@ -1,0 +1,83 @@
+#include "simulator/SimulatedPowerSource.h"
+
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
+#include "harness/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SimulatedPowerSourceTests : public testing::Test {
+protected:
+    void SetUp() override {
+        token = NotificationCenter::defaultCenter()->addObserverForName(
+            std::string(kSimulatedPowerSourceDidChangeNotification), nullptr, nullptr,
+            [this](const Notification& notification) { posted.push_back(notification.userInfo()); });
+    }
+    void TearDown() override { NotificationCenter::defaultCenter()->removeObserver(token); }
+
+    std::shared_ptr<SimulatedPowerSource> source = SimulatedPowerSource::sharedInstance();
+    std::shared_ptr<Object> token;
+    std::vector<Value> posted;
+};
+
+TEST_F(SimulatedPowerSourceTests, TheDeviceStartsFullOnBattery) {
+    EXPECT_EQ(source->state(), (SimulatedPowerState{100, false, false}));
+    EXPECT_EQ(source->status(), (Value{{"CurrentCapacity", 100},
+                                       {"MaxCapacity", 100},
+                                       {"ExternalConnected", false},
+                                       {"ExternalChargeCapable", false},
+                                       {"IsCharging", false},
+                                       {"FullyCharged", false}}));
+}
+
+TEST_F(SimulatedPowerSourceTests, AChangePostsTheNewStatusOnce) {
+    ASSERT_EQ(source->setState({35, true, true}), std::nullopt);
+    ASSERT_EQ(source->setState({35, true, true}), std::nullopt);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], source->status());
+    EXPECT_EQ(posted[0]["CurrentCapacity"].integerValue(), 35);
+    EXPECT_TRUE(posted[0]["IsCharging"].boolValue());
+    EXPECT_TRUE(posted[0]["ExternalChargeCapable"].boolValue());
+    EXPECT_FALSE(posted[0]["FullyCharged"].boolValue());
+
+    ASSERT_EQ(source->setState({100, false, true}), std::nullopt);
+    EXPECT_TRUE(source->status()["FullyCharged"].boolValue());
+}
+
+TEST_F(SimulatedPowerSourceTests, ImpossibleStatesAreRefused) {
+    const struct {
+        SimulatedPowerState state;
+        std::string reason;
+    } cases[] = {
+        {{-1, false, false}, "a battery level is 0 to 100 percent, not -1"},
+        {{101, false, true}, "a battery level is 0 to 100 percent, not 101"},
+        {{50, true, false}, "the battery charges only on external power"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.reason);
+        EXPECT_EQ(source->setState(test.state), test.reason);
+    }
+    EXPECT_EQ(source->state(), SimulatedPowerState{});
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Refusing the power state").size(), 3u);
+}
+
+TEST_F(SimulatedPowerSourceTests, AChargerChargesABatteryThatIsNotFull) {
+    source->setExternalPowerConnected(true);
+    EXPECT_EQ(source->state(), (SimulatedPowerState{100, false, true}));
+    ASSERT_EQ(source->setState({60, false, false}), std::nullopt);
+    source->setExternalPowerConnected(true);
+    EXPECT_EQ(source->state(), (SimulatedPowerState{60, true, true}));
+    source->setExternalPowerConnected(false);
+    EXPECT_EQ(source->state(), (SimulatedPowerState{60, false, false}));
+    EXPECT_EQ(posted.size(), 4u);
+}
+
+} // namespace
