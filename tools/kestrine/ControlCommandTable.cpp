@@ -6,6 +6,7 @@
 #include "commands/DeviceCommands.h"
 #include "commands/DisplayCommands.h"
 #include "commands/DumpCommands.h"
+#include "commands/PowerCommands.h"
 #include "commands/ScreenshotCommands.h"
 #include "commands/TimeCommands.h"
 #include "commands/TouchCommands.h"
@@ -20,8 +21,9 @@
 ControlCommandTable ControlCommandTable::standard() {
     std::vector<Entry> entries;
     for (auto family : {&ButtonCommands::entries, &TouchCommands::entries, &DeviceCommands::entries,
-                        &TimeCommands::entries, &ApplicationCommands::entries, &DisplayCommands::entries,
-                        &ScreenshotCommands::entries, &DumpCommands::entries, &BulletinCommands::entries}) {
+                        &PowerCommands::entries, &TimeCommands::entries, &ApplicationCommands::entries,
+                        &DisplayCommands::entries, &ScreenshotCommands::entries, &DumpCommands::entries,
+                        &BulletinCommands::entries}) {
         for (Entry& entry : family()) {
             entries.push_back(std::move(entry));
         }

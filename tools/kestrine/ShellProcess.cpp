@@ -7,6 +7,8 @@
 #include "RunFolder.h"
 #include "StandInApplication.h"
 
+#include "rearward/RWSServer.h"
+
 #include "welkin/WKSystemAppMain.h"
 
 #include "simulator/ResourceDirectory.h"
@@ -49,6 +51,7 @@ int ShellProcess::run() {
         return EXIT_FAILURE;
     }
     StandInApplication::registerClass();
+    RWSServer::start();
     return _options.virtualTime ? _runOnVirtualClock() : _runOnRealClock();
 }
 

@@ -11,8 +11,8 @@ class ControlCommandQueue;
 class ControlServer;
 
 // One run of the shell, in the process the supervisor started: the clock,
-// the home, the control socket, then the system application's main with the
-// application class; its control commands and script run until the process
+// the home, the control socket, the event server, then the system
+// application's main with the application class; its control commands and script run until the process
 // ends. Prints "ready <control socket path>" on standard output once the
 // application has finished launching and its first frame is committed.
 class ShellProcess {

@@ -51,9 +51,11 @@ std::shared_ptr<TKLabel> labelWithTextFrameSize(const std::string& text, const R
 }
 
 void logKey(const std::shared_ptr<const RWSHIDEvent>& event) {
+    const std::string display =
+        event->displayIdentifier().empty() ? std::string() : " on display " + event->displayIdentifier();
     WKLogSystemApp().log(
-        "The stand-in application got the key page 0x%x usage 0x%x %{public}@ from source %d",
-        event->usagePage(), event->usage(), event->isDown() ? "down" : "up", event->source());
+        "The stand-in application got the key page 0x%x usage 0x%x %{public}@ from source %d%{public}@",
+        event->usagePage(), event->usage(), event->isDown() ? "down" : "up", event->source(), display);
 }
 
 } // namespace

@@ -20,7 +20,8 @@ public:
 
     void applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>& application) override;
     // Each key that reaches the application object is logged: "The stand-in
-    // application got the key page 0xc usage 0x40 down from source 0".
+    // application got the key page 0xc usage 0x40 down from source 0", with
+    // " on display car-1" for a key of the car display.
     void _handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) override;
     bool _handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) override;
 

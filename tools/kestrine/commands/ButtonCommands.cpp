@@ -1,9 +1,12 @@
 #include "commands/ButtonCommands.h"
 
 #include "ControlInvocation.h"
+#include "commands/DisplayOption.h"
 
 #include "rearward/RWSHIDButton.h"
 #include "rearward/RWSHIDEventServer.h"
+
+#include "welkin/WKSDisplay.h"
 
 #include "foundation/LogFormat.h"
 
@@ -18,6 +21,10 @@ std::optional<RWSHIDButton> buttonArgument(const std::shared_ptr<ControlInvocati
     return RWSHIDButtonFromName(invocation->arguments().text("BUTTON"));
 }
 
+RWSHIDInputOptions inputFromDisplay(const WKSDisplay& display) {
+    return {kRWSHIDEventSourceBuiltIn, DisplayOption::inputIdentifier(display)};
+}
+
 } // namespace
 
 std::vector<ControlCommandTable::Entry> ButtonCommands::entries() {
@@ -25,19 +32,25 @@ std::vector<ControlCommandTable::Entry> ButtonCommands::entries() {
 }
 
 void ButtonCommands::press(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::shared_ptr<WKSDisplay> display = DisplayOption::displayOfInvocation(invocation);
+    if (!display) {
+        return;
+    }
     const std::optional<RWSHIDButton> button = buttonArgument(invocation);
     const TimeInterval holdDuration = invocation->arguments().number("--duration", kDefaultHoldDuration);
     const long clicks = invocation->arguments().integer("--clicks", 1);
-    const bool sent = clicks == 1 ? RWSHIDEventServer::sharedInstance()->pressButton(*button, holdDuration)
-                                  : RWSHIDEventServer::sharedInstance()->clickButton(
-                                        *button, static_cast<int>(clicks), holdDuration, kClickInterval);
+    const RWSHIDInputOptions input = inputFromDisplay(*display);
+    std::shared_ptr<RWSHIDEventServer> server = RWSHIDEventServer::sharedInstance();
+    const bool sent = clicks == 1 ? server->pressButton(*button, holdDuration, input)
+                                  : server->clickButton(*button, static_cast<int>(clicks), holdDuration,
+                                                        kClickInterval, input);
     if (!sent) {
         invocation->fail(kRefused);
         return;
     }
     const TimeInterval playing =
         static_cast<double>(clicks) * holdDuration + static_cast<double>(clicks - 1) * kClickInterval;
-    const std::string name(RWSHIDButtonName(*button));
+    const std::string name = std::string(RWSHIDButtonName(*button)) + DisplayOption::replySuffix(*display);
     invocation->after(playing, [invocation, name, clicks] {
         invocation->succeed(clicks == 1
                                 ? "pressed " + name
@@ -46,21 +59,31 @@ void ButtonCommands::press(const std::shared_ptr<ControlInvocation>& invocation)
 }
 
 void ButtonCommands::hold(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::shared_ptr<WKSDisplay> display = DisplayOption::displayOfInvocation(invocation);
+    if (!display) {
+        return;
+    }
     const std::optional<RWSHIDButton> button = buttonArgument(invocation);
-    if (!RWSHIDEventServer::sharedInstance()->buttonDown(*button)) {
+    if (!RWSHIDEventServer::sharedInstance()->buttonDown(*button, inputFromDisplay(*display))) {
         invocation->fail(kRefused);
         return;
     }
-    invocation->succeed("holding " + std::string(RWSHIDButtonName(*button)));
+    invocation->succeed("holding " + std::string(RWSHIDButtonName(*button)) +
+                        DisplayOption::replySuffix(*display));
 }
 
 void ButtonCommands::release(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::shared_ptr<WKSDisplay> display = DisplayOption::displayOfInvocation(invocation);
+    if (!display) {
+        return;
+    }
     const std::optional<RWSHIDButton> button = buttonArgument(invocation);
-    if (!RWSHIDEventServer::sharedInstance()->buttonUp(*button)) {
+    if (!RWSHIDEventServer::sharedInstance()->buttonUp(*button, inputFromDisplay(*display))) {
         invocation->fail(kRefused);
         return;
     }
-    invocation->succeed("released " + std::string(RWSHIDButtonName(*button)));
+    invocation->succeed("released " + std::string(RWSHIDButtonName(*button)) +
+                        DisplayOption::replySuffix(*display));
 }
 
 void ButtonCommands::ringer(const std::shared_ptr<ControlInvocation>& invocation) {

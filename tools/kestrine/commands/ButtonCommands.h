@@ -12,7 +12,8 @@ class ControlInvocation;
 // The device's buttons and its ringer switch, through the event server:
 // "press BUTTON [--duration SECONDS] [--clicks N]" (a press, or several, held
 // that long each), "hold BUTTON" and "release BUTTON" (down and up apart),
-// "ringer on|off". A press replies once its last release has been delivered.
+// "ringer on|off". The buttons take "--display car" for the car display's
+// buttons. A press replies once its last release has been delivered.
 class ButtonCommands {
 public:
     static constexpr TimeInterval kDefaultHoldDuration = 0.1;

@@ -6,25 +6,12 @@
 
 #include "foundation/LogFormat.h"
 
-namespace {
-
-std::shared_ptr<WKSDisplay> connectedCarDisplay() {
-    for (const auto& display : WKDisplayManager::sharedInstance()->displays()) {
-        if (display->isCarDisplay()) {
-            return display;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
 std::vector<ControlCommandTable::Entry> DisplayCommands::entries() {
     return {{"attach", &attach}, {"detach", &detach}};
 }
 
 void DisplayCommands::attach(const std::shared_ptr<ControlInvocation>& invocation) {
-    if (std::shared_ptr<WKSDisplay> connected = connectedCarDisplay()) {
+    if (std::shared_ptr<WKSDisplay> connected = WKDisplayManager::sharedInstance()->carDisplay()) {
         invocation->fail("a car display is already attached (" + connected->identifier() + ")");
         return;
     }
@@ -40,7 +27,7 @@ void DisplayCommands::attach(const std::shared_ptr<ControlInvocation>& invocatio
 }
 
 void DisplayCommands::detach(const std::shared_ptr<ControlInvocation>& invocation) {
-    std::shared_ptr<WKSDisplay> display = connectedCarDisplay();
+    std::shared_ptr<WKSDisplay> display = WKDisplayManager::sharedInstance()->carDisplay();
     if (!display) {
         invocation->fail("no car display is attached");
         return;

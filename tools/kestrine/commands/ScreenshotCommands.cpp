@@ -1,6 +1,9 @@
 #include "commands/ScreenshotCommands.h"
 
 #include "ControlInvocation.h"
+#include "commands/DisplayOption.h"
+
+#include "welkin/WKDisplayManager.h"
 
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
@@ -14,11 +17,15 @@ std::vector<ControlCommandTable::Entry> ScreenshotCommands::entries() {
 }
 
 void ScreenshotCommands::screenshot(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::shared_ptr<WKSDisplay> display = DisplayOption::displayOfInvocation(invocation);
+    if (!display) {
+        return;
+    }
     const std::string path = invocation->arguments().text("FILE");
-    std::shared_ptr<TKScreen> screen = TKScreen::mainScreen();
+    std::shared_ptr<TKScreen> screen = WKDisplayManager::sharedInstance()->screenForDisplay(display);
     std::shared_ptr<TKPixelSurface> surface = TKRenderer::surfaceWithScreenScale(screen, screen->scale());
     if (!surface) {
-        invocation->fail("cannot draw the main display (see the log)");
+        invocation->fail("cannot draw the display " + display->identifier() + " (see the log)");
         return;
     }
     if (!TKRenderer::writePNG(surface->pixelBuffer(), path)) {

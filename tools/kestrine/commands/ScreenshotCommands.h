@@ -7,7 +7,8 @@
 
 class ControlInvocation;
 
-// "screenshot FILE": what the main display shows, at its scale, as a PNG file.
+// "screenshot FILE [--display main|car]": what a display shows (the main one
+// unless given), at its scale, as a PNG file.
 class ScreenshotCommands {
 public:
     static std::vector<ControlCommandTable::Entry> entries();

@@ -1,8 +1,11 @@
 #include "commands/TouchCommands.h"
 
 #include "ControlInvocation.h"
+#include "commands/DisplayOption.h"
 
 #include "rearward/RWSTouchInjector.h"
+
+#include "welkin/WKSDisplay.h"
 
 #include "foundation/LogFormat.h"
 
@@ -35,19 +38,24 @@ std::vector<ControlCommandTable::Entry> TouchCommands::entries() {
 }
 
 void TouchCommands::touch(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::shared_ptr<WKSDisplay> display = DisplayOption::displayOfInvocation(invocation);
+    if (!display) {
+        return;
+    }
+    const std::string displayIdentifier = DisplayOption::inputIdentifier(*display);
     const Point point = pointArgument(invocation->arguments(), "X", "Y");
     const TimeInterval duration = invocation->arguments().number("--duration", 0);
-    const std::string reply = "touched " + point.description();
+    const std::string reply = "touched " + point.description() + DisplayOption::replySuffix(*display);
     std::shared_ptr<RWSTouchInjector> injector = RWSTouchInjector::sharedInstance();
     if (duration == 0) {
-        if (!injector->tap(point)) {
+        if (!injector->tap(point, displayIdentifier)) {
             invocation->fail(kRefused);
             return;
         }
         invocation->succeed(reply);
         return;
     }
-    std::optional<long> finger = injector->touchDown(point);
+    std::optional<long> finger = injector->touchDown(point, displayIdentifier);
     if (!finger) {
         invocation->fail(kRefused);
         return;
@@ -62,28 +70,41 @@ void TouchCommands::touch(const std::shared_ptr<ControlInvocation>& invocation) 
 }
 
 void TouchCommands::swipe(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::shared_ptr<WKSDisplay> display = DisplayOption::displayOfInvocation(invocation);
+    if (!display) {
+        return;
+    }
     const ControlArguments& arguments = invocation->arguments();
     const Point from = pointArgument(arguments, "X1", "Y1");
     const Point to = pointArgument(arguments, "X2", "Y2");
     const TimeInterval duration = arguments.number("--duration", kDefaultSwipeDuration);
-    if (!RWSTouchInjector::sharedInstance()->swipe(from, to, duration, stepsForDuration(duration))) {
+    if (!RWSTouchInjector::sharedInstance()->swipe(from, to, duration, stepsForDuration(duration),
+                                                   DisplayOption::inputIdentifier(*display))) {
         invocation->fail(kRefused);
         return;
     }
-    succeedAfter(invocation, duration, "swiped from " + from.description() + " to " + to.description());
+    succeedAfter(invocation, duration,
+                 "swiped from " + from.description() + " to " + to.description() +
+                     DisplayOption::replySuffix(*display));
 }
 
 void TouchCommands::pinch(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::shared_ptr<WKSDisplay> display = DisplayOption::displayOfInvocation(invocation);
+    if (!display) {
+        return;
+    }
     const ControlArguments& arguments = invocation->arguments();
     const Point center = pointArgument(arguments, "X", "Y");
     const double from = arguments.number("FROM", 0);
     const double to = arguments.number("TO", 0);
     const TimeInterval duration = arguments.number("--duration", kDefaultPinchDuration);
-    if (!RWSTouchInjector::sharedInstance()->pinch(center, from, to, duration, stepsForDuration(duration))) {
+    if (!RWSTouchInjector::sharedInstance()->pinch(center, from, to, duration, stepsForDuration(duration),
+                                                   DisplayOption::inputIdentifier(*display))) {
         invocation->fail(kRefused);
         return;
     }
     succeedAfter(
         invocation, duration,
-        LogFormat::format("pinched at %@ from %g to %g points apart", {center.description(), from, to}));
+        LogFormat::format("pinched at %@ from %g to %g points apart", {center.description(), from, to}) +
+            DisplayOption::replySuffix(*display));
 }

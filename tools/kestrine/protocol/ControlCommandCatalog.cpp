@@ -13,34 +13,37 @@ constexpr double kFarthestPoint = 100000;
 constexpr double kLongestGesture = 60;
 // As many clicks as the event server plays in one request.
 constexpr double kMostClicks = 10;
+// A battery's charge, in percent.
+constexpr double kFullCharge = 100;
 
 std::vector<ControlCommandSyntax> makeCatalog() {
     const P bundleIdentifier = P::word("BUNDLEID");
     const P button = P::choice("BUTTON", {"home", "lock", "volume-up", "volume-down", "headset"});
     const P duration = P::number("--duration", 0, kLongestGesture).withValueName("SECONDS");
+    const P display = P::choice("--display", {"main", "car"}).withValueName("main|car");
     const auto coordinate = [](std::string name) {
         return P::number(std::move(name), -kFarthestPoint, kFarthestPoint);
     };
     return {
         {"press",
          {button},
-         {duration, P::integer("--clicks", 1, kMostClicks).withValueName("N")},
+         {duration, P::integer("--clicks", 1, kMostClicks).withValueName("N"), display},
          "presses a button and lets it go (0.1 s unless given), N times in a row with --clicks"},
-        {"hold", {button}, {}, "presses a button and keeps it down"},
-        {"release", {button}, {}, "lets go of a button held down"},
+        {"hold", {button}, {display}, "presses a button and keeps it down"},
+        {"release", {button}, {display}, "lets go of a button held down"},
         {"ringer", {P::choice("POSITION", {"on", "off"})}, {}, "sets the ringer switch (off: silent)"},
         {"touch",
          {coordinate("X"), coordinate("Y")},
-         {duration},
-         "touches the main display at a point (in points): a tap, or a finger held that long"},
+         {duration, display},
+         "touches a display at a point (in points): a tap, or a finger held that long"},
         {"swipe",
          {coordinate("X1"), coordinate("Y1"), coordinate("X2"), coordinate("Y2")},
-         {duration},
-         "moves a finger across the main display (over 0.3 s unless given)"},
+         {duration, display},
+         "moves a finger across a display (over 0.3 s unless given)"},
         {"pinch",
          {coordinate("X"), coordinate("Y"), P::number("FROM", 1, kFarthestPoint),
           P::number("TO", 1, kFarthestPoint)},
-         {duration},
+         {duration, display},
          "moves two fingers around a point from FROM to TO points apart (over 0.5 s unless given)"},
         {"rotate",
          {P::choice("ORIENTATION", {"portrait", "portrait-upside-down", "landscape-left", "landscape-right",
@@ -51,6 +54,15 @@ std::vector<ControlCommandSyntax> makeCatalog() {
          {P::choice("STATE", {"near", "far"})},
          {},
          "puts an object near the proximity sensor or takes it away"},
+        {"battery",
+         {P::integer("PERCENT", 0, kFullCharge)},
+         {P::flag("--charging"), P::flag("--plugged"), P::flag("--unplugged")},
+         "sets the battery's charge and whether it charges (only on external power), plugging a charger in "
+         "or out"},
+        {"power",
+         {P::choice("SOURCE", {"plugged", "unplugged"})},
+         {},
+         "plugs a charger in (it charges the battery unless that is full) or pulls it out"},
         {"advance",
          {P::number("SECONDS", 0, kLongestAdvance)},
          {},
@@ -67,7 +79,10 @@ std::vector<ControlCommandSyntax> makeCatalog() {
           P::number("--height", 1, kLargestDisplaySide).withValueName("POINTS")},
          "connects a car display (800 x 480 points unless given)"},
         {"detach", {P::choice("DISPLAY", {"car"})}, {}, "disconnects the car display"},
-        {"screenshot", {P::path("FILE")}, {}, "writes what the main display shows as a PNG file"},
+        {"screenshot",
+         {P::path("FILE")},
+         {display},
+         "writes what a display shows (the main one unless given) as a PNG file"},
         {"dump",
          {P::choice("WHAT", {"processes", "scenes", "windows", "layout", "backlight", "state", "logs"}),
           P::integer("COUNT", 1, kMostLogLines).optional()},

@@ -2,6 +2,8 @@
 
 #include "StandInApplication.h"
 
+#include "rearward/RWSServer.h"
+
 #include "welkin/WKSystemAppMain.h"
 
 #include "harness/TestEnvironment.h"
@@ -10,6 +12,7 @@
 
 void BootedShell::SetUp() {
     StandInApplication::registerClass();
+    RWSServer::start();
     char program[] = "kestrine";
     char* argv[] = {program, nullptr};
     RunLoop::main().stop();

@@ -10,8 +10,9 @@
 #include <optional>
 #include <string>
 
-// A test with the stand-in application launched on the embedded phone, on the
-// test's virtual clock, and a command queue with the program's table.
+// A test with the event server started and the stand-in application launched
+// on the embedded phone, on the test's virtual clock, and a command queue
+// with the program's table.
 class BootedShell : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -6,6 +6,8 @@
 #include "rearward/RWSHIDButton.h"
 #include "rearward/RWSHIDEventServer.h"
 
+#include "simulator/SimulatedPowerSource.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,4 +49,5 @@ TEST(ControlCommandTableTests, TheLanguagesNamesAreTheEventServers) {
     EXPECT_EQ(positionalNamed("rotate", "ORIENTATION").choices.size(), 6u);
     EXPECT_EQ(ControlCommandCatalog::find("press")->optionNamed("--clicks")->maximum,
               RWSHIDEventServer::kMaximumClickCount);
+    EXPECT_EQ(positionalNamed("battery", "PERCENT").maximum, SimulatedPowerSource::kMaximumBatteryLevel);
 }

@@ -5,12 +5,19 @@
 #include "rearward/RWSHistory.h"
 #include "rearward/RWSOrientationService.h"
 #include "rearward/RWSProximitySensor.h"
+#include "rearward/RWSTouchInjector.h"
+
+#include "simulator/SimulatedPowerSource.h"
 
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessManager.h"
 
+#include "toolkit/TKTouch.h"
+#include "toolkit/TKWindow.h"
+
+#include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
 
 #include "harness/TestEnvironment.h"
@@ -22,6 +29,7 @@
 #include "foundation/FileManager.h"
 #include "foundation/Log.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,6 +126,25 @@ TEST_F(ControlCommandsTests, RotateAndProximity) {
     EXPECT_FALSE(RWSProximitySensor::sharedInstance()->isObjectWithinProximity());
 }
 
+TEST_F(ControlCommandsTests, BatteryAndExternalPower) {
+    EXPECT_EQ(run("battery 40").wireText(), "ok battery at 40%, not charging, on battery\n");
+    EXPECT_EQ(run("battery 40 --charging").wireText(), "error the battery charges only on external power\n");
+    EXPECT_EQ(run("battery 41 --charging --plugged").wireText(),
+              "ok battery at 41%, charging, on external power\n");
+    // Without --plugged or --unplugged the charger stays as it is.
+    EXPECT_EQ(run("battery 100").wireText(), "ok battery at 100%, not charging, on external power\n");
+    EXPECT_EQ(run("battery 20 --unplugged").wireText(), "ok battery at 20%, not charging, on battery\n");
+    EXPECT_EQ(run("power plugged").wireText(), "ok battery at 20%, charging, on external power\n");
+    EXPECT_EQ(run("power unplugged").wireText(), "ok battery at 20%, not charging, on battery\n");
+    EXPECT_EQ(SimulatedPowerSource::sharedInstance()->state(), (SimulatedPowerState{20, false, false}));
+    EXPECT_EQ(RWSHistory::sharedInstance()->recordsForRequest("powerSource").size(), 6u);
+
+    ControlReply both = run("battery 50 --plugged --unplugged");
+    EXPECT_EQ(both.status(), ControlReply::Status::UsageError);
+    EXPECT_EQ(both.text(), "battery: --plugged and --unplugged go one at a time (usage: battery PERCENT "
+                           "[--charging] [--plugged] [--unplugged])");
+}
+
 TEST_F(ControlCommandsTests, ApplicationsAreInstalledAndRemoved) {
     std::shared_ptr<WKApplicationLibrary> library = WKApplicationLibrary::sharedInstance();
     EXPECT_EQ(run("install com.example.weatherly").wireText(),
@@ -164,6 +191,47 @@ TEST_F(ControlCommandsTests, TheCarDisplayComesAndGoes) {
     EXPECT_EQ(run("attach car").wireText(), "ok attached car display car-2 (800 x 480 points)\n");
 }
 
+TEST_F(ControlCommandsTests, InputAndScreenshotsOfTheCarDisplay) {
+    EXPECT_EQ(run("press home --display car").wireText(), "error no car display is attached\n");
+    EXPECT_EQ(run("touch 10 10 --display car").wireText(), "error no car display is attached\n");
+    EXPECT_EQ(run("screenshot car.png --display car").wireText(), "error no car display is attached\n");
+    ASSERT_TRUE(run("attach car").isOk());
+    std::shared_ptr<WKDisplayManager> displays = WKDisplayManager::sharedInstance();
+    auto window = std::make_shared<TKWindow>(Rect{{0, 0}, {800, 480}});
+    window->setScreen(displays->screenForDisplay(displays->carDisplay()));
+    window->setBackgroundColor(TKColor::withRedGreenBlueAlpha(1, 0, 0, 1));
+    window->setHidden(false);
+
+    EXPECT_EQ(run("press home --display car").wireText(), "ok pressed home on car-1\n");
+    EXPECT_EQ(keysReceived(),
+              (std::vector<std::string>{"page 0xc usage 0x40 down from source 0 on display car-1",
+                                        "page 0xc usage 0x40 up from source 0 on display car-1"}));
+    EXPECT_EQ(run("hold lock --display car").wireText(), "ok holding lock on car-1\n");
+    EXPECT_FALSE(RWSHIDEventServer::sharedInstance()->isKeyDown(0x0C, 0x30));
+    EXPECT_EQ(run("release lock --display car").wireText(), "ok released lock on car-1\n");
+
+    EXPECT_EQ(run("touch 700 400 --duration 0.2").wireText(), "ok touched {700, 400}\n");
+    EXPECT_EQ(run("touch 700 400 --display car --duration 0.2").wireText(),
+              "ok touched {700, 400} on car-1\n");
+    EXPECT_EQ(run("swipe 700 400 100 400 --display car").wireText(),
+              "ok swiped from {700, 400} to {100, 400} on car-1\n");
+    const std::vector<RWSHistoryRecord> downs = RWSHistory::sharedInstance()->recordsForRequest("touchDown");
+    ASSERT_EQ(downs.size(), 3u);
+    EXPECT_FALSE(downs[0].arguments.contains("display"));
+    EXPECT_EQ(downs[1].arguments["display"].stringValue(), "car-1");
+
+    const std::string path = FileManager::join(TestEnvironment::home(), "car.png");
+    EXPECT_EQ(run("screenshot car.png --display car").wireText(),
+              "ok wrote " + path + " (800 x 480 pixels)\n");
+    std::shared_ptr<TKImage> image = TKImage::imageWithContentsOfFile(path);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixelBuffer()->pixelAt(0, 0), (TKPixel{255, 0, 0, 255}));
+    // The main display is the default, and may be named.
+    EXPECT_EQ(run("screenshot main.png --display main").wireText(),
+              "ok wrote " + FileManager::join(TestEnvironment::home(), "main.png") +
+                  " (750 x 1334 pixels)\n");
+}
+
 TEST_F(ControlCommandsTests, AScreenshotShowsTheApplicationsWindow) {
     const std::string path = FileManager::join(TestEnvironment::home(), "shots/home.png");
     EXPECT_EQ(run("screenshot shots/home.png").wireText(), "ok wrote " + path + " (750 x 1334 pixels)\n");
@@ -192,7 +260,9 @@ TEST_F(ControlCommandsTests, DumpsOfTheProgramsState) {
 
     ControlReply windows = run("dump windows");
     ASSERT_EQ(windows.body().size(), 1u);
-    EXPECT_EQ(windows.body()[0], "TKWindow context 1 level 0 frame {{0, 0}, {375, 667}} key");
+    // Context numbers are process-wide, so the window's depends on the tests run before.
+    EXPECT_THAT(windows.body()[0],
+                ::testing::MatchesRegex("TKWindow context [0-9]+ level 0 frame \\{\\{0, 0\\}, \\{375, 667\\}\\} key"));
     EXPECT_EQ(windows.text(), "1 window");
 
     auto handle =

@@ -77,6 +77,14 @@ TEST(ControlLanguageTests, CommandsReadByTheirSyntax) {
          {"install", "com.example.mail", "/scripts/profiles/mine"}},
         {{"dump", "logs", "10"}, {"dump", "logs", "10"}},
         {{"attach", "car", "--width", "1280"}, {"attach", "car", "--width", "1280"}},
+        {{"press", "home", "--display", "car"}, {"press", "home", "--display", "car"}},
+        {{"touch", "1", "2", "--display", "main"}, {"touch", "1", "2", "--display", "main"}},
+        {{"screenshot", "car.png", "--display", "car"},
+         {"screenshot", "/scripts/car.png", "--display", "car"}},
+        {{"battery", "0"}, {"battery", "0"}},
+        {{"battery", "100", "--plugged", "--charging"}, {"battery", "100", "--plugged", "--charging"}},
+        {{"battery", "5", "--unplugged"}, {"battery", "5", "--unplugged"}},
+        {{"power", "plugged"}, {"power", "plugged"}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(ControlLine::join(test.words));
@@ -97,8 +105,8 @@ TEST(ControlLanguageTests, CommandsReadByTheirSyntax) {
 }
 
 TEST(ControlLanguageTests, BadCommandsAreExplained) {
-    const std::string pressUsage =
-        " (usage: press home|lock|volume-up|volume-down|headset [--duration SECONDS] [--clicks N])";
+    const std::string pressUsage = " (usage: press home|lock|volume-up|volume-down|headset [--duration "
+                                   "SECONDS] [--clicks N] [--display main|car])";
     const struct {
         Words words;
         std::string error;
@@ -128,9 +136,22 @@ TEST(ControlLanguageTests, BadCommandsAreExplained) {
          "advance: SECONDS must be a number from 0 to 31536000, not \"nan\" (usage: advance SECONDS)"},
         {{"screenshot", "home.png"},
          "screenshot: FILE \"home.png\" is a relative path, and there is no folder to take it from: give an "
-         "absolute path (usage: screenshot FILE)"},
+         "absolute path (usage: screenshot FILE [--display main|car])"},
         {{"post", "bulletin", "com.example.mail"},
          "post: TITLE is missing (usage: post bulletin BUNDLEID TITLE [MESSAGE])"},
+        {{"screenshot", "/tmp/x.png", "--display", "tv"},
+         "screenshot: --display must be one of main, car, not \"tv\" (usage: screenshot FILE [--display "
+         "main|car])"},
+        {{"battery", "101"},
+         "battery: PERCENT must be a whole number from 0 to 100, not \"101\" (usage: battery PERCENT "
+         "[--charging] [--plugged] [--unplugged])"},
+        {{"battery", "50.5"},
+         "battery: PERCENT must be a whole number from 0 to 100, not \"50.5\" (usage: battery PERCENT "
+         "[--charging] [--plugged] [--unplugged])"},
+        {{"battery", "--charging"},
+         "battery: PERCENT is missing (usage: battery PERCENT [--charging] [--plugged] [--unplugged])"},
+        {{"power", "on"},
+         "power: SOURCE must be one of plugged, unplugged, not \"on\" (usage: power plugged|unplugged)"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(ControlLine::join(test.words));

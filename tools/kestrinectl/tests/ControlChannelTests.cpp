@@ -122,6 +122,17 @@ TEST(ControlChannelTests, DrivesARunningKestrineOverTheSocket) {
     EXPECT_EQ(screenshot.output, "wrote " + shots + "/home.png (750 x 1334 pixels)\n");
     EXPECT_TRUE(FileManager::fileExists(shots + "/home.png"));
 
+    ProgramRun battery = control("battery 30 --charging --plugged");
+    EXPECT_EQ(battery.status, 0) << battery.errors;
+    EXPECT_EQ(battery.output, "battery at 30%, charging, on external power\n");
+
+    ASSERT_EQ(control("attach car").status, 0);
+    ProgramRun carPress = control("press home --display car");
+    EXPECT_EQ(carPress.output, "pressed home on car-1\n") << carPress.errors;
+    ProgramRun carShot = control("screenshot car.png --display car", shots);
+    EXPECT_EQ(carShot.status, 0) << carShot.errors;
+    EXPECT_EQ(carShot.output, "wrote " + shots + "/car.png (800 x 480 pixels)\n");
+
     ProgramRun processes = control("dump processes");
     EXPECT_EQ(processes.status, 0) << processes.errors;
     EXPECT_EQ(processes.output, "50 com.orvane.kestrine Kestrine running foreground\n1 process\n");
@@ -180,7 +191,8 @@ TEST(ControlChannelTests, BadCommandLinesAreRefusedBeforeAnythingIsSent) {
         {"--home " + quoted(homeFolder()) + " press power",
          "kestrinectl: press: BUTTON must be one of home, lock, volume-up, volume-down, headset, not "
          "\"power\" "
-         "(usage: press home|lock|volume-up|volume-down|headset [--duration SECONDS] [--clicks N])\n"},
+         "(usage: press home|lock|volume-up|volume-down|headset [--duration SECONDS] [--clicks N] [--display "
+         "main|car])\n"},
         {"--home " + quoted(homeFolder()) + " advance",
          "kestrinectl: advance: SECONDS is missing (usage: advance SECONDS)\n"},
         {"--home", "kestrinectl: --home needs a folder\nusage:\n"},
@@ -194,6 +206,7 @@ TEST(ControlChannelTests, BadCommandLinesAreRefusedBeforeAnythingIsSent) {
         EXPECT_TRUE(run.errors.starts_with(test.errors)) << run.errors;
     }
     ProgramRun usage = runKestrinectl("");
-    EXPECT_NE(usage.errors.find("  kestrinectl [--home FOLDER] screenshot FILE\n"), std::string::npos)
+    EXPECT_NE(usage.errors.find("  kestrinectl [--home FOLDER] screenshot FILE [--display main|car]\n"),
+              std::string::npos)
         << usage.errors;
 }
