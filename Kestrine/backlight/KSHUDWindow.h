@@ -1,0 +1,9 @@
+#pragma once
+
+#include "core/KSWindow.h"
+
+// The window of the volume, ringer and brightness HUDs: secure, it does not autorotate.
+class KSHUDWindow final : public KSWindowSubclass<KSHUDWindow, KSWindow> {
+public:
+    bool _isSecure() const override { return true; }
+};

@@ -1,0 +1,7 @@
+#include "core/KSRecycledViewsContainer.h"
+
+KSRecycledViewsContainer::KSRecycledViewsContainer() {
+    setHidden(true);
+    setAlpha(0);
+    setUserInteractionEnabled(false);
+}

@@ -1,0 +1,48 @@
+#include "statusbar/KSMediaController.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/SingletonRegistry.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::shared_ptr<KSMediaController> KSMediaController::sharedInstance() {
+    KS_ASSERT_MAIN_THREAD();
+    return SharedInstance<KSMediaController>::get([] { return std::make_shared<KSMediaController>(); });
+}
+
+std::shared_ptr<KSMediaController> KSMediaController::sharedInstanceIfExists() {
+    return SharedInstance<KSMediaController>::ifExists();
+}
+
+float KSMediaController::volume() const {
+    return _ringerMuted ? 0.0f : _audioVideoVolume.value_or(kDefaultVolume);
+}
+
+void KSMediaController::setVolume(float volume) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!std::isfinite(volume)) {
+        KSLogCommon().error("Ignoring a volume that is not a number: %f", volume);
+        return;
+    }
+    _pendingVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (_commitScheduled) {
+        return;
+    }
+    _commitScheduled = true;
+    std::weak_ptr<KSMediaController> weakSelf = sharedFromThis<KSMediaController>();
+    DispatchQueue::main()->after(kVolumeCommitDelay, [weakSelf] {
+        if (const std::shared_ptr<KSMediaController> self = weakSelf.lock()) {
+            self->_commitPendingVolume();
+        }
+    });
+}
+
+void KSMediaController::_commitPendingVolume() {
+    _commitScheduled = false;
+    if (_pendingVolume) {
+        _audioVideoVolume = *_pendingVolume;
+        _pendingVolume.reset();
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <memory>
+#include <optional>
+
+// The shell's side of media playback and the ringer. So far it carries the
+// media volume and the ringer's mute state. The platform has no audio system
+// yet, so the controller keeps the volume of the "Audio/Video" category
+// itself until one exists. A registry singleton; main thread only.
+class KSMediaController final : public Object {
+public:
+    // How long a volume change waits, so that a burst of changes (a slider
+    // being dragged) reaches the audio system as one.
+    static constexpr double kVolumeCommitDelay = 0.07;
+    // The volume while the audio system has reported none.
+    static constexpr float kDefaultVolume = 0.5f;
+
+    static std::shared_ptr<KSMediaController> sharedInstance();
+    static std::shared_ptr<KSMediaController> sharedInstanceIfExists();
+
+    // 0 while the ringer is muted, else the "Audio/Video" volume (0 to 1).
+    float volume() const;
+    // Remembers `volume` (held to 0...1; one that is not a number is logged
+    // and ignored) as the pending change and, unless a commit is
+    // already waiting, commits the pending change after kVolumeCommitDelay.
+    void setVolume(float volume);
+
+    bool isRingerMuted() const { return _ringerMuted; }
+    void setRingerMuted(bool muted) { _ringerMuted = muted; }
+
+private:
+    void _commitPendingVolume();
+
+    std::optional<float> _audioVideoVolume;
+    std::optional<float> _pendingVolume;
+    bool _commitScheduled = false;
+    bool _ringerMuted = false;
+};
