@@ -202,6 +202,22 @@ std::string Kestrine::debugDescription() const {
     return builder.build();
 }
 
+void Kestrine::addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit) {
+    _volumePressBandits.add(bandit);
+}
+
+void Kestrine::removeVolumePressBandit(const KSVolumePressBandit* bandit) {
+    _volumePressBandits.remove(bandit);
+}
+
+void Kestrine::_sendBanditsVolumeIncreased() const {
+    _volumePressBandits.notify(&KSVolumePressBandit::handleVolumeIncrease);
+}
+
+void Kestrine::_sendBanditsVolumeDecreased() const {
+    _volumePressBandits.notify(&KSVolumePressBandit::handleVolumeDecrease);
+}
+
 void Kestrine::handleSignal(int signal) {
     if (signal == SIGUSR2) {
         return;

@@ -2,6 +2,9 @@
 
 #include "alerts/KSModalAlertPresentationCoordinatorDelegate.h"
 #include "core/KSRestartManagerDelegate.h"
+#include "core/KSVolumePressBandit.h"
+
+#include "foundation/ObserverList.h"
 
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKSystemApp.h"
@@ -88,6 +91,14 @@ public:
     void setBatterySaverModeActive(bool active) { _batterySaverModeActive = active; }
     std::int32_t nowPlayingProcessPID() const { return _nowPlayingProcessPID; }
     void setNowPlayingProcessPID(std::int32_t pid) { _nowPlayingProcessPID = pid; }
+
+    // Volume-press bandits, held weakly: while there is one, volume presses go
+    // to each of them instead of the volume.
+    void addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit);
+    void removeVolumePressBandit(const KSVolumePressBandit* bandit);
+    bool _hasVolumeBandits() const { return _volumePressBandits.count() > 0; }
+    void _sendBanditsVolumeIncreased() const;
+    void _sendBanditsVolumeDecreased() const;
 
     // SIGUSR2 is ignored; any other signal is logged as unhandled.
     void handleSignal(int signal) override;
@@ -184,6 +195,7 @@ private:
     bool _batterySaverModeActive = false;
     std::int32_t _nowPlayingProcessPID = 0;
     int _ignoringInteractionEventsCount = 0;
+    ObserverList<KSVolumePressBandit> _volumePressBandits;
 };
 
 // The one application object, once the common initializer has set it

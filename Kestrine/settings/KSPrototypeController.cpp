@@ -1,16 +1,68 @@
 #include "settings/KSPrototypeController.h"
 
+#include "settings/KSAnimationFactorySettings.h"
+#include "settings/KSFallbackSettingsHelper.h"
+#include "settings/KSPrototypeControllerSettings.h"
+#include "settings/KSRootSettings.h"
+
+#include "backlight/KSBacklightController.h"
 #include "core/KSDefaults.h"
+#include "core/KSLog.h"
+#include "core/KSSecureWindow.h"
 #include "core/KSTracePointSink.h"
+#include "core/KSWindowHidingManager.h"
+#include "core/Kestrine.h"
+#include "statusbar/KSPlatformController.h"
+#include "testing/KSTestRecipeClass.h"
+
 #include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "knobworks/KWSBarButton.h"
+#include "knobworks/KWSettingsController.h"
+#include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKScreen.h"
+
+#include <typeinfo>
+
+namespace {
+
+constexpr std::uint32_t kTracePointSharedInstanceBegin = 0x2B843018;
+constexpr std::uint32_t kTracePointSharedInstanceEnd = 0x2B84301C;
+constexpr std::string_view kAllowPrototypeSettingsDefault = "allowPrototypeSettings";
+constexpr std::string_view kDismissButtonTitle = "Done";
+constexpr std::string_view kRestorePreviousSettingsName = "KSPrototypeController::_restorePreviousSettings";
+
+// The application object's bandits, when there is an application object yet.
+void addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit) {
+    if (std::shared_ptr<Kestrine> application = KSApp(); application && bandit) {
+        application->addVolumePressBandit(bandit);
+    }
+}
+
+void removeVolumePressBandit(const KSVolumePressBandit* bandit) {
+    if (std::shared_ptr<Kestrine> application = KSApp(); application && bandit) {
+        application->removeVolumePressBandit(bandit);
+    }
+}
+
+std::string classNameOfRecipe(const std::shared_ptr<KSTestRecipe>& recipe) {
+    if (!recipe) {
+        return std::string();
+    }
+    const KSTestRecipe& active = *recipe;
+    return Object::demangledName(typeid(active));
+}
+
+} // namespace
 
 std::shared_ptr<KSPrototypeController> KSPrototypeController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
     return SharedInstance<KSPrototypeController>::get([] {
-        KSTracePoint(0x2B843018);
-        auto controller = std::make_shared<KSPrototypeController>();
-        KSTracePoint(0x2B84301C);
+        KSTracePoint(kTracePointSharedInstanceBegin);
+        auto controller = std::make_shared<KSPrototypeController>(Passkey());
+        controller->_initialize();
+        KSTracePoint(kTracePointSharedInstanceEnd);
         return controller;
     });
 }
@@ -19,9 +71,289 @@ std::shared_ptr<KSPrototypeController> KSPrototypeController::sharedInstanceIfEx
     return SharedInstance<KSPrototypeController>::ifExists();
 }
 
-KSPrototypeController::KSPrototypeController()
-    : _prototypingDefaults(KSDefaults::localDefaults()->prototypingDefaults()) {}
-
 void KSPrototypeController::migrateSettings() {
     sharedInstance()->_prototypingDefaults->setPrototypeSettingsNeedsMigration(true);
+}
+
+KSPrototypeController::KSPrototypeController(Passkey)
+    : _prototypingDefaults(KSDefaults::localDefaults()->prototypingDefaults()) {}
+
+KSPrototypeController::~KSPrototypeController() {
+    if (_allowPrototypeSettingsObservation) {
+        _allowPrototypeSettingsObservation->invalidate();
+    }
+    if (_rootSettings) {
+        _rootSettings->prototypeControllerSettings()->removeKeyObserver(this);
+        _rootSettings->animationSettings()->removeKeyObserver(this);
+    }
+}
+
+// Everything that hands the controller out (observers, bandits) comes after it is owned.
+void KSPrototypeController::_initialize() {
+    _loadRootSettings();
+    _hasPrevious = KSRootSettings::settingsFromArchiveFileError(
+                       std::string(kPreviousRootSettingsArchiveName)) != nullptr;
+    _recipeClassNames.emplace_back(KSPrototypeControllerSettings::kNoTestRecipe);
+    for (const KSTestRecipeClass& recipeClass : KSTestRecipeClass::recipeClasses()) {
+        _recipeClassNames.push_back(recipeClass.name());
+    }
+    _applyGlobalSlowDownFactor();
+    _maybeToggleEnablement();
+
+    // The controller is the observer, so the settings ask it, not the shared
+    // instance still being made, whether prototyping is enabled.
+    auto self = sharedFromThis<KSPrototypeController>();
+    _rootSettings->prototypeControllerSettings()->addKeyObserverIfPrototyping(self);
+    _rootSettings->animationSettings()->addKeyObserverIfPrototyping(self);
+
+    if (KSFallbackSettingsHelper::useFallbackSettingsHelperOnThisDevice()) {
+        _fallbackHelper = std::make_shared<KSFallbackSettingsHelper>();
+        if (_isEnabled) {
+            addVolumePressBandit(_fallbackHelper);
+        }
+    }
+
+    std::weak_ptr<KSPrototypeController> weakSelf = self;
+    _allowPrototypeSettingsObservation = _prototypingDefaults->observeDefaultOnQueueWithBlock(
+        std::string(kAllowPrototypeSettingsDefault), DispatchQueue::main(), [weakSelf] {
+            if (std::shared_ptr<KSPrototypeController> controller = weakSelf.lock()) {
+                controller->_maybeToggleEnablement();
+            }
+        });
+}
+
+void KSPrototypeController::_loadRootSettings() {
+    _rootSettings = KSRootSettings::settingsFromArchiveFileError(std::string(kRootSettingsArchiveName));
+    if (!_rootSettings) {
+        // No archive yet: the defaults, and the migration waits for an archive to exist.
+        _rootSettings = KSRootSettings::withDefaultValues();
+    } else if (_prototypingDefaults->prototypeSettingsNeedsMigration()) {
+        _migrateRootSettings();
+    }
+}
+
+// The old tree is kept as "RootSettings.previous" before the defaults replace
+// it; when it cannot be kept, nothing is replaced and the migration waits for
+// the next start, so no tuned value is lost.
+void KSPrototypeController::_migrateRootSettings() {
+    std::string error;
+    if (!_rootSettings->archiveToFileError(std::string(kPreviousRootSettingsArchiveName), &error)) {
+        KSLogCommon().error("Not migrating the settings: could not keep them as \"%s\": %@",
+                            kPreviousRootSettingsArchiveName, error);
+        return;
+    }
+    _rootSettings->restoreDefaultValues();
+    _save();
+    _prototypingDefaults->setPrototypeSettingsNeedsMigration(false);
+}
+
+void KSPrototypeController::_applyGlobalSlowDownFactor() const {
+    SWUIAnimationFactory::setGlobalSlowDownFactor(_rootSettings->animationSettings()->slowDownFactor());
+}
+
+void KSPrototypeController::_maybeToggleEnablement() {
+    const bool enabled = KSPlatformController::sharedInstance()->isInternalInstall() &&
+                         _prototypingDefaults->allowPrototypeSettings();
+    if (enabled == _isEnabled) {
+        return;
+    }
+    const bool wasEnabled = _isEnabled;
+    _isEnabled = enabled;
+    NotificationCenter::defaultCenter()->post(std::string(KSPrototypeSettingsAreAllowedChangeNotification),
+                                              nullptr,
+                                              Value{{std::string(kOldSettingValueKey), Value(wasEnabled)},
+                                                    {std::string(kNewSettingValueKey), Value(enabled)}});
+    if (enabled) {
+        addVolumePressBandit(_fallbackHelper);
+        addVolumePressBandit(sharedFromThis<KSPrototypeController>());
+        _changeActiveTestRecipeIfNecessary();
+    } else {
+        removeVolumePressBandit(_fallbackHelper.get());
+        removeVolumePressBandit(this);
+        // A recipe left registered would go on taking the volume buttons from
+        // the user; it is made again when prototyping comes back.
+        setActiveTestRecipe(nullptr);
+        _tearDownSettingsWindow();
+    }
+}
+
+void KSPrototypeController::setActiveTestRecipe(std::shared_ptr<KSTestRecipe> recipe) {
+    if (recipe == _activeTestRecipe) {
+        return;
+    }
+    removeVolumePressBandit(_activeTestRecipe.get());
+    _activeTestRecipe = std::move(recipe);
+    addVolumePressBandit(_activeTestRecipe);
+}
+
+void KSPrototypeController::_changeActiveTestRecipeIfNecessary() {
+    const std::string& name = _rootSettings->prototypeControllerSettings()->testRecipeClassName();
+    const KSTestRecipeClass* recipeClass =
+        name == KSPrototypeControllerSettings::kNoTestRecipe ? nullptr : KSTestRecipeClass::classNamed(name);
+    const std::string wantedName = recipeClass ? recipeClass->name() : std::string();
+    if (wantedName != classNameOfRecipe(_activeTestRecipe)) {
+        setActiveTestRecipe(recipeClass ? recipeClass->newRecipe() : nullptr);
+    }
+}
+
+void KSPrototypeController::showOrHide() {
+    if (_showingSettings) {
+        _hideSettings();
+    } else {
+        _showSettings();
+    }
+}
+
+void KSPrototypeController::showSettingsForFallback() {
+    _showingSettingsForFallback = true;
+    _showSettings();
+}
+
+bool KSPrototypeController::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>&) {
+    return false;
+}
+
+void KSPrototypeController::handleVolumeIncrease() {
+    if (_showingSettingsForFallback) {
+        return;
+    }
+    if (_showingSettings || _activeTestRecipe) {
+        _hideSettings();
+    } else {
+        _showSettings();
+    }
+}
+
+void KSPrototypeController::handleVolumeDecrease() {
+    if (_showingSettingsForFallback) {
+        return;
+    }
+    if (_showingSettings || _activeTestRecipe) {
+        _hideSettings();
+    }
+}
+
+void KSPrototypeController::_createSettingsWindowIfNeeded() {
+    if (!_settingsController) {
+        _settingsController = std::make_shared<KWSettingsController>(_rootSettings);
+        std::weak_ptr<KSPrototypeController> weakSelf = sharedFromThis<KSPrototypeController>();
+        _settingsController->setDismissButton(
+            KWSBarButton::buttonWithTitleAction(std::string(kDismissButtonTitle), [weakSelf] {
+                if (std::shared_ptr<KSPrototypeController> controller = weakSelf.lock()) {
+                    controller->_hideSettings();
+                }
+            }));
+        _settingsController->view()->setAutoresizingMask(TKViewAutoresizingFlexibleWidth |
+                                                         TKViewAutoresizingFlexibleHeight);
+    }
+    if (!_settingsWindow) {
+        _settingsWindow = KSSecureWindow::withScreenDebugName(TKScreen::mainScreen(),
+                                                              std::string(kSettingsWindowDebugName));
+        _settingsWindow->setWindowLevel(kSettingsWindowLevel);
+        _settingsWindow->setAutoresizesSubviews(true);
+        const std::shared_ptr<TKView> view = _settingsController->view();
+        view->setFrame(_settingsWindow->bounds());
+        _settingsWindow->addSubview(view);
+        _settingsWindow->setFrame(_offscreenFrame());
+        // Not shown yet, so not under the window hiding manager either.
+        _settingsWindow->setAlpha(_rootSettings->prototypeControllerSettings()->windowAlpha());
+    }
+}
+
+void KSPrototypeController::_showSettings() {
+    _createSettingsWindowIfNeeded();
+    const std::shared_ptr<KSSecureWindow> window = _settingsWindow;
+    window->setHidden(false);
+    TKView::animateWithDurationAnimations(kSettingsWindowAnimationDuration,
+                                          [window] { window->setFrame(TKScreen::mainScreen()->bounds()); });
+    _setIdleTimerDisabledForShowingSettings(true);
+    _showingSettings = true;
+}
+
+void KSPrototypeController::_hideSettings() {
+    _save();
+    if (_settingsWindow) {
+        const std::shared_ptr<KSSecureWindow> window = _settingsWindow;
+        std::weak_ptr<KSSecureWindow> weakWindow = window;
+        std::weak_ptr<KSPrototypeController> weakSelf = sharedFromThis<KSPrototypeController>();
+        TKView::animateWithDurationAnimationsCompletion(
+            kSettingsWindowAnimationDuration,
+            [window, frame = _offscreenFrame()] { window->setFrame(frame); },
+            [weakSelf, weakWindow](bool) {
+                // Shown again while it slid out: it stays.
+                std::shared_ptr<KSPrototypeController> controller = weakSelf.lock();
+                std::shared_ptr<KSSecureWindow> window = weakWindow.lock();
+                if (controller && window && !controller->_showingSettings) {
+                    window->setHidden(true);
+                }
+            });
+    }
+    _setIdleTimerDisabledForShowingSettings(false);
+    _showingSettings = false;
+    _showingSettingsForFallback = false;
+}
+
+Rect KSPrototypeController::_offscreenFrame() const {
+    Rect frame = TKScreen::mainScreen()->bounds();
+    frame.origin.y += frame.size.height;
+    return frame;
+}
+
+// At once, without animation and without saving. A window torn down while it
+// showed also gives back its idle-timer reason, which nothing else would.
+void KSPrototypeController::_tearDownSettingsWindow() {
+    if (_settingsWindow) {
+        _settingsWindow->setHidden(true);
+    }
+    _settingsWindow.reset();
+    _settingsController.reset();
+    if (_showingSettings) {
+        _setIdleTimerDisabledForShowingSettings(false);
+    }
+    _showingSettings = false;
+    _showingSettingsForFallback = false;
+}
+
+void KSPrototypeController::_setIdleTimerDisabledForShowingSettings(bool disabled) {
+    KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(
+        disabled, std::string(kShowingPrototypeSettingsReason));
+}
+
+void KSPrototypeController::_updatePreventingLockover() {
+    KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(
+        _rootSettings->prototypeControllerSettings()->preventLockover(),
+        std::string(kPreventLockoverSwitchReason));
+}
+
+void KSPrototypeController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings,
+                                                       const std::string& key) {
+    if (settings == _rootSettings->prototypeControllerSettings()) {
+        if (key == "preventLockover") {
+            _updatePreventingLockover();
+        } else if (key == "windowAlpha" && _settingsWindow) {
+            KSWindowHidingManager::sharedInstance()->setAlphaForWindow(
+                _rootSettings->prototypeControllerSettings()->windowAlpha(), _settingsWindow);
+        } else if (key == "testRecipeClassName") {
+            _changeActiveTestRecipeIfNecessary();
+        }
+    } else if (settings == _rootSettings->animationSettings() && key == "slowDownFactor") {
+        _applyGlobalSlowDownFactor();
+    }
+}
+
+void KSPrototypeController::_save() {
+    std::string error;
+    if (!_rootSettings->archiveToFileError(std::string(kRootSettingsArchiveName), &error)) {
+        KSLogCommon().error("Could not save the settings as \"%s\": %@", kRootSettingsArchiveName, error);
+    }
+}
+
+bool KSPrototypeController::_restorePreviousSettings() {
+    std::string error;
+    if (_rootSettings->restoreFromArchiveFileError(std::string(kPreviousRootSettingsArchiveName), &error)) {
+        KSLogCommon().log("%s Success.", kRestorePreviousSettingsName);
+        return true;
+    }
+    KSLogCommon().error("%s Didn't work: %@", kRestorePreviousSettingsName, error);
+    return false;
 }

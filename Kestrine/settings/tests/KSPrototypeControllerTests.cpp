@@ -1,22 +1,332 @@
 #include "settings/KSPrototypeController.h"
 
+#include "settings/KSAnimationFactorySettings.h"
+#include "settings/KSFallbackSettingsHelper.h"
+#include "settings/KSPrototypeControllerSettings.h"
+#include "settings/KSRootSettings.h"
+#include "settings/tests/KSSettingsTesting.h"
+
+#include "backlight/KSBacklightController.h"
 #include "core/KSDefaults.h"
+#include "core/KSSecureWindow.h"
 #include "core/KSTracePointSink.h"
+#include "testing/KSTestRecipe.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "foundation/SingletonRegistry.h"
+#include "harness/TestEnvironment.h"
+#include "knobworks/KWSBarButton.h"
+#include "knobworks/KWSettingsController.h"
+#include "simulator/SimulatedDevice.h"
+#include "toolkit/TKScreen.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+const std::string kRootSettings(KSPrototypeController::kRootSettingsArchiveName);
+const std::string kPreviousRootSettings(KSPrototypeController::kPreviousRootSettingsArchiveName);
+const std::string kShowingSettings(KSPrototypeController::kShowingPrototypeSettingsReason);
+
+bool archiveExists(const std::string& name) {
+    return FileManager::fileExists(*TKSettings::archivePathForName(name));
+}
+
+std::shared_ptr<KSRootSettings> readArchive(const std::string& name) {
+    return KSRootSettings::settingsFromArchiveFileError(name);
+}
+
+bool idleTimerHeldFor(const std::string& reason) {
+    return KSBacklightController::sharedInstance()->idleTimerDisabledReasons().contains(reason);
+}
+
+std::shared_ptr<KSPrototypingDefaults> prototypingDefaults() {
+    return KSDefaults::localDefaults()->prototypingDefaults();
+}
+
+// The phone has a ringer switch, so no fallback helper takes presses; the tablet has none.
+void loadPhoneProfile() {
+    ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
+}
+
+void loadTabletProfile() {
+    ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("tablet"), std::nullopt);
+}
+
 TEST(KSPrototypeController, MigratingTheSettingsMakesTheControllerAndMarksTheArchive) {
     ASSERT_FALSE(KSPrototypeController::sharedInstanceIfExists());
-    ASSERT_FALSE(KSDefaults::localDefaults()->prototypingDefaults()->prototypeSettingsNeedsMigration());
+    ASSERT_FALSE(prototypingDefaults()->prototypeSettingsNeedsMigration());
 
     KSPrototypeController::migrateSettings();
 
     EXPECT_TRUE(KSPrototypeController::sharedInstanceIfExists());
-    EXPECT_TRUE(KSDefaults::localDefaults()->prototypingDefaults()->prototypeSettingsNeedsMigration());
+    EXPECT_TRUE(prototypingDefaults()->prototypeSettingsNeedsMigration());
     EXPECT_EQ(KSTracePointSink::sharedInstance()->emittedCodes(),
               (std::vector<std::uint32_t>{0x2B843018, 0x2B84301C}));
+}
+
+TEST(KSPrototypeController, HidingTheWindowWritesTheTreeThatTheNextProcessReadsBack) {
+    auto controller = KSPrototypeController::sharedInstance();
+    EXPECT_FALSE(archiveExists(kRootSettings));
+    controller->rootSettings()->prototypeControllerSettings()->windowAlpha = 0.6;
+    controller->rootSettings()->animationSettings()->slowDownFactor = 2.5;
+    const Value saved = controller->rootSettings()->archiveDictionary();
+
+    controller->_hideSettings();
+    ASSERT_TRUE(archiveExists(kRootSettings));
+    SingletonRegistry::resetAll();
+
+    const auto nextTree = KSPrototypeController::sharedInstance()->rootSettings();
+    EXPECT_EQ(nextTree->archiveDictionary(), saved);
+    EXPECT_EQ(nextTree->prototypeControllerSettings()->windowAlpha(), 0.6);
+    EXPECT_FALSE(nextTree->_hasPreviousSettings());
+}
+
+TEST(KSPrototypeController, TheMigrationKeepsTheOldTreeAsThePreviousOne) {
+    auto tuned = KSRootSettings::withDefaultValues();
+    tuned->prototypeControllerSettings()->windowAlpha = 0.4;
+    ASSERT_TRUE(tuned->archiveToFileError(kRootSettings));
+    prototypingDefaults()->setPrototypeSettingsNeedsMigration(true);
+
+    auto controller = KSPrototypeController::sharedInstance();
+
+    const Value defaults = KSRootSettings::withDefaultValues()->archiveDictionary();
+    EXPECT_EQ(controller->rootSettings()->archiveDictionary(), defaults);
+    EXPECT_EQ(readArchive(kRootSettings)->archiveDictionary(), defaults);
+    EXPECT_EQ(readArchive(kPreviousRootSettings)->archiveDictionary(), tuned->archiveDictionary());
+    EXPECT_FALSE(prototypingDefaults()->prototypeSettingsNeedsMigration());
+    EXPECT_TRUE(controller->_hasPreviousSettings());
+
+    EXPECT_TRUE(controller->_restorePreviousSettings());
+    EXPECT_EQ(controller->rootSettings()->prototypeControllerSettings()->windowAlpha(), 0.4);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        LogLevel::Default, "KSPrototypeController::_restorePreviousSettings Success."));
+}
+
+TEST(KSPrototypeController, TheMigrationWaitsForAnArchive) {
+    prototypingDefaults()->setPrototypeSettingsNeedsMigration(true);
+
+    auto controller = KSPrototypeController::sharedInstance();
+
+    EXPECT_FALSE(archiveExists(kRootSettings));
+    EXPECT_FALSE(archiveExists(kPreviousRootSettings));
+    EXPECT_TRUE(prototypingDefaults()->prototypeSettingsNeedsMigration());
+    EXPECT_FALSE(controller->_hasPreviousSettings());
+    EXPECT_FALSE(controller->_restorePreviousSettings());
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("_restorePreviousSettings Didn't work:").size(), 1u);
+}
+
+// A folder where the archive's file would go makes every write of it fail.
+void blockArchive(const std::string& name) {
+    ASSERT_EQ(FileManager::createDirectory(*TKSettings::archivePathForName(name)), std::nullopt);
+}
+
+TEST(KSPrototypeController, AMigrationThatCannotKeepTheOldTreeLosesNothing) {
+    auto tuned = KSRootSettings::withDefaultValues();
+    tuned->prototypeControllerSettings()->windowAlpha = 0.4;
+    ASSERT_TRUE(tuned->archiveToFileError(kRootSettings));
+    blockArchive(kPreviousRootSettings);
+    prototypingDefaults()->setPrototypeSettingsNeedsMigration(true);
+
+    auto controller = KSPrototypeController::sharedInstance();
+
+    EXPECT_EQ(controller->rootSettings()->prototypeControllerSettings()->windowAlpha(), 0.4);
+    EXPECT_EQ(readArchive(kRootSettings)->archiveDictionary(), tuned->archiveDictionary());
+    EXPECT_TRUE(prototypingDefaults()->prototypeSettingsNeedsMigration());
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Not migrating the settings").size(), 1u);
+}
+
+TEST(KSPrototypeController, AFailedSaveIsLogged) {
+    blockArchive(kRootSettings);
+    auto controller = KSPrototypeController::sharedInstance();
+
+    controller->_save();
+
+    const auto records =
+        TestEnvironment::logs().recordsContaining("Could not save the settings as \"RootSettings\"");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records.front().level, LogLevel::Error);
+    EXPECT_EQ(records.front().category, "Common");
+}
+
+// The volume buttons reach the controller only on an internal install that allows prototyping.
+TEST(KSPrototypeController, AVolumeUpPressShowsTheSettingsWindowOnlyWhereItIsAllowed) {
+    struct Case {
+        const char* name;
+        bool internalInstall;
+        bool allowPrototypeSettings;
+        bool shows;
+    };
+    for (const Case& testCase : std::vector<Case>{{"internal and allowed", true, true, true},
+                                                  {"customer install", false, true, false},
+                                                  {"internal, not allowed", true, false, false}}) {
+        SCOPED_TRACE(testCase.name);
+        SingletonRegistry::resetAll();
+        loadPhoneProfile();
+        setPrototypingSwitches(testCase.internalInstall, testCase.allowPrototypeSettings);
+        const auto application = launchShell();
+        ASSERT_TRUE(application);
+        auto controller = KSPrototypeController::sharedInstance();
+
+        EXPECT_EQ(application->_hasVolumeBandits(), testCase.shows);
+        application->_sendBanditsVolumeIncreased();
+        RunLoop::advance(KSPrototypeController::kSettingsWindowAnimationDuration);
+
+        EXPECT_EQ(controller->isShowingSettingsUI(), testCase.shows);
+        EXPECT_EQ(idleTimerHeldFor(kShowingSettings), testCase.shows);
+        if (!testCase.shows) {
+            EXPECT_EQ(controller->settingsWindow(), nullptr);
+            continue;
+        }
+        const auto window = controller->settingsWindow();
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(window->isHidden());
+        EXPECT_EQ(window->windowLevel(), KSPrototypeController::kSettingsWindowLevel);
+        EXPECT_EQ(window->_debugName(), "PrototypeController");
+        EXPECT_EQ(window->frame(), TKScreen::mainScreen()->bounds());
+        EXPECT_EQ(controller->settingsController()->view()->superview(), window);
+    }
+}
+
+TEST(KSPrototypeController, EitherVolumeButtonHidesTheWindowAndWritesTheArchive) {
+    for (bool volumeUp : {true, false}) {
+        SCOPED_TRACE(volumeUp);
+        SingletonRegistry::resetAll();
+        loadPhoneProfile();
+        setPrototypingSwitches(true, true);
+        const auto application = launchShell();
+        auto controller = KSPrototypeController::sharedInstance();
+        application->_sendBanditsVolumeDecreased();
+        ASSERT_FALSE(controller->isShowingSettingsUI());
+        application->_sendBanditsVolumeIncreased();
+        ASSERT_TRUE(controller->isShowingSettingsUI());
+
+        if (volumeUp) {
+            application->_sendBanditsVolumeIncreased();
+        } else {
+            application->_sendBanditsVolumeDecreased();
+        }
+
+        EXPECT_FALSE(controller->isShowingSettingsUI());
+        EXPECT_FALSE(idleTimerHeldFor(kShowingSettings));
+        EXPECT_TRUE(archiveExists(kRootSettings));
+        EXPECT_FALSE(controller->settingsWindow()->isHidden());
+        RunLoop::advance(KSPrototypeController::kSettingsWindowAnimationDuration);
+        EXPECT_TRUE(controller->settingsWindow()->isHidden());
+        EXPECT_EQ(controller->settingsWindow()->frame(), controller->_offscreenFrame());
+    }
+}
+
+TEST(KSPrototypeController, TheSelectedRecipeTakesTheVolumeButtonsWhilePrototypingIsOn) {
+    loadPhoneProfile();
+    setPrototypingSwitches(true, true);
+    const auto application = launchShell();
+    auto controller = KSPrototypeController::sharedInstance();
+    const auto ownSettings = controller->rootSettings()->prototypeControllerSettings();
+
+    ASSERT_TRUE(controller->rootSettings()->setValueForKeyPath(
+        Value("KSRebootRecipe"), "prototypeControllerSettings.testRecipeClassName"));
+    const auto recipe = controller->activeTestRecipe();
+    ASSERT_TRUE(recipe);
+    EXPECT_EQ(Object::demangledName(typeid(*recipe)), "KSRebootRecipe");
+
+    // With a recipe active a press hides (and saves) even when nothing shows.
+    application->_sendBanditsVolumeIncreased();
+    EXPECT_FALSE(controller->isShowingSettingsUI());
+    EXPECT_TRUE(archiveExists(kRootSettings));
+
+    // Switching prototyping off hands the volume buttons back at once.
+    setPrototypingSwitches(true, false);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(controller->isPrototypingEnabled());
+    EXPECT_EQ(controller->activeTestRecipe(), nullptr);
+    EXPECT_FALSE(application->_hasVolumeBandits());
+
+    setPrototypingSwitches(true, true);
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(controller->activeTestRecipe());
+    EXPECT_NE(controller->activeTestRecipe(), recipe);
+
+    for (const char* name : {"__none", "KSNoSuchRecipe", "KSPrototypeController"}) {
+        SCOPED_TRACE(name);
+        ownSettings->testRecipeClassName = std::string("KSRebootRecipe");
+        ownSettings->testRecipeClassName = std::string(name);
+        EXPECT_EQ(controller->activeTestRecipe(), nullptr);
+    }
+}
+
+TEST(KSPrototypeController, SwitchingPrototypingOffTearsTheWindowDownAtOnce) {
+    loadPhoneProfile();
+    setPrototypingSwitches(true, true);
+    const auto application = launchShell();
+    auto controller = KSPrototypeController::sharedInstance();
+    application->_sendBanditsVolumeIncreased();
+    ASSERT_TRUE(controller->settingsWindow());
+    std::weak_ptr<KSSecureWindow> window = controller->settingsWindow();
+
+    setPrototypingSwitches(true, false);
+    RunLoop::runUntilIdle();
+
+    EXPECT_EQ(controller->settingsWindow(), nullptr);
+    EXPECT_EQ(controller->settingsController(), nullptr);
+    EXPECT_TRUE(window.expired());
+    EXPECT_FALSE(controller->isShowingSettingsUI());
+    EXPECT_FALSE(idleTimerHeldFor(kShowingSettings));
+    EXPECT_FALSE(archiveExists(kRootSettings));
+}
+
+TEST(KSPrototypeController, TheControllersOwnSettingsActAtOnce) {
+    loadPhoneProfile();
+    setPrototypingSwitches(true, true);
+    const auto application = launchShell();
+    auto controller = KSPrototypeController::sharedInstance();
+    application->_sendBanditsVolumeIncreased();
+    RunLoop::advance(KSPrototypeController::kSettingsWindowAnimationDuration);
+    const auto root = controller->rootSettings();
+
+    ASSERT_TRUE(root->setValueForKeyPath(Value(true), "prototypeControllerSettings.preventLockover"));
+    EXPECT_TRUE(idleTimerHeldFor(std::string(KSPrototypeController::kPreventLockoverSwitchReason)));
+    ASSERT_TRUE(root->setValueForKeyPath(Value(0.5), "prototypeControllerSettings.windowAlpha"));
+    EXPECT_EQ(controller->settingsWindow()->alpha(), 0.5);
+    ASSERT_TRUE(root->setValueForKeyPath(Value(false), "prototypeControllerSettings.preventLockover"));
+    EXPECT_FALSE(idleTimerHeldFor(std::string(KSPrototypeController::kPreventLockoverSwitchReason)));
+
+    controller->settingsController()->dismissButton()->performAction();
+    EXPECT_FALSE(controller->isShowingSettingsUI());
+}
+
+TEST(KSPrototypeController, ThreeVolumeDownPressesWithinTwoSecondsOpenTheWindowForTheFallback) {
+    loadTabletProfile();
+    setPrototypingSwitches(true, true);
+    const auto application = launchShell();
+    auto controller = KSPrototypeController::sharedInstance();
+    const auto helper = controller->fallbackHelper();
+    ASSERT_TRUE(helper);
+
+    application->_sendBanditsVolumeDecreased();
+    application->_sendBanditsVolumeDecreased();
+    RunLoop::advance(KSFallbackSettingsHelper::kPressInterval + 0.1);
+    EXPECT_EQ(helper->pressesWithinInterval(), 0u);
+    application->_sendBanditsVolumeDecreased();
+    application->_sendBanditsVolumeDecreased();
+    EXPECT_FALSE(controller->isShowingSettingsUI());
+    RunLoop::advance(KSFallbackSettingsHelper::kPressInterval - 0.5);
+    application->_sendBanditsVolumeDecreased();
+    EXPECT_TRUE(controller->isShowingSettingsUI());
+    EXPECT_EQ(helper->pressesWithinInterval(), 0u);
+
+    application->_sendBanditsVolumeIncreased();
+    application->_sendBanditsVolumeDecreased();
+    EXPECT_TRUE(controller->isShowingSettingsUI());
+    controller->settingsController()->dismissButton()->performAction();
+    EXPECT_FALSE(controller->isShowingSettingsUI());
+    application->_sendBanditsVolumeIncreased();
+    EXPECT_TRUE(controller->isShowingSettingsUI());
+}
+
+TEST(KSPrototypeController, TakesNoKeyEvents) {
+    EXPECT_FALSE(KSPrototypeController::sharedInstance()->handleKeyHIDEvent(nullptr));
 }
 
 } // namespace

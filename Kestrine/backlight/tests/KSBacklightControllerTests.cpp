@@ -1,0 +1,52 @@
+#include "backlight/KSBacklightController.h"
+
+#include "harness/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(KSBacklightController, IdleTimerReasonsAreASetOfNamedHolds) {
+    struct Step {
+        bool disabled;
+        std::string reason;
+        std::set<std::string> reasons;
+        const char* logged;
+    };
+    const std::vector<Step> steps{
+        {true,
+         "ShowingPrototypeSettings",
+         {"ShowingPrototypeSettings"},
+         "Adding idle timer disabled reason: ShowingPrototypeSettings"},
+        {true, "ShowingPrototypeSettings", {"ShowingPrototypeSettings"}, nullptr},
+        {true,
+         "PreventLockoverSwitch",
+         {"PreventLockoverSwitch", "ShowingPrototypeSettings"},
+         "Adding idle timer disabled reason: PreventLockoverSwitch"},
+        {true, "", {"PreventLockoverSwitch", "ShowingPrototypeSettings"}, nullptr},
+        {false, "Absent", {"PreventLockoverSwitch", "ShowingPrototypeSettings"}, nullptr},
+        {false,
+         "ShowingPrototypeSettings",
+         {"PreventLockoverSwitch"},
+         "Removing idle timer disabled reason: ShowingPrototypeSettings (remaining count=1)"},
+    };
+    auto controller = KSBacklightController::sharedInstance();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.reason);
+        const std::size_t loggedBefore = TestEnvironment::logs().records().size();
+
+        controller->setIdleTimerDisabledForReason(step.disabled, step.reason);
+
+        EXPECT_EQ(controller->idleTimerDisabledReasons(), step.reasons);
+        EXPECT_TRUE(controller->isIdleTimerDisabled());
+        const auto records = TestEnvironment::logs().records();
+        if (step.logged) {
+            ASSERT_EQ(records.size(), loggedBefore + 1);
+            EXPECT_EQ(records.back().message, step.logged);
+        } else {
+            EXPECT_EQ(records.size(), loggedBefore);
+        }
+    }
+}
+
+} // namespace

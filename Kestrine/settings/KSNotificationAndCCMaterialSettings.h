@@ -1,0 +1,18 @@
+#pragma once
+
+#include "knobworks/KWSModuleProvider.h"
+#include "toolkit/TKSettingsSubclass.h"
+
+#include <memory>
+
+// The tunable settings of the materials that the notification list and the control centre share, of the
+// notification UI library: a settings object of the toolkit's kind, not one of the shell's own
+// (KSUISettings). It lives with the shell's settings until that library has a place in the platform; so far
+// it has no values.
+class KSNotificationAndCCMaterialSettings final
+    : public TKSettingsSubclass<KSNotificationAndCCMaterialSettings>,
+      public KWSModuleProvider {
+public:
+    // "Notification & CC Materials", with "Restore Defaults".
+    std::shared_ptr<KWSModule> classSettingsControllerModule() const override;
+};

@@ -1,0 +1,7 @@
+#include "settings/KSPrototypeControllerSettings.h"
+
+void KSPrototypeControllerSettings::setDefaultValues() {
+    KSUISettingsSubclass::setDefaultValues();
+    testRecipeClassName = std::string(kNoTestRecipe);
+    windowAlpha = 1.0;
+}
