@@ -1,27 +1,200 @@
 #pragma once
 
+#include "applications/KSApplicationLifecycleObserver.h"
+#include "applications/KSApplicationRestrictionDataSource.h"
+
+#include "foundation/Clock.h"
 #include "foundation/Object.h"
+#include "update/KSSetupManager.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
-// The shell's registry of installed applications and their runtime state.
+class KSAppVisibilityPreferences;
+class KSApplication;
+class KSApplicationInfo;
+class KSApplicationLibraryObserver;
+class KSApplicationRestrictionController;
+class KSReverseCountedSemaphore;
+class RWSApplicationStateMonitor;
+class WKApplicationInfo;
+class WKApplicationLibrary;
+
+// Posted on the in-process centre with the registry as object, on the main
+// thread, when applications were added, updated or removed. The user info
+// holds, under each key whose set is not empty, the bundle identifiers (an
+// array of strings, sorted).
+inline constexpr std::string_view KSInstalledApplicationsDidChangeNotification =
+    "KSInstalledApplicationsDidChangeNotification";
+inline constexpr std::string_view KSInstalledApplicationsAddedBundleIDs =
+    "KSInstalledApplicationsAddedBundleIDs";
+inline constexpr std::string_view KSInstalledApplicationsModifiedBundleIDs =
+    "KSInstalledApplicationsModifiedBundleIDs";
+inline constexpr std::string_view KSInstalledApplicationsRemovedBundleIDs =
+    "KSInstalledApplicationsRemovedBundleIDs";
+
+// Posted system-wide when an application changed its "KSIconVisibility" preference.
+inline constexpr std::string_view KSAppIconVisibilityPreferencesChangedNotification =
+    "com.orvane.kestrine.appIconVisibilityPreferencesChanged";
+
+// The shell's registry of installed applications: one record (KSApplication)
+// per bundle identifier, built from the scene host's application library when
+// the registry is made and kept in step with it afterwards. The library's
+// changes reach it as the workspace events of KSApplicationLibraryObserver;
+// for each it makes, replaces or drops records, tells the restriction
+// controller and posts KSInstalledApplicationsDidChangeNotification.
 //
-// So far it carries what start-up needs: the two snapshot flags that the
-// build migration sets before the registry exists (the registry reads them
-// when it loads its applications), and the wait for pending uninstalls before
-// the process exits. A registry singleton; main thread only.
-class KSApplicationController final : public Object {
+// The look-ups are safe from any thread: one lock guards the map of records
+// (not the records). Everything else is main thread only. A registry
+// singleton, made on the main thread.
+class KSApplicationController final : public Object,
+                                      public KSApplicationLifecycleObserver,
+                                      public KSApplicationRestrictionDataSource {
 public:
+    // The platform's own applications.
+    static constexpr std::string_view kMusicApplicationBundleIdentifier = "com.orvane.Music";
+    static constexpr std::string_view kDataActivationBundleIdentifier = "com.orvane.DataActivation";
+    static constexpr std::string_view kSetupApplicationBundleIdentifier =
+        KSSetupManager::kSetupApplicationBundleIdentifier;
+    static constexpr std::string_view kMobilePhoneBundleIdentifier = "com.orvane.mobilephone";
+    static constexpr std::string_view kVidlinkBundleIdentifier = "com.orvane.vidlink";
+    static constexpr std::string_view kInCallServiceBundleIdentifier = "com.orvane.incallservice";
+    static constexpr std::string_view kClockApplicationBundleIdentifier = "com.orvane.clock";
+    static constexpr std::string_view kCameraApplicationBundleIdentifier = "com.orvane.camera";
+    static constexpr std::string_view kTunaraOutBundleIdentifier = "com.orvane.TunaraOut";
+    static constexpr std::string_view kLoginApplicationBundleIdentifier = "com.orvane.loginwindow";
+    static constexpr std::string_view kProbelarkBundleIdentifier = "com.orvane.probelark";
+    static constexpr std::string_view kMessagesBundleIdentifier = "com.orvane.messages";
+
+    // How long waitForUninstallsToComplete waits at most.
+    static constexpr TimeInterval kUninstallWaitTimeout = 10.0;
+
+    // Reasons of the installation log's removal entries.
+    static constexpr std::string_view kRemovalReasonUpdate = "Update";
+    static constexpr std::string_view kRemovalReasonRemoved = "Removed from the system.";
+    static constexpr std::string_view kRemovalReasonUserRequested = "User Requested";
+    static constexpr std::string_view kRemovalReasonDemotion = "Demotion";
+
     static std::shared_ptr<KSApplicationController> sharedInstance();
+    // nullptr until sharedInstance has made the registry (also while it is
+    // being made). Safe from any thread.
     static std::shared_ptr<KSApplicationController> sharedInstanceIfExists();
 
-    // Process-wide flags, NO until set; the test harness clears them with the singletons.
+    // Process-wide flags that the build migration sets before the registry
+    // exists; the registry reads them when it has loaded its applications.
+    // NO until set; the test harness clears them with the singletons.
     static void _setClearSystemAppSnapshotsWhenLoaded(bool clear);
     static bool _clearSystemAppSnapshotsWhenLoaded();
     static void _setClearAllLegacySnapshotsWhenLoaded(bool clear);
     static bool _clearAllLegacySnapshotsWhenLoaded();
 
-    // Returns once every uninstall the registry started has finished; the
-    // registry starts none yet, so it returns at once.
-    void waitForUninstallsToComplete();
+    // Use sharedInstance.
+    KSApplicationController();
+    ~KSApplicationController() override;
+
+    // Look-ups, safe from any thread.
+    std::shared_ptr<KSApplication>
+    applicationWithBundleIdentifier(std::string_view bundleIdentifier) const override;
+    // By bundle identifier.
+    std::vector<std::string> allBundleIdentifiers() const override;
+    std::vector<std::shared_ptr<KSApplication>> allApplications() const override;
+    std::vector<std::shared_ptr<KSApplication>> runningApplications() const;
+    std::vector<std::shared_ptr<KSApplication>> webApplications() const;
+    // The running record with that pid, or nullptr. When two running records
+    // claim it (a pid reused before an exit was reported), the one whose
+    // process was reported last is the answer, and the clash is logged.
+    std::shared_ptr<KSApplication> applicationWithPid(int pid) const;
+    std::vector<std::string> alwaysAvailableApplicationBundleIdentifiers() const override;
+
+    const std::shared_ptr<KSApplicationRestrictionController>& restrictionController() const {
+        return _restrictionController;
+    }
+
+    std::shared_ptr<KSApplication> musicApplication() const;
+    std::shared_ptr<KSApplication> dataActivationApplication() const;
+    std::shared_ptr<KSApplication> setupApplication() const;
+    std::shared_ptr<KSApplication> mobilePhone() const;
+    std::shared_ptr<KSApplication> vidlinkApp() const;
+    std::shared_ptr<KSApplication> inCallServiceApp() const;
+    std::shared_ptr<KSApplication> clockApplication() const;
+    std::shared_ptr<KSApplication> cameraApplication() const;
+    std::shared_ptr<KSApplication> tunaraOutApplication() const;
+    std::shared_ptr<KSApplication> loginApplication() const;
+    std::shared_ptr<KSApplication> probelarkApplication() const;
+
+    // KSApplicationLifecycleObserver, inside the library's workspace events.
+    void applicationsAdded(const Applications& applications) override;
+    void applicationsModified(const Applications& applications) override;
+    void applicationsRemoved(const Applications& applications) override;
+    void applicationsDemoted(const Applications& applications) override;
+
+    // Loads the installed application with that identifier, as when it is
+    // added; NO when the library has none.
+    bool _loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier);
+
+    // The user's uninstall: the record goes at once, the library removes the
+    // application in the background.
+    void uninstallApplication(const std::shared_ptr<KSApplication>& application);
+    // Blocks until every uninstall handed to the library has finished, or
+    // kUninstallWaitTimeout has passed (logged); true when all finished.
+    bool waitForUninstallsToComplete();
+
+    // Icon visibility overrides (KSApplicationRestrictionDataSource).
+    void noteNeedsToRefreshVisiblityOverrides() override;
+    std::set<std::string> bundleIdentifiersWithVisibilityOverrideHidden() override;
+
+private:
+    using BundleIdentifiers = std::set<std::string>;
+    using Records = std::map<std::string, std::shared_ptr<KSApplication>, std::less<>>;
+
+    void _start();
+    // The registry's copy of the map.
+    Records _recordsSnapshot() const;
+    // Reads the map; the lock must be held.
+    std::shared_ptr<KSApplication>
+    _lock_applicationWithBundleIdentifier(std::string_view bundleIdentifier) const;
+    // The records among `applications` that the registry holds.
+    Applications _knownApplications(const Applications& applications) const;
+
+    static std::shared_ptr<KSApplication> _makeRecord(const std::shared_ptr<KSApplicationInfo>& info);
+    void _loadApplicationFromApplicationInfo(const std::shared_ptr<WKApplicationInfo>& info);
+    // Loads `added` and removes `removed`; answers the identifiers loaded (added and updated).
+    BundleIdentifiers _loadApplicationsRemoved(const Applications& added, const Applications& removed);
+    void _removeApplicationsFromModelWithBundleIdentifierForInstallWithReason(
+        const std::string& bundleIdentifier, bool forInstall, std::string_view reason);
+    void _sendInstalledAppsDidChangeNotificationRemovedModified(const BundleIdentifiers& added,
+                                                                const BundleIdentifiers& removed,
+                                                                const BundleIdentifiers& modified);
+    // Ends the record's processes: it is being removed.
+    static void _quitApplicationForRemoval(const KSApplication& application);
+    // An entry of the library's installation log (step 0).
+    static void _logToInstallationLog(int log, bool success, const std::string& bundleIdentifier,
+                                      std::string_view description);
+    // Loads are not logged while the registry is being made.
+    void _logLoadToInstallationLog(bool success, const std::string& bundleIdentifier,
+                                   std::string_view description) const;
+
+    void _registerVisibilityOverride(const KSApplication& application);
+    void _dropVisibilityOverride(const std::string& bundleIdentifier);
+    void _updateVisibilityOverrides();
+
+    mutable std::mutex _applicationsLock;
+    Records _applicationsByBundleIdentifer;
+
+    std::map<std::string, std::shared_ptr<KSAppVisibilityPreferences>> _systemAppsVisibilityOverrides;
+    std::optional<BundleIdentifiers> _cachedSystemAppsWithVisibilityOverrideHidden;
+    int _visibilityNotificationToken = 0;
+
+    std::shared_ptr<RWSApplicationStateMonitor> _appStateMonitor;
+    bool _booting = false;
+    std::shared_ptr<KSApplicationRestrictionController> _restrictionController;
+    std::shared_ptr<KSApplicationLibraryObserver> _appLibraryObserver;
+    std::shared_ptr<WKApplicationLibrary> _appLibrary;
+    const std::shared_ptr<KSReverseCountedSemaphore> _uninstallationReverseSemaphore;
 };

@@ -1,0 +1,541 @@
+#include "applications/KSApplication.h"
+
+#include "applications/KSApplicationController.h"
+#include "core/KSUIController.h"
+#include "icons/KSApplicationIconImage.h"
+#include "icons/KSLeafIcon.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/FileManager.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/PropertyList.h"
+#include "foundation/SingletonRegistry.h"
+#include "foundation/UserDefaults.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "rearward/RWSApplicationStateMonitor.h"
+#include "sillwork/SWBundle.h"
+#include "simulator/ResourceDirectory.h"
+#include "welkin/RWSApplicationDataStore.h"
+#include "welkin/WKProcessState.h"
+#include "welkin/WKSApplicationDataStore.h"
+#include "welkin/WKSystemApp.h"
+
+#include <array>
+#include <atomic>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view kDefaultDisplayStateResource = "DefaultApplicationState.plist";
+
+// The built-in table, read once per process (per test: the registry drops it).
+struct DefaultDisplayState {
+    Value table;
+};
+
+Value readDefaultDisplayState() {
+    const std::optional<std::string> resources = ResourceDirectory::path();
+    if (!resources) {
+        return Value(Value::Dictionary{});
+    }
+    const std::string path = FileManager::join(*resources, std::string(kDefaultDisplayStateResource));
+    if (!FileManager::fileExists(path)) {
+        return Value(Value::Dictionary{});
+    }
+    PropertyList::ReadResult result = PropertyList::readFile(path);
+    if (!result || !result.value.isDictionary()) {
+        KSLogCommon().error("The default application state %{public}@ is unreadable: %{public}@", path,
+                            result.error ? result.error->message : std::string("not a dictionary"));
+        return Value(Value::Dictionary{});
+    }
+    return std::move(result.value);
+}
+
+Value storedValue(const std::string& bundleIdentifier, std::string_view key,
+                  std::optional<Value::Type> type) {
+    const std::shared_ptr<RWSApplicationDataStore> store =
+        RWSApplicationDataStore::storeForApplication(bundleIdentifier);
+    if (!store) {
+        return Value();
+    }
+    return type ? store->safeObjectForKeyOfType(key, *type) : store->objectForKey(key);
+}
+
+} // namespace
+
+std::shared_ptr<const KSApplicationInfo>
+KSApplication::_applicationInfoForRecord(const std::shared_ptr<const WKApplicationInfo>& info) {
+    auto appInfo = std::dynamic_pointer_cast<const KSApplicationInfo>(info);
+    if (!appInfo && info) {
+        KSLogCommon().error("%{public}@ is not the shell's application information: no record for it",
+                            info->bundleIdentifier());
+    }
+    return appInfo;
+}
+
+std::optional<KSApplication::DataStores> KSApplication::_openDataStores(const std::string& bundleIdentifier) {
+    DataStores stores{RWSApplicationDataStore::storeForApplication(bundleIdentifier),
+                      WKSApplicationDataStore::storeForApplication(bundleIdentifier)};
+    if (!stores.dataStore || !stores.applicationDataStore) {
+        KSLogCommon().error("The data stores of %{public}@ cannot be opened: no record for it",
+                            bundleIdentifier);
+        return std::nullopt;
+    }
+    return stores;
+}
+
+KSApplication::KSApplication(std::shared_ptr<const KSApplicationInfo> info, DataStores stores)
+    : _appInfo(std::move(info)), _bundleIdentifier(_appInfo->bundleIdentifier()),
+      _dataStore(std::move(stores.dataStore)), _applicationDataStore(std::move(stores.applicationDataStore)),
+      _mainSceneID(_bundleIdentifier), _whitePointAdaptivityStyle(_appInfo->whitePointAdaptivityStyle()) {
+    KS_PARAMETER_ASSERT(_dataStore && _applicationDataStore);
+    _state.setFlag(SWSettingFlagYes, kKSStateSettingReachabilitySupported);
+    const Value acknowledged = _applicationDataStore->safeObjectForKeyOfType(
+        KSApplication32DeprecationAcknowledgementDateKey, Value::Type::Date);
+    if (acknowledged.isDate()) {
+        _lastDeprecationDate = acknowledged.dateValue();
+    }
+}
+
+bool KSApplication::isSameExecutableAsApplication(const KSApplication* other) const {
+    return other && !other->bundleIdentifier().empty() && other->bundleIdentifier() == _bundleIdentifier;
+}
+
+bool KSApplication::isKestrine() const {
+    return _bundleIdentifier == WKSystemAppBundleID();
+}
+
+std::string KSApplication::dataContainerPath() const {
+    if (!sandboxPath().empty()) {
+        return sandboxPath();
+    }
+    return isSystemApplication() ? FileManager::homeDirectory() : std::string();
+}
+
+std::optional<std::string> KSApplication::_pathIfFileExistsAtPath(const std::string& path) {
+    if (path.empty() || !FileManager::fileExists(path)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::shared_ptr<SWBundle> KSApplication::bundle() const {
+    std::lock_guard lock(_cachedBundleMutex);
+    if (!_cachedBundleOpened) {
+        _cachedBundle = path().empty() ? nullptr : SWBundle::bundleWithPath(path());
+        _cachedBundleOpened = true;
+    }
+    return _cachedBundle;
+}
+
+void KSApplication::purgeBundleCaches() {
+    std::lock_guard lock(_cachedBundleMutex);
+    _cachedBundle.reset();
+    _cachedBundleOpened = false;
+}
+
+void KSApplication::purgeAllCaches() {
+    purgeBundleCaches();
+}
+
+std::shared_ptr<UserDefaults> KSApplication::_defaults() {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_lazy_defaults) {
+        _lazy_defaults = UserDefaults::forDomain(preferenceDomain());
+    }
+    return _lazy_defaults;
+}
+
+bool KSApplication::hasHiddenTag() const {
+    for (const std::string& tag : tags()) {
+        if (tag == KSApplicationHiddenTag) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool KSApplication::isSetup() const {
+    return _bundleIdentifier == KSApplicationController::kSetupApplicationBundleIdentifier;
+}
+
+bool KSApplication::isMobilePhone() const {
+    return _bundleIdentifier == KSApplicationController::kMobilePhoneBundleIdentifier;
+}
+
+bool KSApplication::isVidlink() const {
+    return _bundleIdentifier == KSApplicationController::kVidlinkBundleIdentifier;
+}
+
+bool KSApplication::shouldSuppressUserNotificationPermissionAlert() const {
+    return _appInfo->type() == WKApplicationType::System;
+}
+
+bool KSApplication::hasPlayhallData() const {
+    return _appInfo->isPlayhallEnabled() || _appInfo->wasPlayhallEverEnabled();
+}
+
+bool KSApplication::requiresRLNDataProvider() const {
+    if (_appInfo->type() == WKApplicationType::System) {
+        return _appInfo->systemAppSupportsLocalNotifications();
+    }
+    return true;
+}
+
+bool KSApplication::supportsLegacyVOIPBackgroundMode() const {
+    return _appInfo->voipClass() == KSApplicationVoipClass::Legacy;
+}
+
+std::shared_ptr<const WKProcessState> KSApplication::processState() const {
+    std::lock_guard lock(_processStateMutex);
+    return _threadUnsafe_processState;
+}
+
+void KSApplication::setProcessState(std::shared_ptr<const WKProcessState> processState) {
+    static std::atomic<std::uint64_t> reports{0};
+    std::lock_guard lock(_processStateMutex);
+    _threadUnsafe_processState = std::move(processState);
+    _processStateReportNumber = ++reports;
+}
+
+std::uint64_t KSApplication::processStateReportNumber() const {
+    std::lock_guard lock(_processStateMutex);
+    return _processStateReportNumber;
+}
+
+int KSApplication::pid() const {
+    const std::shared_ptr<const WKProcessState> state = processState();
+    return state ? state->pid() : -1;
+}
+
+bool KSApplication::isRunning() const {
+    const std::shared_ptr<const WKProcessState> state = processState();
+    return state && state->isRunning();
+}
+
+bool KSApplication::isActivating() const {
+    return _activationState == KSApplicationActivationState::ActivatingEventsOnly ||
+           _activationState == KSApplicationActivationState::Activating;
+}
+
+void KSApplication::_setActivationState(KSApplicationActivationState state) {
+    KS_ASSERT_MAIN_THREAD();
+    // An observer told of a change may ask for another; telling the others of
+    // the first change must finish before the second one is made.
+    if (_isMutatingActivationState) {
+        KSLogCommon().debug("Activation state change for %{public}@ to %{public}@ deferred until its "
+                            "observers have been told of the current one.",
+                            _bundleIdentifier, _stringForActivationState(state).value_or("?"));
+        _deferredActivationStates.push_back(state);
+        return;
+    }
+    _isMutatingActivationState = true;
+    _postActivationStateChange(state);
+    while (!_deferredActivationStates.empty()) {
+        const KSApplicationActivationState next = _deferredActivationStates.front();
+        _deferredActivationStates.pop_front();
+        _postActivationStateChange(next);
+    }
+    _isMutatingActivationState = false;
+}
+
+void KSApplication::_postActivationStateChange(KSApplicationActivationState state) {
+    if (state == _activationState) {
+        return;
+    }
+    _activationState = state;
+    _token = 0;
+    KSLogCommon().log("Activation state changed for %{public}@: %{public}@", _bundleIdentifier,
+                      _activationStateToString());
+    if (state == KSApplicationActivationState::NotRunning) {
+        setHasBeenFrontmost(false);
+    } else if (state == KSApplicationActivationState::Activated) {
+        setHasBeenFrontmost(true);
+    }
+    NotificationCenter::defaultCenter()->post(std::string(KSApplicationActivationStateDidChangeNotification),
+                                              sharedFromThis<KSApplication>());
+}
+
+std::optional<std::string> KSApplication::_stringForActivationState(KSApplicationActivationState state) {
+    static constexpr std::array<std::string_view, 8> kNames = {
+        "NOT RUNNING",
+        "ACTIVATING_EVENTS_ONLY",
+        "ACTIVATING",
+        "ACTIVATED",
+        "DEACTIVATING_EVENTS_ONLY",
+        "DEACTIVATED_EVENTS_ONLY",
+        "DEACTIVATING",
+        "DEACTIVATED",
+    };
+    const int value = static_cast<int>(state);
+    if (value < 0 || value >= static_cast<int>(kNames.size())) {
+        return std::nullopt;
+    }
+    return std::string(kNames[static_cast<std::size_t>(value)]);
+}
+
+std::string KSApplication::_activationStateToString() const {
+    return _stringForActivationState(_activationState).value_or(std::string());
+}
+
+bool KSApplication::activationStateIsTransitory(KSApplicationActivationState state) {
+    switch (state) {
+    case KSApplicationActivationState::ActivatingEventsOnly:
+    case KSApplicationActivationState::Activating:
+    case KSApplicationActivationState::DeactivatingEventsOnly:
+    case KSApplicationActivationState::Deactivating:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool KSApplication::shouldHaveContextsForActivationState(KSApplicationActivationState state) {
+    switch (state) {
+    case KSApplicationActivationState::ActivatingEventsOnly:
+    case KSApplicationActivationState::Activated:
+    case KSApplicationActivationState::DeactivatingEventsOnly:
+    case KSApplicationActivationState::DeactivatedEventsOnly:
+    case KSApplicationActivationState::Deactivating:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void KSApplication::setApplicationState(std::uint32_t state) {
+    if (state == _applicationState) {
+        return;
+    }
+    const std::uint32_t previous = _applicationState;
+    _applicationState = state;
+    KSLogCommon().log("Application state changed for %{public}@: %{public}@", _bundleIdentifier,
+                      _stringForApplicationState(state));
+    NotificationCenter::defaultCenter()->post(std::string(KSApplicationStateDidChangeNotification),
+                                              sharedFromThis<KSApplication>(),
+                                              Value{{std::string(KSApplicationStateDidChangePreviousStateKey),
+                                                     Value(static_cast<std::uint64_t>(previous))}});
+}
+
+std::string KSApplication::_stringForApplicationState(std::uint32_t state) {
+    switch (static_cast<RWSApplicationState>(state)) {
+    case RWSApplicationState::Terminated:
+        return "TERMINATED";
+    case RWSApplicationState::BackgroundTaskSuspended:
+        return "BACKGROUND_TASK_SUSPENDED";
+    case RWSApplicationState::BackgroundRunning:
+        return "BACKGROUND_RUNNING";
+    case RWSApplicationState::ForegroundRunning:
+        return "FOREGROUND_RUNNING";
+    case RWSApplicationState::ProcessServer:
+        return "PROCESS_SERVER";
+    case RWSApplicationState::ForegroundRunningObscured:
+        return "FOREGROUND_RUNNING_OBSCURED";
+    default:
+        return "UNKNOWN";
+    }
+}
+
+void KSApplication::setDefaultValueForKeyBundleIdentifier(const Value& value, const std::string& key,
+                                                          const std::string& bundleIdentifier) {
+    if (const auto store = RWSApplicationDataStore::storeForApplication(bundleIdentifier)) {
+        store->setObjectForKey(value, key);
+    }
+}
+
+Value KSApplication::defaultValueForKeyBundleIdentifierURLSchemeOfType(
+    std::string_view key, const std::string& bundleIdentifier, const std::optional<std::string>& urlScheme,
+    std::optional<Value::Type> type) {
+    if (!urlScheme) {
+        Value stored = storedValue(bundleIdentifier, key, type);
+        if (!stored.isNull()) {
+            return stored;
+        }
+    }
+    const std::string lookupName = urlScheme ? bundleIdentifier + "-" + *urlScheme : bundleIdentifier;
+    const Value& builtIn = _defaultDisplayState()[lookupName][key];
+    if (!builtIn.isNull() && (!type || builtIn.type() == *type)) {
+        return builtIn;
+    }
+    return urlScheme ? storedValue(bundleIdentifier, key, type) : Value();
+}
+
+const Value& KSApplication::_defaultDisplayState() {
+    KS_ASSERT_MAIN_THREAD();
+    return SharedInstance<DefaultDisplayState>::get([] {
+               return std::make_shared<DefaultDisplayState>(DefaultDisplayState{readDefaultDisplayState()});
+           })
+        ->table;
+}
+
+bool KSApplication::_isRecentlyUpdated() const {
+    if (!_recentlyUpdated) {
+        _recentlyUpdated =
+            _dataStore->safeObjectForKeyOfType(KSApplicationRecentlyUpdatedKey, Value::Type::Boolean)
+                .boolValue();
+    }
+    return *_recentlyUpdated;
+}
+
+void KSApplication::markRecentlyUpdated() {
+    KS_ASSERT_MAIN_THREAD();
+    if (_isRecentlyUpdated()) {
+        return;
+    }
+    _dataStore->setObjectForKey(Value(true), std::string(KSApplicationRecentlyUpdatedKey));
+    _recentlyUpdated = true;
+    KSLogCommon().info("%{public}@ is now recently updated.", _bundleIdentifier);
+    NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidChangeNotification),
+                                              sharedFromThis<KSApplication>());
+}
+
+void KSApplication::prepareForUninstallation() {
+    KS_ASSERT_MAIN_THREAD();
+    _uninstalled = true;
+    purgeBundleCaches();
+    NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidInvalidateNotification),
+                                              sharedFromThis<KSApplication>());
+}
+
+void KSApplication::_setActivationSettings(const std::shared_ptr<const KSActivationSettings>& settings) {
+    _activation.setRecord(settings ? settings->copyActivationSettings() : nullptr);
+}
+
+void KSApplication::_setDeactivationSettings(const std::shared_ptr<const KSDeactivationSettings>& settings) {
+    _deactivation.setRecord(settings ? settings->copyDeactivationSettings() : nullptr);
+}
+
+void KSApplication::_setStateSettings(const std::shared_ptr<const KSStateSettings>& settings) {
+    _state.setRecord(settings ? settings->copyStateSettings() : nullptr);
+}
+
+std::shared_ptr<KSDisplaySettings> KSApplication::copyDisplaySettings() const {
+    auto settings = std::make_shared<KSDisplaySettings>();
+    settings->applyActivationSettings(_activation.record());
+    settings->applyDeactivationSettings(_deactivation.record());
+    settings->applyStateSettings(_state.record());
+    settings->applyProcessSettings(_process.record());
+    return settings;
+}
+
+SWDescriptionBuilder KSApplication::succinctDescriptionBuilder() const {
+    SWDescriptionBuilder builder(this);
+    builder.appendString(_bundleIdentifier);
+    return builder;
+}
+
+SWDescriptionBuilder
+KSApplication::descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const {
+    SWDescriptionBuilder builder = succinctDescriptionBuilder();
+    const std::shared_ptr<const WKProcessState> state = processState();
+    builder.appendBodySectionWithNameMultilinePrefixBlock({}, multilinePrefix, [&] {
+        builder.appendObjectWithNameSkipIfNil(state, "processState", true);
+        builder.appendObjectWithName(_activation.record(), "activation");
+        builder.appendObjectWithName(_deactivation.record(), "deactivation");
+        builder.appendObjectWithName(_process.record(), "process");
+        builder.appendObjectWithName(_state.record(), "state");
+    });
+    return builder;
+}
+
+Value KSApplication::badgeNumberOrString() const {
+    return _dataStore->objectForKey(KSApplicationBadgeKey);
+}
+
+void KSApplication::setBadge(const Value& badgeNumberOrString) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!badgeNumberOrString.isNull() && !badgeNumberOrString.isString() && !badgeNumberOrString.isNumber()) {
+        return;
+    }
+    const bool clears = badgeNumberOrString.isNull() ||
+                        (badgeNumberOrString.isNumber() && badgeNumberOrString.doubleValue() == 0);
+    const Value badge = clears ? Value() : badgeNumberOrString;
+    const Value stored = this->badgeNumberOrString();
+    if (!stored.isNull() && stored == badge) {
+        return;
+    }
+    _dataStore->setObjectForKey(badge, std::string(KSApplicationBadgeKey));
+    NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidChangeNotification),
+                                              sharedFromThis<KSApplication>());
+}
+
+bool KSApplication::isUninstallSupported() const {
+    return _appInfo->uninstallCapability() != KSApplicationUninstallCapability::NotRemovable;
+}
+
+std::uint64_t KSApplication::iconPriority(const KSLeafIcon&) const {
+    return 1;
+}
+
+std::shared_ptr<TKImage> KSApplication::iconImageWithFormat(const KSLeafIcon&, int format) const {
+    return KSApplicationIconImageForFormatOptions(*this, format, 0);
+}
+
+std::shared_ptr<TKImage> KSApplication::iconDefaultImageWithFormat(const KSLeafIcon&, int) const {
+    return nullptr;
+}
+
+std::optional<std::string> KSApplication::iconDisplayNameForLocation(const KSLeafIcon&, KSIconLocation) const {
+    return displayName();
+}
+
+bool KSApplication::iconCanEllipsizeLabel(const KSLeafIcon&) const {
+    return true;
+}
+
+bool KSApplication::iconCanTightenLabel(const KSLeafIcon&) const {
+    return true;
+}
+
+KSIconProgressState KSApplication::iconProgressState(const KSLeafIcon&) const {
+    return KSIconProgressState::None;
+}
+
+double KSApplication::iconProgressPercent(const KSLeafIcon&) const {
+    return 0;
+}
+
+bool KSApplication::iconProgressIsPaused(const KSLeafIcon&) const {
+    return false;
+}
+
+Value KSApplication::iconBadgeNumberOrString(const KSLeafIcon&) const {
+    return badgeNumberOrString();
+}
+
+std::optional<std::string> KSApplication::iconFormattedAccessoryString(const KSLeafIcon&) const {
+    return KSIconBadgeText(badgeNumberOrString());
+}
+
+KSIconAccessoryType KSApplication::iconAccessoryType(const KSLeafIcon& icon) const {
+    return iconFormattedAccessoryString(icon) ? KSIconAccessoryType::Badge : KSIconAccessoryType::None;
+}
+
+bool KSApplication::iconIsRecentlyUpdated(const KSLeafIcon&) const {
+    return _isRecentlyUpdated();
+}
+
+bool KSApplication::iconIsBeta(const KSLeafIcon&) const {
+    return false;
+}
+
+bool KSApplication::iconSupportsUninstall(const KSLeafIcon&) const {
+    return isUninstallSupported();
+}
+
+bool KSApplication::iconCompleteUninstall(const KSLeafIcon&) {
+    KSApplicationController::sharedInstance()->uninstallApplication(sharedFromThis<KSApplication>());
+    return true;
+}
+
+bool KSApplication::iconAllowsLaunch(const KSLeafIcon&) const {
+    return true;
+}
+
+bool KSApplication::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,
+                                                  const std::shared_ptr<Object>&) {
+    KSUIController::sharedInstance()->activateApplicationFromIconLocation(sharedFromThis<KSApplication>(), icon,
+                                                                          location);
+    return true;
+}

@@ -1,0 +1,448 @@
+#pragma once
+
+#include "applications/KSApplicationInfo.h"
+#include "icons/KSLeafIconDataSource.h"
+#include "workspace/KSDisplaySettings.h"
+
+#include "foundation/Date.h"
+#include "foundation/Object.h"
+#include "foundation/Value.h"
+#include "sillwork/SWDescriptionProviding.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class RWSApplicationDataStore;
+class SWBundle;
+class UserDefaults;
+class WKProcessState;
+class WKSApplicationDataStore;
+
+// Where an application's scenes stand. The events-only states are those of a
+// scene that stays in the foreground but is occluded (it only loses events);
+// the others are those of a scene going to or coming from the background.
+enum class KSApplicationActivationState : int {
+    NotRunning = 0,
+    ActivatingEventsOnly = 1,
+    Activating = 2,
+    Activated = 3,
+    DeactivatingEventsOnly = 4,
+    DeactivatedEventsOnly = 5,
+    Deactivating = 6,
+    Deactivated = 7,
+};
+
+// Posted on the in-process centre with the record as object, on the main
+// thread. The activation state changed; no user info.
+inline constexpr std::string_view KSApplicationActivationStateDidChangeNotification =
+    "KSApplicationActivationStateDidChange";
+// The process state changed; the user info holds the previous state (an
+// unsigned number) under KSApplicationStateDidChangePreviousStateKey.
+inline constexpr std::string_view KSApplicationStateDidChangeNotification = "KSApplicationStateDidChange";
+inline constexpr std::string_view KSApplicationStateDidChangePreviousStateKey = "previousState";
+
+// The tag of applications the home screen never shows.
+inline constexpr std::string_view KSApplicationHiddenTag = "hidden";
+
+// Values kept for an application in its event-server data store; they
+// survive restarts of the shell.
+inline constexpr std::string_view KSApplicationIsNewlyInstalledKey = "KSApplicationIsNewlyInstalled";
+inline constexpr std::string_view KSApplicationRecentlyUpdatedKey = "KSApplicationRecentlyUpdated";
+inline constexpr std::string_view KSApplicationRecentlyUpdatedTimerStartDateKey =
+    "KSApplicationRecentlyUpdatedTimerStartDate";
+inline constexpr std::string_view KSApplicationAutoLaunchForVoIPKey = "KSApplicationAutoLaunchForVoIP";
+inline constexpr std::string_view KSApplicationBadgeKey = "KSApplicationBadgeKey";
+inline constexpr std::string_view KSApplicationHasSetBadgeLocallyKey = "KSApplicationHasSetBadgeLocally";
+inline constexpr std::string_view KSApplicationUninstallAllowedKey = "uninstallAllowed";
+inline constexpr std::string_view KSDefaultStatusBarStyleKey = "KSDefaultStatusBarStyleKey";
+inline constexpr std::string_view KSDefaultStatusBarHiddenKey = "KSDefaultStatusBarHiddenKey";
+inline constexpr std::string_view KSClassicAppZoomedInKey = "KSClassicAppZoomedInKey";
+// Kept in the scene host's data store of the application instead.
+inline constexpr std::string_view KSApplication32DeprecationAcknowledgementDateKey =
+    "KSApplication32DeprecationAcknowledgementDateKey";
+
+// The shell's record of one installed application: its identity, the
+// bundle facts of its information, where its scenes stand (activation state)
+// and what the event server last said of its process (process state), the
+// values kept for it across restarts, and the settings records that steer its
+// next activation and deactivation.
+//
+// The registry (KSApplicationController) makes exactly one record per bundle
+// identifier and hands the same object to everyone: records are identities,
+// never copied. Main thread only, except processState(), bundle() and
+// purgeBundleCaches(), which are safe from any thread.
+class KSApplication : public Object,
+                      public KSDisplaySettingsProtocol,
+                      public SWDescriptionProviding,
+                      public KSLeafIconDataSource {
+public:
+    // The stores a record keeps its values in, opened before it is made.
+    struct DataStores {
+        std::shared_ptr<RWSApplicationDataStore> dataStore;
+        std::shared_ptr<WKSApplicationDataStore> applicationDataStore;
+    };
+
+    // A record of class `Record` (KSApplication or a subclass) for `info`;
+    // nullptr, logged, when `info` is not the shell's application information
+    // or a store of the application cannot be opened.
+    template <class Record = KSApplication>
+    static std::shared_ptr<KSApplication>
+    withApplicationInfo(const std::shared_ptr<const WKApplicationInfo>& info) {
+        std::shared_ptr<const KSApplicationInfo> appInfo = _applicationInfoForRecord(info);
+        std::optional<DataStores> stores =
+            appInfo ? _openDataStores(appInfo->bundleIdentifier()) : std::nullopt;
+        if (!stores) {
+            return nullptr;
+        }
+        return std::make_shared<Record>(std::move(appInfo), std::move(*stores));
+    }
+
+    // Use withApplicationInfo.
+    KSApplication(std::shared_ptr<const KSApplicationInfo> info, DataStores stores);
+
+    // Identity.
+    const std::shared_ptr<const KSApplicationInfo>& info() const { return _appInfo; }
+    const std::string& bundleIdentifier() const { return _bundleIdentifier; }
+    const std::string& iconIdentifier() const { return _bundleIdentifier; }
+    // Whether `other` runs the same executable: it has the same, non-empty, bundle identifier.
+    bool isSameExecutableAsApplication(const KSApplication* other) const;
+    // The record of the shell itself.
+    bool isKestrine() const;
+
+    // Paths. Empty when unknown.
+    const std::string& path() const { return _appInfo->bundlePath(); }
+    const std::string& sandboxPath() const { return _appInfo->dataContainerPath(); }
+    // The sandbox; without one, the home folder for a system application.
+    std::string dataContainerPath() const;
+    // The application's preference domain: its bundle identifier.
+    const std::string& preferenceDomain() const { return _bundleIdentifier; }
+    // `path` when a file exists there, else nothing.
+    static std::optional<std::string> _pathIfFileExistsAtPath(const std::string& path);
+
+    // The bundle folder, opened on first use; nullptr when there is none. Safe from any thread.
+    std::shared_ptr<SWBundle> bundle() const;
+    // Forgets the opened bundle. Safe from any thread.
+    void purgeBundleCaches();
+    void purgeAllCaches();
+    // The application's preference domain, opened on first use.
+    std::shared_ptr<UserDefaults> _defaults();
+
+    // Bundle facts, as the information gives them.
+    bool isSystemApplication() const { return _appInfo->isSystemApplication(); }
+    bool isInternalApplication() const { return _appInfo->isInternalApplication(); }
+    const std::string& displayName() const { return _appInfo->displayName(); }
+    const std::string& carDisplayName() const { return _appInfo->carDisplayName(); }
+    const std::vector<std::string>& tags() const { return _appInfo->tags(); }
+    bool suspendingUnsupported() const { return _appInfo->isAppSuspendingUnsupported(); }
+    bool shouldLaunchSuspendedAlways() const { return _appInfo->alwaysLaunchesSuspended(); }
+    bool behavesLikePhone() const { return _appInfo->behavesAsCaller(); }
+    bool isWatchApplication() const { return _appInfo->isWatchApp(); }
+    bool hasViewServiceEntitlement() const { return _appInfo->hasViewServiceEntitlement(); }
+    bool isCloudDatabaseEnabled() const { return _appInfo->isCloudDatabaseEnabled(); }
+    bool isCloudDocumentsEnabled() const { return _appInfo->isCloudDocumentsEnabled(); }
+    bool isLaunchableDuringSetup() const { return _appInfo->isLaunchableDuringSetup(); }
+    bool requiresPasscodeIfLaunchedBeforeFirstUnlock() const {
+        return _appInfo->requiresPasscodeIfLaunchedBeforeFirstUnlock();
+    }
+    bool usesLegacyStatusBar() const { return _appInfo->isStatusBarLegacy(); }
+    const Value& _searchDomainLaunchInfo() const { return _appInfo->searchDomainLaunchInfo(); }
+    bool _prefersSavedSnapshots() const { return _appInfo->prefersSavedSnapshots(); }
+    bool _disablesClassicMode() const { return _appInfo->disablesClassicMode(); }
+    bool _usesVistage() const { return _appInfo->usesVistage(); }
+    bool _isRegaloLinked() const { return _appInfo->isRegaloLinked(); }
+
+    // Derived facts.
+    bool hasHiddenTag() const;
+    // The web-application record answers YES.
+    virtual bool isWebApplication() const { return false; }
+    bool isSetup() const;
+    bool isMobilePhone() const;
+    bool isVidlink() const;
+    bool shouldSuppressUserNotificationPermissionAlert() const;
+    // The game service is, or once was, enabled for it.
+    bool hasPlayhallData() const;
+    // A system application needs the local-notification provider only when it says it uses it.
+    bool requiresRLNDataProvider() const;
+    bool supportsLegacyVOIPBackgroundMode() const;
+
+    // The process, as the host last reported it; nullptr while none runs. Safe from any thread.
+    std::shared_ptr<const WKProcessState> processState() const;
+    void setProcessState(std::shared_ptr<const WKProcessState> processState);
+    // Rises with every process state set on any record: of two records, the
+    // one with the larger number heard of its process last.
+    std::uint64_t processStateReportNumber() const;
+    // -1 without a process state.
+    int pid() const;
+    bool isRunning() const;
+
+    // Simple properties.
+    bool hasBeenFrontmost() const { return _hasBeenFrontmost; }
+    void setHasBeenFrontmost(bool hasBeenFrontmost) { _hasBeenFrontmost = hasBeenFrontmost; }
+    bool hasShownDataPlanAlertSinceLock() const { return _hasShownDataPlanAlertSinceLock; }
+    void setHasShownDataPlanAlertSinceLock(bool shown) { _hasShownDataPlanAlertSinceLock = shown; }
+    // Set by the registry while the application is being restored from hiding.
+    bool isRestoring() const { return _isRestoringApplicationFromHiding; }
+    void setRestoring(bool restoring) { _isRestoringApplicationFromHiding = restoring; }
+    std::int64_t whitePointAdaptivityStyle() const { return _whitePointAdaptivityStyle; }
+    void setWhitePointAdaptivityStyle(std::int64_t style) { _whitePointAdaptivityStyle = style; }
+    std::int32_t statusBarStyleOverridesToSuppress() const { return _statusBarStyleOverridesToSuppress; }
+    void setStatusBarStyleOverridesToSuppress(std::int32_t overrides) {
+        _statusBarStyleOverridesToSuppress = overrides;
+    }
+    // -1 for none.
+    std::int64_t defaultClassicModeOverride() const { return _defaultClassicModeOverride; }
+    void setDefaultClassicModeOverride(std::int64_t mode) { _defaultClassicModeOverride = mode; }
+    const std::string& mainSceneID() const { return _mainSceneID; }
+    void setMainSceneID(std::string mainSceneID) { _mainSceneID = std::move(mainSceneID); }
+    std::int32_t _applicationRestorationCheckState() const { return _restorationCheckState; }
+    void _setApplicationRestorationCheckState(std::int32_t state) { _restorationCheckState = state; }
+    bool isBeingDebugged() const { return _isBeingDebugged; }
+    bool _hasActivatedOnce() const { return _activatedOnce; }
+    // The scene-update transaction of the activation under way; 0 after every state change.
+    std::uint64_t _activationToken() const { return _token; }
+    std::int64_t _appSnapshotSequenceID() const { return _snapshotSequenceID; }
+    const std::optional<Date>& _lastDeprecationPresentationDate() const { return _lastDeprecationDate; }
+
+    // Activation state.
+    KSApplicationActivationState activationState() const { return _activationState; }
+    // States 1 and 2.
+    bool isActivating() const;
+    // A change posts KSApplicationActivationStateDidChangeNotification and is
+    // logged. A change asked for while observers of the previous one are being
+    // told waits until they all have been, then follows in order. Main thread only.
+    void _setActivationState(KSApplicationActivationState state);
+    // "NOT RUNNING", ...; nothing for a value beyond the states.
+    static std::optional<std::string> _stringForActivationState(KSApplicationActivationState state);
+    std::string _activationStateToString() const;
+    // States 1, 2, 4 and 6.
+    static bool activationStateIsTransitory(KSApplicationActivationState state);
+    // States 1, 3, 4, 5 and 6.
+    static bool shouldHaveContextsForActivationState(KSApplicationActivationState state);
+
+    // Process state: one of the event server's application-state bits
+    // (RWSApplicationState); 1 (terminated) at first.
+    std::uint32_t applicationState() const { return _applicationState; }
+    // A change posts KSApplicationStateDidChangeNotification and is logged.
+    void setApplicationState(std::uint32_t state);
+    // "TERMINATED", ...; "UNKNOWN" for anything but a single known bit.
+    static std::string _stringForApplicationState(std::uint32_t state);
+
+    // Values kept per bundle identifier in the event server's data store,
+    // whether or not a record exists. Null clears the key.
+    static void setDefaultValueForKeyBundleIdentifier(const Value& value, const std::string& key,
+                                                      const std::string& bundleIdentifier);
+    // The value for `key`: without a URL scheme the stored one wins over the
+    // built-in table's; with a scheme the table's entry for "<bundle
+    // identifier>-<scheme>" wins over the stored one. Values not of `type`
+    // (any type when none) count as absent.
+    static Value defaultValueForKeyBundleIdentifierURLSchemeOfType(
+        std::string_view key, const std::string& bundleIdentifier,
+        const std::optional<std::string>& urlScheme, std::optional<Value::Type> type);
+    // The built-in table: the resource "DefaultApplicationState.plist", read
+    // once; empty when there is none. Keys are bundle identifiers or a bundle
+    // identifier and a URL scheme joined by a hyphen.
+    static const Value& _defaultDisplayState();
+
+    // The recently-updated mark, kept across restarts.
+    bool _isRecentlyUpdated() const;
+    void markRecentlyUpdated();
+
+    // The registry is about to remove the record: it is marked uninstalled,
+    // its bundle is forgotten and the icons showing it drop it.
+    void prepareForUninstallation();
+    bool isUninstalled() const { return _uninstalled; }
+
+    // Settings records. Reading a kind without a record answers "not set",
+    // NO and null; only a write that stores something makes one.
+    void setFlagForActivationSetting(SWSettingFlag flag, std::uint32_t setting) override {
+        _activation.setFlag(flag, setting);
+    }
+    SWSettingFlag flagForActivationSetting(std::uint32_t setting) const override {
+        return _activation.flag(setting);
+    }
+    bool boolForActivationSetting(std::uint32_t setting) const override {
+        return _activation.boolValue(setting);
+    }
+    void setObjectForActivationSetting(Value object, std::uint32_t setting) override {
+        _activation.setObject(std::move(object), setting);
+    }
+    Value objectForActivationSetting(std::uint32_t setting) const override {
+        return _activation.object(setting);
+    }
+    std::shared_ptr<KSActivationSettings> copyActivationSettings() const override {
+        return _activation.copy();
+    }
+    void applyActivationSettings(const std::shared_ptr<const KSActivationSettings>& settings) override {
+        _activation.apply(settings);
+    }
+    // Drops the record.
+    void clearActivationSettings() override { _activation.drop(); }
+
+    void setFlagForDeactivationSetting(SWSettingFlag flag, std::uint32_t setting) override {
+        _deactivation.setFlag(flag, setting);
+    }
+    SWSettingFlag flagForDeactivationSetting(std::uint32_t setting) const override {
+        return _deactivation.flag(setting);
+    }
+    bool boolForDeactivationSetting(std::uint32_t setting) const override {
+        return _deactivation.boolValue(setting);
+    }
+    void setObjectForDeactivationSetting(Value object, std::uint32_t setting) override {
+        _deactivation.setObject(std::move(object), setting);
+    }
+    Value objectForDeactivationSetting(std::uint32_t setting) const override {
+        return _deactivation.object(setting);
+    }
+    std::shared_ptr<KSDeactivationSettings> copyDeactivationSettings() const override {
+        return _deactivation.copy();
+    }
+    void applyDeactivationSettings(const std::shared_ptr<const KSDeactivationSettings>& settings) override {
+        _deactivation.apply(settings);
+    }
+    // Drops the record.
+    void clearDeactivationSettings() override { _deactivation.drop(); }
+
+    void setFlagForStateSetting(SWSettingFlag flag, std::uint32_t setting) override {
+        _state.setFlag(flag, setting);
+    }
+    SWSettingFlag flagForStateSetting(std::uint32_t setting) const override { return _state.flag(setting); }
+    bool boolForStateSetting(std::uint32_t setting) const override { return _state.boolValue(setting); }
+    void setObjectForStateSetting(Value object, std::uint32_t setting) override {
+        _state.setObject(std::move(object), setting);
+    }
+    Value objectForStateSetting(std::uint32_t setting) const override { return _state.object(setting); }
+    std::shared_ptr<KSStateSettings> copyStateSettings() const override { return _state.copy(); }
+    void applyStateSettings(const std::shared_ptr<const KSStateSettings>& settings) override {
+        _state.apply(settings);
+    }
+    // Drops the record.
+    void clearStateSettings() override { _state.drop(); }
+
+    void setFlagForProcessSetting(SWSettingFlag flag, std::int64_t setting) override {
+        _process.setFlag(flag, setting);
+    }
+    SWSettingFlag flagForProcessSetting(std::int64_t setting) const override {
+        return _process.flag(setting);
+    }
+    bool boolForProcessSetting(std::int64_t setting) const override { return _process.boolValue(setting); }
+    void setObjectForProcessSetting(Value object, std::int64_t setting) override {
+        _process.setObject(std::move(object), setting);
+    }
+    Value objectForProcessSetting(std::int64_t setting) const override { return _process.object(setting); }
+    std::shared_ptr<KSProcessSettings> copyProcessSettings() const override { return _process.copy(); }
+    void applyProcessSettings(const std::shared_ptr<const KSProcessSettings>& settings) override {
+        _process.apply(settings);
+    }
+    // Empties the record and keeps it.
+    void clearProcessSettings() override { _process.clearInPlace(); }
+
+    // The records themselves; the setters take copies.
+    const std::shared_ptr<KSActivationSettings>& _activationSettings() const { return _activation.record(); }
+    void _setActivationSettings(const std::shared_ptr<const KSActivationSettings>& settings);
+    const std::shared_ptr<KSDeactivationSettings>& _deactivationSettings() const {
+        return _deactivation.record();
+    }
+    void _setDeactivationSettings(const std::shared_ptr<const KSDeactivationSettings>& settings);
+    const std::shared_ptr<KSStateSettings>& _stateSettings() const { return _state.record(); }
+    void _setStateSettings(const std::shared_ptr<const KSStateSettings>& settings);
+    const std::shared_ptr<KSProcessSettings>& _processSettings() const { return _process.record(); }
+
+    // A new display settings record with the four records applied: activation,
+    // deactivation, state, then process.
+    std::shared_ptr<KSDisplaySettings> copyDisplaySettings() const;
+
+    // The badge: a number, a string, or none (null), kept under
+    // KSApplicationBadgeKey. Anything else is ignored; the number 0 clears it
+    // (the string "0" is a badge). A change is announced to the icons.
+    Value badgeNumberOrString() const;
+    void setBadge(const Value& badgeNumberOrString);
+    // The information allows the user to remove it.
+    bool isUninstallSupported() const;
+
+    // KSLeafIconDataSource: priority 1; the bundle's artwork as the image;
+    // the display name for every location; the stored badge; uninstalling
+    // asks the registry to uninstall the application; launching activates it
+    // from the icon.
+    std::uint64_t iconPriority(const KSLeafIcon& icon) const override;
+    std::shared_ptr<TKImage> iconImageWithFormat(const KSLeafIcon& icon, int format) const override;
+    std::shared_ptr<TKImage> iconDefaultImageWithFormat(const KSLeafIcon& icon, int format) const override;
+    std::optional<std::string> iconDisplayNameForLocation(const KSLeafIcon& icon,
+                                                          KSIconLocation location) const override;
+    bool iconCanEllipsizeLabel(const KSLeafIcon& icon) const override;
+    bool iconCanTightenLabel(const KSLeafIcon& icon) const override;
+    KSIconProgressState iconProgressState(const KSLeafIcon& icon) const override;
+    double iconProgressPercent(const KSLeafIcon& icon) const override;
+    bool iconProgressIsPaused(const KSLeafIcon& icon) const override;
+    Value iconBadgeNumberOrString(const KSLeafIcon& icon) const override;
+    std::optional<std::string> iconFormattedAccessoryString(const KSLeafIcon& icon) const override;
+    KSIconAccessoryType iconAccessoryType(const KSLeafIcon& icon) const override;
+    bool iconIsRecentlyUpdated(const KSLeafIcon& icon) const override;
+    bool iconIsBeta(const KSLeafIcon& icon) const override;
+    bool iconSupportsUninstall(const KSLeafIcon& icon) const override;
+    bool iconCompleteUninstall(const KSLeafIcon& icon) override;
+    bool iconAllowsLaunch(const KSLeafIcon& icon) const override;
+    bool iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,
+                                       const std::shared_ptr<Object>& context) override;
+
+    std::string description() const override { return descriptionWithMultilinePrefix({}); }
+    // The bundle identifier.
+    SWDescriptionBuilder succinctDescriptionBuilder() const override;
+    // The process state (when there is one) and the four settings records in the body.
+    SWDescriptionBuilder
+    descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
+
+private:
+    static std::shared_ptr<const KSApplicationInfo>
+    _applicationInfoForRecord(const std::shared_ptr<const WKApplicationInfo>& info);
+    static std::optional<DataStores> _openDataStores(const std::string& bundleIdentifier);
+    void _postActivationStateChange(KSApplicationActivationState state);
+
+    const std::shared_ptr<const KSApplicationInfo> _appInfo;
+    const std::string _bundleIdentifier;
+    const std::shared_ptr<RWSApplicationDataStore> _dataStore;
+    const std::shared_ptr<WKSApplicationDataStore> _applicationDataStore;
+    std::shared_ptr<UserDefaults> _lazy_defaults;
+
+    mutable std::mutex _cachedBundleMutex;
+    mutable std::shared_ptr<SWBundle> _cachedBundle;
+    mutable bool _cachedBundleOpened = false;
+
+    KSSettingsRecordSlot<KSActivationSettings> _activation;
+    KSSettingsRecordSlot<KSDeactivationSettings> _deactivation;
+    KSSettingsRecordSlot<KSStateSettings> _state;
+    // Clearing empties it and keeps it.
+    KSSettingsRecordSlot<KSProcessSettings> _process;
+
+    mutable std::mutex _processStateMutex;
+    std::shared_ptr<const WKProcessState> _threadUnsafe_processState;
+    std::uint64_t _processStateReportNumber = 0;
+
+    std::uint64_t _token = 0;
+    bool _activatedOnce = false;
+    bool _hasBeenFrontmost = false;
+    bool _isBeingDebugged = false;
+    KSApplicationActivationState _activationState = KSApplicationActivationState::NotRunning;
+    bool _isMutatingActivationState = false;
+    // Changes asked for while observers were being told of one, in order.
+    std::deque<KSApplicationActivationState> _deferredActivationStates;
+    std::uint32_t _applicationState = 1;
+
+    // Cached recently-updated mark: nothing until read.
+    mutable std::optional<bool> _recentlyUpdated;
+    bool _uninstalled = false;
+    bool _hasShownDataPlanAlertSinceLock = false;
+    std::int64_t _defaultClassicModeOverride = -1;
+    std::int32_t _restorationCheckState = 0;
+    std::int32_t _statusBarStyleOverridesToSuppress = 0;
+    std::optional<Date> _lastDeprecationDate;
+    bool _isRestoringApplicationFromHiding = false;
+    std::string _mainSceneID;
+    std::int64_t _whitePointAdaptivityStyle;
+    std::int64_t _snapshotSequenceID = 0;
+};

@@ -1,0 +1,181 @@
+#include "applications/KSApplicationPlaceholder.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/LogFormat.h"
+#include "foundation/NotificationCenter.h"
+#include "graphics/TKImage.h"
+#include "iconartwork/IAIconImageMaker.h"
+#include "iconartwork/IAIconVariant.h"
+#include "icons/KSIconImageFormat.h"
+#include "welkin/WKApplicationPlaceholder.h"
+
+#include <limits>
+
+std::shared_ptr<KSApplicationPlaceholder> KSApplicationPlaceholder::withBundleIdentifierDisplayNameProxy(
+    std::string bundleIdentifier, std::string displayName, std::shared_ptr<WKApplicationPlaceholder> proxy) {
+    auto placeholder = std::shared_ptr<KSApplicationPlaceholder>(
+        new KSApplicationPlaceholder(std::move(bundleIdentifier), std::move(displayName), std::move(proxy)));
+    if (placeholder->_proxy) {
+        placeholder->_proxy->addObserver(placeholder);
+    }
+    return placeholder;
+}
+
+std::shared_ptr<KSApplicationPlaceholder>
+KSApplicationPlaceholder::withProxy(std::shared_ptr<WKApplicationPlaceholder> proxy) {
+    KS_PARAMETER_ASSERT(proxy != nullptr);
+    std::string bundleIdentifier = proxy->bundleIdentifier();
+    std::string displayName = proxy->displayName();
+    return withBundleIdentifierDisplayNameProxy(std::move(bundleIdentifier), std::move(displayName),
+                                                std::move(proxy));
+}
+
+KSApplicationPlaceholder::KSApplicationPlaceholder(std::string bundleIdentifier, std::string displayName,
+                                                   std::shared_ptr<WKApplicationPlaceholder> proxy)
+    : _bundleIdentifier(std::move(bundleIdentifier)), _displayName(std::move(displayName)),
+      _proxy(std::move(proxy)) {}
+
+KSApplicationPlaceholder::~KSApplicationPlaceholder() {
+    if (_proxy) {
+        _proxy->removeObserver(this);
+    }
+}
+
+std::shared_ptr<TKImage> KSApplicationPlaceholder::fetchIconImageWithFormat(int format) const {
+    const auto variant = IAIconVariant::forFormatScale(format, KSScaleForIconImageFormat(format));
+    if (!variant) {
+        return nullptr;
+    }
+    const auto artwork = IAIconImageMaker::glyphArtworkForIdentifierVariant(_bundleIdentifier, *variant);
+    return artwork ? IAIconImageMaker::iconForImageVariantOptions(*artwork, *variant, 0) : nullptr;
+}
+
+void KSApplicationPlaceholder::cancel() {
+    if (_proxy) {
+        _proxy->cancel();
+    }
+}
+
+bool KSApplicationPlaceholder::isCancelable() const {
+    return _proxy && _proxy->isCancellable();
+}
+
+void KSApplicationPlaceholder::invalidate() {
+    KS_ASSERT_MAIN_THREAD();
+    if (std::exchange(_invalidated, true)) {
+        return;
+    }
+    if (_proxy) {
+        _proxy->removeObserver(this);
+    }
+    NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidInvalidateNotification),
+                                              sharedFromThis<KSApplicationPlaceholder>());
+}
+
+void KSApplicationPlaceholder::_noteProxyDidChange() {
+    std::weak_ptr<KSApplicationPlaceholder> weakSelf = sharedFromThis<KSApplicationPlaceholder>();
+    DispatchQueue::main()->async([weakSelf] {
+        if (auto self = weakSelf.lock(); self && !self->_invalidated) {
+            NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidChangeNotification),
+                                                      self);
+        }
+    });
+}
+
+void KSApplicationPlaceholder::placeholderPercentCompleteDidChange(
+    const std::shared_ptr<WKApplicationPlaceholder>&) {
+    _noteProxyDidChange();
+}
+
+void KSApplicationPlaceholder::placeholderInstallStateDidChange(
+    const std::shared_ptr<WKApplicationPlaceholder>&) {
+    _noteProxyDidChange();
+}
+
+void KSApplicationPlaceholder::placeholderCancellabilityDidChange(
+    const std::shared_ptr<WKApplicationPlaceholder>&) {
+    _noteProxyDidChange();
+}
+
+std::uint64_t KSApplicationPlaceholder::iconPriority(const KSLeafIcon&) const {
+    return 2;
+}
+
+std::shared_ptr<TKImage> KSApplicationPlaceholder::iconImageWithFormat(const KSLeafIcon&, int format) const {
+    return fetchIconImageWithFormat(format);
+}
+
+std::shared_ptr<TKImage> KSApplicationPlaceholder::iconDefaultImageWithFormat(const KSLeafIcon&, int) const {
+    return nullptr;
+}
+
+std::optional<std::string> KSApplicationPlaceholder::iconDisplayNameForLocation(const KSLeafIcon&,
+                                                                                KSIconLocation) const {
+    return _displayName;
+}
+
+bool KSApplicationPlaceholder::iconCanEllipsizeLabel(const KSLeafIcon&) const {
+    return true;
+}
+
+bool KSApplicationPlaceholder::iconCanTightenLabel(const KSLeafIcon&) const {
+    return true;
+}
+
+KSIconProgressState KSApplicationPlaceholder::iconProgressState(const KSLeafIcon& icon) const {
+    const bool failed = _proxy && _proxy->installState() == WKApplicationPlaceholderInstallState::Failed;
+    if (!_proxy || failed || _proxy->isRestricted() ||
+        iconProgressPercent(icon) <= std::numeric_limits<double>::epsilon()) {
+        return KSIconProgressState::Waiting;
+    }
+    return KSIconProgressState::Loading;
+}
+
+double KSApplicationPlaceholder::iconProgressPercent(const KSLeafIcon&) const {
+    return _proxy ? _proxy->percentComplete() : 0;
+}
+
+bool KSApplicationPlaceholder::iconProgressIsPaused(const KSLeafIcon&) const {
+    return _proxy && _proxy->installState() == WKApplicationPlaceholderInstallState::Paused;
+}
+
+Value KSApplicationPlaceholder::iconBadgeNumberOrString(const KSLeafIcon&) const {
+    return Value();
+}
+
+std::optional<std::string> KSApplicationPlaceholder::iconFormattedAccessoryString(const KSLeafIcon&) const {
+    return std::nullopt;
+}
+
+KSIconAccessoryType KSApplicationPlaceholder::iconAccessoryType(const KSLeafIcon&) const {
+    return KSIconAccessoryType::None;
+}
+
+bool KSApplicationPlaceholder::iconIsRecentlyUpdated(const KSLeafIcon&) const {
+    return false;
+}
+
+bool KSApplicationPlaceholder::iconIsBeta(const KSLeafIcon&) const {
+    return false;
+}
+
+bool KSApplicationPlaceholder::iconSupportsUninstall(const KSLeafIcon&) const {
+    return isCancelable();
+}
+
+bool KSApplicationPlaceholder::iconCompleteUninstall(const KSLeafIcon&) {
+    return true;
+}
+
+bool KSApplicationPlaceholder::iconAllowsLaunch(const KSLeafIcon&) const {
+    return false;
+}
+
+bool KSApplicationPlaceholder::iconLaunchFromLocationContext(const KSLeafIcon&, KSIconLocation,
+                                                             const std::shared_ptr<Object>&) {
+    return false;
+}
+
+std::string KSApplicationPlaceholder::description() const {
+    return LogFormat::format("<%@: %p; %@>", {className(), this, _bundleIdentifier});
+}

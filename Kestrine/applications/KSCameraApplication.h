@@ -1,0 +1,10 @@
+#pragma once
+
+#include "applications/KSApplication.h"
+
+// The record of the camera application, which the lock screen and the
+// camera page launch in their own ways.
+class KSCameraApplication final : public KSApplication {
+public:
+    using KSApplication::KSApplication;
+};

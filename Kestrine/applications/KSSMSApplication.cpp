@@ -1,0 +1,22 @@
+#include "applications/KSSMSApplication.h"
+
+#include "core/KSDefaults.h"
+#include "core/KSExternalDefaults.h"
+#include "core/KSExternalSMSDefaults.h"
+
+Value KSSMSApplication::objectForActivationSetting(std::uint32_t setting) const {
+    if (setting == kKSAppActivationSettingLaunchImageName && !isRunning()) {
+        const std::shared_ptr<KSExternalSMSDefaults> smsDefaults =
+            KSDefaults::externalDefaults()->smsDefaults();
+        if (!smsDefaults->isComposingNewMessage()) {
+            const std::uint64_t unread = smsDefaults->unreadConversationCount();
+            if (unread == 1 || (unread == 0 && smsDefaults->suspendedGroupId())) {
+                return Value("Default-sms");
+            }
+            if (unread > 1) {
+                return Value("Default");
+            }
+        }
+    }
+    return KSApplication::objectForActivationSetting(setting);
+}

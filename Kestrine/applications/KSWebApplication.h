@@ -1,0 +1,29 @@
+#pragma once
+
+#include "applications/KSApplication.h"
+
+#include <memory>
+#include <string_view>
+
+class KSBookmarkIcon;
+
+// The record of a web clip saved to the home screen as a system application
+// ("com.orvane.webapp-<clip identifier>"): a container that shows one
+// full-screen clip at a time, keeping the bookmark icon of the clip it was
+// last given until another clip takes it.
+class KSWebApplication final : public KSApplication {
+public:
+    static constexpr std::string_view kIdentifierPrefix = "com.orvane.webapp";
+
+    using KSApplication::KSApplication;
+
+    bool isWebApplication() const override { return true; }
+
+    const std::shared_ptr<const KSBookmarkIcon>& bookmarkIcon() const { return _bookmarkIcon; }
+    void setBookmarkIcon(std::shared_ptr<const KSBookmarkIcon> bookmarkIcon) {
+        _bookmarkIcon = std::move(bookmarkIcon);
+    }
+
+private:
+    std::shared_ptr<const KSBookmarkIcon> _bookmarkIcon;
+};

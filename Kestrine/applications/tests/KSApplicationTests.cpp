@@ -1,0 +1,473 @@
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSSMSApplication.h"
+#include "applications/tests/KSApplicationRecordTesting.h"
+
+#include "foundation/FileManager.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/PropertyList.h"
+#include "foundation/SingletonRegistry.h"
+#include "foundation/UserDefaults.h"
+#include "harness/TestEnvironment.h"
+#include "icons/KSLeafIconDataSource.h"
+#include "simulator/ResourceDirectory.h"
+#include "welkin/RWSApplicationDataStore.h"
+#include "welkin/WKProcessState.h"
+#include "welkin/WKSApplicationDataStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using KSApplicationRecordTesting::profile;
+using KSApplicationRecordTesting::record;
+using State = KSApplicationActivationState;
+
+// Notifications of one name posted for one record, in order.
+class PostedNotifications {
+public:
+    PostedNotifications(std::string_view name, const std::shared_ptr<KSApplication>& application,
+                        std::function<void(const Notification&)> also = nullptr)
+        : _token(NotificationCenter::defaultCenter()->addObserverForName(
+              std::string(name), application, nullptr, [this, also](const Notification& notification) {
+                  _posted.push_back(notification);
+                  if (also) {
+                      also(notification);
+                  }
+              })) {}
+    ~PostedNotifications() { NotificationCenter::defaultCenter()->removeObserver(_token); }
+
+    const std::vector<Notification>& posted() const { return _posted; }
+
+private:
+    std::vector<Notification> _posted;
+    std::shared_ptr<Object> _token;
+};
+
+TEST(KSApplication, ANewRecordIsNotRunningAndSupportsReachability) {
+    const auto application = record(profile("com.example.notes"));
+    ASSERT_TRUE(application);
+
+    EXPECT_EQ(application->bundleIdentifier(), "com.example.notes");
+    EXPECT_EQ(application->iconIdentifier(), "com.example.notes");
+    EXPECT_EQ(application->mainSceneID(), "com.example.notes");
+    EXPECT_EQ(application->activationState(), State::NotRunning);
+    EXPECT_EQ(application->applicationState(), 1u);
+    EXPECT_EQ(KSApplication::_stringForApplicationState(application->applicationState()), "TERMINATED");
+    EXPECT_EQ(application->pid(), -1);
+    EXPECT_FALSE(application->isRunning());
+    EXPECT_EQ(application->flagForStateSetting(kKSStateSettingReachabilitySupported), SWSettingFlagYes);
+    EXPECT_EQ(application->defaultClassicModeOverride(), -1);
+    EXPECT_EQ(application->_activationToken(), 0u);
+    EXPECT_FALSE(application->isKestrine());
+    EXPECT_EQ(application->copyActivationSettings(), nullptr);
+    // Its profile names no folders: no bundle, and no data container for a user application.
+    EXPECT_EQ(application->bundle(), nullptr);
+    EXPECT_EQ(application->dataContainerPath(), "");
+    EXPECT_EQ(record(profile("com.orvane.weather", 1))->dataContainerPath(), FileManager::homeDirectory());
+    EXPECT_EQ(KSApplication::_pathIfFileExistsAtPath(TestEnvironment::home()), TestEnvironment::home());
+    EXPECT_EQ(KSApplication::_pathIfFileExistsAtPath(TestEnvironment::home() + "/missing"), std::nullopt);
+}
+
+TEST(KSApplication, OnlyTheShellsInformationMakesARecord) {
+    const ApplicationProfile notes = profile("com.example.notes");
+    EXPECT_EQ(KSApplication::withApplicationInfo(std::make_shared<WKApplicationInfo>(notes)), nullptr);
+    EXPECT_EQ(KSApplication::withApplicationInfo(nullptr), nullptr);
+    EXPECT_NE(KSApplication::withApplicationInfo<KSSMSApplication>(KSApplicationRecordTesting::info(notes)),
+              nullptr);
+}
+
+TEST(KSApplication, StatesHaveTheirNamesAndKinds) {
+    struct Case {
+        int state;
+        std::optional<std::string> name;
+        bool transitory;
+        bool hasContexts;
+    };
+    const std::vector<Case> cases = {
+        {0, "NOT RUNNING", false, false},
+        {1, "ACTIVATING_EVENTS_ONLY", true, true},
+        {2, "ACTIVATING", true, false},
+        {3, "ACTIVATED", false, true},
+        {4, "DEACTIVATING_EVENTS_ONLY", true, true},
+        {5, "DEACTIVATED_EVENTS_ONLY", false, true},
+        {6, "DEACTIVATING", true, true},
+        {7, "DEACTIVATED", false, false},
+        {8, std::nullopt, false, false},
+        {-1, std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        const auto state = static_cast<State>(c.state);
+        EXPECT_EQ(KSApplication::_stringForActivationState(state), c.name) << c.state;
+        EXPECT_EQ(KSApplication::activationStateIsTransitory(state), c.transitory) << c.state;
+        EXPECT_EQ(KSApplication::shouldHaveContextsForActivationState(state), c.hasContexts) << c.state;
+    }
+
+    const std::vector<std::pair<std::uint32_t, std::string>> processStates = {
+        {1, "TERMINATED"},
+        {2, "BACKGROUND_TASK_SUSPENDED"},
+        {4, "BACKGROUND_RUNNING"},
+        {8, "FOREGROUND_RUNNING"},
+        {16, "PROCESS_SERVER"},
+        {32, "FOREGROUND_RUNNING_OBSCURED"},
+        {3, "UNKNOWN"},
+        {0, "UNKNOWN"},
+        {64, "UNKNOWN"},
+    };
+    for (const auto& [state, name] : processStates) {
+        EXPECT_EQ(KSApplication::_stringForApplicationState(state), name) << state;
+    }
+}
+
+TEST(KSApplication, AnActivationStateChangePostsLogsAndTracksFrontmost) {
+    const auto application = record(profile("com.example.notes"));
+    PostedNotifications changes(KSApplicationActivationStateDidChangeNotification, application);
+
+    application->_setActivationState(State::Activating);
+    EXPECT_TRUE(application->isActivating());
+    EXPECT_FALSE(application->hasBeenFrontmost());
+    application->_setActivationState(State::Activated);
+    EXPECT_TRUE(application->hasBeenFrontmost());
+    application->_setActivationState(State::Activated);
+    application->_setActivationState(State::NotRunning);
+    EXPECT_FALSE(application->hasBeenFrontmost());
+
+    EXPECT_EQ(changes.posted().size(), 3u);
+    for (const Notification& notification : changes.posted()) {
+        EXPECT_EQ(notification.object(), application);
+        EXPECT_TRUE(notification.userInfo().isNull());
+    }
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Activation state changed for com.example.notes: ACTIVATING"));
+    EXPECT_TRUE(
+        TestEnvironment::logs().containsMessage("Activation state changed for com.example.notes: ACTIVATED"));
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Activation state changed").size(), 3u);
+}
+
+// An observer that changes the state again no longer trips an assertion: the
+// change waits until every observer has heard of the first one.
+TEST(KSApplication, AChangeFromAnObserverFollowsOnceAllObserversHeardTheFirst) {
+    const auto application = record(profile("com.example.notes"));
+    PostedNotifications first(KSApplicationActivationStateDidChangeNotification, application,
+                              [&](const Notification&) {
+                                  if (application->activationState() == State::Activating) {
+                                      application->_setActivationState(State::Activated);
+                                  }
+                              });
+    std::vector<State> seenBySecond;
+    PostedNotifications second(
+        KSApplicationActivationStateDidChangeNotification, application,
+        [&](const Notification&) { seenBySecond.push_back(application->activationState()); });
+
+    application->_setActivationState(State::Activating);
+
+    EXPECT_EQ(application->activationState(), State::Activated);
+    EXPECT_EQ(seenBySecond, (std::vector<State>{State::Activating, State::Activated}));
+    EXPECT_TRUE(application->hasBeenFrontmost());
+}
+
+TEST(KSApplication, AProcessStateChangePostsThePreviousState) {
+    const auto application = record(profile("com.example.notes"));
+    PostedNotifications changes(KSApplicationStateDidChangeNotification, application);
+
+    application->setApplicationState(8);
+    application->setApplicationState(8);
+    application->setApplicationState(2);
+
+    ASSERT_EQ(changes.posted().size(), 2u);
+    EXPECT_EQ(
+        changes.posted()[0].userInfo()[KSApplicationStateDidChangePreviousStateKey].unsignedIntegerValue(),
+        1u);
+    EXPECT_EQ(
+        changes.posted()[1].userInfo()[KSApplicationStateDidChangePreviousStateKey].unsignedIntegerValue(),
+        8u);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Application state changed for com.example.notes: FOREGROUND_RUNNING"));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Application state changed for com.example.notes: BACKGROUND_TASK_SUSPENDED"));
+}
+
+TEST(KSApplication, TheProcessStateGivesThePidAndWhetherItRuns) {
+    const auto application = record(profile("com.example.notes"));
+    application->setProcessState(
+        std::make_shared<WKProcessState>(104, WKProcessTaskState::Running, WKProcessVisibility::Foreground));
+    EXPECT_EQ(application->pid(), 104);
+    EXPECT_TRUE(application->isRunning());
+    EXPECT_NE(application->description().find("processState"), std::string::npos);
+
+    application->setProcessState(nullptr);
+    EXPECT_EQ(application->pid(), -1);
+    EXPECT_FALSE(application->isRunning());
+    EXPECT_EQ(application->description().find("processState"), std::string::npos);
+}
+
+// Holders make a record only for a write that stores something; clearing
+// drops the activation, deactivation and state records and empties the
+// process record in place.
+TEST(KSApplication, SettingsRecordsAreMadeByWritesAndClearedByKind) {
+    const auto application = record(profile("com.example.notes"));
+
+    application->setFlagForActivationSetting(SWSettingFlagNotSet, kKSAppActivationSettingSuspended);
+    application->setObjectForDeactivationSetting(Value(), 1);
+    application->setFlagForProcessSetting(SWSettingFlagNotSet, kKSProcessSettingRelaunchAfterExiting);
+    EXPECT_EQ(application->_activationSettings(), nullptr);
+    EXPECT_EQ(application->_deactivationSettings(), nullptr);
+    EXPECT_EQ(application->_processSettings(), nullptr);
+    EXPECT_EQ(application->flagForActivationSetting(kKSAppActivationSettingSuspended), SWSettingFlagNotSet);
+    EXPECT_FALSE(application->boolForDeactivationSetting(1));
+    EXPECT_TRUE(application->objectForActivationSetting(kKSAppActivationSettingURL).isNull());
+
+    application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
+    application->setObjectForActivationSetting(Value("notes://today"), kKSAppActivationSettingURL);
+    application->setFlagForDeactivationSetting(SWSettingFlagNo, 1);
+    application->setFlagForProcessSetting(SWSettingFlagYes, kKSProcessSettingRelaunchAfterExiting);
+    EXPECT_TRUE(application->boolForActivationSetting(kKSAppActivationSettingSuspended));
+    EXPECT_EQ(application->objectForActivationSetting(kKSAppActivationSettingURL), Value("notes://today"));
+    EXPECT_EQ(application->flagForDeactivationSetting(1), SWSettingFlagNo);
+
+    const std::shared_ptr<KSDisplaySettings> display = application->copyDisplaySettings();
+    EXPECT_TRUE(display->boolForActivationSetting(kKSAppActivationSettingSuspended));
+    EXPECT_EQ(display->flagForDeactivationSetting(1), SWSettingFlagNo);
+    EXPECT_TRUE(display->boolForStateSetting(kKSStateSettingReachabilitySupported));
+    EXPECT_TRUE(display->boolForProcessSetting(kKSProcessSettingRelaunchAfterExiting));
+
+    const std::shared_ptr<KSProcessSettings> processRecord = application->_processSettings();
+    application->clearActivationSettings();
+    application->clearDeactivationSettings();
+    application->clearStateSettings();
+    application->clearProcessSettings();
+    EXPECT_EQ(application->_activationSettings(), nullptr);
+    EXPECT_EQ(application->_deactivationSettings(), nullptr);
+    EXPECT_EQ(application->_stateSettings(), nullptr);
+    EXPECT_EQ(application->flagForStateSetting(kKSStateSettingReachabilitySupported), SWSettingFlagNotSet);
+    EXPECT_EQ(application->_processSettings(), processRecord);
+    EXPECT_TRUE(processRecord->isEmpty());
+    // The display settings were a copy.
+    EXPECT_TRUE(display->boolForActivationSetting(kKSAppActivationSettingSuspended));
+}
+
+TEST(KSApplication, SettingsRecordsAreTakenAsCopies) {
+    const auto application = record(profile("com.example.notes"));
+    auto settings = std::make_shared<KSActivationSettings>();
+    settings->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromHomeScreen);
+
+    application->_setActivationSettings(settings);
+    settings->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
+    application->applyActivationSettings(nullptr);
+
+    EXPECT_NE(application->_activationSettings(), settings);
+    EXPECT_TRUE(application->boolForActivationSetting(kKSAppActivationSettingFromHomeScreen));
+    EXPECT_FALSE(application->boolForActivationSetting(kKSAppActivationSettingSuspended));
+    const std::shared_ptr<KSActivationSettings> copy = application->copyActivationSettings();
+    EXPECT_NE(copy, application->_activationSettings());
+    EXPECT_TRUE(copy->boolForActivationSetting(kKSAppActivationSettingFromHomeScreen));
+}
+
+// The built-in table comes from the resources folder; this test points it at
+// a folder of its own.
+class KSApplicationDefaultValues : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* previous = std::getenv(ResourceDirectory::kEnvironmentVariable.data());
+        _previousResources = previous ? std::optional<std::string>(previous) : std::nullopt;
+        const std::string resources = FileManager::join(TestEnvironment::home(), "resources");
+        FileManager::createDirectory(resources);
+        const Value table{
+            {"com.example.maps", Value{{"KSDefaultPNGNameKey", Value("Default-table")}}},
+            {"com.example.maps-geo", Value{{"KSDefaultPNGNameKey", Value("Default-geo")},
+                                           {"KSDefaultStatusBarStyleKey", Value("not a number")}}},
+        };
+        ASSERT_FALSE(PropertyList::writeFile(
+            table, FileManager::join(resources, "DefaultApplicationState.plist"), PropertyList::Format::XML));
+        ::setenv(ResourceDirectory::kEnvironmentVariable.data(), resources.c_str(), 1);
+    }
+    void TearDown() override {
+        if (_previousResources) {
+            ::setenv(ResourceDirectory::kEnvironmentVariable.data(), _previousResources->c_str(), 1);
+        } else {
+            ::unsetenv(ResourceDirectory::kEnvironmentVariable.data());
+        }
+    }
+
+private:
+    std::optional<std::string> _previousResources;
+};
+
+TEST_F(KSApplicationDefaultValues,
+       TheSchemeEntryOfTheTableWinsOverTheStoredValueAndTheStoredValueOverTheTable) {
+    const std::string maps = "com.example.maps";
+    EXPECT_EQ(KSApplication::defaultValueForKeyBundleIdentifierURLSchemeOfType(
+                  "KSDefaultPNGNameKey", maps, std::nullopt, Value::Type::String),
+              Value("Default-table"));
+
+    KSApplication::setDefaultValueForKeyBundleIdentifier(Value("Default-stored"), "KSDefaultPNGNameKey",
+                                                         maps);
+    KSApplication::setDefaultValueForKeyBundleIdentifier(Value(3), "KSDefaultStatusBarStyleKey", maps);
+
+    struct Case {
+        std::string key;
+        std::optional<std::string> scheme;
+        std::optional<Value::Type> type;
+        Value expected;
+    };
+    const std::vector<Case> cases = {
+        {"KSDefaultPNGNameKey", std::nullopt, Value::Type::String, Value("Default-stored")},
+        {"KSDefaultPNGNameKey", "geo", Value::Type::String, Value("Default-geo")},
+        {"KSDefaultPNGNameKey", "web", Value::Type::String, Value("Default-stored")},
+        {"KSDefaultPNGNameKey", std::nullopt, Value::Type::Integer, Value()},
+        {"KSDefaultPNGNameKey", std::nullopt, std::nullopt, Value("Default-stored")},
+        // The table's string is not a number: the stored number stands.
+        {"KSDefaultStatusBarStyleKey", "geo", Value::Type::Integer, Value(3)},
+        {"KSDefaultStatusBarHiddenKey", "geo", std::nullopt, Value()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            KSApplication::defaultValueForKeyBundleIdentifierURLSchemeOfType(c.key, maps, c.scheme, c.type),
+            c.expected)
+            << c.key << " " << c.scheme.value_or("(no scheme)");
+    }
+
+    KSApplication::setDefaultValueForKeyBundleIdentifier(Value(), "KSDefaultPNGNameKey", maps);
+    EXPECT_EQ(KSApplication::defaultValueForKeyBundleIdentifierURLSchemeOfType("KSDefaultPNGNameKey", maps,
+                                                                               std::nullopt, std::nullopt),
+              Value("Default-table"));
+}
+
+TEST(KSApplication, WithoutATableOnlyStoredValuesAnswer) {
+    EXPECT_TRUE(KSApplication::_defaultDisplayState().isDictionary());
+    EXPECT_TRUE(KSApplication::defaultValueForKeyBundleIdentifierURLSchemeOfType(
+                    "KSDefaultPNGNameKey", "com.example.maps", "geo", std::nullopt)
+                    .isNull());
+}
+
+// Everything the record keeps goes to the application's stores, which are
+// read again by the records of the next start.
+TEST(KSApplication, StoredValuesSurviveARestart) {
+    const ApplicationProfile notes = profile("com.example.notes");
+    const Date acknowledged = Date::withTimeIntervalSinceReferenceDate(800000000);
+    {
+        const auto application = record(notes);
+        EXPECT_FALSE(application->_isRecentlyUpdated());
+        EXPECT_FALSE(application->_lastDeprecationPresentationDate());
+        application->markRecentlyUpdated();
+        KSApplication::setDefaultValueForKeyBundleIdentifier(
+            Value(true), std::string(KSClassicAppZoomedInKey), "com.example.notes");
+        WKSApplicationDataStore::storeForApplication("com.example.notes")
+            ->setObjectForKey(Value(acknowledged),
+                              std::string(KSApplication32DeprecationAcknowledgementDateKey));
+    }
+    SingletonRegistry::resetAll();
+
+    const auto application = record(notes);
+    EXPECT_TRUE(application->_isRecentlyUpdated());
+    EXPECT_EQ(application->_lastDeprecationPresentationDate(), acknowledged);
+    EXPECT_EQ(KSApplication::defaultValueForKeyBundleIdentifierURLSchemeOfType(
+                  KSClassicAppZoomedInKey, "com.example.notes", std::nullopt, Value::Type::Boolean),
+              Value(true));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("com.example.notes is now recently updated."));
+}
+
+TEST(KSApplication, PreparingForUninstallationInvalidatesItsIcons) {
+    const auto application = record(profile("com.example.notes"));
+    PostedNotifications invalidations(KSLeafIconDataSourceDidInvalidateNotification, application);
+
+    application->prepareForUninstallation();
+
+    EXPECT_TRUE(application->isUninstalled());
+    EXPECT_EQ(invalidations.posted().size(), 1u);
+}
+
+TEST(KSApplication, BundleFactsFollowTheInformation) {
+    struct Case {
+        std::string bundleIdentifier;
+        int type;
+        Value::Dictionary info;
+        bool hiddenTag;
+        bool suppressesPermissionAlert;
+        bool requiresNotificationProvider;
+        bool setup;
+        bool phone;
+    };
+    const std::vector<Case> cases = {
+        {"com.example.notes", 2, {}, false, false, true, false, false},
+        {"com.orvane.weather", 1, {{"KSAppTags", Value::array({"hidden"})}}, true, true, false, false, false},
+        {"com.orvane.mobilephone",
+         1,
+         {{"KSAppUsesLocalNotifications", Value(true)}},
+         false,
+         true,
+         true,
+         false,
+         true},
+        {std::string(KSApplicationController::kSetupApplicationBundleIdentifier),
+         1,
+         {},
+         false,
+         true,
+         false,
+         true,
+         false},
+        // Tags count only for the maker's own applications.
+        {"com.example.sneaky",
+         2,
+         {{"KSAppTags", Value::array({"hidden"})}},
+         false,
+         false,
+         true,
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        const auto application = record(profile(c.bundleIdentifier, c.type, c.info));
+        EXPECT_EQ(application->hasHiddenTag(), c.hiddenTag) << c.bundleIdentifier;
+        EXPECT_EQ(application->shouldSuppressUserNotificationPermissionAlert(), c.suppressesPermissionAlert)
+            << c.bundleIdentifier;
+        EXPECT_EQ(application->requiresRLNDataProvider(), c.requiresNotificationProvider)
+            << c.bundleIdentifier;
+        EXPECT_EQ(application->isSetup(), c.setup) << c.bundleIdentifier;
+        EXPECT_EQ(application->isMobilePhone(), c.phone) << c.bundleIdentifier;
+        EXPECT_TRUE(application->isSameExecutableAsApplication(application.get()));
+    }
+}
+
+TEST(KSApplication, TheMessagesLaunchImageFollowsUnreadConversations) {
+    struct Case {
+        Value unread;
+        bool composing;
+        Value suspendedGroup;
+        bool running;
+        Value expected;
+    };
+    const Value stored("Default-stored");
+    const std::vector<Case> cases = {
+        {Value(1), false, Value(), false, Value("Default-sms")},
+        {Value(3), false, Value(), false, Value("Default")},
+        {Value(0), false, Value("group-7"), false, Value("Default-sms")},
+        {Value(0), false, Value(), false, stored},
+        {Value(3), true, Value(), false, stored},
+        {Value(1), false, Value(), true, stored},
+    };
+    const std::shared_ptr<UserDefaults> messages = UserDefaults::forDomain("com.orvane.messages");
+    for (const Case& c : cases) {
+        messages->setObjectForKey(c.unread, "UnreadConversationCount");
+        messages->setObjectForKey(Value(c.composing), "ComposingNewMessage");
+        messages->setObjectForKey(c.suspendedGroup, "SuspendedGroupIdentifier");
+        const auto application = KSApplication::withApplicationInfo<KSSMSApplication>(
+            KSApplicationRecordTesting::info(profile("com.orvane.messages", 1)));
+        application->setObjectForActivationSetting(stored, kKSAppActivationSettingLaunchImageName);
+        if (c.running) {
+            application->setProcessState(std::make_shared<WKProcessState>(120, WKProcessTaskState::Running,
+                                                                          WKProcessVisibility::Background));
+        }
+        EXPECT_EQ(application->objectForActivationSetting(kKSAppActivationSettingLaunchImageName), c.expected)
+            << c.unread.description() << " composing " << c.composing;
+        EXPECT_EQ(application->objectForActivationSetting(kKSAppActivationSettingURL), Value());
+    }
+}
+
+} // namespace
