@@ -2,13 +2,11 @@
 
 #include "icons/KSIconArtwork.h"
 
-// The shell's own icon artwork. Every format's image is its visible square
-// with a transparent margin of kMarginWidth points around it; the generic
-// icon is a plain grey rounded square filling the visible part.
+// The icon artwork of the platform's artwork library (IAIconVariant,
+// IAIconImageMaker): every format's image is its visible rounded square in a
+// transparent margin; the generic icon is a plain grey one.
 class KSBuiltInIconArtwork final : public KSIconArtwork {
 public:
-    static constexpr double kMarginWidth = 2;
-
     Size imageSizeForFormatScale(int format, double scale) const override;
     Rect visibleImageBoundsForFormatScale(int format, double scale) const override;
     std::shared_ptr<TKImage> defaultIconForFormatScale(int format, double scale) const override;

@@ -10,6 +10,7 @@
 #include "graphics/TKImage.h"
 #include "icons/KSIconArtwork.h"
 #include "icons/KSIconImageFormatMetrics.h"
+#include "icons/KSIconStrings.h"
 #include "icons/KSLeafIcon.h"
 
 #include <cctype>
@@ -93,6 +94,23 @@ std::int64_t leadingIntegerValue(std::string_view text) {
 
 bool KSIconDisplayNameLess(const std::shared_ptr<KSIcon>& a, const std::shared_ptr<KSIcon>& b) {
     return a->localizedCompareDisplayNames(*b) < 0;
+}
+
+std::int64_t KSIconBadgeIntegerValue(const Value& badge) {
+    if (badge.isString()) {
+        return leadingIntegerValue(badge.stringValue());
+    }
+    return badge.integerValue();
+}
+
+std::optional<std::string> KSIconBadgeText(const Value& badge) {
+    if (badge.isString()) {
+        return badge.stringValue();
+    }
+    if (badge.isNumber() && badge.integerValue() > 0) {
+        return NumberFormatter().stringFromNumber(static_cast<double>(badge.integerValue()));
+    }
+    return std::nullopt;
 }
 
 bool KSIcon::isLeafIcon() const {
@@ -252,22 +270,11 @@ void KSIcon::reloadIconImagePurgingImageCache(bool purge) {
 }
 
 std::int64_t KSIcon::badgeValue() const {
-    const Value badge = badgeNumberOrString();
-    if (badge.isString()) {
-        return leadingIntegerValue(badge.stringValue());
-    }
-    return badge.integerValue();
+    return KSIconBadgeIntegerValue(badgeNumberOrString());
 }
 
 std::optional<std::string> KSIcon::accessoryTextForLocation(KSIconLocation) const {
-    const Value badge = badgeNumberOrString();
-    if (badge.isString()) {
-        return badge.stringValue();
-    }
-    if (badge.isNumber() && badge.integerValue() > 0) {
-        return NumberFormatter().stringFromNumber(static_cast<double>(badge.integerValue()));
-    }
-    return std::nullopt;
+    return KSIconBadgeText(badgeNumberOrString());
 }
 
 KSIconAccessoryType KSIcon::accessoryTypeForLocation(KSIconLocation location) const {
@@ -281,6 +288,27 @@ void KSIcon::setBadge(const Value& badgeNumberOrString) {
     }
 }
 
+std::string KSIcon::uninstallAlertTitle() const {
+    return KSIconStringWithName(KSIconLocalizedString("UNINSTALL_ICON_TITLE_DELETE_WITH_NAME"),
+                                displayNameForLocation(KSIconLocation::AlertText).value_or(""));
+}
+
+std::string KSIcon::uninstallAlertTitleNotAllowed() const {
+    return KSIconLocalizedString("UNINSTALL_ICON_TITLE_NOT_ALLOWED");
+}
+
+std::string KSIcon::uninstallAlertBodyNotAllowed() const {
+    return KSIconLocalizedString("UNINSTALL_ICON_BODY_NOT_ALLOWED");
+}
+
+std::string KSIcon::uninstallAlertConfirmTitle() const {
+    return KSIconLocalizedString("UNINSTALL_ICON_BUTTON_DELETE");
+}
+
+std::string KSIcon::uninstallAlertCancelTitle() const {
+    return KSIconLocalizedString("UNINSTALL_ICON_BUTTON_CANCEL");
+}
+
 std::string KSIcon::automationID() const {
     const std::optional<std::string> name = displayName();
     return "BTN " + (name ? *name : KSNodeIdentifierDescription(nodeIdentifier()));
@@ -290,6 +318,11 @@ template <class Method> void KSIcon::_notifyObservers(Method method) {
     KS_ASSERT_MAIN_THREAD();
     const std::shared_ptr<KSIcon> icon = sharedFromThis<KSIcon>();
     _observers.notify(method, icon);
+}
+
+void KSIcon::_enumerateObservers(const std::function<void(KSIconObserver&)>& body) const {
+    KS_ASSERT_MAIN_THREAD();
+    _observers.enumerate(body);
 }
 
 void KSIcon::_notifyImageDidUpdate() {

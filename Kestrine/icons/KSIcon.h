@@ -11,10 +11,12 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 class KSFolder;
 class TKImage;
@@ -43,6 +45,14 @@ using KSIconSet = std::unordered_set<std::shared_ptr<KSIcon>>;
 
 // The sort order of lists and folders: by localizedCompareDisplayNames.
 bool KSIconDisplayNameLess(const std::shared_ptr<KSIcon>& a, const std::shared_ptr<KSIcon>& b);
+
+// The integer a badge stands for: a number's value, the number a string
+// starts with (0 when it starts with none); 0 for none.
+std::int64_t KSIconBadgeIntegerValue(const Value& badgeNumberOrString);
+
+// The text a badge shows: a positive number in the locale's decimal style, a
+// string as it is; none for any other badge.
+std::optional<std::string> KSIconBadgeText(const Value& badgeNumberOrString);
 
 // The abstract base of every icon: application, bookmark, downloading,
 // folder and placeholder icons. It answers what every icon shows (name per
@@ -135,8 +145,7 @@ public:
     // The badge: a number, a string, or none (null).
     std::int64_t badgeValue() const;
     virtual Value badgeNumberOrString() const { return _badgeNumberOrString; }
-    // The text a badge shows: a positive number in the locale's decimal style,
-    // a string as it is; none for any other badge.
+    // The badge's text (KSIconBadgeText).
     virtual std::optional<std::string> accessoryTextForLocation(KSIconLocation location) const;
     virtual KSIconAccessoryType accessoryTypeForLocation(KSIconLocation location) const;
     void noteBadgeDidChange() { _notifyAccessoriesDidUpdate(); }
@@ -156,11 +165,29 @@ public:
     virtual void setUninstalled() { _uninstalled = true; }
     bool isUninstalled() const { return _uninstalled; }
 
+    // The texts of the alert that confirms an uninstall, from the shell's
+    // strings; the title names the icon as it reads inside an alert's text.
+    virtual std::string uninstallAlertTitle() const;
+    virtual std::string uninstallAlertTitleNotAllowed() const;
+    virtual std::optional<std::string> uninstallAlertBody() const { return std::nullopt; }
+    virtual std::string uninstallAlertBodyNotAllowed() const;
+    virtual std::optional<std::string> uninstallAlertBodyForAppWithDocumentsOrDataInCloud() const {
+        return std::nullopt;
+    }
+    virtual std::string uninstallAlertConfirmTitle() const;
+    virtual std::string uninstallAlertCancelTitle() const;
+
+    // Names to offer for a new folder made from this icon, best first, and the name to fall back on.
+    virtual std::vector<std::string> folderTitleOptions() const { return {}; }
+    virtual std::optional<std::string> folderFallbackTitle() const { return std::nullopt; }
+
     // "BTN " and the plain display name; an icon without a name uses its
     // identifier's text instead.
     virtual std::string automationID() const;
 
 protected:
+    // Calls `body` with each observer (a snapshot, as the notifications do).
+    void _enumerateObservers(const std::function<void(KSIconObserver&)>& body) const;
     void _notifyImageDidUpdate();
     void _notifyAccessoriesDidUpdate();
     void _notifyLaunchEnabledDidChange();

@@ -152,16 +152,20 @@ std::string KSLeafIcon::description() const {
 
 std::shared_ptr<KSLeafIcon> KSLeafIcon::copy() const {
     auto copy = std::make_shared<KSLeafIcon>(_leafIdentifier, _applicationBundleID);
+    _copyStateInto(*copy);
+    return copy;
+}
+
+void KSLeafIcon::_copyStateInto(KSLeafIcon& copy) const {
     if (isUninstalled()) {
-        copy->setUninstalled();
+        copy.setUninstalled();
     }
     if (_dataSourceAtUninstallation) {
-        copy->_dataSourceAtUninstallation = _dataSourceAtUninstallation;
+        copy._dataSourceAtUninstallation = _dataSourceAtUninstallation;
     }
     for (const auto& source : _dataSources) {
-        copy->addIconDataSource(source);
+        copy.addIconDataSource(source);
     }
-    return copy;
 }
 
 std::shared_ptr<TKImage> KSLeafIcon::generateIconImage(int format) {

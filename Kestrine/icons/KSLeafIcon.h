@@ -74,7 +74,16 @@ public:
 
 protected:
     void _updateActiveDataSource();
-    void _noteActiveDataSourceDidChangeAndReloadIcon(bool reload);
+    // Observers hear that the accessories and the launch state changed, and,
+    // with `reload`, that the image did (the cache emptied).
+    virtual void _noteActiveDataSourceDidChangeAndReloadIcon(bool reload);
+    // Gives `copy` (a new icon with the same identifiers) the receiver's
+    // uninstalled state and data sources; it chooses its own active source.
+    void _copyStateInto(KSLeafIcon& copy) const;
+    // The source that was active when the icon was marked uninstalled, until completeUninstall.
+    const std::shared_ptr<KSLeafIconDataSource>& _dataSourceAtUninstall() const {
+        return _dataSourceAtUninstallation;
+    }
     void _noteActiveDataSourceDidGenerateIconFormat(int format);
 
 private:

@@ -3,8 +3,16 @@
 #include "core/KSDefaults.h"
 #include "kestrinefoundation/KSUsageDefaults.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "dispatch/DispatchQueue.h"
+#include "welkin/WKProcess.h"
+#include "welkin/WKSDisplay.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -79,4 +87,24 @@ void KSWorkspaceSaveUsageDefaults() {
     // The usage clocks are not kept yet, so the stored values are the ones to
     // keep; they are written out before the process ends.
     KSDefaults::localDefaults()->usageDefaults()->synchronizeDefaults();
+}
+
+std::vector<std::shared_ptr<KSApplication>> KSWorkspaceForegroundApplications() {
+    KS_ASSERT_MAIN_THREAD();
+    std::vector<std::shared_ptr<KSApplication>> applications;
+    const auto sceneManager = WKSceneManager::sharedInstanceIfExists();
+    if (!sceneManager) {
+        return applications;
+    }
+    const auto registry = KSApplicationController::sharedInstance();
+    sceneManager->enumerateScenesWithBlock([&](const std::shared_ptr<WKScene>& scene) {
+        if (!scene->display()->isMainDisplay() || scene->settings()->isBackgrounded()) {
+            return;
+        }
+        auto application = registry->applicationWithBundleIdentifier(scene->clientProcess()->bundleIdentifier());
+        if (application && std::ranges::find(applications, application) == applications.end()) {
+            applications.push_back(std::move(application));
+        }
+    });
+    return applications;
 }

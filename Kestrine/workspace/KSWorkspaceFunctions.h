@@ -1,7 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+class KSApplication;
 
 // The main workspace's services that the rest of the shell calls as plain
 // functions. Main thread only.
@@ -29,3 +33,5 @@ bool KSWorkspaceURLIsHandledInternally(const std::string& url);
 void KSWorkspaceUpdateFrontmostApplicationEventPort();
 // Stores the standby time, usage time and partial-charge flag for the next start.
 void KSWorkspaceSaveUsageDefaults();
+// The applications whose scenes are in the foreground of the main display.
+std::vector<std::shared_ptr<KSApplication>> KSWorkspaceForegroundApplications();

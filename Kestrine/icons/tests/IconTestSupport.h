@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dispatch/DispatchQueue.h"
 #include "foundation/Object.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
@@ -31,10 +32,13 @@ public:
     std::shared_ptr<TKImage> image;
     int completedUninstalls = 0;
     int imageRequests = 0;
+    // The queue each image was drawn on.
+    mutable std::vector<std::string> imageQueueLabels;
 
     std::uint64_t iconPriority(const KSLeafIcon&) const override { return priority; }
     std::shared_ptr<TKImage> iconImageWithFormat(const KSLeafIcon&, int) const override {
         ++const_cast<TestDataSource*>(this)->imageRequests;
+        imageQueueLabels.push_back(DispatchQueue::currentLabel());
         return image;
     }
     std::shared_ptr<TKImage> iconDefaultImageWithFormat(const KSLeafIcon&, int) const override {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The shell's own strings: table "Kestrine" of the shell's bundle, the folder
+// "Kestrine" in the program's resources. A key the table lacks answers itself.
+// Safe from any thread.
+inline constexpr std::string_view KSIconStringTable = "Kestrine";
+std::string KSIconLocalizedString(std::string_view key);
+
+// The text of `format` with `name` in its one placeholder: the first "%@" (or
+// "%1$@"). Nothing else in the format is taken as a placeholder: "%%" reads
+// as "%", and every other "%" sequence (a second "%@", "%s", "%n", ...) stays
+// as written, so that a format from outside the shell (an application's
+// strings) can never make the formatting read what it was not given.
+std::string KSIconStringWithName(std::string_view format, std::string_view name);

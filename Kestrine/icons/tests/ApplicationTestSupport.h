@@ -1,0 +1,77 @@
+#pragma once
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationInfo.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "foundation/PropertyList.h"
+#include "harness/TestEnvironment.h"
+#include "simulator/DeviceProfile.h"
+#include "simulator/SimulatedDevice.h"
+#include "welkin/WKApplicationInfo.h"
+#include "welkin/WKApplicationLibrary.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace icontest {
+
+// An installed application of a simulated device, named `name`, without a bundle folder unless given.
+inline ApplicationProfile applicationProfile(const std::string& bundleIdentifier, const std::string& name,
+                                             WKApplicationType type = WKApplicationType::User,
+                                             const std::string& bundlePath = "") {
+    ApplicationProfile profile;
+    profile.bundleIdentifier = bundleIdentifier;
+    profile.type = static_cast<int>(type);
+    profile.infoDictionary = Value{{"BundleIdentifier", bundleIdentifier}, {"BundleDisplayName", name}};
+    profile.bundlePath = bundlePath;
+    profile.behavior.launchTime = 0.5;
+    return profile;
+}
+
+// A download that reports the steps a second apart.
+inline PlaceholderProfile downloadProfile(const std::string& bundleIdentifier, std::vector<double> steps) {
+    PlaceholderProfile profile;
+    profile.bundleIdentifier = bundleIdentifier;
+    profile.infoDictionary =
+        Value{{"BundleIdentifier", bundleIdentifier}, {"BundleDisplayName", bundleIdentifier}};
+    profile.progressSteps = std::move(steps);
+    profile.stepInterval = 1;
+    return profile;
+}
+
+// Makes a device with these applications and downloads the current one; the
+// application library (with the shell's information records) and the
+// registry follow it.
+inline void useDevice(std::vector<ApplicationProfile> applications,
+                      std::vector<PlaceholderProfile> placeholders = {}) {
+    DeviceProfile profile;
+    profile.applications = std::move(applications);
+    profile.placeholders = std::move(placeholders);
+    SimulatedDevice::sharedInstance()->setProfile(std::move(profile));
+    WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
+}
+
+inline std::shared_ptr<KSApplication> registeredApplication(const std::string& bundleIdentifier) {
+    return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+}
+
+// A bundle folder in the test's home with `info` as its info dictionary and
+// each table (name -> strings) in English.
+inline std::string writeBundle(const std::string& name, const Value& info,
+                               const std::map<std::string, Value>& tables = {}) {
+    const std::string path = FileManager::join(TestEnvironment::home(), "Bundles/" + name);
+    const std::string strings = FileManager::join(path, "en.lproj");
+    FileManager::createDirectory(strings);
+    PropertyList::writeFile(info, FileManager::join(path, "Info.plist"), PropertyList::Format::XML);
+    for (const auto& [table, entries] : tables) {
+        PropertyList::writeFile(entries, FileManager::join(strings, table + ".strings"),
+                                PropertyList::Format::XML);
+    }
+    return path;
+}
+
+} // namespace icontest

@@ -1,0 +1,125 @@
+#include "icons/KSDownloadingIcon.h"
+
+#include "ApplicationTestSupport.h"
+#include "IconTestSupport.h"
+#include "applications/KSApplicationPlaceholder.h"
+#include "graphics/TKBezierPath.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKGraphicsContextStack.h"
+#include "graphics/TKImage.h"
+#include "icons/KSApplicationIcon.h"
+#include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKApplicationPlaceholder.h"
+
+#include <gtest/gtest.h>
+
+using namespace icontest;
+
+namespace {
+
+constexpr const char* kLexicon = "com.example.lexicon";
+
+std::shared_ptr<KSApplicationPlaceholder> download(const std::string& bundleIdentifier) {
+    return KSApplicationPlaceholder::withProxy(
+        WKApplicationLibrary::sharedInstance()->placeholderWithBundleIdentifier(bundleIdentifier));
+}
+
+} // namespace
+
+TEST(KSDownloadingIconTests, ItsLeafIdentifierNeverEqualsTheApplicationIcons) {
+    useDevice({applicationProfile("x.y", "XY")}, {downloadProfile("x.y", {0.5})});
+    const auto icon = KSDownloadingIcon::withApplicationPlaceholder(download("x.y"));
+    EXPECT_EQ(icon->leafIdentifier(), "com.orvane.downloadingicon-x.y");
+    EXPECT_EQ(icon->applicationBundleID(), "x.y");
+    EXPECT_FALSE(icon->isEqual(*KSApplicationIcon::withApplication(registeredApplication("x.y"))));
+    EXPECT_TRUE(icon->isDownloadingIcon());
+    EXPECT_EQ(icon->realDisplayName(), "x.y");
+    const std::string description = icon->description();
+    EXPECT_EQ(description.substr(description.size() - 27), " Associated bundle ID: x.y ");
+}
+
+TEST(KSDownloadingIconTests, ANewPlaceholderTakesOverAndRedrawsTheHomeScreenImage) {
+    useDevice({}, {downloadProfile(kLexicon, {0.5}), downloadProfile("com.example.tidepool", {0.5})});
+    const auto first = download(kLexicon);
+    const auto icon = KSDownloadingIcon::withApplicationPlaceholder(first);
+    const auto image = icon->getCachedIconImage(2);
+    ASSERT_NE(image, nullptr) << "the placeholder's image is drawn at once";
+    auto observer = std::make_shared<RecordingIconObserver>();
+    icon->addObserver(observer);
+
+    icon->setApplicationPlaceholder(first);
+    EXPECT_EQ(observer->imageUpdates, 0);
+    EXPECT_EQ(icon->getCachedIconImage(2), image);
+
+    const auto second = download("com.example.tidepool");
+    icon->setApplicationPlaceholder(second);
+    EXPECT_EQ(icon->activeDataSource(), second);
+    EXPECT_EQ(icon->appPlaceholder(), second);
+    EXPECT_EQ(observer->imageUpdates, 1);
+    ASSERT_NE(icon->getCachedIconImage(2), nullptr);
+    EXPECT_NE(icon->getCachedIconImage(2), image);
+    EXPECT_EQ(icon->homescreenIconImage()->size(), KSIconImageSizeForFormat(2));
+}
+
+TEST(KSDownloadingIconTests, ItFollowsTheDownload) {
+    useDevice({}, {downloadProfile(kLexicon, {0.25, 0.5})});
+    const auto icon = KSDownloadingIcon::withApplicationPlaceholder(download(kLexicon));
+    EXPECT_EQ(icon->progressState(), KSIconProgressState::Waiting) << "nothing is loaded yet";
+    auto observer = std::make_shared<RecordingIconObserver>();
+    icon->addObserver(observer);
+    RunLoop::advance(1);
+    EXPECT_EQ(icon->progressState(), KSIconProgressState::Loading);
+    EXPECT_DOUBLE_EQ(icon->progressPercent(), 0.25);
+    EXPECT_GE(observer->accessoryUpdates, 1);
+    EXPECT_TRUE(icon->isUninstallSupported()) << "a download that can be cancelled";
+    EXPECT_FALSE(icon->launchEnabled());
+}
+
+TEST(KSDownloadingIconTests, CompletingAnUninstallActsOnlyForTheUsersDeletion) {
+    useDevice({applicationProfile(kLexicon, "Lexicon")}, {downloadProfile(kLexicon, {0.5})});
+    const auto library = WKApplicationLibrary::sharedInstance();
+    const auto icon = KSDownloadingIcon::withApplicationPlaceholder(download(kLexicon));
+    icon->setUninstalled();
+    icon->completeUninstall();
+    RunLoop::runUntilIdle();
+    EXPECT_NE(library->installedApplicationWithBundleIdentifier(kLexicon), nullptr);
+
+    icon->setUninstalledByUser(true);
+    icon->cancelDownload();
+    icon->completeUninstall();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(icon->appPlaceholder()->proxy()->installState(),
+              WKApplicationPlaceholderInstallState::Cancelled);
+    EXPECT_EQ(library->installedApplicationWithBundleIdentifier(kLexicon), nullptr)
+        << "the application the download had installed goes too";
+    EXPECT_EQ(icon->uninstallAlertBody(), "Deleting this app will also delete its data.");
+
+    const auto copy = std::dynamic_pointer_cast<KSDownloadingIcon>(icon->copy());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->uninstalledByUser());
+    EXPECT_TRUE(copy->isUninstalled());
+    EXPECT_EQ(copy->appPlaceholder(), icon->appPlaceholder());
+}
+
+TEST(KSDownloadingIconTests, TheDarkenedImageKeepsTransparentCornersTransparent) {
+    EXPECT_EQ(KSDownloadingIcon::_darkenedIconImageForImage(nullptr), nullptr);
+    auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
+        {20, 20}, 2, TKBitmapColorModel::RGB, false);
+    TKGraphicsPushContext(context);
+    context->setFillColor(TKColor(1, 0.2, 0.2, 1));
+    TKBezierPath::bezierPathWithRoundedRectCornerRadius(Rect::make(0, 0, 20, 20), 6)->fill();
+    TKGraphicsPopContext();
+    const auto darkened = KSDownloadingIcon::_darkenedIconImageForImage(context->makeImage());
+    ASSERT_NE(darkened, nullptr);
+    EXPECT_EQ(darkened->scale(), 2);
+    EXPECT_EQ(darkened->pixelBuffer()->pixelAt(0, 0).alpha, 0);
+    // Black at half strength over the opaque colour halves it.
+    EXPECT_EQ(darkened->pixelBuffer()->pixelAt(20, 20), (TKPixel{127, 25, 25, 255}));
+
+    useDevice({}, {downloadProfile(kLexicon, {0.5})});
+    const auto cell = KSDownloadingIcon::withApplicationPlaceholder(download(kLexicon))->gridCellImage();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->pixelBuffer()->pixelAt(0, 0).alpha, 0);
+    EXPECT_EQ(cell->pixelBuffer()->pixelAt(cell->pixelWidth() / 2, 4).alpha, 255);
+}

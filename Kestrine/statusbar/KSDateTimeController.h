@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundation/Date.h"
+#include "foundation/Object.h"
+#include "foundation/ObserverList.h"
+#include "statusbar/KSDateTimeOverrideObserver.h"
+
+#include <memory>
+#include <optional>
+
+// The shell's date and time: the clock's, unless an override date is set
+// (for demonstrations and screenshots), which then stands still in its place
+// wherever the shell shows the date. A registry singleton; main thread only.
+class KSDateTimeController final : public Object {
+public:
+    static std::shared_ptr<KSDateTimeController> sharedInstance();
+    static std::shared_ptr<KSDateTimeController> sharedInstanceIfExists();
+
+    // Held weakly, each once.
+    void addObserver(const std::shared_ptr<KSDateTimeOverrideObserver>& observer);
+    void removeObserver(const KSDateTimeOverrideObserver* observer);
+
+    const std::optional<Date>& overrideDate() const { return _overrideDate; }
+    // Every observer hears of a change, with the override date before it.
+    void setOverrideDate(std::optional<Date> overrideDate);
+    // The override date when one is set, else now.
+    Date currentDate() const;
+
+private:
+    std::optional<Date> _overrideDate;
+    ObserverList<KSDateTimeOverrideObserver> _observers;
+};

@@ -1,0 +1,6 @@
+#include "iconartwork/IALog.h"
+
+Logger& IALogArtwork() {
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.iconartwork", "Artwork");
+    return logger;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TKImage;
+
+// A web page the user keeps on the home screen: its identifier, title, the
+// page's address, whether it opens full screen as a web application of its
+// own, whether the user may remove it, and its icon image. A clip lives on
+// disk in "<home>/Library/WebClips/<identifier>.webclip". Main thread only.
+class TKWebClip final : public Object {
+public:
+    static constexpr std::string_view kFolderExtension = "webclip";
+
+    struct Description {
+        std::string identifier;
+        std::string title;
+        std::optional<std::string> pageURL;
+        bool fullScreen = false;
+        bool removalDisallowed = false;
+        std::shared_ptr<TKImage> iconImage;
+    };
+
+    explicit TKWebClip(Description description);
+
+    // "<home>/Library/WebClips".
+    static std::string webClipsDirectory();
+
+    const std::string& identifier() const { return _description.identifier; }
+    const std::string& title() const { return _description.title; }
+    const std::optional<std::string>& pageURL() const { return _description.pageURL; }
+    bool fullScreen() const { return _description.fullScreen; }
+    bool removalDisallowed() const { return _description.removalDisallowed; }
+    // nullptr when the clip has no image of its own.
+    const std::shared_ptr<TKImage>& iconImage() const { return _description.iconImage; }
+    // Where the clip is kept.
+    std::string bundlePath() const;
+
+    // Takes the clip's folder off the disk. Refused (logged) for a clip whose
+    // removal is disallowed or whose identifier is not a plain name (empty,
+    // with a "/", starting with "."); a failed removal is logged too.
+    bool removeFromDisk() const;
+
+    std::string description() const override;
+
+private:
+    Description _description;
+};
