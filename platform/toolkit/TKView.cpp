@@ -484,24 +484,52 @@ AffineTransform TKView::_transformToRootSpace() const {
     return transform;
 }
 
+AffineTransform TKView::_transformToView(const TKView& view) const {
+    return transformBetween(_transformToRootSpace(), view._transformToRootSpace());
+}
+
 Point TKView::convertPointToView(const Point& point, const std::shared_ptr<TKView>& view) const {
-    const TKView& target = view ? *view : *_topView();
-    return transformBetween(_transformToRootSpace(), target._transformToRootSpace()).applyToPoint(point);
+    return _transformToView(view ? *view : *_topView()).applyToPoint(point);
 }
 
 Point TKView::convertPointFromView(const Point& point, const std::shared_ptr<TKView>& view) const {
-    const TKView& source = view ? *view : *_topView();
-    return transformBetween(source._transformToRootSpace(), _transformToRootSpace()).applyToPoint(point);
+    return (view ? *view : *_topView())._transformToView(*this).applyToPoint(point);
 }
 
 Rect TKView::convertRectToView(const Rect& rect, const std::shared_ptr<TKView>& view) const {
-    const TKView& target = view ? *view : *_topView();
-    return transformBetween(_transformToRootSpace(), target._transformToRootSpace()).applyToRect(rect);
+    return _transformToView(view ? *view : *_topView()).applyToRect(rect);
 }
 
 Rect TKView::convertRectFromView(const Rect& rect, const std::shared_ptr<TKView>& view) const {
-    const TKView& source = view ? *view : *_topView();
-    return transformBetween(source._transformToRootSpace(), _transformToRootSpace()).applyToRect(rect);
+    return (view ? *view : *_topView())._transformToView(*this).applyToRect(rect);
+}
+
+Point TKView::convertPointToCoordinateSpace(const Point& point, const TKCoordinateSpace& coordinateSpace) const {
+    if (const auto* view = dynamic_cast<const TKView*>(&coordinateSpace)) {
+        return _transformToView(*view).applyToPoint(point);
+    }
+    return coordinateSpace.convertPointFromCoordinateSpace(point, *this);
+}
+
+Point TKView::convertPointFromCoordinateSpace(const Point& point, const TKCoordinateSpace& coordinateSpace) const {
+    if (const auto* view = dynamic_cast<const TKView*>(&coordinateSpace)) {
+        return view->_transformToView(*this).applyToPoint(point);
+    }
+    return coordinateSpace.convertPointToCoordinateSpace(point, *this);
+}
+
+Rect TKView::convertRectToCoordinateSpace(const Rect& rect, const TKCoordinateSpace& coordinateSpace) const {
+    if (const auto* view = dynamic_cast<const TKView*>(&coordinateSpace)) {
+        return _transformToView(*view).applyToRect(rect);
+    }
+    return coordinateSpace.convertRectFromCoordinateSpace(rect, *this);
+}
+
+Rect TKView::convertRectFromCoordinateSpace(const Rect& rect, const TKCoordinateSpace& coordinateSpace) const {
+    if (const auto* view = dynamic_cast<const TKView*>(&coordinateSpace)) {
+        return view->_transformToView(*this).applyToRect(rect);
+    }
+    return coordinateSpace.convertRectToCoordinateSpace(rect, *this);
 }
 
 // --- Sizing

@@ -2,6 +2,7 @@
 
 #include "graphics/AffineTransform.h"
 #include "graphics/Geometry.h"
+#include "toolkit/TKCoordinateSpace.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayerDelegate.h"
 #include "toolkit/TKResponder.h"
@@ -49,7 +50,7 @@ constexpr TKViewAutoresizing TKViewAutoresizingFlexibleBottomMargin = 1 << 5;
 // layoutIfNeeded() does the same at once. A change of the bounds size first
 // resizes the subviews by their autoresizing masks, then marks the view, so
 // the masks are applied before layoutSubviews() runs.
-class TKView : public TKResponder, public TKLayerDelegate {
+class TKView : public TKResponder, public TKLayerDelegate, public TKCoordinateSpace {
 public:
     // A view with an empty frame.
     TKView();
@@ -86,7 +87,7 @@ public:
     // --- Geometry (see TKViewGeometry)
     Rect frame() const;
     virtual void setFrame(const Rect& frame);
-    Rect bounds() const;
+    Rect bounds() const override;
     virtual void setBounds(const Rect& bounds);
     Point center() const;
     virtual void setCenter(const Point& center);
@@ -158,6 +159,12 @@ public:
     Point convertPointFromView(const Point& point, const std::shared_ptr<TKView>& view) const;
     Rect convertRectToView(const Rect& rect, const std::shared_ptr<TKView>& view) const;
     Rect convertRectFromView(const Rect& rect, const std::shared_ptr<TKView>& view) const;
+    // TKCoordinateSpace: with a view as the other space, the conversions
+    // above; any other space is asked to convert from or to this view.
+    Point convertPointToCoordinateSpace(const Point& point, const TKCoordinateSpace& coordinateSpace) const override;
+    Point convertPointFromCoordinateSpace(const Point& point, const TKCoordinateSpace& coordinateSpace) const override;
+    Rect convertRectToCoordinateSpace(const Rect& rect, const TKCoordinateSpace& coordinateSpace) const override;
+    Rect convertRectFromCoordinateSpace(const Rect& rect, const TKCoordinateSpace& coordinateSpace) const override;
 
     // --- Sizing
     // The size the view would like within `size`; the default is its current bounds size.
@@ -231,6 +238,8 @@ protected:
     // The transform from this view's bounds space to the space its topmost
     // ancestor sits in: the screen's for a view in a window.
     AffineTransform _transformToRootSpace() const;
+    // From this view's bounds space to `view`'s.
+    AffineTransform _transformToView(const TKView& view) const;
 
     // Whether the view draws its own content with drawRect (NO by default).
     virtual bool _drawsContent() const { return false; }

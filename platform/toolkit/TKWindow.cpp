@@ -2,6 +2,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKViewDelegate.h"
 #include "toolkit/TKWindowList.h"
@@ -141,4 +142,8 @@ Point TKWindow::convertPointToScreen(const Point& point) const {
 
 Point TKWindow::convertPointFromScreen(const Point& point) const {
     return _transformToRootSpace().invert().applyToPoint(point);
+}
+
+void TKWindow::synchronizeDrawing() {
+    TKLayerTransaction::flush();
 }

@@ -82,6 +82,11 @@ public:
 
     std::shared_ptr<TKWindow> _responderWindow() const override;
 
+    // Commits the pending layer changes now (inside a commit they are part of
+    // it), so that content changed in one window and shown through another
+    // reaches the screen in the same frame as the window that shows it.
+    static void synchronizeDrawing();
+
     // Between this window's bounds space and its screen's coordinate space.
     Point convertPointToScreen(const Point& point) const;
     Point convertPointFromScreen(const Point& point) const;

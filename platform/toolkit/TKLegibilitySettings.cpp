@@ -1,0 +1,25 @@
+#include "toolkit/TKLegibilitySettings.h"
+
+#include "graphics/TKColor.h"
+
+#include <fmt/format.h>
+#include <functional>
+#include <utility>
+
+TKLegibilitySettings::TKLegibilitySettings(std::int64_t style, std::shared_ptr<const TKColor> contentColor)
+    : _style(style), _contentColor(std::move(contentColor)) {}
+
+bool TKLegibilitySettings::isEqual(const Object& other) const {
+    const auto* settings = dynamic_cast<const TKLegibilitySettings*>(&other);
+    return settings && settings->_style == _style &&
+           ObjectsEqual(settings->_contentColor.get(), _contentColor.get());
+}
+
+std::size_t TKLegibilitySettings::hash() const {
+    return std::hash<std::int64_t>()(_style);
+}
+
+std::string TKLegibilitySettings::description() const {
+    return fmt::format("<{}: {}; style = {}; contentColor = {}>", className(), static_cast<const void*>(this),
+                       _style, _contentColor ? _contentColor->description() : "(null)");
+}

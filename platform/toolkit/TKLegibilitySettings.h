@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TKColor;
+
+// How text and glyphs drawn over a background stay legible: the legibility
+// style of the background they sit on (0 the default, 1 a dark background
+// under light content, 2 a light one under dark content) and the colour of
+// the content. Immutable; settings compare by value.
+class TKLegibilitySettings final : public Object {
+public:
+    TKLegibilitySettings(std::int64_t style, std::shared_ptr<const TKColor> contentColor);
+
+    std::int64_t style() const { return _style; }
+    // nullptr when the style's own colour applies.
+    const std::shared_ptr<const TKColor>& contentColor() const { return _contentColor; }
+
+    bool isEqual(const Object& other) const override;
+    std::size_t hash() const override;
+    // "<TKLegibilitySettings: 0x...; style = 1; contentColor = TKColor WA 1 1>"
+    std::string description() const override;
+
+private:
+    std::int64_t _style;
+    std::shared_ptr<const TKColor> _contentColor;
+};
