@@ -19,6 +19,7 @@
 #include "simulator/SimulatedDevice.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKViewController.h"
 #include "welkin/WKSystemApp.h"
 
 #include <algorithm>
@@ -246,4 +247,18 @@ std::optional<std::string> KSGestureRecognizerStateDescription(TKGestureRecogniz
         return "Failed";
     }
     return std::nullopt;
+}
+
+std::string KSAppearStateDescription(TKViewControllerAppearState state) {
+    switch (state) {
+    case TKViewControllerAppearState::Disappeared:
+        return "Disappeared";
+    case TKViewControllerAppearState::Appearing:
+        return "Appearing";
+    case TKViewControllerAppearState::Appeared:
+        return "Appeared";
+    case TKViewControllerAppearState::Disappearing:
+        return "Disappearing";
+    }
+    return "[Invalid]";
 }

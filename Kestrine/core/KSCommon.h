@@ -13,6 +13,7 @@
 class TKColor;
 class TKImage;
 class TKLayer;
+enum class TKViewControllerAppearState;
 
 // Helpers the whole shell uses, and the process-wide values behind them.
 
@@ -79,3 +80,6 @@ bool KSReturnNo();
 
 // "Possible", "Began", "Changed", "Ended", "Cancelled", "Failed"; nothing for any other value.
 std::optional<std::string> KSGestureRecognizerStateDescription(TKGestureRecognizerState state);
+
+// "Disappeared", "Appearing", "Appeared", "Disappearing"; "[Invalid]" for any other value.
+std::string KSAppearStateDescription(TKViewControllerAppearState state);

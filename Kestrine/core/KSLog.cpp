@@ -121,6 +121,11 @@ Logger& KSLogSystemGestureSwitchApp() {
     return logger;
 }
 
+Logger& KSLogFoyer() {
+    static Logger& logger = Logger::forSubsystemCategory(KSLoggingSubsystem, "Foyer");
+    return logger;
+}
+
 Logger& KSLogHome() {
     static Logger& logger = Logger::forSubsystemCategory(KSButtonsLoggingSubsystem, "Home");
     return logger;

@@ -39,6 +39,7 @@ Logger& KSLogSystemGestureBannerDismiss();
 Logger& KSLogSystemGestureScrunch();
 Logger& KSLogSystemGestureAppSwitcher();
 Logger& KSLogSystemGestureSwitchApp();
+Logger& KSLogFoyer();
 
 // Under KSButtonsLoggingSubsystem:
 Logger& KSLogHome();

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "cover/KSFoyerEventHandling.h"
+#include "cover/KSFoyerParticipating.h"
+
+// An outside party that registers with the cover's root controller to hear
+// its events (the backlight controller, lift to wake, the setup manager).
+class KSFoyerExternalEventHandling : public virtual KSFoyerEventHandling,
+                                     public virtual KSFoyerParticipating {};

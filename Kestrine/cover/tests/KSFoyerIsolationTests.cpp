@@ -1,0 +1,160 @@
+#include "KSFoyerTestControllers.h"
+
+#include "cover/KSFoyerIsolatingViewController.h"
+
+#include "search/KSIsolationTankController.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "harness/TestEnvironment.h"
+#include "toolkit/TKView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// Isolates a new TestContentViewController as soon as its view loads.
+class IsolatingContent : public TestContentViewController {
+public:
+    ViewControllerClass isolationViewControllerClass() const override {
+        return [] { return std::make_shared<TestContentViewController>("isolated"); };
+    }
+    std::shared_ptr<TestContentViewController> isolated() const {
+        return std::dynamic_pointer_cast<TestContentViewController>(isolatedViewController());
+    }
+};
+
+bool logged(const std::string& message) {
+    return TestEnvironment::logs().containsMessage(message);
+}
+
+TEST(KSFoyerIsolationTests, APlainViewControllerIsWrappedInACoverControllerAndHostedInItsContainer) {
+    const auto base = std::make_shared<TestContentViewController>();
+    EXPECT_FALSE(base->isIsolatingContent());
+    const auto plain = std::make_shared<TKViewController>();
+    EXPECT_THROW(base->isolateViewController(plain), InternalInconsistencyException);
+
+    base->view();
+    base->isolateViewController(plain);
+    const auto wrapper = base->isolatedViewController();
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<KSFoyerViewControllerBase>(plain), wrapper);
+    EXPECT_EQ(plain->parentViewController(), wrapper);
+    EXPECT_EQ(plain->view()->superview(), wrapper->view());
+    EXPECT_EQ(plain->view()->frame(), wrapper->view()->bounds());
+    EXPECT_EQ(wrapper->presenter(), base);
+    EXPECT_TRUE(base->isIsolatingContent());
+
+    const auto container = base->isolatingViewController();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->parentViewController(), base);
+    EXPECT_EQ(container->view()->superview(), base->view());
+    EXPECT_EQ(container->isolationIdentifier(), "TestContentViewController");
+    EXPECT_EQ(container->isolatedViewController(), wrapper);
+    EXPECT_FALSE(container->wantsToShareTouches());
+    EXPECT_TRUE(wrapper->view()->isDescendantOfView(container->view()));
+
+    const auto tank = KSIsolationTankController::sharedInstance();
+    EXPECT_EQ(tank->viewControllerForIsolationIdentifier("TestContentViewController"), wrapper);
+    EXPECT_EQ(tank->hostingObserverForIsolationIdentifier("TestContentViewController"),
+              std::dynamic_pointer_cast<KSMultiplexedHostingObserver>(container));
+    EXPECT_NE(tank->activeRequesterForIsolationIdentifier("TestContentViewController")
+                  ->find("<KSFoyerIsolatingViewController: "),
+              std::string::npos);
+
+    EXPECT_THROW(base->isolateViewController(std::make_shared<TKViewController>()),
+                 InternalInconsistencyException);
+    EXPECT_THROW(base->isolateViewController(nullptr), InternalInconsistencyException);
+    EXPECT_THROW(KSFoyerIsolatingViewController(nullptr, wrapper), InternalInconsistencyException);
+    EXPECT_THROW(KSFoyerIsolatingViewController(base, nullptr), InternalInconsistencyException);
+}
+
+TEST(KSFoyerIsolationTests, TheIsolatedControllerPublishesThroughTheControllerThatIsolatesIt) {
+    const auto root = std::make_shared<TestRootViewController>();
+    const auto window = showInWindow(root);
+    const auto base = std::make_shared<IsolatingContent>();
+    EXPECT_TRUE(base->isIsolatingContent());
+    root->presentContentViewControllerAnimated(base, false);
+    RunLoop::runUntilIdle();
+
+    const auto isolated = base->isolated();
+    ASSERT_NE(isolated, nullptr);
+    EXPECT_EQ(isolated->presenter(), base);
+    EXPECT_EQ(isolated->participantState(), KSFoyerParticipantState::Active);
+
+    isolated->restricted = KSFoyerCapabilityTodayCenter;
+    isolated->rebuildBehavior();
+    EXPECT_TRUE(base->behavior()->areRestrictedCapabilities(KSFoyerCapabilityTodayCenter));
+    EXPECT_TRUE(root->behavior()->areRestrictedCapabilities(KSFoyerCapabilityTodayCenter));
+
+    const auto home = KSFoyerEvent::eventWithType(KSFoyerEventType::HomeButton);
+    EXPECT_FALSE(base->KSFoyerViewControllerBase::handleEvent(home));
+    isolated->handlesButtons = true;
+    EXPECT_TRUE(base->KSFoyerViewControllerBase::handleEvent(home));
+    EXPECT_FALSE(
+        base->KSFoyerViewControllerBase::handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::Unlock)));
+    EXPECT_EQ(isolated->events, (std::vector<std::string>{"HomeButton", "HomeButton", "Unlock"}));
+}
+
+TEST(KSFoyerIsolationTests, PresentationsInsideTheIsolatedContentRebuildIt) {
+    const auto base = std::make_shared<IsolatingContent>();
+    base->view();
+    const auto container = base->isolatingViewController();
+    const auto sheet = std::make_shared<TKViewController>();
+
+    container->presentationControllerWillBeginPresenting(sheet);
+    EXPECT_FALSE(TestEnvironment::logs()
+                     .recordsContaining("ViewkitModalWillBeginPresenting: <TKViewController")
+                     .empty());
+    EXPECT_TRUE(logged("rebuilding behavior for view controller presentation"));
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("reason = ViewkitModalPresentation").empty());
+
+    container->presentationControllerDidEndPresenting(sheet);
+    container->presentationControllerWillBeginDismissing(sheet);
+    container->presentationControllerDidEndDismissing(sheet);
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("reason = ViewkitModalDismissal").empty());
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("reason = ViewkitModalDismissal").empty());
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("ViewkitModalDidEndPresenting: ").empty());
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("ViewkitModalWillBeginDismissing: ").empty());
+}
+
+TEST(KSFoyerIsolationTests, DrawingIsSynchronizedOnAnAppearanceChangeOnlyWhileShown) {
+    const auto base = std::make_shared<IsolatingContent>();
+    const auto window = showInWindow(base);
+    RunLoop::runUntilIdle();
+    const auto appearanceChanged = KSFoyerEvent::eventWithType(KSFoyerEventType::AppearanceChanged);
+
+    base->view()->setNeedsLayout();
+    base->handleEvent(appearanceChanged);
+    EXPECT_FALSE(base->view()->needsLayout());
+
+    window->setHidden(true);
+    ASSERT_TRUE(base->isDisappeared());
+    base->view()->setNeedsLayout();
+    base->handleEvent(appearanceChanged);
+    EXPECT_TRUE(base->view()->needsLayout());
+}
+
+TEST(KSFoyerIsolationTests, AnIsolatedControllerOutlivesNoneOfItsOwners) {
+    std::weak_ptr<KSFoyerViewControllerBase> isolated;
+    {
+        const auto base = std::make_shared<IsolatingContent>();
+        base->view();
+        isolated = base->isolatedViewController();
+        EXPECT_NE(KSIsolationTankController::sharedInstance()->viewControllerForIsolationIdentifier(
+                      "IsolatingContent"),
+                  nullptr);
+    }
+    EXPECT_TRUE(isolated.expired());
+    const auto next = std::make_shared<IsolatingContent>();
+    next->view();
+    EXPECT_EQ(KSIsolationTankController::sharedInstance()->viewControllerForIsolationIdentifier(
+                  next->foyerIdentifier()),
+              next->isolatedViewController());
+}
+
+} // namespace
