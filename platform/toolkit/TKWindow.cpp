@@ -2,32 +2,18 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "toolkit/TKContextIdentifier.h"
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKViewDelegate.h"
 #include "toolkit/TKWindowList.h"
 
-#include <atomic>
 #include <utility>
-
-namespace {
-
-std::uint32_t makeContextIdentifier() {
-    static std::atomic<std::uint32_t> next{1};
-    std::uint32_t identifier = next++;
-    // 0 means "no context"; skip it when the count wraps.
-    while (identifier == 0) {
-        identifier = next++;
-    }
-    return identifier;
-}
-
-} // namespace
 
 TKWindow::TKWindow() : TKWindow(TKScreen::mainScreen()->bounds()) {}
 
 TKWindow::TKWindow(const Rect& frame)
-    : TKView(frame), _screen(TKScreen::mainScreen()), _contextIdentifier(makeContextIdentifier()) {
+    : TKView(frame), _screen(TKScreen::mainScreen()), _contextIdentifier(TKMakeContextIdentifier()) {
     // Not yet owned, so not yet in the window list: set the flag only.
     TKView::setHidden(true);
 }
