@@ -17,22 +17,6 @@
 
 namespace {
 
-const char* orientationName(TKInterfaceOrientation orientation) {
-    switch (orientation) {
-    case TKInterfaceOrientation::Portrait:
-        return "Portrait";
-    case TKInterfaceOrientation::PortraitUpsideDown:
-        return "PortraitUpsideDown";
-    case TKInterfaceOrientation::LandscapeRight:
-        return "LandscapeRight";
-    case TKInterfaceOrientation::LandscapeLeft:
-        return "LandscapeLeft";
-    case TKInterfaceOrientation::Unknown:
-        break;
-    }
-    return "Unknown";
-}
-
 // Only the device's own screen turns with the device.
 bool isRotatable(const std::shared_ptr<TKScreen>& screen) {
     return screen && screen == TKScreen::mainScreen();
@@ -102,7 +86,7 @@ bool KSWindow::isActive() const {
 std::string KSWindow::orientationSourceDescription() const {
     SWDescriptionBuilder builder(this);
     builder.appendString(_name);
-    builder.appendStringWithName(orientationName(_interfaceOrientation), "orientation");
+    builder.appendStringWithName(TKInterfaceOrientationName(_interfaceOrientation), "orientation");
     builder.appendIntegerWithName(static_cast<std::int64_t>(std::trunc(windowLevel())), "level");
     builder.appendBoolWithName(isActive(), "active");
     return builder.build();

@@ -6,6 +6,22 @@ bool TKInterfaceOrientationIsValid(TKInterfaceOrientation orientation) {
     return TKInterfaceOrientationIsPortrait(orientation) || TKInterfaceOrientationIsLandscape(orientation);
 }
 
+std::string TKInterfaceOrientationName(TKInterfaceOrientation orientation) {
+    switch (orientation) {
+    case TKInterfaceOrientation::Unknown:
+        return "Unknown";
+    case TKInterfaceOrientation::Portrait:
+        return "Portrait";
+    case TKInterfaceOrientation::PortraitUpsideDown:
+        return "PortraitUpsideDown";
+    case TKInterfaceOrientation::LandscapeRight:
+        return "LandscapeRight";
+    case TKInterfaceOrientation::LandscapeLeft:
+        return "LandscapeLeft";
+    }
+    return "Invalid (" + std::to_string(static_cast<int>(orientation)) + ")";
+}
+
 bool TKInterfaceOrientationIsPortrait(TKInterfaceOrientation orientation) {
     return orientation == TKInterfaceOrientation::Portrait ||
            orientation == TKInterfaceOrientation::PortraitUpsideDown;

@@ -3,6 +3,8 @@
 #include "graphics/AffineTransform.h"
 #include "graphics/Geometry.h"
 
+#include <string>
+
 // The orientation of the interface relative to the device held upright.
 // Landscape right has the device's bottom (its home button) on the right of
 // the interface; the interface is turned a quarter turn clockwise on the screen.
@@ -31,6 +33,9 @@ constexpr TKInterfaceOrientationMask TKInterfaceOrientationMaskAllButUpsideDown 
 // 1 to 4; anything else (0, or a stray integer) is not an orientation, and
 // every helper below treats it as portrait without a turn.
 bool TKInterfaceOrientationIsValid(TKInterfaceOrientation orientation);
+// "Unknown", "Portrait", "PortraitUpsideDown", "LandscapeRight", "LandscapeLeft";
+// "Invalid (n)" for a value outside the enumeration.
+std::string TKInterfaceOrientationName(TKInterfaceOrientation orientation);
 bool TKInterfaceOrientationIsPortrait(TKInterfaceOrientation orientation);
 bool TKInterfaceOrientationIsLandscape(TKInterfaceOrientation orientation);
 
