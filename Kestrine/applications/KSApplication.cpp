@@ -15,7 +15,11 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "rearward/RWSApplicationStateMonitor.h"
 #include "sillwork/SWBundle.h"
+#include "sillwork/SWFloat.h"
 #include "simulator/ResourceDirectory.h"
+#include "vistage/VGApplicationSnapshotSortDescriptor.h"
+#include "vistage/VGMutableStatusBarSettings.h"
+#include "vistage/VGVersion.h"
 #include "welkin/RWSApplicationDataStore.h"
 #include "welkin/WKProcessState.h"
 #include "welkin/WKSApplicationDataStore.h"
@@ -60,6 +64,36 @@ Value storedValue(const std::string& bundleIdentifier, std::string_view key,
         return Value();
     }
     return type ? store->safeObjectForKeyOfType(key, *type) : store->objectForKey(key);
+}
+
+// Sort comparators answer -1 when the first value goes first.
+int firstWhen(bool a, bool b) { return a == b ? 0 : (a ? -1 : 1); }
+
+int naturalOrder(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+// Earlier preferred names first; without a preferred one, an absent value
+// beats a present one.
+int comparePreferredNames(const std::vector<std::string>& names, const Value& a, const Value& b) {
+    const std::optional<std::string> x = a.asString();
+    const std::optional<std::string> y = b.asString();
+    for (const std::string& name : names) {
+        const bool matchesA = x == name;
+        const bool matchesB = y == name;
+        if (matchesA || matchesB) {
+            return firstWhen(matchesA, matchesB);
+        }
+    }
+    return firstWhen(!x, !y);
+}
+
+std::shared_ptr<const VGApplicationSnapshotSortDescriptor>
+ascendingDescriptor(VGApplicationSnapshotSortKey key, VGApplicationSnapshotSortDescriptor::Comparator comparator) {
+    return VGApplicationSnapshotSortDescriptor::sortDescriptorWithKeyAscendingComparator(key, true,
+                                                                                         std::move(comparator));
+}
+
+std::vector<std::string> singleName(const std::optional<std::string>& name) {
+    return name ? std::vector<std::string>{*name} : std::vector<std::string>{};
 }
 
 } // namespace
@@ -538,4 +572,113 @@ bool KSApplication::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIcon
     KSUIController::sharedInstance()->activateApplicationFromIconLocation(sharedFromThis<KSApplication>(), icon,
                                                                           location);
     return true;
+}
+
+KSApplication::SnapshotSortDescriptor KSApplication::snapshotSortDescriptorForNames(const std::vector<std::string>& names) {
+    return ascendingDescriptor(VGApplicationSnapshotSortKey::Name, [names](const Value& a, const Value& b) {
+        return comparePreferredNames(names, a, b);
+    });
+}
+
+KSApplication::SnapshotSortDescriptor
+KSApplication::snapshotSortDescriptorForScheme(const std::optional<std::string>& scheme) {
+    return ascendingDescriptor(VGApplicationSnapshotSortKey::Scheme,
+                               [names = singleName(scheme)](const Value& a, const Value& b) {
+                                   return comparePreferredNames(names, a, b);
+                               });
+}
+
+KSApplication::SnapshotSortDescriptor
+KSApplication::snapshotSortDescriptorForLaunchInterfaceIdentifier(const std::optional<std::string>& identifier) {
+    return ascendingDescriptor(VGApplicationSnapshotSortKey::LaunchInterfaceIdentifier,
+                               [names = singleName(identifier)](const Value& a, const Value& b) {
+                                   return comparePreferredNames(names, a, b);
+                               });
+}
+
+KSApplication::SnapshotSortDescriptor KSApplication::snapshotSortDescriptorForInterfaceOrientationMask(std::uint64_t mask) {
+    return ascendingDescriptor(VGApplicationSnapshotSortKey::InterfaceOrientationMask,
+                               [mask](const Value& a, const Value& b) {
+                                   constexpr std::uint64_t portraitBit = 1u << 1;
+                                   const std::uint64_t x = a.unsignedIntegerValue();
+                                   const std::uint64_t y = b.unsignedIntegerValue();
+                                   if ((mask & x) != 0 || (mask & y) != 0) {
+                                       return firstWhen((mask & x) != 0, (mask & y) != 0);
+                                   }
+                                   if ((mask & portraitBit) != 0) {
+                                       return 0;
+                                   }
+                                   return firstWhen((x & portraitBit) != 0, (y & portraitBit) != 0);
+                               });
+}
+
+KSApplication::SnapshotSortDescriptor KSApplication::snapshotSortDescriptorForImageScale(double scale) {
+    return ascendingDescriptor(VGApplicationSnapshotSortKey::ImageScale, [scale](const Value& a, const Value& b) {
+        const double x = a.doubleValue();
+        const double y = b.doubleValue();
+        if (SWFloatEqualToFloat(x, scale) || SWFloatEqualToFloat(y, scale)) {
+            return firstWhen(SWFloatEqualToFloat(x, scale), SWFloatEqualToFloat(y, scale));
+        }
+        if (SWFloatGreaterThanFloat(x, scale) && SWFloatGreaterThanFloat(y, scale)) {
+            return naturalOrder(x, y);
+        }
+        return naturalOrder(y, x);
+    });
+}
+
+KSApplication::SnapshotSortDescriptor KSApplication::snapshotSortDescriptorForContentTypeMask() {
+    return ascendingDescriptor(VGApplicationSnapshotSortKey::ContentTypeMask, [](const Value& a, const Value& b) {
+        return naturalOrder(a.doubleValue(), b.doubleValue());
+    });
+}
+
+KSApplication::SnapshotSortDescriptor KSApplication::snapshotSortDescriptorForStatusBarStateMask(std::uint64_t mask) {
+    return ascendingDescriptor(VGApplicationSnapshotSortKey::StatusBarSettings, [mask](const Value& a, const Value& b) {
+        return firstWhen(VGStatusBarStateMaskMatchesSettings(mask, a.objectValueAs<VGMutableStatusBarSettings>()),
+                         VGStatusBarStateMaskMatchesSettings(mask, b.objectValueAs<VGMutableStatusBarSettings>()));
+    });
+}
+
+KSApplication::SnapshotSortDescriptor
+KSApplication::snapshotSortDescriptorForRequiredOSVersion(const std::optional<std::string>& version) {
+    return ascendingDescriptor(VGApplicationSnapshotSortKey::RequiredOSVersion, [version](const Value& a,
+                                                                                          const Value& b) {
+        const std::optional<std::string> x = a.asString();
+        const std::optional<std::string> y = b.asString();
+        if (!x || !y) {
+            return firstWhen(!x, !y);
+        }
+        const int higherFirst = -VGCompareVersions(*x, *y);
+        if (!version) {
+            return higherFirst;
+        }
+        const bool xNewer = VGCompareVersions(*version, *x) < 0;
+        const bool yNewer = VGCompareVersions(*version, *y) < 0;
+        if (xNewer != yNewer) {
+            return firstWhen(!xNewer, !yNewer);
+        }
+        return xNewer ? -higherFirst : higherFirst;
+    });
+}
+
+KSApplication::SnapshotSortDescriptor KSApplication::snapshotSortDescriptorForCreationDate() {
+    return ascendingDescriptor(VGApplicationSnapshotSortKey::CreationDate, [](const Value& a, const Value& b) {
+        return naturalOrder(a.dateValue().timeIntervalSinceReferenceDate(),
+                            b.dateValue().timeIntervalSinceReferenceDate());
+    });
+}
+
+std::vector<KSApplication::SnapshotSortDescriptor>
+KSApplication::snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
+    const std::vector<std::string>& names, const std::optional<std::string>& scheme, double imageScale,
+    std::uint64_t statusBarStateMask, std::uint64_t interfaceOrientationMask,
+    const std::optional<std::string>& requiredOSVersion) {
+    return {snapshotSortDescriptorForNames(names),
+            snapshotSortDescriptorForScheme(scheme),
+            snapshotSortDescriptorForInterfaceOrientationMask(interfaceOrientationMask),
+            snapshotSortDescriptorForStatusBarStateMask(statusBarStateMask),
+            snapshotSortDescriptorForContentTypeMask(),
+            snapshotSortDescriptorForImageScale(imageScale),
+            snapshotSortDescriptorForCreationDate(),
+            snapshotSortDescriptorForRequiredOSVersion(requiredOSVersion)};
 }

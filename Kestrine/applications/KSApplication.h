@@ -19,6 +19,7 @@
 #include <vector>
 
 class RWSApplicationDataStore;
+class VGApplicationSnapshotSortDescriptor;
 class SWBundle;
 class UserDefaults;
 class WKProcessState;
@@ -248,6 +249,33 @@ public:
     // once; empty when there is none. Keys are bundle identifiers or a bundle
     // identifier and a URL scheme joined by a hyphen.
     static const Value& _defaultDisplayState();
+
+    // The order of preference among stored images. Each descriptor puts
+    // first what suits the launch better on its own property; the list is in
+    // order of precedence: names, scheme, orientation, status bar, content
+    // type, scale, creation date, system version.
+    using SnapshotSortDescriptor = std::shared_ptr<const VGApplicationSnapshotSortDescriptor>;
+    static std::vector<SnapshotSortDescriptor>
+    snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
+        const std::vector<std::string>& names, const std::optional<std::string>& scheme, double imageScale,
+        std::uint64_t statusBarStateMask, std::uint64_t interfaceOrientationMask,
+        const std::optional<std::string>& requiredOSVersion);
+    // Earlier names first, then images without a name, then other names.
+    static SnapshotSortDescriptor snapshotSortDescriptorForNames(const std::vector<std::string>& names);
+    static SnapshotSortDescriptor snapshotSortDescriptorForScheme(const std::optional<std::string>& scheme);
+    static SnapshotSortDescriptor
+    snapshotSortDescriptorForLaunchInterfaceIdentifier(const std::optional<std::string>& identifier);
+    // Images sharing an orientation with the mask first; failing that, portrait ones.
+    static SnapshotSortDescriptor snapshotSortDescriptorForInterfaceOrientationMask(std::uint64_t mask);
+    // The scale itself first, then the nearest above it, then the nearest below.
+    static SnapshotSortDescriptor snapshotSortDescriptorForImageScale(double scale);
+    static SnapshotSortDescriptor snapshotSortDescriptorForContentTypeMask();
+    static SnapshotSortDescriptor snapshotSortDescriptorForStatusBarStateMask(std::uint64_t mask);
+    // Images for no particular version first; then the newest the running
+    // version can use, then the oldest of those it cannot.
+    static SnapshotSortDescriptor
+    snapshotSortDescriptorForRequiredOSVersion(const std::optional<std::string>& version);
+    static SnapshotSortDescriptor snapshotSortDescriptorForCreationDate();
 
     // The recently-updated mark, kept across restarts.
     bool _isRecentlyUpdated() const;

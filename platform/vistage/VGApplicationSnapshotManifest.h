@@ -1,18 +1,94 @@
 #pragma once
 
+#include "vistage/VGApplicationSnapshot.h"
+#include "vistage/VGApplicationSnapshotFetchRequest.h"
+#include "vistage/VGApplicationSnapshotPredicate.h"
+#include "vistage/VGSnapshotDataProvider.h"
+
 #include "foundation/Object.h"
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
-// The launch-image library's record of the snapshots kept for applications.
-// So far it carries the one request the shell's start-up makes: to delete the
-// snapshots of every system application, which it counts (the snapshots
-// themselves are stored by a later part of the library). The count lives in a
-// registry singleton, so each test starts at 0. Safe from any thread.
+class WKApplicationInfo;
+
+// The stored images of one application, grouped by scene identifier, kept on
+// disk in the application's container under the caches folder
+// ("<caches>/Snapshots/<bundle identifier>"): a "manifest.plist" of the
+// records and the images written from data providers. Images saved from a
+// path (launch images of the bundle) are referred to where they are.
+//
+// A record becomes part of the manifest when it is saved; every save and
+// delete rewrites the record list atomically. A list that cannot be read is
+// logged and kept aside, and the manifest starts empty. Main thread only;
+// the lock lets an access transaction nest the manifest's own calls.
 class VGApplicationSnapshotManifest final : public Object {
 public:
+    static constexpr std::string_view kManifestFileName = "manifest.plist";
+
+    // The manifest of the application; nullptr when there is no information
+    // or its bundle identifier cannot name a folder (empty, a separator, "..").
+    static std::shared_ptr<VGApplicationSnapshotManifest>
+    withApplicationInfo(const std::shared_ptr<const WKApplicationInfo>& info);
+    static std::shared_ptr<VGApplicationSnapshotManifest>
+    withBundleIdentifier(const std::string& bundleIdentifier);
+
+    // Use the factories.
+    VGApplicationSnapshotManifest(std::string bundleIdentifier, std::string containerPath);
+
+    const std::string& bundleIdentifier() const { return _bundleIdentifier; }
+    const std::string& containerPath() const { return _containerPath; }
+
+    // A new record in `groupID`, stored once saved.
+    std::shared_ptr<VGApplicationSnapshot> createSnapshotWithGroupID(const std::string& groupID) const;
+
+    // The group's records that the predicate (nullptr: any) admits, oldest first.
+    std::vector<std::shared_ptr<VGApplicationSnapshot>> snapshotsForGroupIDMatchingPredicate(
+        const std::string& groupID,
+        const std::shared_ptr<const VGApplicationSnapshotPredicate>& predicate) const;
+    // The same, sorted by the request's descriptors; ties keep the oldest first.
+    std::vector<std::shared_ptr<VGApplicationSnapshot>> snapshotsForGroupIDFetchRequest(
+        const std::string& groupID,
+        const std::shared_ptr<const VGApplicationSnapshotFetchRequest>& request) const;
+
+    // Deletes the group's records that a predicate made by `builder` admits,
+    // with the image files the manifest wrote. How many were deleted.
+    std::size_t deleteSnapshotsForGroupIDPredicateBuilder(
+        const std::string& groupID, const std::function<void(VGApplicationSnapshotPredicate&)>& builder);
+
+    // Stores `snapshot` with the image file at `path`; false, logged, when
+    // there is no file there.
+    bool saveSnapshotAtPathWithContext(const std::shared_ptr<VGApplicationSnapshot>& snapshot,
+                                       const std::string& path,
+                                       const std::shared_ptr<const VGSnapshotDataProviderContext>& context);
+    // Stores `snapshot` with the provider's image written as PNG into the
+    // container; false, logged, when the provider gives no image or it cannot be written.
+    bool saveSnapshotWithDataProvider(const std::shared_ptr<VGApplicationSnapshot>& snapshot,
+                                      VGSnapshotDataProvider& provider);
+
+    // Runs `transaction`, then `completion`, with no other user of the manifest between them.
+    void beginSnapshotAccessTransactionCompletion(const std::function<void()>& transaction,
+                                                  const std::function<void()>& completion);
+
+    // Start-up's request to drop the snapshots of every system application;
+    // counted, per process (the registry resets the count).
     static void deleteAllSystemSnapshots();
-    // How many times deleteAllSystemSnapshots ran in this process.
     static std::size_t deleteAllSystemSnapshotsCount();
+
+private:
+    void _load();
+    void _write() const;
+    bool _store(const std::shared_ptr<VGApplicationSnapshot>& snapshot);
+    bool _ownsImageFile(const VGApplicationSnapshot& snapshot) const;
+
+    const std::string _bundleIdentifier;
+    const std::string _containerPath;
+    mutable std::recursive_mutex _mutex;
+    std::map<std::string, std::vector<std::shared_ptr<VGApplicationSnapshot>>> _groups;
 };

@@ -1,0 +1,21 @@
+#include "vistage/VGApplicationSnapshotPredicate.h"
+
+#include "vistage/VGApplicationSnapshot.h"
+#include "vistage/VGVersion.h"
+
+bool VGApplicationSnapshotPredicate::evaluateWithSnapshot(const VGApplicationSnapshot& snapshot) const {
+    if (_name && snapshot.name() != _name) {
+        return false;
+    }
+    if ((snapshot.contentTypeMask() & _contentTypeMask) == 0) {
+        return false;
+    }
+    if (!VGStatusBarStateMaskMatchesSettings(_statusBarStateMask, snapshot.statusBarSettings())) {
+        return false;
+    }
+    if (_referenceSize != Size{} && snapshot.referenceSize() != _referenceSize) {
+        return false;
+    }
+    return !_requiredOSVersion || !snapshot.requiredOSVersion() ||
+           VGCompareVersions(*snapshot.requiredOSVersion(), *_requiredOSVersion) <= 0;
+}

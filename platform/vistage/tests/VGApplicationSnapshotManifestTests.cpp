@@ -1,0 +1,144 @@
+#include "vistage/VGApplicationSnapshotManifest.h"
+#include "vistage/VGInterfaceOrientation.h"
+#include "vistage/VGVersion.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImageProvider final : public VGSnapshotDataProvider {
+public:
+    explicit ImageProvider(std::shared_ptr<TKImage> image) : _image(std::move(image)) {
+        _context->setScale(2);
+    }
+    std::shared_ptr<VGSnapshotDataProviderContext> context() const override { return _context; }
+    std::shared_ptr<TKImage> fetchImage() override { return _image; }
+
+private:
+    std::shared_ptr<TKImage> _image;
+    std::shared_ptr<VGSnapshotDataProviderContext> _context =
+        std::make_shared<VGSnapshotDataProviderContext>();
+};
+
+std::shared_ptr<TKImage> smallImage() {
+    auto pixels = std::make_shared<TKPixelBuffer>(4, 6);
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 2, TKImageOrientation::Up,
+                                                                  TKImageAlphaInfo::PremultipliedFirst);
+}
+
+} // namespace
+
+TEST(VGApplicationSnapshotManifest, SavedSnapshotsSurviveAReopenAndDeleteByPredicate) {
+    auto manifest = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.mail");
+    ASSERT_NE(manifest, nullptr);
+    auto snapshot = manifest->createSnapshotWithGroupID("scene");
+    snapshot->setName("Launch");
+    snapshot->setContentType(2);
+    ImageProvider provider(smallImage());
+    ASSERT_TRUE(manifest->saveSnapshotWithDataProvider(snapshot, provider));
+    auto other = manifest->createSnapshotWithGroupID("scene");
+    ASSERT_TRUE(manifest->saveSnapshotWithDataProvider(other, provider));
+
+    auto reopened = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.mail");
+    auto named = VGApplicationSnapshotPredicate::predicate();
+    named->setName("Launch");
+    auto found = reopened->snapshotsForGroupIDMatchingPredicate("scene", named);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0]->isValid());
+    EXPECT_DOUBLE_EQ(found[0]->imageScale(), 2);
+    ASSERT_NE(found[0]->imageForInterfaceOrientation(1), nullptr);
+    EXPECT_EQ(found[0]->imageForInterfaceOrientation(1)->pixelWidth(), 4);
+
+    EXPECT_EQ(reopened->deleteSnapshotsForGroupIDPredicateBuilder(
+                  "scene", [](VGApplicationSnapshotPredicate& p) { p.setContentTypeMask(4); }),
+              1u);
+    EXPECT_FALSE(FileManager::fileExists(found[0]->imagePath()));
+    EXPECT_EQ(VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.mail")
+                  ->snapshotsForGroupIDMatchingPredicate("scene", nullptr)
+                  .size(),
+              1u);
+}
+
+TEST(VGApplicationSnapshotManifest, RefusesIdentifiersThatLeaveTheSnapshotsFolder) {
+    for (const char* identifier : {"", "..", "a/b", "."}) {
+        EXPECT_EQ(VGApplicationSnapshotManifest::withBundleIdentifier(identifier), nullptr) << identifier;
+    }
+}
+
+TEST(VGApplicationSnapshotManifest, ACorruptManifestIsKeptAsideAndStartsEmpty) {
+    auto manifest = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.notes");
+    FileManager::createDirectory(manifest->containerPath());
+    const std::string path = FileManager::join(manifest->containerPath(), "manifest.plist");
+    FileManager::writeAtomically(path, std::string("not a property list"));
+    auto reopened = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.notes");
+    EXPECT_TRUE(reopened->snapshotsForGroupIDMatchingPredicate("scene", nullptr).empty());
+    EXPECT_FALSE(FileManager::fileExists(path));
+}
+
+TEST(VGApplicationSnapshot, ExpiredSnapshotIsInvalidOnTheVirtualClock) {
+    auto manifest = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.mail");
+    auto snapshot = manifest->createSnapshotWithGroupID("scene");
+    snapshot->setExpirationDate(Date::now().dateByAddingTimeInterval(10));
+    ImageProvider provider(smallImage());
+    ASSERT_TRUE(manifest->saveSnapshotWithDataProvider(snapshot, provider));
+    EXPECT_TRUE(snapshot->isValid());
+    RunLoop::advance(10);
+    EXPECT_FALSE(snapshot->isValid());
+}
+
+TEST(VGApplicationSnapshotPredicate, AdmitsByEachCriterion) {
+    VGApplicationSnapshot snapshot("id", "scene", Date::now());
+    snapshot.setContentType(2);
+    snapshot.setReferenceSize({320, 568});
+    snapshot.setRequiredOSVersion("10.0");
+    auto hidden = std::make_shared<VGMutableStatusBarSettings>();
+    hidden->setHidden(true);
+    snapshot.setStatusBarSettings(hidden);
+    struct Case {
+        const char* what;
+        std::function<void(VGApplicationSnapshotPredicate&)> build;
+        bool admits;
+    } cases[] = {
+        {"nothing set", [](auto&) {}, true},
+        {"content type 2 admitted", [](auto& p) { p.setContentTypeMask(4); }, true},
+        {"only scene snapshots", [](auto& p) { p.setContentTypeMask(1); }, false},
+        {"hidden status bar admitted", [](auto& p) { p.setStatusBarStateMask(1); }, true},
+        {"normal status bar only", [](auto& p) { p.setStatusBarStateMask(2); }, false},
+        {"same size",
+         [](auto& p) {
+             p.setReferenceSize({320, 568});
+         },
+         true},
+        {"other size",
+         [](auto& p) {
+             p.setReferenceSize({375, 667});
+         },
+         false},
+        {"newer system", [](auto& p) { p.setRequiredOSVersion("10.2"); }, true},
+        {"older system", [](auto& p) { p.setRequiredOSVersion("9.3"); }, false},
+        {"other name", [](auto& p) { p.setName("Launch"); }, false},
+    };
+    for (const Case& c : cases) {
+        VGApplicationSnapshotPredicate predicate;
+        c.build(predicate);
+        EXPECT_EQ(predicate.evaluateWithSnapshot(snapshot), c.admits) << c.what;
+    }
+}
+
+TEST(VGHelpers, OrientationsAndVersions) {
+    EXPECT_EQ(VGInterfaceOrientationForString("Portrait"), 1);
+    EXPECT_EQ(VGInterfaceOrientationForString("PortraitUpsideDown"), 2);
+    EXPECT_EQ(VGInterfaceOrientationForString("LandscapeLeft"), 4);
+    EXPECT_EQ(VGInterfaceOrientationForString("Sideways"), 0);
+    EXPECT_EQ(VGInterfaceOrientationMaskForInterfaceOrientationPair(2), 6u);
+    EXPECT_EQ(VGInterfaceOrientationMaskForInterfaceOrientationPair(4), 24u);
+    EXPECT_LT(VGCompareVersions("9.3", "10.2"), 0);
+    EXPECT_LT(VGCompareVersions("10.9", "10.10"), 0);
+    EXPECT_EQ(VGCompareVersions("10.02", "10.2"), 0);
+    EXPECT_GT(VGCompareVersions("10.2.1", "10.2"), 0);
+}
