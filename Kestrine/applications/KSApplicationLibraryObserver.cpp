@@ -5,17 +5,10 @@
 #include "sillwork/SWEventQueue.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKWorkspaceEventQueue.h"
 
 #include <string>
 #include <utility>
-
-namespace {
-
-struct WorkspaceEventQueue {
-    std::shared_ptr<SWEventQueue> queue = std::make_shared<SWEventQueue>("Workspace");
-};
-
-} // namespace
 
 std::shared_ptr<KSApplicationLibraryObserver> KSApplicationLibraryObserver::sharedInstance() {
     return SharedInstance<KSApplicationLibraryObserver>::get([] {
@@ -32,9 +25,7 @@ std::shared_ptr<KSApplicationLibraryObserver> KSApplicationLibraryObserver::shar
 }
 
 std::shared_ptr<SWEventQueue> KSApplicationLibraryObserver::workspaceEventQueue() {
-    KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<WorkspaceEventQueue>::get([] { return std::make_shared<WorkspaceEventQueue>(); })
-        ->queue;
+    return WKWorkspaceEventQueue::sharedInstance();
 }
 
 KSApplicationLibraryObserver::KSApplicationLibraryObserver(std::shared_ptr<WKApplicationLibrary> library)
