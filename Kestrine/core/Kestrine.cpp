@@ -1,34 +1,44 @@
 #include "core/Kestrine.h"
 
+#include "alerts/KSAlertItemsController.h"
 #include "alerts/KSRemoteAlertServer.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSThermalController.h"
 #include "core/KSCommon.h"
 #include "core/KSDefaults.h"
 #include "core/KSResetManager.h"
 #include "core/KSTracePointSink.h"
+#include "core/KSUIController.h"
 #include "homescreen/KSIconController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
+#include "scenes/KSSceneManagerCoordinator.h"
 #include "services/KSApplicationServer.h"
 #include "services/KSApplicationShortcutStoreManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSPlatformController.h"
 #include "update/KSSynchronizeCloudCriticalDataOperation.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
 #include "rearward/RWSHIDServicesOrientation.h"
 #include "rearward/RWSRenderOverlayRegistry.h"
 #include "sillwork/SWDescriptionBuilder.h"
+#include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWPlatform.h"
+#include "sillwork/SWPluginManager.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKClassRegistry.h"
@@ -36,12 +46,18 @@
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
+#include "welkin/WKWorkspaceEventQueue.h"
 #include "welkin/WKWorkspaceLog.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <csignal>
+#include <filesystem>
 #include <fmt/format.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,7 +75,26 @@ constexpr TimeInterval kCloudSyncTimeout = 30.0;
 constexpr std::uint32_t kTracePointDidFinishLaunchingBegin = 0x2B84003C;
 constexpr std::uint32_t kTracePointCloudSyncWaitBegin = 0x2B840050;
 constexpr std::uint32_t kTracePointCloudSyncWaitEnd = 0x2B840054;
+constexpr std::uint32_t kTracePointAuthenticationBegin = 0x2B840058;
+constexpr std::uint32_t kTracePointLockOutControllerMade = 0x2B84005C;
+constexpr std::uint32_t kTracePointStartupAlertsPending = 0x2B840040;
 constexpr std::uint32_t kTracePointDidFinishLaunchingEnd = 0x2B840044;
+constexpr std::uint32_t kTracePointTidingsServerBegin = 0x2B840068;
+constexpr std::uint32_t kTracePointTidingsServerEnd = 0x2B84006C;
+constexpr std::uint32_t kTracePointDeferredLaunchWorkBegin = 0x2B840070;
+constexpr std::uint32_t kTracePointDeferredLaunchWorkEnd = 0x2B840074;
+constexpr std::uint32_t kTracePointDeferredItemsBegin = 0x2B840060;
+constexpr std::uint32_t kTracePointDeferredItemsEnd = 0x2B840064;
+constexpr std::uint32_t kTracePointDeferredItemsBlockEnd = 0x2B840030;
+
+constexpr std::string_view kKestrineDidLaunchNotification = "KSKestrineDidLaunchNotification";
+constexpr std::string_view kFinishedStartupNotification = "com.orvane.kestrine.finishedstartup";
+constexpr std::string_view kBootCompleteNotification = "KSBootCompleteNotification";
+constexpr std::string_view kSetupGreetelCompletedNotification = "KSSetupGreetelCompletedNotification";
+constexpr std::string_view kUnpendStartupAlertItemsEventName = "Unpend startup alert items";
+constexpr TimeInterval kUnpendStartupAlertItemsDelay = 0.5;
+// Loaded in this order at start-up; lock-screen and UI plug-ins load where they are used.
+constexpr std::array<std::string_view, 2> kStartupPluginTypes = {"servicebundle", "bundle"};
 
 struct KSAppSlot {
     std::shared_ptr<Kestrine> application;
@@ -122,6 +157,72 @@ bool isFileURL(const std::string& url) {
 
 const char* boolText(bool value) {
     return value ? "YES" : "NO";
+}
+
+enum class PluginFolderTrust { Missing, Trusted, WritableByOthers };
+
+// Plug-ins run inside the shell with its rights, so their folder must be one
+// that only root or the shell's own user can change.
+PluginFolderTrust pluginFolderTrust(const std::string& folder) {
+    struct stat info {};
+    if (folder.empty() || ::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return PluginFolderTrust::Missing;
+    }
+    const bool ownedByUs = info.st_uid == 0 || info.st_uid == ::geteuid();
+    const bool writableByOthers = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return ownedByUs && !writableByOthers ? PluginFolderTrust::Trusted : PluginFolderTrust::WritableByOthers;
+}
+
+bool isDirectlyInsideFolder(const std::string& path, const std::string& folder) {
+    return std::filesystem::path(path).parent_path().lexically_normal() ==
+           std::filesystem::path(folder).lexically_normal();
+}
+
+// The start-up plug-ins, from the shell's own plug-in folder only: the other
+// plug-in folders may be writable by others, and a bundle there could name
+// any principal class of the program.
+void loadStartupPlugins() {
+    const auto manager = SWPluginManager::mainManager();
+    const std::string shellFolder = manager->shellPluginFolder();
+    switch (pluginFolderTrust(shellFolder)) {
+    case PluginFolderTrust::Missing:
+        return;
+    case PluginFolderTrust::WritableByOthers:
+        KSLogCommon().error("Not loading plugins from %{public}@: the folder can be changed by others",
+                            shellFolder);
+        return;
+    case PluginFolderTrust::Trusted:
+        break;
+    }
+    std::vector<std::shared_ptr<SWPluginBundle>> bundles;
+    for (const auto type : kStartupPluginTypes) {
+        const auto ofType = manager->pluginBundlesForType(type);
+        bundles.insert(bundles.end(), ofType.begin(), ofType.end());
+    }
+    for (const auto& bundle : bundles) {
+        const std::string identifier = bundle->identifier().value_or("");
+        if (!isDirectlyInsideFolder(bundle->path(), shellFolder)) {
+            KSLogCommon().error("Not loading plugin from outside the shell's plugin folder: %{public}@",
+                                bundle->path());
+            continue;
+        }
+        if (bundle->loadPlugin()) {
+            const auto principalClass = bundle->principalClass();
+            KSLogCommon().log("Loaded plugin: %{public}@ (%{public}@); Principal class: %{public}@",
+                              bundle->name(), identifier, principalClass ? principalClass->name() : "");
+        } else {
+            KSLogCommon().error("Failed to load plugin: %{public}@ (%{public}@)", bundle->name(), identifier);
+        }
+    }
+}
+
+void postFinishedStartup() {
+    const auto center = SystemNotificationCenter::sharedInstance();
+    const int token = center->registerCheck(std::string(kFinishedStartupNotification));
+    if (center->setState(token, 1)) {
+        center->post(kFinishedStartupNotification);
+    }
+    center->cancel(token);
 }
 
 } // namespace
@@ -187,11 +288,90 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
         KSLogCommon().error("Timed out fetching cloud data at startup.");
     }
     KSTracePoint(kTracePointCloudSyncWaitEnd);
-    // The first screen is chosen once the lock and restart machinery exists;
-    // until then the boot transition is settled here.
+    KSSceneManagerCoordinator::sharedInstance();
+    KSPlatformController::sharedInstance();
+    KSTracePoint(kTracePointAuthenticationBegin);
+    KSTracePoint(kTracePointLockOutControllerMade);
+    KSMainWorkspace::start();
+    SystemNotificationCenter::sharedInstance()->post(kKestrineDidLaunchNotification);
+    KSOrientationLockManager::sharedInstance();
+    KSUIController::sharedInstance();
+    const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+    KSApplicationController::sharedInstance();
+    KSBacklightController::sharedInstance();
+    const auto alertItemsController = KSAlertItemsController::sharedInstance();
+    alertItemsController->setForceAlertsToPendForReason(true, std::string(KSStartupTransitionPendReason));
+    KSTracePoint(kTracePointStartupAlertsPending);
+    if (lockScreenManager->isUILocked()) {
+        RaiseInternalInconsistencyIn("Unexpected state: UI locked during boot unexpectedly.",
+                                     "applicationDidFinishLaunching:");
+    }
     _determiningBootTransition = false;
+    // The restart manager is to choose and animate the first screen here;
+    // until it does, the start-up transition is over as soon as it is asked for.
+    _startupTransitionDidComplete();
+    std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    DispatchQueue::main()->async([weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_initializeDeferredItems();
+        }
+    });
+    _startTidingsServer();
+    _performDeferredLaunchWork();
+    NotificationCenter::defaultCenter()->addObserver(
+        weakSelf, std::string(kSetupGreetelCompletedNotification), nullptr, [weakSelf](const Notification&) {
+            if (const auto self = weakSelf.lock()) {
+                self->_performDeferredLaunchWork();
+            }
+        });
+    KSApplicationShortcutStoreManager::sharedManager();
+    postFinishedStartup();
     _hasFinishedLaunching = true;
+    alertItemsController->setForceAlertsToPendForReason(false,
+                                                        std::string(KSForceAlertItemsToPendForBootReason));
+    NotificationCenter::defaultCenter()->post(std::string(kBootCompleteNotification),
+                                              sharedFromThis<Kestrine>());
     KSTracePoint(kTracePointDidFinishLaunchingEnd);
+}
+
+void Kestrine::_performDeferredLaunchWork() {
+    KS_ASSERT_MAIN_THREAD();
+    KSTracePoint(kTracePointDeferredLaunchWorkBegin);
+    KSTracePoint(kTracePointDeferredLaunchWorkEnd);
+}
+
+void Kestrine::_startTidingsServer() {
+    KSTracePoint(kTracePointTidingsServerBegin);
+    KSIconController::sharedInstance();
+    KSTracePoint(kTracePointTidingsServerEnd);
+}
+
+void Kestrine::_initializeDeferredItems() {
+    KS_ASSERT_MAIN_THREAD();
+    KSTracePoint(kTracePointDeferredItemsBegin);
+    std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    DispatchQueue::main()->async([weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_runDeferredItemsBlock();
+        }
+    });
+    KSTracePoint(kTracePointDeferredItemsEnd);
+}
+
+void Kestrine::_runDeferredItemsBlock() {
+    loadStartupPlugins();
+    KSTracePoint(kTracePointDeferredItemsBlockEnd);
+}
+
+void Kestrine::_startupTransitionDidComplete() {
+    const auto alertItemsController = KSAlertItemsController::sharedInstance();
+    WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
+        std::string(kUnpendStartupAlertItemsEventName), [alertItemsController] {
+            DispatchQueue::main()->after(kUnpendStartupAlertItemsDelay, [alertItemsController] {
+                alertItemsController->setForceAlertsToPendForReason(
+                    false, std::string(KSStartupTransitionPendReason));
+            });
+        }));
 }
 
 std::string Kestrine::debugDescription() const {

@@ -55,11 +55,16 @@ public:
     // (a programming error otherwise), and starts the cloud critical-data sync.
     Kestrine();
 
-    // The start-up sequence, as far as the shell's controllers exist: the
-    // common initialization (KSApp, the screen scale, the signal handlers),
-    // the preference domains and the wait (at most 30 s) for the cloud
-    // critical-data sync.
+    // The start-up sequence, in its fixed order, as far as the shell's
+    // controllers exist: the common initialization, the preference domains,
+    // the wait (at most 30 s) for the cloud critical-data sync, the long-lived
+    // controllers, the workspace, the first screen, the bulletin server and
+    // the deferred work, and the announcements of the end of boot.
     void applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>& application) override;
+
+    // The start-up work that waits for the user to leave setup; it keeps no
+    // state, so every end of setup runs it again.
+    void _performDeferredLaunchWork();
 
     // A debug description holding the orientation aggregator.
     std::string debugDescription() const;
@@ -148,6 +153,18 @@ public:
 
 private:
     void _beginIgnoringInteractionEvents();
+
+    // The bulletin server inside the process and the controllers around it.
+    void _startTidingsServer();
+    // Queued one main-queue turn after the first screen was asked for, so
+    // that it appears before this work; the block it queues in turn runs one
+    // more turn later.
+    void _initializeDeferredItems();
+    void _runDeferredItemsBlock();
+    // Alert items held back for the first screen are let go half a second
+    // after it is up, through the workspace queue so that they never
+    // overtake a transaction already under way.
+    void _startupTransitionDidComplete();
 
     double _headsetButtonDownTime = 0;
     std::shared_ptr<const RWSHIDEvent> _headsetDownEvent;
