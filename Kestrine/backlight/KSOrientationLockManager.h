@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "graphics/InterfaceOrientation.h"
 
 #include <memory>
 #include <set>
@@ -22,7 +23,11 @@ public:
     // Whether any override is held.
     bool lockOverrideEnabled() const { return !_lockOverrideReasons.empty(); }
     const std::set<std::string>& lockOverrideReasons() const { return _lockOverrideReasons; }
+    // The orientation the user locked rotation to; Unknown while rotation is not locked.
+    TKInterfaceOrientation userLockOrientation() const { return _userLockOrientation; }
+    void setUserLockOrientation(TKInterfaceOrientation orientation) { _userLockOrientation = orientation; }
 
 private:
     std::set<std::string> _lockOverrideReasons;
+    TKInterfaceOrientation _userLockOrientation = TKInterfaceOrientation::Unknown;
 };

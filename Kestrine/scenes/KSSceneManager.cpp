@@ -1,5 +1,6 @@
 #include "scenes/KSSceneManager.h"
 
+#include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWindow.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -24,4 +25,12 @@ std::shared_ptr<KSSceneLayoutWindow> KSSceneManager::window() {
         _window->setWindowLevel(TKWindowLevelNormal);
     }
     return _window;
+}
+
+std::shared_ptr<KSSceneLayoutViewController> KSSceneManager::layoutController() {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_layoutController) {
+        _layoutController = std::make_shared<KSSceneLayoutViewController>(_display);
+    }
+    return _layoutController;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class KSSceneLayoutViewController;
 class KSSceneLayoutWindow;
 class TKScreen;
 class WKSDisplay;
@@ -23,9 +24,12 @@ public:
     // manager's screen, clear, at the normal window level, hidden. Asking a
     // manager without a screen is a programming error.
     std::shared_ptr<KSSceneLayoutWindow> window();
+    // The display's layout controller, made on the first call.
+    std::shared_ptr<KSSceneLayoutViewController> layoutController();
 
 private:
     const std::shared_ptr<WKSDisplay> _display;
     const std::shared_ptr<TKScreen> _screen;
     std::shared_ptr<KSSceneLayoutWindow> _window;
+    std::shared_ptr<KSSceneLayoutViewController> _layoutController;
 };

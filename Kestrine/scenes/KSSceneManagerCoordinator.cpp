@@ -6,6 +6,7 @@
 #include "foundation/SingletonRegistry.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayManager.h"
+#include "welkin/WKSDisplay.h"
 
 std::shared_ptr<KSSceneManagerCoordinator> KSSceneManagerCoordinator::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
@@ -20,3 +21,11 @@ std::shared_ptr<KSSceneManagerCoordinator> KSSceneManagerCoordinator::sharedInst
 KSSceneManagerCoordinator::KSSceneManagerCoordinator()
     : _mainDisplaySceneManager(std::make_shared<KSSceneManager>(
           WKDisplayManager::sharedInstance()->mainDisplay(), TKScreen::mainScreen())) {}
+
+std::shared_ptr<KSSceneManager>
+KSSceneManagerCoordinator::sceneManagerForDisplay(const std::shared_ptr<WKSDisplay>& display) const {
+    if (display && _mainDisplaySceneManager->display()->isEqual(*display)) {
+        return _mainDisplaySceneManager;
+    }
+    return nullptr;
+}

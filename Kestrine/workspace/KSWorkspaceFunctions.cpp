@@ -6,11 +6,15 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "dispatch/DispatchQueue.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKApplicationProcessExitContext.h"
 #include "welkin/WKProcess.h"
+#include "welkin/WKProcessManager.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
+#include "welkin/WKWorkspaceLog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -107,4 +111,40 @@ std::vector<std::shared_ptr<KSApplication>> KSWorkspaceForegroundApplications() 
         }
     });
     return applications;
+}
+
+std::shared_ptr<KSApplication> KSWorkspaceForegroundPrimaryApplication() {
+    const auto applications = KSWorkspaceForegroundApplications();
+    return applications.empty() ? nullptr : applications.front();
+}
+
+void KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason reason, bool report, const std::string& description,
+                                 std::function<void()> completion) {
+    KS_ASSERT_MAIN_THREAD();
+    WKLogWorkspace().log("KSWorkspaceTerminateAllApps: reason = \"%d\", description = \"%@\"", reason,
+                         description);
+    std::vector<std::shared_ptr<WKApplicationProcess>> running;
+    if (const auto processManager = WKProcessManager::sharedInstanceIfExists()) {
+        for (auto& process : processManager->allApplicationProcesses()) {
+            if (process != processManager->systemApplicationProcess() && process->isRunning()) {
+                running.push_back(std::move(process));
+            }
+        }
+    }
+    if (running.empty()) {
+        DispatchQueue::main()->async(std::move(completion));
+        return;
+    }
+    auto remaining = std::make_shared<std::size_t>(running.size());
+    auto shared = std::make_shared<std::function<void()>>(std::move(completion));
+    for (const auto& process : running) {
+        process->killForReasonAndReportWithDescriptionCompletion(
+            reason, report, description, [remaining, shared](const auto&) {
+                DispatchQueue::main()->async([remaining, shared] {
+                    if (--*remaining == 0 && *shared) {
+                        (*shared)();
+                    }
+                });
+            });
+    }
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class KSApplication;
+enum class WKSApplicationTerminationReason : int;
 
 // The main workspace's services that the rest of the shell calls as plain
 // functions. Main thread only.
@@ -35,3 +37,11 @@ void KSWorkspaceUpdateFrontmostApplicationEventPort();
 void KSWorkspaceSaveUsageDefaults();
 // The applications whose scenes are in the foreground of the main display.
 std::vector<std::shared_ptr<KSApplication>> KSWorkspaceForegroundApplications();
+// The application of the main display's primary layout role, or nullptr.
+// Applications are shown one at a time yet, so it is the first foreground one.
+std::shared_ptr<KSApplication> KSWorkspaceForegroundPrimaryApplication();
+// Ends every application process (never the shell's own) for `reason`, with
+// `report` and `description` going to the log; `completion` runs once on the
+// main queue when the last of them has ended (in the next turn when none runs).
+void KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason reason, bool report, const std::string& description,
+                                 std::function<void()> completion);

@@ -1,0 +1,104 @@
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransaction.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+
+#include "alerts/KSAlert.h"
+#include "alerts/KSAlertManager.h"
+#include "core/KSAnalytics.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/SingletonRegistry.h"
+#include "harness/TestEnvironment.h"
+#include "welkin/WKDisplayManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr std::string_view kCoherencyCounter = "com.orvane.kestrine.workspace.devicecoherencycheckfailed";
+constexpr std::string_view kRelockLine = "Re-locking device because device coherency check failed for transaction";
+
+std::shared_ptr<KSMainWorkspaceTransaction> newTransaction(std::string label = "TestTransition") {
+    KSMainWorkspace::start();
+    auto request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
+    request->setEventLabel(std::move(label));
+    return std::make_shared<KSMainWorkspaceTransaction>(std::move(request));
+}
+
+} // namespace
+
+TEST(KSWorkspaceTransactionTests, TheCoherencyCheckRelocksOnlyAnUnauthenticatedDeviceLeftWithoutAnAlert) {
+    struct Case {
+        const char* name;
+        bool authenticated;
+        bool alertUp;
+        bool relocks;
+    };
+    const Case cases[] = {
+        {"home screen, not authenticated", false, false, true},
+        {"home screen, authenticated", true, false, false},
+        {"alert up, not authenticated", false, true, false},
+    };
+    for (const auto& [name, authenticated, alertUp, relocks] : cases) {
+        SingletonRegistry::resetAll();
+        TestEnvironment::logs().clear();
+        const auto transaction = newTransaction();
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(authenticated);
+        if (alertUp) {
+            KSMainWorkspace::sharedInstance()->alertManager()->activate(std::make_shared<KSAlert>());
+        }
+
+        transaction->begin();
+        ASSERT_TRUE(transaction->isComplete()) << name;
+        EXPECT_EQ(KSLockScreenManager::sharedInstance()->isUILocked(), relocks) << name;
+        EXPECT_EQ(KSAnalytics::sharedInstance()->valueForScalarKey(kCoherencyCounter), relocks ? 1 : 0) << name;
+        EXPECT_EQ(TestEnvironment::logs().recordsContaining(kRelockLine).size(), relocks ? 1u : 0u) << name;
+        EXPECT_EQ(TestEnvironment::logs().containsMessage("LockUI from source: 15"), relocks) << name;
+    }
+}
+
+TEST(KSWorkspaceTransactionTests, MakingTheTransactionFinalizesItsRequest) {
+    const auto transaction = newTransaction();
+    EXPECT_TRUE(transaction->transitionRequest()->isFinalized());
+    EXPECT_EQ(transaction->display(), WKDisplayManager::sharedInstance()->mainDisplay());
+    EXPECT_EQ(transaction->alertManager(), KSMainWorkspace::sharedInstance()->alertManager());
+    EXPECT_TRUE(transaction->clearsCompletionAsynchronously());
+    EXPECT_FALSE(transaction->canPerformAdditionalTransition(transaction->transitionRequest()));
+    EXPECT_THROW(KSMainWorkspaceTransaction(nullptr), InternalInconsistencyException);
+}
+
+TEST(KSWorkspaceTransactionTests, OnlyARootTransactionNamesItsRequest) {
+    const auto master = newTransaction("Master");
+    const auto slave = newTransaction("Slave");
+    master->addSlaveTransaction(slave);
+    master->addSlaveTransaction(nullptr);
+    ASSERT_EQ(master->slaveTransactions().size(), 1u);
+
+    EXPECT_NE(master->succinctDescription().find("Request = "), std::string::npos);
+    EXPECT_NE(master->succinctDescription().find("eventLabel = Master"), std::string::npos);
+    EXPECT_EQ(slave->succinctDescription().find("Request = "), std::string::npos);
+}
+
+TEST(KSWorkspaceTransactionTests, TheMasterCompletesAfterItsSlavesAndKeepAliveBlocks) {
+    const auto master = newTransaction("Master");
+    const auto slave = newTransaction("Slave");
+    master->addSlaveTransaction(slave);
+    int ran = 0;
+    master->keepAliveForAsyncBlock([&] { ++ran; });
+    master->keepAliveForAsyncBlock([&] { ++ran; });
+    master->keepAliveForAsyncBlock(nullptr);
+    EXPECT_EQ(master->milestones(), std::vector<std::string>{std::string(KSWorkspaceTransaction::kKeepAliveMilestone)});
+
+    master->begin();
+    EXPECT_TRUE(slave->isComplete());
+    EXPECT_FALSE(master->isComplete());
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(ran, 2);
+    EXPECT_TRUE(master->isComplete());
+}
