@@ -1,5 +1,7 @@
 #include "workspace/KSActivationSettings.h"
 
+#include "welkin/WKSOpenURLAction.h"
+
 #include <array>
 #include <string_view>
 
@@ -75,3 +77,11 @@ constexpr std::array<std::string_view, 64> kKeyNames = {
 } // namespace
 
 KSActivationSettings::KSActivationSettings() : KSSettingsRecord(kKeyNames) {}
+
+std::optional<std::string> KSActivationSettings::valueDescriptionForFlagObjectOfSetting(
+    [[maybe_unused]] SWSettingFlag flag, const Value& object, SWSettingKey setting) const {
+    if (setting == kKSAppActivationSettingURL && object.isString()) {
+        return WKSRedactedURLDescription(object.stringValue(""));
+    }
+    return std::nullopt;
+}

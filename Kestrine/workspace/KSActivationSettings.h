@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 // Keys of activation settings. Each prints as the name after its prefix, first
@@ -96,4 +98,9 @@ public:
         _applySettings(settings.get());
     }
     void clearActivationSettings() override { _clearSettings(); }
+
+    // The URL to open prints as its scheme and host only: its path, query and
+    // credentials may be private.
+    std::optional<std::string> valueDescriptionForFlagObjectOfSetting(SWSettingFlag flag, const Value& object,
+                                                                      SWSettingKey setting) const override;
 };

@@ -139,6 +139,17 @@ TEST(KSSettingsRecordTests, EachKindNamesTheKeysOfItsTableOnly) {
     }
 }
 
+TEST(KSSettingsRecordTests, TheURLToOpenPrintsOnlyItsSchemeAndHost) {
+    KSActivationSettings settings;
+    settings.setObjectForActivationSetting(Value("https://user:secret@example.com/inbox?token=42"),
+                                           kKSAppActivationSettingURL);
+    const std::string description = settings.description();
+    EXPECT_NE(description.find("https://example.com"), std::string::npos) << description;
+    for (const char* hidden : {"secret", "inbox", "token"}) {
+        EXPECT_EQ(description.find(hidden), std::string::npos) << description;
+    }
+}
+
 TEST(KSSettingsRecordTests, DescriptionsListTheStoreByKeyName) {
     KSProcessSettings settings;
     settings.setFlagForProcessSetting(SWSettingFlagYes, kKSProcessSettingWaitForDebugger);
