@@ -5,6 +5,11 @@ Logger& KSLogAppResize() {
     return logger;
 }
 
+Logger& KSLogIcon() {
+    static Logger& logger = Logger::forSubsystemCategory(KSLoggingSubsystem, "Icon");
+    return logger;
+}
+
 Logger& KSLogSceneResize() {
     static Logger& logger = Logger::forSubsystemCategory(KSLoggingSubsystem, "SceneResize");
     return logger;

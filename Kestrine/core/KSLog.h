@@ -1,7 +1,6 @@
 #pragma once
 
 #include "foundation/Logger.h"
-#include "icons/KSIconLog.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 
 #include <string_view>
@@ -9,13 +8,14 @@
 // The shell's log categories, one accessor per area. Each handle is made on
 // first use and kept; the accessors are safe from any thread. The common
 // category (KSLogCommon) and the subsystem name come from the shell's
-// services library, the icon category (KSLogIcon) from the icon model.
+// services library.
 
 // The subsystem of the three hardware-button categories.
 inline constexpr std::string_view KSButtonsLoggingSubsystem = "com.orvane.Kestrine.buttons";
 
 // Under KSLoggingSubsystem:
 Logger& KSLogAppResize();
+Logger& KSLogIcon();
 Logger& KSLogSceneResize();
 Logger& KSLogLockScreenHint();
 Logger& KSLogMotionGesture();

@@ -8,7 +8,7 @@
 #include "iconartwork/IAIconImageMaker.h"
 #include "icons/KSApplicationIconImage.h"
 #include "icons/KSIconGenerationQueue.h"
-#include "icons/KSIconLog.h"
+#include "core/KSLog.h"
 #include "icons/KSIconStrings.h"
 #include "sillwork/SWBundle.h"
 

@@ -11,7 +11,7 @@
 #include "iconartwork/IAIconVariant.h"
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSIconImageFormat.h"
-#include "icons/KSIconLog.h"
+#include "core/KSLog.h"
 #include "icons/KSIconStrings.h"
 #include "toolkit/TKWebClip.h"
 #include "workspace/KSActivationSettings.h"

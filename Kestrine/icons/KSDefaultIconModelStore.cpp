@@ -4,7 +4,7 @@
 #include "core/KSDefaults.h"
 #include "foundation/FileManager.h"
 #include "foundation/SingletonRegistry.h"
-#include "icons/KSIconLog.h"
+#include "core/KSLog.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 
 std::shared_ptr<KSDefaultIconModelStore> KSDefaultIconModelStore::sharedInstance() {

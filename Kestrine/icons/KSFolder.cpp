@@ -3,7 +3,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"
 #include "icons/KSFolderIcon.h"
-#include "icons/KSIconLog.h"
+#include "core/KSLog.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSPlaceholderIcon.h"
 

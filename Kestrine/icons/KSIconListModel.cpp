@@ -3,7 +3,7 @@
 #include "foundation/LogFormat.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
-#include "icons/KSIconLog.h"
+#include "core/KSLog.h"
 #include "icons/KSPlaceholderIcon.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSDownloadingIcon.h"
 #include "icons/KSFolderIcon.h"
-#include "icons/KSIconLog.h"
+#include "core/KSLog.h"
 #include "icons/KSIconStateArchiver.h"
 #include "icons/KSIconStateUnarchiveResult.h"
 #include "icons/KSLeafIcon.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
-#include "icons/KSIconLog.h"
+#include "core/KSLog.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
-#include "icons/KSIconLog.h"
+#include "core/KSLog.h"
 
 #include <algorithm>
 #include <functional>

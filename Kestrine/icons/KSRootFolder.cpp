@@ -3,7 +3,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"
 #include "icons/KSFolderIcon.h"
-#include "icons/KSIconLog.h"
+#include "core/KSLog.h"
 
 std::shared_ptr<KSRootFolder>
 KSRootFolder::withMaxListCountMaxIconCountInLists(std::size_t maxListCount, std::size_t maxIconCountInLists) {
