@@ -1,0 +1,81 @@
+#include "animations/KSAnimationStepper.h"
+
+#include "dispatch/RunLoop.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKView.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+struct SteppedViews {
+    std::shared_ptr<TKView> first = std::make_shared<TKView>(Rect::make(0, 0, 10, 10));
+    std::shared_ptr<TKView> second = std::make_shared<TKView>(Rect::make(0, 0, 10, 10));
+};
+
+} // namespace
+
+TEST(KSAnimationStepper, SteppingFreezesEveryLayerAtDurationTimesPercentage) {
+    SteppedViews views;
+    auto stepper = std::make_shared<KSAnimationStepper>(SWAnimationSettings::settingsWithDuration(0.4));
+    stepper->startSteppingAnimationsInView(views.first);
+    stepper->startSteppingAnimationsInView(views.second);
+
+    const struct {
+        double step;
+        double percentage;
+    } cases[] = {{0.25, 0.25}, {-0.2, 0}, {1.7, 1}, {0.5, 0.5}};
+    for (const auto& testCase : cases) {
+        stepper->setStepPercentage(testCase.step);
+        EXPECT_DOUBLE_EQ(stepper->stepPercentage(), testCase.percentage);
+        for (const auto& view : {views.first, views.second}) {
+            EXPECT_EQ(view->layer()->speed(), 0.0f);
+            EXPECT_DOUBLE_EQ(view->layer()->timeOffset(), 0.4 * testCase.percentage);
+        }
+    }
+    stepper->invalidate();
+    EXPECT_EQ(views.first->layer()->speed(), 1.0f);
+    EXPECT_EQ(views.first->layer()->animationForKey(kKSAnimationStepperAnimationKey), nullptr);
+}
+
+TEST(KSAnimationStepper, FinishingBackwardFromHalfOfPointFourTakesPointTwoSeconds) {
+    SteppedViews views;
+    auto stepper = std::make_shared<KSAnimationStepper>(SWAnimationSettings::settingsWithDuration(0.4));
+    stepper->startSteppingAnimationsInView(views.first);
+    stepper->setStepPercentage(0.5);
+    std::optional<bool> finished;
+    stepper->finishSteppingBackwardToStartWithCompletion([&](bool result) { finished = result; });
+
+    RunLoop::advance(0.1);
+    EXPECT_FALSE(finished.has_value());
+    EXPECT_NEAR(stepper->stepPercentage(), 0.25, 0.05);
+    RunLoop::advance(0.12);
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_TRUE(*finished);
+    EXPECT_EQ(views.first->layer()->timeOffset(), 0.0);
+    stepper->invalidate();
+}
+
+TEST(KSAnimationStepper, FinishingBackwardFromTheStartOrWithoutDurationCompletesAtOnce) {
+    for (const double duration : {0.4, 0.0}) {
+        SteppedViews views;
+        auto stepper = std::make_shared<KSAnimationStepper>(SWAnimationSettings::settingsWithDuration(duration));
+        stepper->startSteppingAnimationsInView(views.first);
+        std::optional<bool> finished;
+        stepper->finishSteppingBackwardToStartWithCompletion([&](bool result) { finished = result; });
+        EXPECT_EQ(finished, std::optional<bool>(true)) << duration;
+        stepper->invalidate();
+    }
+}
+
+TEST(KSAnimationStepper, FinishingForwardWithoutViewsCompletesAtOnceAndOnlyOnce) {
+    auto stepper = std::make_shared<KSAnimationStepper>();
+    std::optional<bool> finished;
+    stepper->finishSteppingForwardToEndWithCompletion([&](bool result) { finished = result; });
+    EXPECT_EQ(finished, std::optional<bool>(true));
+    EXPECT_ANY_THROW(stepper->finishSteppingForwardToEnd());
+    stepper->invalidate();
+}

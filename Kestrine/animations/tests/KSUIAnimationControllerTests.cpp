@@ -1,0 +1,164 @@
+#include "animations/KSUIAnimationController.h"
+#include "animations/KSWaitForAppActivationTransaction.h"
+#include "applications/KSApplication.h"
+#include "search/KSViewControllerTransitionContext.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "sillwork/SWBlockTransaction.h"
+#include "workspace/KSWorkspaceApplication.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records what the observers of a controller hear, with the controller's state at that moment.
+class RecordingObserver : public KSUIAnimationControllerObserver {
+public:
+    void animationControllerWillBeginAnimation(const std::shared_ptr<KSUIAnimationController>&,
+                                               bool willAnimate) override {
+        events.push_back(willAnimate ? "willBegin:YES" : "willBegin:NO");
+    }
+    void animationControllerDidFinishAnimation(const std::shared_ptr<KSUIAnimationController>& controller) override {
+        events.push_back("didFinish@" + KSUIAnimationControllerStateDescription(controller->animationState()));
+    }
+    std::vector<std::string> events;
+};
+
+// An animation that runs until told to end, recording its life.
+class PendingAnimation : public KSUIAnimationController {
+public:
+    using KSUIAnimationController::KSUIAnimationController;
+    std::vector<std::string>* log = nullptr;
+    int cleanups = 0;
+    int aborts = 0;
+    bool waitsForActivation = false;
+
+protected:
+    void _startAnimation() override {
+        if (log) {
+            log->push_back(className() + " start");
+        }
+    }
+    void _cleanupAnimation() override { ++cleanups; }
+    void _abortAnimation() override { ++aborts; }
+    bool _waitsForApplicationActivationIfNecessary() const override { return waitsForActivation; }
+};
+
+class FixedProvider : public KSUIAnimationControllerTransitionContextProvider {
+public:
+    std::vector<std::shared_ptr<KSWorkspaceApplication>> activating;
+    std::vector<std::shared_ptr<KSWorkspaceApplication>> activatingApps() const override { return activating; }
+    std::vector<std::shared_ptr<KSWorkspaceApplication>> deactivatingApps() const override { return {}; }
+};
+
+} // namespace
+
+TEST(KSUIAnimationController, BareControllerGoesThroughEveryStateAndObserversHearFinishedOnce) {
+    auto controller = std::make_shared<KSUIAnimationController>();
+    auto observer = std::make_shared<RecordingObserver>();
+    controller->addObserver(observer);
+    EXPECT_EQ(controller->animationState(), KSUIAnimationControllerState::None);
+
+    controller->begin();
+    RunLoop::runUntilIdle();
+
+    EXPECT_TRUE(controller->isComplete());
+    EXPECT_FALSE(controller->isFailed());
+    EXPECT_EQ(controller->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_EQ(observer->events, (std::vector<std::string>{"willBegin:NO", "didFinish@finished"}));
+    EXPECT_FALSE(controller->transitionSupportsRestarting());
+}
+
+TEST(KSUIAnimationController, ReleasedWhileRunningDoesNotCrash) {
+    auto controller = std::make_shared<PendingAnimation>();
+    controller->begin();
+    ASSERT_EQ(controller->animationState(), KSUIAnimationControllerState::Running);
+    controller.reset();
+    RunLoop::runUntilIdle();
+}
+
+TEST(KSUIAnimationController, ConcurrentChildStartsTogetherAndSerialChildAfterTheAnimation) {
+    std::vector<std::string> log;
+    auto parent = std::make_shared<PendingAnimation>();
+    auto concurrent = std::make_shared<PendingAnimation>();
+    auto serial = std::make_shared<PendingAnimation>();
+    for (auto* animation : {parent.get(), concurrent.get(), serial.get()}) {
+        animation->log = &log;
+    }
+    parent->addCoordinatingChildTransactionWithSchedulingPolicy(concurrent, 0);
+    parent->addCoordinatingChildTransactionWithSchedulingPolicy(serial, 1);
+
+    parent->begin();
+    EXPECT_EQ(parent->animationState(), KSUIAnimationControllerState::Running);
+    EXPECT_EQ(concurrent->animationState(), KSUIAnimationControllerState::Running);
+    EXPECT_TRUE(serial->waitingToStart());
+
+    parent->_noteAnimationDidFinish();
+    EXPECT_EQ(serial->animationState(), KSUIAnimationControllerState::Running);
+    // The parent tells its observers only after the coordinated ones have told theirs.
+    EXPECT_EQ(parent->animationState(), KSUIAnimationControllerState::Running);
+
+    concurrent->_noteAnimationDidFinish();
+    serial->_noteAnimationDidFinish();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(parent->isComplete());
+    EXPECT_FALSE(parent->isFailed());
+    for (auto* animation : {parent.get(), concurrent.get(), serial.get()}) {
+        EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+        EXPECT_EQ(animation->cleanups, 1);
+    }
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST(KSUIAnimationController, SerialChildIsDroppedWhenTheSteppedTransitionIsCancelled) {
+    auto parent = std::make_shared<PendingAnimation>();
+    auto serial = std::make_shared<PendingAnimation>();
+    parent->enableSteppingWithAnimationSettings(SWAnimationSettings::settingsWithDuration(0.4));
+    parent->addCoordinatingChildTransactionWithSchedulingPolicy(serial, 1);
+    auto observer = std::make_shared<RecordingObserver>();
+    parent->addObserver(observer);
+
+    parent->begin();
+    ASSERT_TRUE(parent->transitionSupportsCancelling());
+    parent->setStepPercentage(0.5);
+    parent->finishSteppingBackwardToStart();
+    RunLoop::advance(0.5);
+
+    EXPECT_TRUE(parent->transitionWasCancelled());
+    EXPECT_EQ(parent->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_TRUE(parent->isComplete());
+    EXPECT_FALSE(serial->hasStarted());
+    EXPECT_EQ(observer->events.back(), "didFinish@finished");
+}
+
+TEST(KSUIAnimationController, AnimationThatMayNotStartAbortsThroughCleanUpOnce) {
+    class NeverStarts : public PendingAnimation {
+    protected:
+        bool __animationShouldStart() const override { return false; }
+    };
+    auto controller = std::make_shared<NeverStarts>();
+    auto observer = std::make_shared<RecordingObserver>();
+    controller->addObserver(observer);
+
+    controller->begin();
+    RunLoop::runUntilIdle();
+
+    EXPECT_TRUE(controller->isComplete());
+    EXPECT_EQ(controller->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_EQ(controller->cleanups, 1);
+    EXPECT_EQ(controller->aborts, 1);
+    EXPECT_EQ(observer->events, (std::vector<std::string>{"willBegin:YES", "didFinish@finished"}));
+}
+
+TEST(KSUIAnimationController, AddingCoordinatingChildAfterStartIsRefused) {
+    auto controller = std::make_shared<PendingAnimation>();
+    controller->begin();
+    EXPECT_THROW(controller->addCoordinatingChildTransactionWithSchedulingPolicy(std::make_shared<PendingAnimation>(), 0),
+                 InternalInconsistencyException);
+    controller->_noteAnimationDidFinish();
+}
