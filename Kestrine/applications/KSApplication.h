@@ -2,7 +2,11 @@
 
 #include "applications/KSApplicationInfo.h"
 #include "icons/KSLeafIconDataSource.h"
+#include "workspace/KSActivationSettingsForwarding.h"
+#include "workspace/KSDeactivationSettingsForwarding.h"
 #include "workspace/KSDisplaySettings.h"
+#include "workspace/KSProcessSettingsForwarding.h"
+#include "workspace/KSStateSettingsForwarding.h"
 
 #include "foundation/Date.h"
 #include "foundation/Object.h"
@@ -80,6 +84,10 @@ inline constexpr std::string_view KSApplication32DeprecationAcknowledgementDateK
 // purgeBundleCaches(), which are safe from any thread.
 class KSApplication : public Object,
                       public KSDisplaySettingsProtocol,
+                      public KSActivationSettingsForwarding<KSSettingsClearing::Drop>,
+                      public KSDeactivationSettingsForwarding<KSSettingsClearing::Drop>,
+                      public KSStateSettingsForwarding<KSSettingsClearing::Drop>,
+                      public KSProcessSettingsForwarding<KSSettingsClearing::InPlace>,
                       public SWDescriptionProviding,
                       public KSLeafIconDataSource {
 public:
@@ -287,89 +295,9 @@ public:
     bool isUninstalled() const { return _uninstalled; }
 
     // Settings records. Reading a kind without a record answers "not set",
-    // NO and null; only a write that stores something makes one.
-    void setFlagForActivationSetting(SWSettingFlag flag, std::uint32_t setting) override {
-        _activation.setFlag(flag, setting);
-    }
-    SWSettingFlag flagForActivationSetting(std::uint32_t setting) const override {
-        return _activation.flag(setting);
-    }
-    bool boolForActivationSetting(std::uint32_t setting) const override {
-        return _activation.boolValue(setting);
-    }
-    void setObjectForActivationSetting(Value object, std::uint32_t setting) override {
-        _activation.setObject(std::move(object), setting);
-    }
-    Value objectForActivationSetting(std::uint32_t setting) const override {
-        return _activation.object(setting);
-    }
-    std::shared_ptr<KSActivationSettings> copyActivationSettings() const override {
-        return _activation.copy();
-    }
-    void applyActivationSettings(const std::shared_ptr<const KSActivationSettings>& settings) override {
-        _activation.apply(settings);
-    }
-    // Drops the record.
-    void clearActivationSettings() override { _activation.drop(); }
-
-    void setFlagForDeactivationSetting(SWSettingFlag flag, std::uint32_t setting) override {
-        _deactivation.setFlag(flag, setting);
-    }
-    SWSettingFlag flagForDeactivationSetting(std::uint32_t setting) const override {
-        return _deactivation.flag(setting);
-    }
-    bool boolForDeactivationSetting(std::uint32_t setting) const override {
-        return _deactivation.boolValue(setting);
-    }
-    void setObjectForDeactivationSetting(Value object, std::uint32_t setting) override {
-        _deactivation.setObject(std::move(object), setting);
-    }
-    Value objectForDeactivationSetting(std::uint32_t setting) const override {
-        return _deactivation.object(setting);
-    }
-    std::shared_ptr<KSDeactivationSettings> copyDeactivationSettings() const override {
-        return _deactivation.copy();
-    }
-    void applyDeactivationSettings(const std::shared_ptr<const KSDeactivationSettings>& settings) override {
-        _deactivation.apply(settings);
-    }
-    // Drops the record.
-    void clearDeactivationSettings() override { _deactivation.drop(); }
-
-    void setFlagForStateSetting(SWSettingFlag flag, std::uint32_t setting) override {
-        _state.setFlag(flag, setting);
-    }
-    SWSettingFlag flagForStateSetting(std::uint32_t setting) const override { return _state.flag(setting); }
-    bool boolForStateSetting(std::uint32_t setting) const override { return _state.boolValue(setting); }
-    void setObjectForStateSetting(Value object, std::uint32_t setting) override {
-        _state.setObject(std::move(object), setting);
-    }
-    Value objectForStateSetting(std::uint32_t setting) const override { return _state.object(setting); }
-    std::shared_ptr<KSStateSettings> copyStateSettings() const override { return _state.copy(); }
-    void applyStateSettings(const std::shared_ptr<const KSStateSettings>& settings) override {
-        _state.apply(settings);
-    }
-    // Drops the record.
-    void clearStateSettings() override { _state.drop(); }
-
-    void setFlagForProcessSetting(SWSettingFlag flag, std::int64_t setting) override {
-        _process.setFlag(flag, setting);
-    }
-    SWSettingFlag flagForProcessSetting(std::int64_t setting) const override {
-        return _process.flag(setting);
-    }
-    bool boolForProcessSetting(std::int64_t setting) const override { return _process.boolValue(setting); }
-    void setObjectForProcessSetting(Value object, std::int64_t setting) override {
-        _process.setObject(std::move(object), setting);
-    }
-    Value objectForProcessSetting(std::int64_t setting) const override { return _process.object(setting); }
-    std::shared_ptr<KSProcessSettings> copyProcessSettings() const override { return _process.copy(); }
-    void applyProcessSettings(const std::shared_ptr<const KSProcessSettings>& settings) override {
-        _process.apply(settings);
-    }
-    // Empties the record and keeps it.
-    void clearProcessSettings() override { _process.clearInPlace(); }
-
+    // NO and null; only a write that stores something makes one. Clearing
+    // drops the activation, deactivation and state records, and empties the
+    // process record and keeps it.
     // The records themselves; the setters take copies.
     const std::shared_ptr<KSActivationSettings>& _activationSettings() const { return _activation.record(); }
     void _setActivationSettings(const std::shared_ptr<const KSActivationSettings>& settings);
@@ -440,12 +368,6 @@ private:
     mutable std::mutex _cachedBundleMutex;
     mutable std::shared_ptr<SWBundle> _cachedBundle;
     mutable bool _cachedBundleOpened = false;
-
-    KSSettingsRecordSlot<KSActivationSettings> _activation;
-    KSSettingsRecordSlot<KSDeactivationSettings> _deactivation;
-    KSSettingsRecordSlot<KSStateSettings> _state;
-    // Clearing empties it and keeps it.
-    KSSettingsRecordSlot<KSProcessSettings> _process;
 
     mutable std::mutex _processStateMutex;
     std::shared_ptr<const WKProcessState> _threadUnsafe_processState;

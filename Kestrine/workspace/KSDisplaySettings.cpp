@@ -1,9 +1,9 @@
 #include "workspace/KSDisplaySettings.h"
 
 KSDisplaySettings::KSDisplaySettings()
-    : _activation(std::make_shared<KSActivationSettings>()),
-      _deactivation(std::make_shared<KSDeactivationSettings>()), _state(std::make_shared<KSStateSettings>()) {
-}
+    : KSActivationSettingsForwarding(std::make_shared<KSActivationSettings>()),
+      KSDeactivationSettingsForwarding(std::make_shared<KSDeactivationSettings>()),
+      KSStateSettingsForwarding(std::make_shared<KSStateSettings>()) {}
 
 SWDescriptionBuilder KSDisplaySettings::succinctDescriptionBuilder() const {
     return SWDescriptionBuilder(this);

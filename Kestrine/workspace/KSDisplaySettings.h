@@ -1,11 +1,10 @@
 #pragma once
 
-#include "workspace/KSActivationSettings.h"
-#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSActivationSettingsForwarding.h"
+#include "workspace/KSDeactivationSettingsForwarding.h"
 #include "workspace/KSDisplaySettingsProtocol.h"
-#include "workspace/KSProcessSettings.h"
-#include "workspace/KSSettingsRecordSlot.h"
-#include "workspace/KSStateSettings.h"
+#include "workspace/KSProcessSettingsForwarding.h"
+#include "workspace/KSStateSettingsForwarding.h"
 
 #include "foundation/Object.h"
 #include "sillwork/SWDescriptionProviding.h"
@@ -23,6 +22,10 @@
 // Main thread only.
 class KSDisplaySettings final : public Object,
                                 public KSDisplaySettingsProtocol,
+                                public KSActivationSettingsForwarding<KSSettingsClearing::InPlace>,
+                                public KSDeactivationSettingsForwarding<KSSettingsClearing::InPlace>,
+                                public KSStateSettingsForwarding<KSSettingsClearing::InPlace>,
+                                public KSProcessSettingsForwarding<KSSettingsClearing::InPlace>,
                                 public SWDescriptionProviding {
 public:
     KSDisplaySettings();
@@ -47,90 +50,9 @@ public:
         _process.setRecord(std::move(settings));
     }
 
-    void setFlagForActivationSetting(SWSettingFlag flag, std::uint32_t setting) override {
-        _activation.setFlag(flag, setting);
-    }
-    SWSettingFlag flagForActivationSetting(std::uint32_t setting) const override {
-        return _activation.flag(setting);
-    }
-    bool boolForActivationSetting(std::uint32_t setting) const override {
-        return _activation.boolValue(setting);
-    }
-    void setObjectForActivationSetting(Value object, std::uint32_t setting) override {
-        _activation.setObject(std::move(object), setting);
-    }
-    Value objectForActivationSetting(std::uint32_t setting) const override {
-        return _activation.object(setting);
-    }
-    std::shared_ptr<KSActivationSettings> copyActivationSettings() const override {
-        return _activation.copy();
-    }
-    void applyActivationSettings(const std::shared_ptr<const KSActivationSettings>& settings) override {
-        _activation.apply(settings);
-    }
-    void clearActivationSettings() override { _activation.clearInPlace(); }
-    void setFlagForDeactivationSetting(SWSettingFlag flag, std::uint32_t setting) override {
-        _deactivation.setFlag(flag, setting);
-    }
-    SWSettingFlag flagForDeactivationSetting(std::uint32_t setting) const override {
-        return _deactivation.flag(setting);
-    }
-    bool boolForDeactivationSetting(std::uint32_t setting) const override {
-        return _deactivation.boolValue(setting);
-    }
-    void setObjectForDeactivationSetting(Value object, std::uint32_t setting) override {
-        _deactivation.setObject(std::move(object), setting);
-    }
-    Value objectForDeactivationSetting(std::uint32_t setting) const override {
-        return _deactivation.object(setting);
-    }
-    std::shared_ptr<KSDeactivationSettings> copyDeactivationSettings() const override {
-        return _deactivation.copy();
-    }
-    void applyDeactivationSettings(const std::shared_ptr<const KSDeactivationSettings>& settings) override {
-        _deactivation.apply(settings);
-    }
-    void clearDeactivationSettings() override { _deactivation.clearInPlace(); }
-    void setFlagForStateSetting(SWSettingFlag flag, std::uint32_t setting) override {
-        _state.setFlag(flag, setting);
-    }
-    SWSettingFlag flagForStateSetting(std::uint32_t setting) const override { return _state.flag(setting); }
-    bool boolForStateSetting(std::uint32_t setting) const override { return _state.boolValue(setting); }
-    void setObjectForStateSetting(Value object, std::uint32_t setting) override {
-        _state.setObject(std::move(object), setting);
-    }
-    Value objectForStateSetting(std::uint32_t setting) const override { return _state.object(setting); }
-    std::shared_ptr<KSStateSettings> copyStateSettings() const override { return _state.copy(); }
-    void applyStateSettings(const std::shared_ptr<const KSStateSettings>& settings) override {
-        _state.apply(settings);
-    }
-    void clearStateSettings() override { _state.clearInPlace(); }
-    void setFlagForProcessSetting(SWSettingFlag flag, std::int64_t setting) override {
-        _process.setFlag(flag, setting);
-    }
-    SWSettingFlag flagForProcessSetting(std::int64_t setting) const override {
-        return _process.flag(setting);
-    }
-    bool boolForProcessSetting(std::int64_t setting) const override { return _process.boolValue(setting); }
-    void setObjectForProcessSetting(Value object, std::int64_t setting) override {
-        _process.setObject(std::move(object), setting);
-    }
-    Value objectForProcessSetting(std::int64_t setting) const override { return _process.object(setting); }
-    std::shared_ptr<KSProcessSettings> copyProcessSettings() const override { return _process.copy(); }
-    void applyProcessSettings(const std::shared_ptr<const KSProcessSettings>& settings) override {
-        _process.apply(settings);
-    }
-    void clearProcessSettings() override { _process.clearInPlace(); }
-
     std::string description() const override { return descriptionWithMultilinePrefix({}); }
     SWDescriptionBuilder succinctDescriptionBuilder() const override;
     // The four records in the body, as "activation", "deactivation", "process" and "state".
     SWDescriptionBuilder
     descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
-
-private:
-    KSSettingsRecordSlot<KSActivationSettings> _activation;
-    KSSettingsRecordSlot<KSDeactivationSettings> _deactivation;
-    KSSettingsRecordSlot<KSStateSettings> _state;
-    KSSettingsRecordSlot<KSProcessSettings> _process;
 };

@@ -6,11 +6,19 @@
 #include <memory>
 #include <utility>
 
+// What clearing a holder's settings of one kind does to its record.
+enum class KSSettingsClearing {
+    // Empties the record and keeps it.
+    InPlace,
+    // Forgets the record, so the next write makes a new one.
+    Drop,
+};
+
 // One settings record as a holder keeps it (the display settings, an
 // application, a workspace entity): absent until a write stores something,
 // so that asking a holder never makes a record, and reads of an absent record
-// answer "not set", NO and null. The holders forward their settings
-// operations of one kind to one slot.
+// answer "not set", NO and null. A holder answers the operations
+// of one kind from its slot (KSActivationSettingsForwarding and its kin).
 template <class Record> class KSSettingsRecordSlot {
     static_assert(std::derived_from<Record, KSSettingsRecord>);
 
@@ -49,14 +57,13 @@ public:
             base(made())._applySettings(settings.get());
         }
     }
-    // Empties the record and keeps it.
-    void clearInPlace() {
-        if (_record) {
+    void clear(KSSettingsClearing clearing) {
+        if (clearing == KSSettingsClearing::Drop) {
+            _record.reset();
+        } else if (_record) {
             base(*_record)._clearSettings();
         }
     }
-    // Forgets the record.
-    void drop() { _record.reset(); }
 
 private:
     static KSSettingsRecord& base(Record& record) { return record; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/KSProcessSettings.h"
+#include "workspace/KSProcessSettingsForwarding.h"
 #include "workspace/KSWorkspaceEntity.h"
 
 #include <memory>
@@ -14,7 +14,8 @@ class WKSAction;
 // The entity of an application: the record, the actions delivered with its
 // activation, and how its process is to be launched (process settings, made
 // on the first write that stores something).
-class KSWorkspaceApplication : public KSWorkspaceEntity, public KSProcessSettingsProtocol {
+class KSWorkspaceApplication : public KSWorkspaceEntity,
+                               public KSProcessSettingsForwarding<KSSettingsClearing::InPlace> {
 public:
     using Actions = std::set<std::shared_ptr<WKSAction>>;
 
@@ -48,19 +49,6 @@ public:
     }
     std::string viewControllerClass() const override { return "KSAppContainerViewController"; }
 
-    void setFlagForProcessSetting(SWSettingFlag flag, std::int64_t setting) override { _process.setFlag(flag, setting); }
-    SWSettingFlag flagForProcessSetting(std::int64_t setting) const override { return _process.flag(setting); }
-    bool boolForProcessSetting(std::int64_t setting) const override { return _process.boolValue(setting); }
-    void setObjectForProcessSetting(Value object, std::int64_t setting) override {
-        _process.setObject(std::move(object), setting);
-    }
-    Value objectForProcessSetting(std::int64_t setting) const override { return _process.object(setting); }
-    std::shared_ptr<KSProcessSettings> copyProcessSettings() const override { return _process.copy(); }
-    void applyProcessSettings(const std::shared_ptr<const KSProcessSettings>& settings) override {
-        _process.apply(settings);
-    }
-    void clearProcessSettings() override { _process.clearInPlace(); }
-
     // The base's, plus "processSettings" and "actions" when there are any.
     SWDescriptionBuilder descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
 
@@ -83,5 +71,4 @@ private:
 
     std::shared_ptr<KSApplication> _application;
     Actions _actions;
-    KSSettingsRecordSlot<KSProcessSettings> _process;
 };

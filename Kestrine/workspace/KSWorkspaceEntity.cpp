@@ -11,8 +11,8 @@
 #include <typeinfo>
 
 KSWorkspaceEntity::KSWorkspaceEntity(const KSDisplaySettingsProtocol* settings)
-    : _activation(settings ? settings->copyActivationSettings() : nullptr),
-      _deactivation(settings ? settings->copyDeactivationSettings() : nullptr) {}
+    : KSActivationSettingsForwarding(settings ? settings->copyActivationSettings() : nullptr),
+      KSDeactivationSettingsForwarding(settings ? settings->copyDeactivationSettings() : nullptr) {}
 
 std::shared_ptr<KSWorkspaceEntity> KSWorkspaceEntity::copy() const {
     std::shared_ptr<KSWorkspaceEntity> copy = _newEntityOfSameClass();

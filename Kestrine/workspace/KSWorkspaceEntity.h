@@ -1,8 +1,7 @@
 #pragma once
 
-#include "workspace/KSActivationSettings.h"
-#include "workspace/KSDeactivationSettings.h"
-#include "workspace/KSSettingsRecordSlot.h"
+#include "workspace/KSActivationSettingsForwarding.h"
+#include "workspace/KSDeactivationSettingsForwarding.h"
 
 #include "scenes/KSLayoutElementProviding.h"
 
@@ -27,8 +26,8 @@ class WKSDisplay;
 // Entities compare by identity. Whether two mean the same thing is
 // isAnalagousToEntity (KSWorkspaceEntitiesAreAnalogous). Main thread only.
 class KSWorkspaceEntity : public Object,
-                          public KSActivationSettingsProtocol,
-                          public KSDeactivationSettingsProtocol,
+                          public KSActivationSettingsForwarding<KSSettingsClearing::InPlace>,
+                          public KSDeactivationSettingsForwarding<KSSettingsClearing::InPlace>,
                           public KSLayoutElementProviding,
                           public SWDescriptionProviding {
 public:
@@ -90,38 +89,6 @@ public:
     void setPreferredInterfaceOrientationOnDisplay(TKInterfaceOrientation orientation,
                                                    const std::shared_ptr<WKSDisplay>& display);
 
-    // Settings, made on the first write that stores something.
-    void setFlagForActivationSetting(SWSettingFlag flag, std::uint32_t setting) override {
-        _activation.setFlag(flag, setting);
-    }
-    SWSettingFlag flagForActivationSetting(std::uint32_t setting) const override { return _activation.flag(setting); }
-    bool boolForActivationSetting(std::uint32_t setting) const override { return _activation.boolValue(setting); }
-    void setObjectForActivationSetting(Value object, std::uint32_t setting) override {
-        _activation.setObject(std::move(object), setting);
-    }
-    Value objectForActivationSetting(std::uint32_t setting) const override { return _activation.object(setting); }
-    std::shared_ptr<KSActivationSettings> copyActivationSettings() const override { return _activation.copy(); }
-    void applyActivationSettings(const std::shared_ptr<const KSActivationSettings>& settings) override {
-        _activation.apply(settings);
-    }
-    void clearActivationSettings() override { _activation.clearInPlace(); }
-    void setFlagForDeactivationSetting(SWSettingFlag flag, std::uint32_t setting) override {
-        _deactivation.setFlag(flag, setting);
-    }
-    SWSettingFlag flagForDeactivationSetting(std::uint32_t setting) const override {
-        return _deactivation.flag(setting);
-    }
-    bool boolForDeactivationSetting(std::uint32_t setting) const override { return _deactivation.boolValue(setting); }
-    void setObjectForDeactivationSetting(Value object, std::uint32_t setting) override {
-        _deactivation.setObject(std::move(object), setting);
-    }
-    Value objectForDeactivationSetting(std::uint32_t setting) const override { return _deactivation.object(setting); }
-    std::shared_ptr<KSDeactivationSettings> copyDeactivationSettings() const override { return _deactivation.copy(); }
-    void applyDeactivationSettings(const std::shared_ptr<const KSDeactivationSettings>& settings) override {
-        _deactivation.apply(settings);
-    }
-    void clearDeactivationSettings() override { _deactivation.clearInPlace(); }
-
     std::string description() const override { return descriptionWithMultilinePrefix({}); }
     // The identifier as "ID" and the role's short name as "layoutRole".
     SWDescriptionBuilder succinctDescriptionBuilder() const override;
@@ -153,8 +120,6 @@ protected:
 private:
     std::optional<std::string> _identifier;
     KSLayoutRole _layoutRole = KSLayoutRole::Undefined;
-    KSSettingsRecordSlot<KSActivationSettings> _activation;
-    KSSettingsRecordSlot<KSDeactivationSettings> _deactivation;
     TKInterfaceOrientation _mainDisplayOrientation = TKInterfaceOrientation::Unknown;
 };
 

@@ -21,6 +21,7 @@ class KSSceneLayoutViewController;
 class KSWorkspaceAlertTransitionContext;
 class KSWorkspaceApplication;
 class KSWorkspaceApplicationTransitionContext;
+class KSWorkspaceInteractionContext;
 class SWAuditToken;
 class WKSDisplay;
 
@@ -86,6 +87,11 @@ public:
 
     const std::shared_ptr<SWAuditToken>& auditToken() const { return _auditToken; }
     void setAuditToken(std::shared_ptr<SWAuditToken> auditToken) { _auditToken = std::move(auditToken); }
+    // Set for a transition a gesture drives.
+    const std::shared_ptr<KSWorkspaceInteractionContext>& interactionContext() const { return _interactionContext; }
+    void setInteractionContext(std::shared_ptr<KSWorkspaceInteractionContext> context) {
+        _interactionContext = std::move(context);
+    }
 
     // The application context's applications and previous applications.
     std::vector<std::shared_ptr<KSWorkspaceApplication>> activatingApps() const;
@@ -138,5 +144,6 @@ private:
     std::shared_ptr<KSWorkspaceApplicationTransitionContext> _applicationContext;
     std::shared_ptr<KSWorkspaceAlertTransitionContext> _alertContext;
     std::shared_ptr<SWAuditToken> _auditToken;
+    std::shared_ptr<KSWorkspaceInteractionContext> _interactionContext;
     mutable bool _isDescribing = false;
 };

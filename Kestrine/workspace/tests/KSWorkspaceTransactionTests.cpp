@@ -7,12 +7,17 @@
 #include "core/KSAnalytics.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 #include "welkin/WKDisplayManager.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKProcessManager.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +36,22 @@ std::shared_ptr<KSMainWorkspaceTransaction> newTransaction(std::string label = "
     return std::make_shared<KSMainWorkspaceTransaction>(std::move(request));
 }
 
+// Installs the application, runs it and shows its scene in the foreground of the main display.
+void showApplicationInForeground(const std::string& bundleIdentifier) {
+    KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(bundleIdentifier)},
+                                            false);
+    const auto process =
+        WKProcessManager::sharedInstance()->createApplicationProcessForBundleIDWithExecutionContext(
+            bundleIdentifier, nullptr);
+    ASSERT_TRUE(process && process->launch());
+    RunLoop::runUntilIdle();
+    ASSERT_NE(WKSceneManager::sharedInstance()
+                  ->createSceneWithIdentifierDisplaySettingsInitialClientSettingsClientProviderTransitionContext(
+                      bundleIdentifier, WKDisplayManager::sharedInstance()->mainDisplay(), nullptr, nullptr,
+                      WKWorkspace::workspaceForProcess(process), nullptr),
+              nullptr);
+}
+
 } // namespace
 
 TEST(KSWorkspaceTransactionTests, TheCoherencyCheckRelocksOnlyAnUnauthenticatedDeviceLeftWithoutAnAlert) {
@@ -38,16 +59,23 @@ TEST(KSWorkspaceTransactionTests, TheCoherencyCheckRelocksOnlyAnUnauthenticatedD
         const char* name;
         bool authenticated;
         bool alertUp;
+        // The application in the foreground; none: the home screen.
+        const char* topApplication;
         bool relocks;
     };
     const Case cases[] = {
-        {"home screen, not authenticated", false, false, true},
-        {"home screen, authenticated", true, false, false},
-        {"alert up, not authenticated", false, true, false},
+        {"home screen, not authenticated", false, false, nullptr, true},
+        {"home screen, authenticated", true, false, nullptr, false},
+        {"alert up, not authenticated", false, true, nullptr, false},
+        {"lock-out application on top, not authenticated", false, false, "com.orvane.camera", false},
+        {"other application on top, not authenticated", false, false, "com.example.notes", true},
     };
-    for (const auto& [name, authenticated, alertUp, relocks] : cases) {
+    for (const auto& [name, authenticated, alertUp, topApplication, relocks] : cases) {
         SingletonRegistry::resetAll();
         TestEnvironment::logs().clear();
+        if (topApplication) {
+            showApplicationInForeground(topApplication);
+        }
         const auto transaction = newTransaction();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(authenticated);
         if (alertUp) {

@@ -1,3 +1,4 @@
+#include "workspace/KSExternalDisplayWorkspaceTransitionRequest.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -131,6 +132,17 @@ TEST(KSWorkspaceTransitionRequestTests, AMainDisplayRequestDescribesItselfAndTak
     // The context names the request as its layout delegate: describing either ends.
     EXPECT_NE(request->applicationContext()->description().find("layoutDelegate"), std::string::npos);
     EXPECT_NE(request->compactDescriptionBuilder().build().find("applicationContext"), std::string::npos);
+}
+
+TEST(KSWorkspaceTransitionRequestTests, AnExternalDisplayRequestBelongsToTheMainWorkspaceWithoutItsAlerts) {
+    KSMainWorkspace::start();
+    const auto display = WKDisplayManager::sharedInstance()->connectCarDisplay(Size{800, 480});
+    const auto request = KSExternalDisplayWorkspaceTransitionRequest::withDisplay(display);
+    EXPECT_EQ(request->workspace(), KSMainWorkspace::sharedInstance());
+    EXPECT_EQ(request->display(), display);
+    EXPECT_FALSE(request->isMainWorkspaceTransitionRequest());
+    EXPECT_EQ(request->alertManager(), nullptr);
+    EXPECT_EQ(request->applicationContext()->request().get(), request.get());
 }
 
 TEST(KSWorkspaceTransitionRequestTests, ARequestNeedsAWorkspaceAndADisplay) {
