@@ -1,11 +1,17 @@
 #include "applications/KSApplication.h"
 
 #include "applications/KSApplicationController.h"
+#include "applications/KSLaunchImageIngestor.h"
+#include "applications/KSSceneSnapshotDataProvider.h"
+#include "applications/KSSnapshotCapture.h"
 #include "core/KSUIController.h"
 #include "icons/KSApplicationIconImage.h"
 #include "icons/KSLeafIcon.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSActivationSettings.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/Clock.h"
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -17,16 +23,26 @@
 #include "sillwork/SWBundle.h"
 #include "sillwork/SWFloat.h"
 #include "simulator/ResourceDirectory.h"
+#include "simulator/SimulatedDevice.h"
+#include "vistage/VGApplicationSnapshot.h"
+#include "vistage/VGApplicationSnapshotManifest.h"
 #include "vistage/VGApplicationSnapshotSortDescriptor.h"
+#include "vistage/VGInterfaceOrientation.h"
+#include "vistage/VGLogSnapshot.h"
 #include "vistage/VGMutableStatusBarSettings.h"
 #include "vistage/VGVersion.h"
 #include "welkin/RWSApplicationDataStore.h"
 #include "welkin/WKProcessState.h"
 #include "welkin/WKSApplicationDataStore.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneSnapshot.h"
+#include "welkin/WKSceneSnapshotContext.h"
 #include "welkin/WKSystemApp.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <utility>
 
 namespace {
@@ -681,4 +697,363 @@ KSApplication::snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMask
             snapshotSortDescriptorForImageScale(imageScale),
             snapshotSortDescriptorForCreationDate(),
             snapshotSortDescriptorForRequiredOSVersion(requiredOSVersion)};
+}
+
+namespace {
+
+// The content-type mask of launch images ingested from the bundle.
+constexpr std::uint64_t kIngestedLaunchImageContentTypeMask = 4;
+
+} // namespace
+
+std::shared_ptr<VGApplicationSnapshotManifest> KSApplication::_snapshotManifest() {
+    if (_uninstalled) {
+        return nullptr;
+    }
+    if (_lazy_snapshotManifest) {
+        return _lazy_snapshotManifest;
+    }
+    _lazy_snapshotManifest = VGApplicationSnapshotManifest::withApplicationInfo(_appInfo);
+    // A store without any bundle launch image lost them (or never had them):
+    // the next refresh ingests again.
+    if (_lazy_snapshotManifest && !_usesVistage() && !_disablesClassicMode() && !isInternalApplication() &&
+        !hasHiddenTag()) {
+        auto launchImages = VGApplicationSnapshotPredicate::predicate();
+        launchImages->setContentTypeMask(kIngestedLaunchImageContentTypeMask);
+        if (_lazy_snapshotManifest->snapshotsForGroupIDMatchingPredicate(_mainSceneID, launchImages).empty()) {
+            resetLaunchImageIngestionStatus();
+        }
+    }
+    return _lazy_snapshotManifest;
+}
+
+void KSApplication::saveSnapshotForSceneContextCompletion(
+    const std::shared_ptr<WKScene>& scene, const std::shared_ptr<const WKSceneSnapshotContext>& context,
+    const std::function<void(SnapshotSaveResult)>& completion) {
+    auto finish = [&](SnapshotSaveResult result) {
+        if (completion) {
+            completion(result);
+        }
+    };
+    if (!scene || !context || context->sceneID().empty() || context->frame().isEmpty()) {
+        KSLogCommon().error("Unable to save snapshot due to missing information: %@",
+                            context ? context->description() : std::string("(null)"));
+        return finish(SnapshotSaveResult::MissingInformation);
+    }
+    if (!(context->scale() > 0)) {
+        KSLogCommon().error("Invalid scale specified for saving a snapshot: %@", context->description());
+        return finish(SnapshotSaveResult::MissingInformation);
+    }
+    if (!scene->hostManager()) {
+        KSLogCommon().error("Unable to find context host manager for context: %@", context->description());
+        return finish(SnapshotSaveResult::NoContextHostManager);
+    }
+    if (!saveSuspendSnapshotForSceneSnapshot(scene->createSnapshotWithContext(context))) {
+        KSLogCommon().error("Unable to take a snapshot for context: %@", context->description());
+        return finish(SnapshotSaveResult::NotStored);
+    }
+    finish(SnapshotSaveResult::Saved);
+}
+
+bool KSApplication::saveSuspendSnapshotForSceneSnapshot(const std::shared_ptr<WKSceneSnapshot>& sceneSnapshot) {
+    std::shared_ptr<VGApplicationSnapshotManifest> manifest = _snapshotManifest();
+    if (!manifest || !sceneSnapshot) {
+        return false;
+    }
+    const std::string& name = sceneSnapshot->context()->name();
+    std::shared_ptr<VGApplicationSnapshot> snapshot = ks_createSnapshotForSceneSnapshotWithName(
+        *manifest, *sceneSnapshot, name.empty() ? std::nullopt : std::optional<std::string>(name));
+    if (!snapshot) {
+        return false;
+    }
+    KSSceneSnapshotDataProvider provider(sceneSnapshot, 1);
+    return manifest->saveSnapshotWithDataProvider(snapshot, provider);
+}
+
+void KSApplication::deleteSnapshotForContext(const std::shared_ptr<const WKSceneSnapshotContext>& context) {
+    if (!context || context->sceneID().empty() || !(context->scale() > 0)) {
+        KSLogCommon().error("Unable to delete snapshot due to incomplete context: %@",
+                            context ? context->description() : std::string("(null)"));
+        return;
+    }
+    if (std::shared_ptr<VGApplicationSnapshotManifest> manifest = _snapshotManifest()) {
+        const double scale = context->scale();
+        manifest->deleteSnapshotsForGroupIDPredicateBuilder(
+            context->sceneID(), [scale](VGApplicationSnapshotPredicate& predicate) { predicate.setImageScale(scale); });
+    }
+}
+
+std::uint64_t KSApplication::_launchImageSequenceNumber() const {
+    const std::string version =
+        _appInfo->infoDictionary()[ApplicationProfile::kBundleVersionKey].stringValue(std::string_view{});
+    // Up to three fields of five decimal digits each: "2.10.3" is above "2.9".
+    std::uint64_t number = 0;
+    int fields = 0;
+    for (std::size_t at = 0; at < version.size() && fields < 3;) {
+        if (!std::isdigit(static_cast<unsigned char>(version[at]))) {
+            ++at;
+            continue;
+        }
+        std::uint64_t field = 0;
+        for (; at < version.size() && std::isdigit(static_cast<unsigned char>(version[at])); ++at) {
+            field = std::min<std::uint64_t>(field * 10 + std::uint64_t(version[at] - '0'), 99999);
+        }
+        number = number * 100000 + field;
+        ++fields;
+    }
+    for (; fields < 3; ++fields) {
+        number *= 100000;
+    }
+    return number;
+}
+
+std::string KSApplication::_defaultLaunchImageBaseName() const {
+    // The toolkit's key of the launch-image file an info dictionary declares.
+    constexpr std::string_view kLaunchImageFileKey = "TKLaunchImageFile";
+    const Value& file = _appInfo->infoDictionary()[kLaunchImageFileKey];
+    std::optional<std::string> name = VGApplicationSnapshot::normalizeSnapshotName(
+        file.isString() ? std::optional<std::string>(file.stringValue()) : std::nullopt);
+    return name.value_or("Default");
+}
+
+std::optional<std::string> KSApplication::_normalizeSnapshotName(const std::optional<std::string>& name) const {
+    std::optional<std::string> normalized = VGApplicationSnapshot::normalizeSnapshotName(name);
+    if (!normalized) {
+        return std::nullopt;
+    }
+    // The library's default launch interface is the launch storyboard.
+    const std::optional<std::string> defaultName =
+        _usesVistage() ? VGApplicationSnapshot::normalizeSnapshotName(_appInfo->launchInterfaceFileName())
+                       : std::optional<std::string>(_defaultLaunchImageBaseName());
+    return normalized == defaultName ? std::nullopt : normalized;
+}
+
+void KSApplication::refreshLaunchImagesInSnapshotManifestIfNeeded() {
+    std::shared_ptr<VGApplicationSnapshotManifest> manifest = _usesVistage() ? nullptr : _snapshotManifest();
+    if (!manifest) {
+        return;
+    }
+    const Value storedSequenceNumber =
+        _dataStore->safeObjectForKeyOfType(kLastBundleSequenceNumberForLaunchImageIngestionKey, Value::Type::Integer);
+    const Value storedVersion =
+        _dataStore->safeObjectForKeyOfType(kLastIngestorVersionForLaunchImageIngestionKey, Value::Type::Integer);
+    const std::uint64_t sequenceNumber = _launchImageSequenceNumber();
+    const bool ingest = storedSequenceNumber.isNull() || storedVersion.isNull() ||
+                        sequenceNumber > storedSequenceNumber.unsignedIntegerValue() ||
+                        storedVersion.integerValue() <= 3;
+    manifest->beginSnapshotAccessTransactionCompletion(
+        [&] {
+            if (!ingest) {
+                return;
+            }
+            KSLaunchImageIngestor ingestor(*this, manifest);
+            ingestor._purgeLaunchImagesInManifest();
+            if (_appInfo->launchImageInfo().isNull()) {
+                ingestor._ingestDefaultPNGsInManifestWithLaunchImageBaseName(_defaultLaunchImageBaseName());
+            } else {
+                ingestor._ingestInfoPlistImagesInManifest();
+            }
+        },
+        [&] {
+            if (ingest) {
+                purgeBundleCaches();
+            }
+        });
+    if (storedSequenceNumber.isNull() || storedSequenceNumber.unsignedIntegerValue() != sequenceNumber) {
+        _dataStore->setObjectForKey(Value(static_cast<unsigned long long>(sequenceNumber)),
+                                    std::string(kLastBundleSequenceNumberForLaunchImageIngestionKey));
+    }
+    if (storedVersion.isNull() || storedVersion.integerValue() != kLaunchImageIngestorVersion) {
+        _dataStore->setObjectForKey(Value(kLaunchImageIngestorVersion),
+                                    std::string(kLastIngestorVersionForLaunchImageIngestionKey));
+    }
+}
+
+void KSApplication::resetLaunchImageIngestionStatus() {
+    if (_usesVistage()) {
+        return;
+    }
+    VGLogSnapshot().debug("[.png ingestor] [%{public}@] Resetting ingestion status.", _bundleIdentifier);
+    _dataStore->removeObjectForKey(kLastBundleSequenceNumberForLaunchImageIngestionKey);
+    _dataStore->removeObjectForKey(kLastIngestorVersionForLaunchImageIngestionKey);
+}
+
+void KSApplication::purgeLaunchImagesInSnapshotManifest() {
+    if (_usesVistage()) {
+        return;
+    }
+    if (std::shared_ptr<VGApplicationSnapshotManifest> manifest = _snapshotManifest()) {
+        KSLaunchImageIngestor(*this, manifest)._purgeLaunchImagesInManifest();
+    }
+    resetLaunchImageIngestionStatus();
+}
+
+void KSApplication::reingestLaunchImagesInSnapshotManifest() {
+    if (_usesVistage()) {
+        return;
+    }
+    resetLaunchImageIngestionStatus();
+    refreshLaunchImagesInSnapshotManifestIfNeeded();
+}
+
+void KSApplication::_markAllManifestsForReingestion() {
+    for (const std::shared_ptr<KSApplication>& application :
+         KSApplicationController::sharedInstance()->allApplications()) {
+        application->resetLaunchImageIngestionStatus();
+    }
+}
+
+void KSApplication::_reingestLaunchImagesForAllApps() {
+    for (const std::shared_ptr<KSApplication>& application :
+         KSApplicationController::sharedInstance()->allApplications()) {
+        application->reingestLaunchImagesInSnapshotManifest();
+    }
+}
+
+namespace {
+
+constexpr std::string_view kDefaultPNGNameKey = "KSDefaultPNGNameKey";
+constexpr std::string_view kDefaultPNGExpirationAbsoluteTimeKey = "kKSDefaultPNGExpirationAbsoluteTimeKey";
+constexpr std::uint64_t kAllContentTypes = ~std::uint64_t{0};
+constexpr std::uint64_t kLaunchImageContentTypes = 6;
+constexpr std::uint64_t kDoubleHeightStatusBarState = 4;
+
+std::optional<std::string> stringValue(const Value& value) {
+    return value.isString() ? std::optional<std::string>(value.stringValue()) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> KSApplication::urlScheme() const {
+    const Value url = objectForActivationSetting(kKSAppActivationSettingURL);
+    const std::string text = url.isString() ? url.stringValue() : std::string();
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(text[0]))) {
+        return std::nullopt;
+    }
+    return text.substr(0, colon);
+}
+
+std::optional<std::string> KSApplication::_defaultPNGNameFromActivationSettings() const {
+    return stringValue(objectForActivationSetting(kKSAppActivationSettingLaunchImageName));
+}
+
+std::optional<std::string>
+KSApplication::_defaultPNGNameFromSuspensionSettingsWithExpiration(double* expiration) const {
+    const double now = Clock::current().now().timeIntervalSinceReferenceDate();
+    auto pass = [&](const std::optional<std::string>& scheme) -> std::optional<std::string> {
+        const Value expiry = defaultValueForKeyBundleIdentifierURLSchemeOfType(
+            kDefaultPNGExpirationAbsoluteTimeKey, _bundleIdentifier, scheme, Value::Type::Real);
+        if (expiration) {
+            *expiration = expiry.doubleValue();
+        }
+        if (!expiry.isNull() && expiry.doubleValue() <= now) {
+            return std::nullopt;
+        }
+        return stringValue(
+            defaultValueForKeyBundleIdentifierURLSchemeOfType(kDefaultPNGNameKey, _bundleIdentifier, scheme,
+                                                              Value::Type::String));
+    };
+    const std::optional<std::string> scheme = urlScheme();
+    std::optional<std::string> name = pass(scheme);
+    return name || !scheme ? name : pass(std::nullopt);
+}
+
+std::optional<std::string> KSApplication::_defaultPNGNameUsingFallbacksForSceneID(const std::string&) const {
+    std::optional<std::string> name = _prefersSavedSnapshots() ? std::nullopt : _defaultPNGNameFromActivationSettings();
+    const char* source = "activation settings";
+    if (!name) {
+        name = _defaultPNGNameFromSuspensionSettings();
+        source = "suspension settings";
+    }
+    if (!name) {
+        return std::nullopt;
+    }
+    KSLogCommon().info("[defaultImage] <%{public}@> default image name %{public}@ calculated from %{public}@",
+                       _bundleIdentifier, *name, source);
+    return _normalizeSnapshotName(name);
+}
+
+bool KSApplication::_shouldUseSnapshotForAppLaunchIfPossible() const {
+    // The shell's authentication controller is the shared one.
+    const std::shared_ptr<KSUserAuthenticationController> authentication =
+        KSUserAuthenticationController::sharedInstanceIfExists();
+    if (!authentication || !authentication->isAuthenticated()) {
+        return false;
+    }
+    if (boolForActivationSetting(kKSAppActivationSettingFromPellis) ||
+        boolForActivationSetting(kKSAppActivationSettingFromShortcutItem)) {
+        return false;
+    }
+    return isRunning() && _hasActivatedOnce();
+}
+
+std::vector<std::shared_ptr<VGApplicationSnapshot>>
+KSApplication::snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+    const std::optional<std::string>& imageName, const std::string& sceneID, const Size& launchingSize,
+    double launchingScale, std::uint64_t contentTypeMask, std::uint64_t statusBarStateMask,
+    std::int64_t launchingOrientation) {
+    KS_ASSERT(!sceneID.empty(), "Scene ID argument is required for getting a snapshot image.");
+    std::shared_ptr<VGApplicationSnapshotManifest> manifest = _snapshotManifest();
+    if (!manifest) {
+        return {};
+    }
+    const std::optional<std::string> defaultName = _defaultPNGNameUsingFallbacksForSceneID(sceneID);
+    std::vector<std::string> names;
+    for (const std::optional<std::string>& name : {defaultName, imageName}) {
+        if (name && std::find(names.begin(), names.end(), *name) == names.end()) {
+            names.push_back(*name);
+        }
+    }
+    const std::optional<std::string> version = stringValue(SimulatedDevice::capabilityAnswer("ProductVersion"));
+
+    auto predicate = VGApplicationSnapshotPredicate::predicate();
+    predicate->setReferenceSize(launchingSize);
+    predicate->setContentTypeMask(contentTypeMask);
+    predicate->setStatusBarStateMask(statusBarStateMask);
+    predicate->setRequiredOSVersion(version);
+
+    if (defaultName && (contentTypeMask & kIngestedLaunchImageContentTypeMask) != 0 && !_usesVistage()) {
+        auto named = VGApplicationSnapshotPredicate::predicate();
+        named->setName(defaultName);
+        const std::pair<std::uint64_t, std::string> miss{_launchImageSequenceNumber(), *defaultName};
+        if (manifest->snapshotsForGroupIDMatchingPredicate(sceneID, named).empty() &&
+            !_launchImageBaseNamesMissingFromBundle.contains(miss) &&
+            KSLaunchImageIngestor(*this, manifest)._ingestDefaultPNGsInManifestWithLaunchImageBaseName(*defaultName) ==
+                0) {
+            _launchImageBaseNamesMissingFromBundle.insert(miss);
+        }
+    }
+
+    auto request = VGApplicationSnapshotFetchRequest::fetchRequest();
+    request->setPredicate(predicate);
+    request->setSortDescriptors(
+        snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
+            names, urlScheme(), launchingScale, statusBarStateMask & ~kDoubleHeightStatusBarState,
+            VGInterfaceOrientationMaskForInterfaceOrientationPair(launchingOrientation), version));
+    return manifest->snapshotsForGroupIDFetchRequest(sceneID, request);
+}
+
+std::shared_ptr<VGApplicationSnapshot>
+KSApplication::bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+    const std::optional<std::string>& imageName, const std::string& sceneID, double scale, const Size& size,
+    std::uint64_t contentTypeMask, std::uint64_t statusBarStateMask, std::int64_t launchingOrientation) {
+    for (const std::shared_ptr<VGApplicationSnapshot>& snapshot :
+         snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+             imageName, sceneID, size, scale, contentTypeMask, statusBarStateMask, launchingOrientation)) {
+        if (snapshot->isValid()) {
+            return snapshot;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<VGApplicationSnapshot> KSApplication::defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
+    const std::optional<std::string>& imageName, const std::string& sceneID, const Size& size, double scale,
+    std::int64_t interfaceOrientation) {
+    const std::uint64_t contentTypes =
+        _shouldUseSnapshotForAppLaunchIfPossible() ? kAllContentTypes : kLaunchImageContentTypes;
+    return bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+        imageName, sceneID, scale, size, contentTypes, ~std::uint64_t{0},
+        interfaceOrientation == 0 ? 1 : interfaceOrientation);
 }

@@ -11,23 +11,31 @@
 #include "foundation/Date.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
+#include "graphics/Geometry.h"
 #include "sillwork/SWDescriptionProviding.h"
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class RWSApplicationDataStore;
+class VGApplicationSnapshot;
+class VGApplicationSnapshotManifest;
 class VGApplicationSnapshotSortDescriptor;
 class SWBundle;
 class UserDefaults;
 class WKProcessState;
 class WKSApplicationDataStore;
+class WKScene;
+class WKSceneSnapshot;
+class WKSceneSnapshotContext;
 
 // Where an application's scenes stand. The events-only states are those of a
 // scene that stays in the foreground but is occluded (it only loses events);
@@ -285,6 +293,92 @@ public:
     snapshotSortDescriptorForRequiredOSVersion(const std::optional<std::string>& version);
     static SnapshotSortDescriptor snapshotSortDescriptorForCreationDate();
 
+    // The application's stored images, opened on first use; nullptr once it
+    // is uninstalled or when its bundle identifier cannot name a store. A
+    // store opened without bundle launch images resets the ingestion status
+    // of an application that ingests them.
+    std::shared_ptr<VGApplicationSnapshotManifest> _snapshotManifest();
+    // Codes of saveSnapshotForSceneContextCompletion, handed on unchanged as
+    // the response of a client's snapshot request.
+    enum class SnapshotSaveResult : std::int64_t {
+        Saved = 0,
+        MissingInformation = 1,
+        // The scene drew nothing for the context, or the store refused the image.
+        NotStored = 2,
+        NoContextHostManager = 4,
+    };
+    // Takes a snapshot of `scene` for `context`, stores it under the context's
+    // name and tells `completion` (optional) how that went, once.
+    void saveSnapshotForSceneContextCompletion(const std::shared_ptr<WKScene>& scene,
+                                               const std::shared_ptr<const WKSceneSnapshotContext>& context,
+                                               const std::function<void(SnapshotSaveResult)>& completion);
+    // Stores a snapshot the host took of one of the application's scenes as
+    // it suspended, under the name its context carries; whether it was stored.
+    bool saveSuspendSnapshotForSceneSnapshot(const std::shared_ptr<WKSceneSnapshot>& sceneSnapshot);
+    // Deletes the stored snapshots of the context's scene taken at its scale.
+    void deleteSnapshotForContext(const std::shared_ptr<const WKSceneSnapshotContext>& context);
+
+    // Launch images of the bundle, stored in the manifest once per bundle
+    // version and ingestor version. Applications whose launch images the
+    // library generates are never ingested.
+    static constexpr std::string_view kLastBundleSequenceNumberForLaunchImageIngestionKey =
+        "KSLastBundleSequenceNumberForLaunchImageIngestion";
+    static constexpr std::string_view kLastIngestorVersionForLaunchImageIngestionKey =
+        "KSLastIngestorVersionForLaunchImageIngestion";
+    static constexpr std::int64_t kLaunchImageIngestorVersion = 4;
+    // Ingests when the bundle grew a version, the ingestor changed or no
+    // status is stored; stores the status either way.
+    void refreshLaunchImagesInSnapshotManifestIfNeeded();
+    // The next refresh ingests.
+    void resetLaunchImageIngestionStatus();
+    void purgeLaunchImagesInSnapshotManifest();
+    void reingestLaunchImagesInSnapshotManifest();
+    static void _markAllManifestsForReingestion();
+    static void _reingestLaunchImagesForAllApps();
+    // Grows with each bundle version: read from the bundle's version, its
+    // digit runs as fields of a fixed width.
+    std::uint64_t _launchImageSequenceNumber() const;
+    // The normalized name of the declared launch-image file, else "Default".
+    std::string _defaultLaunchImageBaseName() const;
+    // The name normalized; nothing when it names the default launch image.
+    std::optional<std::string> _normalizeSnapshotName(const std::optional<std::string>& name) const;
+
+    // The still image that stands for the application while it launches:
+    // the launch's default image name, the stored images that may serve and
+    // their order of preference, and the first valid one. Main thread only.
+    // The object of activation setting 18, when a string.
+    std::optional<std::string> _defaultPNGNameFromActivationSettings() const;
+    // The name the application last asked for in its scene client settings,
+    // unless expired; `expiration` (optional) gets the expiry read (0: none).
+    std::optional<std::string> _defaultPNGNameFromSuspensionSettingsWithExpiration(double* expiration) const;
+    std::optional<std::string> _defaultPNGNameFromSuspensionSettings() const {
+        return _defaultPNGNameFromSuspensionSettingsWithExpiration(nullptr);
+    }
+    // The default image name of this launch, normalized; logged.
+    std::optional<std::string> _defaultPNGNameUsingFallbacksForSceneID(const std::string& sceneID) const;
+    // Whether a snapshot of the application's last state may stand for this launch.
+    bool _shouldUseSnapshotForAppLaunchIfPossible() const;
+    // The scheme of the launch URL (activation setting 6), or nothing.
+    std::optional<std::string> urlScheme() const;
+    // The group's stored images that may serve, best first. Requires a scene
+    // identifier. Ingests the bundle's images of the default image name first
+    // when none are stored, once per bundle version when the bundle has none.
+    std::vector<std::shared_ptr<VGApplicationSnapshot>>
+    snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+        const std::optional<std::string>& imageName, const std::string& sceneID, const Size& launchingSize,
+        double launchingScale, std::uint64_t contentTypeMask, std::uint64_t statusBarStateMask,
+        std::int64_t launchingOrientation);
+    // The first valid image of that order, or nullptr.
+    std::shared_ptr<VGApplicationSnapshot>
+    bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+        const std::optional<std::string>& imageName, const std::string& sceneID, double scale, const Size& size,
+        std::uint64_t contentTypeMask, std::uint64_t statusBarStateMask, std::int64_t launchingOrientation);
+    // The image of a launch: snapshots of the last state only where they may
+    // serve, any status bar, orientation 0 taken as portrait.
+    std::shared_ptr<VGApplicationSnapshot> defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
+        const std::optional<std::string>& imageName, const std::string& sceneID, const Size& size, double scale,
+        std::int64_t interfaceOrientation);
+
     // The recently-updated mark, kept across restarts.
     bool _isRecentlyUpdated() const;
     void markRecentlyUpdated();
@@ -395,4 +489,7 @@ private:
     std::string _mainSceneID;
     std::int64_t _whitePointAdaptivityStyle;
     std::int64_t _snapshotSequenceID = 0;
+    std::shared_ptr<VGApplicationSnapshotManifest> _lazy_snapshotManifest;
+    // Launch-image base names the bundle has no files for, by bundle version.
+    std::set<std::pair<std::uint64_t, std::string>> _launchImageBaseNamesMissingFromBundle;
 };

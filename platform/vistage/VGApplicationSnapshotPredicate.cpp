@@ -3,6 +3,8 @@
 #include "vistage/VGApplicationSnapshot.h"
 #include "vistage/VGVersion.h"
 
+#include "sillwork/SWFloat.h"
+
 bool VGApplicationSnapshotPredicate::evaluateWithSnapshot(const VGApplicationSnapshot& snapshot) const {
     if (_name && snapshot.name() != _name) {
         return false;
@@ -11,6 +13,9 @@ bool VGApplicationSnapshotPredicate::evaluateWithSnapshot(const VGApplicationSna
         return false;
     }
     if (!VGStatusBarStateMaskMatchesSettings(_statusBarStateMask, snapshot.statusBarSettings())) {
+        return false;
+    }
+    if (_imageScale && !SWFloatEqualToFloat(snapshot.imageScale(), *_imageScale)) {
         return false;
     }
     if (_referenceSize != Size{} && snapshot.referenceSize() != _referenceSize) {

@@ -29,6 +29,10 @@ public:
     const std::optional<std::string>& requiredOSVersion() const { return _requiredOSVersion; }
     void setRequiredOSVersion(std::optional<std::string> version) { _requiredOSVersion = std::move(version); }
 
+    // The scale the stored image was written at; none admits every scale.
+    const std::optional<double>& imageScale() const { return _imageScale; }
+    void setImageScale(std::optional<double> scale) { _imageScale = scale; }
+
     bool evaluateWithSnapshot(const VGApplicationSnapshot& snapshot) const;
 
 private:
@@ -37,4 +41,5 @@ private:
     std::uint64_t _statusBarStateMask = ~std::uint64_t{0};
     Size _referenceSize;
     std::optional<std::string> _requiredOSVersion;
+    std::optional<double> _imageScale;
 };

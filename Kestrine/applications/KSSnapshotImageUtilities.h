@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class TKImage;
+class TKPixelSurface;
+class TKScreen;
+
+// Bits of the conversion options of KSCreateImageFromPixelSurface.
+inline constexpr std::uint32_t KSImageConversionOptionOpaque = 1;
+
+// The name of the device capability that says whether the hardware pixel
+// scaler is there; a device that answers NO scales on the processor.
+inline constexpr const char* KSHardwarePixelTransferCapability = "hardware-pixel-transfer";
+
+// A new surface of the source's pixel size times `factor`, each side
+// truncated to whole pixels; nullptr without a source, for a factor of 0 or
+// less, or for a size no surface can have. Scales on the hardware scaler
+// first and draws on the processor when that cannot be set up (logged).
+std::shared_ptr<TKPixelSurface> KSCreateScaledPixelSurface(const std::shared_ptr<TKPixelSurface>& source,
+                                                           double factor);
+
+// The surface's pixels as an image: `scale` of 0 or less means the screen's
+// (the main screen's without one), `factor` of 0 or less means 1, and a
+// factor other than 1 scales a copy first. Images always own their pixels,
+// so the image never follows later changes to the surface. nullptr without
+// a surface or when scaling fails.
+std::shared_ptr<TKImage> KSCreateImageFromPixelSurface(const std::shared_ptr<TKPixelSurface>& surface,
+                                                       const TKScreen* screen, std::uint32_t options,
+                                                       double scale, double factor);

@@ -1,0 +1,199 @@
+#include "KSApplicationRecordTesting.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSSnapshotCapture.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/Clock.h"
+#include "graphics/TKImage.h"
+#include "harness/TestEnvironment.h"
+#include "vistage/VGApplicationSnapshot.h"
+#include "vistage/VGApplicationSnapshotManifest.h"
+#include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKSceneHostManager.h"
+#include "welkin/WKSceneSnapshot.h"
+#include "welkin/WKSceneSnapshotContext.h"
+#include "welkin/tests/WKScenePictureTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace WKSceneTesting;
+using SaveResult = KSApplication::SnapshotSaveResult;
+
+class KSSnapshotCaptureTests : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        scene = drawnScene(kMail, "mail");
+        application = KSApplicationRecordTesting::record(KSApplicationRecordTesting::profile(kMail));
+        ASSERT_NE(application, nullptr);
+    }
+
+    // The whole scene at scale 2, under `name`; `partial` shows it in half the display.
+    std::shared_ptr<WKSceneSnapshotContext> context(const std::string& name = {},
+                                                    bool partial = false) const {
+        std::shared_ptr<WKSceneSnapshotContext> result =
+            scene->hostManager()->snapshotContextForRequester("test");
+        result->setScale(2);
+        result->setName(name);
+        if (partial) {
+            std::shared_ptr<WKSMutableSceneSettings> settings = scene->settings()->mutableCopy();
+            settings->setFrame(Rect{{0, 0}, Size{kScreenSize.width / 2, kScreenSize.height}});
+            result->setSettings(settings);
+        }
+        return result;
+    }
+
+    SaveResult save(const std::shared_ptr<const WKSceneSnapshotContext>& snapshotContext) {
+        std::vector<SaveResult> results;
+        application->saveSnapshotForSceneContextCompletion(
+            scene, snapshotContext, [&](SaveResult result) { results.push_back(result); });
+        EXPECT_EQ(results.size(), 1u);
+        return results.empty() ? SaveResult::NotStored : results.front();
+    }
+
+    std::vector<std::shared_ptr<VGApplicationSnapshot>> stored() {
+        return application->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate("mail", nullptr);
+    }
+
+    std::shared_ptr<WKScene> scene;
+    std::shared_ptr<KSApplication> application;
+};
+
+TEST_F(KSSnapshotCaptureTests, ACapturedSnapshotIsStoredAsPNGAndChosenForTheNextLaunch) {
+    ASSERT_EQ(save(context("Launch.png")), SaveResult::Saved);
+    ASSERT_EQ(stored().size(), 1u);
+    std::shared_ptr<VGApplicationSnapshot> snapshot = stored().front();
+    EXPECT_EQ(snapshot->name(), "Launch");
+    EXPECT_EQ(snapshot->contentType(), 0);
+    EXPECT_TRUE(snapshot->isFullScreen());
+    EXPECT_EQ(snapshot->interfaceOrientation(), 1);
+    EXPECT_EQ(snapshot->referenceSize(), kScreenSize);
+    EXPECT_EQ(snapshot->expirationDate(), std::nullopt);
+    EXPECT_TRUE(snapshot->imagePath().ends_with(".png"));
+    std::shared_ptr<TKImage> image = TKImage::imageWithContentsOfFile(snapshot->imagePath());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), Size(kScreenSize.width * 2, kScreenSize.height * 2));
+
+    // An older image of another name loses to the snapshot under the launch's own name.
+    ASSERT_EQ(save(context("Other")), SaveResult::Saved);
+    auto request = VGApplicationSnapshotFetchRequest::fetchRequest();
+    request->setSortDescriptors(
+        KSApplication::
+            snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
+                {"Launch"}, std::nullopt, 2, ~std::uint64_t{0}, 1 << 1, std::nullopt));
+    std::vector<std::shared_ptr<VGApplicationSnapshot>> ordered =
+        application->_snapshotManifest()->snapshotsForGroupIDFetchRequest("mail", request);
+    ASSERT_EQ(ordered.size(), 2u);
+    EXPECT_EQ(ordered.front()->name(), "Launch");
+    EXPECT_TRUE(ordered.front()->isValid());
+}
+
+TEST_F(KSSnapshotCaptureTests, AnUnnamedPartialCaptureExpiresAfterEightMinutes) {
+    struct Case {
+        const char* label;
+        std::string name;
+        bool partial;
+        std::optional<TimeInterval> contextExpiry;
+        std::optional<TimeInterval> expected;
+    };
+    const std::vector<Case> cases{
+        {"unnamed partial without expiry", "", true, std::nullopt, 480},
+        {"unnamed partial expiring later", "", true, 3600, 480},
+        {"unnamed partial expiring sooner", "", true, 60, 60},
+        {"named partial", "Compose", true, std::nullopt, std::nullopt},
+        {"unnamed full screen", "", false, 3600, 3600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Date now = Clock::current().now();
+        std::shared_ptr<WKSceneSnapshotContext> snapshotContext = context(c.name, c.partial);
+        if (c.contextExpiry) {
+            snapshotContext->setExpirationDate(now.dateByAddingTimeInterval(*c.contextExpiry));
+        }
+        std::shared_ptr<VGApplicationSnapshot> snapshot = ks_createSnapshotForSceneSnapshotWithName(
+            *application->_snapshotManifest(), *scene->createSnapshotWithContext(snapshotContext),
+            c.name.empty() ? std::nullopt : std::optional<std::string>(c.name));
+        ASSERT_NE(snapshot, nullptr);
+        EXPECT_EQ(snapshot->isFullScreen(), !c.partial);
+        std::optional<Date> expected;
+        if (c.expected) {
+            expected = now.dateByAddingTimeInterval(*c.expected);
+        }
+        EXPECT_EQ(snapshot->expirationDate(), expected);
+    }
+
+    ASSERT_EQ(save(context("", true)), SaveResult::Saved);
+    RunLoop::advance(479);
+    EXPECT_TRUE(stored().front()->isValid());
+    RunLoop::advance(2);
+    EXPECT_FALSE(stored().front()->isValid());
+}
+
+TEST_F(KSSnapshotCaptureTests, IncompleteContextsAndGoneScenesStoreNothing) {
+    struct Case {
+        const char* label;
+        std::function<void(WKSceneSnapshotContext&)> spoil;
+        SaveResult expected;
+        const char* logged;
+    };
+    const std::vector<Case> cases{
+        {"no scene identifier", [](WKSceneSnapshotContext& c) { c.setSceneID(""); },
+         SaveResult::MissingInformation, "Unable to save snapshot due to missing information"},
+        {"an empty frame", [](WKSceneSnapshotContext& c) { c.setFrame(Rect{}); },
+         SaveResult::MissingInformation, "Unable to save snapshot due to missing information"},
+        {"no scale", [](WKSceneSnapshotContext& c) { c.setScale(0); }, SaveResult::MissingInformation,
+         "Invalid scale specified for saving a snapshot"},
+        {"another scene", [](WKSceneSnapshotContext& c) { c.setSceneID("notes"); }, SaveResult::NotStored,
+         "Unable to take a snapshot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestEnvironment::logs().clear();
+        std::shared_ptr<WKSceneSnapshotContext> spoiled = context();
+        c.spoil(*spoiled);
+        EXPECT_EQ(save(spoiled), c.expected);
+        EXPECT_EQ(TestEnvironment::logs().recordsContaining(c.logged).size(), 1u);
+    }
+    EXPECT_TRUE(stored().empty());
+
+    // The host's own snapshot at suspension is stored the same way, while its scene exists.
+    std::shared_ptr<WKSceneSnapshot> taken = scene->createSnapshotWithContext(context());
+    EXPECT_TRUE(application->saveSuspendSnapshotForSceneSnapshot(taken));
+    EXPECT_EQ(stored().size(), 1u);
+    EXPECT_FALSE(application->saveSuspendSnapshotForSceneSnapshot(nullptr));
+    WKSceneManager::sharedInstance()->destroySceneWithTransitionContext("mail", nullptr);
+    EXPECT_EQ(ks_createSnapshotForSceneSnapshotWithName(*application->_snapshotManifest(), *taken, "Launch"),
+              nullptr);
+    EXPECT_FALSE(application->saveSuspendSnapshotForSceneSnapshot(taken));
+}
+
+TEST_F(KSSnapshotCaptureTests, DeletingForAContextRemovesThatScaleOnly) {
+    ASSERT_EQ(save(context("Launch")), SaveResult::Saved);
+    std::shared_ptr<WKSceneSnapshotContext> single = context("Launch");
+    single->setScale(1);
+    ASSERT_EQ(save(single), SaveResult::Saved);
+
+    application->deleteSnapshotForContext(single);
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored().front()->imageScale(), 2);
+
+    std::shared_ptr<WKSceneSnapshotContext> incomplete = context();
+    incomplete->setSceneID("");
+    application->deleteSnapshotForContext(incomplete);
+    EXPECT_EQ(TestEnvironment::logs()
+                  .recordsContaining("Unable to delete snapshot due to incomplete context")
+                  .size(),
+              1u);
+    EXPECT_EQ(stored().size(), 1u);
+}
+
+} // namespace
