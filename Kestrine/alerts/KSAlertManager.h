@@ -19,6 +19,8 @@ public:
     bool containsAlert(const std::shared_ptr<KSAlert>& alert) const;
     // Top first.
     std::vector<std::shared_ptr<KSAlert>> allAlerts() const { return _alerts; }
+    // Another alert waits beneath the active one.
+    bool hasStackedAlerts() const { return _alerts.size() > 1; }
 
     // Puts the alert on top; one already managed moves there. nullptr is ignored.
     void activate(const std::shared_ptr<KSAlert>& alert);

@@ -4,25 +4,48 @@
 #include "alerts/KSRemoteAlertServer.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSThermalController.h"
+#include "banners/KSBannerController.h"
+#include "banners/KSBulletinBannerController.h"
+#include "banners/KSBulletinModalController.h"
+#include "car/KSCorvidScreenManager.h"
+#include "core/KSBaseStartupTransition.h"
+#include "core/KSBootToNowTime.h"
 #include "core/KSCommon.h"
 #include "core/KSDefaults.h"
+#include "core/KSInitialRestartState.h"
 #include "core/KSResetManager.h"
+#include "core/KSRestartManager.h"
+#include "core/KSStoredTimeZoneCheck.h"
 #include "core/KSTracePointSink.h"
 #include "core/KSUIController.h"
 #include "homescreen/KSIconController.h"
+#include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "services/KSApplicationServer.h"
 #include "services/KSApplicationShortcutStoreManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSPlatformController.h"
+#include "statusbar/KSStatusBarStateAggregator.h"
+#include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
+#include "statusbar/KSVODController.h"
+#include "statusbar/KSWiFiManager.h"
+#include "telephony/KSTelephonyManager.h"
+#include "update/KSSetupManager.h"
+#include "update/KSSoftwareUpdateController.h"
+#include "update/KSSyncController.h"
 #include "update/KSSynchronizeCloudCriticalDataOperation.h"
+#include "update/KSUserSessionController.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -33,12 +56,15 @@
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
+#include "rearward/RWSHIDServicesBacklight.h"
 #include "rearward/RWSHIDServicesOrientation.h"
 #include "rearward/RWSRenderOverlayRegistry.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWPluginManager.h"
+#include "sillwork/SWTransactionBlockObserver.h"
+#include "simulator/SimulatedDevice.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKClassRegistry.h"
@@ -66,6 +92,8 @@ constexpr std::string_view kApplicationClassName = "Kestrine";
 constexpr double kPortraitOnlyPhoneHeight = 667.0;
 constexpr int kShutdownStatusBarLevel = 7;
 constexpr std::string_view kShutdownReason = "shutdown";
+// The lowest status-bar assertion: with no other, the status bar shows.
+constexpr std::string_view kShowStatusBarBackstopReason = "show on homescreen backstop";
 constexpr std::string_view kIconStateDefaultsKey = "iconState";
 // Erase all content with the data plan, without progress.
 constexpr std::int64_t kWipeDeviceLegacyResetMode = 5;
@@ -93,6 +121,7 @@ constexpr std::string_view kBootCompleteNotification = "KSBootCompleteNotificati
 constexpr std::string_view kSetupGreetelCompletedNotification = "KSSetupGreetelCompletedNotification";
 constexpr std::string_view kUnpendStartupAlertItemsEventName = "Unpend startup alert items";
 constexpr TimeInterval kUnpendStartupAlertItemsDelay = 0.5;
+constexpr std::string_view kBluetoothCapability = "bluetooth";
 // Loaded in this order at start-up; lock-screen and UI plug-ins load where they are used.
 constexpr std::array<std::string_view, 2> kStartupPluginTypes = {"servicebundle", "bundle"};
 
@@ -290,14 +319,22 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSTracePoint(kTracePointCloudSyncWaitEnd);
     KSSceneManagerCoordinator::sharedInstance();
     KSPlatformController::sharedInstance();
+    _userSessionController = KSUserSessionController::sharedInstance();
     KSTracePoint(kTracePointAuthenticationBegin);
+    _authenticationController = KSUserAuthenticationController::sharedInstance();
+    _lockOutController = KSDeviceLockOutController::sharedInstance();
     KSTracePoint(kTracePointLockOutControllerMade);
     KSMainWorkspace::start();
+    KSStatusBarStateAggregator::sharedInstance()->beginCoalescentBlock();
+    KSStatusBarStyleOverridesAssertionManager::sharedInstance();
     SystemNotificationCenter::sharedInstance()->post(kKestrineDidLaunchNotification);
     KSOrientationLockManager::sharedInstance();
+    KSWallpaperController::sharedInstance();
     KSUIController::sharedInstance();
+    KSCorvidScreenManager::sharedInstance();
     const auto lockScreenManager = KSLockScreenManager::sharedInstance();
     KSApplicationController::sharedInstance();
+    KSApplyStoredTimeZone();
     KSBacklightController::sharedInstance();
     const auto alertItemsController = KSAlertItemsController::sharedInstance();
     alertItemsController->setForceAlertsToPendForReason(true, std::string(KSStartupTransitionPendReason));
@@ -307,9 +344,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
                                      "applicationDidFinishLaunching:");
     }
     _determiningBootTransition = false;
-    // The restart manager is to choose and animate the first screen here;
-    // until it does, the start-up transition is over as soon as it is asked for.
-    _startupTransitionDidComplete();
+    _runStartupTransition();
     std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
     DispatchQueue::main()->async([weakSelf] {
         if (const auto self = weakSelf.lock()) {
@@ -317,7 +352,10 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
         }
     });
     _startTidingsServer();
-    _performDeferredLaunchWork();
+    KSBannerController::sharedInstance();
+    if (_startupTransitionDestination != KSStartupTransitionDestination::Setup) {
+        _performDeferredLaunchWork();
+    }
     NotificationCenter::defaultCenter()->addObserver(
         weakSelf, std::string(kSetupGreetelCompletedNotification), nullptr, [weakSelf](const Notification&) {
             if (const auto self = weakSelf.lock()) {
@@ -326,22 +364,65 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
         });
     KSApplicationShortcutStoreManager::sharedManager();
     postFinishedStartup();
+    if (KSDefaults::localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
+        KSRecordBootToNowTime();
+    }
     _hasFinishedLaunching = true;
     alertItemsController->setForceAlertsToPendForReason(false,
                                                         std::string(KSForceAlertItemsToPendForBootReason));
     NotificationCenter::defaultCenter()->post(std::string(kBootCompleteNotification),
                                               sharedFromThis<Kestrine>());
+    KSStatusBarStateAggregator::sharedInstance()->endCoalescentBlock();
+    _showStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
+        false, 0, std::string(kShowStatusBarBackstopReason));
     KSTracePoint(kTracePointDidFinishLaunchingEnd);
+}
+
+void Kestrine::_runStartupTransition() {
+    auto state = std::make_shared<KSInitialRestartState>();
+    state->setAuthenticated(_authenticationController->isAuthenticated());
+    state->setHasPasscodeSet(_authenticationController->hasPasscodeSet());
+    state->setInLostMode(KSLockScreenManager::sharedInstance()->isInLostMode());
+    state->setBlocked(_lockOutController->isBlocked());
+    state->setRequiresSetup(KSSetupManager::sharedInstance()->updateInSetupMode());
+    state->setShouldNeverLock(_dontLockEver);
+    state->setCurrentUserLoginUser(_userSessionController->isLoginSession());
+    state->setBootDefaults(KSDefaults::localDefaults()->bootDefaults());
+    _restartManager = std::make_shared<KSRestartManager>(std::move(state));
+    _restartManager->setDelegate(sharedFromThis<Kestrine>());
+
+    std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    _restartManager->initializeAndRunStartupTransition([this, weakSelf](
+                                                           SWTransactionBlockObserver& observer,
+                                                           const std::shared_ptr<SWTransaction>& transition) {
+        if (const auto startupTransition = std::dynamic_pointer_cast<KSBaseStartupTransition>(transition)) {
+            _startupTransitionDestination = startupTransition->destination();
+        }
+        observer.addTransactionWillBeginBlock([](const std::shared_ptr<SWTransaction>&) {
+            KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+        });
+        observer.addTransactionDidBeginBlock([](const std::shared_ptr<SWTransaction>&) {
+            KSLockScreenManager::sharedInstance()->_noteStartupTransitionDidBegin();
+        });
+        observer.addTransactionDidCompleteBlock([weakSelf](const std::shared_ptr<SWTransaction>&) {
+            if (const auto self = weakSelf.lock()) {
+                self->_startupTransitionDidComplete();
+            }
+        });
+    });
 }
 
 void Kestrine::_performDeferredLaunchWork() {
     KS_ASSERT_MAIN_THREAD();
     KSTracePoint(kTracePointDeferredLaunchWorkBegin);
+    KSVoiceControlController::sharedInstance()->configureVoiceControl();
     KSTracePoint(kTracePointDeferredLaunchWorkEnd);
 }
 
 void Kestrine::_startTidingsServer() {
     KSTracePoint(kTracePointTidingsServerBegin);
+    KSBulletinBannerController::sharedInstance();
+    KSBulletinModalController::sharedInstance();
     KSIconController::sharedInstance();
     KSTracePoint(kTracePointTidingsServerEnd);
 }
@@ -349,6 +430,11 @@ void Kestrine::_startTidingsServer() {
 void Kestrine::_initializeDeferredItems() {
     KS_ASSERT_MAIN_THREAD();
     KSTracePoint(kTracePointDeferredItemsBegin);
+    KSSyncController::sharedInstance()->startObserving();
+    KSTelephonyManager::sharedTelephonyManager();
+    if (SimulatedDevice::capabilityAnswer(kBluetoothCapability).boolValue()) {
+        KSBluetoothController::sharedInstance()->startWatchingForDevices();
+    }
     std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
     DispatchQueue::main()->async([weakSelf] {
         if (const auto self = weakSelf.lock()) {
@@ -359,7 +445,11 @@ void Kestrine::_initializeDeferredItems() {
 }
 
 void Kestrine::_runDeferredItemsBlock() {
+    KSVoiceControlController::sharedInstance()->configureVoiceControl();
+    KSWiFiManager::sharedInstance();
+    KSVODController::sharedInstance();
     loadStartupPlugins();
+    KSSoftwareUpdateController::sharedInstance();
     KSTracePoint(kTracePointDeferredItemsBlockEnd);
 }
 
@@ -372,6 +462,11 @@ void Kestrine::_startupTransitionDidComplete() {
                     false, std::string(KSStartupTransitionPendReason));
             });
         }));
+    // The lock screen keeps the brightness it booted with.
+    if (_startupTransitionDestination != KSStartupTransitionDestination::LockOut) {
+        RWSHIDServicesAmbientLightSensorEnableAutoBrightness(true);
+    }
+    KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(false);
 }
 
 std::string Kestrine::debugDescription() const {

@@ -2,6 +2,7 @@
 
 #include "alerts/KSModalAlertPresentationCoordinatorDelegate.h"
 #include "core/KSRestartManagerDelegate.h"
+#include "core/KSStartupTransitionDestination.h"
 #include "core/KSVolumePressBandit.h"
 
 #include "foundation/ObserverList.h"
@@ -13,11 +14,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 class KSAppStatusBarSettingsAssertion;
+class KSDeviceLockOutController;
+class KSRestartManager;
+class KSUserAuthenticationController;
+class KSUserSessionController;
 class KSMainDisplayInterfaceOrientationAggregator;
 class KSSynchronizeCloudCriticalDataOperation;
 class RWSHIDEvent;
@@ -70,6 +76,20 @@ public:
     std::string debugDescription() const;
 
     bool isDeterminingBootTransition() const { return _determiningBootTransition; }
+    // Made by the start-up sequence once the first screen can be chosen;
+    // nullptr before.
+    const std::shared_ptr<KSRestartManager>& restartManager() const { return _restartManager; }
+    // Where the start-up transition took the shell; nothing before it ran.
+    const std::optional<KSStartupTransitionDestination>& startupTransitionDestination() const {
+        return _startupTransitionDestination;
+    }
+    const std::shared_ptr<KSUserAuthenticationController>& authenticationController() const {
+        return _authenticationController;
+    }
+    const std::shared_ptr<KSDeviceLockOutController>& lockOutController() const { return _lockOutController; }
+    const std::shared_ptr<KSUserSessionController>& userSessionController() const {
+        return _userSessionController;
+    }
     bool launchedForUserTransition() const { return _inUserTransition; }
     bool hasFinishedLaunching() const { return _hasFinishedLaunching; }
     TKInterfaceOrientation activeInterfaceOrientation() const { return _activeInterfaceOrientation; }
@@ -85,6 +105,11 @@ public:
     // reboot has begun; nullptr before.
     const std::shared_ptr<KSAppStatusBarSettingsAssertion>& hideStatusBarAssertion() const {
         return _hideStatusBarAssertion;
+    }
+    // The status-bar assertion at the lowest level that shows the status bar
+    // when nothing else asks; made at the end of start-up.
+    const std::shared_ptr<KSAppStatusBarSettingsAssertion>& showStatusBarAssertion() const {
+        return _showStatusBarAssertion;
     }
     // Whether user interaction has been stopped for an exit (shutdown,
     // reboot or restart). It is never resumed: the process ends.
@@ -165,6 +190,7 @@ private:
     // after it is up, through the workspace queue so that they never
     // overtake a transaction already under way.
     void _startupTransitionDidComplete();
+    void _runStartupTransition();
 
     double _headsetButtonDownTime = 0;
     std::shared_ptr<const RWSHIDEvent> _headsetDownEvent;
@@ -203,6 +229,11 @@ private:
     std::string _logFile;
     std::shared_ptr<KSSynchronizeCloudCriticalDataOperation> _synchronizeCloudCriticalDataOperation;
     std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator> _orientationAggregator;
+    std::shared_ptr<KSRestartManager> _restartManager;
+    std::optional<KSStartupTransitionDestination> _startupTransitionDestination;
+    std::shared_ptr<KSUserAuthenticationController> _authenticationController;
+    std::shared_ptr<KSDeviceLockOutController> _lockOutController;
+    std::shared_ptr<KSUserSessionController> _userSessionController;
     bool _inUserTransition = false;
     bool _determiningBootTransition = false;
     bool _dontLockEver = false;

@@ -15,7 +15,11 @@ public:
 
     bool isAuthenticated() const { return _authenticated; }
     void setAuthenticated(bool authenticated) { _authenticated = authenticated; }
+    // Whether the user has chosen a passcode for the device.
+    bool hasPasscodeSet() const { return _hasPasscodeSet; }
+    void setHasPasscodeSet(bool hasPasscodeSet) { _hasPasscodeSet = hasPasscodeSet; }
 
 private:
     bool _authenticated = false;
+    bool _hasPasscodeSet = false;
 };

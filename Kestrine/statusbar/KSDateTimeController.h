@@ -26,7 +26,13 @@ public:
     // The override date when one is set, else now.
     Date currentDate() const;
 
+    // Whether the network sets the time zone; the device has no such service
+    // yet, so it is off until something turns it on.
+    bool isAutomaticTimeZoneEnabled() const { return _automaticTimeZoneEnabled; }
+    void setAutomaticTimeZoneEnabled(bool enabled) { _automaticTimeZoneEnabled = enabled; }
+
 private:
     std::optional<Date> _overrideDate;
+    bool _automaticTimeZoneEnabled = false;
     ObserverList<KSDateTimeOverrideObserver> _observers;
 };

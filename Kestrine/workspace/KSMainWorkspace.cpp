@@ -1,18 +1,25 @@
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlertManager.h"
+#include "applications/KSApplicationController.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceDeactivatingEntity.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceTransaction.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
+#include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWEventQueueLock.h"
+#include "sillwork/SWWatchdog.h"
+#include "welkin/WKDisplayLayoutTransition.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKSDisplay.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 #include "welkin/WKWorkspaceLog.h"
-
-namespace {
-
-constexpr const char* kStartupSuspensionReason = "KSMainWorkspace startup suspension";
-
-} // namespace
 
 std::shared_ptr<KSMainWorkspace> KSMainWorkspace::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
@@ -30,12 +37,115 @@ void KSMainWorkspace::start() {
 }
 
 KSMainWorkspace::KSMainWorkspace()
-    : _eventQueue(WKWorkspaceEventQueue::sharedInstance()),
-      _startupSuspension(_eventQueue->acquireLockForReason(kStartupSuspensionReason)),
-      _alertManager(std::make_shared<KSAlertManager>()) {}
+    : _display(WKDisplayManager::sharedInstance()->mainDisplay()),
+      _eventQueue(WKWorkspaceEventQueue::sharedInstance()), _alertManager(std::make_shared<KSAlertManager>()),
+      _displayLayoutTransition(
+          std::make_shared<WKDisplayLayoutTransition>(WKSDisplayType::Main, "KSWorkspace")) {
+    _suspend();
+}
+
+KSMainWorkspace::~KSMainWorkspace() {
+    if (_transactionWatchdog) {
+        _transactionWatchdog->invalidate();
+    }
+    if (_currentTransactionLock) {
+        _currentTransactionLock->relinquish();
+    }
+    if (_suspensionLock) {
+        _suspensionLock->relinquish();
+    }
+}
+
+void KSMainWorkspace::_suspend() {
+    if (!_suspensionLock) {
+        _suspensionLock = std::make_shared<SWEventQueueLock>(_eventQueue, kSuspendedLockReason);
+    }
+}
 
 void KSMainWorkspace::_resume() {
-    if (const auto suspension = std::move(_startupSuspension)) {
-        suspension->relinquish();
+    const auto suspension = std::move(_suspensionLock);
+    if (!suspension) {
+        return;
     }
+    if (!_initialized) {
+        // At the front: finish-initialization runs before everything that was
+        // queued while the workspace was suspended.
+        std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+        _eventQueue->executeOrInsertEventAtPosition(
+            SWEventQueueEvent::eventWithNameHandler(kFinishInitializationEventName,
+                                                    [weakSelf] {
+                                                        if (const auto workspace = weakSelf.lock()) {
+                                                            workspace->_finishInitialization();
+                                                        }
+                                                    }),
+            0);
+    }
+    suspension->relinquish();
+}
+
+void KSMainWorkspace::_finishInitialization() {
+    if (_initialized) {
+        return;
+    }
+    _initialized = true;
+    KSWorkspaceUpdateFrontmostApplicationEventPort();
+}
+
+KSMainWorkspace::Request KSMainWorkspace::createRequestWithOptions(std::uint64_t options) {
+    auto request = KSMainWorkspaceTransitionRequest::withDisplay(_display);
+    request->modifyApplicationContext([options](KSWorkspaceApplicationTransitionContext& context) {
+        if (options & kKSWorkspaceRequestOptionDeactivateSide) {
+            context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceDeactivatingEntity>(),
+                                           KSLayoutRole::Side);
+        }
+        if (options & kKSWorkspaceRequestOptionBackground) {
+            context.setBackground(true);
+        }
+        if (options & kKSWorkspaceRequestOptionAnimationDisabled) {
+            context.setAnimationDisabled(true);
+        }
+    });
+    return request;
+}
+
+KSMainWorkspace::Request KSMainWorkspace::createRequestForApplicationActivationOptions(
+    const std::shared_ptr<KSWorkspaceApplication>& application, std::uint64_t options) {
+    KS_PARAMETER_ASSERT(application);
+    auto request = createRequestWithOptions(options);
+    request->setEventLabelWithFormat("ActivateApplication = {}",
+                                     application->bundleIdentifier().value_or("(null)"));
+    request->modifyApplicationContext([&application](KSWorkspaceApplicationTransitionContext& context) {
+        if (application->boolForActivationSetting(kKSAppActivationSettingSuspended)) {
+            context.setBackground(true);
+        }
+        context.setActivatingEntity(application);
+    });
+    return request;
+}
+
+bool KSMainWorkspace::requestTransitionWithOptionsBuilderValidator(std::uint64_t options,
+                                                                   const Builder& builder,
+                                                                   Validator validator) {
+    const auto request = createRequestWithOptions(options);
+    if (builder) {
+        builder(request);
+    }
+    return _executeTransitionRequestOptionsValidator(request, options, std::move(validator));
+}
+
+bool KSMainWorkspace::requestTransitionWithBuilder(const Builder& builder) {
+    return requestTransitionWithOptionsBuilderValidator(0, builder, nullptr);
+}
+
+bool KSMainWorkspace::executeTransitionRequest(const Request& request) {
+    return _executeTransitionRequestOptionsValidator(request, 0, nullptr);
+}
+
+bool KSMainWorkspace::executeTransitionRequestWithValidator(const Request& request, Validator validator) {
+    return _executeTransitionRequestOptionsValidator(request, 0, std::move(validator));
+}
+
+std::shared_ptr<KSApplication>
+KSMainWorkspace::_applicationForIdentifier(const std::string& bundleIdentifier) const {
+    return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
 }

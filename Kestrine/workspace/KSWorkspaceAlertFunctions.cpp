@@ -5,9 +5,34 @@
 #include "workspace/KSMainWorkspace.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "welkin/WKWorkspaceEventQueue.h"
+
+std::shared_ptr<KSAlertManager> KSWorkspaceMainAlertManager() {
+    return KSMainWorkspace::sharedInstance()->alertManager();
+}
 
 std::shared_ptr<KSAlert> KSWorkspaceActiveAlert() {
     KS_ASSERT_MAIN_THREAD();
     const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
     return workspace ? workspace->alertManager()->activeAlert() : nullptr;
+}
+
+bool KSWorkspaceHasStackedAlerts() {
+    return KSWorkspaceMainAlertManager()->hasStackedAlerts();
+}
+
+std::size_t KSWorkspaceAlertCount() {
+    return KSWorkspaceMainAlertManager()->allAlerts().size();
+}
+
+bool KSWorkspaceContainsAlert(const std::shared_ptr<KSAlert>& alert) {
+    return alert == KSWorkspaceActiveAlert() || KSWorkspaceMainAlertManager()->containsAlert(alert);
+}
+
+bool KSWorkspaceIsActivatingAlert() {
+    KS_ASSERT_MAIN_THREAD();
+    // The alert transactions are not made yet; an activation shows only as
+    // its event on the queue.
+    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    return workspace && workspace->eventQueue()->hasEventWithPrefix("ActivateAlert");
 }

@@ -1,9 +1,22 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 class KSAlert;
+class KSAlertManager;
 
+// The main workspace's services for full-screen alerts, as plain functions.
+// Main thread only.
+
+// The main workspace's alert manager (the workspace is made when needed).
+std::shared_ptr<KSAlertManager> KSWorkspaceMainAlertManager();
 // The main workspace's alert manager's top alert; nullptr before the main
-// workspace exists or while no alert is up. Main thread only.
+// workspace exists or while no alert is up.
 std::shared_ptr<KSAlert> KSWorkspaceActiveAlert();
+bool KSWorkspaceHasStackedAlerts();
+std::size_t KSWorkspaceAlertCount();
+// The alert is the active one (nullptr matches no active alert) or is managed.
+bool KSWorkspaceContainsAlert(const std::shared_ptr<KSAlert>& alert);
+// An alert's activation waits on, or runs as, a workspace event "ActivateAlert...".
+bool KSWorkspaceIsActivatingAlert();

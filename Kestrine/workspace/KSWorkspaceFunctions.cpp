@@ -2,25 +2,46 @@
 
 #include "core/KSDefaults.h"
 #include "kestrinefoundation/KSUsageDefaults.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationRestrictionController.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenUnlockRequest.h"
+#include "scenes/KSLayoutElement.h"
+#include "scenes/KSLayoutState.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "update/KSSetupManager.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceLockOut.h"
+
 #include "dispatch/DispatchQueue.h"
+#include "foundation/FileManager.h"
 #include "welkin/WKApplicationProcess.h"
-#include "welkin/WKApplicationProcessExitContext.h"
-#include "welkin/WKProcess.h"
+#include "welkin/WKApplicationTerminationAssertionService.h"
+#include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
-#include "welkin/WKWorkspaceLog.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string_view>
 
 namespace {
+
+// The application the maker retired in favour of its photo library; it no
+// longer launches.
+constexpr std::string_view kRetiredPhotoApplicationBundleIdentifier = "com.orvane.Pixbook";
 
 // The scheme of an absolute URL, lowercased: a letter, then letters, digits,
 // "+", "-" or ".", ended by ":". Nothing for a URL without one.
@@ -50,26 +71,253 @@ std::string_view hostOfURL(std::string_view url) {
     return rest.substr(0, rest.find_first_of("/?#"));
 }
 
+// The user may not see the application: one of its tags is hidden by the
+// restriction controller ("hidden" always is).
+bool isHiddenFromUser(const KSApplication& application) {
+    const auto& hiddenTags = KSApplicationController::sharedInstance()->restrictionController()->hiddenTags();
+    return application.hasHiddenTag() || std::ranges::any_of(application.tags(), [&](const std::string& tag) {
+               return hiddenTags.contains(tag);
+           });
+}
+
+std::shared_ptr<KSApplication> applicationOfLayoutRole(KSLayoutRole role) {
+    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto sceneManager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
+    if (!sceneManager) {
+        return nullptr;
+    }
+    const auto& layoutState = sceneManager->layoutController()->layoutState();
+    const auto element = layoutState ? layoutState->elementWithRole(role) : nullptr;
+    if (!element || !element->identifier()) {
+        return nullptr;
+    }
+    return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(*element->identifier());
+}
+
+// Calls `block` with each foreground application scene of the display.
+void enumerateForegroundApplicationScenes(const std::shared_ptr<WKSDisplay>& display,
+                                          const std::function<void(const std::shared_ptr<WKScene>&)>& block) {
+    const auto sceneManager = WKSceneManager::sharedInstanceIfExists();
+    if (!sceneManager || !display) {
+        return;
+    }
+    sceneManager->enumerateScenesWithBlock([&](const std::shared_ptr<WKScene>& scene) {
+        if (scene->display() == display && !scene->settings()->isBackgrounded() && scene->clientProcess()) {
+            block(scene);
+        }
+    });
+}
+
+std::shared_ptr<KSApplication> applicationOfScene(const WKScene& scene) {
+    return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+        scene.clientProcess()->bundleIdentifier());
+}
+
+// The store-demo applications: the first installed of the two loops, else
+// the player when its film is in the home folder.
+constexpr std::array<std::string_view, 2> kDemoLoopBundleIdentifiers = {"com.orvane.DemoLoop",
+                                                                        "com.orvane.DemoLoopPad"};
+constexpr std::string_view kDemoPlayerBundleIdentifier = "com.orvane.DemoPlayer";
+
+std::shared_ptr<KSApplication> demoApplication() {
+    const auto registry = KSApplicationController::sharedInstance();
+    for (const auto identifier : kDemoLoopBundleIdentifiers) {
+        if (auto application = registry->applicationWithBundleIdentifier(identifier)) {
+            return application;
+        }
+    }
+    if (FileManager::fileExists(FileManager::join(FileManager::homeDirectory(), "Demo.mov"))) {
+        return registry->applicationWithBundleIdentifier(kDemoPlayerBundleIdentifier);
+    }
+    return nullptr;
+}
+
+bool launchDemoApplication(int attempt) {
+    const auto application = demoApplication();
+    if (!application) {
+        return false;
+    }
+    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    if (application == KSWorkspaceFrontmostApplication() && !lockScreen->isUILocked()) {
+        return true;
+    }
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setSource(23);
+    request->setIntent(1);
+    request->setName("KSWorkspaceLaunchDemoAppIfNeeded");
+    lockScreen->unlockWithRequestCompletion(request, [application, attempt](bool unlocked) {
+        if (unlocked) {
+            KSWorkspaceActivateApplication(application);
+        } else if (attempt + 1 < kKSWorkspaceDemoUnlockAttempts) {
+            DispatchQueue::main()->after(1.0, [attempt] { launchDemoApplication(attempt + 1); });
+        } else {
+            KSLogCommon().error(
+                "Not launching the demo application: the device did not unlock in %d attempts",
+                kKSWorkspaceDemoUnlockAttempts);
+        }
+    });
+    return true;
+}
+
+std::shared_ptr<WKSDisplay> mainDisplay() {
+    return WKDisplayManager::sharedInstance()->mainDisplay();
+}
+
 } // namespace
+
+std::shared_ptr<KSApplication> KSWorkspaceFrontmostApplication() {
+    KS_ASSERT_MAIN_THREAD();
+    if (auto application = applicationOfLayoutRole(KSLayoutRole::Primary)) {
+        return application;
+    }
+    // Scenes brought to the foreground without a layout transition (as at
+    // start-up) leave the layout empty; the first of them is in front.
+    const auto foreground = KSWorkspaceForegroundApplications();
+    return foreground.empty() ? nullptr : foreground.front();
+}
+
+std::shared_ptr<KSApplication> KSWorkspaceForegroundPrimaryApplication() {
+    return KSWorkspaceFrontmostApplication();
+}
+
+std::shared_ptr<KSApplication> KSWorkspaceSideApplication() {
+    KS_ASSERT_MAIN_THREAD();
+    return applicationOfLayoutRole(KSLayoutRole::Side);
+}
+
+bool KSWorkspaceMainDisplayHasForegroundApplications() {
+    KS_ASSERT_MAIN_THREAD();
+    bool found = false;
+    enumerateForegroundApplicationScenes(mainDisplay(), [&](const auto&) { found = true; });
+    return found;
+}
+
+std::vector<std::shared_ptr<KSApplication>> KSWorkspaceForegroundApplications() {
+    KS_ASSERT_MAIN_THREAD();
+    std::vector<std::shared_ptr<KSApplication>> applications;
+    enumerateForegroundApplicationScenes(mainDisplay(), [&](const std::shared_ptr<WKScene>& scene) {
+        auto application = applicationOfScene(*scene);
+        if (application && std::ranges::find(applications, application) == applications.end()) {
+            applications.push_back(std::move(application));
+        }
+    });
+    return applications;
+}
+
+std::optional<std::vector<std::shared_ptr<KSApplication>>>
+KSWorkspaceOccludedForegroundApplicationsOnDisplay(const std::shared_ptr<WKSDisplay>& display) {
+    KS_ASSERT_MAIN_THREAD();
+    std::optional<std::vector<std::shared_ptr<KSApplication>>> applications;
+    enumerateForegroundApplicationScenes(display, [&](const std::shared_ptr<WKScene>& scene) {
+        if (!scene->settings()->isOccluded()) {
+            return;
+        }
+        if (auto application = applicationOfScene(*scene)) {
+            if (!applications) {
+                applications.emplace();
+            }
+            if (std::ranges::find(*applications, application) == applications->end()) {
+                applications->push_back(std::move(application));
+            }
+        }
+    });
+    return applications;
+}
+
+std::optional<std::vector<std::shared_ptr<KSApplication>>> KSWorkspaceOccludedForegroundApplications() {
+    return KSWorkspaceOccludedForegroundApplicationsOnDisplay(mainDisplay());
+}
+
+std::shared_ptr<KSApplication> KSWorkspaceApplicationForIdentifier(const std::string& bundleIdentifier) {
+    return KSMainWorkspace::sharedInstance()->_applicationForIdentifier(bundleIdentifier);
+}
+
+bool KSWorkspaceActivateApplicationWithActions(const std::shared_ptr<KSApplication>& application,
+                                               KSWorkspaceApplication::Actions actions,
+                                               KSWorkspaceApplicationTransitionContext::ResultBlock result) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!application) {
+        return false;
+    }
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto entity = KSWorkspaceApplication::entityForApplicationActions(application, std::move(actions));
+    const auto request = workspace->createRequestForApplicationActivationOptions(entity, 0);
+    request->applicationContext()->setResultBlock(std::move(result));
+    return workspace->executeTransitionRequest(request);
+}
+
+bool KSWorkspaceActivateApplication(const std::shared_ptr<KSApplication>& application) {
+    return KSWorkspaceActivateApplicationWithActions(application, {}, nullptr);
+}
+
+bool KSWorkspaceActivateApplicationInBackground(const std::shared_ptr<KSApplication>& application) {
+    if (!application) {
+        return false;
+    }
+    application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
+    return KSWorkspaceActivateApplication(application);
+}
+
+bool KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>& application) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!application) {
+        return false;
+    }
+    const auto processManager = WKProcessManager::sharedInstance();
+    if (!processManager->applicationProcessesForBundleIdentifier(application->bundleIdentifier()).empty()) {
+        return false;
+    }
+    return KSWorkspaceActivateApplicationInBackground(application);
+}
+
+std::shared_ptr<KSApplication> KSWorkspaceApplicationForURL(const std::string& url,
+                                                            KSWorkspaceURLLookupResult* result,
+                                                            bool publicURLsOnly, std::string* effectiveURL) {
+    KS_ASSERT_MAIN_THREAD();
+    (void)publicURLsOnly;
+    const auto answer = [result](KSWorkspaceURLLookupResult outcome) {
+        if (result) {
+            *result = outcome;
+        }
+    };
+    const auto scheme = schemeOfURL(url);
+    if (!scheme) {
+        answer(KSWorkspaceURLLookupResult::MalformedURL);
+        return nullptr;
+    }
+    const std::string_view host = hostOfURL(url);
+    if (*scheme != "search" || host.empty()) {
+        // No installed application declares the URL schemes it opens yet, so
+        // no scheme finds a handler.
+        answer(KSWorkspaceURLLookupResult::NoApplicationForScheme);
+        return nullptr;
+    }
+    const std::string bundleIdentifier(host);
+    auto application =
+        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    if (!application) {
+        answer(KSWorkspaceURLLookupResult::NoApplicationForIdentifier);
+        return nullptr;
+    }
+    if (isHiddenFromUser(*application)) {
+        KSLogCommon().error("Unable to launch url %{public}@ due to restrictions on %{public}@", url,
+                            bundleIdentifier);
+        answer(KSWorkspaceURLLookupResult::Restricted);
+        return nullptr;
+    }
+    answer(KSWorkspaceURLLookupResult::Found);
+    if (effectiveURL) {
+        *effectiveURL = url;
+    }
+    return application;
+}
 
 std::optional<std::string> KSWorkspaceApplicationIdentifierForURL(const std::string& url,
                                                                   KSWorkspaceURLLookupResult* result,
                                                                   bool publicURLsOnly,
                                                                   std::string* resolvedURL) {
-    KS_ASSERT_MAIN_THREAD();
-    (void)publicURLsOnly;
-    (void)resolvedURL;
-    const auto scheme = schemeOfURL(url);
-    KSWorkspaceURLLookupResult lookup = KSWorkspaceURLLookupResult::NoApplicationForScheme;
-    if (!scheme || (*scheme == "search" && hostOfURL(url).empty())) {
-        lookup = KSWorkspaceURLLookupResult::MalformedURL;
-    }
-    // No installed application declares the URL schemes it opens yet, so a
-    // well-formed URL finds none.
-    if (result) {
-        *result = lookup;
-    }
-    return std::nullopt;
+    const auto application = KSWorkspaceApplicationForURL(url, result, publicURLsOnly, resolvedURL);
+    return application ? std::optional<std::string>(application->bundleIdentifier()) : std::nullopt;
 }
 
 bool KSWorkspaceURLIsHandledInternally(const std::string& url) {
@@ -80,10 +328,96 @@ bool KSWorkspaceURLIsHandledInternally(const std::string& url) {
     return false;
 }
 
+bool KSWorkspaceOpenURL(
+    const std::string& url, bool background,
+    const std::function<void(const std::shared_ptr<KSMainWorkspaceTransitionRequest>&)>& builder) {
+    KS_ASSERT_MAIN_THREAD();
+    if (url.empty()) {
+        return false;
+    }
+    std::string effectiveURL;
+    const auto application = KSWorkspaceApplicationForURL(url, nullptr, false, &effectiveURL);
+    if (!application) {
+        return false;
+    }
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto entity = KSWorkspaceApplication::entityForApplication(application);
+    const auto request = workspace->createRequestForApplicationActivationOptions(
+        entity, background ? kKSWorkspaceRequestOptionBackground : 0);
+    entity->setObjectForActivationSetting(Value(effectiveURL), kKSAppActivationSettingURL);
+    if (builder) {
+        builder(request);
+    }
+    return workspace->executeTransitionRequest(request);
+}
+
+bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, bool background,
+                                           const std::string& url, std::uint64_t* errorCode) {
+    KS_ASSERT_MAIN_THREAD();
+    const std::string& identifier = application.bundleIdentifier();
+    const auto fail = [errorCode](std::uint64_t code) {
+        if (errorCode) {
+            *errorCode = code;
+        }
+        return false;
+    };
+    if (background && application.shouldLaunchSuspendedAlways()) {
+        return true;
+    }
+    const bool inSetup = KSSetupManager::sharedInstance()->isInSetupMode();
+    if (inSetup && !application.isSetup() && !(background && url.empty()) &&
+        !application.isLaunchableDuringSetup()) {
+        KSLogCommon().error("Cannot open URL in %{public}@ while running setup.", identifier);
+        return fail(kKSWorkspaceLaunchErrorInSetup);
+    }
+    if (KSWorkspaceApplicationHasTerminationAssertions(application)) {
+        KSLogCommon().error("Cannot launch %{public}@ while a termination assertion is held on it",
+                            identifier);
+        return fail(kKSWorkspaceLaunchErrorNotPossibleNow);
+    }
+    if (application.isUninstalled()) {
+        KSLogCommon().error("Cannot launch %{public}@ because it is being uninstalled", identifier);
+        return fail(kKSWorkspaceLaunchErrorNotPossibleNow);
+    }
+    if (background && application.suspendingUnsupported()) {
+        KSLogCommon().error("Attempted to launch application %{public}@ suspended, but it declares "
+                            "TKApplicationExitsOnSuspend",
+                            identifier);
+        return fail(kKSWorkspaceLaunchErrorSuspensionUnsupported);
+    }
+    const bool carLaunchWithSupport =
+        application.boolForActivationSetting(kKSAppActivationSettingFromCorvid) &&
+        !KSWorkspaceApplicationLacksCarSupport(application);
+    if (KSWorkspaceShouldPreventLaunchDuringLockOut(&application, url) && !carLaunchWithSupport) {
+        KSLogCommon().error("Attempted to activate application %{public}@ while device locked", identifier);
+        return fail(kKSWorkspaceLaunchErrorDeviceLocked);
+    }
+    if (identifier == kRetiredPhotoApplicationBundleIdentifier) {
+        return fail(kKSWorkspaceLaunchErrorSuspensionUnsupported);
+    }
+    return true;
+}
+
+bool KSWorkspaceApplicationLacksCarSupport(const KSApplication& application) {
+    (void)application;
+    return true;
+}
+
+bool KSWorkspaceApplicationHasTerminationAssertions(const KSApplication& application) {
+    const auto service = WKApplicationTerminationAssertionService::sharedInstanceIfExists();
+    return service &&
+           !service->terminationAssertionsForBundleIdentifier(application.bundleIdentifier()).empty();
+}
+
+bool KSWorkspaceLaunchDemoAppIfNeeded() {
+    KS_ASSERT_MAIN_THREAD();
+    return launchDemoApplication(0);
+}
+
 void KSWorkspaceUpdateFrontmostApplicationEventPort() {
     KS_ASSERT_MAIN_THREAD();
-    // Events go to the front-most application through the main workspace,
-    // which is not made yet; until then no application has an event port.
+    // Events go to the front-most application by its event port, which the
+    // event server does not offer yet; until then there is none to update.
 }
 
 void KSWorkspaceSaveUsageDefaults() {
@@ -91,60 +425,4 @@ void KSWorkspaceSaveUsageDefaults() {
     // The usage clocks are not kept yet, so the stored values are the ones to
     // keep; they are written out before the process ends.
     KSDefaults::localDefaults()->usageDefaults()->synchronizeDefaults();
-}
-
-std::vector<std::shared_ptr<KSApplication>> KSWorkspaceForegroundApplications() {
-    KS_ASSERT_MAIN_THREAD();
-    std::vector<std::shared_ptr<KSApplication>> applications;
-    const auto sceneManager = WKSceneManager::sharedInstanceIfExists();
-    if (!sceneManager) {
-        return applications;
-    }
-    const auto registry = KSApplicationController::sharedInstance();
-    sceneManager->enumerateScenesWithBlock([&](const std::shared_ptr<WKScene>& scene) {
-        if (!scene->display()->isMainDisplay() || scene->settings()->isBackgrounded()) {
-            return;
-        }
-        auto application = registry->applicationWithBundleIdentifier(scene->clientProcess()->bundleIdentifier());
-        if (application && std::ranges::find(applications, application) == applications.end()) {
-            applications.push_back(std::move(application));
-        }
-    });
-    return applications;
-}
-
-std::shared_ptr<KSApplication> KSWorkspaceForegroundPrimaryApplication() {
-    const auto applications = KSWorkspaceForegroundApplications();
-    return applications.empty() ? nullptr : applications.front();
-}
-
-void KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason reason, bool report, const std::string& description,
-                                 std::function<void()> completion) {
-    KS_ASSERT_MAIN_THREAD();
-    WKLogWorkspace().log("KSWorkspaceTerminateAllApps: reason = \"%d\", description = \"%@\"", reason,
-                         description);
-    std::vector<std::shared_ptr<WKApplicationProcess>> running;
-    if (const auto processManager = WKProcessManager::sharedInstanceIfExists()) {
-        for (auto& process : processManager->allApplicationProcesses()) {
-            if (process != processManager->systemApplicationProcess() && process->isRunning()) {
-                running.push_back(std::move(process));
-            }
-        }
-    }
-    if (running.empty()) {
-        DispatchQueue::main()->async(std::move(completion));
-        return;
-    }
-    auto remaining = std::make_shared<std::size_t>(running.size());
-    auto shared = std::make_shared<std::function<void()>>(std::move(completion));
-    for (const auto& process : running) {
-        process->killForReasonAndReportWithDescriptionCompletion(
-            reason, report, description, [remaining, shared](const auto&) {
-                DispatchQueue::main()->async([remaining, shared] {
-                    if (--*remaining == 0 && *shared) {
-                        (*shared)();
-                    }
-                });
-            });
-    }
 }

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+// The home-screen, busy and termination functions come with these.
+#include "workspace/KSWorkspaceHomeFunctions.h"
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -7,13 +13,42 @@
 #include <vector>
 
 class KSApplication;
-enum class WKSApplicationTerminationReason : int;
+class KSMainWorkspaceTransitionRequest;
+class WKSDisplay;
 
-// The main workspace's services that the rest of the shell calls as plain
-// functions. Main thread only.
+// The main workspace's services for applications, as plain functions that
+// any part of the shell calls without holding the workspace. Main thread only.
 
-// Why KSWorkspaceApplicationIdentifierForURL found no application.
-enum class KSWorkspaceURLLookupResult : int {
+// The application of the main display's primary layout role, or nullptr
+// (the home screen, or an element that names no installed application).
+std::shared_ptr<KSApplication> KSWorkspaceFrontmostApplication();
+// The same answer, for callers that ask for the primary application.
+std::shared_ptr<KSApplication> KSWorkspaceForegroundPrimaryApplication();
+// The application of the side layout role, or nullptr.
+std::shared_ptr<KSApplication> KSWorkspaceSideApplication();
+// Some application scene is in the foreground of the main display.
+bool KSWorkspaceMainDisplayHasForegroundApplications();
+// The applications whose scenes are in the foreground of the main display.
+std::vector<std::shared_ptr<KSApplication>> KSWorkspaceForegroundApplications();
+// The applications of the display's foreground scenes that are occluded;
+// nothing (not an empty list) when no such scene is occluded.
+std::optional<std::vector<std::shared_ptr<KSApplication>>>
+KSWorkspaceOccludedForegroundApplicationsOnDisplay(const std::shared_ptr<WKSDisplay>& display);
+std::optional<std::vector<std::shared_ptr<KSApplication>>> KSWorkspaceOccludedForegroundApplications();
+std::shared_ptr<KSApplication> KSWorkspaceApplicationForIdentifier(const std::string& bundleIdentifier);
+
+// Activation requests; each answers whether the workspace accepted the request.
+bool KSWorkspaceActivateApplicationWithActions(const std::shared_ptr<KSApplication>& application,
+                                               KSWorkspaceApplication::Actions actions,
+                                               KSWorkspaceApplicationTransitionContext::ResultBlock result);
+bool KSWorkspaceActivateApplication(const std::shared_ptr<KSApplication>& application);
+// Marks the application "suspended" first.
+bool KSWorkspaceActivateApplicationInBackground(const std::shared_ptr<KSApplication>& application);
+// NO, doing nothing, when the application has a process.
+bool KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>& application);
+
+// How a URL resolved (KSWorkspaceApplicationForURL).
+enum class KSWorkspaceURLLookupResult : std::int32_t {
     Found = 0,
     NoApplicationForIdentifier = -1,
     // The URL has no scheme, or it is a "search" URL without a host.
@@ -22,26 +57,51 @@ enum class KSWorkspaceURLLookupResult : int {
     Restricted = -4,
 };
 
-// The bundle identifier of the application that opens `url`, or nothing;
-// `result` (may be null) gets the reason, `resolvedURL` (may be null) the URL
-// to hand that application, set only when one is found.
+// The application that opens `url`, or nullptr. "search://<bundle identifier>"
+// names the application itself; any other scheme goes to the application
+// that handles it. An application the user may not see is refused like a
+// restricted one. `result` (may be null) gets the outcome; `effectiveURL`
+// (may be null) the URL to hand the application, written only when one is
+// found. `publicURLsOnly` does not change the answer.
+std::shared_ptr<KSApplication> KSWorkspaceApplicationForURL(const std::string& url,
+                                                            KSWorkspaceURLLookupResult* result,
+                                                            bool publicURLsOnly, std::string* effectiveURL);
+// The bundle identifier of KSWorkspaceApplicationForURL's answer.
 std::optional<std::string> KSWorkspaceApplicationIdentifierForURL(const std::string& url,
                                                                   KSWorkspaceURLLookupResult* result,
                                                                   bool publicURLsOnly,
                                                                   std::string* resolvedURL);
 // Whether the shell opens `url` itself instead of handing it to an application.
 bool KSWorkspaceURLIsHandledInternally(const std::string& url);
+// Activates the URL's application with the URL to open (in the background
+// when asked); `builder` (may be empty) finishes the request. NO when no
+// application opens it or the workspace refused.
+bool KSWorkspaceOpenURL(
+    const std::string& url, bool background,
+    const std::function<void(const std::shared_ptr<KSMainWorkspaceTransitionRequest>&)>& builder);
+
+// Why a launch may not go on (KSWorkspacePreflightApplicationLaunch).
+inline constexpr std::uint64_t kKSWorkspaceLaunchErrorSuspensionUnsupported = 1;
+inline constexpr std::uint64_t kKSWorkspaceLaunchErrorDeviceLocked = 3;
+inline constexpr std::uint64_t kKSWorkspaceLaunchErrorNotPossibleNow = 6;
+inline constexpr std::uint64_t kKSWorkspaceLaunchErrorInSetup = 7;
+
+// Whether the application may launch now; when not, `errorCode` (may be
+// null) gets one of the codes above and the reason is logged.
+bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, bool background,
+                                           const std::string& url, std::uint64_t* errorCode);
+// No car screen session can exist yet, so every application lacks car support.
+bool KSWorkspaceApplicationLacksCarSupport(const KSApplication& application);
+// The scene host holds a termination assertion for the application.
+bool KSWorkspaceApplicationHasTerminationAssertions(const KSApplication& application);
+
+// Brings the store-demo application to the front, unlocking first. NO when
+// none is installed. A failed unlock is tried again a second later, at most
+// kKSWorkspaceDemoUnlockAttempts times in all.
+inline constexpr int kKSWorkspaceDemoUnlockAttempts = 10;
+bool KSWorkspaceLaunchDemoAppIfNeeded();
+
 // The front-most application's event port is brought up to date.
 void KSWorkspaceUpdateFrontmostApplicationEventPort();
 // Stores the standby time, usage time and partial-charge flag for the next start.
 void KSWorkspaceSaveUsageDefaults();
-// The applications whose scenes are in the foreground of the main display.
-std::vector<std::shared_ptr<KSApplication>> KSWorkspaceForegroundApplications();
-// The application of the main display's primary layout role, or nullptr.
-// Applications are shown one at a time yet, so it is the first foreground one.
-std::shared_ptr<KSApplication> KSWorkspaceForegroundPrimaryApplication();
-// Ends every application process (never the shell's own) for `reason`, with
-// `report` and `description` going to the log; `completion` runs once on the
-// main queue when the last of them has ended (in the next turn when none runs).
-void KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason reason, bool report, const std::string& description,
-                                 std::function<void()> completion);

@@ -1,6 +1,9 @@
 #include "workspace/KSWorkspaceLockOut.h"
 
 #include "applications/KSApplication.h"
+#include "lock/KSDeviceLockOutController.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSActivationSettings.h"
 
 #include <algorithm>
 #include <array>
@@ -18,5 +21,22 @@ constexpr std::array<std::string_view, 4> kLockOutApplications = {
 } // namespace
 
 bool KSWorkspaceIsApplicationAllowedDuringLockOut(const KSApplication& application) {
-    return std::ranges::find(kLockOutApplications, application.bundleIdentifier()) != kLockOutApplications.end();
+    return std::ranges::find(kLockOutApplications, application.bundleIdentifier()) !=
+           kLockOutApplications.end();
+}
+
+bool KSWorkspaceShouldPreventLaunchDuringLockOut(const KSApplication* application, const std::string& url) {
+    // The telephony library's dial requests, which decide for the phone
+    // application's URLs, do not exist yet; its launches follow the last rule.
+    (void)url;
+    const auto authentication = KSUserAuthenticationController::sharedInstance();
+    if (!application || !KSDeviceLockOutController::sharedInstance()->isLockedOut() ||
+        application->isSetup()) {
+        return false;
+    }
+    if (application->boolForActivationSetting(kKSAppActivationSettingSuspended) ||
+        application->boolForActivationSetting(kKSAppActivationSettingFromLockScreenBottomCorner)) {
+        return false;
+    }
+    return authentication->isAuthenticated() || !KSWorkspaceIsApplicationAllowedDuringLockOut(*application);
 }

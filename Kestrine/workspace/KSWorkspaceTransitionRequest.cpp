@@ -51,7 +51,7 @@ KSWorkspaceTransitionRequest::KSWorkspaceTransitionRequest(ConstructionToken,
                                                            std::shared_ptr<KSMainWorkspace> workspace,
                                                            std::shared_ptr<WKSDisplay> display)
     : _display(std::move(display)), _workspace(std::move(workspace)) {
-    KS_PARAMETER_ASSERT(_workspace);
+    KS_PARAMETER_ASSERT(!_workspace.expired());
     KS_PARAMETER_ASSERT(_display);
     _appLayoutController = layoutControllerForDisplay(_display);
 }
@@ -105,7 +105,7 @@ void KSWorkspaceTransitionRequest::finalize() {
     }
     _finalized = true;
     KS_ASSERT(_display, "must have a display");
-    KS_ASSERT(_workspace, "must have a workspace");
+    KS_ASSERT(workspace(), "must have a workspace");
     const auto self = sharedFromThis<KSWorkspaceTransitionRequest>();
     if (_applicationContext) {
         _applicationContext->setRequest(self);
@@ -138,8 +138,13 @@ void KSWorkspaceTransitionRequest::_sendResult(bool finished) {
         completion(false);
         return;
     }
+    const auto workspace = this->workspace();
+    if (!workspace) {
+        completion(true);
+        return;
+    }
     // The event keeps the request until the completion has run.
-    _workspace->eventQueue()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
+    workspace->eventQueue()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
         std::string(kPostTransitionEventName),
         [request = sharedFromThis<KSWorkspaceTransitionRequest>(), completion = std::move(completion)] {
             completion(true);

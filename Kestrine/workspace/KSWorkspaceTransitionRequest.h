@@ -55,7 +55,8 @@ public:
                                  std::shared_ptr<WKSDisplay> display);
 
     const std::shared_ptr<WKSDisplay>& display() const { return _display; }
-    const std::shared_ptr<KSMainWorkspace>& workspace() const { return _workspace; }
+    // Nothing once the workspace is gone.
+    std::shared_ptr<KSMainWorkspace> workspace() const { return _workspace.lock(); }
     const std::shared_ptr<KSAlertManager>& alertManager() const { return _alertManager; }
     void setAlertManager(std::shared_ptr<KSAlertManager> alertManager) { _alertManager = std::move(alertManager); }
     const UUID& uniqueID() const { return _uniqueID; }
@@ -134,7 +135,8 @@ private:
     void _sendResult(bool finished);
 
     const std::shared_ptr<WKSDisplay> _display;
-    const std::shared_ptr<KSMainWorkspace> _workspace;
+    // Weak: the workspace keeps its current transaction, which keeps its request.
+    const std::weak_ptr<KSMainWorkspace> _workspace;
     std::shared_ptr<KSAlertManager> _alertManager;
     const UUID _uniqueID;
     std::optional<std::string> _eventLabel;

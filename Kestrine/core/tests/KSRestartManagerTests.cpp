@@ -15,6 +15,7 @@
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSystemServiceExit.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include "harness/TestEnvironment.h"
 
@@ -52,12 +53,15 @@ protected:
         WKSystemServiceSetExitFunction([this](int status) { exitStatuses.push_back(status); });
         ASSERT_FALSE(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone").has_value());
         WKDisplayManager::sharedInstance();
+        // Exits are asked for only once the shell is up.
+        KSMainWorkspace::start();
         auto state = std::make_shared<KSInitialRestartState>();
         state->setAuthenticated(true);
         state->setBootDefaults(KSDefaults::localDefaults()->bootDefaults());
         manager = std::make_shared<KSRestartManager>(state);
         manager->setDelegate(delegate);
     }
+    void TearDown() override { WKSystemServiceSetExitFunction(nullptr); }
 
     static std::shared_ptr<KSRestartTransitionRequest> request(KSRestartType type = KSRestartType::Default) {
         auto request = std::make_shared<KSRestartTransitionRequest>("tests", "update");

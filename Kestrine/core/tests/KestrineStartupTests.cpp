@@ -2,18 +2,41 @@
 #include "core/tests/KSLaunchTesting.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "assistant/KSVoiceControlController.h"
+#include "core/KSBootToNowTime.h"
+#include "core/KSDefaults.h"
+#include "core/KSExternalSetupDefaults.h"
+#include "core/KSRestartManager.h"
+#include "core/KSRestartTransitionRequest.h"
 #include "core/KSTracePointSink.h"
+#include "kestrinefoundation/KSAbstractDefaults.h"
+#include "kestrinefoundation/KSBootDefaults.h"
+#include "lock/KSDeviceLockOutController.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSBluetoothController.h"
+#include "statusbar/KSStatusBarStateAggregator.h"
+#include "update/KSSetupManager.h"
+#include "update/KSSoftwareUpdateController.h"
+#include "update/KSSyncController.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/Clock.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
+#include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
+#include "rearward/RWSBrightness.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWPluginClassRegistry.h"
 #include "sillwork/SWPluginManager.h"
+#include "simulator/SimulatedDevice.h"
+#include "welkin/WKSystemServiceExit.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +71,12 @@ std::vector<std::uint32_t> sequenceTracePoints() {
     return codes;
 }
 
+// A device whose setup is done, so the first screen is not setup.
+std::shared_ptr<Kestrine> launchSetUpKestrine() {
+    KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(true);
+    return launchKestrine();
+}
+
 std::set<std::string> pendReasons() {
     return KSAlertItemsController::sharedInstance()->forceAlertsToPendReasons();
 }
@@ -55,7 +84,7 @@ std::set<std::string> pendReasons() {
 } // namespace
 
 TEST(KestrineStartupTests, TracePointsFollowTheSequenceAndTheDeferredWorkComesAfter) {
-    launchKestrine();
+    launchSetUpKestrine();
     RunLoop::runUntilIdle();
     EXPECT_EQ(sequenceTracePoints(), kSequenceTracePoints);
 }
@@ -75,7 +104,7 @@ TEST(KestrineStartupTests, BootIsAnnouncedAfterTheLaunchAndTheEndOfStartup) {
                 systemCenter->getState("com.orvane.kestrine.finishedstartup");
         });
 
-    const auto application = launchKestrine();
+    const auto application = launchSetUpKestrine();
 
     EXPECT_TRUE(bootCompleteSeen);
     EXPECT_TRUE(launchPostedBeforeBootComplete);
@@ -88,7 +117,7 @@ TEST(KestrineStartupTests, StartupAlertsPendUntilHalfASecondAfterTheTransitionLe
     // A transaction already on the workspace queue when boot ends.
     const auto runningTransaction =
         WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason("Transaction");
-    launchKestrine();
+    launchSetUpKestrine();
     EXPECT_EQ(pendReasons(), (std::set<std::string>{"StartupTransition"}))
         << "the boot reason is lifted at the end of the sequence";
 
@@ -102,7 +131,7 @@ TEST(KestrineStartupTests, StartupAlertsPendUntilHalfASecondAfterTheTransitionLe
 }
 
 TEST(KestrineStartupTests, TheEndOfSetupRunsTheDeferredLaunchWorkAgain) {
-    launchKestrine();
+    launchSetUpKestrine();
     const auto countLaunchWork = [] {
         const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
         return std::count(codes.begin(), codes.end(), 0x2B840070u);
@@ -148,7 +177,7 @@ TEST_F(KestrineStartupPluginTests, ServiceBundlesThenBundlesLoadFromTheShellsFol
     makeBundle(otherFolder, "Intruder.servicebundle", "com.orvane.intruder", "KSStartupTestPlugin");
     ASSERT_EQ(::chmod(shellFolder.c_str(), 0755), 0);
 
-    launchKestrine();
+    launchSetUpKestrine();
     RunLoop::runUntilIdle();
 
     const auto lines = pluginLines();
@@ -173,7 +202,7 @@ TEST_F(KestrineStartupPluginTests, AFolderOthersCanWriteLoadsNothing) {
     makeBundle(shellFolder, "Zeta.servicebundle", "com.orvane.zeta", "KSStartupTestPlugin");
     ASSERT_EQ(::chmod(shellFolder.c_str(), 0777), 0);
 
-    launchKestrine();
+    launchSetUpKestrine();
     RunLoop::runUntilIdle();
 
     EXPECT_FALSE(
@@ -181,4 +210,163 @@ TEST_F(KestrineStartupPluginTests, AFolderOthersCanWriteLoadsNothing) {
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(LogLevel::Error,
                                                         "Not loading plugins from " + shellFolder +
                                                             ": the folder can be changed by others"));
+}
+
+struct KestrineStartupTransitionTests : testing::Test {
+    void SetUp() override {
+        WKSystemServiceSetExitFunction([this](int status) { exitStatuses.push_back(status); });
+    }
+    void TearDown() override { WKSystemServiceSetExitFunction(nullptr); }
+
+    static std::shared_ptr<KSBootDefaults> bootDefaults() {
+        return KSDefaults::localDefaults()->bootDefaults();
+    }
+
+    std::vector<int> exitStatuses;
+};
+
+TEST_F(KestrineStartupTransitionTests, TheRestartManagerRunsTheTransitionAndClearsTheStoredContext) {
+    bootDefaults()->setBootTransitionContext(Value{{"__reason", "update"}});
+    bootDefaults()->setComingFromUserPowerDown(true);
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+
+    const auto application = launchSetUpKestrine();
+
+    ASSERT_NE(application->restartManager(), nullptr);
+    EXPECT_EQ(application->restartManager()->delegate(), application);
+    EXPECT_EQ(application->startupTransitionDestination(), KSStartupTransitionDestination::Home);
+    EXPECT_FALSE(bootDefaults()->bootTransitionContext().isDictionary())
+        << "a crash during the first screen must not replay the context";
+    EXPECT_FALSE(bootDefaults()->comingFromUserPowerDown());
+    const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+    EXPECT_TRUE(lockScreenManager->startupTransitionWillBeginNoted());
+    EXPECT_TRUE(lockScreenManager->startupTransitionDidBeginNoted());
+}
+
+TEST_F(KestrineStartupTransitionTests, TheBootStateDecidesTheFirstScreen) {
+    struct Case {
+        const char* name;
+        bool authenticated;
+        bool blocked;
+        bool lost;
+        KSStartupTransitionDestination expected;
+    };
+    const Case cases[] = {
+        {"authenticated", true, false, false, KSStartupTransitionDestination::Home},
+        {"unauthenticated", false, false, false, KSStartupTransitionDestination::LockOut},
+        {"blocked", true, true, false, KSStartupTransitionDestination::LockOut},
+        {"lost", true, false, true, KSStartupTransitionDestination::LockOut},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SingletonRegistry::resetAll();
+        // The user powered the device down; it has no passcode.
+        bootDefaults()->setComingFromUserPowerDown(true);
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(c.authenticated);
+        KSDeviceLockOutController::sharedInstance()->setBlocked(c.blocked);
+        KSLockScreenManager::sharedInstance()->setInLostMode(c.lost);
+        EXPECT_EQ(launchSetUpKestrine()->startupTransitionDestination(), c.expected);
+        EXPECT_EQ(RWSBrightness::sharedInstance()->isAutoBrightnessEnabled(),
+                  c.expected != KSStartupTransitionDestination::LockOut)
+            << "the lock screen leaves automatic brightness as it was";
+        RunLoop::runUntilIdle();
+    }
+}
+
+TEST_F(KestrineStartupTransitionTests, ARestartRelaunchesAndTheNextBootReadsItsContext) {
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    const auto first = launchSetUpKestrine();
+    auto request = std::make_shared<KSRestartTransitionRequest>("tests", "language change");
+    request->setApplicationLaunchURL("notes://open");
+    first->restartManager()->restartWithTransitionRequest(request);
+    EXPECT_TRUE(first->restartManager()->isPendingExit());
+    EXPECT_TRUE(first->isIgnoringInteractionEvents());
+    EXPECT_EQ(exitStatuses, (std::vector<int>{static_cast<int>(WKSystemServiceExitCode::Relaunch)}));
+    EXPECT_EQ(bootDefaults()->bootTransitionContext()["__reason"], Value("language change"));
+
+    // The supervisor starts the shell again over the same home.
+    SingletonRegistry::resetAll();
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    const auto second = launchSetUpKestrine();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->startupTransitionDestination(), KSStartupTransitionDestination::Application);
+    const auto chosen =
+        TestEnvironment::logs().recordsContaining("Startup transition destination: Application");
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_NE(chosen.front().message.find("language change"), std::string::npos);
+    EXPECT_FALSE(bootDefaults()->bootTransitionContext().isDictionary());
+}
+
+TEST(KestrineStartupStatusBarTests, StatusBarChangesOfTheWholeBootReachTheStatusBarTogether) {
+    bool coalescingAtBootComplete = false;
+    const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
+        "KSBootCompleteNotification", nullptr, nullptr, [&](const Notification&) {
+            coalescingAtBootComplete = KSStatusBarStateAggregator::sharedInstance()->isCoalescing();
+        });
+    const auto application = launchSetUpKestrine();
+    EXPECT_TRUE(coalescingAtBootComplete);
+    EXPECT_FALSE(KSStatusBarStateAggregator::sharedInstance()->isCoalescing());
+    const auto backstop = application->showStatusBarAssertion();
+    ASSERT_NE(backstop, nullptr);
+    EXPECT_FALSE(backstop->statusBarHidden());
+    EXPECT_EQ(backstop->level(), 0);
+    EXPECT_EQ(backstop->reason(), "show on homescreen backstop");
+    NotificationCenter::defaultCenter()->removeObserver(observer);
+}
+
+struct KestrineBootTimeTests : testing::Test {};
+
+TEST_F(KestrineBootTimeTests, TheBootTimeIsWrittenToTheShellsOwnFolderOnlyWhenAskedFor) {
+    launchSetUpKestrine();
+    EXPECT_FALSE(FileManager::fileExists(KSBootToNowTimePath()));
+
+    SingletonRegistry::resetAll();
+    ASSERT_TRUE(UserDefaults::forDomain(KSDefaultsDomain)
+                    ->setObjectForKey(Value(true), "recordBootTimeTillDidFinishLaunching"));
+    RunLoop::advance(12.5);
+    launchSetUpKestrine();
+
+    EXPECT_EQ(FileManager::deletingLastPathComponent(KSBootToNowTimePath()),
+              FileManager::join(FileManager::libraryDirectory(), "Kestrine"));
+    const auto record = PropertyList::readFile(KSBootToNowTimePath());
+    ASSERT_TRUE(record) << record.error->message;
+    EXPECT_EQ(record.value["bootToNowTimeInSeconds"], Value(Clock::current().mediaTime()));
+    EXPECT_EQ(record.value["timeWhenFinishedBooting"], Value(Clock::current().now().timeIntervalSince1970()));
+}
+
+TEST(KestrineDeferredItemsTests, BluetoothIsWatchedOnlyOnADeviceWithBluetooth) {
+    for (const bool hasBluetooth : {false, true}) {
+        SCOPED_TRACE(hasBluetooth);
+        SingletonRegistry::resetAll();
+        DeviceProfile device;
+        device.capabilities = Value{{"bluetooth", Value(hasBluetooth)}};
+        SimulatedDevice::sharedInstance()->setProfile(device);
+        launchSetUpKestrine();
+        RunLoop::runUntilIdle();
+        const auto bluetooth = KSBluetoothController::sharedInstanceIfExists();
+        EXPECT_EQ(bluetooth != nullptr && bluetooth->isWatchingForDevices(), hasBluetooth);
+        EXPECT_TRUE(KSSyncController::sharedInstance()->isObserving());
+        EXPECT_NE(KSSoftwareUpdateController::sharedInstanceIfExists(), nullptr);
+        EXPECT_TRUE(KSVoiceControlController::sharedInstance()->isConfigured());
+    }
+}
+
+TEST(KestrineStartupSetupTests, AFirstScreenOfSetupHoldsTheDeferredLaunchWorkUntilSetupEnds) {
+    DeviceProfile device;
+    ApplicationProfile setupApplication;
+    setupApplication.bundleIdentifier = std::string(KSSetupManager::kSetupApplicationBundleIdentifier);
+    device.applications.push_back(setupApplication);
+    SimulatedDevice::sharedInstance()->setProfile(device);
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    const auto countLaunchWork = [] {
+        const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+        return std::count(codes.begin(), codes.end(), 0x2B840070u);
+    };
+
+    const auto application = launchKestrine();
+
+    EXPECT_EQ(application->startupTransitionDestination(), KSStartupTransitionDestination::Setup);
+    EXPECT_EQ(countLaunchWork(), 0);
+    NotificationCenter::defaultCenter()->post("KSSetupGreetelCompletedNotification");
+    EXPECT_EQ(countLaunchWork(), 1);
 }

@@ -1,30 +1,184 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "lock/KSDeviceLockOutController.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "update/KSSetupManager.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "foundation/SingletonRegistry.h"
+#include "harness/TestEnvironment.h"
+#include "welkin/WKSOpenApplication.h"
+#include "welkin/WKWorkspaceEventQueue.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-TEST(KSWorkspaceFunctionsTests, URLsWithoutAnApplicationSayWhy) {
+namespace {
+
+// The setup application is installed and the device not set up yet.
+bool enterSetupMode() {
+    return KSSetupManager::sharedInstance()->updateInSetupMode();
+}
+
+// A system application: only they may declare tags or always launch suspended.
+ApplicationProfile systemApplicationWithInfo(const std::string& bundleIdentifier, const std::string& key,
+                                             Value value) {
+    auto profile = KSWorkspaceTestingApplications::application(bundleIdentifier);
+    profile.type = 1;
+    profile.infoDictionary.set(key, std::move(value));
+    return profile;
+}
+
+class KSWorkspaceFunctionsTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry = KSWorkspaceTestingApplications::install(
+            {KSWorkspaceTestingApplications::application("com.example.notes"),
+             KSWorkspaceTestingApplications::application("com.orvane.calculator"),
+             systemApplicationWithInfo("com.orvane.secret", "KSAppTags", Value::array({"hidden"})),
+             systemApplicationWithInfo("com.example.player", "TKApplicationSuspendingUnsupported",
+                                       Value(true)),
+             systemApplicationWithInfo("com.example.agent", "KSLaunchSuspendedAlways", Value(true)),
+             KSWorkspaceTestingApplications::application(
+                 std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
+            false);
+        KSMainWorkspace::start();
+    }
+
+    std::shared_ptr<KSApplication> application(const std::string& bundleIdentifier) const {
+        return registry->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+
+    std::shared_ptr<KSApplicationController> registry;
+};
+
+} // namespace
+
+TEST_F(KSWorkspaceFunctionsTests, URLsResolveToTheApplicationTheyNameOrSayWhyNot) {
     using R = KSWorkspaceURLLookupResult;
     const std::vector<std::pair<std::string, R>> cases = {
+        {"search://com.example.notes/query", R::Found},
+        {"SEARCH://com.example.notes", R::Found},
+        {"search://com.example.missing", R::NoApplicationForIdentifier},
         {"", R::MalformedURL},
         {"no scheme", R::MalformedURL},
         {":nothing", R::MalformedURL},
         {"1tel:123", R::MalformedURL},
-        {"search:", R::MalformedURL},
-        {"SEARCH:///path", R::MalformedURL},
-        {"search://host/path", R::NoApplicationForScheme},
+        {"search:", R::NoApplicationForScheme},
         {"notes:open", R::NoApplicationForScheme},
         {"x-test+a.b:1", R::NoApplicationForScheme},
+        // Search finds no application the user may not see.
+        {"search://com.orvane.secret", R::Restricted},
     };
     for (const auto& [url, expected] : cases) {
+        SCOPED_TRACE(url);
         R result = R::Found;
-        std::string resolved = "unchanged";
-        EXPECT_EQ(KSWorkspaceApplicationIdentifierForURL(url, &result, false, &resolved), std::nullopt)
-            << url;
-        EXPECT_EQ(result, expected) << url;
-        EXPECT_EQ(resolved, "unchanged") << url;
-        EXPECT_FALSE(KSWorkspaceURLIsHandledInternally(url)) << url;
+        std::string effective = "unchanged";
+        const auto found = KSWorkspaceApplicationForURL(url, &result, false, &effective);
+        EXPECT_EQ(result, expected);
+        EXPECT_EQ(found != nullptr, expected == R::Found);
+        EXPECT_EQ(effective, expected == R::Found ? url : std::string("unchanged"));
     }
+    EXPECT_FALSE(
+        TestEnvironment::logs()
+            .recordsContaining("Unable to launch url search://com.orvane.secret due to restrictions on "
+                               "com.orvane.secret")
+            .empty());
+    EXPECT_FALSE(KSWorkspaceOpenURL("search://com.orvane.secret", false, nullptr));
+}
+
+TEST_F(KSWorkspaceFunctionsTests, ThePreflightRefusesLaunchesThatMayNotGoOnNow) {
+    struct Case {
+        const char* name;
+        const char* application;
+        bool background;
+        std::function<void()> arrange;
+        std::uint64_t code; // 0: the launch may go on
+    };
+    const auto setup = [] { ASSERT_TRUE(enterSetupMode()); };
+    const auto lockedOut = [] { KSDeviceLockOutController::sharedInstance()->setLockedOut(true); };
+    const std::vector<Case> cases = {
+        {"plain launch", "com.example.notes", false, nullptr, 0},
+        {"during setup", "com.example.notes", false, setup, 7},
+        {"background launch without a URL during setup", "com.example.notes", true, setup, 0},
+        {"uninstalled", "com.example.notes", false,
+         [this] { application("com.example.notes")->prepareForUninstallation(); }, 6},
+        {"always suspended, in the background, while uninstalled and in setup", "com.example.agent", true,
+         [this, setup] {
+             setup();
+             application("com.example.agent")->prepareForUninstallation();
+         },
+         0},
+        {"suspended launch of an application that cannot be suspended", "com.example.player", true, nullptr,
+         1},
+        {"locked out", "com.example.notes", false, lockedOut, 3},
+        {"locked out, from the lock screen's corner", "com.example.notes", false,
+         [this, lockedOut] {
+             lockedOut();
+             application("com.example.notes")
+                 ->setFlagForActivationSetting(SWSettingFlagYes,
+                                               kKSAppActivationSettingFromLockScreenBottomCorner);
+         },
+         0},
+        {"locked out, an application allowed during lock-out", "com.orvane.calculator", false, lockedOut, 0},
+        {"locked out and authenticated: every launch is refused", "com.orvane.calculator", false,
+         [lockedOut] {
+             lockedOut();
+             KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+         },
+         3},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        SingletonRegistry::resetAll();
+        SetUp();
+        if (testCase.arrange) {
+            testCase.arrange();
+        }
+        std::uint64_t code = 0;
+        EXPECT_EQ(KSWorkspacePreflightApplicationLaunch(*application(testCase.application),
+                                                        testCase.background, "", &code),
+                  testCase.code == 0);
+        EXPECT_EQ(code, testCase.code);
+    }
+}
+
+TEST_F(KSWorkspaceFunctionsTests, ALaunchThatFailsPreflightReportsItsCodeAndIsNeverQueued) {
+    ASSERT_TRUE(enterSetupMode());
+    std::optional<std::int64_t> code;
+    EXPECT_FALSE(KSWorkspaceActivateApplicationWithActions(
+        application("com.example.notes"), {},
+        [&code](const std::shared_ptr<const WKSOpenApplicationError>& error) {
+            code = error ? static_cast<std::int64_t>(error->code()) : 0;
+        }));
+    EXPECT_EQ(code, 7);
+    EXPECT_FALSE(KSMainWorkspace::sharedInstance()->eventQueue()->hasEventWithPrefix("ActivateApplication"));
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("was declined: Failed preflight").empty());
+}
+
+TEST_F(KSWorkspaceFunctionsTests, NothingIsInFrontOfAnEmptyMainDisplay) {
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), nullptr);
+    EXPECT_EQ(KSWorkspaceSideApplication(), nullptr);
+    EXPECT_FALSE(KSWorkspaceMainDisplayHasForegroundApplications());
+    EXPECT_TRUE(KSWorkspaceForegroundApplications().empty());
+    EXPECT_EQ(KSWorkspaceOccludedForegroundApplications(), std::nullopt);
+}
+
+TEST_F(KSWorkspaceFunctionsTests, TheDemoApplicationLaunchesOnlyWhenInstalled) {
+    EXPECT_FALSE(KSWorkspaceLaunchDemoAppIfNeeded());
+
+    SingletonRegistry::resetAll();
+    KSWorkspaceTestingApplications::install(
+        {KSWorkspaceTestingApplications::application("com.orvane.DemoLoop")}, false);
+    KSMainWorkspace::start();
+    EXPECT_TRUE(KSWorkspaceLaunchDemoAppIfNeeded());
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Executing request: ").empty());
+    EXPECT_FALSE(TestEnvironment::logs()
+                     .recordsContaining("eventLabel = ActivateApplication = com.orvane.DemoLoop")
+                     .empty());
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <cstdint>
+#include <memory>
+
+// The user session the shell runs in. On a shared device the login window
+// runs in a session of its own, the login session; every other device has
+// one ordinary session. A registry singleton; main thread only.
+class KSUserSessionController final : public Object {
+public:
+    // The session type of an educational shared device.
+    static constexpr std::int64_t kEducationalSessionType = 2;
+
+    static std::shared_ptr<KSUserSessionController> sharedInstance();
+    static std::shared_ptr<KSUserSessionController> sharedInstanceIfExists();
+
+    KSUserSessionController() = default;
+
+    std::int64_t sessionType() const { return _sessionType; }
+    void setSessionType(std::int64_t sessionType) { _sessionType = sessionType; }
+    // Whether the session's user is the login user of a shared device.
+    bool isLoginSession() const { return _loginSession; }
+    void setLoginSession(bool loginSession) { _loginSession = loginSession; }
+
+private:
+    std::int64_t _sessionType = 0;
+    bool _loginSession = false;
+};

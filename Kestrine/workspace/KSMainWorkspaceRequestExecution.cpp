@@ -1,0 +1,241 @@
+// The road of one request through the main workspace: preflight, its event on
+// the workspace queue, and the checks made when that event runs.
+#include "workspace/KSMainWorkspace.h"
+
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "assistant/KSPolicyAggregator.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "lock/KSLockScreenManager.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspaceTransaction.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceLog.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/Clock.h"
+#include "sillwork/SWDescriptionBuilder.h"
+#include "sillwork/SWEventQueueEvent.h"
+#include "welkin/WKWorkspaceEventQueue.h"
+#include "welkin/WKWorkspaceLog.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr const char* kPreflightFailureReason = "Application failed preflight checks";
+
+// The activation settings that tell where a request comes from, in the order
+// they are asked, with the source each stands for.
+constexpr std::array<std::pair<std::uint32_t, KSActivationSource>, 15> kSourceSettings = {{
+    {kKSAppActivationSettingFromLocked, KSActivationSource::LockScreen},
+    {kKSAppActivationSettingFromPellis, KSActivationSource::Pellis},
+    {kKSAppActivationSettingFromQuesa, KSActivationSource::Quesa},
+    {kKSAppActivationSettingFromWidget, KSActivationSource::Widget},
+    {kKSAppActivationSettingFromBanner, KSActivationSource::Banner},
+    {kKSAppActivationSettingFromBulletinList, KSActivationSource::NotificationCenter},
+    {kKSAppActivationSettingFromAssistant, KSActivationSource::Veska},
+    {kKSAppActivationSettingFromCorvid, KSActivationSource::Corvid},
+    {kKSAppActivationSettingFromCC, KSActivationSource::ControlCenter},
+    {kKSAppActivationSettingFromLockScreenBottomCorner, KSActivationSource::LockScreenCorner},
+    {kKSAppActivationSettingFromHomeScreen, KSActivationSource::HomeScreen},
+    {kKSAppActivationSettingFromSystemGesture, KSActivationSource::SystemGesture},
+    {kKSAppActivationSettingFromBreadcrumb, KSActivationSource::Breadcrumb},
+    {kKSAppActivationSettingFromCommandTab, KSActivationSource::CommandTab},
+    {kKSAppActivationSettingFromSystemServiceRequest, KSActivationSource::WKSystemService},
+}};
+
+std::vector<std::shared_ptr<KSWorkspaceApplication>>
+applicationsOf(const KSMainWorkspaceTransitionRequest& request) {
+    const auto& context = request.applicationContext();
+    return context ? context->applications() : std::vector<std::shared_ptr<KSWorkspaceApplication>>{};
+}
+
+} // namespace
+
+bool KSMainWorkspace::_executeTransitionRequestOptionsValidator(const Request& request, std::uint64_t options,
+                                                                Validator validator) {
+    KS_ASSERT_MAIN_THREAD();
+    KS_PARAMETER_ASSERT(request);
+    (void)options;
+    WKLogWorkspace().info("Executing request: %@", request->succinctDescription());
+    if (!_preflightTransitionRequest(request)) {
+        request->declineWithReason("Failed preflight");
+        return false;
+    }
+    const double requestTime = Clock::current().now().timeIntervalSinceReferenceDate();
+    _determineSourceForTransitionRequest(request);
+
+    const bool background = request->applicationContext() && request->applicationContext()->isBackground();
+    std::shared_ptr<KSWorkspaceTransaction> transaction = _currentTransaction;
+    const bool absorbable =
+        !background && transaction && transaction->canPerformAdditionalTransition(request);
+    const auto event = _eventForRequest(request, absorbable, transaction, std::move(validator), requestTime);
+    if (absorbable || background) {
+        if (background) {
+            WKLogWorkspace().log("Executing suspended-activation immediately: %{public}@", event->name());
+        }
+        event->execute();
+    } else {
+        _eventQueue->executeOrAppendEvent(event);
+    }
+    return true;
+}
+
+std::shared_ptr<SWEventQueueEvent>
+KSMainWorkspace::_eventForRequest(const Request& request, bool absorbable,
+                                  std::shared_ptr<KSWorkspaceTransaction> transaction, Validator validator,
+                                  double requestTime) {
+    std::string name = request->eventLabel().value_or(request->succinctDescription());
+    std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+    return SWEventQueueEvent::eventWithNameHandler(
+        std::move(name), [weakSelf, request, absorbable, transaction = std::move(transaction),
+                          validator = std::move(validator), requestTime] {
+            if (const auto workspace = weakSelf.lock()) {
+                workspace->_runRequestEvent(request, absorbable, transaction, validator, requestTime);
+            }
+        });
+}
+
+void KSMainWorkspace::_runRequestEvent(const Request& request, bool absorbable,
+                                       const std::shared_ptr<KSWorkspaceTransaction>& transaction,
+                                       const Validator& validator, double requestTime) {
+    if (absorbable) {
+        transaction->prepareToPerformAdditionalTransition(request);
+    }
+    const auto decline = [&](const std::string& reason) {
+        request->declineWithReason(reason);
+        if (absorbable) {
+            transaction->cancelAdditionalTransition(request);
+        }
+    };
+    if (validator) {
+        if (!validator(request)) {
+            decline("Vetoed by request validator.");
+            return;
+        }
+        // The validator may have changed where the request comes from.
+        _determineSourceForTransitionRequest(request);
+    }
+    if (!KSPolicyAggregator::sharedInstance()->allowsTransitionRequest(*request)) {
+        decline("Vetoed by policy aggregator.");
+        return;
+    }
+    if (!_checkApplicationsOfRequest(request, requestTime)) {
+        if (absorbable) {
+            transaction->cancelAdditionalTransition(request);
+        }
+        return;
+    }
+    if (absorbable) {
+        KSWorkspaceLogTransactionMessage(
+            "Current transaction (%{public}@) will perform additional transition: %{public}@",
+            SWDescriptionBuilder::descriptionForObject(transaction), *request);
+        transaction->performAdditionalTransition(request);
+        return;
+    }
+    const auto& alertContext = request->alertContext();
+    const bool activatesAlert = alertContext && alertContext->alertToActivate();
+    if (!activatesAlert && KSLockScreenManager::sharedInstance()->handleTransitionRequest(request)) {
+        request->declineWithReason("Lock screen handled request");
+        return;
+    }
+    if (!_executeTransitionRequestWithProvider(request)) {
+        request->declineWithReason("No transaction created");
+    }
+}
+
+bool KSMainWorkspace::_checkApplicationsOfRequest(const Request& request, double requestTime) const {
+    const auto registry = KSApplicationController::sharedInstance();
+    for (const auto& item : applicationsOf(*request)) {
+        auto application = registry->applicationWithBundleIdentifier(item->bundleIdentifier().value_or(""));
+        item->setApplication(application);
+        const std::string identifier = item->bundleIdentifier().value_or("(null)");
+        if (!application || application->isUninstalled()) {
+            KSLogCommon().error("Application %{public}@ cannot be launched because it has been uninstalled.",
+                                identifier);
+            request->applicationContext()->sendActivationResultErrorCodeReason(
+                4, "application has been uninstalled");
+            request->declineWithReason("App is uninstalled");
+            return false;
+        }
+        if (KSWorkspaceApplicationHasTerminationAssertions(*application)) {
+            KSLogCommon().error("Application %{public}@ cannot be launched because it has outstanding "
+                                "termination assertions.",
+                                identifier);
+            request->applicationContext()->sendActivationResultErrorCodeReason(
+                6, "App has outstanding termination assertions");
+            request->declineWithReason("App has outstanding termination assertions");
+            return false;
+        }
+        item->setObjectForActivationSetting(Value(requestTime), kKSAppActivationSettingUserLaunchEventTime);
+    }
+    return true;
+}
+
+bool KSMainWorkspace::_executeTransitionRequestWithProvider(const Request& request) {
+    const auto& provider = request->transactionProvider();
+    std::shared_ptr<KSWorkspaceTransaction> transaction = provider ? provider(request) : nullptr;
+    if (!transaction) {
+        return false;
+    }
+    setCurrentTransaction(transaction);
+    return true;
+}
+
+bool KSMainWorkspace::_preflightTransitionRequest(const Request& request) const {
+    const auto& context = request->applicationContext();
+    if (!context) {
+        return true;
+    }
+    const bool background = context->isBackground();
+    const auto foreground = KSWorkspaceForegroundApplications();
+    std::uint64_t errorCode = 0;
+    for (const auto& item : context->applications()) {
+        const auto& application = item->application();
+        if (!application) {
+            continue;
+        }
+        if (errorCode == 0) {
+            const bool inForeground = std::ranges::find(foreground, application) != foreground.end();
+            const Value url = item->objectForActivationSetting(kKSAppActivationSettingURL);
+            if (inForeground ||
+                KSWorkspacePreflightApplicationLaunch(*application, background,
+                                                      url.stringValue(std::string_view()), &errorCode)) {
+                continue;
+            }
+        }
+        // The failing application and every later one start afresh next time.
+        if (!application->isRunning()) {
+            application->clearStateSettings();
+        }
+        application->clearActivationSettings();
+        application->clearProcessSettings();
+    }
+    if (errorCode != 0) {
+        context->sendActivationResultErrorCodeReason(static_cast<std::int64_t>(errorCode),
+                                                     kPreflightFailureReason);
+        return false;
+    }
+    return true;
+}
+
+void KSMainWorkspace::_determineSourceForTransitionRequest(const Request& request) const {
+    if (request->source() != KSActivationSource::Unspecified) {
+        return;
+    }
+    for (const auto& item : applicationsOf(*request)) {
+        for (const auto& [setting, source] : kSourceSettings) {
+            if (item->boolForActivationSetting(setting)) {
+                request->setSource(source);
+                return;
+            }
+        }
+    }
+}
