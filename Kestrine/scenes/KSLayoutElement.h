@@ -15,8 +15,8 @@ class KSLayoutElement final : public Object, public KSLayoutElementDescriptor, p
 public:
     // The descriptor's identifier, roles, attributes, view controller and
     // generator, in `role`.
-    static std::shared_ptr<KSLayoutElement> elementWithDescriptorRole(const KSLayoutElementDescriptor& descriptor,
-                                                                      KSLayoutRole role);
+    static std::shared_ptr<KSLayoutElement>
+    elementWithDescriptorRole(const KSLayoutElementDescriptor& descriptor, KSLayoutRole role);
 
     KSLayoutElement(std::optional<std::string> identifier, KSLayoutRole role, KSLayoutRoleMask supportedRoles,
                     KSLayoutAttributes attributes, std::string viewControllerClass,
@@ -34,8 +34,17 @@ public:
     // without a generator or identifier, or when the generator makes none.
     std::shared_ptr<KSWorkspaceEntity> workspaceEntity() const;
 
+    // Same identifier, role, roles, attributes and view controller; the
+    // generator takes no part.
+    bool isEqual(const Object& other) const override;
+    std::size_t hash() const override;
+
     std::string description() const override { return descriptionWithMultilinePrefix({}); }
+    // "identifier" and "role".
     SWDescriptionBuilder succinctDescriptionBuilder() const override;
+    // Adds "supportedRoles", "attributes" and "viewControllerClass".
+    SWDescriptionBuilder
+    descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
 
 private:
     const std::optional<std::string> _identifier;

@@ -20,14 +20,15 @@ constexpr std::array<RoleNames, 6> kRoleNames = {{
     {"KSLayoutExternalInactiveSideRole", "externally-managed-side"},
 }};
 
-const RoleNames& namesForRole(KSLayoutRole role) {
+const RoleNames* namesForRole(KSLayoutRole role) {
     const auto index = static_cast<std::int64_t>(role);
-    return index >= 0 && index < static_cast<std::int64_t>(kRoleNames.size()) ? kRoleNames[index]
-                                                                               : kRoleNames[0];
+    return index >= 0 && index < static_cast<std::int64_t>(kRoleNames.size()) ? &kRoleNames[index] : nullptr;
 }
 
-std::string joinedOrNone(const std::vector<std::string_view>& names) {
-    if (names.empty()) {
+// "none" for an empty mask; otherwise the names, which a mask of only
+// undefined bits leaves empty.
+std::string joinedOrNone(std::uint64_t mask, const std::vector<std::string_view>& names) {
+    if (mask == 0) {
         return "none";
     }
     std::string joined;
@@ -40,7 +41,8 @@ std::string joinedOrNone(const std::vector<std::string_view>& names) {
     return joined;
 }
 
-void enumerateRoles(std::int64_t first, std::int64_t last, const std::function<void(KSLayoutRole role)>& block) {
+void enumerateRoles(std::int64_t first, std::int64_t last,
+                    const std::function<void(KSLayoutRole role)>& block) {
     if (!block) {
         return;
     }
@@ -52,19 +54,40 @@ void enumerateRoles(std::int64_t first, std::int64_t last, const std::function<v
 } // namespace
 
 std::string KSStringFromLayoutRole(KSLayoutRole role) {
-    return std::string(namesForRole(role).key);
+    const RoleNames* names = namesForRole(role);
+    return std::string(names ? names->key : kRoleNames[0].key);
+}
+
+KSLayoutRole KSLayoutRoleFromString(std::string_view string) {
+    KSLayoutRole found = KSLayoutRole::Undefined;
+    KSEnumerateLayoutRoles([&](KSLayoutRole role) {
+        if (namesForRole(role)->key == string) {
+            found = role;
+        }
+    });
+    return found;
+}
+
+bool KSLayoutRoleIsValid(KSLayoutRole role) {
+    return KSLayoutRoleMaskForRole(role) != 0;
 }
 
 std::string KSLayoutRoleDescription(KSLayoutRole role) {
-    return std::string(namesForRole(role).shortName);
+    const RoleNames* names = namesForRole(role);
+    return names ? std::string(names->shortName) : std::string();
 }
 
 void KSEnumerateLocalLayoutRoles(const std::function<void(KSLayoutRole role)>& block) {
     enumerateRoles(1, 3, block);
 }
 
+void KSEnumerateExternalLayoutRoles(const std::function<void(KSLayoutRole role)>& block) {
+    enumerateRoles(4, 5, block);
+}
+
 void KSEnumerateLayoutRoles(const std::function<void(KSLayoutRole role)>& block) {
-    enumerateRoles(1, 5, block);
+    KSEnumerateLocalLayoutRoles(block);
+    KSEnumerateExternalLayoutRoles(block);
 }
 
 KSLayoutRoleMask KSLayoutRoleMaskForRole(KSLayoutRole role) {
@@ -81,10 +104,21 @@ std::string KSLayoutRoleMaskDescription(KSLayoutRoleMask mask) {
     std::vector<std::string_view> names;
     KSEnumerateLayoutRoles([&](KSLayoutRole role) {
         if (KSLayoutRoleMaskContainsRole(mask, role)) {
-            names.push_back(namesForRole(role).shortName);
+            names.push_back(namesForRole(role)->shortName);
         }
     });
-    return joinedOrNone(names);
+    return joinedOrNone(mask, names);
+}
+
+std::int64_t KSDisplayLayoutRoleForLayoutRole(KSLayoutRole role) {
+    switch (role) {
+    case KSLayoutRole::Primary:
+        return 1;
+    case KSLayoutRole::Side:
+        return 2;
+    default:
+        return 0;
+    }
 }
 
 std::string KSStringForLayoutAttributes(KSLayoutAttributes attributes) {
@@ -95,5 +129,5 @@ std::string KSStringForLayoutAttributes(KSLayoutAttributes attributes) {
     if (attributes & KSLayoutAttributeDynamicResizing) {
         names.push_back("dynamicResizing");
     }
-    return joinedOrNone(names);
+    return joinedOrNone(attributes, names);
 }

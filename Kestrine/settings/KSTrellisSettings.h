@@ -2,9 +2,19 @@
 
 #include "settings/KSUISettingsSubclass.h"
 
-// The tunable settings of side-by-side multitasking. So far it has no values of its own.
+// The tunable settings of side-by-side multitasking. Each switch only counts
+// while the workspace's side-by-side switch is on.
 class KSTrellisSettings : public KSUISettingsSubclass<KSTrellisSettings> {
 public:
-    // Does not call KSUISettings's, so the object does not follow prototyping changes.
-    void setDefaultValues() override {}
+    Setting<bool> enableSideApps{this, "enableSideApps"};
+    Setting<bool> enablePinningSideApps{this, "enablePinningSideApps"};
+    Setting<bool> enableBreadcrumbs{this, "enableBreadcrumbs"};
+
+    // Every switch on. Does not call KSUISettings's, so the object does not
+    // follow prototyping changes.
+    void setDefaultValues() override {
+        enableSideApps = true;
+        enablePinningSideApps = true;
+        enableBreadcrumbs = true;
+    }
 };
