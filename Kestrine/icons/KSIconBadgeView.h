@@ -1,0 +1,81 @@
+#pragma once
+
+#include "icons/KSIconAccessoryImage.h"
+#include "icons/KSIconAccessoryView.h"
+#include "toolkit/TKView.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class KSDarkeningImageView;
+class TKFont;
+
+// The red marker at an icon's upper trailing corner showing its badge text:
+// a background circle stretched for long texts and a bitmap of the text, both
+// shared by every badge of the class. It zooms in when a text arrives, zooms
+// out when it goes away and crossfades when the text changes; at most one
+// change runs and at most one waits.
+class KSIconBadgeView : public TKView, public KSIconAccessoryView {
+public:
+    static constexpr double kAnimationDuration = 0.3;
+    static constexpr const char* kBackgroundKey = "BadgeBackground";
+
+    KSIconBadgeView();
+    ~KSIconBadgeView() override;
+
+    // The text bitmap (plain and highlighted when present) and the
+    // background, each one checkout to give back with checkinValues; nothing
+    // when the icon's text makes no bitmap.
+    static std::vector<std::shared_ptr<KSIconAccessoryImage>>
+    checkoutAccessoryImagesForIconLocation(const KSIcon& icon, KSIconLocation location);
+
+    void configureForIconLocationHighlighted(const KSIcon& icon, KSIconLocation location, bool highlighted) override;
+    void configureAnimatedForIconLocationHighlightedWithPreparationAnimationCompletion(
+        const KSIcon& icon, KSIconLocation location, bool highlighted, Block preparation, Block animation,
+        Completion completion) override;
+    Point accessoryOriginForIconBounds(const Rect& iconBounds) const override;
+    bool displayingAccessory() const override { return _displayingAccessory; }
+    void setAccessoryBrightness(double brightness) override;
+    void prepareForReuse() override;
+    void layoutSubviews() override;
+
+    const std::optional<std::string>& text() const { return _text; }
+    bool isAnimating() const { return _animating; }
+    bool hasQueuedAnimation() const { return static_cast<bool>(_queuedAnimation); }
+    const std::shared_ptr<KSDarkeningImageView>& _backgroundView() const { return _backgroundImageView; }
+    const std::shared_ptr<KSDarkeningImageView>& _textView() const { return _textImageView; }
+
+    static std::shared_ptr<const TKFont> _textFont();
+    static double _maxTextWidth();
+    static Point _textOffset();
+    static double _textPadding();
+    static Point _overhang();
+    static std::shared_ptr<KSIconAccessoryImage> _createImageForTextHighlighted(const std::optional<std::string>& text,
+                                                                                 bool highlighted);
+    static std::shared_ptr<KSIconAccessoryImage> _checkoutImageForTextHighlighted(const std::optional<std::string>& text,
+                                                                                   bool highlighted);
+    static std::shared_ptr<KSIconAccessoryImage> _checkoutBackgroundImage();
+    // The background circle's diameter.
+    static double _backgroundDiameter();
+
+private:
+    void _installBackgroundViewIfNeeded();
+    void _configureAnimatedForTextHighlightedWithPreparationAnimationCompletion(
+        const std::optional<std::string>& text, bool highlighted, Block preparation, Block animation,
+        Completion completion);
+    void _resizeForTextImage(const std::shared_ptr<KSIconAccessoryImage>& textImage);
+    void _clearText();
+    void _placeTextView(KSDarkeningImageView& view) const;
+
+    std::optional<std::string> _text;
+    std::shared_ptr<KSIconAccessoryImage> _textImage;
+    std::shared_ptr<KSIconAccessoryImage> _backgroundImage;
+    std::shared_ptr<KSDarkeningImageView> _backgroundImageView;
+    std::shared_ptr<KSDarkeningImageView> _textImageView;
+    std::shared_ptr<KSDarkeningImageView> _incomingTextView;
+    bool _animating = false;
+    std::function<void()> _queuedAnimation;
+    bool _displayingAccessory = false;
+};

@@ -1,0 +1,61 @@
+#include "icons/KSIconBlurryBackgroundView.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "graphics/TKImage.h"
+#include "icons/KSIconWallpaperBackgroundProvider.h"
+#include "toolkit/TKLayer.h"
+
+KSIconBlurryBackgroundView::KSIconBlurryBackgroundView(const Rect& frame) : TKView(frame) {
+    KSIconWallpaperBackgroundProvider::sharedInstance()->addClient(this);
+}
+
+KSIconBlurryBackgroundView::~KSIconBlurryBackgroundView() {
+    if (auto provider = KSIconWallpaperBackgroundProvider::sharedInstanceIfExists()) provider->removeClient(this);
+}
+
+void KSIconBlurryBackgroundView::setWallpaperRelativeCenter(const Point& center) {
+    const Rect size = bounds();
+    const Rect relative = Rect::make(center.x - size.width() / 2, center.y - size.height() / 2, size.width(),
+                                     size.height());
+    if (relative == _wallpaperRelativeBounds) return;
+    _wallpaperRelativeBounds = relative;
+    if (_suppressesExternalUpdates) return;
+    KSIconWallpaperBackgroundProvider::sharedInstance()->noteClientWallpaperRelativeBoundsDidChange(this);
+}
+
+void KSIconBlurryBackgroundView::setSuppressesExternalUpdates(bool suppresses) {
+    if (suppresses != _suppressesExternalUpdates) {
+        auto provider = KSIconWallpaperBackgroundProvider::sharedInstance();
+        if (suppresses) provider->removeClient(this);
+        else provider->addClient(this);
+    }
+    _suppressesExternalUpdates = suppresses;
+}
+
+void KSIconBlurryBackgroundView::setWantsBlurEvaluator(WantsBlurEvaluator evaluator) {
+    _wantsBlurEvaluator = std::move(evaluator);
+    if (!_suppressesExternalUpdates) KSIconWallpaperBackgroundProvider::sharedInstance()->addClient(this);
+}
+
+bool KSIconBlurryBackgroundView::wantsBlur(const KSIconColorSettings& settings) const {
+    return _wantsBlurEvaluator ? _wantsBlurEvaluator(settings) : true;
+}
+
+void KSIconBlurryBackgroundView::setWallpaperBackgroundRectForContentsWithFallbackColor(
+    const Rect& rect, const std::shared_ptr<TKImage>& contents, const std::shared_ptr<const TKColor>& fallbackColor) {
+    auto plate = layer();
+    plate->setBackgroundColor(fallbackColor);
+    plate->setContents(contents);
+    plate->setContentsRect(rect.isNull() ? Rect::make(0, 0, 1, 1) : rect);
+}
+
+void KSIconBlurryBackgroundView::setBlurring(bool blurring) {
+    if (blurring == _isBlurring) return;
+    _isBlurring = blurring;
+    if (auto observer = _observer.lock()) observer->blurryBackgroundViewDidChangeWhetherBlurring(*this);
+}
+
+void KSIconBlurryBackgroundView::didAddSubview(const std::shared_ptr<TKView>& subview) {
+    TKView::didAddSubview(subview);
+    RaiseInternalInconsistency("KSIconBlurryBackgroundViews cannot have subviews.");
+}
