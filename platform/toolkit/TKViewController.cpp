@@ -3,6 +3,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Logger.h"
+#include "foundation/NotificationCenter.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewControllerTransitionContext.h"
@@ -429,6 +430,9 @@ void TKViewController::_transitionPresentation(bool presenting, bool animated, b
     const std::shared_ptr<TKWindow> window = presenting ? _viewWindow() : presentedView->window();
     const bool coversPresenter = presented->_modalPresentationStyle == TKModalPresentationStyle::FullScreen;
 
+    NotificationCenter::defaultCenter()->post(presenting ? TKPresentationControllerWillBeginPresentingNotification
+                                                         : TKPresentationControllerWillBeginDismissingNotification,
+                                              presented);
     if (presenting) {
         if (coversPresenter) {
             _beginAppearanceTransition(false, animated);
@@ -507,6 +511,10 @@ void TKViewController::_presentationTransitionDidEnd(bool presenting, bool didCo
             finish(*this);
         }
         finish(*presented);
+        if (didComplete) {
+            NotificationCenter::defaultCenter()->post(TKPresentationControllerDidEndPresentingNotification,
+                                                      presented);
+        }
         return;
     }
     // The presented controller goes. A dismissed one hears viewDidDisappear once
@@ -526,6 +534,9 @@ void TKViewController::_presentationTransitionDidEnd(bool presenting, bool didCo
     }
     if (coversPresenter) {
         finish(*this);
+    }
+    if (didComplete) {
+        NotificationCenter::defaultCenter()->post(TKPresentationControllerDidEndDismissingNotification, presented);
     }
     presented->_presentingViewController.reset();
     _presentedViewController.reset();

@@ -26,6 +26,19 @@ enum class TKViewControllerAppearState { Disappeared = 0, Appearing = 1, Appeare
 // leaves it on screen (the animation controller decides what is seen).
 enum class TKModalPresentationStyle { FullScreen = 0, Custom = 1 };
 
+// Posted on the default notification centre, with the presented view
+// controller as object, as a presentation or a dismissal begins and once it
+// has completed (a cancelled one posts no did-end). At did-end the presented
+// controller still names its presenter; a dismissed one's view has left.
+inline constexpr const char* TKPresentationControllerWillBeginPresentingNotification =
+    "TKPresentationControllerWillBeginPresentingNotification";
+inline constexpr const char* TKPresentationControllerDidEndPresentingNotification =
+    "TKPresentationControllerDidEndPresentingNotification";
+inline constexpr const char* TKPresentationControllerWillBeginDismissingNotification =
+    "TKPresentationControllerWillBeginDismissingNotification";
+inline constexpr const char* TKPresentationControllerDidEndDismissingNotification =
+    "TKPresentationControllerDidEndDismissingNotification";
+
 // Manages a view: loads it on first use, hears when it appears and
 // disappears, contains child view controllers and presents others.
 //
