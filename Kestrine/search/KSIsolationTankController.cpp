@@ -1,76 +1,550 @@
 #include "search/KSIsolationTankController.h"
 
+#include "search/KSIsolationManager.h"
+#include "search/KSIsolationTankWindow.h"
+#include "search/KSMultiplexedHostView.h"
 #include "search/KSMultiplexedHostingObserver.h"
 
-#include "foundation/SingletonRegistry.h"
+#include "core/KSLog.h"
+
+#include "kestrinefoundation/KSFLoggingMethodProem.h"
+#include "kestrinefoundation/KSFTouchPassThroughView.h"
+#include "rearward/RWSEventFocusDeferralProperties.h"
+#include "rearward/RWSEventFocusManager.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKProcessManager.h"
+#include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneHostManager.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKSystemApp.h"
+#include "welkin/WKWorkspace.h"
+
+#include "dispatch/DispatchGroup.h"
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
-#include "toolkit/TKViewController.h"
+#include "toolkit/TKWindow.h"
 
-std::shared_ptr<KSIsolationTankController> KSIsolationTankController::sharedInstance() {
-    return SharedInstance<KSIsolationTankController>::get(
-        [] { return std::make_shared<KSIsolationTankController>(); });
+#include <fmt/format.h>
+
+namespace {
+
+// Hardware events of a host window go to the tank window at this priority.
+constexpr int kDeferralPriority = 10;
+
+std::string classNameOf(const std::shared_ptr<TKViewController>& controller) {
+    return controller ? std::string(controller->className()) : std::string("(null)");
 }
 
-std::shared_ptr<KSIsolationTankController> KSIsolationTankController::sharedInstanceIfExists() {
-    return SharedInstance<KSIsolationTankController>::ifExists();
+} // namespace
+
+std::shared_ptr<KSIsolationTankController>
+KSIsolationTankController::withIsolatedViewController(std::shared_ptr<TKViewController> isolatedViewController) {
+    KS_PARAMETER_ASSERT(isolatedViewController != nullptr);
+    auto tank = std::make_shared<KSIsolationTankController>(std::move(isolatedViewController));
+    const std::string debugName = "IsolationTank-" + classNameOf(tank->_isolatedViewController);
+    // The tank's own scene, drawn by the shell, is what the host manager shows in the hosts.
+    const std::shared_ptr<WKSDisplay> display = WKDisplayManager::sharedInstance()->mainDisplay();
+    auto settings = std::make_shared<WKSMutableSceneSettings>();
+    settings->setFrame(TKScreen::mainScreen()->bounds());
+    tank->_scene = WKSceneManager::sharedInstance()
+                       ->createSceneWithIdentifierDisplaySettingsInitialClientSettingsClientProviderTransitionContext(
+                           fmt::format("{}-{}", debugName, static_cast<const void*>(tank.get())), display,
+                           settings, nullptr,
+                           WKWorkspace::workspaceForProcess(
+                               WKProcessManager::sharedInstance()->systemApplicationProcess()),
+                           nullptr);
+    tank->_isolationWindow = KSIsolationTankWindow::_withScreenLayoutStrategyDebugNameRootViewControllerScene(
+        nullptr, nullptr, debugName, tank, tank->_scene);
+    tank->_isolationWindow->setWindowLevel(TKWindowLevelNormal - 4);
+    tank->_prepareForHostingIfNeeded();
+    tank->_observePresentations();
+    return tank;
 }
 
-const KSIsolationTankController::Isolation*
-KSIsolationTankController::isolationForIdentifier(const std::string& identifier) const {
-    const auto found = _isolations.find(identifier);
-    return found == _isolations.end() ? nullptr : &found->second;
+KSIsolationTankController::KSIsolationTankController(std::shared_ptr<TKViewController> isolatedViewController)
+    : _isolatedViewController(std::move(isolatedViewController)) {}
+
+KSIsolationTankController::~KSIsolationTankController() {
+    KSLogFoyer().debug("%@", KSFLoggingMethodProem(this));
 }
 
-std::shared_ptr<TKViewController>
-KSIsolationTankController::viewControllerForIsolationIdentifier(const std::string& identifier) const {
-    const Isolation* isolation = isolationForIdentifier(identifier);
-    return isolation ? isolation->viewController.lock() : nullptr;
+void KSIsolationTankController::loadView() {
+    setView(std::make_shared<KSFTouchPassThroughView>());
+    if (_isolatedViewController) {
+        addChildViewController(_isolatedViewController);
+        view()->addSubview(_isolatedViewController->view());
+        _isolatedViewController->didMoveToParentViewController(sharedFromThis<TKViewController>());
+    }
+    _prepareForHostingIfNeeded();
 }
 
-void KSIsolationTankController::registerViewControllerForIsolationIdentifier(
-    const std::shared_ptr<TKViewController>& viewController, const std::string& identifier) {
-    _isolations[identifier].viewController = viewController;
+void KSIsolationTankController::_prepareForHostingIfNeeded() {
+    if (_hostManager && !_hostManager->isInvalidated()) {
+        return;
+    }
+    if (_hostManager) {
+        _hostManager->removeObserver(this);
+    }
+    const std::shared_ptr<WKScene> scene =
+        _scene ? WKSceneManager::sharedInstance()->sceneWithIdentifier(_scene->identifier()) : nullptr;
+    _hostManager = scene ? scene->hostManager() : nullptr;
+    if (_hostManager) {
+        _hostManager->addObserver(std::static_pointer_cast<WKSceneHostManagerObserver>(
+            std::static_pointer_cast<KSIsolationTankController>(sharedFromThis<TKViewController>())));
+    }
 }
 
-void KSIsolationTankController::registerRequesterHostingObserverForIsolationIdentifier(
-    std::string requester, const std::shared_ptr<KSMultiplexedHostingObserver>& observer,
-    const std::string& identifier) {
-    Isolation& isolation = _isolations[identifier];
-    isolation.activeRequester = std::move(requester);
-    isolation.hostingObserver = observer;
-}
-
-std::optional<std::string>
-KSIsolationTankController::activeRequesterForIsolationIdentifier(const std::string& identifier) const {
-    const Isolation* isolation = isolationForIdentifier(identifier);
-    return isolation ? isolation->activeRequester : std::nullopt;
-}
+// --- Observers and host views
 
 std::shared_ptr<KSMultiplexedHostingObserver>
-KSIsolationTankController::hostingObserverForIsolationIdentifier(const std::string& identifier) const {
-    const Isolation* isolation = isolationForIdentifier(identifier);
-    return isolation ? isolation->hostingObserver.lock() : nullptr;
+KSIsolationTankController::_observerForRequester(const std::string& requester) const {
+    const auto found = _identifiersToObservers.find(requester);
+    return found == _identifiersToObservers.end() ? nullptr : found->second.observer.lock();
 }
 
-std::shared_ptr<TKView>
-KSIsolationTankController::hostingViewForIsolationIdentifier(const std::string& identifier) {
-    Isolation& isolation = _isolations[identifier];
-    if (!isolation.hostingView) {
-        isolation.hostingView = std::make_shared<TKView>();
-        isolation.hostingView->setAutoresizesSubviews(true);
+std::shared_ptr<KSMultiplexedHostView>
+KSIsolationTankController::_hostViewForRequester(const std::string& requester) const {
+    const auto found = _identifiersToHostViews.find(requester);
+    return found == _identifiersToHostViews.end() ? nullptr : found->second.lock();
+}
+
+void KSIsolationTankController::addHostingObserverForRequester(
+    const std::shared_ptr<KSMultiplexedHostingObserver>& observer, const std::string& requester) {
+    KS_PARAMETER_ASSERT(observer != nullptr);
+    KS_PARAMETER_ASSERT(!requester.empty());
+    KS_ASSERT(!_identifiersToObservers.contains(requester),
+              "we don't currently allow multiple hosting observers for a single requester.");
+    _identifiersToObservers[requester] = Observer{observer, observer.get()};
+}
+
+void KSIsolationTankController::removeHostingObserverForRequester(const KSMultiplexedHostingObserver* observer,
+                                                                  const std::string& requester) {
+    KS_PARAMETER_ASSERT(observer != nullptr);
+    KS_PARAMETER_ASSERT(!requester.empty());
+    const auto found = _identifiersToObservers.find(requester);
+    KS_ASSERT(found != _identifiersToObservers.end() && found->second.identity == observer,
+              "observer doesn't match existing observer for requester " + requester);
+    KS_ASSERT(requester != _activeRequester,
+              "cannot remove observer that is the active requester (" + requester + ")");
+    _visibleRequesters.erase(requester);
+    _identifiersToObservers.erase(found);
+    if (const std::shared_ptr<KSMultiplexedHostView> hostView = _hostViewForRequester(requester)) {
+        hostView->removeFromSuperview();
     }
-    const std::shared_ptr<TKViewController> hosted = isolation.viewController.lock();
-    const std::shared_ptr<TKView> content = hosted ? hosted->view() : nullptr;
-    // Only the hosted controller's view: views of a controller registered before it go.
-    for (const std::shared_ptr<TKView>& subview : isolation.hostingView->subviews()) {
-        if (subview != content) {
-            subview->removeFromSuperview();
+    _identifiersToHostViews.erase(requester);
+    if (_hostManager) {
+        _hostManager->disableHostingForRequester(requester);
+    }
+}
+
+std::shared_ptr<KSMultiplexedHostView>
+KSIsolationTankController::multiplexedHostingViewForRequester(const std::string& requester) {
+    KS_PARAMETER_ASSERT(!requester.empty());
+    KS_ASSERT(_identifiersToObservers.contains(requester),
+              "can't vend a hosting view for an unregistered observer");
+    std::shared_ptr<KSMultiplexedHostView> hostView = _hostViewForRequester(requester);
+    if (!hostView) {
+        hostView = std::make_shared<KSMultiplexedHostView>(requester);
+        _identifiersToHostViews[requester] = hostView;
+    }
+    return hostView;
+}
+
+void KSIsolationTankController::disableClippingForRequester(bool disable, const std::string& requester) {
+    KS_PARAMETER_ASSERT(!requester.empty());
+    if (const std::shared_ptr<KSMultiplexedHostView> hostView = _hostViewForRequester(requester)) {
+        hostView->setClippingDisabled(disable);
+    }
+}
+
+// --- Appearance
+
+void KSIsolationTankController::viewWillAppearForRequester(bool animated, const std::string& requester) {
+    KS_PARAMETER_ASSERT(!requester.empty());
+    KSLogFoyer().debug("%@ animated: %d requester = %@", KSFLoggingMethodProem(this), animated, requester);
+    _prepareForHostingIfNeeded();
+    if (!_visibleRequesters.empty() && !_visibleRequesters.contains(requester)) {
+        _dismissPresentedViewControllersWithCompletion(nullptr);
+    }
+    _visibleRequesters.insert(requester);
+    const std::shared_ptr<KSMultiplexedHostView> hostView = _hostViewForRequester(requester);
+    if (hostView && _hostManager) {
+        const std::shared_ptr<WKSceneHostView> liveView =
+            _hostManager->hostViewForRequesterEnableAndOrderFront(requester, true);
+        KS_ASSERT(_activeRequester == requester, "Requester " + requester + " did not become active");
+        hostView->setHostView(liveView);
+        hostView->setSnapshotView(nullptr);
+    }
+    for (const std::string& visible : std::set<std::string>(_visibleRequesters)) {
+        _updateAppearStateForRequesterAnimated(visible, animated);
+    }
+    if (_isolationWindow && _isolationWindow->isHidden()) {
+        _setTankWindowHidden(false);
+    }
+}
+
+void KSIsolationTankController::viewDidAppearForRequester(bool animated, const std::string& requester) {
+    KS_PARAMETER_ASSERT(!requester.empty());
+    KSLogFoyer().debug("%@ animated: %d requester = %@", KSFLoggingMethodProem(this), animated, requester);
+    _updateAppearStateForRequesterAnimated(requester, animated);
+}
+
+void KSIsolationTankController::viewWillDisappearForRequester(bool animated, const std::string& requester) {
+    KS_PARAMETER_ASSERT(!requester.empty());
+    KSLogFoyer().debug("%@ animated: %d requester = %@", KSFLoggingMethodProem(this), animated, requester);
+    _updateAppearStateForRequesterAnimated(requester, animated);
+}
+
+void KSIsolationTankController::viewDidDisappearForRequester(bool animated, const std::string& requester) {
+    KS_PARAMETER_ASSERT(!requester.empty());
+    KSLogFoyer().debug("%@ animated: %d requester = %@", KSFLoggingMethodProem(this), animated, requester);
+    _disableHostingForRequester(requester);
+    if (!_visibleRequesters.empty()) {
+        for (const std::string& visible : std::set<std::string>(_visibleRequesters)) {
+            _updateAppearStateForRequesterAnimated(visible, animated);
+        }
+    } else {
+        _isolatedViewController->endAppearanceTransition();
+        _setTankWindowHidden(true);
+    }
+    const std::weak_ptr<KSIsolationTankController> weakSelf =
+        std::static_pointer_cast<KSIsolationTankController>(sharedFromThis<TKViewController>());
+    _dismissPresentedViewControllersWithCompletion([weakSelf] {
+        const std::shared_ptr<KSIsolationTankController> tank = weakSelf.lock();
+        if (tank && tank->_visibleRequesters.empty()) {
+            tank->_isolatedViewController->beginAppearanceTransitionAnimated(false, false);
+            tank->_isolatedViewController->endAppearanceTransition();
+        }
+    });
+    if (_isolationWindow) {
+        if (const std::shared_ptr<TKResponder> responder = _isolationWindow->firstResponder()) {
+            responder->resignFirstResponder();
         }
     }
-    if (content && content->superview() != isolation.hostingView) {
-        isolation.hostingView->addSubview(content);
-        content->setFrame(isolation.hostingView->bounds());
-        content->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+}
+
+void KSIsolationTankController::viewDidMoveToWindowForRequester(const std::shared_ptr<TKWindow>& window,
+                                                                const std::string& requester) {
+    if (window) {
+        _addHIDEventDeferralForRequester(requester);
     }
-    return isolation.hostingView;
+}
+
+void KSIsolationTankController::_updateAppearStateForRequesterAnimated(const std::string& requester,
+                                                                        bool animated) {
+    KS_CONDITION_ASSERT(!requester.empty());
+    const std::shared_ptr<KSMultiplexedHostingObserver> observer = _observerForRequester(requester);
+    const auto controller = std::dynamic_pointer_cast<TKViewController>(observer);
+    const TKViewControllerAppearState state =
+        controller ? controller->appearState() : TKViewControllerAppearState::Disappeared;
+    const std::shared_ptr<KSMultiplexedHostView> hostView = _hostViewForRequester(requester);
+    using enum TKViewControllerAppearState;
+    if (requester == _activeRequester) {
+        switch (state) {
+        case Disappeared:
+        case Appeared:
+            _isolatedViewController->endAppearanceTransition();
+            break;
+        case Appearing:
+            _isolatedViewController->beginAppearanceTransitionAnimated(true, animated);
+            break;
+        case Disappearing:
+            _isolatedViewController->beginAppearanceTransitionAnimated(false, animated);
+            break;
+        }
+        if (hostView) {
+            hostView->setSnapshotView(nullptr);
+        }
+        return;
+    }
+    if (!hostView) {
+        return;
+    }
+    if (state == Disappeared) {
+        hostView->setSnapshotView(nullptr);
+    } else if (!hostView->snapshotView()) {
+        std::shared_ptr<TKView> snapshot = observer ? observer->customSnapshotView() : nullptr;
+        if (!snapshot && _hostManager) {
+            snapshot = _hostManager->snapshotViewWithContext(_hostManager->snapshotContextForRequester(requester));
+        }
+        hostView->setSnapshotView(std::move(snapshot));
+    }
+}
+
+void KSIsolationTankController::_setTankWindowHidden(bool hidden) {
+    _isolationWindow->setHidden(hidden);
+    _isolationWindow->synchronizeDrawing();
+}
+
+// --- Hosting
+
+void KSIsolationTankController::sceneHostManagerWillActivateRequester(const std::shared_ptr<WKSceneHostManager>&,
+                                                                      const std::string& requester) {
+    if (_visibleRequesters.contains(requester)) {
+        _activeRequester = requester;
+    }
+    _addHIDEventDeferralForRequester(requester);
+    if (const std::shared_ptr<KSMultiplexedHostingObserver> observer = _observerForRequester(requester)) {
+        observer->willActivateHosting();
+    }
+}
+
+void KSIsolationTankController::sceneHostManagerWillDeactivateRequester(
+    const std::shared_ptr<WKSceneHostManager>&, const std::string& requester) {
+    if (requester == _activeRequester) {
+        if (_isolationWindow) {
+            if (const std::shared_ptr<TKResponder> responder = _isolationWindow->firstResponder()) {
+                responder->resignFirstResponder();
+            }
+        }
+        _activeRequester.clear();
+    }
+    _removeHIDEventDeferralForRequester(requester);
+    if (const std::shared_ptr<KSMultiplexedHostingObserver> observer = _observerForRequester(requester)) {
+        observer->willDeactivateHosting();
+    }
+}
+
+void KSIsolationTankController::_disableHostingForRequester(const std::string& requester) {
+    KS_PARAMETER_ASSERT(!requester.empty());
+    _visibleRequesters.erase(requester);
+    if (_hostManager) {
+        _hostManager->disableHostingForRequester(requester);
+    }
+    KS_ASSERT(requester != _activeRequester, "Requester " + requester + " did not deactivate");
+    if (const std::shared_ptr<KSMultiplexedHostView> hostView = _hostViewForRequester(requester)) {
+        hostView->setHostView(nullptr);
+        hostView->setSnapshotView(nullptr);
+    }
+}
+
+void KSIsolationTankController::explicitlyDisableHostingForRequester(const std::string& requester) {
+    KS_PARAMETER_ASSERT(!requester.empty());
+    if (requester != _activeRequester) {
+        return;
+    }
+    KSLogFoyer().debug("FORCE -- %@ requester = %@", KSFLoggingMethodProem(this), requester);
+    _disableHostingForRequester(requester);
+    KSLogFoyer().debug("FORCE -- %@ requester = %@ stillActive = %d", KSFLoggingMethodProem(this), requester,
+                       requester == _activeRequester);
+}
+
+bool KSIsolationTankController::canForwardEventsToRealViewControllerForRequester(
+    const std::string& requester) const {
+    return _activeRequester.empty() || _activeRequester == requester;
+}
+
+void KSIsolationTankController::viewWillTransitionToSizeWithTransitionCoordinatorForRequester(
+    const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator,
+    const std::string& requester) {
+    KS_PARAMETER_ASSERT(!requester.empty());
+    if (requester != _activeRequester) {
+        return;
+    }
+    const Rect frame{Point{0, 0}, size};
+    if (_scene && _scene->isValid()) {
+        _scene->updateSettingsWithBlock([frame](WKSMutableSceneSettings& settings) { settings.setFrame(frame); });
+    }
+    _isolationWindow->setFrame(frame);
+    view()->setFrame(frame);
+    _isolatedViewController->view()->setFrame(frame);
+    _isolatedViewController->view()->layoutIfNeeded();
+    _isolatedViewController->viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+    _isolationWindow->synchronizeDrawing();
+}
+
+// --- Hardware-event deferral
+
+std::uint32_t KSIsolationTankController::_hostContextIdForRequester(const std::string& requester) const {
+    const std::shared_ptr<KSMultiplexedHostView> hostView = _hostViewForRequester(requester);
+    KS_ASSERT(hostView != nullptr, "Requester " + requester + " has no registered host view!");
+    const std::shared_ptr<TKWindow> window = hostView->window();
+    return window ? window->_contextId() : 0;
+}
+
+std::shared_ptr<const RWSEventFocusDeferralProperties>
+KSIsolationTankController::_deferralPropertiesForContextId(std::uint32_t contextId) const {
+    return std::make_shared<RWSEventFocusDeferralProperties>(
+        WKSystemAppBundleID(), WKProcessManager::sharedInstance()->systemApplicationProcess()->pid(), std::string(),
+        contextId);
+}
+
+void KSIsolationTankController::_addHIDEventDeferralForRequester(const std::string& requester) {
+    if (requester.empty()) {
+        KSLogCommon().log("-- attempted to add event deferral to isolation tank for nil requester -- %@",
+                          KSFLoggingMethodProem(this));
+        return;
+    }
+    if (requester != _activeRequester || !_hostViewForRequester(requester)) {
+        return;
+    }
+    const std::uint32_t hostContextId = _hostContextIdForRequester(requester);
+    if (hostContextId == 0) {
+        return;
+    }
+    const std::shared_ptr<const RWSEventFocusDeferralProperties> host = _deferralPropertiesForContextId(hostContextId);
+    _identifiersToDeferralProperties[requester] = host;
+    const std::shared_ptr<const RWSEventFocusDeferralProperties> tank =
+        _deferralPropertiesForContextId(_isolationWindow->_contextId());
+    KSIsolationManager::sharedInstance()->_addHIDEventDeferralWithSourceIdentifierForReasonAddition(
+        fmt::format("0x{:x}", hostContextId), requester, [host, tank] {
+            RWSEventFocusManager::sharedInstance()->deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(
+                host, tank, kDeferralPriority);
+        });
+}
+
+void KSIsolationTankController::_removeHIDEventDeferralForRequester(const std::string& requester) {
+    if (requester.empty()) {
+        KSLogCommon().log("-- attempted to remove event deferral to isolation tank for nil requester -- %@",
+                          KSFLoggingMethodProem(this));
+        return;
+    }
+    std::shared_ptr<const RWSEventFocusDeferralProperties> host;
+    const std::uint32_t hostContextId = _hostViewForRequester(requester) ? _hostContextIdForRequester(requester) : 0;
+    if (hostContextId != 0) {
+        host = _deferralPropertiesForContextId(hostContextId);
+    } else if (const auto found = _identifiersToDeferralProperties.find(requester);
+               found != _identifiersToDeferralProperties.end()) {
+        host = found->second;
+    }
+    if (!host || requester == _activeRequester) {
+        return;
+    }
+    const std::shared_ptr<TKWindow> activeWindow = hostWindowForActiveRequester();
+    if (activeWindow && activeWindow->_contextId() == host->contextID()) {
+        return;
+    }
+    _identifiersToDeferralProperties.erase(requester);
+    KSIsolationManager::sharedInstance()->_removeHIDEventDeferralWithSourceIdentifierForReasonRemoval(
+        fmt::format("0x{:x}", host->contextID()), requester, [host] {
+            RWSEventFocusManager::sharedInstance()->deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(
+                host, nullptr, kDeferralPriority);
+        });
+}
+
+std::shared_ptr<TKWindow> KSIsolationTankController::hostWindowForActiveRequester() const {
+    if (_activeRequester.empty()) {
+        return nullptr;
+    }
+    const std::shared_ptr<KSMultiplexedHostView> hostView = _hostViewForRequester(_activeRequester);
+    return hostView ? hostView->window() : nullptr;
+}
+
+// --- Presentations
+
+void KSIsolationTankController::_observePresentations() {
+    using Operation = void (KSMultiplexedHostingObserver::*)(const std::shared_ptr<TKViewController>&);
+    struct Family {
+        const char* name;
+        Operation operation;
+        bool joins;
+        bool leaves;
+    };
+    const Family families[] = {
+        {TKPresentationControllerWillBeginPresentingNotification,
+         &KSMultiplexedHostingObserver::presentationControllerWillBeginPresenting, false, false},
+        {TKPresentationControllerDidEndPresentingNotification,
+         &KSMultiplexedHostingObserver::presentationControllerDidEndPresenting, true, false},
+        {TKPresentationControllerWillBeginDismissingNotification,
+         &KSMultiplexedHostingObserver::presentationControllerWillBeginDismissing, false, false},
+        {TKPresentationControllerDidEndDismissingNotification,
+         &KSMultiplexedHostingObserver::presentationControllerDidEndDismissing, false, true},
+    };
+    const std::weak_ptr<KSIsolationTankController> weakSelf =
+        std::static_pointer_cast<KSIsolationTankController>(sharedFromThis<TKViewController>());
+    for (const Family& family : families) {
+        _notificationTokens.push_back(NotificationCenter::defaultCenter()->addObserverForName(
+            family.name, nullptr, nullptr, [weakSelf, family](const Notification& notification) {
+                if (const std::shared_ptr<KSIsolationTankController> tank = weakSelf.lock()) {
+                    tank->_presentationNotification(notification.object(), family.operation, family.joins,
+                                                    family.leaves);
+                }
+            }));
+    }
+}
+
+void KSIsolationTankController::_presentationNotification(
+    const std::shared_ptr<Object>& object,
+    void (KSMultiplexedHostingObserver::*operation)(const std::shared_ptr<TKViewController>&), bool joins,
+    bool leaves) {
+    const auto presented = std::dynamic_pointer_cast<TKViewController>(object);
+    const std::shared_ptr<TKViewController> presenter = presented ? presented->presentingViewController() : nullptr;
+    const std::shared_ptr<TKView> presenterView = presenter ? presenter->viewIfLoaded() : nullptr;
+    if (!presenterView || !_isolationWindow || presenterView->window() != _isolationWindow) {
+        return;
+    }
+    if (const std::shared_ptr<KSMultiplexedHostingObserver> observer = _observerForRequester(_activeRequester)) {
+        ((*observer).*operation)(presented);
+    }
+    if (joins) {
+        _presentedViewControllers.push_back(presented);
+    }
+    if (leaves) {
+        std::erase_if(_presentedViewControllers, [&presented](const std::weak_ptr<TKViewController>& entry) {
+            const std::shared_ptr<TKViewController> live = entry.lock();
+            return !live || live == presented;
+        });
+    }
+}
+
+std::vector<std::shared_ptr<TKViewController>> KSIsolationTankController::presentedViewControllers() const {
+    std::vector<std::shared_ptr<TKViewController>> live;
+    for (const std::weak_ptr<TKViewController>& entry : _presentedViewControllers) {
+        if (std::shared_ptr<TKViewController> controller = entry.lock()) {
+            live.push_back(std::move(controller));
+        }
+    }
+    return live;
+}
+
+void KSIsolationTankController::_dismissPresentedViewControllersWithCompletion(std::function<void()> completion) {
+    const auto group = std::make_shared<DispatchGroup>();
+    for (const std::shared_ptr<TKViewController>& presented : presentedViewControllers()) {
+        group->enter();
+        presented->dismissViewControllerAnimatedCompletion(false, [group] { group->leave(); });
+    }
+    group->notify(DispatchQueue::main(), [completion = std::move(completion)] {
+        if (completion) {
+            completion();
+        }
+    });
+}
+
+// --- End
+
+void KSIsolationTankController::invalidate() {
+    KSLogFoyer().debug("%@", KSFLoggingMethodProem(this));
+    KS_ASSERT(_visibleRequesters.empty(), "cannot invalidate while actively hosting");
+    if (_isolatedViewController && _isolatedViewController->parentViewController()) {
+        _isolatedViewController->willMoveToParentViewController(nullptr);
+        if (const std::shared_ptr<TKView> isolatedView = _isolatedViewController->viewIfLoaded()) {
+            isolatedView->removeFromSuperview();
+        }
+        _isolatedViewController->removeFromParentViewController();
+    }
+    _isolatedViewController = nullptr;
+    if (_hostManager) {
+        _hostManager->removeObserver(this);
+        _hostManager = nullptr;
+    }
+    if (const std::shared_ptr<TKView> ownView = viewIfLoaded()) {
+        ownView->removeFromSuperview();
+    }
+    for (const std::shared_ptr<Object>& token : _notificationTokens) {
+        NotificationCenter::defaultCenter()->removeObserver(token);
+    }
+    _notificationTokens.clear();
+    if (_isolationWindow) {
+        _isolationWindow->setHidden(true);
+        _isolationWindow = nullptr;
+    }
+    if (_scene) {
+        WKSceneManager::sharedInstance()->destroySceneWithTransitionContext(_scene->identifier(), nullptr);
+        _scene = nullptr;
+    }
 }

@@ -1,55 +1,123 @@
 #pragma once
 
-#include "foundation/Object.h"
+#include "toolkit/TKViewController.h"
 
+#include "welkin/WKSceneHostManagerObserver.h"
+
+#include <functional>
 #include <map>
 #include <memory>
-#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
+class KSIsolationTankWindow;
+class KSMultiplexedHostView;
 class KSMultiplexedHostingObserver;
-class TKView;
-class TKViewController;
+class RWSEventFocusDeferralProperties;
+class TKWindow;
+class WKScene;
+class WKSceneHostManager;
 
-// Keeps the view controllers whose content is hosted in isolation, one per
-// isolation identifier, and shows each through one hosting view to the
-// requester that hosts it now. A registered controller is held weakly: it
-// stays registered as long as whoever made it keeps it. Main thread only.
-class KSIsolationTankController final : public Object {
+// The one place an isolated view controller lives: the root view controller
+// of a tank window below the normal window level, in a scene of its own,
+// with the isolated controller as its only child. Hosts (requesters) show it
+// through a multiplexed host view each; the scene's host manager picks the
+// one active requester, whose host view shows the scene live, while every
+// other visible requester shows a snapshot. The tank mirrors the active
+// requester's appearance onto the isolated controller, sizes itself to it,
+// defers the hardware events of the active host's window to the tank window
+// and tells the active requester of presentations made from inside the tank.
+// Made and invalidated by KSIsolationManager. Main thread only.
+class KSIsolationTankController final : public TKViewController, public WKSceneHostManagerObserver {
 public:
-    static std::shared_ptr<KSIsolationTankController> sharedInstance();
-    static std::shared_ptr<KSIsolationTankController> sharedInstanceIfExists();
+    // Makes the tank, its window and its scene.
+    static std::shared_ptr<KSIsolationTankController>
+    withIsolatedViewController(std::shared_ptr<TKViewController> isolatedViewController);
+    ~KSIsolationTankController() override;
 
-    KSIsolationTankController() = default;
+    const std::shared_ptr<TKViewController>& isolatedViewController() const { return _isolatedViewController; }
+    const std::shared_ptr<KSIsolationTankWindow>& isolationWindow() const { return _isolationWindow; }
+    const std::shared_ptr<WKSceneHostManager>& hostManager() const { return _hostManager; }
+    const std::string& activeRequester() const { return _activeRequester; }
+    const std::set<std::string>& visibleRequesters() const { return _visibleRequesters; }
 
-    // The controller registered for the identifier, while it lives.
-    std::shared_ptr<TKViewController>
-    viewControllerForIsolationIdentifier(const std::string& identifier) const;
-    // Replaces the controller registered for the identifier.
-    void registerViewControllerForIsolationIdentifier(const std::shared_ptr<TKViewController>& viewController,
-                                                      const std::string& identifier);
+    // --- For requesters, in this order: observer, host view, clipping, then appearance.
+    void addHostingObserverForRequester(const std::shared_ptr<KSMultiplexedHostingObserver>& observer,
+                                        const std::string& requester);
+    // Not for the active requester: it disappears or is disabled first.
+    void removeHostingObserverForRequester(const KSMultiplexedHostingObserver* observer,
+                                           const std::string& requester);
+    std::shared_ptr<KSMultiplexedHostView> multiplexedHostingViewForRequester(const std::string& requester);
+    void disableClippingForRequester(bool disable, const std::string& requester);
+    void viewWillAppearForRequester(bool animated, const std::string& requester);
+    void viewDidAppearForRequester(bool animated, const std::string& requester);
+    void viewWillDisappearForRequester(bool animated, const std::string& requester);
+    void viewDidDisappearForRequester(bool animated, const std::string& requester);
+    void viewDidMoveToWindowForRequester(const std::shared_ptr<TKWindow>& window, const std::string& requester);
+    // Only the active requester's size counts.
+    void viewWillTransitionToSizeWithTransitionCoordinatorForRequester(
+        const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator,
+        const std::string& requester);
+    // Whether the requester may talk to the isolated controller directly.
+    bool canForwardEventsToRealViewControllerForRequester(const std::string& requester) const;
+    // Ends hosting for the requester when it is the active one.
+    void explicitlyDisableHostingForRequester(const std::string& requester);
 
-    // Makes `requester` the one that hosts the identifier's content;
-    // `observer` (held weakly) hears of presentations inside it.
-    void registerRequesterHostingObserverForIsolationIdentifier(
-        std::string requester, const std::shared_ptr<KSMultiplexedHostingObserver>& observer,
-        const std::string& identifier);
-    std::optional<std::string> activeRequesterForIsolationIdentifier(const std::string& identifier) const;
-    std::shared_ptr<KSMultiplexedHostingObserver>
-    hostingObserverForIsolationIdentifier(const std::string& identifier) const;
+    // Ends the tank: no requester may be visible.
+    void invalidate();
 
-    // The view that shows the identifier's controller, which fills it; made on first use.
-    std::shared_ptr<TKView> hostingViewForIsolationIdentifier(const std::string& identifier);
+    // The window of the active requester's host view; none without one.
+    std::shared_ptr<TKWindow> hostWindowForActiveRequester() const;
+    // Dismisses, without animation, everything presented from inside the
+    // tank; the completion runs on the main queue once all are gone.
+    void _dismissPresentedViewControllersWithCompletion(std::function<void()> completion);
+    // The controllers presented from inside the tank that are still up.
+    std::vector<std::shared_ptr<TKViewController>> presentedViewControllers() const;
+
+    void _addHIDEventDeferralForRequester(const std::string& requester);
+    void _removeHIDEventDeferralForRequester(const std::string& requester);
+
+    void loadView() override;
+    bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
+    bool shouldAutomaticallyForwardRotationMethods() const override { return false; }
+
+    void sceneHostManagerWillActivateRequester(const std::shared_ptr<WKSceneHostManager>& manager,
+                                               const std::string& requester) override;
+    void sceneHostManagerWillDeactivateRequester(const std::shared_ptr<WKSceneHostManager>& manager,
+                                                 const std::string& requester) override;
+
+    explicit KSIsolationTankController(std::shared_ptr<TKViewController> isolatedViewController);
 
 private:
-    struct Isolation {
-        std::weak_ptr<TKViewController> viewController;
-        std::optional<std::string> activeRequester;
-        std::weak_ptr<KSMultiplexedHostingObserver> hostingObserver;
-        std::shared_ptr<TKView> hostingView;
+    struct Observer {
+        std::weak_ptr<KSMultiplexedHostingObserver> observer;
+        const KSMultiplexedHostingObserver* identity = nullptr;
     };
 
-    const Isolation* isolationForIdentifier(const std::string& identifier) const;
+    std::shared_ptr<KSMultiplexedHostingObserver> _observerForRequester(const std::string& requester) const;
+    std::shared_ptr<KSMultiplexedHostView> _hostViewForRequester(const std::string& requester) const;
+    void _prepareForHostingIfNeeded();
+    void _updateAppearStateForRequesterAnimated(const std::string& requester, bool animated);
+    void _disableHostingForRequester(const std::string& requester);
+    void _setTankWindowHidden(bool hidden);
+    void _observePresentations();
+    void _presentationNotification(const std::shared_ptr<Object>& object,
+                                   void (KSMultiplexedHostingObserver::*operation)(
+                                       const std::shared_ptr<TKViewController>&),
+                                   bool joins, bool leaves);
+    std::shared_ptr<const RWSEventFocusDeferralProperties> _deferralPropertiesForContextId(std::uint32_t contextId) const;
+    std::uint32_t _hostContextIdForRequester(const std::string& requester) const;
 
-    std::map<std::string, Isolation> _isolations;
+    std::shared_ptr<TKViewController> _isolatedViewController;
+    std::shared_ptr<KSIsolationTankWindow> _isolationWindow;
+    std::shared_ptr<WKScene> _scene;
+    std::shared_ptr<WKSceneHostManager> _hostManager;
+    std::set<std::string> _visibleRequesters;
+    std::string _activeRequester;
+    std::map<std::string, Observer> _identifiersToObservers;
+    std::map<std::string, std::weak_ptr<KSMultiplexedHostView>> _identifiersToHostViews;
+    std::map<std::string, std::shared_ptr<const RWSEventFocusDeferralProperties>> _identifiersToDeferralProperties;
+    std::vector<std::weak_ptr<TKViewController>> _presentedViewControllers;
+    std::vector<std::shared_ptr<Object>> _notificationTokens;
 };

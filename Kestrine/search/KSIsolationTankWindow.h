@@ -2,9 +2,10 @@
 
 #include "core/KSSecureWindow.h"
 
-// The secure window that hosts the search and today view in isolation; it
-// does not autorotate.
+// The secure window an isolation tank lives in, below the normal window
+// level; it never autorotates and never becomes the key window.
 class KSIsolationTankWindow final : public KSWindowSubclass<KSIsolationTankWindow, KSSecureWindow> {
 public:
     bool ks_autorotates() const override { return false; }
+    bool canBecomeKeyWindow() const override { return false; }
 };

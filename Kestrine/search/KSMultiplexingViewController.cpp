@@ -1,7 +1,12 @@
 #include "search/KSMultiplexingViewController.h"
 
+#include "search/KSIsolationManager.h"
 #include "search/KSIsolationTankController.h"
+#include "search/KSMultiplexedHostView.h"
 
+#include "core/KSLog.h"
+
+#include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "sillwork/SWDescriptionBuilder.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -12,25 +17,129 @@ KSMultiplexingViewController::KSMultiplexingViewController(std::optional<std::st
     _isolationIdentifier = std::move(*isolationIdentifier);
 }
 
-void KSMultiplexingViewController::viewDidLoad() {
-    TKViewController::viewDidLoad();
-    const std::shared_ptr<KSIsolationTankController> tank = KSIsolationTankController::sharedInstance();
-    const std::shared_ptr<TKViewController> hosted = createViewControllerForIsolation();
-    if (hosted && !tank->viewControllerForIsolationIdentifier(_isolationIdentifier)) {
-        tank->registerViewControllerForIsolationIdentifier(hosted, _isolationIdentifier);
+const std::string& KSMultiplexingViewController::contextHostRequester() const {
+    if (_contextHostRequester.empty()) {
+        _contextHostRequester = SWDescriptionBuilder::succinctDescriptionForObject(this);
     }
-    tank->registerRequesterHostingObserverForIsolationIdentifier(
-        SWDescriptionBuilder::succinctDescriptionForObject(this),
-        std::dynamic_pointer_cast<KSMultiplexedHostingObserver>(sharedFromThis<TKViewController>()),
-        _isolationIdentifier);
+    return _contextHostRequester;
+}
 
-    const std::shared_ptr<TKView> hostingView = tank->hostingViewForIsolationIdentifier(_isolationIdentifier);
+KSMultiplexingViewController::~KSMultiplexingViewController() {
+    if (const std::shared_ptr<KSIsolationTankController> tank = _hostingDelegate.lock()) {
+        tank->explicitlyDisableHostingForRequester(_contextHostRequester);
+        tank->removeHostingObserverForRequester(this, _contextHostRequester);
+    }
+    if (const std::shared_ptr<KSIsolationManager> manager = KSIsolationManager::sharedInstanceIfExists()) {
+        manager->unregisterRequesterForIsolationIdentifier(_contextHostRequester, _isolationIdentifier);
+    }
+}
+
+void KSMultiplexingViewController::viewDidLoad() {
+    const std::shared_ptr<KSIsolationManager> manager = KSIsolationManager::sharedInstance();
+    if (!manager->hasRegisteredViewControllerForIdentifier(_isolationIdentifier)) {
+        if (const std::shared_ptr<TKViewController> isolated = createViewControllerForIsolation()) {
+            manager->registerViewControllerForIsolationIdentifier(isolated, _isolationIdentifier);
+        }
+    }
+    const std::shared_ptr<KSIsolationTankController> tank =
+        manager->registerRequesterForIsolationIdentifier(contextHostRequester(), _isolationIdentifier);
+    tank->addHostingObserverForRequester(
+        std::dynamic_pointer_cast<KSMultiplexedHostingObserver>(sharedFromThis<TKViewController>()),
+        contextHostRequester());
+    _hostingDelegate = tank;
+    _multiplexedHostingView = tank->multiplexedHostingViewForRequester(contextHostRequester());
+    tank->disableClippingForRequester(shouldDisableClipping(), contextHostRequester());
     const std::shared_ptr<TKView> view = this->view();
-    view->addSubview(hostingView);
-    hostingView->setFrame(view->bounds());
-    hostingView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    _multiplexedHostingView->setFrame(view->bounds());
+    _multiplexedHostingView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth |
+                                                 TKViewAutoresizingFlexibleHeight);
+    view->addSubview(_multiplexedHostingView);
+    TKViewController::viewDidLoad();
+}
+
+void KSMultiplexingViewController::viewWillAppear(bool animated) {
+    TKViewController::viewWillAppear(animated);
+    KSLogFoyer().debug("%@", KSFLoggingMethodProem(this));
+    _forwardsWindowMoves = true;
+    if (const std::shared_ptr<KSIsolationTankController> tank = _hostingDelegate.lock()) {
+        tank->viewWillAppearForRequester(animated, contextHostRequester());
+    }
+}
+
+void KSMultiplexingViewController::viewDidAppear(bool animated) {
+    TKViewController::viewDidAppear(animated);
+    KSLogFoyer().debug("%@", KSFLoggingMethodProem(this));
+    if (const std::shared_ptr<KSIsolationTankController> tank = _hostingDelegate.lock()) {
+        tank->viewDidAppearForRequester(animated, contextHostRequester());
+    }
+}
+
+void KSMultiplexingViewController::viewWillDisappear(bool animated) {
+    TKViewController::viewWillDisappear(animated);
+    KSLogFoyer().debug("%@", KSFLoggingMethodProem(this));
+    if (const std::shared_ptr<KSIsolationTankController> tank = _hostingDelegate.lock()) {
+        tank->viewWillDisappearForRequester(animated, contextHostRequester());
+    }
+}
+
+void KSMultiplexingViewController::viewDidDisappear(bool animated) {
+    TKViewController::viewDidDisappear(animated);
+    KSLogFoyer().debug("%@", KSFLoggingMethodProem(this));
+    _forwardsWindowMoves = false;
+    if (const std::shared_ptr<KSIsolationTankController> tank = _hostingDelegate.lock()) {
+        tank->viewDidDisappearForRequester(animated, contextHostRequester());
+    }
+}
+
+void KSMultiplexingViewController::_viewDidMoveToWindow() {
+    TKViewController::_viewDidMoveToWindow();
+    const std::shared_ptr<KSIsolationTankController> tank = _hostingDelegate.lock();
+    const std::shared_ptr<TKView> view = viewIfLoaded();
+    if (_forwardsWindowMoves && tank && view) {
+        tank->viewDidMoveToWindowForRequester(view->window(), contextHostRequester());
+    }
+}
+
+void KSMultiplexingViewController::viewDidLayoutSubviews() {
+    TKViewController::viewDidLayoutSubviews();
+    const Size size = preferredSizeForHostedView();
+    if (_lastForwardedSize == size) {
+        return;
+    }
+    _lastForwardedSize = size;
+    const std::shared_ptr<KSIsolationTankController> tank = _hostingDelegate.lock();
+    if (tank && directlyForwardViewSizeChanges() && _hosting) {
+        tank->viewWillTransitionToSizeWithTransitionCoordinatorForRequester(size, nullptr, contextHostRequester());
+    }
+}
+
+void KSMultiplexingViewController::viewWillTransitionToSizeWithTransitionCoordinator(
+    const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) {
+    TKViewController::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+    if (const std::shared_ptr<KSIsolationTankController> tank = _hostingDelegate.lock()) {
+        tank->viewWillTransitionToSizeWithTransitionCoordinatorForRequester(size, coordinator,
+                                                                           contextHostRequester());
+    }
 }
 
 std::shared_ptr<TKViewController> KSMultiplexingViewController::createViewControllerForIsolation() {
+    KS_ASSERT(false, "subclassers must implement");
     return nullptr;
+}
+
+bool KSMultiplexingViewController::directlyForwardViewSizeChanges() const {
+    return parentViewController() == nullptr;
+}
+
+Size KSMultiplexingViewController::preferredSizeForHostedView() const {
+    const std::shared_ptr<TKView> view = viewIfLoaded();
+    return view ? view->bounds().size : Size{};
+}
+
+void KSMultiplexingViewController::willActivateHosting() {
+    if (const std::shared_ptr<KSIsolationTankController> tank = _hostingDelegate.lock()) {
+        tank->viewWillTransitionToSizeWithTransitionCoordinatorForRequester(preferredSizeForHostedView(), nullptr,
+                                                                           contextHostRequester());
+    }
+    _hosting = true;
 }

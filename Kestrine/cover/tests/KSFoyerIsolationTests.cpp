@@ -2,7 +2,9 @@
 
 #include "cover/KSFoyerIsolatingViewController.h"
 
+#include "search/KSIsolationManager.h"
 #include "search/KSIsolationTankController.h"
+#include "search/KSMultiplexedHostView.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -55,15 +57,14 @@ TEST(KSFoyerIsolationTests, APlainViewControllerIsWrappedInACoverControllerAndHo
     EXPECT_EQ(container->isolationIdentifier(), "TestContentViewController");
     EXPECT_EQ(container->isolatedViewController(), wrapper);
     EXPECT_FALSE(container->wantsToShareTouches());
-    EXPECT_TRUE(wrapper->view()->isDescendantOfView(container->view()));
+    EXPECT_EQ(container->multiplexedHostingView()->superview(), container->view());
 
-    const auto tank = KSIsolationTankController::sharedInstance();
-    EXPECT_EQ(tank->viewControllerForIsolationIdentifier("TestContentViewController"), wrapper);
-    EXPECT_EQ(tank->hostingObserverForIsolationIdentifier("TestContentViewController"),
-              std::dynamic_pointer_cast<KSMultiplexedHostingObserver>(container));
-    EXPECT_NE(tank->activeRequesterForIsolationIdentifier("TestContentViewController")
-                  ->find("<KSFoyerIsolatingViewController: "),
-              std::string::npos);
+    const auto tank = KSIsolationManager::sharedInstance()->tankForIsolationIdentifier("TestContentViewController");
+    ASSERT_NE(tank, nullptr);
+    EXPECT_EQ(tank->isolatedViewController(), wrapper);
+    EXPECT_EQ(container->hostingDelegate(), tank);
+    EXPECT_TRUE(wrapper->view()->isDescendantOfView(tank->view()));
+    EXPECT_NE(container->contextHostRequester().find("<KSFoyerIsolatingViewController: "), std::string::npos);
 
     EXPECT_THROW(base->isolateViewController(std::make_shared<TKViewController>()),
                  InternalInconsistencyException);
@@ -122,6 +123,34 @@ TEST(KSFoyerIsolationTests, PresentationsInsideTheIsolatedContentRebuildIt) {
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("ViewkitModalWillBeginDismissing: ").empty());
 }
 
+TEST(KSFoyerIsolationTests, PresentingOverTheIsolatedContentThroughTheToolkitRebuildsIt) {
+    const auto base = std::make_shared<IsolatingContent>();
+    const auto window = showInWindow(base);
+    RunLoop::runUntilIdle();
+    const auto isolated = base->isolated();
+    ASSERT_NE(isolated, nullptr);
+    ASSERT_TRUE(base->isolatingViewController()->isHosting());
+
+    // Presented from outside the tank: not the isolated content's business.
+    const auto outside = std::make_shared<TKViewController>();
+    base->presentViewControllerAnimatedCompletion(outside, false, nullptr);
+    base->dismissViewControllerAnimatedCompletion(false, nullptr);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("ViewkitModal").empty());
+
+    const auto sheet = std::make_shared<TKViewController>();
+    isolated->presentViewControllerAnimatedCompletion(sheet, false, nullptr);
+    EXPECT_TRUE(logged("rebuilding behavior for view controller presentation"));
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("reason = ViewkitModalPresentation").empty());
+    const auto tank = base->isolatingViewController()->hostingDelegate();
+    EXPECT_EQ(tank->presentedViewControllers(), (std::vector<std::shared_ptr<TKViewController>>{sheet}));
+
+    isolated->dismissViewControllerAnimatedCompletion(false, nullptr);
+    EXPECT_TRUE(tank->presentedViewControllers().empty());
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("reason = ViewkitModalDismissal").empty());
+}
+
 TEST(KSFoyerIsolationTests, DrawingIsSynchronizedOnAnAppearanceChangeOnlyWhileShown) {
     const auto base = std::make_shared<IsolatingContent>();
     const auto window = showInWindow(base);
@@ -145,15 +174,16 @@ TEST(KSFoyerIsolationTests, AnIsolatedControllerOutlivesNoneOfItsOwners) {
         const auto base = std::make_shared<IsolatingContent>();
         base->view();
         isolated = base->isolatedViewController();
-        EXPECT_NE(KSIsolationTankController::sharedInstance()->viewControllerForIsolationIdentifier(
-                      "IsolatingContent"),
-                  nullptr);
+        EXPECT_TRUE(KSIsolationManager::sharedInstance()->hasRegisteredViewControllerForIdentifier(
+            "IsolatingContent"));
     }
     EXPECT_TRUE(isolated.expired());
+    EXPECT_FALSE(KSIsolationManager::sharedInstance()->hasRegisteredViewControllerForIdentifier("IsolatingContent"));
     const auto next = std::make_shared<IsolatingContent>();
     next->view();
-    EXPECT_EQ(KSIsolationTankController::sharedInstance()->viewControllerForIsolationIdentifier(
-                  next->foyerIdentifier()),
+    EXPECT_EQ(KSIsolationManager::sharedInstance()
+                  ->tankForIsolationIdentifier(next->foyerIdentifier())
+                  ->isolatedViewController(),
               next->isolatedViewController());
 }
 

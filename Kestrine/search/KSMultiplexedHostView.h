@@ -1,0 +1,37 @@
+#pragma once
+
+#include "kestrinefoundation/KSFTouchPassThroughView.h"
+
+#include <memory>
+#include <string>
+
+// The placeholder a requester puts where isolated content should show: it
+// holds the host manager's live view while its requester hosts the content,
+// and a still snapshot while the requester is visible but another one hosts
+// it. Touches pass through it to the views it holds. Main thread only.
+class KSMultiplexedHostView final : public KSFTouchPassThroughView {
+public:
+    // The requester must be given.
+    explicit KSMultiplexedHostView(std::string contextHostRequester);
+
+    const std::string& contextHostRequester() const { return _contextHostRequester; }
+
+    // Each replaces the view it held (which leaves its superview) and shows
+    // the new one on top; giving the current view changes nothing.
+    const std::shared_ptr<TKView>& hostView() const { return _hostView; }
+    void setHostView(std::shared_ptr<TKView> view);
+    const std::shared_ptr<TKView>& snapshotView() const { return _snapshotView; }
+    void setSnapshotView(std::shared_ptr<TKView> view);
+
+    // Whether the live view draws unclipped; passed to it while it is held.
+    bool clippingDisabled() const { return _clippingDisabled; }
+    void setClippingDisabled(bool disabled);
+
+private:
+    void _replaceHeldView(std::shared_ptr<TKView>& held, std::shared_ptr<TKView> view);
+
+    std::string _contextHostRequester;
+    std::shared_ptr<TKView> _hostView;
+    std::shared_ptr<TKView> _snapshotView;
+    bool _clippingDisabled = false;
+};

@@ -1,0 +1,156 @@
+#include "search/KSIsolationManager.h"
+#include "search/KSIsolationTankController.h"
+#include "search/KSIsolationTankWindow.h"
+#include "search/KSMultiplexedHostView.h"
+#include "search/KSMultiplexingViewController.h"
+
+#include "rearward/RWSEventFocusDeferralProperties.h"
+#include "rearward/RWSEventFocusManager.h"
+#include "welkin/WKSystemApp.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "toolkit/TKView.h"
+#include "toolkit/TKWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kIdentifier = "TestIsolation";
+
+class TestHost : public KSMultiplexingViewController {
+public:
+    TestHost() : KSMultiplexingViewController(std::string(kIdentifier)) {}
+    std::shared_ptr<TKViewController> createViewControllerForIsolation() override {
+        ++created;
+        return std::make_shared<TKViewController>();
+    }
+    void willActivateHosting() override {
+        KSMultiplexingViewController::willActivateHosting();
+        events.push_back("activate");
+    }
+    void willDeactivateHosting() override {
+        KSMultiplexingViewController::willDeactivateHosting();
+        events.push_back("deactivate");
+    }
+    std::shared_ptr<TKView> customSnapshotView() const override { return snapshot; }
+    const std::shared_ptr<TKView> snapshot = std::make_shared<TKView>();
+    int created = 0;
+    std::vector<std::string> events;
+};
+
+std::shared_ptr<TKWindow> showInWindow(const std::shared_ptr<TKViewController>& root) {
+    auto window = std::make_shared<TKWindow>();
+    window->setRootViewController(root);
+    window->setHidden(false);
+    return window;
+}
+
+TEST(KSIsolationManagerTests, ARegistrationLastsWhileARequesterBorrowsIt) {
+    const auto manager = KSIsolationManager::sharedInstance();
+    const auto controller = std::make_shared<TKViewController>();
+    EXPECT_THROW(manager->registerRequesterForIsolationIdentifier("host", kIdentifier),
+                 InternalInconsistencyException);
+    manager->registerViewControllerForIsolationIdentifier(controller, kIdentifier);
+    EXPECT_THROW(manager->registerViewControllerForIsolationIdentifier(std::make_shared<TKViewController>(),
+                                                                      kIdentifier),
+                 InternalInconsistencyException);
+    EXPECT_THROW(manager->registerViewControllerForIsolationIdentifier(controller, "Other"),
+                 InternalInconsistencyException);
+
+    const auto tank = manager->registerRequesterForIsolationIdentifier("host", kIdentifier);
+    EXPECT_EQ(manager->registerRequesterForIsolationIdentifier("host", kIdentifier), tank);
+    EXPECT_EQ(tank->isolatedViewController(), controller);
+    EXPECT_EQ(controller->parentViewController(), tank);
+    EXPECT_LT(tank->isolationWindow()->windowLevel(), TKWindowLevelNormal);
+    manager->unregisterRequesterForIsolationIdentifier("stranger", kIdentifier);
+    EXPECT_TRUE(manager->hasRegisteredViewControllerForIdentifier(kIdentifier));
+    manager->unregisterRequesterForIsolationIdentifier("host", kIdentifier);
+    EXPECT_FALSE(manager->hasRegisteredViewControllerForIdentifier(kIdentifier));
+    EXPECT_EQ(tank->isolatedViewController(), nullptr);
+    EXPECT_EQ(controller->parentViewController(), nullptr);
+
+    int additions = 0;
+    int removals = 0;
+    manager->_addHIDEventDeferralWithSourceIdentifierForReasonAddition("0x2a", "host", [&] { ++additions; });
+    manager->_addHIDEventDeferralWithSourceIdentifierForReasonAddition("0x2a", "host", [&] { ++additions; });
+    manager->_removeHIDEventDeferralWithSourceIdentifierForReasonRemoval("0x7", "host", [&] { ++removals; });
+    manager->_removeHIDEventDeferralWithSourceIdentifierForReasonRemoval("0x2a", "host", [&] { ++removals; });
+    manager->_removeHIDEventDeferralWithSourceIdentifierForReasonRemoval("0x2a", "host", [&] { ++removals; });
+    EXPECT_EQ(additions, 2);
+    EXPECT_EQ(removals, 1);
+}
+
+TEST(KSIsolationTankTests, TheHostThatAppearsLastShowsTheContentLiveAndTheOtherASnapshot) {
+    const auto first = std::make_shared<TestHost>();
+    const auto second = std::make_shared<TestHost>();
+    const auto firstWindow = showInWindow(first);
+    RunLoop::runUntilIdle();
+    const auto tank = first->hostingDelegate();
+    ASSERT_NE(tank, nullptr);
+    const auto isolated = tank->isolatedViewController();
+    EXPECT_EQ(tank->activeRequester(), first->contextHostRequester());
+    EXPECT_TRUE(first->isHosting());
+    EXPECT_EQ(isolated->appearState(), TKViewControllerAppearState::Appeared);
+    EXPECT_FALSE(tank->isolationWindow()->isHidden());
+    EXPECT_NE(first->multiplexedHostingView()->hostView(), nullptr);
+
+    // The active host's window's hardware events go to the tank window.
+    const auto focus = RWSEventFocusManager::sharedInstance();
+    const auto hostClient = [](const std::shared_ptr<TKWindow>& window) {
+        return std::make_shared<RWSEventFocusDeferralProperties>(WKSystemAppBundleID(), 50, "", window->_contextId());
+    };
+    EXPECT_EQ(focus->deferralTargetForClient(hostClient(firstWindow))->contextID(),
+              tank->isolationWindow()->_contextId());
+
+    const auto secondWindow = showInWindow(second);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(second->created, 0);
+    EXPECT_EQ(second->hostingDelegate(), tank);
+    EXPECT_NE(first->contextHostRequester(), second->contextHostRequester());
+    EXPECT_EQ(tank->activeRequester(), second->contextHostRequester());
+    EXPECT_EQ(first->events, (std::vector<std::string>{"activate", "deactivate"}));
+    EXPECT_FALSE(first->isHosting());
+    EXPECT_EQ(first->multiplexedHostingView()->snapshotView(), first->snapshot);
+    EXPECT_EQ(isolated->appearState(), TKViewControllerAppearState::Appeared);
+    EXPECT_EQ(focus->deferralTargetForClient(hostClient(firstWindow))->contextID(), firstWindow->_contextId());
+
+    // A size change of a host that is not hosting goes nowhere.
+    first->view()->setFrame(Rect{{0, 0}, {100, 100}});
+    first->view()->layoutIfNeeded();
+    EXPECT_NE(isolated->view()->frame().size, (Size{100, 100}));
+    second->view()->setFrame(Rect{{0, 0}, {120, 200}});
+    second->view()->layoutIfNeeded();
+    EXPECT_EQ(isolated->view()->frame().size, (Size{120, 200}));
+
+    secondWindow->setHidden(true);
+    firstWindow->setHidden(true);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(tank->visibleRequesters().empty());
+    EXPECT_EQ(isolated->appearState(), TKViewControllerAppearState::Disappeared);
+    EXPECT_TRUE(tank->isolationWindow()->isHidden());
+}
+
+TEST(KSIsolationTankTests, TheLastHostToGoEndsTheIsolationAndANewHostMakesItAgain) {
+    std::weak_ptr<KSIsolationTankController> firstTank;
+    {
+        const auto host = std::make_shared<TestHost>();
+        host->view();
+        EXPECT_EQ(host->created, 1);
+        firstTank = host->hostingDelegate();
+    }
+    EXPECT_FALSE(KSIsolationManager::sharedInstance()->hasRegisteredViewControllerForIdentifier(kIdentifier));
+    const auto next = std::make_shared<TestHost>();
+    next->view();
+    EXPECT_EQ(next->created, 1);
+    EXPECT_NE(next->hostingDelegate(), firstTank.lock());
+
+    EXPECT_THROW(KSMultiplexingViewController(std::nullopt), InternalInconsistencyException);
+}
+
+} // namespace
