@@ -27,6 +27,11 @@ public:
     // As of the last change.
     const std::set<std::string>& hiddenTags() const { return _hiddenTags; }
 
+    // Whether the user may not use the application: it is hidden, as of the last change.
+    bool isApplicationIdentifierRestricted(const std::string& bundleIdentifier) const {
+        return _hiddenTags.contains(bundleIdentifier);
+    }
+
 private:
     void _updateRestrictionState();
 

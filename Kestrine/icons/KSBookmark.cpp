@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationRestrictionController.h"
 #include "applications/KSWebApplication.h"
 #include "core/KSUIController.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -157,8 +158,12 @@ bool KSBookmark::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLoc
         }
         application = bookmarkIcon->matchedWebApplication();
     } else {
-        application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
-            std::string(kWebBrowserBundleIdentifier));
+        const std::shared_ptr<KSApplicationController> registry = KSApplicationController::sharedInstance();
+        const std::string browser(kWebBrowserBundleIdentifier);
+        const std::shared_ptr<KSApplicationRestrictionController>& restrictions = registry->restrictionController();
+        if (!restrictions || !restrictions->isApplicationIdentifierRestricted(browser)) {
+            application = registry->applicationWithBundleIdentifier(browser);
+        }
     }
     if (!application) {
         KSLogIcon().error("Not launching %@: no application is free to open it", _webClip->description());

@@ -1,17 +1,24 @@
 #include "icons/KSIconModel.h"
 
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationPlaceholder.h"
+#include "core/KSLog.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "icons/KSApplicationIcon.h"
+#include "icons/KSBookmark.h"
+#include "icons/KSBookmarkIcon.h"
 #include "icons/KSDownloadingIcon.h"
 #include "icons/KSFolderIcon.h"
-#include "core/KSLog.h"
+#include "icons/KSIconModelMemoryStore.h"
 #include "icons/KSIconStateArchiver.h"
 #include "icons/KSIconStateUnarchiveResult.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSRootFolder.h"
+#include "toolkit/TKWebClip.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -29,11 +36,54 @@ Value iconsValue(const KSIconSet& icons) {
     return Value(std::move(values));
 }
 
+std::unordered_set<std::string> identifierSet(const Value& archive) {
+    const std::vector<std::string> identifiers = KSIconStateArchiver::leafIdentifiersFromArchive(archive);
+    return {identifiers.begin(), identifiers.end()};
+}
+
+// Puts `identifier` back into `archive` at `path` (an archive path), as near
+// as the archive now allows: a folder that is gone gives its page, a cell
+// index past the end the end of the list, a page that is gone a new page.
+void insertCellAtArchivePath(Value& archive, const KSIndexPath& path, const std::string& identifier) {
+    Value* node = &archive;
+    for (std::size_t level = 0; level + 1 < path.size(); level += 2) {
+        const std::size_t listIndex = path[level];
+        const std::size_t cellIndex = path[level + 1];
+        Value* list = nullptr;
+        if (level == 0 && listIndex == KSDockListIndex) {
+            list = &node->mutableDictionary()["buttonBar"];
+        } else {
+            Value::Array& pages = node->mutableDictionary()["iconLists"].mutableArray();
+            while (pages.size() <= listIndex) {
+                pages.emplace_back(Value::Array());
+            }
+            list = &pages[listIndex];
+        }
+        Value::Array& cells = list->mutableArray();
+        const std::size_t position = std::min(cellIndex, cells.size());
+        if (level + 2 < path.size() && position < cells.size() && cells[position].isDictionary() &&
+            cells[position]["iconLists"].isArray()) {
+            node = &cells[position];
+            continue;
+        }
+        cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(position), Value(identifier));
+        return;
+    }
+}
+
 } // namespace
 
 KSIconModel::KSIconModel(std::shared_ptr<KSIconModelStore> store,
                          std::shared_ptr<KSIconModelApplicationDataSource> dataSource)
-    : _store(std::move(store)), _applicationDataSource(std::move(dataSource)) {}
+    : _store(std::move(store)), _applicationDataSource(std::move(dataSource)) {
+    // Main thread only, and the observation ends with the model, so the block never outlives `this`.
+    _localeObservation = NotificationCenter::defaultCenter()->addObserverForName(
+        KSCurrentLocaleDidChangeNotification, nullptr, nullptr, [this](const Notification&) { localeChanged(); });
+}
+
+KSIconModel::~KSIconModel() {
+    NotificationCenter::defaultCenter()->removeObserver(_localeObservation);
+}
 
 std::string KSIconModel::description() const {
     return "<KSIconModel: " + std::to_string(_leafIconsByIdentifier.size()) + " icons; sortsIconsAlphabetically = " +
@@ -50,9 +100,24 @@ void KSIconModel::loadAllIcons() {
     _post(KSIconModelWillReloadIconsNotification);
     _leafIconsByIdentifier.clear();
     _leafIdentifiersForMasqueradeIdentifier.clear();
+    if (const std::shared_ptr<KSIconModelDelegate> delegate = this->delegate()) {
+        for (const std::shared_ptr<TKWebClip>& webClip : TKWebClip::installedWebClips()) {
+            if (delegate->canAddWebClip(*webClip)) {
+                addBookmarkIconForWebClip(webClip);
+            }
+        }
+    }
     if (_applicationDataSource) {
         for (const std::shared_ptr<KSApplication>& application : _applicationDataSource->allApplications()) {
             addIconForApplication(application);
+        }
+    }
+    // An application being downloaded is shown by its downloading icon alone.
+    for (const auto& [identifier, placeholder] : placeholdersByDisplayID()) {
+        if (const std::shared_ptr<KSDownloadingIcon> icon = addDownloadingIconForDownload(placeholder)) {
+            if (const std::optional<std::string> bundle = icon->applicationBundleID()) {
+                removeIconForIdentifier(*bundle);
+            }
         }
     }
     _post(KSIconModelDidReloadIconsNotification);
@@ -113,6 +178,45 @@ void KSIconModel::addIconForApplication(const std::shared_ptr<KSApplication>& ap
     }
 }
 
+std::shared_ptr<KSBookmarkIcon> KSIconModel::addBookmarkIconForWebClip(std::shared_ptr<TKWebClip> webClip) {
+    if (!webClip) {
+        return nullptr;
+    }
+    std::shared_ptr<KSBookmarkIcon> icon = KSBookmarkIcon::withBookmark(KSBookmark::bookmarkWithWebClip(std::move(webClip)));
+    addIcon(icon);
+    return icon;
+}
+
+bool KSIconModel::_canAddDownloadingIconForBundleID(const std::string& bundleIdentifier) {
+    const std::shared_ptr<KSIconModelDelegate> delegate = this->delegate();
+    return delegate && delegate->canAddDownloadingIconForApplication(applicationWithBundleIdentifier(bundleIdentifier));
+}
+
+std::shared_ptr<KSDownloadingIcon>
+KSIconModel::addDownloadingIconForDownload(const std::shared_ptr<KSApplicationPlaceholder>& placeholder) {
+    if (!placeholder || !_canAddDownloadingIconForBundleID(placeholder->applicationBundleID())) {
+        return nullptr;
+    }
+    if (auto existing =
+            std::dynamic_pointer_cast<KSDownloadingIcon>(downloadingIconForBundleIdentifier(placeholder->applicationBundleID()))) {
+        return existing;
+    }
+    std::shared_ptr<KSDownloadingIcon> icon = KSDownloadingIcon::withApplicationPlaceholder(placeholder);
+    addIcon(icon);
+    return icon;
+}
+
+std::shared_ptr<KSDownloadingIcon> KSIconModel::addDownloadingIconForBundleIDWithIdentifier(const std::string& bundleIdentifier,
+                                                                                          const std::string& identifier) {
+    if (identifier.empty()) {
+        return nullptr;
+    }
+    if (!leafIconForIdentifier(identifier) && _canAddDownloadingIconForBundleID(bundleIdentifier)) {
+        addIcon(std::make_shared<KSDownloadingIcon>(identifier, bundleIdentifier));
+    }
+    return std::dynamic_pointer_cast<KSDownloadingIcon>(leafIconForIdentifier(identifier));
+}
+
 // ---- Lookups
 
 std::shared_ptr<KSLeafIcon> KSIconModel::leafIconForIdentifier(const std::string& identifier) const {
@@ -123,6 +227,11 @@ std::shared_ptr<KSLeafIcon> KSIconModel::leafIconForIdentifier(const std::string
 std::shared_ptr<KSLeafIcon> KSIconModel::applicationIconForBundleIdentifier(const std::string& bundleIdentifier) const {
     std::shared_ptr<KSLeafIcon> icon = leafIconForIdentifier(bundleIdentifier);
     return icon && icon->isApplicationIcon() ? icon : nullptr;
+}
+
+std::shared_ptr<KSLeafIcon> KSIconModel::bookmarkIconForWebClipIdentifier(const std::string& identifier) const {
+    std::shared_ptr<KSLeafIcon> icon = leafIconForIdentifier(identifier);
+    return icon && icon->isBookmarkIcon() ? icon : nullptr;
 }
 
 std::shared_ptr<KSLeafIcon> KSIconModel::downloadingIconForBundleIdentifier(const std::string& bundleIdentifier) const {
@@ -176,6 +285,17 @@ std::shared_ptr<KSLeafIcon> KSIconModel::prioritizedMasqueradeIconForIdentifier(
     return best;
 }
 
+std::shared_ptr<KSApplication> KSIconModel::applicationWithBundleIdentifier(const std::string& bundleIdentifier) {
+    const std::shared_ptr<KSIconModelDelegate> delegate = this->delegate();
+    return delegate ? delegate->iconModelApplicationWithBundleIdentifier(*this, bundleIdentifier) : nullptr;
+}
+
+std::map<std::string, std::shared_ptr<KSApplicationPlaceholder>> KSIconModel::placeholdersByDisplayID() {
+    const std::shared_ptr<KSIconModelDelegate> delegate = this->delegate();
+    return delegate ? delegate->placeholdersByDisplayIDForIconModel(*this)
+                    : std::map<std::string, std::shared_ptr<KSApplicationPlaceholder>>();
+}
+
 // ---- Visibility
 
 bool KSIconModel::isIconVisible(const KSIcon* icon) const {
@@ -211,6 +331,17 @@ void KSIconModel::setVisibilityOfIconsWithVisibleTagsHiddenTags(std::set<std::st
             toHide.insert(icon);
         } else if (!wasVisible && isVisible) {
             toShow.insert(icon);
+        }
+    }
+    if (!toHide.empty() && _rootFolder) {
+        // The controller takes these icons off the pages; their places are kept for when they show again.
+        const Value live = _liveArchive();
+        for (const std::shared_ptr<KSIcon>& icon : toHide) {
+            if (const std::optional<std::string> identifier = icon->leafIdentifier()) {
+                if (std::optional<KSIndexPath> path = KSIconStateArchiver::indexPathForLeafIdentifierInArchive(*identifier, live)) {
+                    _hiddenIconPositions[*identifier] = std::move(*path);
+                }
+            }
         }
     }
     if (!toShow.empty() || !toHide.empty() || !_tagsHaveBeenSet) {
@@ -315,8 +446,10 @@ void KSIconModel::layout() {
 
 std::shared_ptr<KSRootFolder> KSIconModel::_unarchiveRootFolder() {
     std::shared_ptr<KSIconStateUnarchiveResult> result;
+    Value archive;
     for (int attempt = 0; attempt < kMaximumLoadAttempts; ++attempt) {
-        result = KSIconStateArchiver::unarchiveRootFolderFromArchiveWithIconSource(iconState(), *this);
+        archive = iconState();
+        result = KSIconStateArchiver::unarchiveRootFolderFromArchiveWithIconSource(archive, *this);
         if (result->isValid() && result->rootFolder()) {
             break;
         }
@@ -336,11 +469,13 @@ std::shared_ptr<KSRootFolder> KSIconModel::_unarchiveRootFolder() {
     didUnarchiveMetadata(result ? result->metadata() : Value());
     std::shared_ptr<KSRootFolder> root;
     if (result && result->isValid() && result->rootFolder()) {
+        _noteHiddenIconPositionsInArchive(archive);
         root = result->rootFolder();
         if (!result->isDirty()) {
             root->markIconStateClean();
         }
     } else {
+        _hiddenIconPositions.clear();
         root = _emptyRootFolder();
     }
     if (_sortsIconsAlphabetically) {
@@ -457,15 +592,22 @@ std::optional<KSIndexPath> KSIconModel::_indexPathInRootFolderForNewIcon(KSRootF
         }
     }
     if (!icon->isDownloadingIcon()) {
+        if (std::optional<KSIndexPath> path = _adjustedIndexPathInRootFolder(root, *icon, _keptIndexPathForHiddenIcon(*icon))) {
+            return answer(path, true, false);
+        }
         if (const std::shared_ptr<KSIconModelDelegate> delegate = this->delegate()) {
             if (std::optional<KSIndexPath> path =
                     delegate->iconModelCustomInsertionIndexPathForIconInRootFolder(*this, *icon, root)) {
                 return answer(path, true, false);
             }
         }
-        if (std::optional<KSIndexPath> path = _platformIndexPathInRootFolder(root, *icon)) {
+        if (std::optional<KSIndexPath> path =
+                _adjustedIndexPathInRootFolder(root, *icon, indexPathForIconInPlatformState(*icon))) {
             return answer(path, true, false);
         }
+    }
+    if (_sortsIconsAlphabetically) {
+        return answer(_alphabeticalIndexPathInRootFolder(root, *icon), false, false);
     }
     const bool avoidFirstPage = _applicationDataSource &&
                                 !_applicationDataSource->firstPageLeafIdentifiers().empty() &&
@@ -488,8 +630,8 @@ std::optional<KSIndexPath> KSIconModel::indexPathForIconInPlatformState(const KS
                       : std::nullopt;
 }
 
-std::optional<KSIndexPath> KSIconModel::_platformIndexPathInRootFolder(KSRootFolder& root, const KSIcon& icon) const {
-    std::optional<KSIndexPath> path = indexPathForIconInPlatformState(icon);
+std::optional<KSIndexPath> KSIconModel::_adjustedIndexPathInRootFolder(KSRootFolder& root, const KSIcon& icon,
+                                                                       std::optional<KSIndexPath> path) const {
     if (!path || path->size() < 2) {
         return std::nullopt;
     }
@@ -510,6 +652,75 @@ std::optional<KSIndexPath> KSIconModel::_platformIndexPathInRootFolder(KSRootFol
     return KSIndexPath{path->front(), std::min((*path)[1], page->numberOfIcons())};
 }
 
+std::optional<KSIndexPath> KSIconModel::_alphabeticalIndexPathInRootFolder(KSRootFolder& root, const KSIcon& icon) const {
+    std::vector<KSIndexPath> paths;
+    std::vector<std::shared_ptr<KSIcon>> slots;
+    root.enumerateAllIconsUsingBlock([&](const std::shared_ptr<KSIcon>& slot, const KSIndexPath& path, bool&) {
+        slots.push_back(slot);
+        paths.push_back(path);
+    });
+    // The first slot whose icon sorts after the new one; the slots are in sorted order already.
+    const auto after = std::partition_point(slots.begin(), slots.end(), [&](const std::shared_ptr<KSIcon>& slot) {
+        return std::is_lteq(slot->localizedCompareDisplayNames(icon));
+    });
+    if (after != slots.end()) {
+        return paths[static_cast<std::size_t>(after - slots.begin())];
+    }
+    return root.indexPathForFirstFreeSlotAvoidingFirstList(false);
+}
+
+// ---- Icons hidden by restrictions
+
+std::optional<KSIndexPath> KSIconModel::_keptIndexPathForHiddenIcon(const KSIcon& icon) const {
+    std::optional<std::string> identifier = icon.leafIdentifier();
+    if (const auto* applicationIcon = dynamic_cast<const KSApplicationIcon*>(&icon);
+        applicationIcon && applicationIcon->masqueradeIdentifier()) {
+        identifier = applicationIcon->masqueradeIdentifier();
+    }
+    const auto found = identifier ? _hiddenIconPositions.find(*identifier) : _hiddenIconPositions.end();
+    return found == _hiddenIconPositions.end() ? std::nullopt : std::optional<KSIndexPath>(found->second);
+}
+
+bool KSIconModel::_isHiddenRegisteredIdentifier(const std::string& identifier) const {
+    if (isMasqueradedLeafIdentifier(identifier)) {
+        return !prioritizedMasqueradeIconForIdentifier(identifier);
+    }
+    const std::shared_ptr<KSLeafIcon> icon = leafIconForIdentifier(identifier);
+    return icon && !isIconVisible(icon.get());
+}
+
+void KSIconModel::_noteHiddenIconPositionsInArchive(const Value& archive) {
+    _hiddenIconPositions.clear();
+    for (const std::string& identifier : KSIconStateArchiver::leafIdentifiersFromArchive(archive)) {
+        if (_isHiddenRegisteredIdentifier(identifier)) {
+            if (std::optional<KSIndexPath> path = KSIconStateArchiver::indexPathForLeafIdentifierInArchive(identifier, archive)) {
+                _hiddenIconPositions[identifier] = std::move(*path);
+            }
+        }
+    }
+}
+
+Value KSIconModel::_liveArchive() const {
+    return KSIconStateArchiver::archiveRootFolderInModelMetadata(*this, iconModelMetadata());
+}
+
+Value KSIconModel::_archiveForSaving() const {
+    Value archive = _liveArchive();
+    const std::unordered_set<std::string> present = identifierSet(archive);
+    std::vector<std::pair<KSIndexPath, std::string>> kept;
+    for (const auto& [identifier, path] : _hiddenIconPositions) {
+        if (!present.contains(identifier) && _isHiddenRegisteredIdentifier(identifier)) {
+            kept.emplace_back(path, identifier);
+        }
+    }
+    // In path order, so that each cell goes back among the neighbours it had.
+    std::sort(kept.begin(), kept.end());
+    for (const auto& [path, identifier] : kept) {
+        insertCellAtArchivePath(archive, path, identifier);
+    }
+    return archive;
+}
+
 // ---- Saving
 
 void KSIconModel::saveIconStateIfNeeded() {
@@ -524,8 +735,7 @@ void KSIconModel::_saveIconState() {
         return;
     }
     KSIconModelStoreError error;
-    if (_store->saveCurrentIconStateError(KSIconStateArchiver::archiveRootFolderInModelMetadata(*this, iconModelMetadata()),
-                                          &error)) {
+    if (_store->saveCurrentIconStateError(_archiveForSaving(), &error)) {
         KSLogIcon().info("%@: current icon state saved", description());
         _rootFolder->markIconStateClean();
         if (delegate) {
@@ -600,14 +810,63 @@ void KSIconModel::clearDesiredIconStateIfPossible() {
 
 Value KSIconModel::exportState(bool currentVariant) const {
     Value state = KSIconStateArchiver::tunevaleRepresentationFromRootArchivePreSummelPendingIconSource(
-        KSIconStateArchiver::archiveRootFolderInModelMetadata(*this, iconModelMetadata()), !currentVariant, false, *this);
+        _liveArchive(), !currentVariant, false, *this);
     KSLogIcon().info("%@: exported state: %@", description(), state);
     return state;
 }
 
-std::vector<std::string> KSIconModel::exportFlattenedState() const {
-    return KSIconStateArchiver::leafIdentifiersFromArchive(
-        KSIconStateArchiver::archiveRootFolderInModelMetadata(*this, iconModelMetadata()));
+Value KSIconModel::exportPendingStateIncludeMissingIcons(bool currentVariant, bool includeMissingIcons) {
+    const bool pending = hasDesiredIconState();
+    const Value archive =
+        pending ? forecastedLayoutForIconStateIncludeMissingIcons(_desiredIconState, includeMissingIcons) : _liveArchive();
+    Value state = KSIconStateArchiver::tunevaleRepresentationFromRootArchivePreSummelPendingIconSource(
+        archive, !currentVariant, pending, *this);
+    KSLogIcon().info("%@: exported pending state: %@", description(), state);
+    return state;
+}
+
+std::vector<std::string> KSIconModel::exportFlattenedStateIncludeMissingIcons(bool pending, bool includeMissingIcons) {
+    std::vector<std::string> identifiers;
+    if (pending && hasDesiredIconState()) {
+        identifiers = KSIconStateArchiver::leafIdentifiersFromArchive(
+            forecastedLayoutForIconStateIncludeMissingIcons(_desiredIconState, includeMissingIcons));
+    }
+    if (identifiers.empty()) {
+        identifiers = KSIconStateArchiver::leafIdentifiersFromArchive(_liveArchive());
+    }
+    KSLogIcon().info("%@: exported flattened icon state: %@", description(), Value(Value::Array(identifiers.begin(), identifiers.end())));
+    return identifiers;
+}
+
+Value KSIconModel::forecastedLayoutForIconStateIncludeMissingIcons(const Value& state, bool includeMissingIcons) {
+    const auto forecast =
+        std::make_shared<KSIconModel>(std::make_shared<KSIconModelMemoryStore>(state, state), _applicationDataSource);
+    forecast->setDelegate(delegate());
+    LeafIconMap copies;
+    for (const auto& [identifier, icon] : _leafIconsByIdentifier) {
+        copies[identifier] = icon->copy();
+    }
+    KS_ASSERT(std::equal(copies.begin(), copies.end(), _leafIconsByIdentifier.begin(), _leafIconsByIdentifier.end(),
+                         [](const auto& copy, const auto& original) {
+                             return copy.first == original.first && copy.second->isEqual(*original.second);
+                         }),
+              "Copied leaf icon dictionaries should be logically equal to one another.");
+    if (includeMissingIcons) {
+        for (const std::string& identifier :
+             KSIconStateArchiver::leafIdentifiersFromArchive(KSIconStateArchiver::modernizeRootArchive(state))) {
+            // A masquerade identifier stands for registered icons: a stand-in would be laid out twice.
+            if (!copies.contains(identifier) && !isMasqueradedLeafIdentifier(identifier)) {
+                copies[identifier] = std::make_shared<KSLeafIcon>(identifier, identifier);
+            }
+        }
+    }
+    forecast->setLeafIconsByIdentifier(std::move(copies));
+    forecast->setLeafIdentifiersForMasqueradeIdentifier(_leafIdentifiersForMasqueradeIdentifier);
+    forecast->_visibleIconTags = _visibleIconTags;
+    forecast->_hiddenIconTags = _hiddenIconTags;
+    forecast->_tagsHaveBeenSet = _tagsHaveBeenSet;
+    forecast->layout();
+    return KSIconStateArchiver::archiveRootFolderInModelMetadata(*forecast, iconModelMetadata());
 }
 
 bool KSIconModel::importState(const Value& representation) {
@@ -634,4 +893,23 @@ bool KSIconModel::importState(const Value& representation) {
 void KSIconModel::importDesiredIconState(const Value& archive) {
     _setDesiredIconState(KSIconStateArchiver::modernizeRootArchive(archive), StateSource::Imported);
     _saveDesiredIconState();
+}
+
+// ---- Locale
+
+void KSIconModel::localeChanged() {
+    std::unordered_set<const KSIcon*> told;
+    auto tell = [&](const std::shared_ptr<KSIcon>& icon) {
+        if (icon && told.insert(icon.get()).second) {
+            icon->localeChanged();
+        }
+    };
+    for (const auto& [identifier, icon] : _leafIconsByIdentifier) {
+        tell(icon);
+    }
+    if (_rootFolder) {
+        for (const std::shared_ptr<KSIcon>& icon : _rootFolder->allIcons()) {
+            tell(icon);
+        }
+    }
 }

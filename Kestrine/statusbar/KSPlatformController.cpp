@@ -5,7 +5,6 @@
 #include "foundation/SingletonRegistry.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWPlatform.h"
-#include "simulator/ResourceDirectory.h"
 #include "simulator/SimulatedDevice.h"
 
 namespace {
@@ -25,10 +24,11 @@ void collectIdentifiers(const Value& layout, std::set<std::string>& identifiers)
 
 std::set<std::string> readDefaultIconStateDisplayIdentifiers() {
     std::set<std::string> identifiers;
-    const std::optional<std::string> resources = ResourceDirectory::path();
+    // Each device profile ships the layout that suits its screen and class.
+    const std::shared_ptr<const DeviceProfile> profile = SimulatedDevice::sharedInstance()->profile();
     const std::string path =
-        resources
-            ? FileManager::join(*resources, std::string(KSPlatformController::kDefaultIconStateResource))
+        profile && !profile->path.empty()
+            ? FileManager::join(profile->path, std::string(KSPlatformController::kDefaultIconStateResource))
             : std::string();
     if (path.empty() || !FileManager::fileExists(path)) {
         return identifiers;

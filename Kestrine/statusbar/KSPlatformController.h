@@ -20,7 +20,7 @@ public:
     // Device-capability questions: a carrier's build, a device set up for development.
     static constexpr std::string_view kCarrierInstallCapability = "carrier-install";
     static constexpr std::string_view kDeveloperDeviceCapability = "developer-device";
-    // The default icon layout, in the resources folder: "iconLists" (pages of
+    // The default icon layout, in the device profile's folder: "iconLists" (pages of
     // identifiers, folders being dictionaries with "iconLists" of their own)
     // and "buttonBar" (the dock's identifiers).
     static constexpr std::string_view kDefaultIconStateResource = "DefaultIconState.plist";

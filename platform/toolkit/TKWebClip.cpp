@@ -3,6 +3,10 @@
 #include "foundation/FileManager.h"
 #include "foundation/LogFormat.h"
 #include "foundation/Logger.h"
+#include "foundation/PropertyList.h"
+#include "graphics/TKImage.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +19,9 @@ Logger& TKLogWebClip() {
 bool isPlainName(const std::string& identifier) {
     return !identifier.empty() && identifier.front() != '.' && identifier.find('/') == std::string::npos;
 }
+
+constexpr const char* kInfoFileName = "Info.plist";
+constexpr const char* kIconFileName = "icon.png";
 
 } // namespace
 
@@ -42,6 +49,62 @@ bool TKWebClip::removeFromDisk() const {
         return false;
     }
     return true;
+}
+
+std::vector<std::shared_ptr<TKWebClip>> TKWebClip::installedWebClips() {
+    const std::string suffix = "." + std::string(kFolderExtension);
+    std::vector<std::shared_ptr<TKWebClip>> clips;
+    for (const FileManager::Entry& entry : FileManager::contentsOfDirectory(webClipsDirectory())) {
+        if (!entry.isDirectory || entry.name.size() <= suffix.size() || !entry.name.ends_with(suffix)) {
+            continue;
+        }
+        const std::string folder = FileManager::join(webClipsDirectory(), entry.name);
+        const PropertyList::ReadResult info = PropertyList::readFile(FileManager::join(folder, kInfoFileName));
+        if (!info || !info.value.isDictionary()) {
+            TKLogWebClip().error("Skipping the web clip at %@: its information cannot be read", folder);
+            continue;
+        }
+        Description description;
+        description.identifier = entry.name.substr(0, entry.name.size() - suffix.size());
+        description.title = info.value["Title"].asString().value_or("");
+        description.pageURL = info.value["URL"].asString();
+        description.fullScreen = info.value["FullScreen"].asBool().value_or(false);
+        description.removalDisallowed = info.value["RemovalDisallowed"].asBool().value_or(false);
+        if (const std::string icon = FileManager::join(folder, kIconFileName); FileManager::fileExists(icon)) {
+            description.iconImage = TKImage::imageWithContentsOfFile(icon);
+        }
+        clips.push_back(std::make_shared<TKWebClip>(std::move(description)));
+    }
+    std::sort(clips.begin(), clips.end(), [](const auto& a, const auto& b) { return a->identifier() < b->identifier(); });
+    return clips;
+}
+
+std::optional<std::string> TKWebClip::writeToDisk() const {
+    if (!isPlainName(identifier())) {
+        return "the identifier is not a plain name";
+    }
+    Value info = Value(Value::Dictionary());
+    info.set("Title", Value(title()));
+    if (pageURL()) {
+        info.set("URL", Value(*pageURL()));
+    }
+    info.set("FullScreen", Value(fullScreen()));
+    info.set("RemovalDisallowed", Value(removalDisallowed()));
+    if (const auto error = FileManager::createDirectory(bundlePath())) {
+        return error;
+    }
+    if (const auto error = PropertyList::writeFile(info, FileManager::join(bundlePath(), kInfoFileName),
+                                                   PropertyList::Format::Binary)) {
+        return error->message;
+    }
+    if (iconImage()) {
+        const std::optional<TKImage::Bytes> png = iconImage()->pngData();
+        if (!png) {
+            return "the icon image cannot be encoded";
+        }
+        return FileManager::writeAtomically(FileManager::join(bundlePath(), kIconFileName), *png);
+    }
+    return std::nullopt;
 }
 
 std::string TKWebClip::description() const {

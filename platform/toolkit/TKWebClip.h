@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TKImage;
 
@@ -40,6 +41,13 @@ public:
     const std::shared_ptr<TKImage>& iconImage() const { return _description.iconImage; }
     // Where the clip is kept.
     std::string bundlePath() const;
+
+    // The clips kept on disk, by identifier: each folder's "Info.plist" ("Title",
+    // "URL", "FullScreen", "RemovalDisallowed") and its "icon.png". A folder
+    // that cannot be read is logged and left out.
+    static std::vector<std::shared_ptr<TKWebClip>> installedWebClips();
+    // Keeps the clip on disk where installedWebClips finds it; the error, if any.
+    std::optional<std::string> writeToDisk() const;
 
     // Takes the clip's folder off the disk. Refused (logged) for a clip whose
     // removal is disallowed or whose identifier is not a plain name (empty,

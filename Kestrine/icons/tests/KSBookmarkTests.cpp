@@ -2,6 +2,7 @@
 
 #include "ApplicationTestSupport.h"
 #include "IconTestSupport.h"
+#include "applications/KSApplicationRestrictionController.h"
 #include "applications/KSWebApplication.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKImage.h"
@@ -96,6 +97,23 @@ TEST(KSBookmarkTests, NothingLaunchedAnswersNo) {
     advanceAndNoteProcessStates(1);
     EXPECT_FALSE(isRunning(kFirstContainer));
     EXPECT_TRUE(urlSetting(kFirstContainer).isNull());
+}
+
+TEST(KSBookmarkTests, ARestrictedBrowserOpensNothing) {
+    // A browser that is allowed to hide itself and does.
+    ApplicationProfile browser = applicationProfile(kBrowser, "Roamer", WKApplicationType::System);
+    browser.infoDictionary.set("KSIconVisibilitySetByAppPreference", Value(true));
+    browser.infoDictionary.set("KSIconVisibilityDefaultVisible", Value(false));
+    browser.entitlements = Value{{"com.orvane.kestrine.allowIconVisibilityChanges", Value(true)}};
+    useDevice({browser});
+    ASSERT_TRUE(KSApplicationController::sharedInstance()->restrictionController()->isApplicationIdentifierRestricted(
+        kBrowser));
+
+    const auto icon = clipIcon("abc", false);
+    EXPECT_FALSE(icon->bookmark()->iconLaunchFromLocationContext(*icon, KSIconLocation::HomeScreen, nullptr));
+    advanceAndNoteProcessStates(1);
+    EXPECT_FALSE(isRunning(kBrowser));
+    EXPECT_TRUE(urlSetting(kBrowser).isNull());
 }
 
 TEST(KSBookmarkTests, FullScreenClipsTakeFreeContainersInBundleIdentifierOrder) {

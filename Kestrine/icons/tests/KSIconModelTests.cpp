@@ -1,3 +1,4 @@
+#include "ApplicationTestSupport.h"
 #include "IconStateTestSupport.h"
 #include "foundation/FileManager.h"
 #include "harness/TestEnvironment.h"
@@ -113,7 +114,7 @@ TEST(KSIconModelTests, ExportsBothSyncHostVariants) {
     EXPECT_EQ(current[1].count(), 2u);
     const Value older = fixture->model->exportState(false);
     EXPECT_EQ(older[1][0].count(), 2u) << "rows of two columns";
-    EXPECT_EQ(fixture->model->exportFlattenedState(), (std::vector<std::string>{"d", "a", "b"}));
+    EXPECT_EQ(fixture->model->exportFlattenedStateIncludeMissingIcons(false, false), (std::vector<std::string>{"d", "a", "b"}));
 }
 
 TEST(KSIconModelTests, WithoutADefaultLayoutStartsFromAnEmptyRootFolder) {
@@ -131,4 +132,107 @@ TEST(KSIconModelTests, FirstPageIconsAndHiddenApplications) {
     EXPECT_EQ(layoutOf(*fixture->model)["iconLists"][0], strings({"a", "b", "c", "f"}))
         << "a first-page icon lands on the first page, an ordinary one avoids it";
     EXPECT_EQ(layoutOf(*fixture->model)["iconLists"][1], strings({"d", "e"}));
+}
+
+namespace {
+
+// A memory-stored model of real application icons, so that restrictions can hide them by bundle identifier.
+struct RestrictedFixture {
+    std::shared_ptr<KSIconModelMemoryStore> store = std::make_shared<KSIconModelMemoryStore>();
+    std::vector<std::unique_ptr<ModelFixture>> models;
+
+    RestrictedFixture() {
+        useDevice({applicationProfile("a", "A"), applicationProfile("b", "B"), applicationProfile("c", "C"),
+                   applicationProfile("d", "D")});
+    }
+    // A model as at boot, with `hidden` hidden before the first layout.
+    KSIconModel& boot(std::set<std::string> hidden) {
+        models.push_back(std::make_unique<ModelFixture>(store));
+        KSIconModel& model = *models.back()->model;
+        for (const char* identifier : {"a", "b", "c", "d"}) {
+            model.addIconForApplication(registeredApplication(identifier));
+        }
+        models.back()->dataSource->defaultState = rootArchive(Value::array({strings({"a", "b", "c"})}), strings({"d"}));
+        model.setVisibilityOfIconsWithVisibleTagsHiddenTags({}, std::move(hidden));
+        model.layout();
+        return model;
+    }
+};
+
+} // namespace
+
+TEST(KSIconModelTests, IconsHiddenByRestrictionsKeepTheirPlacesInTheSavedState) {
+    RestrictedFixture fixture;
+    KSIconModel& restricted = fixture.boot({"b"});
+    EXPECT_EQ(layoutOf(restricted)["iconLists"][0], strings({"a", "c"}));
+    EXPECT_FALSE(restricted.hasDesiredIconState());
+    EXPECT_EQ(fixture.store->currentState()["iconLists"][0], strings({"a", "b", "c"}))
+        << "the hidden icon's cell stays where it was";
+
+    KSIconModel& lifted = fixture.boot({});
+    EXPECT_EQ(layoutOf(lifted)["iconLists"][0], strings({"a", "b", "c"})) << "the restriction lifted, b is back in place";
+
+    // Hidden while running: the controller takes the icon off its page and saves.
+    const std::shared_ptr<KSLeafIcon> b = lifted.leafIconForIdentifier("b");
+    lifted.setVisibilityOfIconsWithVisibleTagsHiddenTags({}, {"b"});
+    lifted.rootFolder()->removeIconAtIndexPath(*lifted.rootFolder()->indexPathForIcon(*b));
+    lifted.saveIconStateIfNeeded();
+    EXPECT_EQ(fixture.store->currentState()["iconLists"][0], strings({"a", "b", "c"}));
+    lifted.setVisibilityOfIconsWithVisibleTagsHiddenTags({}, {});
+    bool designated = false;
+    EXPECT_EQ(lifted.indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(b, &designated, nullptr),
+              (KSIndexPath{0, 1}));
+    EXPECT_TRUE(designated);
+}
+
+TEST(KSIconModelTests, WithAlphabeticalSortingNewIconsLandAtTheirSortedPlace) {
+    ModelFixture fixture(std::make_shared<KSIconModelMemoryStore>(), {"a", "b", "c", "e"});
+    fixture.dataSource->defaultState = rootArchive(Value::array({strings({"e", "c", "a"})}));
+    fixture.model->setSortsIconsAlphabetically(true);
+    fixture.model->layout();
+    EXPECT_EQ(layoutOf(*fixture.model)["iconLists"][0], strings({"a", "b", "c", "e"}));
+
+    fixture.model->rootFolder()->removeIconAtIndexPath({0, 3});
+    struct Case {
+        const char* name;
+        KSIndexPath expected;
+    };
+    for (const Case& row : {Case{"d", {0, 3}}, Case{"bb", {0, 2}}, Case{"0", {0, 0}}, Case{"z", {0, 3}}}) {
+        bool designated = true;
+        EXPECT_EQ(fixture.model->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(app(row.name),
+                                                                                                      &designated, nullptr),
+                  row.expected)
+            << row.name;
+        EXPECT_FALSE(designated) << row.name;
+    }
+}
+
+TEST(KSIconModelTests, PendingExportsForecastTheDesiredStateWithoutTouchingTheLiveOne) {
+    ModelFixture fixture(std::make_shared<KSIconModelMemoryStore>(), {"a", "b", "c"});
+    fixture.dataSource->defaultState = rootArchive(Value::array({strings({"c"})}));
+    fixture.model->layout();
+    for (const bool variant : {false, true}) {
+        EXPECT_EQ(fixture.model->exportPendingStateIncludeMissingIcons(variant, true),
+                  fixture.model->exportState(variant))
+            << "without a desired state the pending export is the live one";
+    }
+
+    const Value imported = Value::array({Value::array({}), Value::array({Value{{"displayIdentifier", "b"}},
+                                                                         Value{{"displayIdentifier", "x"}}})});
+    ASSERT_TRUE(fixture.model->importState(imported));
+    const Value live = layoutOf(*fixture.model);
+    // c, which the import leaves out, goes back to its place in the default layout.
+    EXPECT_EQ(fixture.model->exportFlattenedStateIncludeMissingIcons(true, true),
+              (std::vector<std::string>{"c", "b", "x", "a"}));
+    EXPECT_EQ(fixture.model->exportFlattenedStateIncludeMissingIcons(true, false),
+              (std::vector<std::string>{"c", "b", "a"}))
+        << "without its missing icons the forecast leaves x out";
+    EXPECT_EQ(fixture.model->exportFlattenedStateIncludeMissingIcons(false, true),
+              (std::vector<std::string>{"c", "a", "b"}));
+    const Value pending = fixture.model->exportPendingStateIncludeMissingIcons(true, true);
+    EXPECT_EQ(pending[1][2], (Value{{"displayIdentifier", "x"}, {"bundleIdentifier", "x"}}))
+        << "a missing application is exported as pending";
+    EXPECT_EQ(layoutOf(*fixture.model), live);
+    EXPECT_EQ(fixture.model->leafIcons().size(), 3u);
+    EXPECT_TRUE(fixture.model->hasDesiredIconState());
 }

@@ -5,40 +5,15 @@
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
 #include "harness/TestEnvironment.h"
-#include "simulator/ResourceDirectory.h"
 #include "simulator/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
+#include <utility>
 #include <set>
 #include <string>
 
 namespace {
-
-// Points the resources folder at one of the test's own while it lives.
-class ResourcesFolder {
-public:
-    ResourcesFolder() : _path(FileManager::join(TestEnvironment::home(), "resources")) {
-        const char* previous = std::getenv(ResourceDirectory::kEnvironmentVariable.data());
-        _previous = previous ? std::optional<std::string>(previous) : std::nullopt;
-        FileManager::createDirectory(_path);
-        ::setenv(ResourceDirectory::kEnvironmentVariable.data(), _path.c_str(), 1);
-    }
-    ~ResourcesFolder() {
-        if (_previous) {
-            ::setenv(ResourceDirectory::kEnvironmentVariable.data(), _previous->c_str(), 1);
-        } else {
-            ::unsetenv(ResourceDirectory::kEnvironmentVariable.data());
-        }
-    }
-    const std::string& path() const { return _path; }
-
-private:
-    std::string _path;
-    std::optional<std::string> _previous;
-};
 
 TEST(KSPlatformControllerInstallTests, CarrierAndDeveloperFlagsComeFromTheDevice) {
     for (const bool answer : {false, true}) {
@@ -55,8 +30,12 @@ TEST(KSPlatformControllerInstallTests, CarrierAndDeveloperFlagsComeFromTheDevice
 }
 
 TEST(KSPlatformControllerInstallTests, TheDefaultLayoutNamesItsPagesFoldersAndDock) {
-    const ResourcesFolder resources;
-    EXPECT_TRUE(KSPlatformController().defaultIconStateDisplayIdentifiers().empty());
+    EXPECT_TRUE(KSPlatformController().defaultIconStateDisplayIdentifiers().empty()) << "no device profile";
+    DeviceProfile device;
+    device.path = FileManager::join(TestEnvironment::home(), "profile");
+    ASSERT_FALSE(FileManager::createDirectory(device.path));
+    SimulatedDevice::sharedInstance()->setProfile(device);
+    EXPECT_TRUE(KSPlatformController().defaultIconStateDisplayIdentifiers().empty()) << "a profile without a layout";
 
     const Value folder{{"displayName", Value("Utilities")},
                        {"iconLists", Value::array({Value::array({"com.orvane.calculator"})})}};
@@ -64,11 +43,21 @@ TEST(KSPlatformControllerInstallTests, TheDefaultLayoutNamesItsPagesFoldersAndDo
                        {"buttonBar", Value::array({"com.orvane.mobilephone"})}};
     ASSERT_FALSE(PropertyList::writeFile(
         layout,
-        FileManager::join(resources.path(), std::string(KSPlatformController::kDefaultIconStateResource)),
+        FileManager::join(device.path, std::string(KSPlatformController::kDefaultIconStateResource)),
         PropertyList::Format::Binary));
 
     EXPECT_EQ(KSPlatformController().defaultIconStateDisplayIdentifiers(),
               (std::set<std::string>{"com.orvane.calculator", "com.orvane.maps", "com.orvane.mobilephone"}));
+}
+
+TEST(KSPlatformControllerInstallTests, EachEmbeddedProfileHasItsOwnLayout) {
+    // The tablet has no telephone, so its layout leaves the phone application out.
+    for (const auto& [name, namesPhone] : {std::pair{"phone", true}, std::pair{"tablet", false}}) {
+        ASSERT_FALSE(SimulatedDevice::sharedInstance()->loadEmbeddedProfile(name)) << name;
+        const std::set<std::string> identifiers = KSPlatformController().defaultIconStateDisplayIdentifiers();
+        EXPECT_TRUE(identifiers.contains("com.orvane.magnifier")) << name << ": the folder's contents count";
+        EXPECT_EQ(identifiers.contains("com.orvane.mobilephone"), namesPhone) << name;
+    }
 }
 
 // Application information is parsed on the library's queue, and asks it.
