@@ -1,0 +1,212 @@
+#include "cover/KSFoyerBackgroundView.h"
+
+#include "graphics/TKColor.h"
+#include "sillwork/SWInterval.h"
+#include "toolkit/TKBackdropView.h"
+#include "toolkit/TKLegibilitySettings.h"
+
+#include <map>
+#include <optional>
+
+namespace {
+
+bool gReduceTransparencyEnabled = false;
+
+constexpr double kDarkenMaximumAlpha = 0.07;
+constexpr double kTintMaximumAlpha = 0.35;
+constexpr double kBlurRadius = 20;
+
+double interpolate(double from, double to, double fraction) {
+    return SWIntervalValueForFraction(SWInterval{from, true, to, true}, fraction);
+}
+
+KSFoyerBackdropSettings backdropSettingsForStyle(KSFoyerBackgroundStyle style, bool reduceTransparency) {
+    // Each private style is a blur with a tint; reduced transparency trades
+    // the blur for an opaque tint.
+    const auto blur = [reduceTransparency](std::int64_t privateStyle, double white, double alpha) {
+        return KSFoyerBackdropSettings{privateStyle, reduceTransparency ? 0.0 : kBlurRadius,
+                                       TKColor::withWhiteAlpha(white, reduceTransparency ? 1.0 : alpha)};
+    };
+    switch (style) {
+    case KSFoyerBackgroundStyle::BlurOnly:
+        return KSFoyerBackdropSettings{2030, reduceTransparency ? 0.0 : kBlurRadius, nullptr};
+    case KSFoyerBackgroundStyle::Light:
+    case KSFoyerBackgroundStyle::LightWithTint:
+        return blur(2020, 0.97, 0.6);
+    case KSFoyerBackgroundStyle::MediumDark:
+        return blur(2030, 0.11, 0.73);
+    case KSFoyerBackgroundStyle::Dark:
+        return blur(2050, 0.11, 0.9);
+    default:
+        return KSFoyerBackdropSettings{};
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const KSFoyerBackdropSettings> KSFoyerBackdropSettingsForBackgroundStyle(KSFoyerBackgroundStyle style) {
+    static std::map<KSFoyerBackgroundStyle, std::shared_ptr<const KSFoyerBackdropSettings>> cache;
+    static std::optional<bool> cachedReduceTransparency;
+    const bool reduceTransparency = KSFoyerBackgroundView::isReduceTransparencyEnabled();
+    if (cachedReduceTransparency != reduceTransparency) {
+        cache.clear();
+        cachedReduceTransparency = reduceTransparency;
+    }
+    auto& settings = cache[style];
+    if (!settings) {
+        settings = std::make_shared<const KSFoyerBackdropSettings>(backdropSettingsForStyle(style, reduceTransparency));
+    }
+    return settings;
+}
+
+bool KSFoyerBackgroundStyleUsesBackdrop(KSFoyerBackgroundStyle style) {
+    return static_cast<std::int64_t>(style) > static_cast<std::int64_t>(KSFoyerBackgroundStyle::DarkenSourceOver);
+}
+
+std::shared_ptr<const TKColor> KSFoyerInterpolateColor(const std::shared_ptr<const TKColor>& from,
+                                                       const std::shared_ptr<const TKColor>& to, double fraction) {
+    if (!from && !to) {
+        return TKColor::clearColor();
+    }
+    const auto start = from ? from : to->colorWithAlphaComponent(0);
+    const auto end = to ? to : from->colorWithAlphaComponent(0);
+    return TKColor::withRedGreenBlueAlpha(
+        interpolate(start->red(), end->red(), fraction), interpolate(start->green(), end->green(), fraction),
+        interpolate(start->blue(), end->blue(), fraction), interpolate(start->alpha(), end->alpha(), fraction));
+}
+
+std::shared_ptr<const TKLegibilitySettings>
+KSFoyerInterpolateLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>& from,
+                                     const std::shared_ptr<const TKLegibilitySettings>& to, double fraction) {
+    if (!from || !to) {
+        return from ? from : to;
+    }
+    return std::make_shared<const TKLegibilitySettings>(
+        to->style(), KSFoyerInterpolateColor(from->contentColor(), to->contentColor(), fraction));
+}
+
+bool KSFoyerBackgroundView::isReduceTransparencyEnabled() { return gReduceTransparencyEnabled; }
+
+void KSFoyerBackgroundView::setReduceTransparencyEnabled(bool enabled) { gReduceTransparencyEnabled = enabled; }
+
+KSFoyerBackgroundView::KSFoyerBackgroundView(const Rect& frame)
+    : TKView(frame), _backdropView(std::make_shared<TKBackdropView>(bounds())),
+      _reduceTransparencyView(std::make_shared<TKView>(bounds())),
+      _sourceOverView(std::make_shared<TKView>(bounds())), _darkenSourceOverView(std::make_shared<TKView>(bounds())),
+      _tintView(std::make_shared<TKView>(bounds())) {}
+
+std::shared_ptr<KSFoyerBackgroundView> KSFoyerBackgroundView::withFrame(const Rect& frame) {
+    auto view = std::make_shared<KSFoyerBackgroundView>(frame);
+    view->_buildSubviews();
+    return view;
+}
+
+void KSFoyerBackgroundView::_buildSubviews() {
+    _reduceTransparencyView->setBackgroundColor(TKColor::whiteColor());
+    _reduceTransparencyView->setAlpha(0);
+    for (const auto& view : {_reduceTransparencyView, _sourceOverView, _darkenSourceOverView,
+                             std::static_pointer_cast<TKView>(_backdropView), _tintView}) {
+        addSubview(view);
+    }
+    _updateAppearanceForBackgroundStyleTransitionToSettings(_style, true);
+    _backdropView->setHidden(!KSFoyerBackgroundStyleUsesBackdrop(_style));
+}
+
+void KSFoyerBackgroundView::setBackgroundStyle(KSFoyerBackgroundStyle style) {
+    beginTransitionToBackgroundStyle(style);
+    completeTransitionToBackgroundStyle(style);
+}
+
+void KSFoyerBackgroundView::beginTransitionToBackgroundStyle(KSFoyerBackgroundStyle style) {
+    const auto target = static_cast<std::int64_t>(style);
+    if (_transitioning && _transitionStyle == target) {
+        return;
+    }
+    if (style == _style) {
+        if (_transitioning) {
+            completeTransitionToBackgroundStyle(style);
+        }
+        return;
+    }
+    _updateAppearanceForBackgroundStyleTransitionToSettings(_style, _transitioning);
+    _transitionStyle = target;
+    _transitioning = true;
+    _backdropView->setHidden(!KSFoyerBackgroundStyleUsesBackdrop(_style) && !KSFoyerBackgroundStyleUsesBackdrop(style));
+}
+
+void KSFoyerBackgroundView::updateBackgroundStyleTransitionProgress(double progress) {
+    if (!_transitioning) {
+        return;
+    }
+    _progress = progress;
+    const auto target = static_cast<KSFoyerBackgroundStyle>(_transitionStyle);
+    if (!_backdropView->isHidden()) {
+        const auto from = KSFoyerBackdropSettingsForBackgroundStyle(_style);
+        const auto to = KSFoyerBackdropSettingsForBackgroundStyle(target);
+        _applyBackdropSettings(KSFoyerBackdropSettings{
+            progress < 1 ? from->privateStyle : to->privateStyle,
+            interpolate(from->blurRadius, to->blurRadius, progress),
+            KSFoyerInterpolateColor(from->tintColor, to->tintColor, progress)});
+    }
+    const LayerValues from = _layerValuesForStyle(_style);
+    const LayerValues to = _layerValuesForStyle(target);
+    _applyLayerValues(LayerValues{interpolate(from.darken, to.darken, progress),
+                                  interpolate(from.tint, to.tint, progress),
+                                  interpolate(from.reducedTransparency, to.reducedTransparency, progress)});
+}
+
+void KSFoyerBackgroundView::completeTransitionToBackgroundStyle(KSFoyerBackgroundStyle style) {
+    if (!_transitioning) {
+        return;
+    }
+    _progress = 0;
+    _transitioning = false;
+    _style = style;
+    _transitionStyle = -1;
+    _updateAppearanceForBackgroundStyleTransitionToSettings(style, true);
+}
+
+void KSFoyerBackgroundView::layoutSubviews() {
+    TKView::layoutSubviews();
+    for (const auto& view : subviews()) {
+        view->setFrame(bounds());
+    }
+}
+
+KSFoyerBackgroundView::LayerValues KSFoyerBackgroundView::_layerValuesForStyle(KSFoyerBackgroundStyle style) {
+    const double reduced = isReduceTransparencyEnabled() ? 1.0 : 0.0;
+    switch (style) {
+    case KSFoyerBackgroundStyle::DarkenSourceOver:
+        return LayerValues{1, 0, 0};
+    case KSFoyerBackgroundStyle::BlurOnly:
+    case KSFoyerBackgroundStyle::Light:
+    case KSFoyerBackgroundStyle::MediumDark:
+    case KSFoyerBackgroundStyle::Dark:
+        return LayerValues{0, 0, reduced};
+    case KSFoyerBackgroundStyle::LightWithTint:
+        return LayerValues{1, 1, 0};
+    default:
+        return LayerValues{};
+    }
+}
+
+void KSFoyerBackgroundView::_updateAppearanceForBackgroundStyleTransitionToSettings(KSFoyerBackgroundStyle style,
+                                                                                    bool transition) {
+    if (transition) {
+        _applyBackdropSettings(*KSFoyerBackdropSettingsForBackgroundStyle(style));
+    }
+    _applyLayerValues(_layerValuesForStyle(style));
+}
+
+void KSFoyerBackgroundView::_applyBackdropSettings(const KSFoyerBackdropSettings& settings) {
+    _backdropView->setBlurRadius(settings.blurRadius);
+    _backdropView->setTintColor(settings.tintColor);
+}
+
+void KSFoyerBackgroundView::_applyLayerValues(const LayerValues& values) {
+    const auto darkening = TKColor::withWhiteAlpha(0, kDarkenMaximumAlpha * values.darken);
+    _sourceOverView->setBackgroundColor(darkening);
+    _darkenSourceOverView->setBackgroundColor(darkening);
+    _tintView->setBackgroundColor(TKColor::withWhiteAlpha(0, kTintMaximumAlpha * values.tint));
+    _reduceTransparencyView->setAlpha(values.reducedTransparency);
+}

@@ -1,0 +1,370 @@
+#include "cover/KSFoyerView.h"
+
+#include "cover/KSFoyerBackgroundView.h"
+#include "cover/KSFoyerPageControl.h"
+#include "cover/KSFoyerScrollModifier.h"
+#include "cover/KSPagedScrollView.h"
+
+#include "graphics/TKColor.h"
+#include "kestrinefoundation/KSFTouchPassThroughView.h"
+#include "sillwork/SWFloat.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKScreen.h"
+
+#include <algorithm>
+
+namespace {
+
+// The date sits under the status bar, across the width, this tall.
+constexpr double kDateTopFraction = 0.08;
+constexpr double kDateHeight = 120;
+// The page dots sit this far above the bottom edge.
+constexpr double kPageControlBottomMargin = 30;
+
+} // namespace
+
+std::shared_ptr<KSFoyerView> KSFoyerView::withFrame(const Rect& frame) {
+    auto view = std::make_shared<KSFoyerView>(frame);
+    view->_buildSubviews();
+    view->_scrollView->setScrollDelegate(view);
+    view->_scrollModifier = KSFoyerScrollModifier::withView(view);
+    return view;
+}
+
+KSFoyerView::KSFoyerView(const Rect& frame)
+    : TKView(frame), _backgroundView(KSFoyerBackgroundView::withFrame(bounds())),
+      _scrollView(std::make_shared<KSPagedScrollView>(bounds())),
+      _dateTimeClippingView(std::make_shared<TKView>(Rect{})),
+      _slideableContentView(std::make_shared<KSFTouchPassThroughView>(bounds())),
+      _pageControl(std::make_shared<KSFoyerPageControl>(Rect{})), _tintingView(std::make_shared<TKView>(bounds())) {}
+
+void KSFoyerView::_buildSubviews() {
+    setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    _backgroundView->setGroupName("KSFoyerBackgroundView");
+    _backgroundView->setUserInteractionEnabled(false);
+    addSubview(_backgroundView);
+    _slideableContentView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    addSubview(_slideableContentView);
+    _pageControl->setHidesForSinglePage(true);
+    _slideableContentView->addSubview(_pageControl);
+    _dateTimeClippingView->setUserInteractionEnabled(false);
+    _slideableContentView->addSubview(_dateTimeClippingView);
+    _scrollView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    _slideableContentView->addSubview(_scrollView);
+    _tintingView->setBackgroundColor(TKColor::blackColor());
+    _tintingView->setHidden(true);
+    addSubview(_tintingView);
+}
+
+std::vector<std::shared_ptr<TKView>> KSFoyerView::pageViews() const { return _scrollView->pageViews(); }
+
+void KSFoyerView::setPageViews(const std::vector<std::shared_ptr<TKView>>& pageViews) {
+    _scrollView->setPageViews(pageViews);
+    updatePageControl();
+}
+
+void KSFoyerView::setDateView(const std::shared_ptr<TKView>& dateView) {
+    _replaceSubview(_dateView, dateView, _dateTimeClippingView);
+    _layoutDateView();
+}
+
+void KSFoyerView::setDateViewOffset(const Point& offset) {
+    if (offset != _dateViewOffset) {
+        _dateViewOffset = offset;
+        _layoutDateView();
+    }
+}
+
+void KSFoyerView::setForceDateViewCentered(bool centered) {
+    if (centered != _forceDateViewCentered) {
+        _forceDateViewCentered = centered;
+        _layoutDateView();
+    }
+}
+
+void KSFoyerView::setLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>& settings) {
+    const bool same = settings == _legibilitySettings ||
+                      (settings && _legibilitySettings && settings->isEqual(*_legibilitySettings));
+    if (!same) {
+        _legibilitySettings = settings;
+        _pageControl->setLegibilitySettings(settings);
+    }
+}
+
+void KSFoyerView::setFakeStatusBarView(const std::shared_ptr<TKView>& view) {
+    if (view != _fakeStatusBarView) {
+        _replaceSubview(_fakeStatusBarView, view, sharedFromThis<TKView>());
+        _layoutFakeStatusBar();
+    }
+}
+
+void KSFoyerView::setFakeStatusBarLevel(std::uint64_t level) {
+    if (level != _fakeStatusBarLevel) {
+        _fakeStatusBarLevel = level;
+        _orderSubviews();
+    }
+}
+
+void KSFoyerView::setModalPresentationView(const std::shared_ptr<TKView>& view) {
+    if (view != _modalPresentationView) {
+        _replaceSubview(_modalPresentationView, view, sharedFromThis<TKView>());
+        setNeedsLayout();
+    }
+}
+
+void KSFoyerView::setBottomPage(const std::shared_ptr<TKView>& view) {
+    if (view != _bottomPage) {
+        _replaceSubview(_bottomPage, view, _slideableContentView);
+        setNeedsLayout();
+    }
+}
+
+void KSFoyerView::setForegroundViewPositionOffset(const Point& offset) {
+    if (offset == _foregroundViewPositionOffset) {
+        return;
+    }
+    _foregroundViewPositionOffset = offset;
+    // The date and the pages do not follow a horizontal offset.
+    const std::shared_ptr<TKView> container =
+        offset.x == 0 ? std::static_pointer_cast<TKView>(_slideableContentView) : sharedFromThis<TKView>();
+    for (const std::shared_ptr<TKView>& view : {_dateTimeClippingView, std::static_pointer_cast<TKView>(_scrollView)}) {
+        if (view->superview() != container) {
+            container->addSubview(view);
+        }
+    }
+    _slideableContentView->setTransform(offset == Point{} ? AffineTransform::identity()
+                                                          : AffineTransform::makeTranslation(offset.x, offset.y));
+    _layoutFakeStatusBar();
+    _orderSubviews();
+}
+
+bool KSFoyerView::resetScrollViewToMainPageAnimatedWithCompletion(bool animated,
+                                                                  std::function<void(bool)> completion) {
+    return scrollToPageAtIndexAnimatedWithCompletion(static_cast<std::uint64_t>(std::max<std::int64_t>(_mainPageIndex(), 0)),
+                                                     animated, std::move(completion));
+}
+
+bool KSFoyerView::scrollToPageAtIndexAnimatedWithCompletion(std::uint64_t index, bool animated,
+                                                            std::function<void(bool)> completion) {
+    return _scrollView->scrollToPageAtIndexAnimatedWithCompletion(index, animated, std::move(completion));
+}
+
+void KSFoyerView::updatePageControl() {
+    const auto range = _scrollView->visiblePageRange();
+    if (range.length != 1) {
+        return;
+    }
+    _pageControl->setNumberOfPages(static_cast<std::int64_t>(_scrollView->pageViews().size()));
+    _pageControl->setCurrentPage(static_cast<std::int64_t>(range.location));
+    setNeedsLayout();
+}
+
+KSFoyerBackgroundStyle KSFoyerView::backgroundStyle() const { return _backgroundView->backgroundStyle(); }
+void KSFoyerView::setBackgroundStyle(KSFoyerBackgroundStyle style) { _backgroundView->setBackgroundStyle(style); }
+void KSFoyerView::beginTransitionToBackgroundStyle(KSFoyerBackgroundStyle style) {
+    _backgroundView->beginTransitionToBackgroundStyle(style);
+}
+void KSFoyerView::updateBackgroundStyleTransitionProgress(double progress) {
+    _backgroundView->updateBackgroundStyleTransitionProgress(progress);
+}
+void KSFoyerView::completeTransitionToBackgroundStyle(KSFoyerBackgroundStyle style) {
+    _backgroundView->completeTransitionToBackgroundStyle(style);
+}
+bool KSFoyerView::isTransitioningBackgroundStyle() const { return _backgroundView->isTransitioningBackgroundStyle(); }
+
+bool KSFoyerView::isTransitioning() const { return _scrollView->isScrolling(); }
+
+void KSFoyerView::cancelTransition() {
+    if (_scrollView->isScrolling()) {
+        _scrollView->setContentOffset(_scrollView->currentScrollContext().startContentOffset);
+    }
+}
+
+void KSFoyerView::layoutSubviews() {
+    TKView::layoutSubviews();
+    const Rect full = bounds();
+    _backgroundView->setFrame(full);
+    if (_modalPresentationView) {
+        _modalPresentationView->setFrame(full);
+    }
+    _scrollView->setFrame(full);
+    _slideableContentView->setBounds(full);
+    _slideableContentView->setCenter(Point{full.size.width / 2, full.size.height / 2});
+    _dateTimeClippingView->setFrame(Rect::make(0, 0, full.size.width, full.size.height));
+    _dateTimeClippingView->setClipsToBounds(true);
+    _layoutDateView();
+    const Size dots = KSFoyerPageControl::sizeForNumberOfPages(_pageControl->numberOfPages());
+    _pageControl->setFrame(Rect::make((full.size.width - dots.width) / 2,
+                                      full.size.height - kPageControlBottomMargin - dots.height, dots.width,
+                                      dots.height));
+    _layoutFakeStatusBar();
+    if (_bottomPage) {
+        _bottomPage->setFrame(Rect::make(0, full.size.height, full.size.width, full.size.height));
+    }
+    if (_mainPageView) {
+        _tintingView->setFrame(_mainPageView->convertRectToView(_mainPageView->bounds(), sharedFromThis<TKView>()));
+    }
+    _orderSubviews();
+}
+
+void KSFoyerView::didAddSubview(const std::shared_ptr<TKView>& subview) {
+    TKView::didAddSubview(subview);
+    _orderSubviews();
+}
+
+void KSFoyerView::scrollViewWillBeginDragging(KSPagedScrollView& scrollView) {
+    _initialPageIndex = scrollView.currentPageIndex();
+    if (static_cast<std::int64_t>(_initialPageIndex) == _mainPageIndex() && _scrollModifier) {
+        _scrollModifier->scrollViewWillBeginDragging(scrollView);
+    }
+}
+
+void KSFoyerView::scrollViewWillBeginScrolling(KSPagedScrollView&) {
+    if (auto delegate = this->delegate()) {
+        delegate->transitionSourceWillBeginWithType(KSFoyerTransitionTypePaging);
+    }
+}
+
+void KSFoyerView::scrollViewDidScrollWithContext(KSPagedScrollView& scrollView, const KSPagedScrollContext&) {
+    if (scrollView.isDragging() && static_cast<std::int64_t>(_initialPageIndex) == _mainPageIndex() &&
+        _scrollModifier) {
+        _scrollModifier->scrollViewAdjustedOffsetForOffset(&scrollView, scrollView.contentOffset());
+    }
+    updatePageControl();
+    const KSFoyerTransitionContext previous = _transitionContext;
+    _transitionContext = _currentTransitionContext();
+    const auto delegate = this->delegate();
+    const bool passedPage = previous.mode != 0 && _transitionContext.mode != 0 &&
+                            !SWFloatEqualToFloat(previous.interval.start, _transitionContext.interval.start) &&
+                            SWIntervalOrder(previous.interval) != SWIntervalOrdering::Same &&
+                            SWIntervalOrder(_transitionContext.interval) != SWIntervalOrdering::Same;
+    if (delegate && passedPage) {
+        const SWInterval completed{previous.interval.start, true, _transitionContext.interval.start, true};
+        delegate->transitionSourceDidEndWithContext(
+            KSFoyerTransitionContextMake(completed, previous.mode, previous.interval.end));
+        delegate->transitionSourceWillBeginWithType(KSFoyerTransitionTypePaging);
+    }
+    if (delegate) {
+        delegate->transitionSourceDidUpdateTransitionWithContext(_transitionContext);
+    }
+    _layoutDateView();
+}
+
+void KSFoyerView::scrollViewWillEndDraggingWithVelocityTargetContentOffset(KSPagedScrollView& scrollView,
+                                                                           const Point& velocity,
+                                                                           Point* targetContentOffset) {
+    if (static_cast<std::int64_t>(_initialPageIndex) == _mainPageIndex() && _scrollModifier) {
+        _scrollModifier->scrollViewWillEndDraggingWithVelocity(scrollView, velocity);
+        std::uint64_t landing = _initialPageIndex;
+        if (_scrollModifier->recognized()) {
+            const bool forward = _scrollModifier->scrollFromRightToLeft() != scrollView.isLayoutRightToLeft();
+            const std::uint64_t last = scrollView.pageViews().empty() ? 0 : scrollView.pageViews().size() - 1;
+            landing = forward ? std::min(_initialPageIndex + 1, last)
+                              : (_initialPageIndex == 0 ? 0 : _initialPageIndex - 1);
+        }
+        targetContentOffset->x = scrollView.contentOffsetForPageAtIndex(landing).x;
+        _scrollModifier->reset();
+    }
+    if (_targetPageIndexForDraggingEnded != KSFoyerNoPage) {
+        targetContentOffset->x =
+            scrollView.contentOffsetForPageAtIndex(static_cast<std::uint64_t>(_targetPageIndexForDraggingEnded)).x;
+    }
+}
+
+void KSFoyerView::scrollViewDidEndDraggingWillDecelerate(KSPagedScrollView&, bool) {
+    _targetPageIndexForDraggingEnded = KSFoyerNoPage;
+}
+
+void KSFoyerView::scrollViewDidEndScrolling(KSPagedScrollView&) {
+    updatePageControl();
+    _transitionContext = _currentTransitionContext();
+    if (auto delegate = this->delegate()) {
+        delegate->transitionSourceDidEndWithContext(_transitionContext);
+    }
+}
+
+std::int64_t KSFoyerView::_mainPageIndex() const {
+    const auto& pages = _scrollView->pageViews();
+    const auto found = std::find(pages.begin(), pages.end(), _mainPageView);
+    return found == pages.end() ? KSFoyerNoPage : static_cast<std::int64_t>(found - pages.begin());
+}
+
+KSFoyerTransitionContext KSFoyerView::_currentTransitionContext() const {
+    return KSFoyerTransitionContextMake(_scrollView->currentScrollInterval(), _scrollView->currentScrollContext().mode,
+                                        _scrollView->pageRelativeScrollOffset());
+}
+
+Rect KSFoyerView::_dateViewFrameForPageAlignmentPageRelativeScrollOffset(std::int64_t alignment,
+                                                                        double offset) const {
+    const std::int64_t main = _mainPageIndex();
+    const double relative = offset - static_cast<double>(main == KSFoyerNoPage ? 0 : main);
+    double shift = 0;
+    if (alignment != KSFoyerNoPage) {
+        shift = (static_cast<double>(alignment) - relative) * bounds().size.width;
+    }
+    if (_scrollView->isLayoutRightToLeft()) {
+        shift = -shift;
+    }
+    const Rect full = bounds();
+    const double scale = TKScreen::mainScreen()->scale();
+    const double y = full.size.height * kDateTopFraction - _dateViewOffset.y - _dateTimeClippingView->frame().origin.y;
+    return Rect::make(SWFloatRoundForScale(shift, scale), SWFloatRoundForScale(y, scale), full.size.width,
+                      kDateHeight);
+}
+
+void KSFoyerView::_layoutDateView() {
+    if (_dateView) {
+        _dateView->setFrame(
+            _dateViewFrameForPageAlignmentPageRelativeScrollOffset(_dateViewPageAlignment,
+                                                                   _scrollView->pageRelativeScrollOffset()));
+    }
+}
+
+void KSFoyerView::_layoutFakeStatusBar() {
+    if (!_fakeStatusBarView) {
+        return;
+    }
+    _fakeStatusBarView->setTransform(AffineTransform::identity());
+    const Rect frame = _fakeStatusBarView->frame();
+    _fakeStatusBarView->setFrame(Rect::make(0, 0, frame.size.width, frame.size.height));
+    if (_foregroundViewPositionOffset != Point{}) {
+        _fakeStatusBarView->setTransform(
+            AffineTransform::makeTranslation(_foregroundViewPositionOffset.x, _foregroundViewPositionOffset.y));
+    }
+}
+
+void KSFoyerView::_orderSubviews() {
+    // Reordering adds no subviews, but guard against re-entry from didAddSubview.
+    if (_ordering || !_slideableContentView) {
+        return;
+    }
+    _ordering = true;
+    _slideableContentView->sendSubviewToBack(_pageControl);
+    bringSubviewToFront(_tintingView);
+    sendSubviewToBack(_backgroundView);
+    if (_modalPresentationView) {
+        bringSubviewToFront(_modalPresentationView);
+    }
+    if (_fakeStatusBarView) {
+        if (_fakeStatusBarLevel == 0) {
+            bringSubviewToFront(_fakeStatusBarView);
+        } else {
+            insertSubviewBelowSubview(_fakeStatusBarView, _slideableContentView);
+        }
+    }
+    _ordering = false;
+}
+
+void KSFoyerView::_replaceSubview(std::shared_ptr<TKView>& stored, const std::shared_ptr<TKView>& view,
+                                  const std::shared_ptr<TKView>& container) {
+    if (stored == view) {
+        return;
+    }
+    if (stored) {
+        stored->removeFromSuperview();
+    }
+    stored = view;
+    if (view) {
+        container->addSubview(view);
+    }
+}

@@ -1,0 +1,146 @@
+#include "cover/KSFoyerBackgroundView.h"
+#include "cover/KSFoyerPageControl.h"
+#include "cover/KSFoyerScrollModifier.h"
+#include "cover/KSFoyerView.h"
+#include "cover/KSPagedScrollView.h"
+#include "settings/KSFoyerScrollModifierSettings.h"
+
+#include "foundation/FileManager.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKGoldenImage.h"
+#include "harness/TestEnvironment.h"
+#include "graphics/TKPixelSurface.h"
+#include "toolkit/TKBackdropView.h"
+#include "toolkit/TKImageView.h"
+#include "toolkit/TKRenderer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::shared_ptr<TKView>> coloredPages(const std::vector<std::shared_ptr<const TKColor>>& colors) {
+    std::vector<std::shared_ptr<TKView>> pages;
+    for (const auto& color : colors) {
+        auto page = std::make_shared<TKView>(Rect{});
+        page->setBackgroundColor(color);
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+std::vector<std::shared_ptr<TKView>> threePages() {
+    return coloredPages({TKColor::withRedGreenBlueAlpha(0.2, 0.3, 0.6, 1), TKColor::withRedGreenBlueAlpha(0.1, 0.5, 0.4, 1),
+                         TKColor::withRedGreenBlueAlpha(0.5, 0.2, 0.2, 1)});
+}
+
+} // namespace
+
+TEST(KSPagedScrollViewTests, PagesClampAndLieRightToLeft) {
+    auto scrollView = std::make_shared<KSPagedScrollView>(Rect::make(0, 0, 100, 200));
+    scrollView->setPageViews(threePages());
+    EXPECT_EQ(scrollView->contentSize(), (Size{300, 200}));
+    scrollView->scrollToPageAtIndexAnimated(7, false);
+    EXPECT_EQ(scrollView->currentPageIndex(), 2u) << "page 7 of three is page 2";
+    EXPECT_EQ(scrollView->contentOffset(), (Point{200, 0}));
+
+    scrollView->setPageViews(coloredPages({TKColor::whiteColor(), TKColor::blackColor()}));
+    EXPECT_EQ(scrollView->currentPageIndex(), 1u) << "two pages left: the current page is the last";
+
+    scrollView->setFrame(Rect::make(0, 0, 150, 200));
+    scrollView->layoutSubviews();
+    EXPECT_EQ(scrollView->currentPageIndex(), 1u) << "a resize keeps the page";
+    EXPECT_EQ(scrollView->contentOffset(), (Point{150, 0}));
+
+    auto rtl = std::make_shared<KSPagedScrollView>(Rect::make(0, 0, 100, 200));
+    rtl->setLayoutRightToLeft(true);
+    auto pages = threePages();
+    rtl->setPageViews(pages);
+    EXPECT_EQ(pages[0]->frame().origin.x, 200);
+    EXPECT_EQ(rtl->contentOffsetForPageAtIndex(0), (Point{200, 0}));
+    EXPECT_DOUBLE_EQ(rtl->pageRelativeScrollOffset(), 0);
+}
+
+TEST(KSFoyerScrollModifierTests, VerticalDragCancelsAndSwipesAreMeasuredFromTheEdge) {
+    auto target = std::make_shared<TKView>(Rect::make(0, 0, 375, 667));
+    auto modifier = KSFoyerScrollModifier::withViewSettings(target, KSFoyerScrollModifierSettings::withDefaultValues());
+    ASSERT_TRUE(modifier);
+    EXPECT_NEAR(modifier->maxAccumulatedDragThreshold(), 58.333, 1e-3);
+    EXPECT_FALSE(KSFoyerScrollModifier::withViewSettings(nullptr, KSFoyerScrollModifierSettings::withDefaultValues()));
+    EXPECT_THROW(modifier->scrollViewAdjustedOffsetForOffset(nullptr, Point{}), InternalInconsistencyException);
+}
+
+TEST(KSFoyerBackgroundViewTests, StylesMoveByProgress) {
+    auto background = KSFoyerBackgroundView::withFrame(Rect::make(0, 0, 100, 100));
+    auto& view = *background;
+    view.beginTransitionToBackgroundStyle(KSFoyerBackgroundStyle::DarkenSourceOver);
+    EXPECT_TRUE(view.backdropView()->isHidden());
+    view.updateBackgroundStyleTransitionProgress(0.5);
+    EXPECT_NEAR(view.sourceOverView()->backgroundColor()->alpha(), 0.035, 1e-9);
+    EXPECT_NEAR(view.darkenSourceOverView()->backgroundColor()->alpha(), 0.035, 1e-9);
+    view.beginTransitionToBackgroundStyle(KSFoyerBackgroundStyle::Default);
+    EXPECT_FALSE(view.isTransitioningBackgroundStyle()) << "back to the settled style completes the transition";
+
+    view.beginTransitionToBackgroundStyle(KSFoyerBackgroundStyle::Dark);
+    EXPECT_FALSE(view.backdropView()->isHidden());
+    view.completeTransitionToBackgroundStyle(KSFoyerBackgroundStyle::Default);
+    EXPECT_FALSE(view.backdropView()->isHidden()) << "stays shown until the next begin";
+
+    KSFoyerBackgroundView::setReduceTransparencyEnabled(true);
+    view.setBackgroundStyle(KSFoyerBackgroundStyle::MediumDark);
+    EXPECT_DOUBLE_EQ(view.reduceTransparencyView()->alpha(), 1);
+    view.setBackgroundStyle(KSFoyerBackgroundStyle::LightWithTint);
+    EXPECT_DOUBLE_EQ(view.reduceTransparencyView()->alpha(), 0);
+    KSFoyerBackgroundView::setReduceTransparencyEnabled(false);
+
+    const auto red = KSFoyerInterpolateColor(nullptr, TKColor::withRedGreenBlueAlpha(1, 0, 0, 1), 0.5);
+    EXPECT_DOUBLE_EQ(red->red(), 1);
+    EXPECT_DOUBLE_EQ(red->alpha(), 0.5);
+}
+
+TEST(KSFoyerPageControlTests, CameraGlyphIsTheLastDot) {
+    auto pageControl = std::make_shared<KSFoyerPageControl>(Rect{});
+    auto& control = *pageControl;
+    control.setNumberOfPages(3);
+    const auto dotSize = control.legibilityViews()[2]->frame().size;
+    control.setCameraPageEnabled(true);
+    EXPECT_NE(control.legibilityViews()[2]->frame().size, dotSize);
+    control.setCameraPageEnabled(false);
+    EXPECT_EQ(control.legibilityViews()[2]->frame().size, dotSize);
+    EXPECT_EQ(KSFoyerPageControl::defaultSize().height, 12);
+    EXPECT_EQ(KSFoyerPageControl::sizeForNumberOfPages(3).height, 10);
+}
+
+class KSFoyerViewGoldenTests : public testing::TestWithParam<Size> {};
+
+TEST_P(KSFoyerViewGoldenTests, RootViewDrawsPagesDateDotsAndBackground) {
+    const Size size = GetParam();
+    auto view = KSFoyerView::withFrame(Rect::make(0, 0, size.width, size.height));
+    auto pages = coloredPages({TKColor::withRedGreenBlueAlpha(0.2, 0.3, 0.6, 0.5), TKColor::withRedGreenBlueAlpha(0.1, 0.5, 0.4, 0.5),
+                               TKColor::withRedGreenBlueAlpha(0.5, 0.2, 0.2, 0.5)});
+    view->setPageViews(pages);
+    view->setMainPageView(pages[1]);
+    view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
+    view->pageControl()->setCameraPageEnabled(true);
+    auto date = std::make_shared<TKView>(Rect{});
+    auto dateBar = std::make_shared<TKView>(Rect::make(size.width / 2 - 60, 20, 120, 60));
+    dateBar->setBackgroundColor(TKColor::whiteColor());
+    date->addSubview(dateBar);
+    view->setDateView(date);
+    view->setBackgroundStyle(KSFoyerBackgroundStyle::LightWithTint);
+    view->layoutSubviews();
+    view->scrollView()->layoutSubviews();
+    view->pageControl()->layoutSubviews();
+    view->updatePageControl();
+    view->pageControl()->layoutSubviews();
+
+    auto surface = TKRenderer::surfaceWithLayerScale(view->layer(), 1);
+    ASSERT_TRUE(surface);
+    const std::string name = size.width < size.height ? "KSFoyerView-portrait" : "KSFoyerView-landscape";
+    const auto comparison = TKGoldenImage::compareWithGoldenFile(
+        surface->pixelBuffer(),
+        FileManager::join(TestEnvironment::sourceDirectory(), "Kestrine/cover/tests/goldens/" + name + ".png"));
+    EXPECT_TRUE(comparison.matches) << comparison.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, KSFoyerViewGoldenTests, testing::Values(Size{375, 667}, Size{667, 375}));
