@@ -44,6 +44,12 @@ DeviceArgument deviceArgument(int argc, char** argv) {
     return {};
 }
 
+// The device WKSystemAppSetUpDevice last set up, which the launch then keeps.
+std::weak_ptr<SimulatedDevice>& deviceSetUpBeforeLaunch() {
+    static std::weak_ptr<SimulatedDevice> device;
+    return device;
+}
+
 // The simulated device the launch runs on; false (logged) when it cannot be set up.
 bool setUpDevice(int argc, char** argv) {
     DeviceArgument argument = deviceArgument(argc, argv);
@@ -51,7 +57,8 @@ bool setUpDevice(int argc, char** argv) {
         WKLogSystemApp().error("%{public}@ needs the name or folder of a device profile", kDeviceOption);
         return false;
     }
-    if (!argument.profile && SimulatedDevice::sharedInstanceIfExists()) {
+    const std::shared_ptr<SimulatedDevice> existing = SimulatedDevice::sharedInstanceIfExists();
+    if (existing && (!argument.profile || existing == deviceSetUpBeforeLaunch().lock())) {
         return true;
     }
     const std::string profile = argument.profile.value_or(std::string(kDefaultDeviceProfile));
@@ -83,6 +90,15 @@ const char* yesOrNo(bool value) {
 }
 
 } // namespace
+
+bool WKSystemAppSetUpDevice(int argc, char** argv) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!setUpDevice(argc, argv)) {
+        return false;
+    }
+    deviceSetUpBeforeLaunch() = SimulatedDevice::sharedInstance();
+    return true;
+}
 
 int WKSystemAppMain(int argc, char** argv, std::string_view applicationClassName, std::string_view delegateClassName) {
     KS_ASSERT_MAIN_THREAD();

@@ -25,3 +25,9 @@
 // launch in one process end the launch at once with status 1 and an error in
 // the log. Arguments it does not know belong to the program and are left alone.
 int WKSystemAppMain(int argc, char** argv, std::string_view applicationClassName, std::string_view delegateClassName);
+
+// Step 1 alone, for a program whose own start-up reads the device before it
+// launches (the shell's entry reads its build and languages): sets up the
+// device as the launch would, which the launch then keeps. False, logged, for
+// a bad "--device".
+bool WKSystemAppSetUpDevice(int argc, char** argv);

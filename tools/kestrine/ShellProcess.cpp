@@ -5,9 +5,10 @@
 #include "ProgramLog.h"
 #include "RecentLogSink.h"
 #include "RunFolder.h"
-#include "StandInApplication.h"
 
 #include "rearward/RWSServer.h"
+
+#include "core/KSMain.h"
 
 #include "welkin/WKSystemAppMain.h"
 
@@ -50,7 +51,10 @@ int ShellProcess::run() {
         ProgramLogLaunch().error("No control channel, so no shell: %{public}@", *error);
         return EXIT_FAILURE;
     }
-    StandInApplication::registerClass();
+    // The shell's entry reads the device (its build, its languages) before it launches.
+    if (!WKSystemAppSetUpDevice(_argc, _argv)) {
+        return EXIT_FAILURE;
+    }
     RWSServer::start();
     return _options.virtualTime ? _runOnVirtualClock() : _runOnRealClock();
 }
@@ -83,8 +87,7 @@ int ShellProcess::_runOnRealClock() {
                                           std::numeric_limits<long>::max(),
                                           [this](RunLoopObserver&, RunLoopActivities) { _didLaunch(); }),
         RunLoopMode::Common);
-    const std::string className(StandInApplication::kClassName);
-    const int status = WKSystemAppMain(_argc, _argv, className, className);
+    const int status = KSMain(_argc, _argv);
     if (status != EXIT_SUCCESS || !_launched) {
         return status != EXIT_SUCCESS ? status : EXIT_FAILURE;
     }
@@ -95,8 +98,7 @@ int ShellProcess::_runOnVirtualClock() {
     // The launch runs what is ready at the start and returns: from then on
     // the clock moves only as commands make it.
     RunLoop::main().stop();
-    const std::string className(StandInApplication::kClassName);
-    if (const int status = WKSystemAppMain(_argc, _argv, className, className); status != EXIT_SUCCESS) {
+    if (const int status = KSMain(_argc, _argv); status != EXIT_SUCCESS) {
         return status;
     }
     _didLaunch();

@@ -190,6 +190,31 @@ TEST_F(WKSystemAppMainTests, DeviceNamesAProfileFolderOrAnEmbeddedProfile) {
     EXPECT_EQ(SimulatedDevice::sharedInstance()->profile()->path, folder.path);
 }
 
+TEST_F(WKSystemAppMainTests, ADeviceSetUpBeforeTheLaunchIsTheOneTheLaunchRunsOn) {
+    ProfileFolder folder;
+    folder.writeDevice();
+    folder.addApplication("com.orvane.test.folder");
+    std::vector<std::string> arguments = {"kestrine", "--device", folder.path};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    ASSERT_TRUE(WKSystemAppSetUpDevice(static_cast<int>(arguments.size()), argv.data()));
+    EXPECT_EQ(SimulatedDevice::sharedInstance()->profile()->path, folder.path);
+
+    // What the program's own start-up does on the device before the launch stays.
+    DeviceProfile changed = *SimulatedDevice::sharedInstance()->profile();
+    changed.screenSize = Size(320, 480);
+    SimulatedDevice::sharedInstance()->setProfile(std::move(changed));
+    ASSERT_EQ(runMain({"--device", folder.path}), 0);
+    EXPECT_EQ(SimulatedDevice::sharedInstance()->profile()->screenSize, Size(320, 480));
+
+    std::string bad[] = {"kestrine", "--device"};
+    char* badArgv[] = {bad[0].data(), bad[1].data(), nullptr};
+    EXPECT_FALSE(WKSystemAppSetUpDevice(2, badArgv));
+}
+
 TEST_F(WKSystemAppMainTests, ALaunchThatCannotStartEndsWithStatusOneAndMakesNoApplication) {
     struct Case {
         const char* name;

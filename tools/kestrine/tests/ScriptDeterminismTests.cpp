@@ -60,9 +60,8 @@ TEST(ScriptDeterminismTests, AScriptOnTheVirtualClockGivesTheSamePictureTwice) {
     const std::string output = text(FileManager::join(TestEnvironment::home(), "first/out.txt"));
     EXPECT_TRUE(output.starts_with("ready " + TestEnvironment::home() + "/first/home/Run/kestrine.sock\n"))
         << output;
-    EXPECT_NE(output.find("50 com.orvane.kestrine Kestrine running foreground\n1 process\n"),
-              std::string::npos)
-        << output;
+    // Whatever else the shell has launched by then, its own process comes first.
+    EXPECT_NE(output.find("50 com.orvane.kestrine Kestrine running foreground\n"), std::string::npos) << output;
 }
 
 TEST(ScriptDeterminismTests, TheStatusIsThatOfTheLastFailingCommand) {

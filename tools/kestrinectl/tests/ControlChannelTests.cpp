@@ -135,13 +135,12 @@ TEST(ControlChannelTests, DrivesARunningKestrineOverTheSocket) {
 
     ProgramRun processes = control("dump processes");
     EXPECT_EQ(processes.status, 0) << processes.errors;
-    EXPECT_EQ(processes.output, "50 com.orvane.kestrine Kestrine running foreground\n1 process\n");
+    EXPECT_TRUE(processes.output.starts_with("50 com.orvane.kestrine Kestrine running foreground\n"))
+        << processes.output;
 
-    ProgramRun logs = control("dump logs 20");
-    EXPECT_NE(
-        logs.output.find("The stand-in application got the key page 0xc usage 0x40 down from source 0\n"),
-        std::string::npos)
-        << logs.output;
+    // The program runs the shell itself, through its start-up to the first screen.
+    ProgramRun logs = control("dump logs 100");
+    EXPECT_NE(logs.output.find("Startup transition completed.\n"), std::string::npos) << logs.output;
 
     ProgramRun crash = control("crash com.example.weatherly");
     EXPECT_EQ(crash.status, 1);

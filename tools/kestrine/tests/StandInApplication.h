@@ -7,10 +7,10 @@
 
 class TKWindow;
 
-// The application the program boots until the shell's own application class
-// exists: one window on the main screen with a picture that shows the
-// device's name and a tile for each installed application, so that the host,
-// the event server, the toolkit and the renderer all run beneath it.
+// The application the control commands' tests boot in place of the shell:
+// one window on the main screen with a picture that shows the device's name
+// and a tile for each installed application, so that the host, the event
+// server, the toolkit and the renderer all run beneath the commands.
 class StandInApplication final : public WKSystemApp {
 public:
     static constexpr std::string_view kClassName = "StandInApplication";
