@@ -1,45 +1,856 @@
 #include "lock/KSLockScreenManager.h"
 
+#include "alerts/KSAlertItemsController.h"
+#include "backlight/KSBacklightController.h"
+#include "backlight/KSSoundController.h"
+#include "banners/KSBannerController.h"
+#include "banners/KSBulletinWindowController.h"
+#include "core/KSDefaults.h"
 #include "core/KSLog.h"
+#include "core/KSUILockOptions.h"
+#include "core/Kestrine.h"
+#include "legacylock/KSLockScreenViewController.h"
+#include "lock/KSAuthenticationFeedback.h"
+#include "lock/KSDeviceLockOutController.h"
+#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenUnlockRequest.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "telephony/KSTelephonyManager.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
-#include "kestrineservices/KSLoggingSubsystem.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "kestrinefoundation/KSFAuthenticationAssertion.h"
+#include "kestrinefoundation/KSFAuthenticationRequest.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "kestrineservices/KSSLockStateNotifications.h"
+#include "kestrineui/KSUINotificationNames.h"
+#include "kestrineui/KSUISound.h"
+#include "kestrineui/KSUIUnlockSource.h"
+#include "rearward/RWSHIDEvent.h"
+#include "sillwork/SWBlockSentinel.h"
+#include "sillwork/SWDescriptionBuilder.h"
+#include "welkin/WKApplicationProcessExitContext.h"
+#include "welkin/WKWorkspaceEventQueue.h"
 
 #include <string>
 
+namespace {
+
+constexpr std::string_view kAttemptLockEventName = "AttemptLock";
+constexpr std::string_view kLockCompleteNotification = "com.orvane.kestrine.lockcomplete";
+constexpr std::string_view kExternalPartyWantsUILockNotification = "KSLockScreenExternalPartyWantsUILockNotification";
+constexpr std::string_view kExternalPartyWantsUIUnlockNotification =
+    "KSLockScreenExternalPartyWantsUIUnlockNotification";
+constexpr std::string_view kRelockedNotification = "KSLockScreenUIRelockedNotification";
+constexpr std::string_view kPendAlertsForLostModeReason = "KSLockScreenManagerPendAlertsForLostMode";
+constexpr std::string_view kBusyForLostModeReason = "KSLockScreenManagerBusyForLostMode";
+constexpr std::string_view kRequestedDeviceUnlockReason = "KSApplicationRequestedDeviceUnlock";
+
+constexpr int kLockSourceLockButton = 1;
+constexpr int kLockSourceKeyboard = 2;
+constexpr int kLockSourceCover = 3;
+constexpr int kLockSourceNotificationCenter = 4;
+constexpr int kLockSourceLiftToWake = 5;
+constexpr int kLockSourcePlugin = 8;
+constexpr int kLockSourceIdleTimer = 11;
+constexpr int kLockSourceLostMode = 18;
+constexpr int kLockSourceRemoteLock = 19;
+
+constexpr int kUnlockSourceKeyboard = 2;
+constexpr int kUnlockSourceCover = 3;
+constexpr int kUnlockSourceNotificationCenter = 4;
+constexpr int kUnlockSourceWorkspace = 9;
+constexpr int kUnlockSourceVolumeButtons = 12;
+constexpr int kUnlockSourceRemoteLock = 19;
+constexpr int kUnlockSourcePasscode = 14;
+constexpr int kUnlockSourceTessel = 22;
+
+// Feedback sounds of a fingerprint attempt.
+constexpr std::int64_t kFeedbackEventSuccess = 1000;
+constexpr std::int64_t kFeedbackEventFailure = 1001;
+
+std::string lockSourceLogText(int source) {
+    switch (source) {
+    case kLockSourceLockButton: return "LOCK BUTTON";
+    case kLockSourceKeyboard: return "KEYBOARD";
+    case kLockSourceCover: return "SMART COVER";
+    case kLockSourceNotificationCenter: return "NOTIFICATION CENTER";
+    case kLockSourceLiftToWake: return "LIFT-TO-WAKE";
+    case kLockSourcePlugin: return "PLUGIN";
+    case kLockSourceIdleTimer: return "IDLE TIMER";
+    default: return "UNKNOWN (" + std::to_string(source) + ")";
+    }
+}
+
+bool option(const Value& options, const char* key, bool fallback = false) {
+    return options[key].boolValue(fallback);
+}
+
+Value forcedAutomaticLockOptions() {
+    Value::Dictionary options;
+    options[kKSUILockOptionsUseScreenOffModeKey] = false;
+    options[kKSUILockOptionsLockAutomaticallyKey] = true;
+    options[kKSUILockOptionsForceLockKey] = true;
+    return Value(std::move(options));
+}
+
+std::shared_ptr<KSFUserAuthenticationController> applicationAuthenticationController() {
+    const auto app = KSApp();
+    return app && app->authenticationController() ? app->authenticationController()
+                                                  : KSUserAuthenticationController::sharedInstance();
+}
+
+std::shared_ptr<KSFLockOutController> applicationLockOutController() {
+    const auto app = KSApp();
+    return app && app->lockOutController() ? app->lockOutController() : KSDeviceLockOutController::sharedInstance();
+}
+
+bool screenIsOn() {
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    return !backlight || backlight->screenIsOn();
+}
+
+} // namespace
+
 std::shared_ptr<KSLockScreenManager> KSLockScreenManager::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSLockScreenManager>::get([] { return std::make_shared<KSLockScreenManager>(); });
+    return SharedInstance<KSLockScreenManager>::get([] {
+        auto manager = std::make_shared<KSLockScreenManager>();
+        manager->_startObserving();
+        return manager;
+    });
 }
 
 std::shared_ptr<KSLockScreenManager> KSLockScreenManager::sharedInstanceIfExists() {
     return SharedInstance<KSLockScreenManager>::ifExists();
 }
 
-void KSLockScreenManager::lockUIFromSourceWithOptions(int source, const Value& options) {
-    KS_ASSERT_MAIN_THREAD();
-    (void)options;
-    KSLogCommon().log("LockUI from source: %{public}@", std::to_string(source));
-    _isUILocked = true;
-    _hasUIEverBeenLocked = true;
+KSLockScreenManager::KSLockScreenManager()
+    : _lockScreenViewController(std::make_shared<KSLockScreenViewController>()),
+      _useFoyer(KSDefaults::localDefaults()->lockScreenDefaults()->useFoyer()),
+      _lockOut(applicationLockOutController()),
+      _userAuth(applicationAuthenticationController()) {
+    _reallySetUILocked(false);
 }
 
-void KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value& options) {
-    KS_ASSERT_MAIN_THREAD();
-    (void)options;
-    KSLogCommon().log("UnlockUI from source: %{public}@", std::to_string(source));
-    _isUILocked = false;
-}
-
-void KSLockScreenManager::unlockWithRequestCompletion(
-    const std::shared_ptr<const KSLockScreenUnlockRequest>& request, const UnlockCompletion& completion) {
-    KS_ASSERT_MAIN_THREAD();
-    KS_PARAMETER_ASSERT(request);
-    KSLogCommon().log("Unlock request: %{public}@", request);
-    unlockUIFromSourceWithOptions(request->source(), Value::Dictionary());
-    if (completion) {
-        completion(!_isUILocked);
+KSLockScreenManager::~KSLockScreenManager() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+    if (const auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
+        center->cancel(_lockStateToken);
+        center->cancel(_lockCompleteToken);
     }
+}
+
+void KSLockScreenManager::_startObserving() {
+    const auto center = NotificationCenter::defaultCenter();
+    const std::weak_ptr<KSLockScreenManager> weakSelf = sharedFromThis<KSLockScreenManager>();
+    center->addObserver(weakSelf, std::string(kExternalPartyWantsUILockNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_lockUI();
+                            }
+                        });
+    center->addObserver(weakSelf, std::string(kExternalPartyWantsUIUnlockNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_handleExternalUIUnlock();
+                            }
+                        });
+}
+
+// MARK: State
+
+bool KSLockScreenManager::isLockScreenActive() const {
+    return std::dynamic_pointer_cast<KSLockScreenViewControllerBase>(KSWorkspaceActiveAlert()) != nullptr;
+}
+
+bool KSLockScreenManager::shouldPlayLockSound() const {
+    return !_isUILocked || (_userAuth->hasPasscodeSet() && _userAuth->isAuthenticated());
+}
+
+bool KSLockScreenManager::_isUnlockDisabled() const {
+    return _lockOut->isBlocked() || _lockScreenViewController->isUnlockDisabled();
+}
+
+bool KSLockScreenManager::_isPasscodeVisible() const {
+    return _lockScreenViewController->isPasscodeLockVisible();
+}
+
+bool KSLockScreenManager::_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(std::string* reason) const {
+    if (_lockOut->isBlocked()) {
+        if (reason) {
+            *reason = "Device is blocked";
+        }
+        return false;
+    }
+    if (_allowUILockUnlock) {
+        return true;
+    }
+    if (reason) {
+        *reason = "Global 'allow UIUnlock' flag is set to NO";
+    }
+    return false;
+}
+
+std::int32_t KSLockScreenManager::_pendingIntent() const {
+    return _unlockRequest ? _unlockRequest->intent() : 0;
+}
+
+void KSLockScreenManager::_noteStartupTransitionDidBegin() {
+    _allowDisablePasscodeLockAssertion = true;
+    if (!_isUILocked) {
+        _createAuthenticationAssertion();
+    }
+}
+
+// MARK: Locking
+
+void KSLockScreenManager::lockUIFromSourceWithOptions(int source, const Value& options) {
+    lockUIFromSourceWithOptionsCompletion(source, options, nullptr);
+}
+
+void KSLockScreenManager::lockUIFromSourceWithOptionsCompletion(int source, const Value& options,
+                                                                const LockCompletion& completion) {
+    _lockUIFromSourceWithOptionsCompletion(source, options, completion, false);
+}
+
+void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, const Value& options,
+                                                                 const LockCompletion& completion, bool isRetry) {
+    KS_ASSERT_MAIN_THREAD();
+    auto called = std::make_shared<bool>(false);
+    const auto once = [completion, called](bool locked) {
+        if (completion && !*called) {
+            *called = true;
+            completion(locked);
+        }
+    };
+    if (!_allowUILockUnlock) {
+        KSLogCommon().log("Ignoring lock attempt because we're still initializing ourselves at startup and we're "
+                          "not ready for this yet.");
+        once(false);
+        return;
+    }
+    _isWaitingToLockUI = false;
+    const bool force = option(options, kKSUILockOptionsForceLockKey);
+    const bool afterCall = option(options, kKSUILockOptionsAfterCallKey);
+    const bool screenOffMode = option(options, kKSUILockOptionsUseScreenOffModeKey, true);
+    KSLogCommon().log("LockUI from source: %{public}@", lockSourceLogText(source));
+    WKWorkspaceEventQueue::sharedInstance()->cancelEventsWithName(kAttemptLockEventName);
+
+    const auto tail = [this, source, &once] {
+        if (source == kLockSourceLockButton || source == kLockSourceKeyboard) {
+            if (const auto sounds = KSSoundController::sharedInstance()) {
+                sounds->stopAllSounds();
+            }
+        }
+        once(_isUILocked);
+    };
+    switch (source) {
+    case kLockSourceLockButton:
+    case kLockSourceKeyboard:
+    case kLockSourceLiftToWake:
+    case kLockSourceIdleTimer:
+        if (_isUILocked) {
+            if (KSWorkspaceCanBeginTransition()) {
+                _relockUIForButtonPressAfterCall(source == kLockSourceLockButton, afterCall);
+            }
+            tail();
+            return;
+        }
+        break;
+    case kLockSourceCover:
+    case kLockSourceNotificationCenter:
+    case kLockSourcePlugin:
+        break;
+    default:
+        if (!force) {
+            KSLogCommon().error("%s unknown lock source %d; ignoring.", "-[KSLockScreenManager lockUIFromSource:withOptions:completion:]",
+                                source);
+            once(_isUILocked);
+            return;
+        }
+    }
+
+    if (!force && !KSWorkspaceCanBeginTransition()) {
+        KSLogCommon().log("Workspace can't lock: %{public}@", KSWorkspaceBusyDescription());
+        if (!KSWorkspaceInterruptCurrentTransaction("lock")) {
+            KSLogCommon().log("Unable to interrupt workspace busy state");
+        }
+        if (!KSWorkspaceCanBeginTransition()) {
+            if (isRetry) {
+                // Queuing once more could only run again at once, or wait for nothing.
+                KSLogCommon().error("Workspace still can't lock after waiting; not locking");
+                once(_isUILocked);
+                return;
+            }
+            // Set first: an idle queue runs the attempt at once.
+            _isWaitingToLockUI = true;
+            const std::weak_ptr<KSLockScreenManager> weakSelf = sharedFromThis<KSLockScreenManager>();
+            WKWorkspaceEventQueue::sharedInstance()->executeOrPrependEvent(SWEventQueueEvent::eventWithNameHandler(
+                std::string(kAttemptLockEventName), [weakSelf, source, completion] {
+                    if (const auto self = weakSelf.lock()) {
+                        self->_lockUIFromSourceWithOptionsCompletion(source, Value(), completion, true);
+                    }
+                }));
+            return;
+        }
+    }
+
+    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    KSLogCommon().log("-[KSTelephonyManager inCall] %d", telephony && telephony->inCall());
+    if (!afterCall && source == kLockSourceLockButton && _shouldLockAfterEndingTelephonyCall()) {
+        // The press ends the call; the call's end locks the device.
+        KSLogCommon().log("LockUI from source: the lock button ends the call instead");
+        once(false);
+        return;
+    }
+
+    KSLogCommon().log("LockUI from source: Now locking");
+    _lockScreenViewController->setInScreenOffMode(screenOffMode);
+    _lockUI();
+    tail();
+}
+
+void KSLockScreenManager::_lockUI() {
+    KS_ASSERT_MAIN_THREAD();
+    if (_isUILocked && _uiHasBeenLockedOnce) {
+        return;
+    }
+    _setUILocked(true);
+    _uiHasBeenLockedOnce = true;
+    _sendUILockStateChangedNotification();
+}
+
+void KSLockScreenManager::_setUILocked(bool locked) {
+    KS_ASSERT(_allowUILockUnlock, "Attempted to toggle lock state when we don't allow locking/unlocking.");
+    _reallySetUILocked(locked);
+}
+
+void KSLockScreenManager::_reallySetUILocked(bool locked) {
+    _isUILocked = locked;
+    KSLogCommon().log("UILocked: %d", locked);
+    _postLockCompletedNotification(locked);
+    if (locked) {
+        _clearAuthenticationLockAssertion();
+    } else {
+        _createAuthenticationAssertion();
+    }
+}
+
+void KSLockScreenManager::_sendUILockStateChangedNotification() {
+    const auto center = SystemNotificationCenter::sharedInstance();
+    if (_lockStateToken == 0) {
+        _lockStateToken = center->registerCheck(std::string(kKSSLockStateNotifyKey));
+    }
+    if (center->isValidToken(_lockStateToken)) {
+        const std::weak_ptr<KSLockScreenManager> weakSelf = sharedFromThis<KSLockScreenManager>();
+        const int token = _lockStateToken;
+        DispatchQueue::global()->async([weakSelf, center, token] {
+            const auto self = weakSelf.lock();
+            center->setState(token, self && self->isUILocked() ? 1 : 0);
+            center->post(kKSSLockStateNotifyKey);
+        });
+    }
+    Value::Dictionary userInfo;
+    userInfo[std::string(kKSNotificationKeyDeviceLockState)] = _isUILocked;
+    NotificationCenter::defaultCenter()->post(std::string(KSDeviceLockStateChangedNotification), nullptr,
+                                              Value(std::move(userInfo)));
+}
+
+void KSLockScreenManager::_postLockCompletedNotification(bool locked) {
+    const auto center = SystemNotificationCenter::sharedInstance();
+    if (_lockCompleteToken == 0) {
+        _lockCompleteToken = center->registerCheck(std::string(kLockCompleteNotification));
+    }
+    if (!center->isValidToken(_lockCompleteToken)) {
+        return;
+    }
+    const int token = _lockCompleteToken;
+    DispatchQueue::global()->async([center, token, locked] {
+        center->setState(token, locked ? 1 : 0);
+        if (locked) {
+            center->post(kLockCompleteNotification);
+        }
+    });
+}
+
+void KSLockScreenManager::_createAuthenticationAssertion() {
+    if (!_sustainAuthenticationWhileUIUnlockedAssertion && _allowDisablePasscodeLockAssertion) {
+        _sustainAuthenticationWhileUIUnlockedAssertion = std::make_shared<KSFAuthenticationAssertion>(
+            "UI unlocked", KSFAuthenticationAssertion::SustainAuthentication, _userAuth);
+    }
+}
+
+void KSLockScreenManager::_clearAuthenticationLockAssertion() {
+    if (_sustainAuthenticationWhileUIUnlockedAssertion) {
+        _sustainAuthenticationWhileUIUnlockedAssertion->invalidate();
+        _sustainAuthenticationWhileUIUnlockedAssertion.reset();
+    }
+}
+
+// MARK: Unlocking
+
+bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value& options) {
+    KS_ASSERT_MAIN_THREAD();
+    KSLogCommon().log("unlockUIFromSource:%d options:%@", source, options);
+    if (!_allowUILockUnlock) {
+        KSLogCommon().log("unlockUIFromSource: Ignoring unlock attempt because we're still initializing ourselves "
+                          "at startup and we're not ready for this yet.");
+        return false;
+    }
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const bool screenWasOn = screenIsOn();
+    const bool turnOnScreenFirst = option(options, kKSUIUnlockOptionsTurnOnScreenFirstKey);
+    const bool startFadeIn = option(options, kKSUIUnlockOptionsStartFadeInAnimation);
+    const KSBacklightChangeSource backlightSource = KSUIConvertUnlockSourceToBacklightChangeSource(source);
+    const bool shouldTurnOnScreen = backlight && backlight->shouldTurnOnScreenForBacklightSource(backlightSource);
+    KSLogCommon().log("unlockUIFromSource: screenWasOff:%d turnOnScreenFirst:%d startFadeInAnimation:%d "
+                      "shouldTurnOnScreen:%d",
+                      !screenWasOn, turnOnScreenFirst, startFadeIn, shouldTurnOnScreen);
+    const bool turningOn = turnOnScreenFirst && shouldTurnOnScreen;
+    if (turningOn) {
+        if (startFadeIn && isLockScreenActive()) {
+            _lockScreenViewController->startLockScreenFadeInAnimationForSource(source);
+        }
+        backlight->turnOnScreenFullyWithBacklightSource(backlightSource);
+    }
+
+    const bool lockedOut = _lockOut->isLockedOut();
+    const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController);
+    const bool noPasscodeNeeded =
+        (legacy && !legacy->requiresPasscodeInputForUIUnlockFromSourceWithOptions(source, options)) || !lockedOut;
+    const bool animatePasscode = noPasscodeNeeded || !option(options, kKSUIUnlockOptionsNoPasscodeAnimationKey);
+    const bool autoUnlock = _lockScreenViewController->shouldAutoUnlockForSource(source);
+
+    if (turningOn) {
+        if (_isUILocked && (lockedOut || !autoUnlock) && source == kUnlockSourceVolumeButtons) {
+            _lockScreenViewController->setShowingMediaControls(false);
+        }
+        _lockScreenViewController->setInScreenOffModeForAutoUnlock(false, autoUnlock);
+    }
+    if (turnOnScreenFirst && (!autoUnlock || !shouldTurnOnScreen)) {
+        KSLogCommon().log("Bailing from UIUnlock because: turnOnScreenFirst = %d; autoUnlock = %d; "
+                          "shouldTurnOnScreen = %d",
+                          turnOnScreenFirst, autoUnlock, shouldTurnOnScreen);
+        return false;
+    }
+    if (_isUnlockDisabled()) {
+        KSLogCommon().log("Ignoring unlock attempt because unlock is disabled.");
+        return false;
+    }
+    if (!_lockScreenViewController->canUIUnlockFromSource(source)) {
+        KSLogCommon().log("%{public}@ said it can't UI-unlock for source %d", _lockScreenViewController->className(),
+                          source);
+        return false;
+    }
+
+    bool showPasscode = true;
+    if (_useFoyer) {
+        if (screenWasOn) {
+            if (_userAuth->isAuthenticated()) {
+                return _finishUIUnlockFromSourceWithOptions(source, options);
+            }
+        } else if (autoUnlock && !lockedOut) {
+            return _finishUIUnlockFromSourceWithOptions(source, options);
+        } else {
+            // Without a biometric resource there is no biometric lock-out to show the passcode for.
+            showPasscode = false;
+        }
+    } else if (noPasscodeNeeded) {
+        return _finishUIUnlockFromSourceWithOptions(source, options);
+    } else if (source == kUnlockSourceCover && legacy && legacy->lockScreenIsShowingBulletins()) {
+        showPasscode = false;
+    }
+    if (!showPasscode || !_userAuth->hasPasscodeSet() || _userAuth->isAuthenticated() || _isPasscodeVisible()) {
+        return false;
+    }
+    return _setPasscodeVisibleAnimated(true, animatePasscode);
+}
+
+bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const Value&) {
+    KS_ASSERT_MAIN_THREAD();
+    KSLogCommon().log("_finishUIUnlockFromSource: %d", source);
+    if (_lockOut->isBlocked()) {
+        KSLogCommon().log("Bailing out of _finishUIUnlockFromSource because the device is blocked.");
+        return false;
+    }
+    KS_ASSERT(!_useFoyer || _userAuth->isAuthenticated(),
+              "the new lock screen expects user authentication before unlock can happen");
+    if (!_lockScreenViewController->canBeDeactivatedForUIUnlockFromSource(source)) {
+        KSLogCommon().log("Lock screen REFUSED to be deactivated! NOT unlocking.");
+        return false;
+    }
+    setUIUnlocking(true);
+    _lockScreenViewController->prepareForUIUnlock();
+    _setUILocked(false);
+    _sendUILockStateChangedNotification();
+    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+        backlight->resetIdleTimerAndUndimForSource(KSUIConvertUnlockSourceToBacklightChangeSource(source));
+    }
+    _runUnlockActionBlock(true);
+    _lockScreenViewController->finishUIUnlockFromSource(source);
+    setUIUnlocking(false);
+    return true;
+}
+
+void KSLockScreenManager::_handleExternalUIUnlock() {
+    _setUILocked(false);
+    _sendUILockStateChangedNotification();
+}
+
+// MARK: Unlock requests
+
+bool KSLockScreenManager::unlockWithRequestCompletion(const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
+                                                      const UnlockCompletion& completion) {
+    KS_ASSERT_MAIN_THREAD();
+    KS_CONDITION_ASSERT(request != nullptr);
+    const std::int32_t source = request->source();
+    const std::int32_t intent = request->intent();
+    const bool authenticated = _userAuth->isAuthenticated();
+    const auto complete = [&completion](bool result) {
+        if (completion) {
+            completion(result);
+        }
+    };
+    _runUnlockActionBlock(false);
+
+    if (!screenIsOn()) {
+        KSLogCommon().log("[Unlock Request] Turning screen on for unlock request: %@", request);
+        if ((intent == KSLockScreenUnlockRequest::AuthenticateOnly ||
+             intent == KSLockScreenUnlockRequest::AuthenticateAndDismiss) &&
+            !authenticated) {
+            setPasscodeVisibleAnimated(true, false);
+        }
+        Value::Dictionary options;
+        options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = true;
+        unlockUIFromSourceWithOptions(source, Value(std::move(options)));
+    }
+    if (source == 0 || intent == KSLockScreenUnlockRequest::None) {
+        KSLogCommon().log("[Unlock Request] Request had no source, or didn't want to actually unlock. Succeeding.");
+        complete(true);
+        return false;
+    }
+    if (intent == KSLockScreenUnlockRequest::AuthenticateOnly && authenticated) {
+        KSLogCommon().log("[Unlock Request] AuthenticateOnly specified, and we are authenticated. Succeeding.");
+        complete(true);
+        return false;
+    }
+    const bool dismisses =
+        intent == KSLockScreenUnlockRequest::DismissOnly || intent == KSLockScreenUnlockRequest::AuthenticateAndDismiss;
+    if (intent == KSLockScreenUnlockRequest::DismissOnly && !authenticated) {
+        KSLogCommon().log("[Unlock Request] DismissOnly specified, but we are not authenticated. Failing.");
+        complete(false);
+        return false;
+    }
+    if (dismisses && authenticated && !_isUILocked) {
+        KSLogCommon().log("[Unlock Request] Dismiss specified, and we are already UI-unlocked. Succeeding.");
+        complete(true);
+        return false;
+    }
+    std::string reason;
+    if (dismisses && !_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(&reason)) {
+        KSLogCommon().log("[Unlock Request] Request to dismiss failed with reason: \"%@\". Failing.", reason);
+        complete(false);
+        return false;
+    }
+
+    const auto sentinel = std::make_shared<SWBlockSentinel>(1, DispatchQueue::main(),
+                                                            [completion](const SWBlockSentinel::Signal& signal) {
+                                                                if (completion) {
+                                                                    completion(!signal.isFailed &&
+                                                                               signal.context.boolValue());
+                                                                }
+                                                            });
+    std::shared_ptr<KSLockScreenActionContext> context;
+    if (intent != KSLockScreenUnlockRequest::AuthenticateOnly &&
+        !_lockScreenViewController->_customLockScreenActionContext()) {
+        context = std::make_shared<KSLockScreenActionContext>();
+        context->setIdentifier(request->name());
+        context->setIntent(intent);
+        context->setSource(source);
+        context->setAction([sentinel] {
+            KSLogCommon().log("[Unlock Request] Performing action!");
+            sentinel->signalWithContext(true);
+        });
+        _lockScreenViewController->setCustomLockScreenActionContext(context);
+    }
+    _unlockRequest = request->copy();
+    const std::weak_ptr<KSLockScreenViewControllerBase> weakController = _lockScreenViewController;
+    _unlockActionBlock = [sentinel, weakController, context](bool succeeded) {
+        if (succeeded) {
+            KSLogCommon().log("[Unlock Request] Request succeeded!");
+            if (!context) {
+                sentinel->signalWithContext(true);
+            }
+            return;
+        }
+        KSLogCommon().log("[Unlock Request] Request failed.");
+        sentinel->signalWithContext(false);
+        const auto controller = weakController.lock();
+        if (controller && context && controller->_customLockScreenActionContext() == context) {
+            controller->setCustomLockScreenActionContext(nullptr);
+        }
+    };
+    KSLogCommon().log("[Unlock Request] Attempting real UIUnlock...");
+    if (unlockUIFromSourceWithOptions(source, Value())) {
+        return true;
+    }
+    KSLogCommon().log("[Unlock Request] Attempted UIUnlock failed :(");
+    _runUnlockActionBlock(false);
+    return false;
+}
+
+void KSLockScreenManager::_runUnlockActionBlock(bool succeeded) {
+    if (_unlockRequest) {
+        _unlockRequest.reset();
+        const auto center = SystemNotificationCenter::sharedInstance();
+        center->setState(kKSUserDoneWithRequestedPasscodeUINotification, _userAuth->isAuthenticated() ? 1 : 0);
+        center->post(kKSUserDoneWithRequestedPasscodeUINotification);
+    }
+    if (_unlockActionBlock) {
+        const UnlockActionBlock block = std::move(_unlockActionBlock);
+        _unlockActionBlock = nullptr;
+        block(succeeded);
+    }
+}
+
+// MARK: The passcode
+
+bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animated) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!visible) {
+        _lockScreenViewController->setPasscodeLockVisibleAnimated(false, animated);
+        _runUnlockActionBlock(false);
+        return true;
+    }
+    if (_isUnlockDisabled()) {
+        return false;
+    }
+    if (!_userAuth->hasPasscodeSet()) {
+        _runUnlockActionBlock(true);
+        return true;
+    }
+    const std::int32_t requestSource = _unlockRequest ? _unlockRequest->source() : 0;
+    const bool fromElsewhere = requestSource == kUnlockSourceWorkspace || requestSource == kUnlockSourceRemoteLock ||
+                               requestSource == kUnlockSourceNotificationCenter;
+    // Until the lock screen is an alert of the workspace, "on top" means no other alert is.
+    const auto activeAlert = KSWorkspaceActiveAlert();
+    const bool lockScreenOnTop = !activeAlert || activeAlert == _lockScreenViewController;
+    if (_isUILocked && lockScreenOnTop && !fromElsewhere && (_useFoyer || _pendingIntent() == 0)) {
+        _lockScreenViewController->setPasscodeLockVisibleAnimated(true, animated);
+        return true;
+    }
+    KSLogCommon().log("No passcode entry alert to take the passcode for %@", _unlockRequest);
+    return false;
+}
+
+// MARK: Attempts
+
+bool KSLockScreenManager::_attemptFinishesUIUnlock() const {
+    return _pendingIntent() == 0 || _pendingIntent() == KSLockScreenUnlockRequest::AuthenticateAndDismiss;
+}
+
+void KSLockScreenManager::attemptUnlockWithPasscode(const std::string& passcode) {
+    _attemptUnlockWithPasscodeTesselFinishUIUnlock(passcode, false, _attemptFinishesUIUnlock());
+}
+
+void KSLockScreenManager::attemptUnlockWithTessel() {
+    _attemptUnlockWithPasscodeTesselFinishUIUnlock(std::string(), true, _attemptFinishesUIUnlock());
+}
+
+bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const std::string& passcode, bool tessel,
+                                                                         bool finishUIUnlock) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_isUILocked && !_unlockRequest) {
+        KSLogCommon().log("Not locked so not unlocking");
+        return false;
+    }
+    const auto attemptAssertion = std::make_shared<KSFAuthenticationAssertion>(
+        "UI unlock attempt", KSFAuthenticationAssertion::UnlockAttempt, _userAuth);
+    const KSFAuthenticationRequest::Source requestSource =
+        _unlockRequest && _unlockRequest->process() && _unlockRequest->intent() == KSLockScreenUnlockRequest::AuthenticateOnly
+            ? 1
+            : 0;
+    const std::weak_ptr<KSLockScreenManager> weakSelf = sharedFromThis<KSLockScreenManager>();
+    auto handler = [weakSelf, tessel, finishUIUnlock, attemptAssertion](bool success) {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            attemptAssertion->invalidate();
+            return;
+        }
+        KSLogCommon().log("Unlock attempt succeeded: %@", success ? "yes" : "no");
+        if (success && finishUIUnlock) {
+            KSWorkspaceClearInterruptedByPhoneFlag();
+            const bool unlocked = self->_finishUIUnlockFromSourceWithOptions(
+                tessel ? kUnlockSourceTessel : kUnlockSourcePasscode, Value());
+            self->_runUnlockActionBlock(unlocked);
+            self->_lockFeaturesForRemoteLock(false);
+        } else if (success) {
+            self->_createAuthenticationAssertion();
+            self->_runUnlockActionBlock(true);
+            self->setPasscodeVisibleAnimated(false, true);
+        } else if (self->_lockOut->isBlocked()) {
+            const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(self->_lockScreenViewController);
+            self->_lockScreenViewController->setPasscodeLockVisibleAnimated(
+                false, !legacy || legacy->wantsToAnimateFromPasscodeLockOnFailedPasscodeAttemptAndBlocked());
+        }
+        attemptAssertion->invalidate();
+    };
+    _userAuth->processAuthenticationRequest(
+        tessel ? KSFAuthenticationRequest::forTesselWithSource(requestSource, std::move(handler))
+               : KSFAuthenticationRequest::forPasscode(passcode, requestSource, std::move(handler)));
+    return true;
+}
+
+bool KSLockScreenManager::tesselCoordinatorRequestsUnlockWithIntent(std::int32_t intent) {
+    if (!_isUILocked) {
+        return false;
+    }
+    if (intent == KSLockScreenUnlockRequest::AuthenticateAndDismiss && !isLockScreenVisible()) {
+        KSLogCommon().log("Bio authentication request to dismiss denied because the lock-screen isn't currently "
+                          "visible -> swizzling unlock intent to authenticate only.");
+        intent = KSLockScreenUnlockRequest::AuthenticateOnly;
+    }
+    KSFAuthenticationAssertion bioAssertion("Bio authentication attempt", KSFAuthenticationAssertion::UnlockAttempt,
+                                            _userAuth);
+    return _attemptUnlockWithPasscodeTesselFinishUIUnlock(std::string(), true,
+                                                          intent == KSLockScreenUnlockRequest::AuthenticateAndDismiss);
+}
+
+bool KSLockScreenManager::tesselCoordinatorRequestsAuthenticationFeedback(
+    const std::shared_ptr<const KSAuthenticationFeedback>& feedback) {
+    if (!isLockScreenVisible() || _isPasscodeVisible()) {
+        return false;
+    }
+    _handleAuthenticationFeedback(feedback);
+    return true;
+}
+
+void KSLockScreenManager::_handleAuthenticationFeedback(const std::shared_ptr<const KSAuthenticationFeedback>& feedback) {
+    KS_PARAMETER_ASSERT(feedback);
+    if (feedback->vibrate()) {
+        KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(KSUISound::soundWithFeedbackEventType(
+            feedback->result() == KSAuthenticationFeedback::Success ? kFeedbackEventSuccess : kFeedbackEventFailure));
+    }
+    if (feedback->showPasscode() && isLockScreenVisible()) {
+        setPasscodeVisibleAnimated(true, screenIsOn());
+    }
+}
+
+// MARK: Calls and relock
+
+bool KSLockScreenManager::_shouldLockAfterEndingTelephonyCall() const {
+    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return telephony && telephony->inCall() && (KSWorkspaceIsHomeScreenVisible() || !KSWorkspaceActiveAlert());
+}
+
+void KSLockScreenManager::_relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall) {
+    Value::Dictionary userInfo;
+    userInfo["ForButtonPress"] = forButtonPress;
+    userInfo["AfterCall"] = afterCall;
+    NotificationCenter::defaultCenter()->post(std::string(kRelockedNotification), sharedFromThis<KSLockScreenManager>(),
+                                              Value(std::move(userInfo)));
+    _lockScreenViewController->setInScreenOffMode(true);
+    if (_userAuth->hasPasscodeSet()) {
+        _userAuth->revokeAuthenticationIfNecessaryForPublicReason("Lock button");
+    }
+    if (_isInLostMode) {
+        enableLostModePlugin();
+    }
+}
+
+// MARK: Keys
+
+bool KSLockScreenManager::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
+    if (event &&
+        (event->source() == kRWSHIDEventSourceKeyboard || event->source() == kRWSHIDEventSourceKeyboardAccessory) &&
+        event->isDown() && isLockScreenActive() && !_lockOut->isBlocked() && _shouldUnlockUIOnKeyDownEvent()) {
+        unlockUIFromSourceWithOptions(kUnlockSourceKeyboard, Value());
+    }
+    return false;
+}
+
+bool KSLockScreenManager::_shouldUnlockUIOnKeyDownEvent() const {
+    const auto banners = KSBannerController::sharedInstanceIfExists();
+    if ((banners && banners->isShowingModalBanner()) || !_isUILocked) {
+        return false;
+    }
+    return _lockScreenViewController->shouldUnlockUIOnKeyDownEvent();
+}
+
+// MARK: Remote lock and lost mode
+
+void KSLockScreenManager::remoteLock(bool limitFeatures) {
+    if (limitFeatures && _userAuth->hasPasscodeSet()) {
+        _lockFeaturesForRemoteLock(true);
+    }
+    lockUIFromSourceWithOptions(kLockSourceRemoteLock, forcedAutomaticLockOptions());
+}
+
+void KSLockScreenManager::_lockFeaturesForRemoteLock(bool lockFeatures) {
+    KSDefaults::localDefaults()->lockScreenDefaults()->setLimitFeaturesForRemoteLock(lockFeatures);
+    Value::Dictionary userInfo;
+    userInfo[std::string(kKSNotificationKeyState)] = lockFeatures;
+    NotificationCenter::defaultCenter()->post(std::string(KSFeaturesShouldBeLockedForRemoteLockNotification), nullptr,
+                                              Value(std::move(userInfo)));
+}
+
+void KSLockScreenManager::activateLostModeForRemoteLock(bool terminateApplications) {
+    if (_isInLostMode) {
+        return;
+    }
+    _isInLostMode = true;
+    _lockScreenViewController->prepareToEnterLostMode();
+    if (!_isUILocked) {
+        lockUIFromSourceWithOptions(kLockSourceLostMode, forcedAutomaticLockOptions());
+    }
+    setPasscodeVisibleAnimated(false, true);
+    enableLostModePlugin();
+    KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(true, std::string(kPendAlertsForLostModeReason));
+    KSBulletinWindowController::sharedInstance()->setBusyForReason(true, std::string(kBusyForLostModeReason));
+    if (terminateApplications) {
+        KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason::System, false, "entering lost mode", nullptr);
+    }
+}
+
+void KSLockScreenManager::exitLostModeIfNecessaryFromRemoteRequest(bool fromRemote) {
+    if (!_isInLostMode) {
+        return;
+    }
+    _isInLostMode = false;
+    if (fromRemote) {
+        _lockFeaturesForRemoteLock(false);
+    }
+    KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(false, std::string(kPendAlertsForLostModeReason));
+    KSBulletinWindowController::sharedInstance()->setBusyForReason(false, std::string(kBusyForLostModeReason));
+    _lockScreenViewController->noteExitingLostMode();
+}
+
+void KSLockScreenManager::enableLostModePlugin() {
+    if (!_isInLostMode) {
+        KSLogCommon().log("We wanted to enable the lost mode plugin but we don't think we're in lost mode.");
+        return;
+    }
+    _lockScreenViewController->setPasscodeLockVisibleAnimatedCompletion(
+        false, false, [] { KSLogCommon().log("Enabling lost mode plugin since we are in lost mode."); });
+}
+
+// MARK: Description
+
+std::string KSLockScreenManager::description() const {
+    SWDescriptionBuilder builder(this);
+    builder.appendBoolWithName(_isUILocked, "UI Locked");
+    builder.appendBoolWithName(_allowDisablePasscodeLockAssertion, "Allows DisablePasscodeLockAssertion");
+    builder.appendBoolWithName(_allowUILockUnlock, "Allow Locking/Unlocking");
+    if (_isInLostMode) {
+        builder.appendBoolWithName(true, "inLostMode");
+    }
+    builder.appendObjectWithName(_lockScreenViewController, "lockScreenViewController");
+    return builder.build();
 }

@@ -3,72 +3,186 @@
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
+class KSAuthenticationFeedback;
+class KSFAuthenticationAssertion;
+class KSFLockOutStatusProvider;
+class KSFUserAuthenticationController;
 class KSLockScreenUnlockRequest;
 class KSLockScreenViewControllerBase;
 class KSWorkspaceTransitionRequest;
+class RWSHIDEvent;
 
-// The lock state of the shell's UI and the way to lock and unlock it. The
-// device has no passcode yet, so every unlock that is asked for succeeds.
-// Made on first use; main thread only.
+// The option keys are those of core/KSUILockOptions.h.
+
+// Posted on every change of the lock bit, with the bit under
+// kKSNotificationKeyDeviceLockState; no object.
+inline constexpr std::string_view KSDeviceLockStateChangedNotification = "KSDeviceLockStateChangedNotification";
+inline constexpr std::string_view kKSNotificationKeyDeviceLockState = "kKSNotificationKeyDeviceLockState";
+
+// The one object that knows whether the shell's UI is locked. It owns the
+// lock bit, decides which lock and unlock requests are honoured, tells the
+// rest of the system of every change in a fixed order, and drives the one
+// lock-screen controller of the process. Every unlock goes through the
+// unlock path (`unlockUIFromSourceWithOptions`) or a judged passcode or
+// fingerprint attempt; nothing clears the bit without the user being
+// authenticated or needing no passcode. Before the start-up transition
+// begins, every lock and unlock request is ignored. Made on first use; main
+// thread only.
 class KSLockScreenManager final : public Object {
 public:
-    // Receives whether the UI is unlocked afterwards.
+    // Receives whether the UI is unlocked (unlock requests) or locked (locks).
     using UnlockCompletion = std::function<void(bool unlocked)>;
+    using LockCompletion = std::function<void(bool locked)>;
+    using UnlockActionBlock = std::function<void(bool succeeded)>;
 
     static std::shared_ptr<KSLockScreenManager> sharedInstance();
     static std::shared_ptr<KSLockScreenManager> sharedInstanceIfExists();
 
-    KSLockScreenManager() = default;
+    // Use sharedInstance: it also starts the manager's observers.
+    KSLockScreenManager();
+    ~KSLockScreenManager() override;
 
+    // State.
     bool isUILocked() const { return _isUILocked; }
+    bool isWaitingToLockUI() const { return _isWaitingToLockUI; }
+    bool isUIUnlocking() const { return _uiUnlocking; }
+    void setUIUnlocking(bool unlocking) { _uiUnlocking = unlocking; }
     // Whether the UI has been locked at any time in this process.
-    bool hasUIEverBeenLocked() const { return _hasUIEverBeenLocked; }
-    // Whether the device has been put in lost mode by its owner; it stays
-    // behind the lock screen until unlocked.
+    bool hasUIEverBeenLocked() const { return _uiHasBeenLockedOnce; }
+    // Whether the device is in lost mode; it stays behind the lock screen.
     bool isInLostMode() const { return _isInLostMode; }
+    // The lost state the device-finding service kept, taken at start-up.
     void setInLostMode(bool inLostMode) { _isInLostMode = inLostMode; }
-
-    // The start-up transition is about to begin, and has begun.
-    void _noteStartupTransitionWillBegin() { _startupTransitionWillBeginNoted = true; }
-    void _noteStartupTransitionDidBegin() { _startupTransitionDidBeginNoted = true; }
-    bool startupTransitionWillBeginNoted() const { return _startupTransitionWillBeginNoted; }
-    bool startupTransitionDidBeginNoted() const { return _startupTransitionDidBeginNoted; }
-
-    // The lock screen's controller while one is shown, else nullptr.
-    std::shared_ptr<KSLockScreenViewControllerBase> lockScreenViewController() const {
+    // The lock screen's controller; made with the manager, never replaced.
+    const std::shared_ptr<KSLockScreenViewControllerBase>& lockScreenViewController() const {
         return _lockScreenViewController;
     }
+    // The main workspace's active alert is the lock-screen controller.
+    bool isLockScreenActive() const;
+    bool isLockScreenVisible() const { return isLockScreenActive(); }
+    bool shouldHandlePocketStateChanges() const { return _isUILocked; }
+    // Not locked, or a passcode is set and the user is authenticated.
+    bool shouldPlayLockSound() const;
+    bool _isUnlockDisabled() const;
+    bool _isPasscodeVisible() const;
+    // NO with the reason when an unlock cannot be tried at all.
+    bool _canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(std::string* reason) const;
+    const std::shared_ptr<KSFLockOutStatusProvider>& _lockOutController() const { return _lockOut; }
+    const std::shared_ptr<KSFUserAuthenticationController>& _userAuthController() const { return _userAuth; }
 
-    // Locks the UI for the lock source; logged "LockUI from source: ...".
+    // Start-up: before "will begin" every lock and unlock is ignored.
+    void _noteStartupTransitionWillBegin() { _allowUILockUnlock = true; }
+    void _noteStartupTransitionDidBegin();
+
+    // Locking. A relockable source (lock button 1, keyboard 2, lift to wake
+    // 5, idle timer 11) relocks an already locked UI; the cover (3), the
+    // notification centre (4) and plug-ins (8) always lock; any other source
+    // locks only with KSUILockOptionsForceLockKey. `completion` (may be
+    // empty) hears whether the UI is locked.
     void lockUIFromSourceWithOptions(int source, const Value& options);
-    // Unlocks the UI for the unlock source.
-    void unlockUIFromSourceWithOptions(int source, const Value& options);
-    // Attempts the unlock the request describes (logged with the request);
-    // `completion` (may be empty) hears the outcome.
-    void unlockWithRequestCompletion(const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
+    void lockUIFromSourceWithOptionsCompletion(int source, const Value& options, const LockCompletion& completion);
+    // YES when the UI was unlocked or the passcode was put up for it.
+    bool unlockUIFromSourceWithOptions(int source, const Value& options);
+    bool startUIUnlockFromSourceWithOptions(int source, const Value& options) {
+        return unlockUIFromSourceWithOptions(source, options);
+    }
+    bool _finishUIUnlockFromSourceWithOptions(int source, const Value& options);
+    void _lockUI();
+    void _handleExternalUIUnlock();
+
+    // Unlock requests: YES when a real attempt started and is pending;
+    // `completion` (may be empty) is called exactly once.
+    bool unlockWithRequestCompletion(const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
                                      const UnlockCompletion& completion);
+    void _runUnlockActionBlock(bool succeeded);
+    const std::shared_ptr<KSLockScreenUnlockRequest>& pendingUnlockRequest() const { return _unlockRequest; }
+
+    // The passcode.
+    void setPasscodeVisibleAnimated(bool visible, bool animated) { _setPasscodeVisibleAnimated(visible, animated); }
+    bool _setPasscodeVisibleAnimated(bool visible, bool animated);
+
+    // Attempts. A passcode attempt (an empty passcode is a wrong one), or a
+    // fingerprint attempt, judged by the device. Both finish the UI unlock
+    // when no request is pending or the pending one's intent is 3.
+    void attemptUnlockWithPasscode(const std::string& passcode);
+    void attemptUnlockWithTessel();
+    bool _attemptUnlockWithPasscodeTesselFinishUIUnlock(const std::string& passcode, bool tessel,
+                                                        bool finishUIUnlock);
+    // From the fingerprint coordinator.
+    bool tesselCoordinatorRequestsUnlockWithIntent(std::int32_t intent);
+    bool tesselCoordinatorRequestsAuthenticationFeedback(const std::shared_ptr<const KSAuthenticationFeedback>& feedback);
+    void _handleAuthenticationFeedback(const std::shared_ptr<const KSAuthenticationFeedback>& feedback);
+
+    // Calls.
+    bool _shouldLockAfterEndingTelephonyCall() const;
+    bool shouldLockUIAfterEndingCall() const { return _shouldLockAfterEndingTelephonyCall(); }
+    void _relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall);
+
+    // Keys: unlocks for a key-down of a hardware keyboard on the lock screen;
+    // never consumes the event.
+    bool handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
+    bool _shouldUnlockUIOnKeyDownEvent() const;
+
+    // Remote lock and lost mode.
+    void remoteLock(bool limitFeatures);
+    void _lockFeaturesForRemoteLock(bool lockFeatures);
+    void activateLostModeForRemoteLock(bool terminateApplications);
+    void exitLostModeIfNecessaryFromRemoteRequest(bool fromRemote);
+    void enableLostModePlugin();
 
     // Workspace requests while the UI is locked. The handler (the lock
     // screen's controller installs one) answers whether it took the request;
-    // nothing is taken while the UI is unlocked or without a handler.
+    // nothing is taken while the UI is unlocked or unlocking, or without a handler.
     using TransitionRequestHandler =
         std::function<bool(const std::shared_ptr<KSWorkspaceTransitionRequest>& request)>;
     void setTransitionRequestHandler(TransitionRequestHandler handler) {
         _transitionRequestHandler = std::move(handler);
     }
     bool handleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const {
-        return _isUILocked && _transitionRequestHandler && _transitionRequestHandler(request);
+        return _isUILocked && !_uiUnlocking && _transitionRequestHandler && _transitionRequestHandler(request);
     }
 
+    // "<KSLockScreenManager: 0x...; UI Locked = NO; Allows DisablePasscodeLockAssertion = NO; ...>"
+    std::string description() const override;
+
 private:
-    TransitionRequestHandler _transitionRequestHandler;
-    bool _isUILocked = false;
-    bool _hasUIEverBeenLocked = false;
-    bool _isInLostMode = false;
-    bool _startupTransitionWillBeginNoted = false;
-    bool _startupTransitionDidBeginNoted = false;
+    void _startObserving();
+    // A busy workspace queues the lock once, as the event "AttemptLock"; the
+    // queued attempt (`isRetry`) does not queue again.
+    void _lockUIFromSourceWithOptionsCompletion(int source, const Value& options, const LockCompletion& completion,
+                                                bool isRetry);
+    void _setUILocked(bool locked);
+    void _reallySetUILocked(bool locked);
+    void _sendUILockStateChangedNotification();
+    void _postLockCompletedNotification(bool locked);
+    void _createAuthenticationAssertion();
+    void _clearAuthenticationLockAssertion();
+    // The intent of the pending request; 0 without one.
+    std::int32_t _pendingIntent() const;
+    // A successful attempt unlocks the UI: no request is pending, or it asks to dismiss.
+    bool _attemptFinishesUIUnlock() const;
+
     std::shared_ptr<KSLockScreenViewControllerBase> _lockScreenViewController;
+    bool _allowDisablePasscodeLockAssertion = false;
+    bool _allowUILockUnlock = false;
+    bool _isUILocked = false;
+    bool _isWaitingToLockUI = false;
+    std::shared_ptr<KSLockScreenUnlockRequest> _unlockRequest;
+    bool _uiHasBeenLockedOnce = false;
+    bool _uiUnlocking = false;
+    std::shared_ptr<KSFAuthenticationAssertion> _sustainAuthenticationWhileUIUnlockedAssertion;
+    bool _isInLostMode = false;
+    bool _useFoyer = false;
+    std::shared_ptr<KSFLockOutStatusProvider> _lockOut;
+    std::shared_ptr<KSFUserAuthenticationController> _userAuth;
+    UnlockActionBlock _unlockActionBlock;
+    TransitionRequestHandler _transitionRequestHandler;
+    int _lockStateToken = 0;
+    int _lockCompleteToken = 0;
 };

@@ -1,10 +1,111 @@
 #pragma once
 
-#include "toolkit/TKViewController.h"
+#include "alerts/KSAlert.h"
 
-// The common base of every lock-screen controller.
-class KSLockScreenViewControllerBase : public TKViewController {
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class KSLockScreenActionContext;
+
+// The common base of every lock-screen controller, and the one set of
+// operations through which the lock manager and the rest of the shell drive
+// whichever controller is in use. Each controller overrides what it supports;
+// the answers here are those of a controller that supports nothing: it lets
+// every unlock through, never auto-unlocks, shows no passcode of its own and
+// keeps no screen-off state. Main thread only.
+class KSLockScreenViewControllerBase : public KSAlert {
 public:
-    // Whether the controller shows the device's overheating screen. The base never does.
+    using Completion = std::function<void()>;
+
+    // The passcode on the lock screen itself.
+    virtual bool isPasscodeLockVisible() const { return false; }
+    void setPasscodeLockVisibleAnimated(bool visible, bool animated) {
+        setPasscodeLockVisibleAnimatedCompletion(visible, animated, nullptr);
+    }
+    // The base runs the completion at once.
+    virtual void setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated, Completion completion);
+
+    // Unlock.
+    virtual bool isUnlockDisabled() const { return false; }
+    virtual void prepareForUIUnlock() {}
+    virtual bool canUIUnlockFromSource(int source) const;
+    virtual bool canBeDeactivatedForUIUnlockFromSource(int source) const;
+    virtual void attemptToUnlockUIFromNotification() {}
+    virtual void finishUIUnlockFromSource(int source);
+    virtual void prepareForExternalUIUnlock() {}
+    bool _isLockAlert() const { return true; }
+    // The controller's own auto-unlock rule; the base never auto-unlocks.
+    virtual bool shouldAutoUnlockForSource(int source) const;
+    virtual bool shouldUnlockUIOnKeyDownEvent() const { return true; }
+    virtual void prepareForTesselUnlockWithCompletion(Completion completion);
+
+    // Camera, calls and the emergency dialer.
+    void activateCamera() { activateCameraAnimated(true); }
+    virtual void activateCameraAnimated(bool) {}
+    virtual void launchInCallAlert() {}
+    virtual void launchEmergencyDialer() {}
+    virtual void exitEmergencyDialerAnimated(bool) {}
+    virtual bool isMakingEmergencyCall() const { return false; }
+    virtual void noteStartingPhoneCallWhileUILocked() {}
+    virtual void setForcesPasscodeViewDuringCall(bool) {}
+    virtual bool isHidingPasscodeViewDuringCall() const { return false; }
+    virtual void noteNextUnlockShouldReturnToCallIfPossible(bool) {}
+
+    // Screen and idle timer.
+    virtual bool wantsScreenToAutoDim() const { return true; }
+    virtual bool canRelockForAutoDimTimer() const { return true; }
+    virtual bool wantsLockScreenIdleTimer() const { return true; }
+    virtual void startLockScreenFadeInAnimationForSource(int) {}
+    // The base keeps no screen-off state: the controllers do.
+    virtual bool isInScreenOffMode() const { return false; }
+    void setInScreenOffMode(bool screenOff) { setInScreenOffModeForAutoUnlock(screenOff, false); }
+    virtual void setInScreenOffModeForAutoUnlock(bool, bool) {}
+    virtual bool shouldDisableALS() const { return true; }
+
+    // Lost mode, device state and buttons.
+    virtual void prepareToEnterLostMode() {}
+    virtual void noteExitingLostMode() {}
+    virtual void noteDeviceBlockedStatusUpdated() {}
+    virtual void noteResetRestoreStateUpdated() {}
+    virtual bool handleMenuButtonTap() { return false; }
+    virtual bool handleMenuButtonHeld() { return false; }
+    virtual void noteMenuButtonDown() {}
+    virtual void noteMenuButtonUp() {}
+    // Fingerprint events (the biometric event numbers).
+    virtual void handleBiometricEvent(std::uint64_t) {}
+
+    // What the lock screen shows.
+    virtual bool shouldShowSlideshowButton() const { return true; }
+    virtual bool shouldShowLockStatusBarTime() const { return false; }
+    virtual bool shouldShowStatusBarOnDeactivation() const { return true; }
+    virtual bool lockScreenIsShowingBulletins() const { return false; }
+    virtual void noteModalBannerIsVisible(bool) {}
+    virtual bool isShowingMediaControls() const { return false; }
+    virtual void setShowingMediaControls(bool) {}
+    virtual void shakeSlideToUnlockTextWithCustomText(const std::string&) {}
+    virtual void didCompleteTransitionOutOfLockScreen() {}
+    // Whether the controller shows the device's overheating screen.
     virtual bool isShowingOverheatUI() const { return false; }
+    virtual bool isMainPageVisible() const { return false; }
+
+    // The action that waits for the unlock.
+    virtual std::shared_ptr<KSLockScreenActionContext> currentLockScreenActionContext() const { return nullptr; }
+    const std::shared_ptr<KSLockScreenActionContext>& _customLockScreenActionContext() const {
+        return _customContext;
+    }
+    void setCustomLockScreenActionContext(std::shared_ptr<KSLockScreenActionContext> context);
+
+    // State the lock manager keeps current.
+    bool isAuthenticated() const { return _authenticated; }
+    virtual void setAuthenticated(bool authenticated) { _authenticated = authenticated; }
+    double backlightLevel() const { return _backlightLevel; }
+    virtual void setBacklightLevel(double level) { _backlightLevel = level; }
+
+private:
+    std::shared_ptr<KSLockScreenActionContext> _customContext;
+    bool _authenticated = false;
+    double _backlightLevel = 0.0;
 };

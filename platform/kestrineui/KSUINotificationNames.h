@@ -10,3 +10,13 @@ inline constexpr std::string_view KSProximityDidChangeNotification = "KSProximit
 
 // The user-info key of a notification's state.
 inline constexpr std::string_view kKSNotificationKeyState = "KSNotificationKeyState";
+
+// Features are locked (or freed) for a remote lock; the user info holds the
+// flag under kKSNotificationKeyState. No object.
+inline constexpr std::string_view KSFeaturesShouldBeLockedForRemoteLockNotification =
+    "KSFeaturesShouldBeLockedForRemoteLockNotification";
+
+// The lock button, the home (menu) button was pressed, or the volume changed. No object.
+inline constexpr std::string_view KSLockButtonPressedNotification = "KSLockButtonPressedNotification";
+inline constexpr std::string_view KSMenuButtonPressedNotification = "KSMenuButtonPressedNotification";
+inline constexpr std::string_view KSVolumeChangedNotification = "KSVolumeChangedNotification";

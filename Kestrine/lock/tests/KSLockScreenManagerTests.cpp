@@ -1,47 +1,496 @@
 #include "lock/KSLockScreenManager.h"
 
+#include "alerts/KSAlertItemsController.h"
+#include "banners/KSBulletinWindowController.h"
+#include "core/KSDefaults.h"
+#include "core/KSUILockOptions.h"
+#include "legacylock/KSLockScreenViewController.h"
+#include "lock/KSDeviceLockOutController.h"
+#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenUnlockRequest.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "telephony/KSTelephonyManager.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "kestrineservices/KSSLockStateNotifications.h"
+#include "rearward/RWSHIDEvent.h"
+#include "sillwork/SWEventQueueLock.h"
+#include "welkin/WKWorkspaceEventQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
-TEST(KSLockScreenManagerTests, TheUIRemembersHavingBeenLocked) {
-    EXPECT_EQ(KSLockScreenManager::sharedInstanceIfExists(), nullptr);
-    const auto manager = KSLockScreenManager::sharedInstance();
-    EXPECT_EQ(KSLockScreenManager::sharedInstanceIfExists(), manager);
-    EXPECT_FALSE(manager->isUILocked());
-    EXPECT_FALSE(manager->hasUIEverBeenLocked());
-    EXPECT_EQ(manager->lockScreenViewController(), nullptr);
+namespace {
 
-    manager->lockUIFromSourceWithOptions(1, Value::Dictionary());
-    EXPECT_TRUE(manager->isUILocked());
-    EXPECT_TRUE(manager->hasUIEverBeenLocked());
-    EXPECT_TRUE(TestEnvironment::logs().containsMessage("LockUI from source: 1"));
-    manager->unlockUIFromSourceWithOptions(2, Value::Dictionary());
+constexpr const char* kPasscode = "135790";
+constexpr int kLockButton = 1;
+constexpr int kHomeButton = 11;
+
+Value forcedLock() {
+    Value::Dictionary options;
+    options[kKSUILockOptionsForceLockKey] = true;
+    return Value(std::move(options));
+}
+
+class KSLockScreenManagerTests : public ::testing::Test {
+public:
+    void SetUp() override {
+        KSWorkspaceNoteSystemBootComplete();
+        manager = KSLockScreenManager::sharedInstance();
+        manager->_noteStartupTransitionWillBegin();
+        manager->_noteStartupTransitionDidBegin();
+        authentication = KSUserAuthenticationController::sharedInstance();
+        // No passcode yet: nothing stands between the user and the device.
+        authentication->setAuthenticated(true);
+    }
+
+    // A device with a passcode, locked by its lock button: the user must prove who they are.
+    void lockWithPasscode() {
+        authentication->setPasscode(kPasscode);
+        authentication->setAuthenticated(true);
+        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        ASSERT_TRUE(manager->isUILocked());
+        ASSERT_FALSE(authentication->isAuthenticated());
+        TestEnvironment::logs().clear();
+    }
+
+    std::shared_ptr<KSLockScreenViewControllerBase> controller() const { return manager->lockScreenViewController(); }
+    bool logged(std::string_view line) const { return TestEnvironment::logs().containsMessage(line); }
+
+    std::shared_ptr<KSLockScreenManager> manager;
+    std::shared_ptr<KSFUserAuthenticationController> authentication;
+};
+
+} // namespace
+
+TEST(KSLockScreenManagerStartupTests, NothingLocksOrUnlocksBeforeTheStartupTransition) {
+    const auto manager = KSLockScreenManager::sharedInstance();
+    std::optional<bool> locked;
+    manager->lockUIFromSourceWithOptionsCompletion(kLockButton, forcedLock(), [&](bool result) { locked = result; });
+    EXPECT_EQ(locked, false);
     EXPECT_FALSE(manager->isUILocked());
+    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Ignoring lock attempt because we're still initializing ourselves at startup and we're not ready for this "
+        "yet."));
+}
+
+TEST_F(KSLockScreenManagerTests, LockSourcesLockByTheirRules) {
+    struct Case {
+        int source;
+        bool force;
+        bool locks;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {1, false, true, "LockUI from source: LOCK BUTTON"},
+        {3, false, true, "LockUI from source: SMART COVER"},
+        {11, false, true, "LockUI from source: IDLE TIMER"},
+        {7, false, false, "LockUI from source: UNKNOWN (7)"},
+        {7, true, true, "LockUI from source: UNKNOWN (7)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
+        TestEnvironment::logs().clear();
+        std::optional<bool> locked;
+        manager->lockUIFromSourceWithOptionsCompletion(c.source, c.force ? forcedLock() : Value(),
+                                                       [&](bool result) { locked = result; });
+        EXPECT_EQ(manager->isUILocked(), c.locks);
+        EXPECT_EQ(locked, c.locks);
+        EXPECT_TRUE(logged(c.line));
+        EXPECT_EQ(TestEnvironment::logs().containsMessage(
+                      LogLevel::Error,
+                      "-[KSLockScreenManager lockUIFromSource:withOptions:completion:] unknown lock source 7; "
+                      "ignoring."),
+                  !c.locks);
+    }
     EXPECT_TRUE(manager->hasUIEverBeenLocked());
 }
 
-TEST(KSLockScreenManagerTests, AnUnlockRequestUnlocksAndReports) {
+TEST(KSLockScreenManagerBusyTests, ABusyWorkspaceQueuesTheLockOnce) {
     const auto manager = KSLockScreenManager::sharedInstance();
-    manager->lockUIFromSourceWithOptions(1, Value::Dictionary());
+    manager->_noteStartupTransitionWillBegin();
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_FALSE(manager->isWaitingToLockUI()) << "the idle queue ran the attempt at once, and it gave up";
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Workspace can't lock: System boot is not complete"));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(LogLevel::Error,
+                                                        "Workspace still can't lock after waiting; not locking"));
+
+    auto hold = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason("test");
+    std::vector<bool> answers;
+    manager->lockUIFromSourceWithOptionsCompletion(kLockButton, Value(),
+                                                   [&](bool locked) { answers.push_back(locked); });
+    EXPECT_TRUE(manager->isWaitingToLockUI());
+    KSWorkspaceNoteSystemBootComplete();
+    hold->relinquish();
+    RunLoop::advance(0);
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(manager->isWaitingToLockUI());
+    EXPECT_EQ(answers, (std::vector<bool>{true})) << "the queued attempt hears the caller's completion";
+}
+
+TEST_F(KSLockScreenManagerTests, LockingAndUnlockingTellTheSystemInOrder) {
+    std::vector<bool> states;
+    NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSDeviceLockStateChangedNotification), nullptr, nullptr, [&](const Notification& notification) {
+            states.push_back(notification.userInfo()[kKSNotificationKeyDeviceLockState].boolValue());
+        });
+    const auto system = SystemNotificationCenter::sharedInstance();
+    const int lockComplete = system->registerCheck("com.orvane.kestrine.lockcomplete");
+    system->check(lockComplete);
+
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(0);
+    EXPECT_EQ(system->getState(kKSSLockStateNotifyKey), 1u);
+    EXPECT_EQ(system->getState("com.orvane.kestrine.lockcomplete"), 1u);
+    EXPECT_TRUE(system->check(lockComplete));
+
+    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    RunLoop::advance(0);
+    EXPECT_EQ(states, (std::vector<bool>{true, false}));
+    EXPECT_EQ(system->getState(kKSSLockStateNotifyKey), 0u);
+    EXPECT_EQ(system->getState("com.orvane.kestrine.lockcomplete"), 0u);
+    EXPECT_FALSE(system->check(lockComplete)) << "posted on lock only";
+    EXPECT_TRUE(logged("_finishUIUnlockFromSource: 11"));
+}
+
+// No road unlocks without a credential.
+TEST_F(KSLockScreenManagerTests, AttemptsUnlockOnlyWithACredential) {
+    struct Case {
+        const char* name;
+        std::function<void(KSLockScreenManagerTests&)> attempt;
+        bool unlocks;
+        int failedAttempts;
+        std::vector<std::string> lines;
+    };
+    const auto blockDevice = [](KSLockScreenManagerTests& test) {
+        for (int i = 0; i < 6; ++i) {
+            test.manager->attemptUnlockWithPasscode("000000");
+        }
+        TestEnvironment::logs().clear();
+    };
+    const std::vector<Case> cases = {
+        {"empty passcode", [](auto& t) { t.manager->attemptUnlockWithPasscode(""); }, false, 1,
+         {"Unlock attempt succeeded: no"}},
+        {"wrong passcode", [](auto& t) { t.manager->attemptUnlockWithPasscode("135791"); }, false, 1,
+         {"Unlock attempt succeeded: no"}},
+        {"right passcode", [](auto& t) { t.manager->attemptUnlockWithPasscode(kPasscode); }, true, 0,
+         {"Unlock attempt succeeded: yes", "_finishUIUnlockFromSource: 14"}},
+        {"fingerprint without a match",
+         [](auto& t) {
+             KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(false);
+             t.manager->attemptUnlockWithTessel();
+         },
+         false, 0, {"Unlock attempt succeeded: no"}},
+        {"fingerprint without a finger", [](auto& t) { t.manager->attemptUnlockWithTessel(); }, false, 0,
+         {"Unlock attempt succeeded: no"}},
+        {"fingerprint match",
+         [](auto& t) {
+             KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(true);
+             t.manager->attemptUnlockWithTessel();
+         },
+         true, 0, {"Unlock attempt succeeded: yes", "_finishUIUnlockFromSource: 22"}},
+        {"home button", [](auto& t) { EXPECT_TRUE(t.manager->unlockUIFromSourceWithOptions(kHomeButton, Value())); },
+         false, 0, {}},
+        {"lost mode, empty passcode",
+         [](auto& t) {
+             t.manager->activateLostModeForRemoteLock(false);
+             t.manager->attemptUnlockWithPasscode("");
+         },
+         false, 1, {"Enabling lost mode plugin since we are in lost mode.", "Unlock attempt succeeded: no"}},
+        {"lost mode, right passcode",
+         [](auto& t) {
+             t.manager->activateLostModeForRemoteLock(false);
+             t.manager->attemptUnlockWithPasscode(kPasscode);
+         },
+         true, 0, {"Unlock attempt succeeded: yes"}},
+        {"blocked, right passcode",
+         [&](auto& t) {
+             blockDevice(t);
+             t.manager->attemptUnlockWithPasscode(kPasscode);
+         },
+         false, 6, {"Unlock attempt succeeded: no"}},
+        {"blocked, fingerprint match",
+         [&](auto& t) {
+             blockDevice(t);
+             KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(true);
+             t.manager->attemptUnlockWithTessel();
+         },
+         false, 6, {"Unlock attempt succeeded: no"}},
+        {"blocked, home button",
+         [&](auto& t) {
+             blockDevice(t);
+             EXPECT_FALSE(t.manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+         },
+         false, 6, {"Ignoring unlock attempt because unlock is disabled."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SingletonRegistry::resetAll();
+        FileManager::removeItem(KSFLockOutController::stateFilePath());
+        SetUp();
+        lockWithPasscode();
+        c.attempt(*this);
+        EXPECT_EQ(manager->isUILocked(), !c.unlocks);
+        EXPECT_EQ(authentication->isAuthenticated(), c.unlocks);
+        EXPECT_EQ(KSDeviceLockOutController::sharedInstance()->failedAttemptCount(), c.failedAttempts);
+        for (const auto& line : c.lines) {
+            EXPECT_TRUE(logged(line)) << line;
+        }
+    }
+}
+
+TEST_F(KSLockScreenManagerTests, TheHomeButtonShowsThePasscodeWhenOneIsNeeded) {
+    lockWithPasscode();
+    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    EXPECT_TRUE(controller()->isPasscodeLockVisible());
+    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value())) << "already visible";
+    manager->attemptUnlockWithPasscode(kPasscode);
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_FALSE(controller()->isPasscodeLockVisible());
+}
+
+TEST_F(KSLockScreenManagerTests, TurningTheScreenOnFirstDoesNotUnlock) {
+    lockWithPasscode();
+    Value::Dictionary options;
+    options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = true;
+    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value(options)));
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_TRUE(logged("Bailing from UIUnlock because: turnOnScreenFirst = 1; autoUnlock = 0; shouldTurnOnScreen = 0"));
+}
+
+TEST_F(KSLockScreenManagerTests, ARelockPutsTheScreenOffAndAsksForAuthenticationAgain) {
+    authentication->setPasscode(kPasscode);
+    authentication->setAuthenticated(true);
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    authentication->setAuthenticated(true);
+    controller()->setInScreenOffMode(false);
+    std::optional<Value> relocked;
+    NotificationCenter::defaultCenter()->addObserverForName(
+        "KSLockScreenUIRelockedNotification", nullptr, nullptr,
+        [&](const Notification& notification) { relocked = notification.userInfo(); });
+
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    ASSERT_TRUE(relocked);
+    EXPECT_TRUE((*relocked)["ForButtonPress"].boolValue());
+    EXPECT_FALSE((*relocked)["AfterCall"].boolValue());
+    EXPECT_TRUE(controller()->isInScreenOffMode());
+    EXPECT_FALSE(authentication->isAuthenticated());
+    EXPECT_TRUE(logged("Revoking authentication: Lock button"));
+}
+
+TEST_F(KSLockScreenManagerTests, TheLockButtonDuringACallEndsTheCallAndTheCallsEndLocks) {
+    KSTelephonyManager::sharedTelephonyManager()->setInCall(true);
+    std::optional<bool> locked;
+    manager->lockUIFromSourceWithOptionsCompletion(kLockButton, Value(), [&](bool result) { locked = result; });
+    EXPECT_EQ(locked, false);
+    EXPECT_FALSE(manager->isUILocked());
+
+    KSTelephonyManager::sharedTelephonyManager()->setInCall(false);
+    Value::Dictionary afterCall;
+    afterCall[kKSUILockOptionsAfterCallKey] = true;
+    afterCall[kKSUILockOptionsForceLockKey] = true;
+    afterCall[kKSUILockOptionsLockAutomaticallyKey] = true;
+    manager->lockUIFromSourceWithOptions(9, Value(afterCall));
+    EXPECT_TRUE(manager->isUILocked());
+}
+
+TEST_F(KSLockScreenManagerTests, RemoteLockLocksFeaturesUntilTheUserUnlocks) {
+    authentication->setPasscode(kPasscode);
+    authentication->setAuthenticated(true);
+    std::vector<bool> featureLocks;
+    NotificationCenter::defaultCenter()->addObserverForName(
+        "KSFeaturesShouldBeLockedForRemoteLockNotification", nullptr, nullptr,
+        [&](const Notification& notification) {
+            featureLocks.push_back(notification.userInfo()["KSNotificationKeyState"].boolValue());
+        });
+    const auto defaults = KSDefaults::localDefaults()->lockScreenDefaults();
+
+    manager->remoteLock(true);
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_TRUE(defaults->limitFeaturesForRemoteLock());
+    EXPECT_FALSE(authentication->isAuthenticated());
+    EXPECT_FALSE(controller()->isInScreenOffMode());
+    EXPECT_TRUE(logged("LockUI from source: UNKNOWN (19)"));
+
+    manager->attemptUnlockWithPasscode(kPasscode);
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_FALSE(defaults->limitFeaturesForRemoteLock());
+    EXPECT_EQ(featureLocks, (std::vector<bool>{true, false}));
+}
+
+TEST_F(KSLockScreenManagerTests, LostModeHoldsAlertsAndLeavesOnlyOnce) {
+    manager->activateLostModeForRemoteLock(false);
+    EXPECT_TRUE(manager->isInLostMode());
+    EXPECT_TRUE(manager->isUILocked());
+    const auto pendsForLostMode = [] {
+        return KSAlertItemsController::sharedInstance()->forceAlertsToPendReasons().count(
+                   "KSLockScreenManagerPendAlertsForLostMode") == 1;
+    };
+    EXPECT_TRUE(pendsForLostMode());
+    EXPECT_TRUE(KSBulletinWindowController::sharedInstance()->isBusy());
+
+    manager->exitLostModeIfNecessaryFromRemoteRequest(true);
+    EXPECT_FALSE(manager->isInLostMode());
+    EXPECT_FALSE(pendsForLostMode());
+    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->isBusy());
+    TestEnvironment::logs().clear();
+    manager->exitLostModeIfNecessaryFromRemoteRequest(true);
+    manager->enableLostModePlugin();
+    EXPECT_TRUE(logged("We wanted to enable the lost mode plugin but we don't think we're in lost mode."));
+}
+
+TEST_F(KSLockScreenManagerTests, AKeyNeverUnlocksWhileTheLockScreenIsNotOnScreen) {
+    lockWithPasscode();
+    RWSHIDKeyboardEventFields fields;
+    fields.down = true;
+    fields.source = kRWSHIDEventSourceKeyboard;
+    EXPECT_FALSE(manager->handleKeyHIDEvent(RWSHIDEvent::keyboardEvent(fields)));
+    EXPECT_FALSE(manager->handleKeyHIDEvent(nullptr));
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(controller()->isPasscodeLockVisible());
+}
+
+TEST_F(KSLockScreenManagerTests, UnlockRequestsAnswerAtOnceWhenNothingIsToBeDone) {
+    struct Case {
+        const char* name;
+        int source;
+        int intent;
+        bool authenticated;
+        bool locked;
+        bool succeeds;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"no source", 0, 3, false, true, true,
+         "[Unlock Request] Request had no source, or didn't want to actually unlock. Succeeding."},
+        {"no intent", 10, 0, false, true, true,
+         "[Unlock Request] Request had no source, or didn't want to actually unlock. Succeeding."},
+        {"authenticate only, authenticated", 10, 2, true, true, true,
+         "[Unlock Request] AuthenticateOnly specified, and we are authenticated. Succeeding."},
+        {"dismiss only, not authenticated", 10, 1, false, true, false,
+         "[Unlock Request] DismissOnly specified, but we are not authenticated. Failing."},
+        {"dismiss, already unlocked", 10, 3, true, false, true,
+         "[Unlock Request] Dismiss specified, and we are already UI-unlocked. Succeeding."},
+    };
+    authentication->setPasscode(kPasscode);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.locked) {
+            manager->lockUIFromSourceWithOptions(kLockButton, forcedLock());
+        } else {
+            authentication->setAuthenticated(true);
+            manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value());
+        }
+        authentication->setAuthenticated(c.authenticated);
+        TestEnvironment::logs().clear();
+        auto request = std::make_shared<KSLockScreenUnlockRequest>();
+        request->setSource(c.source);
+        request->setIntent(c.intent);
+        std::optional<bool> result;
+        EXPECT_FALSE(manager->unlockWithRequestCompletion(request, [&](bool unlocked) { result = unlocked; }));
+        EXPECT_EQ(result, c.succeeds);
+        EXPECT_TRUE(logged(c.line));
+        EXPECT_EQ(manager->isUILocked(), c.locked);
+    }
+}
+
+TEST_F(KSLockScreenManagerTests, AnAuthenticateOnlyRequestWaitsForThePasscodeAndLeavesTheLockScreen) {
+    lockWithPasscode();
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setName("test");
+    request->setSource(10);
+    request->setIntent(KSLockScreenUnlockRequest::AuthenticateOnly);
+    std::optional<bool> result;
+    EXPECT_TRUE(manager->unlockWithRequestCompletion(request, [&](bool unlocked) { result = unlocked; }));
+    EXPECT_TRUE(controller()->isPasscodeLockVisible());
+    EXPECT_EQ(controller()->_customLockScreenActionContext(), nullptr);
+
+    manager->attemptUnlockWithPasscode(kPasscode);
+    RunLoop::advance(0);
+    EXPECT_EQ(result, true);
+    EXPECT_TRUE(manager->isUILocked()) << "authenticate only";
+    EXPECT_TRUE(authentication->isAuthenticated());
+    EXPECT_FALSE(controller()->isPasscodeLockVisible());
+    EXPECT_EQ(manager->pendingUnlockRequest(), nullptr);
+}
+
+TEST_F(KSLockScreenManagerTests, ADismissRequestRunsItsActionWhenTheLockScreenGoes) {
+    lockWithPasscode();
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setName("open Notes");
+    request->setSource(10);
+    request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
+    std::optional<bool> result;
+    EXPECT_TRUE(manager->unlockWithRequestCompletion(request, [&](bool unlocked) { result = unlocked; }));
+    ASSERT_NE(controller()->_customLockScreenActionContext(), nullptr);
+    EXPECT_EQ(controller()->_customLockScreenActionContext()->identifier(), "open Notes");
+
+    manager->attemptUnlockWithPasscode("000000");
+    RunLoop::advance(0);
+    EXPECT_FALSE(result) << "a wrong passcode leaves the request pending";
+
+    manager->attemptUnlockWithPasscode(kPasscode);
+    RunLoop::advance(0);
+    EXPECT_EQ(result, true);
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_TRUE(logged("[Unlock Request] Performing action!"));
+}
+
+TEST_F(KSLockScreenManagerTests, ANewRequestFailsThePendingOne) {
+    lockWithPasscode();
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setSource(10);
+    request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
+    std::optional<bool> first;
+    std::optional<bool> second;
+    EXPECT_TRUE(manager->unlockWithRequestCompletion(request, [&](bool unlocked) { first = unlocked; }));
+    EXPECT_FALSE(manager->unlockWithRequestCompletion(request, [&](bool unlocked) { second = unlocked; }))
+        << "the passcode is already up";
+    RunLoop::advance(0);
+    EXPECT_EQ(first, false);
+    EXPECT_EQ(second, false);
+    EXPECT_EQ(controller()->_customLockScreenActionContext(), nullptr) << "a failed request takes its action back";
+    EXPECT_TRUE(logged("[Unlock Request] Attempted UIUnlock failed :("));
+}
+
+TEST_F(KSLockScreenManagerTests, ABlockedDeviceRefusesADismissRequest) {
+    lockWithPasscode();
+    KSDeviceLockOutController::sharedInstance()->setBlocked(true);
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setSource(10);
+    request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
+    std::optional<bool> result;
+    EXPECT_FALSE(manager->unlockWithRequestCompletion(request, [&](bool unlocked) { result = unlocked; }));
+    EXPECT_EQ(result, false);
+    EXPECT_TRUE(logged("[Unlock Request] Request to dismiss failed with reason: \"Device is blocked\". Failing."));
+}
+
+TEST(KSLockScreenUnlockRequestTests, RequestsCompareByValue) {
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setName("test");
     request->setSource(23);
     request->setIntent(2);
-    std::optional<bool> unlocked;
-    manager->unlockWithRequestCompletion(request, [&](bool result) { unlocked = result; });
-    EXPECT_EQ(unlocked, true);
-    EXPECT_FALSE(manager->isUILocked());
-    manager->unlockWithRequestCompletion(request, nullptr);
-
     const auto copy = request->copy();
     EXPECT_TRUE(copy->isEqual(*request));
     EXPECT_EQ(copy->hash(), request->hash());
     copy->setIntent(1);
     EXPECT_FALSE(copy->isEqual(*request));
     EXPECT_EQ(request->intent(), 2);
+    EXPECT_NE(request->description().find("source = DeviceUnlockRequest; intent = AuthenticateOnly"),
+              std::string::npos)
+        << request->description();
 }

@@ -1,0 +1,7 @@
+#include "lock/KSLockScreenToAlertWorkspaceTransaction.h"
+
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+
+KSLockScreenToAlertWorkspaceTransaction::KSLockScreenToAlertWorkspaceTransaction(
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
+    : KSAlertToAlertWorkspaceTransaction(std::move(request)) {}

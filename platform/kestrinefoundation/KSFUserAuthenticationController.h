@@ -1,0 +1,62 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class KSFAuthenticationRequest;
+
+// Posted (no object) whenever `isAuthenticated` changes.
+inline constexpr std::string_view KSFUserAuthenticationStateDidChangeNotification =
+    "KSFUserAuthenticationStateDidChangeNotification";
+
+// Whether the user has proved who they are since the device last locked, and
+// the judge of every attempt to prove it. The device's passcode is held only
+// as a salted, stretched digest (PBKDF2-HMAC-SHA256), never in the clear and
+// never logged; a fingerprint attempt succeeds only on a match of the
+// device's biometric matcher. Every failed attempt (an empty passcode
+// included) is counted by the lock-out controller, and kept, before the
+// attempt's handler hears of it; a blocked device refuses every attempt.
+// A registry singleton; main thread only.
+class KSFUserAuthenticationController final : public Object {
+public:
+    static std::shared_ptr<KSFUserAuthenticationController> sharedInstance();
+    static std::shared_ptr<KSFUserAuthenticationController> sharedInstanceIfExists();
+
+    KSFUserAuthenticationController() = default;
+
+    bool isAuthenticated() const { return _authenticated; }
+    // The key bag's state: the shell clears it when the device must ask again
+    // (a lock, a restart into the lock screen); tests set it.
+    void setAuthenticated(bool authenticated);
+    // Whether the user has proved who they are once since the device started.
+    bool hasAuthenticatedAtLeastOnceSinceBoot() const { return _authenticatedSinceBoot; }
+    bool hasPasscodeSet() const { return !_passcodeDigest.empty(); }
+    // The simulated device's passcode, as its owner chooses it; empty removes it.
+    void setPasscode(std::string_view passcode);
+
+    // Judges the request and calls its handler once, at once.
+    void processAuthenticationRequest(const std::shared_ptr<KSFAuthenticationRequest>& request);
+    // Asks for authentication again (when a passcode is set and no assertion
+    // of type 0 keeps it); the reason is logged. The end of the last type-0
+    // assertion (the UI locking) asks again too.
+    void revokeAuthenticationIfNecessaryForPublicReason(std::string_view reason);
+
+    // Live assertions of each type (KSFAuthenticationAssertion keeps them).
+    int assertionCountOfType(std::int32_t type) const;
+    void _assertionBegan(std::int32_t type);
+    void _assertionEnded(std::int32_t type, std::string_view identifier);
+
+private:
+    bool _passcodeMatches(const std::string& passcode) const;
+
+    bool _authenticated = false;
+    bool _authenticatedSinceBoot = false;
+    std::vector<std::uint8_t> _salt;
+    std::vector<std::uint8_t> _passcodeDigest;
+    int _assertionCounts[2] = {0, 0};
+};
