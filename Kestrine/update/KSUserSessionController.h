@@ -23,8 +23,12 @@ public:
     // Whether the session's user is the login user of a shared device.
     bool isLoginSession() const { return _loginSession; }
     void setLoginSession(bool loginSession) { _loginSession = loginSession; }
+    // Whether the device is set up for several users.
+    bool isMultiUserSupported() const { return _multiUserSupported; }
+    void setMultiUserSupported(bool multiUserSupported) { _multiUserSupported = multiUserSupported; }
 
 private:
     std::int64_t _sessionType = 0;
     bool _loginSession = false;
+    bool _multiUserSupported = false;
 };

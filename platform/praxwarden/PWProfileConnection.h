@@ -1,0 +1,84 @@
+#pragma once
+
+#include "foundation/Object.h"
+#include "foundation/Value.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+// Posted on the default in-process centre, with the connection as object and
+// no user info, after any effective setting changed.
+inline constexpr std::string_view PWEffectiveSettingsChangedNotification = "PWEffectiveSettingsChangedNotification";
+
+// Posted on the default in-process centre, with the connection as object and
+// no user info, after a management profile was installed or removed.
+inline constexpr std::string_view PWProfileListChangedNotification = "PWProfileListChangedNotification";
+
+// The effective value of a boolean setting: unset, explicitly yes, explicitly no.
+enum class PWRestrictedBoolValue : std::int64_t {
+    Unset = 0,
+    Yes = 1,
+    No = 2,
+};
+
+// Boolean settings of the management profiles.
+inline constexpr std::string_view PWFeatureScreenShotsAllowed = "allowScreenShot";
+inline constexpr std::string_view PWFeatureLockScreenControlCenterAllowed = "allowLockScreenControlCenter";
+inline constexpr std::string_view PWFeatureLockScreenNotificationsViewAllowed = "allowLockScreenNotificationsView";
+inline constexpr std::string_view PWFeatureLockScreenTodayViewAllowed = "allowLockScreenTodayView";
+inline constexpr std::string_view PWFeatureTodayViewAllowed = "allowTodayView";
+
+// The device's connection to its management profiles: the effective
+// settings they add up to. The device here carries no profile, so every
+// setting starts unset; whoever simulates a managed device sets them. A
+// registry singleton; main thread only.
+class PWProfileConnection final : public Object {
+public:
+    static std::shared_ptr<PWProfileConnection> sharedConnection();
+
+    PWProfileConnection() = default;
+
+    PWRestrictedBoolValue effectiveBoolValueForSetting(std::string_view feature) const;
+    // A change posts PWEffectiveSettingsChangedNotification.
+    void setEffectiveBoolValueForSetting(PWRestrictedBoolValue value, std::string_view feature);
+
+    // Control centre on the lock screen is allowed unless a profile says no.
+    bool isLockScreenControlCenterAllowed() const;
+
+    // Applications a profile restricts.
+    const std::set<std::string>& effectiveRestrictedAppBundleIDs() const { return _restrictedAppBundleIDs; }
+    void setEffectiveRestrictedAppBundleIDs(std::set<std::string> bundleIDs);
+    // When a profile sets one, the only applications the user may use.
+    const std::optional<std::set<std::string>>& effectiveAllowedAppBundleIDs() const {
+        return _allowedAppBundleIDs;
+    }
+    void setEffectiveAllowedAppBundleIDs(std::optional<std::set<std::string>> bundleIDs);
+    // When a profile sets one, applications rated above it are restricted.
+    const std::optional<std::int32_t>& effectiveMaximumAppsRating() const { return _maximumAppsRating; }
+    void setEffectiveMaximumAppsRating(std::optional<std::int32_t> rating);
+    // Posts PWProfileListChangedNotification.
+    void noteProfileListChanged();
+
+    // Whether a profile holds the device in one application.
+    bool isInSingleAppMode() const { return _singleAppMode; }
+    void setInSingleAppMode(bool singleAppMode);
+
+    // The home-screen layout a profile enforces, or null when none does.
+    const Value& restrictionEnforcedHomeScreenLayout() const { return _enforcedHomeScreenLayout; }
+    void setRestrictionEnforcedHomeScreenLayout(Value layout);
+
+private:
+    void _postEffectiveSettingsChanged();
+
+    std::map<std::string, PWRestrictedBoolValue, std::less<>> _boolValues;
+    bool _singleAppMode = false;
+    Value _enforcedHomeScreenLayout;
+    std::set<std::string> _restrictedAppBundleIDs;
+    std::optional<std::set<std::string>> _allowedAppBundleIDs;
+    std::optional<std::int32_t> _maximumAppsRating;
+};
