@@ -1,18 +1,361 @@
 #include "backlight/KSBacklightController.h"
 
+#include "animations/KSScreenFadeAnimationController.h"
+#include "backlight/KSBacklightFactor.h"
+#include "backlight/KSSpuriousScreenUndimmingAssertion.h"
+#include "banners/KSBannerController.h"
+#include "core/KSCommon.h"
+#include "core/KSDefaults.h"
 #include "core/KSLog.h"
+#include "core/Kestrine.h"
+#include "cover/KSFoyerAction.h"
+#include "cover/KSFoyerActionHandling.h"
+#include "cover/KSFoyerEvent.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "dispatch/RunLoopTimer.h"
+#include "foundation/Clock.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "rearward/RWSDisplayBrightness.h"
+#include "rearward/RWSDisplayServices.h"
+#include "rearward/RWSHIDServicesBacklight.h"
+#include "rearward/RWSUserEventTimer.h"
+#include "sillwork/SWFloat.h"
+#include "sillwork/SWPlatform.h"
+#include "welkin/WKDisplayLayoutTransition.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kProxZeroingDelay = 0.5;
+constexpr double kIdleDimDuration = 0.5;
+// Where a backlight ramp under a lock-screen fade-in starts.
+constexpr float kDeferredRampFactor = 0.01f;
+// A reset with undim this soon after an idle dim means the user woke the
+// screen the dim warned about: the next durations double.
+constexpr double kUnwarnInterval = 2.0;
+constexpr float kFactorEpsilon = std::numeric_limits<float>::epsilon();
+
+constexpr int kLockSourceLockButton = 1;
+constexpr int kLockSourceAutoLock = 11;
+
+constexpr int kTimerModeOff = 0;
+constexpr int kTimerModeIdle = 2;
+constexpr int kTimerModeIdleRetroactive = 3;
+
+// The banner controller's dismissal reason for an idle dim.
+constexpr std::int64_t kBannerDismissReasonIdleDim = 2;
+// Face down on a table, the lock comes at a quarter of its time.
+constexpr double kFaceDownLockFactor = 0.25;
+// Low-power mode locks after at most this many seconds, dimming at least
+// kBatterySaverDimLead seconds before and never sooner than kBatterySaverMinimumDim.
+constexpr double kBatterySaverMaximumLock = 30;
+constexpr double kBatterySaverDimLead = 10;
+constexpr double kBatterySaverMinimumDim = 10;
+
+constexpr std::string_view kBatterySaverModeDidChangeNotification = "KSBatterySaverModeDidChangeNotification";
+
+bool isTablet() {
+    return SWPlatform::sharedInstance()->deviceClass() == 2;
+}
+
+double now() {
+    return Clock::current().mediaTime();
+}
+
+std::string sourceName(KSBacklightChangeSource source) {
+    return KSBacklightChangeSourceDescription(source).value_or(std::to_string(source));
+}
+
+KSBacklightChangeSource backlightSourceForLockSource(int lockSource) {
+    switch (lockSource) {
+    case kLockSourceLockButton:
+        return KSBacklightChangeSourceLockButton;
+    case kLockSourceAutoLock:
+        return KSBacklightChangeSourceIdleTimer;
+    default:
+        return KSBacklightChangeSourceProgrammatic;
+    }
+}
+
+bool uiIsLocked() {
+    auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    return lockScreenManager && lockScreenManager->isUILocked();
+}
+
+bool isWaitingToLockUI() {
+    auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    return lockScreenManager && lockScreenManager->isWaitingToLockUI();
+}
+
+bool batterySaverModeIsActive() {
+    auto application = KSApp();
+    return application && application->isBatterySaverModeActive();
+}
+
+// The scene host's name for a display-layout change made by the backlight.
+std::string displayLayoutTransitionReason(KSBacklightChangeSource source) {
+    return "backlight: " + sourceName(source);
+}
+
+} // namespace
 
 std::shared_ptr<KSBacklightController> KSBacklightController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSBacklightController>::get(
-        [] { return std::make_shared<KSBacklightController>(); });
+    return SharedInstance<KSBacklightController>::get([] {
+        auto controller = std::make_shared<KSBacklightController>();
+        controller->_startObserving();
+        return controller;
+    });
 }
 
 std::shared_ptr<KSBacklightController> KSBacklightController::sharedInstanceIfExists() {
     return SharedInstance<KSBacklightController>::ifExists();
+}
+
+KSBacklightController::~KSBacklightController() {
+    if (auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
+        for (int token : _userEventTokens) {
+            center->cancel(token);
+        }
+    }
+    for (const auto& token : {_unblankObserverToken, _batterySaverObserverToken}) {
+        if (token) {
+            NotificationCenter::defaultCenter()->removeObserver(token);
+        }
+    }
+    _invalidateAutoLockTimer();
+    _cancelSetBacklightFactorToZeroAfterDelay();
+}
+
+void KSBacklightController::_startObserving() {
+    _setDeviceDefaultTimes();
+    std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
+    auto observe = [this, weakSelf](std::string_view name,
+                                    std::function<void(KSBacklightController&)> action) {
+        _userEventTokens.push_back(SystemNotificationCenter::sharedInstance()->registerDispatch(
+            std::string(name), DispatchQueue::main(), [weakSelf, action](int) {
+                if (auto self = weakSelf.lock()) {
+                    action(*self);
+                }
+            }));
+    };
+    observe(kRWSHIDServicesUserEventIdled, [](KSBacklightController& self) {
+        KSLogBacklight().log("User Events Did Idle");
+        self._userEventsDidIdle();
+    });
+    observe(kRWSHIDServicesUserEventUnIdled, [](KSBacklightController& self) {
+        KSLogBacklight().log("User Events Did UnIdle");
+        self.resetIdleTimerAndUndimForSource(KSBacklightChangeSourceUnknownUserEvent);
+    });
+    observe(kRWSHIDServicesUserEventOccurred, [](KSBacklightController& self) {
+        KSLogBacklight().log("User Event Notification fired");
+        self._undimmedForBulletinSinceLastUserEvent = false;
+        DispatchQueue::main()->async(
+            [] { NotificationCenter::defaultCenter()->post(std::string(KSUserEventOccurredNotification)); });
+    });
+    _unblankObserverToken = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSHIDDeferredScreenUnblankCompleted), nullptr, nullptr, [weakSelf](const Notification&) {
+            if (auto self = weakSelf.lock(); self && self->_isPendingScreenUnblankAfterCACommit) {
+                KSLogBacklight().log("Got notification that a deferred screen unblank has completed");
+                self->_isPendingScreenUnblankAfterCACommit = false;
+            }
+        });
+    _batterySaverObserverToken = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(kBatterySaverModeDidChangeNotification), nullptr, nullptr,
+        [weakSelf](const Notification&) {
+            if (auto self = weakSelf.lock()) {
+                self->resetIdleTimer();
+            }
+        });
+    _allowIdleTimerToBeReset = RWSHIDServicesSafeToResetIdleTimer();
+    _powerPreferenceObservation =
+        KSDefaults::localDefaults()->idleTimerDefaults()->observeDefaultOnQueueWithBlock(
+            "dontDimOrLockWhileConnectedToPower", DispatchQueue::main(), [weakSelf] {
+                if (auto self = weakSelf.lock()) {
+                    self->autoLockPrefsChanged();
+                }
+            });
+    KSPocketStateMonitor::sharedInstance()->addObserver(sharedFromThis<KSBacklightController>());
+}
+
+bool KSBacklightController::screenIsOn() const {
+    return SWFloatGreaterThanFloat(KSBacklightFactor(), 0);
+}
+
+bool KSBacklightController::screenIsDim() const {
+    return SWFloatGreaterThanFloat(1, KSBacklightFactor());
+}
+
+bool KSBacklightController::shouldTurnOnScreenForBacklightSource(KSBacklightChangeSource source) const {
+    if (KSBacklightChangeSourceIsPhysical(source) || !KSSpuriousScreenUndimmingAssertion::isAnyActive()) {
+        return true;
+    }
+    KSLogBacklight().log(
+        "Should not turn the screen on due to outstanding spurious screen undimming assertions");
+    return false;
+}
+
+bool KSBacklightController::_screenIsAlreadyLit() const {
+    float factor = KSBacklightFactor();
+    if (factor == -1) {
+        factor = RWSHIDServicesGetBacklightFactor();
+    }
+    return factor > 0;
+}
+
+void KSBacklightController::_undim(KSBacklightChangeSource source) {
+    if (!shouldTurnOnScreenForBacklightSource(source) && !_screenIsAlreadyLit()) {
+        return;
+    }
+    KSLogBacklight().log("Undimming for source: %{public}@", sourceName(source));
+    _postWithSource(KSBacklightAboutToUndimNotification, source);
+    _cancelSetBacklightFactorToZeroAfterDelay();
+    setBacklightFactor(1.0f, source);
+}
+
+void KSBacklightController::_undimFromSource(KSBacklightChangeSource source) {
+    KS_ASSERT_MAIN_THREAD();
+    KSLogBacklight().debug("Attempting to undim from source: %ld", source);
+    if (source != KSBacklightChangeSourceProx && !screenIsOn()) {
+        KSLogBacklight().log("Ignoring undim from screenOff because only prox can do that");
+        return;
+    }
+    if (source == KSBacklightChangeSourceNotification && _undimmedForBulletinSinceLastUserEvent) {
+        KSLogBacklight().log(
+            "Ignoring undim because it's for a bulletin and the user didn't act since the last one");
+        return;
+    }
+    _undimmedForBulletinSinceLastUserEvent = false;
+    if (_isPendingScreenUnblankAfterCACommit) {
+        KSLogBacklight().log("Ignoring undim because we're pending a screen unblank");
+        return;
+    }
+    if (KSProximityIsActive()) {
+        KSLogBacklight().log("Ignoring undim because an object is in proximity");
+        return;
+    }
+    if ((!screenIsOn() && isWaitingToLockUI()) ||
+        KSScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress()) {
+        KSLogBacklight().log("Ignoring undim because we're in the middle of locking the UI");
+        return;
+    }
+    if (source == KSBacklightChangeSourceNotification) {
+        _undimmedForBulletinSinceLastUserEvent = true;
+        RWSHIDServicesNotifyOnNextUserEvent();
+    }
+    _undim(source);
+}
+
+void KSBacklightController::resetIdleTimer() {
+    _resetIdleTimerAndUndim(false, KSBacklightChangeSourceInvalid);
+}
+
+void KSBacklightController::resetIdleTimerAndUndimForSource(KSBacklightChangeSource source) {
+    _resetIdleTimerAndUndim(true, source);
+}
+
+void KSBacklightController::_resetIdleTimerAndUndim(bool undim, KSBacklightChangeSource source) {
+    KS_ASSERT_MAIN_THREAD();
+    KSLogBacklight().debug("Attempting to reset idle timer and undim (%d) from source: %ld", undim, source);
+    _sendResetIdleTimerAction();
+    if (undim && source != KSBacklightChangeSourceProx && !screenIsOn()) {
+        KSLogBacklight().log("Ignoring idle timer reset because only prox can undim a fully dimmed screen.");
+        return;
+    }
+    if (source == KSBacklightChangeSourceNotification && _undimmedForBulletinSinceLastUserEvent) {
+        KSLogBacklight().log("Ignoring idle timer reset because it's for a bulletin.");
+        return;
+    }
+    _undimmedForBulletinSinceLastUserEvent = false;
+    _invalidateAutoLockTimer();
+    if (_disableAutoDimming) {
+        KSLogBacklight().log("Ignoring idle timer reset because we disable auto-dimming.");
+        return;
+    }
+    const bool unblankPending = _isPendingScreenUnblankAfterCACommit;
+    if (source != KSBacklightChangeSourceProx && source != KSBacklightChangeSourceLiftToWake &&
+        _lockScreenWantsUserEventNotifications()) {
+        KSLogBacklight().log(
+            "Ignoring idle timer reset because it's not a change for prox or lift to wake and the "
+            "lock-screen wants user event notifications.");
+        return;
+    }
+    const bool willUndim = undim && !unblankPending;
+    if (willUndim && !KSProximityIsActive() && !(!screenIsOn() && isWaitingToLockUI()) &&
+        !KSScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress()) {
+        if (source == KSBacklightChangeSourceNotification) {
+            _undimmedForBulletinSinceLastUserEvent = true;
+            RWSHIDServicesNotifyOnNextUserEvent();
+        }
+        _undim(source);
+    }
+    double lock = _nextLockTimeDuration();
+    double dim = _nextIdleTimeDuration();
+    if (KSProximityIsActive()) {
+        KSLogBacklight().log("Setting the nextLockDuration to -1 because there's an object in proximity");
+        lock = -1;
+    }
+    if (willUndim && _lastTimeIdleCausedDim > 0 && now() - _lastTimeIdleCausedDim < kUnwarnInterval) {
+        dim *= 2;
+        if (lock > 0) {
+            lock *= 2;
+        }
+    }
+    if (dim < 0) {
+        KSLogBacklight().log("Disabling idle timer because the next idle duration < 0.");
+        _setRWEventTimerMode(kTimerModeOff, static_cast<float>(dim));
+        return;
+    }
+    if (lock == 0) {
+        KSLogBacklight().fault("Tried to set an autolock duration of 0, default time: %f", _autoLockTime);
+        lock = _autoLockTime;
+    }
+    adjustIdleLockDuration(lock, &dim);
+    double duration = dim;
+    if (lock > 0 && lock < dim) {
+        duration = lock;
+        _nextLockDurationAfterDim = 0;
+    } else {
+        _nextLockDurationAfterDim = lock < 0 ? lock : lock - dim;
+    }
+    KSLogBacklight().log("Setting next idle duration (source:%ld) to: %f%@ lockAfterDim: %f", source,
+                         static_cast<float>(duration), willUndim ? "" : " retroactively",
+                         _nextLockDurationAfterDim);
+    _setRWEventTimerMode(willUndim ? kTimerModeIdle : kTimerModeIdleRetroactive,
+                         static_cast<float>(duration));
+}
+
+void KSBacklightController::_sendResetIdleTimerAction() {
+    auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    auto foyer =
+        lockScreenManager
+            ? std::dynamic_pointer_cast<KSFoyerActionHandling>(lockScreenManager->lockScreenViewController())
+            : nullptr;
+    if (foyer) {
+        foyer->handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer),
+                                      sharedFromThis<KSBacklightController>());
+    }
+}
+
+void KSBacklightController::_setRWEventTimerMode(int mode, float duration) {
+    KSLogBacklight().log("Setting _lastRWUserEventTimerMode=%i with duration=%f", mode, duration);
+    _lastRWUserEventTimerMode = mode;
+    RWSHIDServicesResetUserEventTimer(mode, duration);
+}
+
+void KSBacklightController::clearIdleTimer() {
+    KS_ASSERT_MAIN_THREAD();
+    _invalidateAutoLockTimer();
+    _setRWEventTimerMode(kTimerModeOff, 0);
 }
 
 void KSBacklightController::setIdleTimerDisabledForReason(bool disabled, const std::string& reason) {
@@ -21,11 +364,390 @@ void KSBacklightController::setIdleTimerDisabledForReason(bool disabled, const s
         return;
     }
     if (disabled) {
-        if (_idleTimerDisabledReasons.insert(reason).second) {
-            KSLogBacklight().log("Adding idle timer disabled reason: %@", reason);
+        if (_idleTimerDisabledReasons.contains(reason)) {
+            return;
         }
-    } else if (_idleTimerDisabledReasons.erase(reason) > 0) {
+        KSLogBacklight().log("Adding idle timer disabled reason: %@", reason);
+        _idleTimerDisabledReasons.insert(reason);
+        resetIdleTimerAndUndimForSource(KSBacklightChangeSourceKestrineRequest);
+    } else {
+        if (_idleTimerDisabledReasons.erase(reason) == 0) {
+            return;
+        }
         KSLogBacklight().log("Removing idle timer disabled reason: %@ (remaining count=%lu)", reason,
                              _idleTimerDisabledReasons.size());
+        resetIdleTimer();
     }
+}
+
+void KSBacklightController::startAllowingIdleTimer() {
+    KS_ASSERT_MAIN_THREAD();
+    _allowIdleTimerToBeReset = true;
+    resetIdleTimerAndUndimForSource(KSBacklightChangeSourceBoot);
+    if (!uiIsLocked()) {
+        resetIdleTimer();
+    }
+}
+
+void KSBacklightController::_userEventsDidIdle() {
+    if (!_lockScreenWantsUserEventNotifications()) {
+        _didIdle();
+    }
+}
+
+void KSBacklightController::_didIdle() {
+    if (_lastRWUserEventTimerMode == kTimerModeOff) {
+        return;
+    }
+    _invalidateAutoLockTimer();
+    if (_nextLockDurationAfterDim != 0) {
+        dimForIdleWarning();
+    }
+    if (_nextLockDurationAfterDim >= 0) {
+        std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
+        _autoLockTimer =
+            RunLoopTimer::withTimeInterval(_nextLockDurationAfterDim, false, [weakSelf](RunLoopTimer&) {
+                if (auto self = weakSelf.lock()) {
+                    self->_autoLockTimerFired();
+                }
+            });
+        RunLoop::main().addTimerForMode(_autoLockTimer, RunLoopMode::Default);
+    }
+}
+
+void KSBacklightController::dimForIdleWarning() {
+    KS_ASSERT_MAIN_THREAD();
+    if (KSProximityIsActive() || KSBacklightFactor() < kIdleWarningFactor) {
+        return;
+    }
+    animateBacklightToFactor(kIdleWarningFactor, kIdleDimDuration, KSBacklightChangeSourceIdleTimer, nullptr);
+    _lastTimeIdleCausedDim = now();
+    if (auto bannerController = KSBannerController::sharedInstanceIfExists()) {
+        bannerController->dismissBannerWithAnimationReasonForceEvenIfBusy(true, kBannerDismissReasonIdleDim,
+                                                                          true);
+    }
+}
+
+void KSBacklightController::_invalidateAutoLockTimer() {
+    if (_autoLockTimer) {
+        _autoLockTimer->invalidate();
+        _autoLockTimer.reset();
+    }
+}
+
+void KSBacklightController::_autoLockTimerFired() {
+    _invalidateAutoLockTimer();
+    if (KSWorkspaceLaunchDemoAppIfNeeded()) {
+        return;
+    }
+    startFadeOutAnimationFromLockSource(kLockSourceAutoLock);
+}
+
+void KSBacklightController::startFadeOutAnimationFromLockSource(int lockSource) {
+    KS_ASSERT_MAIN_THREAD();
+    const KSBacklightChangeSource source = backlightSourceForLockSource(lockSource);
+    const double duration =
+        KSScreenFadeAnimationController::backlightFadeDurationForSourceIsFadeIn(source, false);
+    std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
+    animateBacklightToFactor(0, duration, source, [weakSelf, lockSource] {
+        // A screen lit again during the fade is not locked.
+        auto self = weakSelf.lock();
+        if (self && !self->screenIsOn()) {
+            KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(lockSource, Value());
+        }
+    });
+}
+
+void KSBacklightController::turnOnScreenFullyWithBacklightSource(KSBacklightChangeSource source) {
+    KS_ASSERT_MAIN_THREAD();
+    const bool lightsLockedDarkScreen = uiIsLocked() && !screenIsOn();
+    if (lightsLockedDarkScreen) {
+        // A start-up request lights a screen whose first frame is drawn already.
+        _isPendingScreenUnblankAfterCACommit = source != KSBacklightChangeSourceBoot;
+    }
+    if (uiIsLocked() && KSScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress()) {
+        // The lock screen's fade-in brings the backlight up; a dark screen
+        // only starts lit at the lowest level under it.
+        if (!screenIsOn()) {
+            std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
+            const auto rampWork = [weakSelf, lightsLockedDarkScreen, source] {
+                DispatchQueue::main()->async([weakSelf, lightsLockedDarkScreen, source] {
+                    if (auto self = weakSelf.lock()) {
+                        self->_performDeferredBacklightRampWork(lightsLockedDarkScreen, source);
+                    }
+                });
+            };
+            _animateBacklightToFactor(kDeferredRampFactor, 0, source, true, rampWork);
+        }
+        return;
+    }
+    if (lightsLockedDarkScreen) {
+        _postWithSource(KSBacklightWillTurnOnWhileUILockedNotification, source);
+    }
+    setBacklightFactor(1.0f, source);
+}
+
+void KSBacklightController::_performDeferredBacklightRampWork(bool sendWillTurnOnNotification,
+                                                              KSBacklightChangeSource source) {
+    NotificationCenter::defaultCenter()->post("KSBacklightPreFadeBacklightActivationCompleteNotification");
+    if (sendWillTurnOnNotification) {
+        _postWithSource(KSBacklightWillTurnOnWhileUILockedNotification, source);
+    }
+}
+
+void KSBacklightController::setBacklightFactor(float factor, KSBacklightChangeSource source) {
+    animateBacklightToFactor(factor, 0, source, nullptr);
+}
+
+void KSBacklightController::animateBacklightToFactor(float factor, double duration,
+                                                     KSBacklightChangeSource source, Completion completion) {
+    _animateBacklightToFactor(factor, duration, source, false, std::move(completion));
+}
+
+void KSBacklightController::_animateBacklightToFactor(float factor, double duration,
+                                                      KSBacklightChangeSource source, bool silently,
+                                                      Completion completion) {
+    KS_ASSERT_MAIN_THREAD();
+    const float oldFactor = KSBacklightFactor();
+    if (factor == oldFactor) {
+        if (factor > 0) {
+            KSSetHIDUILockedState(false);
+        }
+        if (completion) {
+            completion();
+        }
+        return;
+    }
+    std::shared_ptr<WKDisplayLayoutTransition> transition;
+    if (SWFloatEqualToFloat(factor, 0) || SWFloatEqualToFloat(factor, 1) ||
+        SWFloatEqualToFloat(factor, kIdleWarningFactor)) {
+        transition = std::make_shared<WKDisplayLayoutTransition>(WKSDisplayType::Main, className());
+        transition->setTransitionReason(displayLayoutTransitionReason(source));
+        transition->setBacklightLevel(static_cast<int>(factor * 100));
+        transition->beginTransition();
+    }
+    KSLogBacklight().log("Animating backlight to factor %.2f with duration %.2f source:%ld", factor, duration,
+                         source);
+    std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
+    KSSetBacklightFactorWithFadeDuration(
+        silently,
+        [weakSelf, factor, source, completion = std::move(completion)] {
+            auto self = weakSelf.lock();
+            if (self && std::fabs(factor) < kFactorEpsilon && !self->screenIsOn()) {
+                self->_postWithSource(KSBacklightFadeFinishedNotification, source);
+            }
+            if (completion) {
+                completion();
+            }
+        },
+        factor, duration);
+    KSSetHIDUILockedState(factor <= 0 ||
+                          (factor == kDimmedForProxFactor && source == KSBacklightChangeSourceProx));
+    NotificationCenter::defaultCenter()->post(std::string(KSBacklightLevelChangedNotification), nullptr,
+                                              Value{{std::string(KSBacklightChangeSourceKey), source},
+                                                    {std::string(KSBacklightOldFactorKey), oldFactor},
+                                                    {std::string(KSBacklightNewFactorKey), factor}});
+    if (source != KSBacklightChangeSourceProx && factor <= 0) {
+        RWSDisplayBrightnessRestoreSystemBrightness();
+    }
+    if (transition) {
+        transition->endTransition();
+    }
+}
+
+void KSBacklightController::setBacklightFactorPending(float factor) {
+    KSSetBacklightFactorPending(factor);
+}
+
+void KSBacklightController::setBacklightFactorToZeroForProx() {
+    KS_ASSERT_MAIN_THREAD();
+    clearIdleTimer();
+    _cancelSetBacklightFactorToZeroAfterDelay();
+    std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
+    _proxZeroingTimer = RunLoopTimer::withTimeInterval(kProxZeroingDelay, false, [weakSelf](RunLoopTimer&) {
+        if (auto self = weakSelf.lock()) {
+            self->_proxZeroingTimer.reset();
+            self->_setBacklightFactorToZeroForProx();
+        }
+    });
+    RunLoop::main().addTimerForMode(_proxZeroingTimer, RunLoopMode::Common);
+}
+
+void KSBacklightController::_setBacklightFactorToZeroForProx() {
+    setBacklightFactor(RWSDisplayServicesDisplayIsTethered() ? kDimmedForProxFactor : 0.0f,
+                       KSBacklightChangeSourceProx);
+}
+
+void KSBacklightController::_cancelSetBacklightFactorToZeroAfterDelay() {
+    if (_proxZeroingTimer) {
+        _proxZeroingTimer->invalidate();
+        _proxZeroingTimer.reset();
+    }
+}
+
+void KSBacklightController::restoreBacklightFactorForProx() {
+    KS_ASSERT_MAIN_THREAD();
+    _cancelSetBacklightFactorToZeroAfterDelay();
+    resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProx);
+}
+
+void KSBacklightController::autoLockPrefsChanged() {
+    std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
+    DispatchQueue::main()->async([weakSelf] {
+        if (auto self = weakSelf.lock()) {
+            self->_reloadAutoLockDefaults();
+        }
+    });
+}
+
+void KSBacklightController::_setDeviceDefaultTimes() {
+    _autoDimTime = isTablet() ? 280 : 40;
+    _autoLockTime = isTablet() ? 300 : 60;
+}
+
+void KSBacklightController::_reloadAutoLockDefaults() {
+    auto localDefaults = KSDefaults::localDefaults();
+    _disableAutoDimming = localDefaults->idleTimerDefaults()->disableAutoDim();
+    if (localDefaults->securityDefaults()->dontLockEver()) {
+        _autoDimTime = -1;
+        _autoLockTime = -1;
+    } else {
+        _setDeviceDefaultTimes();
+    }
+    resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
+}
+
+double KSBacklightController::_nextIdleTimeDuration() const {
+    if (_autoDimTime < 0) {
+        KSLogBacklight().log("returning -1 from _nextIdleTimeDuration because KSAutoDimTime is less than 0");
+        return -1;
+    }
+    if (!_idleTimerDisabledReasons.empty()) {
+        std::string reasons;
+        for (const std::string& reason : _idleTimerDisabledReasons) {
+            reasons += (reasons.empty() ? "" : ", ") + reason;
+        }
+        KSLogBacklight().log(
+            "returning -1 from _nextIdleTimeDuration because of these idleTimerDisabledReasons: %@", reasons);
+        return -1;
+    }
+    if (!_allowIdleTimerToBeReset) {
+        KSLogBacklight().log("returning -1 from _nextIdleTimeDuration because rearwardd won't let us yet");
+        return -1;
+    }
+    return _autoDimTime;
+}
+
+double KSBacklightController::_nextLockTimeDuration() const {
+    if (_autoLockTime < 0) {
+        KSLogBacklight().log("returning -1 from _nextLockTimeDuration because KSAutoLockTime is less than 0");
+        return -1;
+    }
+    return _autoLockTime;
+}
+
+void KSBacklightController::adjustIdleLockDuration(double& lockDuration, double* dimDuration) const {
+    KS_PARAMETER_ASSERT(lockDuration != 0);
+    if (lockDuration < 0) {
+        return;
+    }
+    double dim = dimDuration ? *dimDuration : 0;
+    if (batterySaverModeIsActive()) {
+        if (lockDuration > kBatterySaverMaximumLock) {
+            lockDuration = kBatterySaverMaximumLock;
+            KSLogBacklight().log(
+                "Decreasing idle lock time to (%f) because the current idle lock time was greater "
+                "than the max in battery saver mode",
+                lockDuration);
+        }
+        if (dim > lockDuration - kBatterySaverDimLead) {
+            KSLogBacklight().log(
+                "Decreasing idle dim time to (%f) because the it was greater than the idle lock "
+                "duration while in battery saver mode",
+                lockDuration - kBatterySaverDimLead);
+            if (lockDuration - kBatterySaverDimLead >= kBatterySaverMinimumDim) {
+                dim = lockDuration - kBatterySaverDimLead;
+            } else {
+                dim = lockDuration * 2.0 / 3.0;
+                KSLogBacklight().log(
+                    "setting idle dim time to (%f) because it was less than the min in battery "
+                    "saver mode",
+                    dim);
+            }
+        }
+    } else {
+        if (KSPocketStateMonitor::sharedInstance()->pocketState() ==
+            KSPocketStateMonitor::kPocketStateFaceDown) {
+            lockDuration *= kFaceDownLockFactor;
+            KSLogBacklight().log("Decreasing idle lock time to (%f) because we are face down on table",
+                                 lockDuration);
+        }
+        if (dim >= 0) {
+            if (lockDuration <= 30) {
+                dim = lockDuration * 2.0 / 3.0;
+                KSLogBacklight().log(
+                    "setting idle dim time to (%f) because the idle lock time (%f) is <= 30 seconds", dim,
+                    lockDuration);
+            } else {
+                dim = lockDuration - 20;
+            }
+        }
+    }
+    if (dimDuration) {
+        *dimDuration = dim;
+    }
+}
+
+void KSBacklightController::pocketStateMonitorPocketStateDidChangeFromTo(KSPocketStateMonitor&,
+                                                                         std::int64_t oldState,
+                                                                         std::int64_t newState) {
+    auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    if (lockScreenManager && lockScreenManager->shouldHandlePocketStateChanges()) {
+        return;
+    }
+    const bool obscured = KSIsScreenObscuredInPocketState(newState);
+    if (KSIsScreenObscuredInPocketState(oldState) == obscured) {
+        return;
+    }
+    if (obscured) {
+        resetIdleTimerAndUndimForSource(KSBacklightChangeSourcePocketState);
+    } else {
+        resetIdleTimer();
+    }
+}
+
+bool KSBacklightController::handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!event) {
+        return false;
+    }
+    switch (event->type()) {
+    case KSFoyerEventType::IdleTimerDidRefresh:
+        _undimFromSource(KSBacklightChangeSourceIdleTimer);
+        return event->isConsumable();
+    case KSFoyerEventType::IdleTimerDidWarn:
+        if (_disableAutoDimming) {
+            KSLogBacklight().log("Ignoring dim for warn because we disable auto-dimming.");
+            return false;
+        }
+        dimForIdleWarning();
+        return event->isConsumable();
+    case KSFoyerEventType::IdleTimerExpired:
+        if (_disableAutoDimming) {
+            KSLogBacklight().log("Ignoring dim for idle timer expire because we disable auto-dimming.");
+            return false;
+        }
+        startFadeOutAnimationFromLockSource(kLockSourceAutoLock);
+        return event->isConsumable();
+    case KSFoyerEventType::IdleTimerDidReceiveEvent:
+        _undimmedForBulletinSinceLastUserEvent = false;
+        return event->isConsumable();
+    default:
+        return false;
+    }
+}
+
+void KSBacklightController::_postWithSource(std::string_view name, KSBacklightChangeSource source) const {
+    NotificationCenter::defaultCenter()->post(std::string(name), nullptr,
+                                              Value{{std::string(KSBacklightChangeSourceKey), source}});
 }

@@ -1,28 +1,147 @@
 #pragma once
 
+#include "backlight/KSBacklightChangeSource.h"
+#include "backlight/KSPocketStateMonitor.h"
+#include "cover/KSFoyerExternalEventHandling.h"
 #include "foundation/Object.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
-// The backlight and the idle timer. So far it carries the reasons that hold
-// the idle timer off: the idle timer runs only while there is none. A registry
-// singleton; main thread only.
-class KSBacklightController final : public Object {
+class RunLoopTimer;
+class UserDefaultsObservation;
+
+// Posted in process by the backlight controller; the user info holds numbers
+// under the keys below.
+inline constexpr std::string_view KSBacklightAboutToUndimNotification = "KSBacklightAboutToUndimNotification";
+inline constexpr std::string_view KSBacklightLevelChangedNotification = "KSBacklightLevelChangedNotification";
+inline constexpr std::string_view KSBacklightFadeFinishedNotification = "KSBacklightFadeFinishedNotification";
+inline constexpr std::string_view KSBacklightWillTurnOnWhileUILockedNotification =
+    "KSBacklightWillTurnOnWhileUILockedNotification";
+inline constexpr std::string_view KSUserEventOccurredNotification = "KSUserEventOccurredNotification";
+inline constexpr std::string_view KSBacklightChangeSourceKey = "KSBacklightChangeSourceKey";
+inline constexpr std::string_view KSBacklightOldFactorKey = "KSBacklightOldFactorKey";
+inline constexpr std::string_view KSBacklightNewFactorKey = "KSBacklightNewFactorKey";
+
+// The one owner of the main display's on, dim and off state, and of the
+// shell's idle timer. Every request to light, undim, dim or darken the screen
+// names a backlight change source and is decided here; a request that is not
+// honoured is logged with its reason and ignored, never an error. When the
+// user is idle for the dim duration the screen dims to a warning level, and
+// an auto-lock timer then fades it out and locks the UI. Features hold the
+// idle timer off by reason. A registry singleton; main thread only.
+class KSBacklightController final : public Object,
+                                    public KSFoyerExternalEventHandling,
+                                    public KSPocketStateMonitorObserver {
 public:
+    using Completion = std::function<void()>;
+
+    // The idle warning level and the proximity level of a tethered display.
+    static constexpr float kIdleWarningFactor = 0.05f;
+    static constexpr float kDimmedForProxFactor = 0.01f;
+
     static std::shared_ptr<KSBacklightController> sharedInstance();
     static std::shared_ptr<KSBacklightController> sharedInstanceIfExists();
 
     KSBacklightController() = default;
+    ~KSBacklightController() override;
 
-    // Adds (YES) or removes (NO) a reason that holds the idle timer off, logged
-    // to the backlight category. Adding a reason already held, removing one not
-    // held, or passing no reason changes nothing.
+    // Screen state, from the last requested factor.
+    bool screenIsOn() const;
+    bool screenIsDim() const;
+    bool shouldTurnOnScreenForBacklightSource(KSBacklightChangeSource source) const;
+    bool isPendingScreenUnblankAfterCACommit() const { return _isPendingScreenUnblankAfterCACommit; }
+
+    // Idle timer and undim.
+    void resetIdleTimer();
+    void resetIdleTimerAndUndimForSource(KSBacklightChangeSource source);
+    void _undimFromSource(KSBacklightChangeSource source);
+    void clearIdleTimer();
+    // Adds (YES) or removes (NO) a reason that holds the idle timer off; a
+    // reason is held once however often it is added. No reason: nothing.
     void setIdleTimerDisabledForReason(bool disabled, const std::string& reason);
     bool isIdleTimerDisabled() const { return !_idleTimerDisabledReasons.empty(); }
     const std::set<std::string>& idleTimerDisabledReasons() const { return _idleTimerDisabledReasons; }
+    void startAllowingIdleTimer();
+    void dimForIdleWarning();
+    // Reloads the dim and lock defaults on the main queue, then resets the idle timer.
+    void autoLockPrefsChanged();
+    // Seconds; -1 never.
+    float autoDimTime() const { return _autoDimTime; }
+    float autoLockTime() const { return _autoLockTime; }
+    double _nextIdleTimeDuration() const;
+    double _nextLockTimeDuration() const;
+    // The lock duration must not be 0; a negative one is left as it is.
+    void adjustIdleLockDuration(double& lockDuration, double* dimDuration) const;
+
+    // Backlight factor.
+    void setBacklightFactor(float factor, KSBacklightChangeSource source);
+    void animateBacklightToFactor(float factor, double duration, KSBacklightChangeSource source,
+                                  Completion completion);
+    void _animateBacklightToFactor(float factor, double duration, KSBacklightChangeSource source,
+                                   bool silently, Completion completion);
+    void turnOnScreenFullyWithBacklightSource(KSBacklightChangeSource source);
+    // Fades the screen out and locks the UI for the lock source once it is off.
+    void startFadeOutAnimationFromLockSource(int lockSource);
+    void setBacklightFactorPending(float factor);
+    void setBacklightFactorToZeroForProx();
+    void restoreBacklightFactorForProx();
+
+    // The event server's idle-timer mode this controller last set (0: off).
+    int lastRWUserEventTimerMode() const { return _lastRWUserEventTimerMode; }
+
+    // The screen follows the pocket: covered (in a pocket, face down) it
+    // wakes for the pocket state, uncovered the idle timer restarts. The lock
+    // screen handles pocket changes itself while the UI is locked.
+    void pocketStateMonitorPocketStateDidChangeFromTo(KSPocketStateMonitor& monitor, std::int64_t oldState,
+                                                      std::int64_t newState) override;
+
+    // Cover-page participant.
+    std::string foyerIdentifier() const override { return "KSBacklightController"; }
+    KSFoyerParticipantState participantState() const override { return KSFoyerParticipantState::Active; }
+    bool handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) override;
+    bool wouldHandleButtonEvent(const std::shared_ptr<const KSFoyerEvent>&) const override { return false; }
 
 private:
+    void _startObserving();
+    void _resetIdleTimerAndUndim(bool undim, KSBacklightChangeSource source);
+    // Tells the cover pages, when they are the lock screen, to reset their idle timer.
+    void _sendResetIdleTimerAction();
+    // Whether a source that may not light the screen finds it lit already.
+    bool _screenIsAlreadyLit() const;
+    void _undim(KSBacklightChangeSource source);
+    // Runs after the minimal backlight under a lock-screen fade-in was set.
+    void _performDeferredBacklightRampWork(bool sendWillTurnOnNotification, KSBacklightChangeSource source);
+    void _setRWEventTimerMode(int mode, float duration);
+    void _userEventsDidIdle();
+    void _didIdle();
+    void _invalidateAutoLockTimer();
+    void _autoLockTimerFired();
+    void _cancelSetBacklightFactorToZeroAfterDelay();
+    void _setBacklightFactorToZeroForProx();
+    void _reloadAutoLockDefaults();
+    void _setDeviceDefaultTimes();
+    void _postWithSource(std::string_view name, KSBacklightChangeSource source) const;
+    bool _lockScreenWantsUserEventNotifications() const { return false; }
+
+    int _lastRWUserEventTimerMode = 0;
+    std::shared_ptr<RunLoopTimer> _autoLockTimer;
+    std::shared_ptr<RunLoopTimer> _proxZeroingTimer;
+    double _lastTimeIdleCausedDim = 0;
+    double _nextLockDurationAfterDim = 0;
+    bool _disableAutoDimming = false;
     std::set<std::string> _idleTimerDisabledReasons;
+    bool _isPendingScreenUnblankAfterCACommit = false;
+    bool _undimmedForBulletinSinceLastUserEvent = false;
+    bool _allowIdleTimerToBeReset = false;
+    float _autoDimTime = -1;
+    float _autoLockTime = -1;
+    std::vector<int> _userEventTokens;
+    std::shared_ptr<Object> _unblankObserverToken;
+    std::shared_ptr<Object> _batterySaverObserverToken;
+    std::shared_ptr<UserDefaultsObservation> _powerPreferenceObservation;
 };

@@ -137,11 +137,11 @@ void RWSHIDEventRouter::_deliverPhysicalButtonEvent(const std::shared_ptr<const 
     auto pressesEvent = std::make_shared<TKEvent>(TKEventType::Presses);
     pressesEvent->_addPress(press);
     pressesEvent->_setTimestamp(event->timestamp());
-    std::erase_if(_physicalButtonEvents, [](const auto& entry) { return entry.first.expired(); });
-    _physicalButtonEvents.emplace_back(pressesEvent, event);
+    _setHIDEventOfPhysicalButtonEvent(pressesEvent, event);
 
     const bool goesOn = application._handlePhysicalButtonEvent(pressesEvent);
     const std::shared_ptr<TKEventDispatcher> dispatcher = TKEventDispatcher::sharedInstance();
+    _setHIDEventOfPhysicalButtonEvent(dispatcher->pressesEvent(), event);
     if (event->isDown()) {
         if (goesOn && !_toolkitPresses.contains(type)) {
             _toolkitPresses[type] = dispatcher->pressDown(type);
@@ -154,6 +154,14 @@ void RWSHIDEventRouter::_deliverPhysicalButtonEvent(const std::shared_ptr<const 
         _toolkitPresses.erase(found);
         dispatcher->pressUp(toolkitPress);
     }
+}
+
+void RWSHIDEventRouter::_setHIDEventOfPhysicalButtonEvent(const std::shared_ptr<TKEvent>& buttonEvent,
+                                                          const std::shared_ptr<const RWSHIDEvent>& event) {
+    std::erase_if(_physicalButtonEvents, [&buttonEvent](const auto& entry) {
+        return entry.first.expired() || entry.first.lock() == buttonEvent;
+    });
+    _physicalButtonEvents.emplace_back(buttonEvent, event);
 }
 
 void RWSHIDEventRouter::_receive(pid_t pid, const std::shared_ptr<const RWSHIDEvent>& event) {

@@ -58,6 +58,8 @@ public:
     std::vector<std::shared_ptr<const RWSHIDEvent>> eventsReceivedByProcess(pid_t pid) const;
 
     // The HID event a physical-button event carries; nullptr for other events.
+    // The toolkit's presses event carries the HID event of the button change
+    // it is being delivered for.
     std::shared_ptr<const RWSHIDEvent>
     hidEventForPhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) const;
 
@@ -66,6 +68,8 @@ private:
     void _deliverPhysicalButtonEvent(const std::shared_ptr<const RWSHIDEvent>& event, TKPressType type,
                                      WKSystemApp& application);
     void _receive(pid_t pid, const std::shared_ptr<const RWSHIDEvent>& event);
+    void _setHIDEventOfPhysicalButtonEvent(const std::shared_ptr<TKEvent>& buttonEvent,
+                                           const std::shared_ptr<const RWSHIDEvent>& event);
 
     std::map<TKPressType, std::shared_ptr<TKPress>> _toolkitPresses;
     // The physical-button events handed out, with their HID events; an entry
@@ -74,8 +78,9 @@ private:
     std::map<pid_t, std::vector<std::shared_ptr<const RWSHIDEvent>>> _receivedEvents;
 };
 
-// The HID event of a physical-button event given to `_handlePhysicalButtonEvent`;
-// nullptr when it carries none.
+// The HID event of a physical-button event given to `_handlePhysicalButtonEvent`
+// (or of the toolkit's presses event during a button's press); nullptr when it
+// carries none.
 std::shared_ptr<const RWSHIDEvent> RWSHIDEventForPhysicalButtonEvent(const std::shared_ptr<TKEvent>& event);
 bool RWSHIDEventSendToApplicationWithBundleIDAndPid(const std::shared_ptr<const RWSHIDEvent>& event,
                                                     const std::string& bundleIdentifier, pid_t pid);

@@ -319,17 +319,37 @@ std::shared_ptr<TKPress> TKEventDispatcher::pressDown(TKPressType type) {
     _presses.push_back(tracked);
 
     const std::shared_ptr<TKGestureEnvironment> environment = TKGestureEnvironment::sharedInstance();
+    const auto offer = [&press](const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+        if (recognizer->_shouldReceivePress(press)) {
+            recognizer->_beginTrackingPress(press);
+        }
+    };
+    // A copy: a delegate's answer may add or remove system recognizers.
+    const std::vector<std::shared_ptr<TKGestureRecognizer>> systemRecognizers = _systemPressGestureRecognizers;
+    std::for_each(systemRecognizers.begin(), systemRecognizers.end(), offer);
     for (std::shared_ptr<TKResponder> next = responder; next; next = next->nextResponder()) {
         if (auto view = std::dynamic_pointer_cast<TKView>(next)) {
             for (const auto& recognizer : environment->gestureRecognizersOfView(view)) {
-                if (recognizer->_shouldReceivePress(press)) {
-                    recognizer->_beginTrackingPress(press);
-                }
+                offer(recognizer);
             }
         }
     }
     _dispatchPress(tracked);
     return press;
+}
+
+void TKEventDispatcher::addSystemPressGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    KS_ASSERT_MAIN_THREAD();
+    if (recognizer && std::find(_systemPressGestureRecognizers.begin(), _systemPressGestureRecognizers.end(),
+                                  recognizer) == _systemPressGestureRecognizers.end()) {
+        _systemPressGestureRecognizers.push_back(recognizer);
+    }
+}
+
+void TKEventDispatcher::removeSystemPressGestureRecognizer(
+    const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    KS_ASSERT_MAIN_THREAD();
+    std::erase(_systemPressGestureRecognizers, recognizer);
 }
 
 void TKEventDispatcher::pressUp(const std::shared_ptr<TKPress>& press) {

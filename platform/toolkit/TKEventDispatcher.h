@@ -7,6 +7,7 @@
 #include <vector>
 
 class TKEvent;
+class TKGestureRecognizer;
 class TKPress;
 class TKResponder;
 class TKScreen;
@@ -58,6 +59,12 @@ public:
     void pressUp(const std::shared_ptr<TKPress>& press);
     void pressCancel(const std::shared_ptr<TKPress>& press);
 
+    // Recognizers offered every press, whichever responder it goes to (the
+    // system gestures of the main display, which own the device's buttons).
+    // Adding one twice, or removing one not added, does nothing.
+    void addSystemPressGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer);
+    void removeSystemPressGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer);
+
     // The application's touches event (every touch down) and presses event.
     const std::shared_ptr<TKEvent>& touchesEvent() const { return _touchesEvent; }
     const std::shared_ptr<TKEvent>& pressesEvent() const { return _pressesEvent; }
@@ -92,6 +99,7 @@ private:
     // Shared: delivery runs application code that may add or finish others.
     std::vector<std::shared_ptr<TrackedTouch>> _touches;
     std::vector<std::shared_ptr<TrackedPress>> _presses;
+    std::vector<std::shared_ptr<TKGestureRecognizer>> _systemPressGestureRecognizers;
     // The last touch that went up, for tap counts.
     struct LastTap {
         Point location;

@@ -29,6 +29,10 @@ void TKLongPressGestureRecognizer::touchesBeganWithEvent(const TKTouchSet& touch
     if (down < _numberOfTouchesRequired) {
         return;
     }
+    _beginAfterMinimumPressDuration();
+}
+
+void TKLongPressGestureRecognizer::_beginAfterMinimumPressDuration() {
     if (_minimumPressDuration <= 0) {
         setState(TKGestureRecognizerState::Began);
         return;
@@ -63,6 +67,20 @@ void TKLongPressGestureRecognizer::touchesEndedWithEvent(const TKTouchSet&, cons
 
 void TKLongPressGestureRecognizer::touchesCancelledWithEvent(const TKTouchSet&,
                                                              const std::shared_ptr<TKEvent>&) {
+    setState(isInProgress() ? TKGestureRecognizerState::Cancelled : TKGestureRecognizerState::Failed);
+}
+
+void TKLongPressGestureRecognizer::pressesBeganWithEvent(const TKPressSet&, const std::shared_ptr<TKEvent>&) {
+    if (!isInProgress()) {
+        _beginAfterMinimumPressDuration();
+    }
+}
+
+void TKLongPressGestureRecognizer::pressesEndedWithEvent(const TKPressSet&, const std::shared_ptr<TKEvent>&) {
+    setState(isInProgress() ? TKGestureRecognizerState::Ended : TKGestureRecognizerState::Failed);
+}
+
+void TKLongPressGestureRecognizer::pressesCancelledWithEvent(const TKPressSet&, const std::shared_ptr<TKEvent>&) {
     setState(isInProgress() ? TKGestureRecognizerState::Cancelled : TKGestureRecognizerState::Failed);
 }
 

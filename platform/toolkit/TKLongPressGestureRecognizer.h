@@ -10,7 +10,8 @@
 // down) without moving more than allowableMovement. It begins when the
 // duration has passed (at touch-down for a duration of 0), changes as the
 // fingers move and ends when one goes up. Before it begins, lifting or moving
-// too far, or another finger, fails it.
+// too far, or another finger, fails it. A button of its allowed press types
+// held down for the duration is read the same way.
 class TKLongPressGestureRecognizer : public TKGestureRecognizer {
 public:
     using TKGestureRecognizer::TKGestureRecognizer;
@@ -31,9 +32,15 @@ protected:
     void touchesMovedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
     void touchesEndedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
     void touchesCancelledWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+    void pressesBeganWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event) override;
+    void pressesEndedWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event) override;
+    void pressesCancelledWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event) override;
     void reset() override;
 
 private:
+    // Begins now for a duration of 0, else once the duration has passed.
+    void _beginAfterMinimumPressDuration();
+
     TimeInterval _minimumPressDuration = kDefaultMinimumPressDuration;
     double _allowableMovement = kDefaultAllowableMovement;
     unsigned long _numberOfTouchesRequired = 1;

@@ -71,8 +71,12 @@ void TKTapGestureRecognizer::touchesEndedWithEvent(const TKTouchSet& touches,
         setState(TKGestureRecognizerState::Failed);
         return;
     }
-    ++_tapsCompleted;
     _touchesInTap = 0;
+    _noteTapCompleted();
+}
+
+void TKTapGestureRecognizer::_noteTapCompleted() {
+    ++_tapsCompleted;
     if (_tapsCompleted == _numberOfTapsRequired) {
         setState(TKGestureRecognizerState::Ended);
     } else {
@@ -81,6 +85,26 @@ void TKTapGestureRecognizer::touchesEndedWithEvent(const TKTouchSet& touches,
 }
 
 void TKTapGestureRecognizer::touchesCancelledWithEvent(const TKTouchSet&, const std::shared_ptr<TKEvent>&) {
+    setState(TKGestureRecognizerState::Failed);
+}
+
+void TKTapGestureRecognizer::pressesBeganWithEvent(const TKPressSet&, const std::shared_ptr<TKEvent>&) {
+    stopTimer(_timer);
+    if (_tapsCompleted >= _numberOfTapsRequired) {
+        setState(TKGestureRecognizerState::Failed);
+        return;
+    }
+    if (std::isfinite(_maximumSingleTapDuration)) {
+        _failAfter(_maximumSingleTapDuration);
+    }
+}
+
+void TKTapGestureRecognizer::pressesEndedWithEvent(const TKPressSet&, const std::shared_ptr<TKEvent>&) {
+    stopTimer(_timer);
+    _noteTapCompleted();
+}
+
+void TKTapGestureRecognizer::pressesCancelledWithEvent(const TKPressSet&, const std::shared_ptr<TKEvent>&) {
     setState(TKGestureRecognizerState::Failed);
 }
 

@@ -16,6 +16,8 @@
 // than required, and when a tap comes beyond the taps required (so a single-tap
 // recognizer that waits for a double tap to fail fails on the second tap).
 // It recognizes when the last tap goes up; its location is where the tap was.
+// Presses of a button of its allowed press types count as taps in the same
+// way (without the touch and distance rules).
 class TKTapGestureRecognizer : public TKGestureRecognizer {
 public:
     using TKGestureRecognizer::TKGestureRecognizer;
@@ -42,10 +44,16 @@ protected:
     void touchesMovedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
     void touchesEndedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
     void touchesCancelledWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+    void pressesBeganWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event) override;
+    void pressesEndedWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event) override;
+    void pressesCancelledWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event) override;
     void reset() override;
 
 private:
     void _failAfter(TimeInterval delay);
+    // A tap or press that went up: recognizes on the last one required,
+    // otherwise waits for the next.
+    void _noteTapCompleted();
 
     unsigned long _numberOfTapsRequired = 1;
     unsigned long _numberOfTouchesRequired = 1;

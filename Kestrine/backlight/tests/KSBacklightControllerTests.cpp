@@ -33,13 +33,14 @@ TEST(KSBacklightController, IdleTimerReasonsAreASetOfNamedHolds) {
     auto controller = KSBacklightController::sharedInstance();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.reason);
-        const std::size_t loggedBefore = TestEnvironment::logs().records().size();
+        const std::size_t loggedBefore =
+            TestEnvironment::logs().recordsContaining("idle timer disabled reason").size();
 
         controller->setIdleTimerDisabledForReason(step.disabled, step.reason);
 
         EXPECT_EQ(controller->idleTimerDisabledReasons(), step.reasons);
         EXPECT_TRUE(controller->isIdleTimerDisabled());
-        const auto records = TestEnvironment::logs().records();
+        const auto records = TestEnvironment::logs().recordsContaining("idle timer disabled reason");
         if (step.logged) {
             ASSERT_EQ(records.size(), loggedBefore + 1);
             EXPECT_EQ(records.back().message, step.logged);

@@ -1,8 +1,35 @@
 #include "backlight/KSOrientationLockManager.h"
 
+#include "core/KSDefaults.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
+#include "rearward/RWSHistory.h"
+#include "rearward/RWSOrientationService.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the event server was told: "lock <orientation>" or "unlock", in order.
+std::vector<std::string> eventServerLocks() {
+    std::vector<std::string> calls;
+    for (const auto& record : RWSHistory::sharedInstance()->recordsWithPrefix("orientation")) {
+        if (record.request == "orientationLock") {
+            calls.push_back("lock " +
+                            std::to_string(record.arguments["orientation"].asInteger().value_or(-1)));
+        } else if (record.request == "orientationUnlock") {
+            calls.push_back("unlock");
+        }
+    }
+    return calls;
+}
+
+} // namespace
 
 TEST(KSOrientationLockManagerTests, OverridesLastWhileAnyReasonIsHeld) {
     const auto manager = KSOrientationLockManager::sharedInstance();
@@ -19,4 +46,71 @@ TEST(KSOrientationLockManagerTests, OverridesLastWhileAnyReasonIsHeld) {
     EXPECT_TRUE(manager->lockOverrideEnabled());
     manager->setLockOverrideEnabledForReason(false, "setup");
     EXPECT_FALSE(manager->lockOverrideEnabled());
+}
+
+TEST(KSOrientationLockManagerTests, ChangesReachTheEventServerOncePerPass) {
+    const auto manager = KSOrientationLockManager::sharedInstance();
+    manager->setLockOverrideEnabledForReason(true, "CommandTab");
+    manager->setLockOverrideEnabledForReason(false, "CommandTab");
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(eventServerLocks().empty()) << "added and removed in one pass";
+
+    manager->enableLockOverrideForReasonSuggestOrientation("Control Center",
+                                                           TKInterfaceOrientation::LandscapeLeft);
+    manager->enableLockOverrideForReasonSuggestOrientation("Veska", TKInterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(manager->effectiveLockedOrientation(), TKInterfaceOrientation::Unknown)
+        << "applied at the pass's end";
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(eventServerLocks(), std::vector<std::string>{"lock 4"})
+        << "the first request of the pass decides";
+    EXPECT_EQ(manager->effectiveLockedOrientation(), TKInterfaceOrientation::LandscapeLeft);
+
+    manager->lock(TKInterfaceOrientation::Portrait);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(eventServerLocks(), (std::vector<std::string>{"lock 4", "unlock", "lock 1"}));
+    const std::string description = manager->description();
+    EXPECT_NE(description.find("userLockedInterfaceOrientation"), std::string::npos) << description;
+    EXPECT_NE(description.find("Control Center,Veska"), std::string::npos) << description;
+}
+
+TEST(KSOrientationLockManagerTests, TheUserLockPersistsAndNotifies) {
+    const auto manager = KSOrientationLockManager::sharedInstance();
+    int notifications = 0;
+    auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSOrientationLockChangedNotification), nullptr, nullptr,
+        [&](const Notification&) { ++notifications; });
+    manager->setLockOverrideEnabledForReason(true, "shutdown");
+    EXPECT_EQ(notifications, 0) << "overrides do not notify";
+    manager->lock(TKInterfaceOrientation::LandscapeRight);
+    manager->unlock();
+    EXPECT_EQ(notifications, 2);
+    EXPECT_TRUE(manager->isEffectivelyLocked()) << "the override still holds";
+    EXPECT_EQ(KSDefaults::localDefaults()->rotationDefaults()->lastLockedOrientation(),
+              TKInterfaceOrientation::Unknown);
+
+    manager->lock(TKInterfaceOrientation::LandscapeRight);
+    SingletonRegistry::resetAll();
+    const auto restarted = KSOrientationLockManager::sharedInstance();
+    restarted->restoreStateFromPrefs();
+    EXPECT_EQ(restarted->userLockOrientation(), TKInterfaceOrientation::LandscapeRight);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST(KSOrientationLockManagerTests, AnOverrideFollowsTheDeviceWhenAsked) {
+    const auto manager = KSOrientationLockManager::sharedInstance();
+    manager->updateLockOverrideForCurrentDeviceOrientation();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(eventServerLocks().empty()) << "nothing to move without an override";
+
+    manager->enableLockOverrideForReasonSuggestOrientation("KSSwitchAppGesture",
+                                                           TKInterfaceOrientation::Portrait);
+    RunLoop::runUntilIdle();
+    RWSOrientationService::sharedInstance()->setDeviceOrientation(
+        static_cast<int>(RWSDeviceOrientation::LandscapeLeft));
+    RWSOrientationService::sharedInstance()->setDeviceOrientation(
+        static_cast<int>(RWSDeviceOrientation::FaceUp));
+    manager->updateLockOverrideForCurrentDeviceOrientation();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(eventServerLocks().back(), "lock 3") << "flat on a table, the last upright orientation counts";
+    EXPECT_EQ(manager->effectiveLockedOrientation(), TKInterfaceOrientation::LandscapeRight);
 }

@@ -1,6 +1,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/Clock.h"
 #include "graphics/InterfaceOrientation.h"
+#include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKGestureEnvironment.h"
 #include "toolkit/TKGestureRecognizerDelegate.h"
@@ -598,4 +599,36 @@ TEST(TKGestureTest, ARecognizerTakenOffItsViewMidGestureIsCancelled) {
     EXPECT_EQ(pan->view(), nullptr);
     EXPECT_TRUE(TKGestureEnvironment::sharedInstance()->gestureRecognizersOfView(scene.panel).empty());
     scene.injector.touchUp(finger);
+}
+
+TEST(TKGestureTest, ButtonPressesAreTapsAndLongPressesForSystemPressRecognizers) {
+    Scene scene;
+    const auto make = [&scene](auto recognizer, const std::string& name) {
+        recognizer->addTargetAction(nullptr, [log = scene.log, name](TKGestureRecognizer& r) {
+            log->push_back(now() + " " + name + " " + TKGestureRecognizerStateName(r.state()));
+        });
+        recognizer->setAllowedPressTypes({TKPressType::LockButton});
+        TKEventDispatcher::sharedInstance()->addSystemPressGestureRecognizer(recognizer);
+        return recognizer;
+    };
+    const auto hold = make(std::make_shared<TKLongPressGestureRecognizer>(), "hold");
+    hold->setMinimumPressDuration(1.0);
+    const auto tap = make(std::make_shared<TKTapGestureRecognizer>(), "tap");
+    tap->requireGestureRecognizerToFail(hold);
+
+    scene.injector.press(TKPressType::LockButton, true);
+    RunLoop::advance(0.5);
+    scene.injector.press(TKPressType::LockButton, false);
+    RunLoop::advance(0.1);
+    scene.injector.press(TKPressType::LockButton, true);
+    RunLoop::advance(1.5);
+    scene.injector.press(TKPressType::LockButton, false);
+    // Another button is not theirs.
+    scene.injector.press(TKPressType::HomeButton, true);
+    RunLoop::advance(2.0);
+    scene.injector.press(TKPressType::HomeButton, false);
+    EXPECT_EQ(*scene.log, (Log{"0.50 tap ended", "1.60 hold began", "2.10 hold ended"}));
+
+    TKEventDispatcher::sharedInstance()->removeSystemPressGestureRecognizer(hold);
+    TKEventDispatcher::sharedInstance()->removeSystemPressGestureRecognizer(tap);
 }

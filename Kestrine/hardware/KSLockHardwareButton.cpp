@@ -1,0 +1,232 @@
+#include "hardware/KSLockHardwareButton.h"
+
+#include "applications/KSApplication.h"
+#include "core/KSCommon.h"
+#include "core/KSLog.h"
+#include "core/KSBaseStartupTransition.h"
+#include "core/KSRestartManager.h"
+#include "core/KSRestartTransitionRequest.h"
+#include "core/Kestrine.h"
+#include "hardware/KSHardwareButtonGestureRecognizers.h"
+#include "hardware/KSLockHardwareButtonActions.h"
+#include "hardware/KSSystemGestureManager.h"
+#include "telephony/KSTelephonyManager.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "analytics/AnalyticsCounters.h"
+#include "dispatch/DispatchQueue.h"
+#include "foundation/Clock.h"
+#include "rearward/RWSHIDEventRouter.h"
+#include "simulator/SimulatedDevice.h"
+#include "toolkit/TKPress.h"
+
+namespace {
+
+constexpr KSSystemGestureType kButtonDownGestureType = 25;
+constexpr KSSystemGestureType kSinglePressGestureType = 26;
+constexpr KSSystemGestureType kLongPressGestureType = 27;
+
+bool isInState(const TKGestureRecognizer& recognizer, TKGestureRecognizerState state) {
+    return recognizer.state() == state;
+}
+
+int stateNumber(const TKGestureRecognizer& recognizer) {
+    return static_cast<int>(recognizer.state());
+}
+
+// Whether a call may keep the lock button from acting while the face is near.
+bool shouldHandleVolumeAndPowerButtonPriorities() {
+    return SimulatedDevice::capabilityAnswer("volume-and-power-button-priorities").asBool().value_or(false);
+}
+
+std::shared_ptr<const RWSHIDEvent> latestHIDEventOfRecognizer(TKGestureRecognizer& recognizer) {
+    const auto* recording = dynamic_cast<KSPressesEventRecording*>(&recognizer);
+    const std::shared_ptr<TKEvent> event = recording ? recording->latestPressesEvent() : nullptr;
+    return event ? RWSHIDEventForPhysicalButtonEvent(event) : nullptr;
+}
+
+void sendHIDEventToApplication(const std::shared_ptr<const RWSHIDEvent>& event, const KSApplication& application) {
+    if (event) {
+        RWSHIDEventSendToApplicationWithBundleIDAndPid(event, application.bundleIdentifier(), application.pid());
+    }
+}
+
+} // namespace
+
+std::shared_ptr<KSLockHardwareButton>
+KSLockHardwareButton::lockHardwareButton(std::shared_ptr<KSLockHardwareButtonActions> actions, bool createGestures) {
+    KS_ASSERT_MAIN_THREAD();
+    auto button = std::make_shared<KSLockHardwareButton>(
+        actions ? std::move(actions) : std::make_shared<KSLockHardwareButtonActions>());
+    if (createGestures) {
+        button->_createGestureRecognizers();
+    }
+    return button;
+}
+
+KSLockHardwareButton::KSLockHardwareButton(std::shared_ptr<KSLockHardwareButtonActions> actions)
+    : _buttonActions(std::move(actions)) {}
+
+void KSLockHardwareButton::_createGestureRecognizers() {
+    const auto self = sharedFromThis<KSLockHardwareButton>();
+    const std::weak_ptr<KSLockHardwareButton> weakSelf = self;
+    const auto action = [weakSelf](void (KSLockHardwareButton::*handler)(TKGestureRecognizer&)) {
+        return [weakSelf, handler](TKGestureRecognizer& recognizer) {
+            if (auto button = weakSelf.lock()) {
+                ((*button).*handler)(recognizer);
+            }
+        };
+    };
+    const auto manager = KSSystemGestureManager::mainDisplayManager();
+    const auto install = [&](const std::shared_ptr<TKGestureRecognizer>& recognizer, KSSystemGestureType type) {
+        recognizer->setAllowedPressTypes({TKPressType::LockButton});
+        recognizer->setDelegate(self);
+        manager->addGestureRecognizerWithType(recognizer, type);
+        _gestureRecognizers.insert(recognizer);
+    };
+
+    _buttonDownGestureRecognizer =
+        std::make_shared<KSButtonDownGestureRecognizer>(self, action(&KSLockHardwareButton::_buttonDown));
+    install(_buttonDownGestureRecognizer, kButtonDownGestureType);
+
+    _singlePressGestureRecognizer =
+        std::make_shared<KSTapGestureRecognizer>(self, action(&KSLockHardwareButton::_singlePress));
+    install(_singlePressGestureRecognizer, kSinglePressGestureType);
+
+    _longPressGestureRecognizer =
+        std::make_shared<KSLongPressGestureRecognizer>(self, action(&KSLockHardwareButton::_longPress));
+    _longPressGestureRecognizer->setMinimumPressDuration(kLongPressDuration);
+    install(_longPressGestureRecognizer, kLongPressGestureType);
+
+    // A press held for the long press is no single press.
+    _singlePressGestureRecognizer->requireGestureRecognizerToFail(_longPressGestureRecognizer);
+}
+
+bool KSLockHardwareButton::isButtonDown() const {
+    return _buttonActions->isButtonDown();
+}
+
+bool KSLockHardwareButton::reverseFadeOutIfNeeded() {
+    return _buttonActions->reverseFadeOutIfNeeded();
+}
+
+void KSLockHardwareButton::cancelLongPress() {
+    if (!_longPressGestureRecognizer ||
+        static_cast<int>(_longPressGestureRecognizer->state()) > static_cast<int>(TKGestureRecognizerState::Changed)) {
+        return;
+    }
+    KSLogLock().info("Long press canceled");
+    _longPressGestureRecognizer->setEnabled(false);
+    _longPressGestureRecognizer->setEnabled(true);
+}
+
+bool KSLockHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>&) {
+    if (KSProximityIsActive()) {
+        const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+        if (telephony && telephony->inCall() && shouldHandleVolumeAndPowerButtonPriorities()) {
+            KSLogLock().info("Ignoring lock button event because object in proximity");
+            return false;
+        }
+    }
+    const std::shared_ptr<Kestrine> application = KSApp();
+    const std::shared_ptr<KSRestartManager> restartManager = application ? application->restartManager() : nullptr;
+    const auto startupTransition = restartManager ? restartManager->startupTransition() : nullptr;
+    if (!restartManager || startupTransition) {
+        KSLogLock().info("Ignoring lock button events because we're in a startup transition: %@",
+                         startupTransition ? startupTransition->description() : std::string("(null)"));
+        return false;
+    }
+    if (restartManager->isPendingExit()) {
+        const auto& request = restartManager->pendingRestartTransitionRequest();
+        KSLogLock().info("Ignoring lock button event because we are pending a restart.: %@",
+                         request ? request->description() : std::string("(null)"));
+        return false;
+    }
+    return true;
+}
+
+void KSLockHardwareButton::_buttonDown(TKGestureRecognizer& recognizer) {
+    KSLogLock().debug("Lock button down: state=%d", stateNumber(recognizer));
+    if (isInState(recognizer, TKGestureRecognizerState::Began)) {
+        _reportPressDurationForButtonEventIsDownEvent(true);
+        if (!_buttonActions->performButtonDownPreActions()) {
+            KSLogLock().info("Lock button button down action handled with result: %{public}@",
+                             std::string("button down pre-actions handled it"));
+        } else if (_tryToSendButtonDownEventsToAppForRecognizer(recognizer)) {
+            KSLogLock().info("Lock button button down action handled with result: %{public}@",
+                             "app handled button down event: " + _lastLockButtonEventRecipient->description());
+        } else {
+            _buttonActions->performButtonDownActions();
+        }
+    } else if (isInState(recognizer, TKGestureRecognizerState::Ended)) {
+        _reportPressDurationForButtonEventIsDownEvent(false);
+        _buttonActions->performButtonUpPreActions();
+    }
+}
+
+void KSLockHardwareButton::_singlePress(TKGestureRecognizer& recognizer) {
+    KSLogLock().debug("Lock button single press: state=%d", stateNumber(recognizer));
+    if (!isInState(recognizer, TKGestureRecognizerState::Ended)) {
+        return;
+    }
+    KSLogLock().info("Lock button single press recognized.");
+    if (!_buttonActions->performButtonUpPreActions()) {
+        KSLogLock().info("Lock button single tap action handled with result: %{public}@",
+                         std::string("single tap pre-actions handled it."));
+    } else if (_lastLockButtonEventRecipient) {
+        KSLogLock().info("Lock button single press action handled with result: %{public}@",
+                         "sending button event to intercepting client: " +
+                             _lastLockButtonEventRecipient->description());
+        _sendButtonUpEventToAppForRecognizer(recognizer);
+    } else {
+        _buttonActions->performSinglePressAction();
+    }
+}
+
+void KSLockHardwareButton::_longPress(TKGestureRecognizer& recognizer) {
+    KSLogLock().debug("Lock button long press: state=%d, duration: %f", stateNumber(recognizer),
+                      kLongPressDuration);
+    if (isInState(recognizer, TKGestureRecognizerState::Began) && !_lastLockButtonEventRecipient) {
+        KSLogLock().info("Lock button long press recognized.");
+        _buttonActions->performLongPressActions();
+    } else if (isInState(recognizer, TKGestureRecognizerState::Ended) && _lastLockButtonEventRecipient) {
+        _sendButtonUpEventToAppForRecognizer(recognizer);
+    }
+}
+
+bool KSLockHardwareButton::_tryToSendButtonDownEventsToAppForRecognizer(TKGestureRecognizer& recognizer) {
+    const std::shared_ptr<Kestrine> application = KSApp();
+    if (!application || application->appsRegisteredForLockButtonEvents().empty()) {
+        return false;
+    }
+    const std::shared_ptr<KSApplication> candidate = application->appsRegisteredForLockButtonEvents().front();
+    if (candidate != KSWorkspaceFrontmostApplication()) {
+        return false;
+    }
+    sendHIDEventToApplication(latestHIDEventOfRecognizer(recognizer), *candidate);
+    _lastLockButtonEventRecipient = candidate;
+    return true;
+}
+
+void KSLockHardwareButton::_sendButtonUpEventToAppForRecognizer(TKGestureRecognizer& recognizer) {
+    if (_lastLockButtonEventRecipient) {
+        sendHIDEventToApplication(latestHIDEventOfRecognizer(recognizer), *_lastLockButtonEventRecipient);
+    }
+    _lastLockButtonEventRecipient = nullptr;
+}
+
+void KSLockHardwareButton::_reportPressDurationForButtonEventIsDownEvent(bool isDownEvent) {
+    const double now = Clock::current().mediaTime();
+    if (isDownEvent) {
+        _pressStartTime = now;
+        return;
+    }
+    if (!_pressStartTime) {
+        return;
+    }
+    if (now - *_pressStartTime > kLongPressDuration) {
+        AnalyticsCounters::sharedInstance()->pushValueForDistributionKey(kLockPressDurationKey,
+                                                                         now - *_pressStartTime);
+    }
+    _pressStartTime.reset();
+}

@@ -1,0 +1,194 @@
+#include "hardware/KSLockHardwareButtonActions.h"
+
+#include "alerts/KSAlertItemsController.h"
+#include "animations/KSScreenFadeAnimationController.h"
+#include "backlight/KSBacklightController.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "backlight/KSProximitySensorManager.h"
+#include "backlight/KSSoundController.h"
+#include "banners/KSBannerController.h"
+#include "core/KSCommon.h"
+#include "core/KSLog.h"
+#include "core/KSUILockOptions.h"
+#include "core/Kestrine.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+
+#include "kestrineui/KSUINotificationNames.h"
+#include "kestrineui/KSUISound.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kLockSourceLockButton = 1;
+constexpr std::int64_t kFeedbackEventLock = 1002;
+constexpr std::int64_t kBannerDismissReasonLockButton = 2;
+constexpr const char* kScreenFadeOutOrientationLockReason = "KSLockOrientationForScreenFadeOut";
+
+void logDown(const std::string& result) {
+    KSLogLock().info("Lock button button down action handled with result: %{public}@", result);
+}
+
+void logSingle(const std::string& result) {
+    KSLogLock().info("Lock button single tap action handled with result: %{public}@", result);
+}
+
+// Screen on first and fade in: brings the lock screen back with a fade-in.
+Value fadeInUnlockOptions() {
+    return Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)},
+                 {kKSUIUnlockOptionsStartFadeInAnimation, Value(true)}};
+}
+
+bool caseIsEnabledAndLatched() {
+    const std::shared_ptr<Kestrine> application = KSApp();
+    return application && application->caseIsEnabledAndLatched();
+}
+
+} // namespace
+
+bool KSLockHardwareButtonActions::performButtonDownPreActions() {
+    KS_ASSERT_MAIN_THREAD();
+    _dontLockOnNextLockUp = false;
+    _isButtonDown = true;
+    if (KSProximityIsActive()) {
+        KSProximitySensorManager::sharedInstance()->resetProximityCalibration();
+    }
+    return true;
+}
+
+void KSLockHardwareButtonActions::performButtonDownActions() {
+    KS_ASSERT_MAIN_THREAD();
+    const std::shared_ptr<Kestrine> application = KSApp();
+    if (application && application->shouldNeverLock()) {
+        logDown("ignoring because user default says we should never lock.");
+        return;
+    }
+    const auto backlight = KSBacklightController::sharedInstance();
+    if (!backlight->screenIsDim()) {
+        logDown("ignoring because the screen is not dimmed.");
+        return;
+    }
+    if (caseIsEnabledAndLatched()) {
+        logDown("ignoring because case is on and closed.");
+        return;
+    }
+    if (reverseFadeOutIfNeeded()) {
+        logDown("ended fade-out to lock early, and told the screen to fade-in back in right away.");
+    } else {
+        backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
+        const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+        if (lockScreenManager->isUILocked()) {
+            logDown("Unlocking from lock button source with fade-in animation: " +
+                    std::to_string(kLockSourceLockButton));
+            lockScreenManager->unlockUIFromSourceWithOptions(kLockSourceLockButton, fadeInUnlockOptions());
+        } else {
+            logDown("locking UI from lock button source.");
+            lockScreenManager->lockUIFromSourceWithOptions(kLockSourceLockButton, Value());
+        }
+    }
+    _dontLockOnNextLockUp = true;
+}
+
+bool KSLockHardwareButtonActions::performButtonUpPreActions() {
+    _isButtonDown = false;
+    return true;
+}
+
+void KSLockHardwareButtonActions::performSinglePressAction() {
+    KS_ASSERT_MAIN_THREAD();
+    if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
+        alertItems->noteVolumeOrLockPressedOverLockedAlerts();
+    }
+    NotificationCenter::defaultCenter()->post(std::string(KSLockButtonPressedNotification), nullptr);
+    const std::shared_ptr<Kestrine> application = KSApp();
+    const bool neverLock = application && application->shouldNeverLock();
+    if (_dontLockOnNextLockUp || neverLock || caseIsEnabledAndLatched()) {
+        if (_dontLockOnNextLockUp || neverLock) {
+            logSingle(_dontLockOnNextLockUp ? "ignored due to _dontLockOnNextLockUp"
+                                            : "ignored due to [KSApp shouldNeverLock]");
+            // The legacy lock screen is the one in use: its idle timer restarts.
+            logSingle("resetting idle timer and undimming for lock button source");
+            KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+                KSBacklightChangeSourceLockButton);
+        } else {
+            logSingle("ignored due to case closed and enabled");
+        }
+    } else {
+        _lock();
+    }
+    _dontLockOnNextLockUp = false;
+}
+
+void KSLockHardwareButtonActions::_lock() {
+    const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+    const bool lockAfterCall = lockScreenManager->shouldLockUIAfterEndingCall();
+    _playLockSound();
+    if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
+        banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, kBannerDismissReasonLockButton, true);
+    }
+    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    if (lockAfterCall) {
+        logSingle("locking after ending a call with lock button source");
+        lockScreenManager->lockUIFromSourceWithOptions(kLockSourceLockButton, Value());
+    } else if (fade->isFadeInAnimationInProgressForSource(KSBacklightChangeSourceLiftToWake)) {
+        logSingle("swallowing lock button press because we are in the process of fading in for LTW");
+    } else {
+        logSingle("locking the device with lock button source and animating fade-out");
+        _fadeOutInProgressFromLockButtonWhileUnlocked = !lockScreenManager->isUILocked();
+        KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(
+            true, kScreenFadeOutOrientationLockReason);
+        std::weak_ptr<KSLockHardwareButtonActions> weakSelf = sharedFromThis<KSLockHardwareButtonActions>();
+        fade->fadeOutForSourceCompletion(KSBacklightChangeSourceLockButton, [weakSelf] {
+            if (auto self = weakSelf.lock()) {
+                self->_fadeOutCompleted();
+            }
+        });
+    }
+}
+
+void KSLockHardwareButtonActions::_fadeOutCompleted() {
+    _fadeOutInProgressFromLockButtonWhileUnlocked = false;
+    if (_undidFadeOutFromLockButton) {
+        logSingle("fadeout undone");
+    } else if (!KSScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress()) {
+        const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+        if (const auto& controller = lockScreenManager->lockScreenViewController()) {
+            controller->setInScreenOffMode(true);
+        }
+        lockScreenManager->lockUIFromSourceWithOptions(kLockSourceLockButton, Value());
+    }
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(
+        false, kScreenFadeOutOrientationLockReason);
+    _didPlayLockSound = false;
+}
+
+void KSLockHardwareButtonActions::_playLockSound() {
+    if (_didPlayLockSound || !KSLockScreenManager::sharedInstance()->shouldPlayLockSound()) {
+        return;
+    }
+    KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(
+        KSUISound::soundWithFeedbackEventType(kFeedbackEventLock));
+    _didPlayLockSound = true;
+}
+
+bool KSLockHardwareButtonActions::reverseFadeOutIfNeeded() {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_fadeOutInProgressFromLockButtonWhileUnlocked) {
+        return false;
+    }
+    _undidFadeOutFromLockButton = true;
+    const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+    lockScreenManager->lockUIFromSourceWithOptions(kLockSourceLockButton, Value());
+    lockScreenManager->unlockUIFromSourceWithOptions(kLockSourceLockButton, fadeInUnlockOptions());
+    _undidFadeOutFromLockButton = false;
+    return true;
+}
+
+void KSLockHardwareButtonActions::performLongPressActions() {
+    KS_ASSERT_MAIN_THREAD();
+    _dontLockOnNextLockUp = true;
+}

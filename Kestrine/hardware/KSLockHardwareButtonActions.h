@@ -1,0 +1,36 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+// What the lock button does: on press-down it lets a front-most alert take
+// the press and wakes or locks a dimmed screen; on a single press it locks
+// with a fade to black and the lock sound (or only undims); on a long press it
+// keeps the release from locking. The lock button drives it in press order:
+// down pre-actions, down actions, up pre-actions, then the single press or
+// (while still down) the long press. Every decision is logged in "Lock".
+// Main thread only.
+class KSLockHardwareButtonActions : public Object {
+public:
+    // YES when the press-down goes on to forwarding and the down actions.
+    bool performButtonDownPreActions();
+    void performButtonDownActions();
+    // Clears the button-down state; always YES.
+    bool performButtonUpPreActions();
+    void performSinglePressAction();
+    void performLongPressActions();
+    // Undoes a lock fade-out that began while unlocked; YES when it did.
+    bool reverseFadeOutIfNeeded();
+
+    bool isButtonDown() const { return _isButtonDown; }
+
+private:
+    void _lock();
+    void _playLockSound();
+    void _fadeOutCompleted();
+
+    bool _didPlayLockSound = false;
+    bool _dontLockOnNextLockUp = false;
+    bool _fadeOutInProgressFromLockButtonWhileUnlocked = false;
+    bool _undidFadeOutFromLockButton = false;
+    bool _isButtonDown = false;
+};

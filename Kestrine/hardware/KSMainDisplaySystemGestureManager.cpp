@@ -1,0 +1,81 @@
+#include "hardware/KSMainDisplaySystemGestureManager.h"
+
+#include "core/KSDefaults.h"
+#include "core/KSLog.h"
+#include "homescreen/KSIconController.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "sillwork/SWPlatform.h"
+#include "simulator/SimulatedDevice.h"
+#include "welkin/WKSDisplay.h"
+
+namespace {
+
+bool deviceHasCapability(std::string_view capability) {
+    return SimulatedDevice::capabilityAnswer(capability).asBool().value_or(false);
+}
+
+} // namespace
+
+KSMainDisplaySystemGestureManager::KSMainDisplaySystemGestureManager(std::shared_ptr<WKSDisplay> display)
+    : KSSystemGestureManager(std::move(display)) {
+    if (!this->display()->isMainDisplay()) {
+        RaiseInternalInconsistency("Creating this class requires a main display");
+    }
+    _updateUserPreferences();
+}
+
+void KSMainDisplaySystemGestureManager::_startObservingPreferences() {
+    std::weak_ptr<KSMainDisplaySystemGestureManager> weakSelf =
+        sharedFromThis<KSMainDisplaySystemGestureManager>();
+    _preferenceObservation = KSDefaults::localDefaults()->gestureDefaults()->observeDefaultOnQueueWithBlock(
+        "systemGesturesAllowed", DispatchQueue::main(), [weakSelf] {
+            if (auto self = weakSelf.lock()) {
+                self->_evaluateEnablement();
+            }
+        });
+}
+
+void KSMainDisplaySystemGestureManager::_updateUserPreferences() {
+    _multitaskingGesturesEnabled = deviceHasCapability("multitasking-gestures") &&
+                                   KSDefaults::localDefaults()->gestureDefaults()->isSystemGesturesAllowed();
+}
+
+void KSMainDisplaySystemGestureManager::_evaluateEnablement() {
+    _updateUserPreferences();
+    KSSystemGestureManager::_evaluateEnablement();
+}
+
+bool KSMainDisplaySystemGestureManager::_isGestureWithTypeAllowed(KSSystemGestureType type) const {
+    auto iconController = KSIconController::sharedInstanceIfExists();
+    if (type == KSSystemGestureTypeSwitcherForcePress && iconController && iconController->isScrolling()) {
+        KSLogSystemGestureDetail().info("(Display - %{public}@) Not allowing system gestures because we are "
+                                        "scrolling the icon controller",
+                                        display()->description());
+        return false;
+    }
+    return KSSystemGestureManager::_isGestureWithTypeAllowed(type);
+}
+
+bool KSMainDisplaySystemGestureManager::_shouldEnableSystemGestureWithType(KSSystemGestureType type) const {
+    switch (type) {
+    case KSSystemGestureTypeNone:
+    case KSSystemGestureTypeRoadlinkBannerDismiss:
+        return false;
+    case KSSystemGestureTypeSuspendApp:
+    case KSSystemGestureTypeSwitcherSlideUp:
+    case KSSystemGestureTypeSwitchApp:
+        return SWPlatform::sharedInstance()->deviceClass() == 2 && _multitaskingGesturesEnabled;
+    case KSSystemGestureTypeSwitcherForcePress:
+        return deviceHasCapability("hasSphelCapability");
+    default:
+        // Side-by-side multitasking is not offered yet, so its gestures stay off.
+        return type < KSSystemGestureTypeSceneResize || type > KSSystemGestureTypeSideSwitcherGrabberPress;
+    }
+}
+
+bool KSMainDisplaySystemGestureManager::_isTouchGestureWithType(KSSystemGestureType type) const {
+    return type <= KSSystemGestureTypeRoadlinkBannerDismiss ||
+           (type >= KSSystemGestureTypeScrollFoyer && type <= KSSystemGestureTypeEdgeScrollFoyer);
+}

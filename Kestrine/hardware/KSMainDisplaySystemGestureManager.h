@@ -1,0 +1,32 @@
+#pragma once
+
+#include "hardware/KSSystemGestureManager.h"
+
+class UserDefaultsObservation;
+
+// The main display's rules: the edge pulls and buttons always; the
+// multi-finger gestures on a tablet while multitasking gestures are on (the
+// device's capability and the user's "systemGesturesAllowed"); the car's
+// banner dismiss never.
+class KSMainDisplaySystemGestureManager final : public KSSystemGestureManager {
+public:
+    // The display must be the main display.
+    explicit KSMainDisplaySystemGestureManager(std::shared_ptr<WKSDisplay> display);
+
+    // Re-evaluates whenever "systemGesturesAllowed" changes.
+    void _startObservingPreferences();
+    void _evaluateEnablement() override;
+    bool _isMultitaskingGesturesEnabled() const { return _multitaskingGesturesEnabled; }
+
+protected:
+    // Also refuses the switcher force press while the home screen's pages scroll.
+    bool _isGestureWithTypeAllowed(KSSystemGestureType type) const override;
+    bool _shouldEnableSystemGestureWithType(KSSystemGestureType type) const override;
+    bool _isTouchGestureWithType(KSSystemGestureType type) const override;
+
+private:
+    void _updateUserPreferences();
+
+    bool _multitaskingGesturesEnabled = false;
+    std::shared_ptr<UserDefaultsObservation> _preferenceObservation;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "audio/AudioPlayerItem.h"
+
+#include "foundation/Object.h"
+#include "foundation/Value.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class RunLoopTimer;
+
+// How a tone alert ended.
+enum class ToneAlertCompletionType : std::int64_t {
+    Finished = 0,
+    Stopped = 1,
+    Failed = 5,
+};
+
+// One alert tone of the tones-and-vibrations service, made from an alert
+// configuration (a dictionary with at least "toneIdentifier"). It plays for
+// kPlaybackDuration seconds on the clock; a tone the service does not know
+// fails at once. The completion runs on a queue of the service (here: the
+// main queue, later).
+class ToneAlert final : public Object {
+public:
+    static constexpr double kPlaybackDuration = 2.0;
+    using Completion =
+        std::function<void(ToneAlertCompletionType type, const std::optional<std::string>& error)>;
+
+    // nullptr without a configuration dictionary that names a tone.
+    static std::shared_ptr<ToneAlert> alertWithConfiguration(const Value& configuration);
+
+    explicit ToneAlert(std::string toneIdentifier) : _toneIdentifier(std::move(toneIdentifier)) {}
+    ~ToneAlert() override;
+
+    const std::string& toneIdentifier() const { return _toneIdentifier; }
+    void playWithCompletionHandler(Completion completion);
+    void stop();
+    bool isPlaying() const { return _timer != nullptr; }
+
+private:
+    void _complete(ToneAlertCompletionType type, std::optional<std::string> error);
+
+    const std::string _toneIdentifier;
+    Completion _completion;
+    std::shared_ptr<RunLoopTimer> _timer;
+};
+
+// The device's tones: the current tone of each alert type (1 the ringtone),
+// the file of each tone, and the alerts playing. Tones are registered by the
+// device's set-up (and tests). A singleton of the registry; main thread only.
+class TonesAndVibrationsService final : public Object {
+public:
+    static constexpr std::int64_t kAlertTypeRingtone = 1;
+
+    static std::shared_ptr<TonesAndVibrationsService> sharedInstance();
+
+    void registerToneWithFilePath(const std::string& identifier, const std::string& filePath);
+    void setCurrentToneIdentifierForAlertType(const std::string& identifier, std::int64_t alertType);
+    std::optional<std::string> currentToneIdentifierForAlertType(std::int64_t alertType) const;
+    // The tone's file; `outValid` says whether the tone is known.
+    std::optional<std::string> filePathForToneIdentifier(const std::string& identifier, bool* outValid) const;
+    std::shared_ptr<AudioPlayerItem> newMediaItemForToneIdentifier(const std::string& identifier) const;
+
+    // Stops every alert that is playing; whether there was any.
+    bool stopAllAlerts();
+
+    // The service keeps each alert alive while it plays.
+    void _alertStarted(const std::shared_ptr<ToneAlert>& alert) { _playingAlerts[alert.get()] = alert; }
+    void _alertEnded(const ToneAlert* alert) { _playingAlerts.erase(alert); }
+    bool isToneKnown(const std::string& identifier) const { return _tonePaths.contains(identifier); }
+
+private:
+    std::map<std::string, std::string> _tonePaths;
+    std::map<std::int64_t, std::string> _currentTones;
+    std::map<const ToneAlert*, std::shared_ptr<ToneAlert>> _playingAlerts;
+};
