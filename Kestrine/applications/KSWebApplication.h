@@ -3,6 +3,8 @@
 #include "applications/KSApplication.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 class KSBookmarkIcon;
@@ -14,6 +16,17 @@ class KSBookmarkIcon;
 class KSWebApplication final : public KSApplication {
 public:
     static constexpr std::string_view kIdentifierPrefix = "com.orvane.webapp";
+    // What a web application's identifier starts with, before the clip's identifier.
+    static constexpr std::string_view kWebClipIdentifierPrefix = "com.orvane.webapp-";
+
+    // The clip's identifier in `identifier`: what follows the prefix, none
+    // when the identifier does not start with it or holds nothing more.
+    static std::optional<std::string> _webClipIdentifierFromWebAppIdentifier(std::string_view identifier) {
+        if (identifier.size() <= kWebClipIdentifierPrefix.size() || !identifier.starts_with(kWebClipIdentifierPrefix)) {
+            return std::nullopt;
+        }
+        return std::string(identifier.substr(kWebClipIdentifierPrefix.size()));
+    }
 
     using KSApplication::KSApplication;
 

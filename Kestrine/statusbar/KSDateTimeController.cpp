@@ -27,7 +27,9 @@ void KSDateTimeController::removeObserver(const KSDateTimeOverrideObserver* obse
 
 void KSDateTimeController::setOverrideDate(std::optional<Date> overrideDate) {
     KS_ASSERT_MAIN_THREAD();
-    if (overrideDate == _overrideDate) {
+    // A date always counts as a change, even one equal to the override in
+    // place: whoever sets it wants the displayed date to be it now.
+    if (!overrideDate && !_overrideDate) {
         return;
     }
     const std::optional<Date> previous = std::exchange(_overrideDate, overrideDate);

@@ -21,7 +21,9 @@ public:
     void removeObserver(const KSDateTimeOverrideObserver* observer);
 
     const std::optional<Date>& overrideDate() const { return _overrideDate; }
-    // Every observer hears of a change, with the override date before it.
+    // Every observer hears of it, with the override date before it, once the
+    // new one is in place; only clearing an override that is not set is no
+    // change.
     void setOverrideDate(std::optional<Date> overrideDate);
     // The override date when one is set, else now.
     Date currentDate() const;

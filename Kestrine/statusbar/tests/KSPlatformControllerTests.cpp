@@ -1,10 +1,18 @@
 #include "statusbar/KSPlatformController.h"
 
+#include "icons/KSIconStateArchiver.h"
+
+#include "harness/TestEnvironment.h"
 #include "simulator/SimulatedDevice.h"
+
+#include "foundation/FileManager.h"
+#include "foundation/PropertyList.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 TEST(KSPlatformControllerTests, FlagsComeFromThePlatformAndTheDeviceWhenTheControllerIsMade) {
     struct Case {
@@ -42,4 +50,36 @@ TEST(KSPlatformControllerTests, FlagsComeFromThePlatformAndTheDeviceWhenTheContr
         EXPECT_EQ(controller.supportsAllTrellisFeatures(), testCase.allTrellisFeatures);
     }
     EXPECT_EQ(KSPlatformController::sharedInstance(), KSPlatformController::sharedInstance());
+}
+
+TEST(KSPlatformControllerTests, TheMostSpecificDefaultLayoutIsTaken) {
+    EXPECT_EQ(KSPlatformController::defaultIconStateCandidates("iPhone", 375, 667),
+              (std::vector<std::string>{"DefaultIconState-375w-667h~iphone", "DefaultIconState-375w~iphone",
+                                        "DefaultIconState-667h~iphone", "DefaultIconState~iphone",
+                                        "DefaultIconState"}));
+
+    DeviceProfile device;
+    device.path = FileManager::join(TestEnvironment::home(), "profile");
+    device.screenSize = Size{375, 667};
+    device.capabilities = Value{{std::string(KSPlatformController::kDeviceClassCapability), Value("Phone")},
+                                {std::string(KSPlatformController::kBuildVersionCapability), Value("14A1")}};
+    ASSERT_FALSE(FileManager::createDirectory(device.path));
+    SimulatedDevice::sharedInstance()->setProfile(device);
+    auto write = [&](const std::string& name, const std::string& identifier) {
+        const Value layout{{"iconLists", Value::array({Value::array({Value(identifier)})})},
+                           {"buttonBar", Value::array({})}};
+        ASSERT_FALSE(PropertyList::writeFile(layout, FileManager::join(device.path, name + ".plist"),
+                                             PropertyList::Format::Binary));
+    };
+    write("DefaultIconState", "com.orvane.plain");
+    write("DefaultIconState-667h~phone", "com.orvane.height");
+    write("DefaultIconState-375w~phone", "com.orvane.width");
+    write("DefaultIconState_CarDisplay", "com.orvane.car");
+
+    const KSPlatformController controller;
+    EXPECT_EQ(controller.systemBuildVersion(), "14A1");
+    EXPECT_EQ(controller.hardwareModel(), std::nullopt);
+    EXPECT_EQ(controller.defaultIconStateDisplayIdentifiers(), (std::set<std::string>{"com.orvane.width"}));
+    EXPECT_EQ(KSIconStateArchiver::leafIdentifiersFromArchive(controller.defaultCorvidIconState()),
+              (std::vector<std::string>{"com.orvane.car"}));
 }

@@ -1,0 +1,325 @@
+#include "services/KSApplicationRequests.h"
+
+#include "services/KSServicesMessageSender.h"
+#include "services/KSServicesRequestTable.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSWebApplication.h"
+#include "car/KSCorvidScreenManager.h"
+#include "core/KSResetManager.h"
+#include "core/KSRestartManager.h"
+#include "core/Kestrine.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
+#include "statusbar/KSPlatformController.h"
+#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineservices/KSSServicePorts.h"
+
+#include "welkin/WKServiceClientAuthenticator.h"
+
+#include "rearward/RWSHIDEventServer.h"
+#include "sillwork/SWAuditToken.h"
+
+#include "dispatch/DispatchQueue.h"
+
+namespace {
+
+using Request = KSSRequestFrame::Decoded;
+using Values = std::vector<KSSMessageValue>;
+
+constexpr std::string_view kSetWantsLockButtonEventsEntitlement = "com.orvane.kestrine.setWantsLockButtonEvents";
+constexpr const char* kCarStatusBarChangePrototype =
+    "result_t _KSXXWorkspaceCarStatusBarChange(port_t, uint8_t, int32_t, double, port_t, caller_token_t)";
+
+std::int32_t systemClientResult(const Request& request, std::string_view routine) {
+    return KSAuthenticateMessageSender(*WKServiceClientAuthenticator::sharedSystemClientAuthenticator(),
+                                       request.auditToken, routine);
+}
+
+std::shared_ptr<KSApplication> callerOf(const Request& request) {
+    return KSApplicationForMessageSender(request.auditToken);
+}
+
+Value identifiersOf(const std::vector<std::shared_ptr<KSApplication>>& applications) {
+    Value::Array identifiers;
+    for (const std::shared_ptr<KSApplication>& application : applications) {
+        identifiers.emplace_back(application->bundleIdentifier());
+    }
+    return Value(std::move(identifiers));
+}
+
+// The installed applications whose icons the home screen shows.
+std::vector<std::shared_ptr<KSApplication>>
+withVisibleIcons(const std::vector<std::shared_ptr<KSApplication>>& applications) {
+    const std::shared_ptr<KSIconModel>& model = KSIconController::sharedInstance()->model();
+    std::vector<std::shared_ptr<KSApplication>> visible;
+    for (const std::shared_ptr<KSApplication>& application : applications) {
+        const std::shared_ptr<KSLeafIcon> icon = model->applicationIconForBundleIdentifier(application->bundleIdentifier());
+        if (icon && model->isIconVisible(icon.get())) {
+            visible.push_back(application);
+        }
+    }
+    return visible;
+}
+
+// Reboot and shut down act for a system client (a daemon or the shell) and
+// for a calling system application; anyone else is refused.
+std::int32_t restart(const Request& request, std::string_view routine, bool reboot) {
+    const std::shared_ptr<KSApplication> caller = callerOf(request);
+    const bool systemApplication = caller && caller->isSystemApplication();
+    const std::int32_t result = systemApplication ? KSSReturnSuccess : systemClientResult(request, routine);
+    const std::shared_ptr<Kestrine> application = KSApp();
+    if (result != KSSReturnSuccess || !application || !application->restartManager()) {
+        return result;
+    }
+    const std::string reason =
+        "Request from process = " + SWAuditToken::tokenFromAuditToken(request.auditToken)->description();
+    if (reboot) {
+        application->restartManager()->rebootForReason(reason);
+    } else {
+        application->restartManager()->shutdownForReason(reason);
+    }
+    return KSSReturnSuccess;
+}
+
+std::int32_t interfaceOrientation(Values& values) {
+    const std::shared_ptr<Kestrine> application = KSApp();
+    values.emplace_back(static_cast<std::int32_t>(application ? application->activeInterfaceOrientation()
+                                                              : TKInterfaceOrientation::Portrait));
+    return KSSReturnSuccess;
+}
+
+// The name of an installed application, or of a web clip on the home screen.
+std::optional<std::string> localizedNameForDisplayIdentifier(const std::string& identifier) {
+    const std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstanceIfExists();
+    if (const std::shared_ptr<KSApplication> application =
+            controller ? controller->applicationWithBundleIdentifier(identifier) : nullptr) {
+        return application->displayName();
+    }
+    const std::optional<std::string> webClipIdentifier =
+        KSWebApplication::_webClipIdentifierFromWebAppIdentifier(identifier);
+    if (!webClipIdentifier) {
+        return std::nullopt;
+    }
+    // The icon model lives on the main thread.
+    std::optional<std::string> name;
+    DispatchQueue::main()->sync([&] {
+        const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstance();
+        if (const std::shared_ptr<KSLeafIcon> icon =
+                iconController ? iconController->model()->bookmarkIconForWebClipIdentifier(*webClipIdentifier)
+                               : nullptr) {
+            name = icon->displayNameForLocation(KSIconLocation::None);
+        }
+    });
+    return name;
+}
+
+void addWatchdogRequests(KSServicesRequestTable& watchdog) {
+    // An answer proves that the main run loop serves requests.
+    watchdog.setHandler("_KSXXIsAliveForWatchdog", [](const Request&, Values& values) {
+        values.emplace_back(std::uint8_t(1));
+        return KSSReturnSuccess;
+    });
+}
+
+void addIdentityRequests(KSServicesRequestTable& services) {
+    services.setHandler("_KSXXDisplayIdentifierForPID", [](const Request& request, Values& values) {
+        const std::int32_t result = systemClientResult(request, "_KSXXDisplayIdentifierForPID");
+        if (result != KSSReturnSuccess) {
+            return result;
+        }
+        const std::shared_ptr<KSApplication> found =
+            KSApplicationController::sharedInstance()->applicationWithPid(KSRequestArgument<std::int32_t>(request, 0));
+        values.emplace_back(found ? found->bundleIdentifier() : std::string());
+        return KSSReturnSuccess;
+    });
+
+    services.setHandler("_KSXXApplicationDisplayIdentifiers", [](const Request& request, Values& values) {
+        if (systemClientResult(request, "_KSXXApplicationDisplayIdentifiers") != KSSReturnSuccess) {
+            return KSSReturnRefused;
+        }
+        const bool runningOnly = KSRequestArgument<std::uint8_t>(request, 0) != 0;
+        const bool internalInstallsOnly = KSRequestArgument<std::uint8_t>(request, 1) != 0;
+        const std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstance();
+        std::vector<std::shared_ptr<KSApplication>> applications =
+            runningOnly ? controller->runningApplications() : withVisibleIcons(controller->allApplications());
+        if (internalInstallsOnly && !KSPlatformController::sharedInstance()->isInternalInstall()) {
+            applications.clear();
+        }
+        return KSSerializeObjectForReply(identifiersOf(applications), values);
+    });
+
+    services.setHandler("_KSXXFrontmostApplicationDisplayIdentifier", [](const Request& request, Values& values) {
+        const std::int32_t result = systemClientResult(request, "_KSXXFrontmostApplicationDisplayIdentifier");
+        if (result != KSSReturnSuccess) {
+            return result;
+        }
+        const std::shared_ptr<KSApplication> frontmost = KSWorkspaceFrontmostApplication();
+        return KSCopyStringForReply(frontmost ? std::optional<std::string>(frontmost->bundleIdentifier())
+                                              : std::nullopt,
+                                    values);
+    });
+
+    services.setHandler("_KSXXBundlePathForDisplayIdentifier", [](const Request& request, Values& values) {
+        const std::int32_t result = systemClientResult(request, "_KSXXBundlePathForDisplayIdentifier");
+        if (result != KSSReturnSuccess) {
+            return result;
+        }
+        const std::shared_ptr<KSApplication> found =
+            KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+                KSRequestArgument<std::string>(request, 0));
+        return KSCopyStringForReply(found ? std::optional<std::string>(found->path()) : std::nullopt, values);
+    });
+}
+
+void addSystemRequests(KSServicesRequestTable& services) {
+    services.setHandler("_KSXXDataReset", [](const Request& request, Values&) {
+        std::string error;
+        if (!WKServiceClientAuthenticator::authenticateAuditTokenForEntitlementError(
+                SWAuditToken::tokenFromAuditToken(request.auditToken), KSResetManager::kWipeDeviceEntitlement,
+                &error)) {
+            KSLogCommon().error("%s %{public}@", std::string("_KSXXDataReset"), error);
+            return KSSReturnRefused;
+        }
+        const std::shared_ptr<KSResetManager> manager = KSResetManager::sharedInstance();
+        manager->setModeLegacy(KSRequestArgument<std::int32_t>(request, 0));
+        manager->setReason("unknown");
+        manager->beginReset();
+        return KSSReturnSuccess;
+    });
+
+    services.setHandler("_KSXXSuspend", [](const Request& request, Values&) {
+        const std::int32_t result = KSAuthenticateMessageSender(
+            *WKServiceClientAuthenticator::sharedUIAppClientAuthenticator(), request.auditToken, "_KSXXSuspend");
+        if (result == KSSReturnSuccess) {
+            if (const std::shared_ptr<KSApplication> caller = callerOf(request)) {
+                KSWorkspaceReturnHomeIfApplicationIsForeground(caller);
+            }
+        }
+        return result;
+    });
+
+    services.setHandler("_KSXXSuspendFrontmostApp", [](const Request& request, Values&) {
+        if (systemClientResult(request, "_KSXXSuspendFrontmostApp") != KSSReturnSuccess) {
+            return KSSReturnRefused;
+        }
+        const std::shared_ptr<KSApplication> primary = KSWorkspaceForegroundPrimaryApplication();
+        if (!primary) {
+            return KSSReturnRefused;
+        }
+        KSWorkspaceReturnHomeIfApplicationIsForeground(primary);
+        return KSSReturnSuccess;
+    });
+
+    services.setHandler("_KSXXReboot",
+                        [](const Request& request, Values&) { return restart(request, "_KSXXReboot", true); });
+    services.setHandler("_KSXXShutDown",
+                        [](const Request& request, Values&) { return restart(request, "_KSXXShutDown", false); });
+
+    services.setHandler("_KSXXGetRingerSwitchState", [](const Request&, Values& values) {
+        values.emplace_back(RWSHIDServicesGetRingerSwitchState());
+        return KSSReturnSuccess;
+    });
+}
+
+void addCallerSettingRequests(KSServicesRequestTable& services) {
+    // The car screen's policy decides which applications may style its
+    // status bar; without a car screen no application may.
+    services.setHandler("_KSXXWorkspaceCarStatusBarChange", [](const Request& request, Values&) {
+        if (!callerOf(request)) {
+            KSLogCommon().error("Couldn't find app for token -> %s", std::string(kCarStatusBarChangePrototype));
+        } else if (!KSCorvidScreenManager::sharedInstance()->currentScreenController()) {
+            KSLogCommon().error("app isn't corvidCapable -> %s", std::string(kCarStatusBarChangePrototype));
+        }
+        return KSSReturnSuccess;
+    });
+
+    // Without a car screen there is nothing to go back on.
+    services.setHandler("_KSXXHandleCarBackButton", [](const Request&, Values&) { return KSSReturnSuccess; });
+
+    services.setHandler("_KSXXSetDeactivationSetting", [](const Request& request, Values&) {
+        if (const std::shared_ptr<KSApplication> caller = callerOf(request)) {
+            caller->setObjectForDeactivationSetting(Value(KSRequestArgument<double>(request, 0)),
+                                                    kKSDeactivationSettingAppAnimationDelay);
+        }
+        return KSSReturnSuccess;
+    });
+
+    services.setHandler("_KSXXSetWantsVolumeButtonEvents", [](const Request& request, Values&) {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        if (const std::shared_ptr<KSApplication> caller = callerOf(request); caller && application) {
+            application->setAppRegisteredForVolumeEventsIsActive(caller, KSRequestArgument<std::int32_t>(request, 0) != 0);
+        }
+        return KSSReturnSuccess;
+    });
+
+    services.setHandler("_KSXXSetWantsLockButtonEvents", [](const Request& request, Values&) {
+        std::string error;
+        if (!WKServiceClientAuthenticator::authenticateAuditTokenForEntitlementError(
+                SWAuditToken::tokenFromAuditToken(request.auditToken), kSetWantsLockButtonEventsEntitlement, &error)) {
+            KSLogCommon().error("Entitlement %{public}@ required to use %s",
+                                std::string(kSetWantsLockButtonEventsEntitlement),
+                                std::string("result_t _KSXXSetWantsLockButtonEvents(port_t, int32_t, caller_token_t)"));
+            return KSSReturnRefused;
+        }
+        const std::shared_ptr<Kestrine> application = KSApp();
+        if (const std::shared_ptr<KSApplication> caller = callerOf(request); caller && application) {
+            application->setAppRegisteredForLockButtonEventsIsActive(caller, KSRequestArgument<std::int32_t>(request, 0) != 0);
+        }
+        return KSSReturnSuccess;
+    });
+
+    services.setHandler("_KSXXGetInterfaceOrientation",
+                        [](const Request&, Values& values) { return interfaceOrientation(values); });
+    services.setHandler("_KSXXGetActiveInterfaceOrientation",
+                        [](const Request&, Values& values) { return interfaceOrientation(values); });
+
+    // An application's default orientation cannot be overridden any more;
+    // the requests are answered and change nothing.
+    services.setHandler("_KSXXOverrideDefaultInterfaceOrientation",
+                        [](const Request&, Values&) { return KSSReturnSuccess; });
+    services.setHandler("_KSXXRemoveDefaultInterfaceOrientationOverride",
+                        [](const Request&, Values&) { return KSSReturnSuccess; });
+}
+
+// Served on the background-app queue: the handlers read the application
+// registry, which is safe from any thread, and reach the icon model only
+// through the main queue.
+void addBackgroundAppRequests(KSServicesRequestTable& backgroundAppServices) {
+    backgroundAppServices.setHandler("_KSXXDisplayIdentifiersForPID", [](const Request& request, Values& values) {
+        if (systemClientResult(request, "_KSXXDisplayIdentifiersForPID") != KSSReturnSuccess) {
+            return KSSReturnRefused;
+        }
+        const std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstanceIfExists();
+        const std::shared_ptr<KSApplication> found =
+            controller ? controller->applicationWithPid(KSRequestArgument<std::int32_t>(request, 0)) : nullptr;
+        return KSSerializeObjectForReply(identifiersOf(found ? std::vector{found}
+                                                             : std::vector<std::shared_ptr<KSApplication>>()),
+                                         values);
+    });
+
+    backgroundAppServices.setHandler(
+        "_KSXXLocalizedApplicationNameForDisplayIdentifier", [](const Request& request, Values& values) {
+            if (systemClientResult(request, "_KSXXLocalizedApplicationNameForDisplayIdentifier") != KSSReturnSuccess) {
+                return KSSReturnRefused;
+            }
+            return KSCopyStringForReply(localizedNameForDisplayIdentifier(KSRequestArgument<std::string>(request, 0)), values);
+        });
+}
+
+} // namespace
+
+void KSAddApplicationRequests(KSServicesRequestTable& services, KSServicesRequestTable& watchdog,
+                              KSServicesRequestTable& backgroundAppServices) {
+    addWatchdogRequests(watchdog);
+    addIdentityRequests(services);
+    addSystemRequests(services);
+    addCallerSettingRequests(services);
+    addBackgroundAppRequests(backgroundAppServices);
+}

@@ -1,0 +1,85 @@
+#include "services/KSServicesMessageSender.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineservices/KSSRequestLayout.h"
+#include "kestrineservices/KSSServicePorts.h"
+
+#include "welkin/WKServiceClientAuthenticator.h"
+
+#include "sillwork/SWAuditToken.h"
+#include "sillwork/SWProcessTable.h"
+
+#include "foundation/PropertyList.h"
+
+KSAuditToken KSAuditTokenFromMessageTrailer(std::span<const std::uint8_t> trailer) {
+    return KSSMessageTrailer::auditToken(trailer).value_or(KSAuditToken{});
+}
+
+bool KSAuditTokenHasEntitlement(const KSAuditToken& auditToken, std::string_view entitlement) {
+    return SWAuditToken::tokenFromAuditToken(auditToken)->hasEntitlement(entitlement);
+}
+
+std::shared_ptr<KSApplication> KSApplicationForMessageSender(const KSAuditToken& auditToken) {
+    const std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstanceIfExists();
+    if (!controller || !SWProcessTable::sharedInstance()->processForAuditToken(auditToken)) {
+        return nullptr;
+    }
+    return controller->applicationWithPid(static_cast<int>(auditToken[SWAuditToken::kProcessIDWord]));
+}
+
+namespace {
+
+std::int32_t resultOf(bool authenticated, const std::string& client, std::string_view routine) {
+    if (!authenticated) {
+        KSLogCommon().error("Authentication failure: %{public}@ is not permitted to call %{public}@", client,
+                            std::string(routine));
+        return KSSReturnRefused;
+    }
+    return KSSReturnSuccess;
+}
+
+} // namespace
+
+std::int32_t KSAuthenticateMessageSender(const WKServiceClientAuthenticator& authenticator,
+                                         const KSAuditToken& auditToken, std::string_view routine) {
+    std::int32_t result = KSSReturnRefused;
+    authenticator.authenticateAuditTokenWithResult(
+        SWAuditToken::tokenFromAuditToken(auditToken),
+        [&](bool authenticated, const std::string& client) { result = resultOf(authenticated, client, routine); });
+    return result;
+}
+
+std::int32_t KSAuthenticateMessageSenderForEntitlement(const KSAuditToken& auditToken, std::string_view entitlement,
+                                                       std::string_view routine) {
+    std::int32_t result = KSSReturnRefused;
+    WKServiceClientAuthenticator::sharedSystemClientAuthenticator()->authenticateAuditTokenForEntitlementWithResult(
+        SWAuditToken::tokenFromAuditToken(auditToken), entitlement,
+        [&](bool authenticated, const std::string& client) { result = resultOf(authenticated, client, routine); });
+    return result;
+}
+
+std::int32_t KSSerializeObjectForReply(const Value& object, std::vector<KSSMessageValue>& replyValues) {
+    if (object.isNull()) {
+        replyValues.emplace_back(Value::Bytes());
+        return KSSReturnSuccess;
+    }
+    PropertyList::WriteResult written = PropertyList::write(object, PropertyList::Format::Binary);
+    if (!written) {
+        KSLogCommon().error("Unable to serialize object: %@", object.description());
+        return KSSReturnRefused;
+    }
+    replyValues.emplace_back(std::move(written.bytes));
+    return KSSReturnSuccess;
+}
+
+std::int32_t KSCopyStringForReply(const std::optional<std::string>& string, std::vector<KSSMessageValue>& replyValues) {
+    if (!string || string->size() + 1 > KSSRequestLayout::kMaximumStringCount ||
+        string->find('\0') != std::string::npos) {
+        return KSSReturnStringUnavailable;
+    }
+    replyValues.emplace_back(*string);
+    return KSSReturnSuccess;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "kestrineservices/KSSMessageTrailer.h"
+#include "kestrineservices/KSSMessageValue.h"
+
+#include "foundation/Value.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class KSApplication;
+class WKServiceClientAuthenticator;
+
+// Who sent a request, and the checks and answers every request handler shares.
+using KSAuditToken = KSSMessageTrailer::AuditToken;
+
+// The trailer's token; all zeros when the trailer carries none.
+KSAuditToken KSAuditTokenFromMessageTrailer(std::span<const std::uint8_t> trailer);
+bool KSAuditTokenHasEntitlement(const KSAuditToken& auditToken, std::string_view entitlement);
+// The running application of the token's process; nil when the registry does
+// not exist yet, or the token no longer names the process that holds its pid.
+std::shared_ptr<KSApplication> KSApplicationForMessageSender(const KSAuditToken& auditToken);
+
+// 0 when `authenticator` passes the caller, else 5 with "Authentication
+// failure" in the log, naming `routine`.
+std::int32_t KSAuthenticateMessageSender(const WKServiceClientAuthenticator& authenticator,
+                                         const KSAuditToken& auditToken, std::string_view routine);
+// The same with the system-client authenticator for `entitlement`.
+std::int32_t KSAuthenticateMessageSenderForEntitlement(const KSAuditToken& auditToken, std::string_view entitlement,
+                                                       std::string_view routine);
+
+// A property-list result as the reply's data (empty for a null value): 0, or
+// 5 with "Unable to serialize object" in the log.
+std::int32_t KSSerializeObjectForReply(const Value& object, std::vector<KSSMessageValue>& replyValues);
+// A string result: 0, or 4 when there is none or it does not fit the reply.
+std::int32_t KSCopyStringForReply(const std::optional<std::string>& string, std::vector<KSSMessageValue>& replyValues);

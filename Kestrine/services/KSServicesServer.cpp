@@ -1,0 +1,61 @@
+#include "services/KSServicesServer.h"
+
+#include "services/KSApplicationRequests.h"
+#include "services/KSIconStateRequests.h"
+#include "services/KSServicesPort.h"
+#include "services/KSServicesRequestTable.h"
+
+#include "kestrineservices/KSSServicePorts.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/SingletonRegistry.h"
+
+std::shared_ptr<KSServicesServer> KSServicesServer::sharedInstance() {
+    KS_ASSERT_MAIN_THREAD();
+    return SharedInstance<KSServicesServer>::get([] { return std::make_shared<KSServicesServer>(); });
+}
+
+std::shared_ptr<KSServicesServer> KSServicesServer::sharedInstanceIfExists() {
+    return SharedInstance<KSServicesServer>::ifExists();
+}
+
+KSServicesServer::KSServicesServer()
+    : _servicesTable(std::make_shared<KSServicesRequestTable>(KSSServicesFirstMessageID, KSSServicesMessageCount)),
+      _watchdogTable(std::make_shared<KSServicesRequestTable>(KSSWatchdogFirstMessageID, KSSWatchdogMessageCount)),
+      _backgroundAppServicesTable(std::make_shared<KSServicesRequestTable>(KSSBackgroundAppServicesFirstMessageID,
+                                                                           KSSBackgroundAppServicesMessageCount)),
+      _iconGenerationTable(
+          std::make_shared<KSServicesRequestTable>(KSSIconGenerationFirstMessageID, KSSIconGenerationMessageCount)) {
+    KSAddApplicationRequests(*_servicesTable, *_watchdogTable, *_backgroundAppServicesTable);
+    KSAddIconStateRequests(*_servicesTable, *_iconGenerationTable);
+}
+
+void KSServicesServer::_servePort(std::string_view name, const std::shared_ptr<KSServicesRequestTable>& table,
+                                  std::shared_ptr<DispatchQueue> queue) {
+    auto port = std::make_shared<KSServicesPort>(std::string(name), table, std::move(queue));
+    if (const std::optional<std::string> error = port->start()) {
+        RaiseInternalInconsistency("Cannot register the services ports: " + *error);
+    }
+    _ports.push_back(std::move(port));
+}
+
+void KSServicesServer::registerMainThreadPorts() {
+    KS_ASSERT_MAIN_THREAD();
+    // Both services ports serve the one table alike.
+    _servePort(KSSServicesPortName, _servicesTable, nullptr);
+    _servePort(KSSBlockableServicesPortName, _servicesTable, nullptr);
+    _servePort(KSSWatchdogPortName, _watchdogTable, nullptr);
+}
+
+void KSServicesServer::startServerQueues() {
+    KS_ASSERT_MAIN_THREAD();
+    _servePort(KSSBackgroundAppServicesPortName, _backgroundAppServicesTable,
+               DispatchQueue::serial(std::string(kBackgroundAppServicesQueueLabel)));
+    _servePort(KSSIconGenerationPortName, _iconGenerationTable,
+               DispatchQueue::serial(std::string(kIconGenerationQueueLabel)));
+}
+
+void KSRegisterServicesPorts() { KSServicesServer::sharedInstance()->registerMainThreadPorts(); }
+
+void KSStartServicesServerQueues() { KSServicesServer::sharedInstance()->startServerQueues(); }

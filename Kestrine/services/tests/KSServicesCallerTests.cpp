@@ -1,0 +1,262 @@
+#include "ServicesTestSupport.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationInfo.h"
+#include "core/KSResetManager.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSIconModel.h"
+#include "workspace/KSDeactivationSettings.h"
+
+#include "kestrineservices/KSSReplyFrame.h"
+#include "kestrineservices/KSSRequestCatalogue.h"
+#include "kestrineservices/KSSRequestFrame.h"
+#include "kestrineservices/KSSServicePorts.h"
+
+#include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKProcessManager.h"
+#include "welkin/WKProcessState.h"
+
+#include "sillwork/SWAuditToken.h"
+#include "sillwork/SWProcessTable.h"
+#include "simulator/SimulatedDevice.h"
+#include "toolkit/TKWebClip.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/PropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+enum class Caller { NoApplication, ForegroundApplication, BackgroundApplication, SystemApplication,
+                    NamedEntitlement, OtherEntitlement, Daemon };
+
+const char* nameOf(Caller caller) {
+    static const std::map<Caller, const char*> names{
+        {Caller::NoApplication, "no application"},
+        {Caller::ForegroundApplication, "foreground application"},
+        {Caller::BackgroundApplication, "background application"},
+        {Caller::SystemApplication, "system application"},
+        {Caller::NamedEntitlement, "holder of the named entitlement"},
+        {Caller::OtherEntitlement, "holder of another entitlement"},
+        {Caller::Daemon, "daemon"}};
+    return names.at(caller);
+}
+
+const std::vector<Caller> kEveryCaller{Caller::NoApplication,    Caller::ForegroundApplication,
+                                       Caller::BackgroundApplication, Caller::SystemApplication,
+                                       Caller::NamedEntitlement, Caller::OtherEntitlement,
+                                       Caller::Daemon};
+// The icon-state requests ask the system-client authenticator for their
+// entitlement, which a system client passes too.
+const std::vector<Caller> kIconStateCallers{Caller::NamedEntitlement, Caller::Daemon};
+const std::vector<Caller> kApplications{Caller::ForegroundApplication, Caller::BackgroundApplication,
+                                        Caller::SystemApplication};
+
+Bytes iconStateData(const Value& state) { return PropertyList::write(state, PropertyList::Format::Binary).bytes; }
+
+class KSServicesCallerTests : public testing::Test {
+protected:
+    void SetUp() override {
+        DeviceProfile device;
+        device.applications = {servicestest::applicationProfile("com.example.notes"),
+                               servicestest::applicationProfile("com.example.maps"),
+                               servicestest::applicationProfile("com.orvane.preferences", 1)};
+        SimulatedDevice::sharedInstance()->setProfile(device);
+        WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
+        _tokens[Caller::ForegroundApplication] = launch("com.example.notes", WKProcessVisibility::Foreground);
+        _tokens[Caller::BackgroundApplication] = launch("com.example.maps", WKProcessVisibility::Background);
+        _tokens[Caller::SystemApplication] = launch("com.orvane.preferences", WKProcessVisibility::Background);
+        _tokens[Caller::NoApplication] = SWAuditToken::Words{501, 501, 20, 501, 20, 9999, 0, 0};
+        _tokens[Caller::OtherEntitlement] = tool(7002, "com.example.icons", "com.orvane.kestrine.unrelated");
+        _tokens[Caller::Daemon] = tool(7003, std::nullopt, "");
+        holdEntitlement("com.orvane.kestrine.unrelated");
+    }
+
+    SWAuditToken::Words launch(const std::string& bundleIdentifier, WKProcessVisibility visibility) {
+        const auto process =
+            WKProcessManager::sharedInstance()->createApplicationProcessForBundleIDWithExecutionContext(
+                bundleIdentifier, nullptr);
+        EXPECT_TRUE(process && process->launch()) << bundleIdentifier;
+        RunLoop::runUntilIdle();
+        const auto record = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+        record->setProcessState(std::make_shared<WKProcessState>(process->pid(), WKProcessTaskState::Running, visibility));
+        return SWAuditToken::tokenForPID(process->pid())->auditToken();
+    }
+
+    static SWAuditToken::Words tool(pid_t pid, std::optional<std::string> bundleIdentifier,
+                                    const std::string& entitlement) {
+        SWProcessTable::Process process;
+        process.bundleIdentifier = std::move(bundleIdentifier);
+        process.processName = "tool";
+        if (!entitlement.empty()) {
+            process.entitlements = Value{{entitlement, Value(true)}};
+        }
+        SWProcessTable::sharedInstance()->addProcessWithPID(pid, process);
+        return SWAuditToken::tokenForPID(pid)->auditToken();
+    }
+
+    // The holder of the named entitlement is a tool (no application, no
+    // system client) holding exactly that one.
+    void holdEntitlement(const std::string& entitlement) {
+        _tokens[Caller::NamedEntitlement] = tool(7001, "com.example.holder", entitlement);
+    }
+
+    Bytes reply(Caller caller, std::string_view name, const std::vector<KSSMessageValue>& arguments) {
+        return servicestest::serveRequest(_tokens.at(caller), name, arguments);
+    }
+
+    // A data reply is complex and carries no code: it answers success.
+    std::int32_t send(Caller caller, std::string_view name, const std::vector<KSSMessageValue>& arguments) {
+        const Bytes answer = reply(caller, name, arguments);
+        if (KSSMessageHeader::read(answer)->isComplex()) {
+            return KSSReplyFrame::decode(answer, {KSSMessageEncoding::Data}) ? KSSReturnSuccess : KSSReturnMalformed;
+        }
+        return KSSReplyFrame::decode(answer, {})->returnCode;
+    }
+
+    static Value iconState() { return KSIconController::sharedInstance()->model()->exportState(true); }
+
+    std::map<Caller, SWAuditToken::Words> _tokens;
+};
+
+TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
+    const std::int32_t notesPID = static_cast<std::int32_t>(_tokens.at(Caller::ForegroundApplication)[5]);
+    const Value layout = Value::array({Value::array({Value("com.example.maps")}),
+                                       Value::array({Value("com.example.notes"), Value("com.orvane.preferences")})});
+    struct Case {
+        std::string_view name;
+        std::vector<KSSMessageValue> arguments;
+        std::vector<Caller> accepted;
+        // The entitlement the request names, when it names one.
+        std::string entitlement;
+    };
+    const std::vector<Case> cases{
+        {"_KSXXIsAliveForWatchdog", {}, kEveryCaller},
+        {"_KSXXDisplayIdentifierForPID", {notesPID}, {Caller::Daemon}},
+        {"_KSXXApplicationDisplayIdentifiers", {std::uint8_t(0), std::uint8_t(0)}, {Caller::Daemon}},
+        {"_KSXXBundlePathForDisplayIdentifier", {std::string("com.example.notes")}, {Caller::Daemon}},
+        // The home screen is in front: nothing to suspend.
+        {"_KSXXSuspendFrontmostApp", {}, {}},
+        {"_KSXXSuspend", {std::uint8_t(0)}, kApplications},
+        {"_KSXXReboot", {}, {Caller::SystemApplication, Caller::Daemon}},
+        {"_KSXXShutDown", {}, {Caller::SystemApplication, Caller::Daemon}},
+        {"_KSXXWorkspaceCarStatusBarChange",
+         {std::uint8_t(1), std::int32_t(0), 0.0, KSSMessagePort{0}},
+         kEveryCaller},
+        {"_KSXXHandleCarBackButton", {}, kEveryCaller},
+        {"_KSXXSetDeactivationSetting", {0.25}, kEveryCaller},
+        {"_KSXXGetInterfaceOrientation", {}, kEveryCaller},
+        {"_KSXXOverrideDefaultInterfaceOrientation", {std::int32_t(3)}, kEveryCaller},
+        {"_KSXXRemoveDefaultInterfaceOrientationOverride", {}, kEveryCaller},
+        {"_KSXXGetActiveInterfaceOrientation", {}, kEveryCaller},
+        {"_KSXXGetRingerSwitchState", {}, kEveryCaller},
+        {"_KSXXSetWantsVolumeButtonEvents", {std::int32_t(1)}, kEveryCaller},
+        {"_KSXXSetWantsLockButtonEvents",
+         {std::int32_t(1)},
+         {Caller::NamedEntitlement},
+         "com.orvane.kestrine.setWantsLockButtonEvents"},
+        {"_KSXXDisplayIdentifiersForPID", {notesPID}, {Caller::Daemon}},
+        {"_KSXXLocalizedApplicationNameForDisplayIdentifier", {std::string("com.example.maps")}, {Caller::Daemon}},
+        {"_KSXXGetHomeScreenIconMetrics", {}, kEveryCaller},
+        {"_KSXXGetIconState", {std::uint8_t(1)}, kIconStateCallers, "com.orvane.kestrine.iconState"},
+        {"_KSXXGetPendingIconState", {std::uint8_t(1)}, kIconStateCallers, "com.orvane.kestrine.iconState"},
+        {"_KSXXGetFlattenedIconState", {std::uint8_t(0)}, kIconStateCallers, "com.orvane.kestrine.iconState"},
+        {"_KSXXSetIconState", {iconStateData(layout)}, kIconStateCallers, "com.orvane.kestrine.iconState"},
+        {"_KSXXGetIconPNGData",
+         {std::string("com.example.notes"), std::uint8_t(0)},
+         kIconStateCallers,
+         "com.orvane.kestrine.iconState"},
+    };
+    for (const Case& c : cases) {
+        holdEntitlement(c.entitlement.empty() ? "com.orvane.kestrine.unrelated" : c.entitlement);
+        // The accepted callers last, so each refusal is checked against an untouched state.
+        std::vector<Caller> order;
+        std::ranges::copy_if(kEveryCaller, std::back_inserter(order),
+                             [&](Caller caller) { return std::ranges::find(c.accepted, caller) == c.accepted.end(); });
+        order.insert(order.end(), c.accepted.begin(), c.accepted.end());
+        for (Caller caller : order) {
+            const bool accepted = std::ranges::find(c.accepted, caller) != c.accepted.end();
+            const Value before = iconState();
+            EXPECT_EQ(send(caller, c.name, c.arguments), accepted ? KSSReturnSuccess : KSSReturnRefused)
+                << c.name << " from " << nameOf(caller);
+            if (!accepted) {
+                EXPECT_EQ(iconState(), before) << c.name << " from " << nameOf(caller);
+                EXPECT_FALSE(KSResetManager::sharedInstance()->hasBegunReset()) << c.name;
+            }
+        }
+    }
+}
+
+TEST_F(KSServicesCallerTests, OnlyTheHolderOfTheWipeEntitlementBeginsAReset) {
+    holdEntitlement("com.orvane.kestrine.wipedevice");
+    for (const Caller caller : kEveryCaller) {
+        if (caller == Caller::NamedEntitlement) {
+            continue;
+        }
+        EXPECT_EQ(send(caller, "_KSXXDataReset", {std::int32_t(1)}), KSSReturnRefused) << nameOf(caller);
+        EXPECT_FALSE(KSResetManager::sharedInstance()->hasBegunReset()) << nameOf(caller);
+    }
+    EXPECT_EQ(send(Caller::NamedEntitlement, "_KSXXDataReset", {std::int32_t(1)}), KSSReturnSuccess);
+    EXPECT_TRUE(KSResetManager::sharedInstance()->hasBegunReset());
+}
+
+TEST_F(KSServicesCallerTests, IdentitiesOfProcessesAndApplications) {
+    const Bytes empty = reply(Caller::Daemon, "_KSXXDisplayIdentifierForPID", {std::int32_t(4242)});
+    EXPECT_EQ(empty.size(), 48u);
+    EXPECT_EQ(std::get<std::string>(KSSReplyFrame::decode(empty, {KSSMessageEncoding::String})->values.at(0)), "");
+
+    const std::int32_t notesPID = static_cast<std::int32_t>(_tokens.at(Caller::ForegroundApplication)[5]);
+    auto list = [&](std::string_view name, const std::vector<KSSMessageValue>& arguments) {
+        const auto decoded = KSSReplyFrame::decode(reply(Caller::Daemon, name, arguments), {KSSMessageEncoding::Data});
+        return PropertyList::read(std::get<Bytes>(decoded->values.at(0))).value;
+    };
+    EXPECT_EQ(list("_KSXXDisplayIdentifiersForPID", {notesPID}), Value::array({Value("com.example.notes")}));
+    EXPECT_EQ(list("_KSXXDisplayIdentifiersForPID", {std::int32_t(4242)}), Value::array({}));
+    // Running applications; internal installs only on a device that is none.
+    EXPECT_EQ(list("_KSXXApplicationDisplayIdentifiers", {std::uint8_t(1), std::uint8_t(0)}).count(), 3u);
+    EXPECT_EQ(list("_KSXXApplicationDisplayIdentifiers", {std::uint8_t(0), std::uint8_t(1)}), Value::array({}));
+
+    const auto name = KSSReplyFrame::decode(
+        reply(Caller::Daemon, "_KSXXLocalizedApplicationNameForDisplayIdentifier", {std::string("com.example.maps")}),
+        {KSSMessageEncoding::String});
+    EXPECT_EQ(std::get<std::string>(name->values.at(0)),
+              KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.maps")->displayName());
+    EXPECT_EQ(send(Caller::Daemon, "_KSXXLocalizedApplicationNameForDisplayIdentifier",
+                   {std::string("com.orvane.webapp-unknown")}),
+              KSSReturnStringUnavailable);
+}
+
+TEST_F(KSServicesCallerTests, AWebClipIsNamedByItsBookmarkIcon) {
+    TKWebClip::Description clip;
+    clip.identifier = "news";
+    clip.title = "Daily News";
+    clip.pageURL = "https://example.com/news";
+    ASSERT_FALSE(TKWebClip(clip).writeToDisk());
+    const auto name = KSSReplyFrame::decode(reply(Caller::Daemon, "_KSXXLocalizedApplicationNameForDisplayIdentifier",
+                                                  {std::string("com.orvane.webapp-news")}),
+                                            {KSSMessageEncoding::String});
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->returnCode, KSSReturnSuccess);
+    EXPECT_EQ(std::get<std::string>(name->values.at(0)), "Daily News");
+}
+
+TEST_F(KSServicesCallerTests, TheDeactivationDelayIsTheCallersOwn) {
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetDeactivationSetting", {0.5}), KSSReturnSuccess);
+    const auto controller = KSApplicationController::sharedInstance();
+    EXPECT_EQ(controller->applicationWithBundleIdentifier("com.example.maps")
+                  ->objectForDeactivationSetting(kKSDeactivationSettingAppAnimationDelay),
+              Value(0.5));
+    EXPECT_TRUE(controller->applicationWithBundleIdentifier("com.example.notes")
+                    ->objectForDeactivationSetting(kKSDeactivationSettingAppAnimationDelay)
+                    .isNull());
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "services/KSServicesPort.h"
+#include "services/KSServicesRequestTable.h"
+#include "services/KSServicesServer.h"
+
+#include "kestrineservices/KSSReplyFrame.h"
+#include "kestrineservices/KSSRequestFrame.h"
+#include "kestrineservices/KSSServicePorts.h"
+#include "kestrineservices/KSSServicesConnection.h"
+
+#include "sillwork/SWProcessTable.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+using E = KSSMessageEncoding;
+using Bytes = std::vector<std::uint8_t>;
+
+const KSSRequestLayout kDisplayIdentifierForPID{2000000, {E::Int32}, true};
+const KSSRequestLayout kIsAlive{1000000, {}, false};
+const KSSRequestLayout kDisplayIdentifiersForPID{4000000, {E::Int32}, true};
+
+// This test program stands in for the connecting process: the table holds it
+// as a daemon or an application with the entitlements given.
+void registerThisProcess(std::optional<std::string> bundleIdentifier) {
+    SWProcessTable::Process process;
+    process.bundleIdentifier = std::move(bundleIdentifier);
+    process.processName = "client";
+    SWProcessTable::sharedInstance()->addProcessWithPID(::getpid(), process);
+}
+
+std::optional<KSSReplyFrame::Decoded> roundTrip(KSSServicesConnection& connection, const Bytes& request,
+                                                const std::vector<E>& expected) {
+    EXPECT_TRUE(connection.send(request));
+    RunLoop::runUntilIdle();
+    const std::optional<Bytes> reply = connection.receive(false);
+    return reply ? KSSReplyFrame::decode(*reply, expected) : std::nullopt;
+}
+
+class KSServicesPortTests : public testing::Test {
+protected:
+    void SetUp() override { KSRegisterServicesPorts(); }
+};
+
+TEST_F(KSServicesPortTests, BothServicesPortsAnswerAlikeAndTheWatchdogAnswersWithoutATrailer) {
+    registerThisProcess(std::nullopt);
+    const Bytes request = *KSSRequestFrame::encode(kDisplayIdentifierForPID, {std::int32_t(4242)});
+    for (std::string_view name : {KSSServicesPortName, KSSBlockableServicesPortName}) {
+        std::shared_ptr<KSSServicesConnection> connection = KSSServicesConnection::connectToPort(name);
+        ASSERT_TRUE(connection) << name;
+        const std::optional<KSSReplyFrame::Decoded> reply = roundTrip(*connection, request, {E::String});
+        ASSERT_TRUE(reply) << name;
+        EXPECT_EQ(reply->returnCode, KSSReturnSuccess) << name;
+        EXPECT_EQ(std::get<std::string>(reply->values.at(0)), "") << name;
+    }
+    std::shared_ptr<KSSServicesConnection> watchdog = KSSServicesConnection::connectToPort(KSSWatchdogPortName);
+    ASSERT_TRUE(watchdog);
+    const std::optional<KSSReplyFrame::Decoded> alive =
+        roundTrip(*watchdog, *KSSRequestFrame::encode(kIsAlive, {}), {E::UInt8});
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(std::get<std::uint8_t>(alive->values.at(0)), 1);
+}
+
+TEST_F(KSServicesPortTests, TheCallerIsWhoConnectedAndAReusedPidIsNoOne) {
+    // An application is no system client.
+    registerThisProcess("com.orvane.mail");
+    std::shared_ptr<KSSServicesConnection> application = KSSServicesConnection::connectToPort(KSSServicesPortName);
+    const Bytes request = *KSSRequestFrame::encode(kDisplayIdentifierForPID, {std::int32_t(1)});
+    EXPECT_EQ(roundTrip(*application, request, {E::String})->returnCode, KSSReturnRefused);
+
+    registerThisProcess(std::nullopt);
+    std::shared_ptr<KSSServicesConnection> daemon = KSSServicesConnection::connectToPort(KSSServicesPortName);
+    EXPECT_EQ(roundTrip(*daemon, request, {E::String})->returnCode, KSSReturnSuccess);
+    // The connection made as an application keeps that identity's version,
+    // which no longer names the process now holding the pid.
+    EXPECT_EQ(roundTrip(*application, request, {E::String})->returnCode, KSSReturnRefused);
+}
+
+TEST_F(KSServicesPortTests, UnknownIdsAndMalformedDatagramsGetTheirCodes) {
+    registerThisProcess(std::nullopt);
+    std::shared_ptr<KSSServicesConnection> connection = KSSServicesConnection::connectToPort(KSSServicesPortName);
+    for (std::int32_t id : {1999999, 2000109, 2000007}) {
+        const std::optional<KSSReplyFrame::Decoded> reply =
+            roundTrip(*connection, *KSSRequestFrame::encode({id, {}, false}, {}), {});
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->returnCode, KSSReturnNoHandler) << id;
+    }
+    Bytes truncated = *KSSRequestFrame::encode(kDisplayIdentifierForPID, {std::int32_t(1)});
+    truncated.resize(30);
+    EXPECT_EQ(roundTrip(*connection, truncated, {E::String})->returnCode, KSSReturnMalformed);
+    EXPECT_EQ(roundTrip(*connection, Bytes{1, 2, 3}, {})->returnCode, KSSReturnMalformed);
+}
+
+TEST_F(KSServicesPortTests, ANameAlreadyServedIsAFatalStartUpError) {
+    auto second = std::make_shared<KSServicesPort>(std::string(KSSServicesPortName),
+                                                   KSServicesServer::sharedInstance()->servicesTable());
+    EXPECT_TRUE(second->start().has_value());
+    EXPECT_THROW(KSServicesServer().registerMainThreadPorts(), InternalInconsistencyException);
+    // The first server still answers.
+    registerThisProcess(std::nullopt);
+    std::shared_ptr<KSSServicesConnection> connection = KSSServicesConnection::connectToPort(KSSWatchdogPortName);
+    EXPECT_TRUE(roundTrip(*connection, *KSSRequestFrame::encode(kIsAlive, {}), {E::UInt8}));
+}
+
+TEST_F(KSServicesPortTests, TheBackgroundPortsAnswerFromTheirQueues) {
+    KSStartServicesServerQueues();
+    registerThisProcess(std::nullopt);
+    std::shared_ptr<KSSServicesConnection> connection =
+        KSSServicesConnection::connectToPort(KSSBackgroundAppServicesPortName);
+    ASSERT_TRUE(connection);
+    const std::optional<KSSReplyFrame::Decoded> reply =
+        roundTrip(*connection, *KSSRequestFrame::encode(kDisplayIdentifiersForPID, {std::int32_t(4242)}), {E::Data});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->returnCode, KSSReturnSuccess);
+    // The icon-generation port refuses an application without the icon-state entitlement.
+    registerThisProcess("com.orvane.mail");
+    std::shared_ptr<KSSServicesConnection> icons = KSSServicesConnection::connectToPort(KSSIconGenerationPortName);
+    ASSERT_TRUE(icons);
+    const KSSRequestLayout iconPNGData{6000000, {E::String, E::UInt8}, true};
+    EXPECT_EQ(roundTrip(*icons, *KSSRequestFrame::encode(iconPNGData, {std::string("com.orvane.mail"), std::uint8_t(0)}),
+                        {E::Data})
+                  ->returnCode,
+              KSSReturnRefused);
+}
+
+TEST_F(KSServicesPortTests, AClientThatTakesNoRepliesIsDisconnectedAndTheLoopGoesOn) {
+    registerThisProcess(std::nullopt);
+    const std::string path = KSSServicePortPath(KSSWatchdogPortName);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int client = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int smallest = 1;
+    ::setsockopt(client, SOL_SOCKET, SO_RCVBUF, &smallest, sizeof(smallest));
+    ASSERT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    const Bytes request = *KSSRequestFrame::encode(kIsAlive, {});
+    bool disconnected = false;
+    for (int round = 0; round < 200 && !disconnected; ++round) {
+        for (int i = 0; i < 8; ++i) {
+            disconnected |= ::send(client, request.data(), request.size(), MSG_NOSIGNAL) < 0 && errno == EPIPE;
+        }
+        RunLoop::runUntilIdle();
+    }
+    EXPECT_TRUE(disconnected);
+    ::close(client);
+    // Others are still served.
+    std::shared_ptr<KSSServicesConnection> watchdog = KSSServicesConnection::connectToPort(KSSWatchdogPortName);
+    EXPECT_TRUE(roundTrip(*watchdog, request, {E::UInt8}));
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "welkin/WKSDisplayLayoutElement.h"
+
+#include <string>
+#include <string_view>
+
+// The identifier of the element that stands for the home screen in a
+// display's layout.
+inline constexpr std::string_view KSSDisplayLayoutElementHomeScreenIdentifier = "com.orvane.Kestrine.homescreen";
+
+// An element of a display's layout as the shell publishes it: the home
+// screen, an application, a switcher. It carries nothing beyond the host's
+// record; its own class lets clients tell the shell's elements apart.
+class KSSDisplayLayoutElement : public WKSDisplayLayoutElement {
+public:
+    explicit KSSDisplayLayoutElement(std::string identifier) : WKSDisplayLayoutElement(std::move(identifier)) {}
+};

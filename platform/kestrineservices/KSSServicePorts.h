@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The shell's named message ports, their request ids and the return codes
+// every client may receive.
+inline constexpr std::string_view KSSServicesPortName = "com.orvane.kestrine.services";
+inline constexpr std::string_view KSSBlockableServicesPortName = "com.orvane.kestrine.blockableservices";
+inline constexpr std::string_view KSSWatchdogPortName = "com.orvane.kestrine.watchdogserver";
+inline constexpr std::string_view KSSBackgroundAppServicesPortName = "com.orvane.kestrine.backgroundappservices";
+inline constexpr std::string_view KSSIconGenerationPortName = "com.orvane.kestrine.icongeneration";
+
+inline constexpr std::int32_t KSSServicesFirstMessageID = 2000000;
+inline constexpr std::int32_t KSSServicesMessageCount = 109;
+inline constexpr std::int32_t KSSWatchdogFirstMessageID = 1000000;
+inline constexpr std::int32_t KSSWatchdogMessageCount = 1;
+inline constexpr std::int32_t KSSBackgroundAppServicesFirstMessageID = 4000000;
+inline constexpr std::int32_t KSSBackgroundAppServicesMessageCount = 10;
+inline constexpr std::int32_t KSSIconGenerationFirstMessageID = 6000000;
+inline constexpr std::int32_t KSSIconGenerationMessageCount = 1;
+
+// A reply's id is the request's plus this.
+inline constexpr std::int32_t KSSReplyMessageIDOffset = 100;
+
+inline constexpr std::int32_t KSSReturnSuccess = 0;
+inline constexpr std::int32_t KSSReturnStringUnavailable = 4;
+inline constexpr std::int32_t KSSReturnRefused = 5;
+inline constexpr std::int32_t KSSReturnBadDescriptor = -300;
+inline constexpr std::int32_t KSSReturnNoHandler = -303;
+inline constexpr std::int32_t KSSReturnMalformed = -304;
+inline constexpr std::int32_t KSSReturnNoAuditTrailer = -309;
+
+// Where the simulated device keeps the socket of the port `name`: under the
+// home's temporary folder, in "ports".
+std::string KSSServicePortPath(std::string_view name);

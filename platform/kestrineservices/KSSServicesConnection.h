@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A client's connection to one of the shell's message ports (a Unix-domain
+// packet socket of the simulated device). The shell knows the client by the
+// connection's peer credentials, so nothing the client sends names it.
+class KSSServicesConnection final : public Object {
+public:
+    // None, with `error`, when nothing serves the port.
+    static std::shared_ptr<KSSServicesConnection> connectToPort(std::string_view portName, std::string* error = nullptr);
+
+    explicit KSSServicesConnection(int socket);
+    ~KSSServicesConnection() override;
+    KSSServicesConnection(const KSSServicesConnection&) = delete;
+    KSSServicesConnection& operator=(const KSSServicesConnection&) = delete;
+
+    bool send(const std::vector<std::uint8_t>& datagram);
+    // The next reply; without `wait`, none when no reply is there yet. None
+    // also when the shell closed the connection.
+    std::optional<std::vector<std::uint8_t>> receive(bool wait);
+
+private:
+    int _socket;
+};
