@@ -10,6 +10,7 @@
 
 class KSAlertManager;
 class KSApplication;
+class KSMainWorkspaceTransaction;
 class KSMainWorkspaceTransitionRequest;
 class KSWorkspaceApplication;
 class KSWorkspaceTransaction;
@@ -90,6 +91,36 @@ public:
     // one is given back, so no queued event runs between two transactions.
     void setCurrentTransaction(const std::shared_ptr<KSWorkspaceTransaction>& transaction);
 
+    // Transaction selection. The request's own provider is asked first (and
+    // then dropped), the fallback when it gives none; the transaction must
+    // carry the request, and becomes the current one. NO when no
+    // transaction results. Only inside a workspace event.
+    using TransactionProvider = std::function<std::shared_ptr<KSMainWorkspaceTransaction>(const Request& request)>;
+    bool _executeApplicationTransitionRequest(const Request& request);
+    // The active alert is the one to deactivate; an alert that takes the
+    // switcher down brings back what the switcher showed behind it.
+    bool _executeAlertTransitionRequest(const Request& request);
+    bool _setCurrentTransactionForRequestFallbackProvider(const Request& request,
+                                                          const TransactionProvider& fallbackProvider);
+    // A transaction prepared for a caller, not installed: only from a
+    // transaction or inside a workspace event.
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _transactionForTransitionRequestCanDeactivateAlerts(const Request& request, bool canDeactivateAlerts);
+    std::shared_ptr<KSMainWorkspaceTransaction> transactionForTransitionRequest(const Request& request);
+    std::shared_ptr<KSMainWorkspaceTransaction> transactionForTransitionRequestDeactivatingAlerts(const Request& request);
+    // Under the lock screen when the activating application asks for it;
+    // else over the main alert to take down (the lock screen's own
+    // transaction for the lock screen); else the ordinary switch.
+    std::shared_ptr<KSMainWorkspaceTransaction> _selectTransactionForAppActivationRequest(const Request& request);
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectTransactionForAppActivationRequestCanDeactivateAlerts(const Request& request, bool canDeactivateAlerts);
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectTransactionForAppActivationUnderMainScreenLockRequest(const Request& request);
+    // The alert to activate goes up over the applications when no alert is
+    // active, else over the active alert (the lock screen's own transactions
+    // when the lock screen comes or goes).
+    std::shared_ptr<KSMainWorkspaceTransaction> _selectTransactionForAlertActivationRequest(const Request& request);
+
     // The registry's record for a bundle identifier, or nullptr.
     std::shared_ptr<KSApplication> _applicationForIdentifier(const std::string& bundleIdentifier) const;
 
@@ -117,9 +148,6 @@ private:
                           const Validator& validator, double requestTime);
     // Each application of the request is known and may launch now; declines otherwise.
     bool _checkApplicationsOfRequest(const Request& request, double requestTime) const;
-    // The transaction the request's provider makes, installed as the current
-    // one; NO when it makes none.
-    bool _executeTransitionRequestWithProvider(const Request& request);
     void _clearCurrentTransactionIfStill(const std::shared_ptr<KSWorkspaceTransaction>& transaction);
     void _noteRootTransactionCompletion(const std::shared_ptr<KSWorkspaceTransaction>& transaction);
 

@@ -8,6 +8,7 @@
 #include "assistant/KSPolicyAggregator.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "lock/KSLockScreenManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -123,7 +124,10 @@ void KSMainWorkspace::_runRequestEvent(const Request& request, bool absorbable,
         // The validator may have changed where the request comes from.
         _determineSourceForTransitionRequest(request);
     }
-    if (!KSPolicyAggregator::sharedInstance()->allowsTransitionRequest(*request)) {
+    // A display without a scene manager has no policy, which counts as a refusal.
+    const auto sceneManager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(request->display());
+    const auto policyAggregator = sceneManager ? sceneManager->policyAggregator() : nullptr;
+    if (!policyAggregator || !policyAggregator->allowsTransitionRequest(*request)) {
         decline("Vetoed by policy aggregator.");
         return;
     }
@@ -146,7 +150,9 @@ void KSMainWorkspace::_runRequestEvent(const Request& request, bool absorbable,
         request->declineWithReason("Lock screen handled request");
         return;
     }
-    if (!_executeTransitionRequestWithProvider(request)) {
+    const bool executed =
+        activatesAlert ? _executeAlertTransitionRequest(request) : _executeApplicationTransitionRequest(request);
+    if (!executed) {
         request->declineWithReason("No transaction created");
     }
 }
@@ -176,16 +182,6 @@ bool KSMainWorkspace::_checkApplicationsOfRequest(const Request& request, double
         }
         item->setObjectForActivationSetting(Value(requestTime), kKSAppActivationSettingUserLaunchEventTime);
     }
-    return true;
-}
-
-bool KSMainWorkspace::_executeTransitionRequestWithProvider(const Request& request) {
-    const auto& provider = request->transactionProvider();
-    std::shared_ptr<KSWorkspaceTransaction> transaction = provider ? provider(request) : nullptr;
-    if (!transaction) {
-        return false;
-    }
-    setCurrentTransaction(transaction);
     return true;
 }
 

@@ -14,6 +14,10 @@
 
 class KSWorkspaceApplication;
 class WKMutableProcessExecutionContext;
+class WKSMutableSceneSettings;
+class WKSSceneClientSettings;
+class WKSSceneSettings;
+class WKSSceneTransitionContext;
 class WKSOpenApplicationError;
 
 // Set by the performance-test harness when it starts a launch test that
@@ -91,6 +95,22 @@ public:
     // Scene-host recipes for one of the context's application entities.
     std::shared_ptr<WKMutableProcessExecutionContext>
     executionContextForApplication(const KSWorkspaceApplication& application) const;
+    // The application's scene on the context's display: its main scene on
+    // the main display, "<main scene> - <display type>" elsewhere; empty
+    // for an entity without a record.
+    std::string sceneIdentifierForApplication(const KSWorkspaceApplication& application) const;
+    // The scene's current settings (new ones when it has none) at level 1,
+    // backgrounded with the context, framed by the layout delegate and
+    // turned to the context's orientation, else the target layout's.
+    std::shared_ptr<WKSMutableSceneSettings> sceneSettingsForApplication(const KSWorkspaceApplication& application);
+    // The application's actions, the animation settings, the keyboard focus
+    // of a command-tab switch, the watchdog scale and the launch event time.
+    std::shared_ptr<WKSSceneTransitionContext>
+    sceneTransitionContextForApplication(const KSWorkspaceApplication& application) const;
+    // New, empty client settings.
+    std::shared_ptr<const WKSSceneClientSettings>
+    sceneClientSettingsForApplicationWithSceneSettings(const KSWorkspaceApplication& application,
+                                                       const WKSSceneSettings& settings) const;
     // 2 when more than one application is not running, or while the
     // picture-in-picture window shows; else 1.
     double watchdogScaleFactor() const;

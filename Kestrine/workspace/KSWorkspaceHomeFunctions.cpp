@@ -125,7 +125,8 @@ bool KSWorkspaceRequestKestrineActivation(bool mayDeactivateAlerts, bool interru
             // reports its outcome to the completion.
             request->setTransactionProvider([selection = request->transactionProvider(),
                                              completion](const KSMainWorkspace::Request& request) {
-                auto transaction = selection ? selection(request) : nullptr;
+                auto transaction = selection ? selection(request)
+                                             : KSMainWorkspace::sharedInstance()->_selectTransactionForAppActivationRequest(request);
                 if (transaction && completion) {
                     transaction->setCompletionBlock(completion);
                 }

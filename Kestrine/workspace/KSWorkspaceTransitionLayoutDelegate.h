@@ -14,9 +14,10 @@ class KSWorkspaceTransitionLayoutDelegate {
 public:
     virtual ~KSWorkspaceTransitionLayoutDelegate() = default;
 
-    // The layout the display will have once the transition is done.
+    // The layout the display will have once the transition is done. The
+    // derivation may rewrite the context's entities and record the previous ones.
     virtual std::shared_ptr<KSLayoutState>
-    layoutStateForTransitionContext(const KSWorkspaceTransitionContext& context) = 0;
+    layoutStateForTransitionContext(KSWorkspaceTransitionContext& context) = 0;
     // The layout the transition starts from.
     virtual std::shared_ptr<KSLayoutState>
     originalLayoutStateForTransitionContext(const KSWorkspaceTransitionContext& context) = 0;

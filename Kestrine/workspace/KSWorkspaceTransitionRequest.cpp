@@ -152,7 +152,7 @@ void KSWorkspaceTransitionRequest::_sendResult(bool finished) {
 }
 
 std::shared_ptr<KSLayoutState>
-KSWorkspaceTransitionRequest::layoutStateForTransitionContext(const KSWorkspaceTransitionContext& context) {
+KSWorkspaceTransitionRequest::layoutStateForTransitionContext(KSWorkspaceTransitionContext& context) {
     return _appLayoutController ? _appLayoutController->layoutStateForTransitionContext(context) : nullptr;
 }
 

@@ -107,7 +107,7 @@ public:
     virtual void declineWithReason(const std::string& reason);
 
     // KSWorkspaceTransitionLayoutDelegate: the display's layout controller answers.
-    std::shared_ptr<KSLayoutState> layoutStateForTransitionContext(const KSWorkspaceTransitionContext& context) override;
+    std::shared_ptr<KSLayoutState> layoutStateForTransitionContext(KSWorkspaceTransitionContext& context) override;
     std::shared_ptr<KSLayoutState>
     originalLayoutStateForTransitionContext(const KSWorkspaceTransitionContext& context) override;
     Rect transitionContextReferenceFrameForEntity(const KSWorkspaceTransitionContext& context,

@@ -2,15 +2,15 @@
 
 #include "applications/KSApplicationLibraryObserver.h"
 #include "assistant/KSPolicyAggregator.h"
-#include "core/KSDefaults.h"
-#include "core/KSInitialRestartState.h"
-#include "core/KSRestartManager.h"
 #include "lock/KSLockScreenManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "update/KSUserSessionController.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
@@ -164,11 +164,7 @@ TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {
         std::int64_t code;
         bool executes;
     };
-    auto restartManager = std::make_shared<KSRestartManager>([] {
-        auto state = std::make_shared<KSInitialRestartState>();
-        state->setBootDefaults(KSDefaults::localDefaults()->bootDefaults());
-        return state;
-    }());
+    const auto policyAggregator = KSSceneManagerCoordinator::mainDisplaySceneManager()->policyAggregator();
     const std::vector<Case> cases = {
         {"Failed preflight",
          {"com.example.old"},
@@ -182,8 +178,9 @@ TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {
         {"Vetoed by policy aggregator.",
          {kApplication},
          [&](auto&) {
-             restartManager->_setUserSwitchPending(true);
-             KSPolicyAggregator::sharedInstance()->setRestartManager(restartManager);
+             auto loginSession = std::make_shared<KSUserSessionController>();
+             loginSession->setLoginSession(true);
+             policyAggregator->_setUserSessionController(loginSession);
          },
          nullptr,
          1,
@@ -193,13 +190,24 @@ TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {
          {kApplication},
          [](auto&) {
              const auto lockScreen = KSLockScreenManager::sharedInstance();
+             lockScreen->_noteStartupTransitionWillBegin();
+             KSWorkspaceNoteSystemBootComplete();
              lockScreen->lockUIFromSourceWithOptions(1, Value::Dictionary());
              lockScreen->setTransitionRequestHandler([](const auto&) { return true; });
          },
          nullptr,
          1,
          true},
-        {"No transaction created", {kApplication}, nullptr, nullptr, 1, true},
+        // Only a provider carries a background activation so far.
+        {"No transaction created",
+         {kApplication},
+         [](auto& request) {
+             request->modifyApplicationContext(
+                 [](KSWorkspaceApplicationTransitionContext& context) { context.setBackground(true); });
+         },
+         nullptr,
+         1,
+         true},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.reason);
@@ -215,7 +223,7 @@ TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {
         EXPECT_EQ(workspace->currentTransaction(), nullptr);
 
         TestEnvironment::logs().clear();
-        KSPolicyAggregator::sharedInstance()->setRestartManager(nullptr);
+        policyAggregator->_setUserSessionController(nullptr);
         KSLockScreenManager::sharedInstance()->setTransitionRequestHandler(nullptr);
         KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(1, Value::Dictionary());
     }
@@ -325,12 +333,14 @@ TEST_F(KSMainWorkspaceRequestTests, AFailedRootTransactionGoesHomeAndAFailingRet
     EXPECT_EQ(workspace->currentTransaction(), nullptr);
 
     TestEnvironment::logs().clear();
+    // Each failing return home is replaced at once by the next one, before
+    // the return it asked for can run (and, by going home, end the run).
     for (int attempt = 0; attempt < KSMainWorkspace::kMaximumFailedHomeFallbacks; ++attempt) {
         const auto home = heldTransaction("ActivateKestrine");
         workspace->setCurrentTransaction(home);
         home->failWithReason("test");
-        RunLoop::runUntilIdle();
     }
+    RunLoop::runUntilIdle();
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("Attempting to force us back to KS...").size(),
               static_cast<std::size_t>(KSMainWorkspace::kMaximumFailedHomeFallbacks - 1));
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("not trying again").size(), 1u);

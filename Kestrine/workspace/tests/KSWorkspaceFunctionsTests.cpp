@@ -101,7 +101,12 @@ TEST_F(KSWorkspaceFunctionsTests, ThePreflightRefusesLaunchesThatMayNotGoOnNow) 
         std::uint64_t code; // 0: the launch may go on
     };
     const auto setup = [] { ASSERT_TRUE(enterSetupMode()); };
-    const auto lockedOut = [] { KSDeviceLockOutController::sharedInstance()->setLockedOut(true); };
+    const auto lockedOut = [] {
+        const auto authentication = KSUserAuthenticationController::sharedInstance();
+        authentication->setPasscode("1234");
+        authentication->setAuthenticated(false);
+        ASSERT_TRUE(KSDeviceLockOutController::sharedInstance()->isLockedOut());
+    };
     const std::vector<Case> cases = {
         {"plain launch", "com.example.notes", false, nullptr, 0},
         {"during setup", "com.example.notes", false, setup, 7},
@@ -126,12 +131,6 @@ TEST_F(KSWorkspaceFunctionsTests, ThePreflightRefusesLaunchesThatMayNotGoOnNow) 
          },
          0},
         {"locked out, an application allowed during lock-out", "com.orvane.calculator", false, lockedOut, 0},
-        {"locked out and authenticated: every launch is refused", "com.orvane.calculator", false,
-         [lockedOut] {
-             lockedOut();
-             KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-         },
-         3},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -176,6 +175,8 @@ TEST_F(KSWorkspaceFunctionsTests, TheDemoApplicationLaunchesOnlyWhenInstalled) {
     KSWorkspaceTestingApplications::install(
         {KSWorkspaceTestingApplications::application("com.orvane.DemoLoop")}, false);
     KSMainWorkspace::start();
+    // The demo application is launched once the device unlocks.
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     EXPECT_TRUE(KSWorkspaceLaunchDemoAppIfNeeded());
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Executing request: ").empty());
     EXPECT_FALSE(TestEnvironment::logs()

@@ -109,15 +109,14 @@ TEST_F(KSWorkspaceHomeFunctionsTests, GoingHomeWithNothingToDoSubmitsNothing) {
     EXPECT_FALSE(KSMainWorkspace::sharedInstance()->eventQueue()->hasEventWithPrefix("ActivateKestrine"));
 
     // Asked to fail the running transaction, it fails it and submits anyway;
-    // no transaction takes the main display home yet, so the request ends
-    // declined and the completion hears NO.
+    // the return home then runs, and the completion hears how it ended.
     runTransaction();
     std::optional<bool> forced;
     EXPECT_TRUE(KSWorkspaceActivateKestrineWithCompletion([&](bool succeeded) { forced = succeeded; }));
     EXPECT_TRUE(transaction->isFailed());
     RunLoop::runUntilIdle();
-    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("was declined: No transaction created").empty());
-    EXPECT_EQ(forced, false);
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("was declined").empty());
+    EXPECT_EQ(forced, true);
 }
 
 TEST_F(KSWorkspaceHomeFunctionsTests, KillingProcessesReportsWhetherEveryOneEnded) {

@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include "simulator/DeviceProfile.h"
 #include "simulator/SimulatedDevice.h"
@@ -44,6 +45,17 @@ inline std::shared_ptr<KSApplicationController> install(std::vector<ApplicationP
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
     return KSApplicationController::sharedInstance();
+}
+
+// Installs plain applications on a phone and starts the main workspace.
+inline std::shared_ptr<KSApplicationController> installAndStartWorkspace(const std::vector<std::string>& bundleIdentifiers) {
+    std::vector<ApplicationProfile> applications;
+    for (const auto& bundleIdentifier : bundleIdentifiers) {
+        applications.push_back(application(bundleIdentifier));
+    }
+    auto registry = install(std::move(applications), false);
+    KSMainWorkspace::start();
+    return registry;
 }
 
 } // namespace KSWorkspaceTestingApplications

@@ -1,6 +1,7 @@
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
@@ -77,6 +78,8 @@ TEST(KSWorkspaceTransactionTests, TheCoherencyCheckRelocksOnlyAnUnauthenticatedD
             showApplicationInForeground(topApplication);
         }
         const auto transaction = newTransaction();
+        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+        KSWorkspaceNoteSystemBootComplete();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(authenticated);
         if (alertUp) {
             KSMainWorkspace::sharedInstance()->alertManager()->activate(std::make_shared<KSAlert>());
@@ -87,7 +90,7 @@ TEST(KSWorkspaceTransactionTests, TheCoherencyCheckRelocksOnlyAnUnauthenticatedD
         EXPECT_EQ(KSLockScreenManager::sharedInstance()->isUILocked(), relocks) << name;
         EXPECT_EQ(KSAnalytics::sharedInstance()->valueForScalarKey(kCoherencyCounter), relocks ? 1 : 0) << name;
         EXPECT_EQ(TestEnvironment::logs().recordsContaining(kRelockLine).size(), relocks ? 1u : 0u) << name;
-        EXPECT_EQ(TestEnvironment::logs().containsMessage("LockUI from source: 15"), relocks) << name;
+        EXPECT_EQ(TestEnvironment::logs().containsMessage("LockUI from source: UNKNOWN (15)"), relocks) << name;
     }
 }
 

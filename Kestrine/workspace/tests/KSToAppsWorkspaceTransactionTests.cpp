@@ -1,0 +1,228 @@
+#include "workspace/KSToAppsWorkspaceTransaction.h"
+
+#include "assistant/KSCommandTabController.h"
+#include "banners/KSBannerController.h"
+#include "scenes/KSLayoutState.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSAppToAppWorkspaceTransaction.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
+#include "rearward/RWSTouchInjector.h"
+#include "sillwork/SWTransactionAuditHistory.h"
+#include "toolkit/TKTouch.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKProcessManager.h"
+#include "welkin/WKSOpenApplication.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kNotes = "com.example.notes";
+constexpr const char* kMaps = "com.example.maps";
+
+// The audit lines of a transaction, in order.
+std::vector<std::string> auditOf(const SWTransaction& transaction) {
+    std::vector<std::string> lines;
+    if (const auto* history = transaction.auditHistory()) {
+        for (const auto& item : history->items()) {
+            lines.push_back(item.text);
+        }
+    }
+    return lines;
+}
+
+long countOf(const std::vector<std::string>& lines, const std::string& line) {
+    return std::ranges::count(lines, line);
+}
+
+class KSToAppsWorkspaceTransactionTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
+        workspace = KSMainWorkspace::sharedInstance();
+        for (const auto name : {KSAppWillBecomeForegroundNotification, KSAppDidBecomeForegroundNotification,
+                                KSHomescreenIconsWillAppearNotification, KSHomescreenIconsDidAppearNotification}) {
+            tokens.push_back(NotificationCenter::defaultCenter()->addObserverForName(
+                std::string(name), nullptr, nullptr, [this](const Notification& notification) {
+                    const auto record = std::dynamic_pointer_cast<KSApplication>(notification.object());
+                    posted.push_back(record ? notification.name() + " " + record->bundleIdentifier()
+                                            : notification.name());
+                }));
+        }
+    }
+
+    void TearDown() override {
+        for (const auto& token : tokens) {
+            NotificationCenter::defaultCenter()->removeObserver(token.get());
+        }
+    }
+
+    // Runs the request's transaction to its end and answers it.
+    std::shared_ptr<KSWorkspaceTransaction> runToEnd() {
+        auto transaction = workspace->currentTransaction();
+        RunLoop::advance(5);
+        return transaction;
+    }
+
+    KSWorkspaceApplicationTransitionContext::ResultBlock recordResult() {
+        return [this](const std::shared_ptr<const WKSOpenApplicationError>& error) {
+            results.push_back(error ? static_cast<std::int64_t>(error->code()) : 0);
+        };
+    }
+
+    std::shared_ptr<WKScene> sceneOf(const std::string& bundleIdentifier) const {
+        return WKSceneManager::sharedInstance()->sceneWithIdentifier(bundleIdentifier);
+    }
+
+    std::shared_ptr<KSLayoutState> mainLayout() const {
+        return KSSceneManagerCoordinator::sharedInstance()->mainDisplaySceneManager()->layoutController()->layoutState();
+    }
+
+    std::shared_ptr<KSApplicationController> registry;
+    std::shared_ptr<KSMainWorkspace> workspace;
+    std::vector<std::shared_ptr<Object>> tokens;
+    std::vector<std::string> posted;
+    std::vector<std::int64_t> results;
+};
+
+} // namespace
+
+TEST_F(KSToAppsWorkspaceTransactionTests, AnActivatedApplicationLaunchesComesToTheForegroundAndGoesBackHome) {
+    const auto notes = registry->applicationWithBundleIdentifier(kNotes);
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(notes, {}, recordResult()));
+    const auto activation = runToEnd();
+    ASSERT_NE(std::dynamic_pointer_cast<KSAppToAppWorkspaceTransaction>(activation), nullptr);
+    EXPECT_EQ(activation->transitionRequest()->eventLabel(), "ActivateApplication = com.example.notes");
+    EXPECT_TRUE(activation->isComplete());
+    EXPECT_FALSE(activation->isFailed());
+    EXPECT_EQ(workspace->currentTransaction(), nullptr);
+    EXPECT_EQ(results, std::vector<std::int64_t>{0});
+
+    const auto scene = sceneOf(kNotes);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->isValid());
+    EXPECT_FALSE(scene->settings()->isBackgrounded());
+    ASSERT_NE(scene->clientProcess(), nullptr);
+    EXPECT_GE(scene->clientProcess()->pid(), WKProcessManager::kFirstApplicationPID);
+    EXPECT_EQ(posted, (std::vector<std::string>{"KSAppWillBecomeForeground com.example.notes",
+                                                "KSAppDidBecomeForeground com.example.notes"}));
+
+    const auto audit = auditOf(*activation);
+    const std::vector<std::string> expected{"------ Will begin layout transition.", "Performing layout transition now.",
+                                            "Sent activation result; error = " +
+                                                WKSOpenApplicationErrorCodeToString(WKSOpenApplicationErrorCode::None),
+                                            "------ Layout transition completed!"};
+    auto position = audit.begin();
+    for (const auto& line : expected) {
+        position = std::find(position, audit.end(), line);
+        EXPECT_NE(position, audit.end()) << "missing, or out of order: " << line;
+    }
+
+    posted.clear();
+    ASSERT_TRUE(KSWorkspaceActivateKestrine());
+    const auto home = runToEnd();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->transitionRequest()->eventLabel(), "ActivateKestrine");
+    EXPECT_TRUE(home->isComplete());
+    EXPECT_TRUE(scene->settings()->isBackgrounded());
+    EXPECT_FALSE(KSWorkspaceMainDisplayHasForegroundApplications());
+    EXPECT_EQ(posted, (std::vector<std::string>{"KSHomescreenIconsWillAppearNotification",
+                                                "KSHomescreenIconsDidAppearNotification"}));
+    // Only applications left: the transition is played once more, and only once.
+    const auto homeAudit = auditOf(*home);
+    EXPECT_EQ(countOf(homeAudit, "Performing layout transition now."), 2);
+    EXPECT_EQ(countOf(homeAudit, "------ Layout transition completed!"), 2);
+}
+
+TEST_F(KSToAppsWorkspaceTransactionTests, TheKeyboardSwitcherGoesWithTheTransitionItLedTo) {
+    KSCommandTabController::sharedInstance()->setVisible(true);
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kNotes), {},
+                                                          nullptr));
+    runToEnd();
+    EXPECT_FALSE(KSCommandTabController::sharedInstance()->isVisible());
+}
+
+TEST_F(KSToAppsWorkspaceTransactionTests, AFailedLaunchFailsTheActivationAndFallsBackHome) {
+    WKProcessManager::sharedInstance()->failNextLaunchesForBundleIdentifier(1, kMaps);
+    auto request = workspace->createRequestWithOptions(0);
+    request->setEventLabel("ActivateMaps");
+    request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
+        context.setResultBlock(recordResult());
+        context.setEntityForLayoutRole(
+            KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(kMaps)),
+            KSLayoutRole::Primary);
+    });
+    ASSERT_TRUE(workspace->executeTransitionRequest(request));
+    const auto transaction = runToEnd();
+    ASSERT_NE(transaction, nullptr);
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_EQ(results, std::vector<std::int64_t>{1});
+    const auto audit = auditOf(*transaction);
+    EXPECT_EQ(countOf(audit, "Sent activation result; error = " +
+                                 WKSOpenApplicationErrorCodeToString(static_cast<WKSOpenApplicationErrorCode>(1))),
+              1);
+    // The contingency plan's follow-up took the failed application away;
+    // as it only took applications away, it was played once more.
+    EXPECT_EQ(countOf(audit, "------ Layout transition completed!"), 3);
+    EXPECT_EQ(mainLayout()->elementWithIdentifier(kMaps), nullptr);
+    EXPECT_TRUE(std::ranges::none_of(posted, [](const std::string& line) {
+        return line == "KSAppDidBecomeForeground com.example.maps";
+    }));
+}
+
+TEST_F(KSToAppsWorkspaceTransactionTests, ALaunchCancelsTheTouchesOnTheMainDisplayUnlessAGestureMadeIt) {
+    for (const auto source : {KSActivationSource::Unspecified, KSActivationSource::SystemGesture}) {
+        SCOPED_TRACE(static_cast<int>(source));
+        const auto finger = RWSTouchInjector::sharedInstance()->touchDown({10, 10});
+        ASSERT_TRUE(finger);
+        const std::shared_ptr<TKTouch> touch = RWSTouchInjector::sharedInstance()->touchForFinger(*finger);
+        auto request = workspace->createRequestForApplicationActivationOptions(
+            KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(kNotes)), 0);
+        request->setSource(source);
+        ASSERT_TRUE(workspace->executeTransitionRequest(request));
+        runToEnd();
+        EXPECT_EQ(touch->phase() == TKTouchPhase::Cancelled, source != KSActivationSource::SystemGesture);
+        RWSTouchInjector::sharedInstance()->cancelAllTouches();
+        ASSERT_TRUE(KSWorkspaceActivateKestrine());
+        runToEnd();
+    }
+}
+
+TEST_F(KSToAppsWorkspaceTransactionTests, ReopeningTheFrontApplicationFromABannerTakesTheBannerAway) {
+    const auto notes = registry->applicationWithBundleIdentifier(kNotes);
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(notes, {}, nullptr));
+    runToEnd();
+    const auto banners = KSBannerController::sharedInstance();
+    for (const bool fromBanner : {false, true}) {
+        SCOPED_TRACE(fromBanner);
+        banners->_noteBannerShownModalBusy(false, false);
+        const auto entity = KSWorkspaceApplication::entityForApplication(notes);
+        entity->setFlagForActivationSetting(SWSettingFlagForBool(fromBanner), kKSAppActivationSettingFromBanner);
+        ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(entity, 0)));
+        runToEnd();
+        EXPECT_EQ(banners->isShowingBanner(), !fromBanner);
+        EXPECT_EQ(banners->lastDismissReason(), fromBanner ? std::optional<std::int64_t>(1) : std::nullopt);
+    }
+}
