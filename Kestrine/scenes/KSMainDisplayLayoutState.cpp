@@ -3,6 +3,8 @@
 #include "scenes/KSBreadcrumbState.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -528,6 +530,15 @@ KSMainDisplayLayoutState::Environment KSMainDisplayLayoutState::Environment::mai
         const std::shared_ptr<KSDeviceLockOutController> controller =
             application ? application->lockOutController() : nullptr;
         return controller && controller->isLockedOut();
+    };
+    environment.sideAppState = []() -> std::shared_ptr<KSSideAppState> {
+        const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+        return manager ? manager->sideAppState() : nullptr;
+    };
+    environment.setSideAppState = [](const std::shared_ptr<KSSideAppState>& state) {
+        if (const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager()) {
+            manager->setSideAppState(state);
+        }
     };
     return environment;
 }

@@ -9,6 +9,8 @@ public:
     Setting<bool> enableSideApps{this, "enableSideApps"};
     Setting<bool> enablePinningSideApps{this, "enablePinningSideApps"};
     Setting<bool> enableBreadcrumbs{this, "enableBreadcrumbs"};
+    // Tints every layout element view with a colour of its own.
+    Setting<bool> debugSceneColors{this, "debugSceneColors"};
 
     // Every switch on. Does not call KSUISettings's, so the object does not
     // follow prototyping changes.

@@ -44,6 +44,7 @@ struct ApplicationProfile {
     std::string bundlePath;           // the application's folder in the profile
     std::string containerPath;        // its data container under the home
     bool removable = true;
+    int ratingRank = 0;               // the store's content-rating rank
     std::string iconPath;             // empty: the renderer draws a glyph
     ApplicationBehavior behavior;
 };
@@ -61,7 +62,7 @@ struct PlaceholderProfile {
 //   <folder>/device.plist       the device (keys below)
 //   <folder>/Applications/<bundle identifier>/
 //       Info.plist              the info dictionary ("BundleIdentifier", "BundleDisplayName", ...)
-//       Application.plist       "Type", "SDKVersion", "Removable", "Behavior" { "LaunchTime", ... }
+//       Application.plist       "Type", "SDKVersion", "Removable", "RatingRank", "Behavior" { "LaunchTime", ... }
 //       Entitlements.plist      optional
 //       <language>.lproj/InfoPlist.strings   optional localized info (a property list)
 //       Icon.png                optional

@@ -310,6 +310,7 @@ Fault readApplication(const std::string& bundlePath, const std::string& folderNa
     application.removable = application.type == 2;
     fields.boolean("Removable", application.removable);
     fields.string("SDKVersion", application.sdkVersion, false);
+    fields.integer("RatingRank", application.ratingRank, 0, INT_MAX);
     fields.dictionary("Behavior", behavior);
     if (fields.fault()) {
         return fields.fault();

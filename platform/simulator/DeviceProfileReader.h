@@ -31,6 +31,7 @@
 //     "Type"              integer 0 internal, 1 system, 2 user; 2
 //     "SDKVersion"        string, ""
 //     "Removable"         boolean; YES for a user application, else NO
+//     "RatingRank"        integer, not negative; 0
 //     "Behavior"          dictionary, optional (defaults: ApplicationBehavior):
 //       "LaunchTime", "SuspendDelay", "CommitLatency", "CrashAfter"
 //                         numbers of seconds, not negative

@@ -5,6 +5,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Locale.h"
 #include "foundation/Logger.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/TimeZone.h"
 #include "sillwork/SWPlatform.h"
@@ -13,6 +14,7 @@
 #include "toolkit/TKScreen.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -61,8 +63,15 @@ void SimulatedDevice::setProfile(DeviceProfile profile) {
     KS_ASSERT_MAIN_THREAD();
     auto current = std::make_shared<const DeviceProfile>(std::move(profile));
     apply(*current);
-    std::lock_guard lock(_mutex);
-    _profile = std::move(current);
+    std::shared_ptr<const DeviceProfile> previous;
+    {
+        std::lock_guard lock(_mutex);
+        previous = std::exchange(_profile, current);
+    }
+    if (previous->capabilities != current->capabilities) {
+        NotificationCenter::defaultCenter()->post(
+            std::string(kSimulatedDeviceCapabilitiesDidChangeNotification), sharedFromThis<SimulatedDevice>());
+    }
 }
 
 std::shared_ptr<const DeviceProfile> SimulatedDevice::profile() const {

@@ -10,6 +10,11 @@
 #include <string>
 #include <string_view>
 
+// Posted in process, on the main thread, with the device as object, when a
+// new current profile changes the answers to capability questions.
+inline constexpr std::string_view kSimulatedDeviceCapabilitiesDidChangeNotification =
+    "SimulatedDeviceCapabilitiesDidChangeNotification";
+
 // The device the program runs on: the current profile, and the platform
 // settings it decides. Making a profile current applies it: SWPlatform's
 // device class, internal install and product name; the main screen (its
@@ -37,7 +42,8 @@ public:
     std::optional<std::string> loadProfile(const std::string& path);
     // The same for an embedded profile ("phone", "tablet") of the resources folder.
     std::optional<std::string> loadEmbeddedProfile(const std::string& name);
-    // Makes `profile` current and applies it.
+    // Makes `profile` current and applies it (posting the capability
+    // notification when its answers differ).
     void setProfile(DeviceProfile profile);
 
     // The current profile; one handed out never changes.

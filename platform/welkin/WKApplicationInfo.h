@@ -53,6 +53,8 @@ public:
 
     // Whether the user may uninstall it.
     bool isRemovable() const { return _profile.removable; }
+    // The store's content-rating rank; 0 when it has none.
+    int ratingRank() const { return _profile.ratingRank; }
     // A system (or internal) application that the user may uninstall.
     bool isRemoveableSystemApp() const;
 

@@ -36,6 +36,7 @@ TEST_F(DeviceProfileReaderTests, ReadsTheDeviceItsApplicationsAndPlaceholders) {
                  Value{{"Type", 1},
                        {"SDKVersion", "16.4"},
                        {"Removable", true},
+                       {"RatingRank", 300},
                        {"Behavior", Value{{"LaunchTime", 2.5},
                                           {"FailNextLaunches", 3},
                                           {"CrashAfter", 10},
@@ -76,6 +77,7 @@ TEST_F(DeviceProfileReaderTests, ReadsTheDeviceItsApplicationsAndPlaceholders) {
     EXPECT_EQ(profile.applicationWithBundleIdentifier("com.example.tumbler"), &application);
     EXPECT_EQ(application.bundleIdentifier, "com.example.tumbler");
     EXPECT_EQ(application.type, 1);
+    EXPECT_EQ(application.ratingRank, 300);
     EXPECT_EQ(application.infoDictionary["BundleDisplayName"], Value("Tumbler"));
     EXPECT_EQ(application.localizedInfoDictionaries["de"]["BundleDisplayName"], Value("Taumler"));
     EXPECT_EQ(application.entitlements, (Value{{"com.example.entitled", true}}));
@@ -279,6 +281,12 @@ TEST_F(DeviceProfileReaderTests, ABadApplicationIsLeftOutAndTheOthersLoad) {
              f.write(e + "/Application.plist", Value{{"Type", 7}});
          },
          "Application.plist: \"Type\" is not an integer from 0 to 2"},
+        {"com.example.rank",
+         [](F f, E e) {
+             f.write(e + "/Info.plist", Value{{"BundleIdentifier", "com.example.rank"}});
+             f.write(e + "/Application.plist", Value{{"RatingRank", -1}});
+         },
+         "Application.plist: \"RatingRank\" is not an integer, not negative"},
         {"com.example.listed",
          [](F f, E e) {
              f.write(e + "/Info.plist", Value{{"BundleIdentifier", "com.example.listed"}});

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class KSProximitySensorManager;
+class KSSceneManager;
+
+// Decides whether the frontmost foreground scenes of a display expect the
+// user's face against the screen (a call held to the ear), and asks the
+// proximity sensor manager for detection for that reason. Its scene manager
+// asks it to re-evaluate whenever scenes change. Main thread only.
+class KSFaceContactExpectationManager final : public Object {
+public:
+    // Modes of WKSSceneClientSettings::proximityDetectionModes that mean face contact.
+    static constexpr std::uint64_t kFaceContactProximityModes = 4 | 8;
+
+    // With the shared proximity sensor manager.
+    static std::shared_ptr<KSFaceContactExpectationManager>
+    withSceneManager(const std::shared_ptr<KSSceneManager>& sceneManager);
+    // Both are held weakly; the first evaluation runs on the main queue, once
+    // the caller has finished.
+    static std::shared_ptr<KSFaceContactExpectationManager> withSceneManagerProximitySensorManager(
+        const std::shared_ptr<KSSceneManager>& sceneManager,
+        const std::shared_ptr<KSProximitySensorManager>& proximitySensorManager);
+    // Use the factories.
+    KSFaceContactExpectationManager(const std::shared_ptr<KSSceneManager>& sceneManager,
+                                    const std::shared_ptr<KSProximitySensorManager>& proximitySensorManager);
+
+    bool faceExpected() const { return _faceExpected; }
+    // Tells the proximity sensor manager when the answer changed.
+    void updateFaceContactExpectation();
+
+    // "KSFaceContactExpectationManager-KSMainDisplaySceneManager" for the main display's.
+    std::string _proximitySensorClientID() const;
+
+    std::string description() const override;
+
+private:
+    bool _frontmostSceneExpectsFaceContact() const;
+    void _setFaceExpected(bool faceExpected) { _faceExpected = faceExpected; }
+
+    const std::weak_ptr<KSSceneManager> _sceneManager;
+    const std::weak_ptr<KSProximitySensorManager> _proximitySensorManager;
+    bool _faceExpected = false;
+};

@@ -1,0 +1,241 @@
+#include "scenes/KSLayoutElementAdornmentView.h"
+
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "settings/KSTrellisSettings.h"
+#include "statusbar/KSPlatformController.h"
+
+#include "graphics/TKColor.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKScreen.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+// The grabber's right edge rests this far outside the element's leading edge.
+constexpr double kPinResizeGrabberGap = 3;
+constexpr double kPinResizeGrabberHitMarginVertical = 30;
+constexpr double kPinResizeGrabberHitMarginRight = 15;
+constexpr double kPinResizeGrabberHitMarginLeft = 22.5;
+constexpr TimeInterval kPinResizeGrabberLookDuration = 0.3;
+
+bool isHiddenOrHasHiddenAncestor(const TKView& view) {
+    if (view.isHidden()) {
+        return true;
+    }
+    for (auto ancestor = view.superview(); ancestor; ancestor = ancestor->superview()) {
+        if (ancestor->isHidden()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<TKView> tintView(double white) {
+    auto view = std::make_shared<TKView>();
+    view->setBackgroundColor(TKColor::withWhiteAlpha(white, 1));
+    return view;
+}
+
+} // namespace
+
+// --- KSSceneDimmingView
+
+void KSSceneDimmingView::setDimmingLevel(std::int64_t level) {
+    _dimmingLevel = level;
+    switch (level) {
+    case 0:
+        setBackgroundColor(TKColor::clearColor());
+        break;
+    case 1:
+    case 2:
+        setBackgroundColor(
+            TKColor::withRedGreenBlueAlpha(7.0 / 255, 11.0 / 255, 17.0 / 255, level == 1 ? 0.5 : 0.75));
+        break;
+    default:
+        setBackgroundColor(TKColor::withRedGreenBlueAlpha(1, 0, 1, 1));
+        break;
+    }
+}
+
+// --- KSLayoutElementPinResizeGrabberView
+
+KSLayoutElementPinResizeGrabberView::KSLayoutElementPinResizeGrabberView()
+    : TKView(Rect::make(0, 0, kWidth, kHeight)) {}
+
+void KSLayoutElementPinResizeGrabberView::init() {
+    _solidView = std::make_shared<TKView>(bounds());
+    _solidView->layer()->setCornerRadius(2);
+    _solidView->setClipsToBounds(true);
+    _solidView->setBackgroundColor(TKColor::withWhiteAlpha(0.67, 1));
+    addSubview(_solidView);
+    setUserInteractionEnabled(true);
+}
+
+void KSLayoutElementPinResizeGrabberView::_createVibrantVersionIfNeeded() {
+    if (_vibrantView) {
+        return;
+    }
+    // The vibrant look: two tints over the element behind, in a rounded clip.
+    _vibrantView = std::make_shared<TKView>(bounds());
+    _vibrantView->addSubview(tintView(0.25));
+    _vibrantView->addSubview(tintView(0.22));
+    _vibrantView->layer()->setCornerRadius(2);
+    _vibrantView->setClipsToBounds(true);
+    addSubview(_vibrantView);
+    setNeedsLayout();
+}
+
+void KSLayoutElementPinResizeGrabberView::setVibrant(bool vibrant) {
+    if (_vibrant == vibrant) {
+        return;
+    }
+    _vibrant = vibrant;
+    if (vibrant) {
+        _createVibrantVersionIfNeeded();
+    }
+    const std::shared_ptr<TKView> incoming = vibrant ? _vibrantView : _solidView;
+    const std::shared_ptr<TKView> outgoing = vibrant ? _solidView : _vibrantView;
+    incoming->setAlpha(0);
+    bringSubviewToFront(incoming);
+    TKView::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(
+        kPinResizeGrabberLookDuration, 0, {},
+        [incoming, outgoing] {
+            TKView::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(
+                0, 1, [incoming] { incoming->setAlpha(1); });
+            TKView::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(0.5, 0.5, [outgoing] {
+                if (outgoing) {
+                    outgoing->setAlpha(0);
+                }
+            });
+        },
+        nullptr);
+    setNeedsDisplay();
+}
+
+void KSLayoutElementPinResizeGrabberView::layoutSubviews() {
+    TKView::layoutSubviews();
+    _solidView->setFrame(bounds());
+    if (_vibrantView) {
+        _vibrantView->setFrame(bounds());
+        for (const auto& tint : _vibrantView->subviews()) {
+            tint->setFrame(_vibrantView->bounds());
+        }
+    }
+}
+
+// --- KSLayoutElementAdornmentView
+
+KSLayoutElementAdornmentView::KSLayoutElementAdornmentView(const Rect& frame) : TKView(frame) {}
+
+void KSLayoutElementAdornmentView::init() {
+    _dimmingView = std::make_shared<KSSceneDimmingView>(frame());
+    addSubview(_dimmingView);
+    setDimmingLevel(0);
+    const auto platform = KSPlatformController::sharedInstance();
+    if (!platform->isTrellisDevice()) {
+        return;
+    }
+    if (KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()->enablePinningSideApps()) {
+        _pinResizeGrabberView = std::make_shared<KSLayoutElementPinResizeGrabberView>();
+        _pinResizeGrabberView->init();
+        _pinResizeGrabberView->setAlpha(0);
+        addSubview(_pinResizeGrabberView);
+    }
+}
+
+void KSLayoutElementAdornmentView::setDimmingLevelWithPercent(std::int64_t level, double percent) {
+    _dimmingLevel = level;
+    _dimmingView->setAlpha(percent);
+    _dimmingView->setDimmingLevel(level);
+}
+
+void KSLayoutElementAdornmentView::setWantsPinResizeGrabberWithPercent(bool wants, double percent) {
+    if (_pinResizeGrabberView) {
+        _pinResizeGrabberView->setAlpha(wants ? percent : 0);
+    }
+}
+
+Rect KSLayoutElementAdornmentView::pinResizeGrabberFrame() const {
+    return _pinResizeGrabberView ? _pinResizeGrabberView->frame() : Rect{};
+}
+
+void KSLayoutElementAdornmentView::setPinResizeGrabberHorizontalOffset(double offset) {
+    if (_pinResizeGrabberHorizontalOffset != offset) {
+        _pinResizeGrabberHorizontalOffset = offset;
+        setNeedsLayout();
+    }
+}
+
+void KSLayoutElementAdornmentView::setPinResizeGrabberVerticalOffset(double offset) {
+    if (_pinResizeGrabberVerticalOffset != offset) {
+        _pinResizeGrabberVerticalOffset = offset;
+        setNeedsLayout();
+    }
+}
+
+Rect KSLayoutElementAdornmentView::_pinResizeGrabberHitTestFrame() const {
+    const Rect frame = pinResizeGrabberFrame();
+    return Rect::make(frame.minX() - kPinResizeGrabberHitMarginLeft,
+                      frame.minY() - kPinResizeGrabberHitMarginVertical,
+                      frame.width() + kPinResizeGrabberHitMarginLeft + kPinResizeGrabberHitMarginRight,
+                      frame.height() + 2 * kPinResizeGrabberHitMarginVertical);
+}
+
+void KSLayoutElementAdornmentView::layoutSubviews() {
+    const Rect bounds = this->bounds();
+    if (_pinResizeGrabberView) {
+        const Size size = _pinResizeGrabberView->frame().size;
+        // Centred in the element's height above the keyboard, just outside its leading edge.
+        const double x =
+            bounds.minX() - kPinResizeGrabberGap - size.width + _pinResizeGrabberHorizontalOffset;
+        const double y = FloorToScale((bounds.height() - _pinResizeGrabberVerticalOffset - size.height) / 2,
+                                      TKScreen::mainScreen()->scale());
+        _pinResizeGrabberView->setFrame({{x, y}, size});
+        sendSubviewToBack(_pinResizeGrabberView);
+    }
+    _dimmingView->setFrame(bounds);
+    bringSubviewToFront(_dimmingView);
+}
+
+void KSLayoutElementAdornmentView::didAddSubview(const std::shared_ptr<TKView>& subview) {
+    TKView::didAddSubview(subview);
+    // The overlay stays above anything added later.
+    if (_dimmingView && subview != _dimmingView) {
+        bringSubviewToFront(_dimmingView);
+    }
+}
+
+std::shared_ptr<TKView>
+KSLayoutElementAdornmentView::hitTestWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) {
+    std::shared_ptr<TKView> hit;
+    if (isHidden() || !isUserInteractionEnabled()) {
+        return hit;
+    }
+    for (const auto& subview : subviews()) {
+        if (subview == _pinResizeGrabberView) {
+            if (_pinResizeGrabberHitTestFrame().containsPoint(point) &&
+                std::fabs(subview->alpha()) >= FLT_EPSILON && !isHiddenOrHasHiddenAncestor(*subview)) {
+                hit = subview;
+            }
+        } else if (auto subviewHit = subview->hitTestWithEvent(
+                       subview->convertPointFromView(point, sharedFromThis<TKView>()), event)) {
+            hit = std::move(subviewHit);
+        }
+    }
+    return hit;
+}
+
+bool KSLayoutElementAdornmentView::pointInsideWithEvent(const Point& point,
+                                                        const std::shared_ptr<TKEvent>& event) {
+    for (const auto& subview : subviews()) {
+        if (subview != _pinResizeGrabberView &&
+            subview->pointInsideWithEvent(subview->convertPointFromView(point, sharedFromThis<TKView>()),
+                                          event)) {
+            return true;
+        }
+    }
+    return _pinResizeGrabberView && _pinResizeGrabberHitTestFrame().containsPoint(point);
+}

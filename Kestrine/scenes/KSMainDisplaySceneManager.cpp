@@ -1,0 +1,181 @@
+#include "scenes/KSMainDisplaySceneManager.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "core/KSDefaults.h"
+#include "core/Kestrine.h"
+#include "scenes/KSFaceContactExpectationManager.h"
+#include "scenes/KSSideAppState.h"
+
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSWorkspaceDefaults.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "sillwork/SWPlatform.h"
+#include "welkin/WKProcess.h"
+#include "welkin/WKSDisplay.h"
+#include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKSOpenURLAction.h"
+#include "welkin/WKSSceneSnapshotRequest.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKUIRequestDeviceOrientationAction.h"
+
+#include <utility>
+
+std::shared_ptr<KSMainDisplaySceneManager>
+KSMainDisplaySceneManager::withDisplayScreen(std::shared_ptr<WKSDisplay> display,
+                                             std::shared_ptr<TKScreen> screen) {
+    auto manager = std::make_shared<KSMainDisplaySceneManager>(std::move(display), std::move(screen));
+    const std::weak_ptr<KSMainDisplaySceneManager> weakManager = manager;
+    NotificationCenter::defaultCenter()->addObserver(weakManager,
+                                                     std::string(kAppSwitcherQuitAppNotification), nullptr,
+                                                     [weakManager](const Notification& notification) {
+                                                         if (const auto self = weakManager.lock()) {
+                                                             self->_appKilledInAppSwitcher(notification);
+                                                         }
+                                                     });
+    manager->_faceContactExpectationManager = KSFaceContactExpectationManager::withSceneManager(manager);
+    KSApplicationController::sharedInstance()->restrictionController()->addObserver(manager);
+    return manager;
+}
+
+KSMainDisplaySceneManager::KSMainDisplaySceneManager(std::shared_ptr<WKSDisplay> display,
+                                                     std::shared_ptr<TKScreen> screen)
+    : KSSceneManager(std::move(display), std::move(screen)),
+      _sideAppState(std::make_shared<KSSideAppState>(
+          KSDefaults::localDefaults()->workspaceDefaults()->sideAppState())) {}
+
+KSMainDisplaySceneManager::~KSMainDisplaySceneManager() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+    if (const auto registry = KSApplicationController::sharedInstanceIfExists()) {
+        registry->restrictionController()->removeObserver(this);
+    }
+}
+
+void KSMainDisplaySceneManager::sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(
+    const std::shared_ptr<WKSceneManager>& manager, const std::shared_ptr<WKScene>& scene,
+    std::uint64_t transactionID, bool success) {
+    KSSceneManager::sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(manager, scene, transactionID,
+                                                                            success);
+    _faceContactExpectationManager->updateFaceContactExpectation();
+}
+
+std::shared_ptr<KSSideAppState> KSMainDisplaySceneManager::sideAppState() {
+    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    bool unusable = false;
+    if (_sideAppState && _sideAppState->sideAppIdentifier() && registry) {
+        const auto application =
+            registry->applicationWithBundleIdentifier(*_sideAppState->sideAppIdentifier());
+        unusable = !application || !application->isTrellisCapable();
+    }
+    if (!_sideAppState || unusable) {
+        _sideAppState = KSSideAppState::initialState();
+    }
+    return _sideAppState;
+}
+
+void KSMainDisplaySceneManager::setSideAppState(const std::shared_ptr<KSSideAppState>& state) {
+    if (state == _sideAppState) {
+        return;
+    }
+    _sideAppState = state;
+    if (state) {
+        KSDefaults::localDefaults()->workspaceDefaults()->setSideAppState(state->serializedState());
+    }
+}
+
+void KSMainDisplaySceneManager::applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
+    const std::shared_ptr<KSApplicationRestrictionController>& controller,
+    const std::set<std::string>& /*visibleTags*/, const std::set<std::string>& /*hiddenTags*/) {
+    const std::optional<std::string>& identifier = sideAppState()->sideAppIdentifier();
+    if (identifier && controller->isApplicationIdentifierRestricted(*identifier)) {
+        setSideAppState(KSSideAppState::initialState());
+    }
+}
+
+void KSMainDisplaySceneManager::_appKilledInAppSwitcher(const Notification& notification) {
+    const Value& quit = notification.userInfo()[kAppSwitcherQuitAppBundleIdentifierKey];
+    const auto state = sideAppState();
+    if (quit.isString() && state->sideAppIdentifier() == quit.stringValue() &&
+        state->presentationStyle() == KSSideAppPresentationStyle::Pinned) {
+        setSideAppState(KSSideAppState::initialState());
+    }
+}
+
+std::int64_t KSMainDisplaySceneManager::_hostingPolicyForScene(const std::shared_ptr<WKScene>& scene) {
+    const auto& process = scene->clientProcess();
+    if (process && process->isApplicationProcess() && !process->isSystemApplicationProcess()) {
+        return 1;
+    }
+    return KSSceneManager::_hostingPolicyForScene(scene);
+}
+
+bool KSMainDisplaySceneManager::_handleActionForScene(const std::shared_ptr<WKSAction>& action,
+                                                      const std::shared_ptr<WKScene>& scene) {
+    if (const auto openURL = std::dynamic_pointer_cast<WKSOpenURLAction>(action)) {
+        const auto& process = scene->clientProcess();
+        const auto application = KSApp();
+        if (!process || !process->isSystemApplicationProcess() || !application) {
+            return false;
+        }
+        application->applicationHandleOpenURL(nullptr, openURL->url());
+        return true;
+    }
+    if (const auto orientation = std::dynamic_pointer_cast<WKUIRequestDeviceOrientationAction>(action)) {
+        return _handleDeviceOrientationRequestForScene(*orientation, *scene);
+    }
+    return KSSceneManager::_handleActionForScene(action, scene);
+}
+
+bool KSMainDisplaySceneManager::_handleDeviceOrientationRequestForScene(
+    const WKUIRequestDeviceOrientationAction& action, const WKScene& scene) {
+    if (!SWPlatform::sharedInstance()->isInternalInstall()) {
+        return true;
+    }
+    // Turning the device is the shell's to decide: another client needs the entitlement.
+    const auto& process = scene.clientProcess();
+    if (!process || (!process->isSystemApplicationProcess() &&
+                     !process->hasEntitlement(kSetDeviceOrientationEntitlement))) {
+        KSLogCommon().error(
+            "Refusing the device-orientation request of %{public}@: it lacks the entitlement %{public}@",
+            process, kSetDeviceOrientationEntitlement);
+        return true;
+    }
+    const int orientation = static_cast<int>(action.requestedOrientation());
+    if (action.shouldChangeOrientation() && orientation >= 1 && orientation <= 4) {
+        NotificationCenter::defaultCenter()->post(
+            std::string(kSetDeviceOrientationNotification), nullptr,
+            Value{{std::string(kOrientationTypeKey), Value(static_cast<std::int64_t>(orientation))},
+                  {std::string(kPersistCallbackModeKey), Value(false)}});
+    }
+    return true;
+}
+
+std::vector<std::shared_ptr<const WKSSceneSnapshotRequest>>
+KSMainDisplaySceneManager::_snapshotRequestsForApplicationSceneSettings(
+    const std::shared_ptr<KSApplication>& application, const std::shared_ptr<WKScene>& scene,
+    const std::shared_ptr<const WKSSceneSettings>& settings) {
+    auto requests =
+        KSSceneManager::_snapshotRequestsForApplicationSceneSettings(application, scene, settings);
+    if (!settings || !application || !application->isTrellisCapable()) {
+        return requests;
+    }
+    const Rect& bounds = display()->referenceBounds();
+    const auto addRequest = [&](TKInterfaceOrientation orientation) {
+        const auto full = settings->mutableCopy();
+        full->setInterfaceOrientation(orientation);
+        full->setFrame(bounds);
+        requests.push_back(std::make_shared<const WKSSceneSnapshotRequest>(full));
+    };
+    const bool fullScreen = settings->frame() == bounds;
+    if (fullScreen && TKInterfaceOrientationIsPortrait(settings->interfaceOrientation())) {
+        addRequest(TKInterfaceOrientation::LandscapeLeft);
+    } else {
+        addRequest(TKInterfaceOrientation::Portrait);
+        if (!fullScreen) {
+            addRequest(TKInterfaceOrientation::LandscapeLeft);
+        }
+    }
+    return requests;
+}

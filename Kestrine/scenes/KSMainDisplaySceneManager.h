@@ -1,0 +1,87 @@
+#pragma once
+
+#include "applications/KSApplicationRestrictionController.h"
+#include "scenes/KSSceneManager.h"
+
+#include <memory>
+
+class KSFaceContactExpectationManager;
+class KSSideAppState;
+class Notification;
+class WKUIRequestDeviceOrientationAction;
+
+// The main display's scene manager: it keeps the side application's state
+// across restarts (in the workspace preferences), lets other applications'
+// scenes be hosted, serves the actions that only the shell's own scenes (or
+// entitled clients) may send, and asks multitasking applications for
+// full-screen snapshots in both orientations; it tells the proximity sensor
+// when its frontmost scenes expect the user's face. Made by the coordinator;
+// main thread only.
+class KSMainDisplaySceneManager final : public KSSceneManager, public KSApplicationRestrictionObserver {
+public:
+    static constexpr std::string_view kAppSwitcherQuitAppNotification = "KSAppSwitcherQuitAppNotification";
+    static constexpr std::string_view kAppSwitcherQuitAppBundleIdentifierKey =
+        "KSAppSwitcherQuitAppBundleIdentifierKey";
+    // What a client other than the shell needs to turn the device.
+    static constexpr std::string_view kSetDeviceOrientationEntitlement =
+        "com.orvane.kestrine.set-device-orientation";
+    // Posted (in process, at once) to have the motion service report a device
+    // orientation: "orientationType" (1 to 4) and "persistCallbackMode" (NO).
+    static constexpr std::string_view kSetDeviceOrientationNotification =
+        "com.orvane.motion.setDeviceOrientation";
+    static constexpr std::string_view kOrientationTypeKey = "orientationType";
+    static constexpr std::string_view kPersistCallbackModeKey = "persistCallbackMode";
+
+    // A manager that observes the switcher and the restriction controller.
+    static std::shared_ptr<KSMainDisplaySceneManager> withDisplayScreen(std::shared_ptr<WKSDisplay> display,
+                                                                        std::shared_ptr<TKScreen> screen);
+    // Use withDisplayScreen.
+    KSMainDisplaySceneManager(std::shared_ptr<WKSDisplay> display, std::shared_ptr<TKScreen> screen);
+    ~KSMainDisplaySceneManager() override;
+
+    // The state held, after replacing it by the initial one (without writing
+    // the preferences) when its side application is no longer installed or
+    // cannot run beside another.
+    std::shared_ptr<KSSideAppState> sideAppState();
+    // Holds `state`; a different object that is not nullptr is also written
+    // to the workspace preferences.
+    void setSideAppState(const std::shared_ptr<KSSideAppState>& state);
+
+    // Made with the manager; it keeps the proximity sensor in step with the
+    // display's frontmost scenes.
+    const std::shared_ptr<KSFaceContactExpectationManager>& faceContactExpectationManager() const {
+        return _faceContactExpectationManager;
+    }
+
+    // After the base's handling, the face-contact expectation is evaluated again.
+    void sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(
+        const std::shared_ptr<WKSceneManager>& manager, const std::shared_ptr<WKScene>& scene,
+        std::uint64_t transactionID, bool success) override;
+
+    // A restricted side application loses its place.
+    void applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
+        const std::shared_ptr<KSApplicationRestrictionController>& controller,
+        const std::set<std::string>& visibleTags, const std::set<std::string>& hiddenTags) override;
+    // The user quit an application in the switcher.
+    void _appKilledInAppSwitcher(const Notification& notification);
+
+protected:
+    // 1 for the other applications' scenes.
+    std::int64_t _hostingPolicyForScene(const std::shared_ptr<WKScene>& scene) override;
+    // Open-URL actions from the shell's own scenes, device-orientation
+    // requests (internal installs); the rest as the base does.
+    bool _handleActionForScene(const std::shared_ptr<WKSAction>& action,
+                               const std::shared_ptr<WKScene>& scene) override;
+    // A multitasking application is also captured full screen in the other
+    // orientation (and, from a partial frame, in both).
+    std::vector<std::shared_ptr<const WKSSceneSnapshotRequest>> _snapshotRequestsForApplicationSceneSettings(
+        const std::shared_ptr<KSApplication>& application, const std::shared_ptr<WKScene>& scene,
+        const std::shared_ptr<const WKSSceneSettings>& settings) override;
+
+private:
+    bool _handleDeviceOrientationRequestForScene(const WKUIRequestDeviceOrientationAction& action,
+                                                 const WKScene& scene);
+
+    std::shared_ptr<KSSideAppState> _sideAppState;
+    std::shared_ptr<KSFaceContactExpectationManager> _faceContactExpectationManager;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+// Posted on the default notification centre before the software keyboard's
+// frame changes (it slides in, out or resizes). The user info holds, under
+// TKKeyboardFrameEndUserInfoKey, the frame it ends at in the main screen's
+// coordinates as a dictionary of "x", "y", "width" and "height", and under
+// TKKeyboardAnimationDurationUserInfoKey the duration of its move in seconds.
+// A keyboard that has slid off has its top edge at the screen's height.
+inline constexpr std::string_view TKKeyboardWillChangeFrameNotification = "TKKeyboardWillChangeFrameNotification";
+inline constexpr std::string_view TKKeyboardFrameEndUserInfoKey = "TKKeyboardFrameEndUserInfoKey";
+inline constexpr std::string_view TKKeyboardAnimationDurationUserInfoKey = "TKKeyboardAnimationDurationUserInfoKey";
