@@ -24,6 +24,7 @@
 #include "sillwork/SWFloat.h"
 #include "simulator/ResourceDirectory.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKStatusBarStyleRequest.h"
 #include "vistage/VGApplicationSnapshot.h"
 #include "vistage/VGApplicationSnapshotManifest.h"
 #include "vistage/VGApplicationSnapshotSortDescriptor.h"
@@ -923,6 +924,23 @@ std::optional<std::string> stringValue(const Value& value) {
 }
 
 } // namespace
+
+bool KSApplication::defaultStatusBarHiddenForOrientation(std::int64_t /*orientation*/) const {
+    const Value hidden = defaultValueForKeyBundleIdentifierURLSchemeOfType(KSDefaultStatusBarHiddenKey, _bundleIdentifier,
+                                                                           urlScheme(), Value::Type::Boolean);
+    return hidden.isBoolean() && hidden.boolValue();
+}
+
+std::int64_t KSApplication::defaultStatusBarStyle() const {
+    const Value style = defaultValueForKeyBundleIdentifierURLSchemeOfType(KSDefaultStatusBarStyleKey, _bundleIdentifier,
+                                                                          urlScheme(), Value::Type::Integer);
+    return style.isNumber() ? style.integerValue() : _appInfo->defaultStatusBarStyle();
+}
+
+std::shared_ptr<const TKStatusBarStyleRequest>
+KSApplication::statusBarEffectiveStyleRequestWithStyle(std::int64_t style) const {
+    return std::make_shared<const TKStatusBarStyleRequest>(style, usesLegacyStatusBar(), 0, nullptr);
+}
 
 std::optional<std::string> KSApplication::urlScheme() const {
     const Value url = objectForActivationSetting(kKSAppActivationSettingURL);

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+class TKStatusBarStyleRequest;
 class RWSApplicationDataStore;
 class VGApplicationSnapshot;
 class VGApplicationSnapshotManifest;
@@ -156,6 +157,7 @@ public:
     const std::string& displayName() const { return _appInfo->displayName(); }
     const std::string& carDisplayName() const { return _appInfo->carDisplayName(); }
     const std::vector<std::string>& tags() const { return _appInfo->tags(); }
+    int ratingRank() const { return _appInfo->ratingRank(); }
     bool suspendingUnsupported() const { return _appInfo->isAppSuspendingUnsupported(); }
     bool shouldLaunchSuspendedAlways() const { return _appInfo->alwaysLaunchesSuspended(); }
     bool behavesLikePhone() const { return _appInfo->behavesAsCaller(); }
@@ -168,6 +170,13 @@ public:
         return _appInfo->requiresPasscodeIfLaunchedBeforeFirstUnlock();
     }
     bool usesLegacyStatusBar() const { return _appInfo->isStatusBarLegacy(); }
+    // The status bar a launch starts with: hidden when the stored value
+    // "KSDefaultStatusBarHiddenKey" says so (the same in every orientation);
+    // the style stored under "KSDefaultStatusBarStyleKey", else its information's.
+    bool defaultStatusBarHiddenForOrientation(std::int64_t orientation) const;
+    std::int64_t defaultStatusBarStyle() const;
+    // The request for `style`: the legacy bar when the application uses it.
+    std::shared_ptr<const TKStatusBarStyleRequest> statusBarEffectiveStyleRequestWithStyle(std::int64_t style) const;
     const Value& _searchDomainLaunchInfo() const { return _appInfo->searchDomainLaunchInfo(); }
     bool _prefersSavedSnapshots() const { return _appInfo->prefersSavedSnapshots(); }
     bool _disablesClassicMode() const { return _appInfo->disablesClassicMode(); }
@@ -176,6 +185,8 @@ public:
 
     // Derived facts.
     bool hasHiddenTag() const;
+    // It may run side by side with another application: it does not want full screen.
+    bool isTrellisCapable() const { return !_appInfo->wantsFullScreen(); }
     // The web-application record answers YES.
     virtual bool isWebApplication() const { return false; }
     bool isSetup() const;

@@ -1,0 +1,8 @@
+#include "animations/KSAnimationUtilities.h"
+
+#include "toolkit/TKMediaTimingFunction.h"
+
+std::shared_ptr<const TKMediaTimingFunction> KSAnimationUtilities::timingFunctionForPushAndPop() {
+    // The control points are single-precision values.
+    return TKMediaTimingFunction::functionWithControlPoints(0.22368f, 0.002045f, 0.55342f, 0.95297f);
+}

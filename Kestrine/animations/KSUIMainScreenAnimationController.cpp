@@ -1,0 +1,89 @@
+#include "animations/KSUIMainScreenAnimationController.h"
+
+#include "banners/KSBannerController.h"
+#include "banners/KSBulletinWindowController.h"
+#include "core/KSUIController.h"
+#include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSIconController.h"
+#include "sillwork/SWUIAnimationFactory.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSWorkspaceApplication.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int64_t kDismissReasonFromBanner = 1;
+constexpr std::int64_t kDismissReasonTransition = 3;
+
+std::shared_ptr<KSWorkspaceApplication>
+primaryOrAny(const std::vector<std::shared_ptr<KSWorkspaceApplication>>& applications) {
+    const auto primary = std::find_if(applications.begin(), applications.end(), [](const auto& application) {
+        return application->layoutRole() == KSLayoutRole::Primary;
+    });
+    if (primary != applications.end()) {
+        return *primary;
+    }
+    return applications.empty() ? nullptr : applications.front();
+}
+
+} // namespace
+
+KSUIMainScreenAnimationController::KSUIMainScreenAnimationController(
+    std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest)
+    : KSUIWorkspaceAnimationController(std::move(transitionRequest)) {}
+
+std::shared_ptr<KSWorkspaceApplication> KSUIMainScreenAnimationController::activatingApp() const {
+    return primaryOrAny(activatingApps());
+}
+
+std::shared_ptr<KSWorkspaceApplication> KSUIMainScreenAnimationController::deactivatingApp() const {
+    return primaryOrAny(deactivatingApps());
+}
+
+std::shared_ptr<TKWindow> KSUIMainScreenAnimationController::_getTransitionWindow() const {
+    // The home UI is made during start-up; an animation never makes it.
+    const auto controller = KSUIController::sharedInstanceIfExists();
+    return controller ? controller->window() : nullptr;
+}
+
+void KSUIMainScreenAnimationController::_begin() {
+    KSBulletinWindowController::sharedInstance()->setBusyForReason(true, _animationIdentifier());
+    if (_willAnimate()) {
+        const auto wallpaper = KSWallpaperController::sharedInstance();
+        wallpaper->suspendColorSamplingForReason(_animationIdentifier());
+        wallpaper->beginRequiringWithReason(_animationIdentifier());
+    }
+    KSUIWorkspaceAnimationController::_begin();
+}
+
+void KSUIMainScreenAnimationController::__startAnimation() {
+    KSUIWorkspaceAnimationController::__startAnimation();
+    if (_shouldDismissBanner()) {
+        _dismissBannerAnimated(true);
+    }
+}
+
+void KSUIMainScreenAnimationController::_dismissBannerAnimated(bool animated) {
+    const auto application = activatingApp();
+    const bool fromBanner = application && application->boolForActivationSetting(kKSAppActivationSettingFromBanner);
+    if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
+        banners->dismissBannerWithAnimationReasonForceEvenIfBusy(
+            animated, fromBanner ? kDismissReasonFromBanner : kDismissReasonTransition, true);
+    }
+}
+
+void KSUIMainScreenAnimationController::_cleanupAnimation() {
+    KSBulletinWindowController::sharedInstance()->setBusyForReason(false, _animationIdentifier());
+    _removeWallpaperAnimationPriorityWithFactory(
+        SWUIAnimationFactory::factoryWithDuration(kWallpaperAnimationPriorityRemovalDuration));
+    // Given back whether or not begin took them: releasing what is not held changes nothing.
+    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+        wallpaper->resumeColorSamplingForReason(_animationIdentifier());
+        wallpaper->endRequiringWithReason(_animationIdentifier());
+    }
+    if (const auto icons = KSIconController::sharedInstanceIfExists()) {
+        icons->clearHighlightedIcon();
+    }
+}

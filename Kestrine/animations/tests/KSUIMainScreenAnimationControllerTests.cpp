@@ -1,0 +1,234 @@
+#include "animations/KSUIBlockAnimationController.h"
+#include "animations/KSUIMainScreenAnimationController.h"
+#include "animations/KSUIStaticAnimationController.h"
+#include "animations/KSZoomView.h"
+#include "banners/KSBannerController.h"
+#include "banners/KSBulletinWindowController.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSLeafIcon.h"
+#include "search/KSViewControllerTransitionContext.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKSceneHostManager.h"
+#include "welkin/tests/WKSceneTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kNotes = "com.example.notes";
+const std::string kMaps = "com.example.maps";
+
+// Counts what its observers hear.
+class CountingObserver : public KSUIAnimationControllerObserver {
+public:
+    void animationControllerDidFinishAnimation(const std::shared_ptr<KSUIAnimationController>&) override {
+        ++finished;
+    }
+    int finished = 0;
+};
+
+// A main-screen animation that runs until told to end, with the answers a test sets.
+class PendingMainScreenAnimation : public KSUIMainScreenAnimationController {
+public:
+    using KSUIMainScreenAnimationController::KSUIMainScreenAnimationController;
+    bool willAnimate = true;
+    bool shouldDismissBanner = true;
+
+protected:
+    void _startAnimation() override {}
+    bool _willAnimate() const override { return willAnimate; }
+    bool _shouldDismissBanner() const override { return shouldDismissBanner; }
+};
+
+class KSUIMainScreenAnimationControllerTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        using KSWorkspaceTestingApplications::application;
+        KSWorkspaceTestingApplications::install({application(kNotes), application(kMaps)}, false);
+        KSMainWorkspace::start();
+        request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
+    }
+
+    std::shared_ptr<KSWorkspaceApplication> activate(const std::string& bundleIdentifier, KSLayoutRole role) {
+        auto entity = KSWorkspaceApplication::entityForApplication(
+            KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier));
+        request->applicationContext()->setApplicationForLayoutRole(entity, role);
+        return request->applicationContext()->applicationForLayoutRole(role);
+    }
+
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> request;
+};
+
+} // namespace
+
+TEST_F(KSUIMainScreenAnimationControllerTests, HoldsTheBulletinWindowAndWallpaperWhileItRunsAndGivesThemBack) {
+    struct Case {
+        bool willAnimate;
+        bool holdsWallpaper;
+    };
+    for (const Case& test : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(test.willAnimate);
+        KSIconController::sharedInstance()->setHighlightedIcon(std::make_shared<KSLeafIcon>(kNotes, kNotes));
+        auto animation = std::make_shared<PendingMainScreenAnimation>(request);
+        animation->willAnimate = test.willAnimate;
+        const std::string reason = animation->_animationIdentifier();
+        const auto bulletins = KSBulletinWindowController::sharedInstance();
+        const auto wallpaper = KSWallpaperController::sharedInstance();
+
+        animation->begin();
+        EXPECT_EQ(bulletins->busyReasons(), std::set<std::string>{reason});
+        EXPECT_EQ(wallpaper->isWallpaperRequired(), test.holdsWallpaper);
+        EXPECT_EQ(wallpaper->isColorSamplingSuspended(), test.holdsWallpaper);
+
+        animation->_noteAnimationDidFinish();
+        RunLoop::runUntilIdle();
+        ASSERT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+        EXPECT_FALSE(bulletins->isBusy());
+        EXPECT_FALSE(wallpaper->isWallpaperRequired());
+        EXPECT_FALSE(wallpaper->isColorSamplingSuspended());
+        EXPECT_EQ(KSIconController::sharedInstance()->highlightedIcon(), nullptr);
+    }
+}
+
+TEST_F(KSUIMainScreenAnimationControllerTests, StartingDismissesABusyBannerForWhereTheApplicationCameFrom) {
+    struct Case {
+        const char* name;
+        bool fromBanner;
+        bool shouldDismissBanner;
+        std::optional<std::int64_t> reason;
+    };
+    const std::vector<Case> cases = {
+        {"opened from a banner", true, true, 1},
+        {"opened otherwise", false, true, 3},
+        {"banners left alone", true, false, std::nullopt},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto banners = KSBannerController::sharedInstance();
+        banners->_noteBannerShownModalBusy(false, true);
+        auto app = activate(kNotes, KSLayoutRole::Primary);
+        app->setFlagForActivationSetting(SWSettingFlagForBool(test.fromBanner), kKSAppActivationSettingFromBanner);
+        auto animation = std::make_shared<PendingMainScreenAnimation>(request);
+        animation->shouldDismissBanner = test.shouldDismissBanner;
+
+        animation->begin();
+        EXPECT_EQ(banners->isShowingBanner(), !test.reason.has_value());
+        if (test.reason) {
+            EXPECT_EQ(banners->lastDismissReason(), test.reason);
+        }
+        animation->_noteAnimationDidFinish();
+        RunLoop::runUntilIdle();
+    }
+}
+
+TEST_F(KSUIMainScreenAnimationControllerTests, TheActivatingApplicationIsTheOneInThePrimaryRole) {
+    activate(kMaps, KSLayoutRole::Side);
+    const auto primary = activate(kNotes, KSLayoutRole::Primary);
+    auto animation = std::make_shared<PendingMainScreenAnimation>(request);
+    ASSERT_EQ(animation->activatingApps().size(), 2u);
+    EXPECT_EQ(animation->activatingApp(), primary);
+    EXPECT_EQ(animation->deactivatingApp(), nullptr);
+    EXPECT_EQ(animation->transitionRequest(), request);
+    EXPECT_THROW(PendingMainScreenAnimation(nullptr), InternalInconsistencyException);
+}
+
+TEST_F(KSUIMainScreenAnimationControllerTests, ABlockAnimationRunsItsBlockOnceAndEndsAsItReports) {
+    for (const bool finished : {true, false}) {
+        SCOPED_TRACE(finished);
+        int runs = 0;
+        std::function<void(bool)> complete;
+        auto animation = std::make_shared<KSUIBlockAnimationController>(
+            request, nullptr,
+            [&](const std::shared_ptr<KSWorkspaceTransitionRequest>& given,
+                const std::shared_ptr<const SWAnimationSettings>& settings, std::function<void(bool)> completion) {
+                ++runs;
+                EXPECT_EQ(given, request);
+                EXPECT_EQ(settings->duration(), 0);
+                complete = std::move(completion);
+            });
+        auto observer = std::make_shared<CountingObserver>();
+        animation->addObserver(observer);
+
+        animation->begin();
+        ASSERT_EQ(runs, 1);
+        EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::Running);
+        complete(finished);
+        RunLoop::runUntilIdle();
+
+        EXPECT_TRUE(animation->isComplete());
+        EXPECT_FALSE(animation->transitionWasCancelled());
+        EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+        EXPECT_EQ(observer->finished, 1);
+        EXPECT_EQ(runs, 1);
+    }
+}
+
+TEST_F(KSUIMainScreenAnimationControllerTests, ABlockAnimationStartedAgainWithoutItsBlockFails) {
+    std::function<void(bool)> complete;
+    auto animation = std::make_shared<KSUIBlockAnimationController>(
+        request, SWAnimationSettings::settingsWithDuration(0.3),
+        [&](const auto&, const auto&, std::function<void(bool)> completion) { complete = std::move(completion); });
+    EXPECT_EQ(animation->animationSettings()->duration(), 0.3);
+    animation->begin();
+    animation->_startAnimation();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(animation->isComplete());
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+    // The first run's late report changes nothing.
+    complete(true);
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+
+    EXPECT_THROW(KSUIBlockAnimationController(request, nullptr, nullptr), InternalInconsistencyException);
+}
+
+TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAndHostsTheSceneUntilItsOwnerEndsIt) {
+    EXPECT_THROW(KSUIStaticAnimationController{request}, InternalInconsistencyException);
+    const auto app = activate(kNotes, KSLayoutRole::Primary);
+    const auto application = app->application();
+    application->_setActivationState(KSApplicationActivationState::NotRunning);
+    auto animation = std::make_shared<KSUIStaticAnimationController>(request);
+    auto observer = std::make_shared<CountingObserver>();
+    animation->addObserver(observer);
+    const std::string requester = animation->_animationIdentifier();
+
+    animation->begin();
+    RunLoop::advance(5);
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::Waiting);
+    EXPECT_FALSE(animation->isComplete());
+    ASSERT_NE(animation->staticAppView(), nullptr);
+    EXPECT_EQ(animation->staticAppView()->superview(), animation->containerView());
+    EXPECT_EQ(animation->hostView(), nullptr);
+    EXPECT_EQ(KSBulletinWindowController::sharedInstance()->busyReasons(), std::set<std::string>{requester});
+
+    // Once the application activates its scene is hosted, hidden behind the picture.
+    const auto scene = WKSceneTesting::createScene(WKSceneTesting::launchApplication(kNotes), application->mainSceneID());
+    application->_setActivationState(KSApplicationActivationState::Activating);
+    ASSERT_NE(animation->hostView(), nullptr);
+    EXPECT_TRUE(animation->hostView()->isHidden());
+    EXPECT_EQ(animation->hostView()->superview(), animation->containerView());
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::Waiting);
+
+    animation->interrupt();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_EQ(observer->finished, 1);
+    EXPECT_EQ(animation->hostView(), nullptr);
+    EXPECT_EQ(animation->staticAppView(), nullptr);
+    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->isBusy());
+    EXPECT_THROW(animation->_startAnimation(), InternalInconsistencyException);
+}
