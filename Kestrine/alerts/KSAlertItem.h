@@ -1,0 +1,97 @@
+#pragma once
+
+#include "alerts/KSAlertItemDeactivateReason.h"
+#include "foundation/Object.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+// The base of every modal alert item. The alert-item controller queues an
+// item, asks it the policy questions below, hands it to a presenter and sends
+// it the activation and take-down notices; kinds override the questions and
+// hooks. An item equals only itself. Main thread only.
+class KSAlertItem : public Object {
+public:
+    // Hands `alertItem` to the shared alert-item controller.
+    static void activateAlertItem(const std::shared_ptr<KSAlertItem>& alertItem);
+
+    // --- Policy
+    virtual bool behavesSuperModally() const { return false; }
+    virtual bool ignoreIfAlreadyDisplaying() const { return false; }
+    virtual bool allowInSetup() const { return _allowInSetup; }
+    void setAllowInSetup(bool allow) { _allowInSetup = allow; }
+    virtual bool pendInSetupIfNotAllowed() const { return _pendInSetupIfNotAllowed; }
+    void setPendInSetupIfNotAllowed(bool pend) { _pendInSetupIfNotAllowed = pend; }
+    virtual bool allowInLoginWindow() const { return false; }
+    virtual bool pendWhileKeyBagLocked() const { return _pendWhileKeyBagLocked; }
+    void setPendWhileKeyBagLocked(bool pend) { _pendWhileKeyBagLocked = pend; }
+    // True once the item has been shown.
+    bool _didEverActivate() const { return _everActivated; }
+    virtual bool shouldShowInEmergencyCall() const { return false; }
+    // The applications over which alone the item may show; none: over any.
+    const std::optional<std::set<std::string>>& allowedBundleIDs() const { return _allowedBundleIDs; }
+    void setAllowedBundleIDs(std::optional<std::set<std::string>> bundleIDs) { _allowedBundleIDs = std::move(bundleIDs); }
+    bool allowInCar() const { return _allowInCar; }
+    void setAllowInCar(bool allow) { _allowInCar = allow; }
+    bool allowMessageInCar() const { return _allowMessageInCar; }
+    void setAllowMessageInCar(bool allow) { _allowMessageInCar = allow; }
+
+    // --- Presenter and lock
+    virtual bool shouldShowInLockScreen() const { return true; }
+    virtual bool forcesModalAlertAppearance() const { return false; }
+    virtual bool reappearsAfterLock() const { return false; }
+    virtual bool reappearsAfterUnlock() const { return false; }
+
+    // --- While shown
+    virtual bool allowMenuButtonDismissal() const { return true; }
+    virtual bool _preventLockOver() const { return false; }
+    virtual bool undimsScreen() const { return true; }
+    virtual bool unlocksScreen() const { return false; }
+    virtual bool dismissesOverlaysOnLockScreen() const { return false; }
+
+    // Text for log lines: the class name and address.
+    virtual std::string _publicDescription() const;
+
+    // --- Notices from the alert-item controller
+    virtual void willActivate() {}
+    // Marks the item as shown.
+    virtual void didActivate();
+    virtual void didFailToActivate() {}
+    virtual void willDeactivateForReason(KSAlertItemDeactivateReason) {}
+    virtual void didDeactivateForReason(KSAlertItemDeactivateReason) {}
+    virtual void _deactivationCompleted() {}
+    // Plays the item's presentation sound (through `_playPresentationSound`).
+    void playPresentationSound() { _playPresentationSound(); }
+    virtual void _noteVolumeOrLockPressed() {}
+
+    // --- Hooks of the kinds
+    virtual bool dismissOnLock() const { return false; }
+    virtual void performUnlockAction() {}
+    virtual bool allowLockScreenDismissal() const { return true; }
+    virtual std::string lockLabel() const { return {}; }
+    virtual std::string shortLockLabel() const { return {}; }
+    virtual void _playPresentationSound() {}
+
+    // --- Calls of the kinds: afterwards the item is neither queued nor shown
+    void deactivate();
+    // The user answered through one of the item's buttons.
+    void deactivateForButton() { deactivate(); }
+
+    const std::string& iconImagePath() const { return _iconImagePath; }
+    void setIconImagePath(std::string path) { _iconImagePath = std::move(path); }
+    const std::string& attachmentImagePath() const { return _attachmentImagePath; }
+    void setAttachmentImagePath(std::string path) { _attachmentImagePath = std::move(path); }
+
+private:
+    bool _allowInSetup = false;
+    bool _pendInSetupIfNotAllowed = false;
+    bool _pendWhileKeyBagLocked = false;
+    bool _allowInCar = false;
+    bool _allowMessageInCar = false;
+    bool _everActivated = false;
+    std::optional<std::set<std::string>> _allowedBundleIDs;
+    std::string _iconImagePath;
+    std::string _attachmentImagePath;
+};
