@@ -1,6 +1,7 @@
 #include "banners/KSBannerController.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 
 std::shared_ptr<KSBannerController> KSBannerController::sharedInstance() {
@@ -10,4 +11,24 @@ std::shared_ptr<KSBannerController> KSBannerController::sharedInstance() {
 
 std::shared_ptr<KSBannerController> KSBannerController::sharedInstanceIfExists() {
     return SharedInstance<KSBannerController>::ifExists();
+}
+
+void KSBannerController::_noteBannerShownModalBusy(bool modal, bool busy) {
+    KS_ASSERT_MAIN_THREAD();
+    _showingBanner = true;
+    _modal = modal;
+    _busy = busy;
+}
+
+void KSBannerController::dismissBannerWithAnimationReasonForceEvenIfBusy(bool, std::int64_t reason,
+                                                                        bool forceEvenIfBusy) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_showingBanner || (_busy && !forceEvenIfBusy)) {
+        return;
+    }
+    NotificationCenter::defaultCenter()->post(kWillDismissBulletinNotification, sharedFromThis<KSBannerController>());
+    _showingBanner = false;
+    _modal = false;
+    _busy = false;
+    _lastDismissReason = reason;
 }

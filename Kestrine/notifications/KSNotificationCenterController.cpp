@@ -1,0 +1,8 @@
+#include "notifications/KSNotificationCenterController.h"
+
+#include "foundation/SingletonRegistry.h"
+
+std::shared_ptr<KSNotificationCenterController> KSNotificationCenterController::sharedInstance() {
+    return SharedInstance<KSNotificationCenterController>::get(
+        [] { return std::make_shared<KSNotificationCenterController>(); });
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "lock/KSLockScreenManager.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
+
+#include "foundation/Value.h"
+#include "usernotifications/NCNotificationRequest.h"
+
+#include <string>
+
+// Locks the UI the way start-up allows it.
+inline void KSNotificationsTestLockUI() {
+    KSWorkspaceNoteSystemBootComplete();
+    const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+    lockScreenManager->_noteStartupTransitionWillBegin();
+    lockScreenManager->_noteStartupTransitionDidBegin();
+    lockScreenManager->lockUIFromSourceWithOptions(1, Value::Dictionary());
+}
+
+// A request with a system sound, for the given destinations.
+inline NCMutableNotificationRequest KSNotificationsTestRequest(const std::string& identifier,
+                                                               std::set<std::string> destinations = {}) {
+    NCMutableNotificationRequest request;
+    request.notificationIdentifier = identifier;
+    request.sectionIdentifier = "com.example.mail";
+    NCNotificationSound sound;
+    sound.systemSoundID = 1007;
+    request.sound = sound;
+    request.requestDestinations = std::move(destinations);
+    return request;
+}

@@ -1,0 +1,84 @@
+#include "tidings/TDBulletinServer.h"
+
+#include "foundation/SingletonRegistry.h"
+#include "tidings/TDObserver.h"
+
+#include <algorithm>
+
+std::shared_ptr<TDBulletinServer> TDBulletinServer::sharedInstance() {
+    return SharedInstance<TDBulletinServer>::get([] { return std::make_shared<TDBulletinServer>(); });
+}
+
+std::shared_ptr<TDBulletinServer> TDBulletinServer::sharedInstanceIfExists() {
+    return SharedInstance<TDBulletinServer>::ifExists();
+}
+
+void TDBulletinServer::setAlertBehaviorOverrides(std::uint64_t overrides) {
+    _alertBehaviorOverrides = overrides;
+    deliver(TDObserverFeedSettings, [overrides](TDObserver& observer, TDObserverDelegate& delegate) {
+        delegate.observerNoteAlertBehaviorOverridesChanged(observer, overrides);
+    });
+}
+
+void TDBulletinServer::setAlertBehaviorOverrideState(std::uint64_t state) {
+    _alertBehaviorOverrideState = state;
+    deliver(TDObserverFeedSettings, [state](TDObserver& observer, TDObserverDelegate& delegate) {
+        delegate.observerNoteAlertBehaviorOverrideStateChanged(observer, state);
+    });
+}
+
+void TDBulletinServer::setSectionOrderRule(std::int64_t rule) {
+    _sectionOrderRule = rule;
+    deliver(TDObserverFeedSettings, [rule](TDObserver& observer, TDObserverDelegate& delegate) {
+        delegate.observerUpdateSectionOrderRule(observer, rule);
+    });
+}
+
+void TDBulletinServer::setSectionOrder(std::vector<std::string> order) {
+    _sectionOrder = std::move(order);
+    deliver(TDObserverFeedSettings, [this](TDObserver& observer, TDObserverDelegate& delegate) {
+        delegate.observerUpdateSectionOrder(observer, _sectionOrder);
+    });
+}
+
+void TDBulletinServer::noteSectionInfoChanged(const std::string& sectionID) {
+    deliver(TDObserverFeedSettings, [&sectionID](TDObserver& observer, TDObserverDelegate& delegate) {
+        delegate.observerUpdateSectionInfo(observer, sectionID);
+    });
+}
+
+void TDBulletinServer::setConnected(bool connected) {
+    _connected = connected;
+    deliver(~TDObserverFeedNone, [connected](TDObserver& observer, TDObserverDelegate& delegate) {
+        delegate.observerNoteServerConnectionStateChanged(observer, connected);
+    });
+}
+
+void TDBulletinServer::addObserver(const std::shared_ptr<TDObserver>& observer) {
+    auto known = std::find_if(_observers.begin(), _observers.end(),
+                              [&](const std::weak_ptr<TDObserver>& o) { return o.lock() == observer; });
+    if (known == _observers.end()) {
+        _observers.push_back(observer);
+    }
+}
+
+void TDBulletinServer::removeObserver(const TDObserver* observer) {
+    std::erase_if(_observers, [&](const std::weak_ptr<TDObserver>& o) {
+        auto strong = o.lock();
+        return !strong || strong.get() == observer;
+    });
+}
+
+void TDBulletinServer::deliver(std::uint64_t feed, const std::function<void(TDObserver&, TDObserverDelegate&)>& call) {
+    // A snapshot: observers may come and go while they are told.
+    auto observers = _observers;
+    for (const auto& weak : observers) {
+        auto observer = weak.lock();
+        if (!observer || !observer->wantsFeed(feed)) {
+            continue;
+        }
+        if (auto delegate = observer->delegate().lock()) {
+            call(*observer, *delegate);
+        }
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TDObserver;
+class TDObserverDelegate;
+
+// The bulletin server of the shell's process: it keeps the settings that
+// observers follow and tells every observer on the matching feed when they
+// change. A registry singleton; main thread only.
+class TDBulletinServer final : public Object {
+public:
+    static std::shared_ptr<TDBulletinServer> sharedInstance();
+    static std::shared_ptr<TDBulletinServer> sharedInstanceIfExists();
+
+    // Alert-behaviour overrides: 1 when quiet mode is enabled.
+    std::uint64_t alertBehaviorOverrides() const { return _alertBehaviorOverrides; }
+    void setAlertBehaviorOverrides(std::uint64_t overrides);
+    // The override state: 2 while quiet mode is in force.
+    std::uint64_t alertBehaviorOverrideState() const { return _alertBehaviorOverrideState; }
+    void setAlertBehaviorOverrideState(std::uint64_t state);
+    std::int64_t sectionOrderRule() const { return _sectionOrderRule; }
+    void setSectionOrderRule(std::int64_t rule);
+    const std::vector<std::string>& sectionOrder() const { return _sectionOrder; }
+    void setSectionOrder(std::vector<std::string> order);
+    // A section's settings changed.
+    void noteSectionInfoChanged(const std::string& sectionID);
+    bool isConnected() const { return _connected; }
+    // Observers hear of every change of the connection.
+    void setConnected(bool connected);
+
+    void addObserver(const std::shared_ptr<TDObserver>& observer);
+    void removeObserver(const TDObserver* observer);
+
+private:
+    // Calls `call` with the delegate of every observer on `feed`.
+    void deliver(std::uint64_t feed, const std::function<void(TDObserver&, TDObserverDelegate&)>& call);
+
+    std::uint64_t _alertBehaviorOverrides = 0;
+    std::uint64_t _alertBehaviorOverrideState = 0;
+    std::int64_t _sectionOrderRule = 0;
+    std::vector<std::string> _sectionOrder;
+    bool _connected = true;
+    std::vector<std::weak_ptr<TDObserver>> _observers;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TDObserver;
+
+// Feeds an observer may ask for (a bit set). Settings (alert-behaviour
+// overrides, section order and section info) come on the settings feed.
+inline constexpr std::uint64_t TDObserverFeedNone = 0;
+inline constexpr std::uint64_t TDObserverFeedLockScreen = 1 << 0;
+inline constexpr std::uint64_t TDObserverFeedSettings = 1 << 8;
+
+// What a bulletin observer's delegate hears; every call is optional. Main thread.
+class TDObserverDelegate {
+public:
+    virtual ~TDObserverDelegate() = default;
+    virtual void observerNoteAlertBehaviorOverridesChanged(TDObserver&, std::uint64_t) {}
+    virtual void observerNoteAlertBehaviorOverrideStateChanged(TDObserver&, std::uint64_t) {}
+    virtual void observerNoteServerConnectionStateChanged(TDObserver&, bool) {}
+    virtual void observerUpdateSectionOrderRule(TDObserver&, std::int64_t) {}
+    virtual void observerUpdateSectionOrder(TDObserver&, const std::vector<std::string>&) {}
+    virtual void observerUpdateSectionInfo(TDObserver&, const std::string&) {}
+};
+
+// A client of the bulletin server. It delivers nothing until it is given a
+// feed, and nothing after `invalidate`. Made with std::make_shared; main thread.
+class TDObserver final : public Object {
+public:
+    TDObserver();
+    ~TDObserver() override;
+
+    std::weak_ptr<TDObserverDelegate> delegate() const { return _delegate; }
+    void setDelegate(std::weak_ptr<TDObserverDelegate> delegate) { _delegate = std::move(delegate); }
+    std::uint64_t observerFeed() const { return _feed; }
+    void setObserverFeed(std::uint64_t feed);
+    void invalidate();
+    bool isValid() const { return _valid; }
+
+    // The completions run at once, with the server's current value.
+    void getAlertBehaviorOverridesWithCompletion(const std::function<void(std::uint64_t)>& completion) const;
+    void getSectionOrderRuleWithCompletion(const std::function<void(std::int64_t)>& completion) const;
+
+    // Called by the server.
+    bool wantsFeed(std::uint64_t feed) const { return _valid && (_feed & feed) != 0; }
+
+private:
+    std::weak_ptr<TDObserverDelegate> _delegate;
+    std::uint64_t _feed = TDObserverFeedNone;
+    bool _valid = true;
+};

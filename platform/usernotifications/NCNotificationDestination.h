@@ -1,0 +1,52 @@
+#pragma once
+
+#include "usernotifications/NCNotificationRequest.h"
+
+#include <memory>
+#include <string>
+
+class NCNotificationDestination;
+
+// The identifiers of the system's destinations; only their equality matters.
+inline constexpr const char* NCNotificationDestinationBanner = "NCNotificationDestinationBanner";
+inline constexpr const char* NCNotificationDestinationLockScreen = "NCNotificationDestinationLockScreen";
+inline constexpr const char* NCNotificationDestinationNotificationCenter = "NCNotificationDestinationNotificationCenter";
+inline constexpr const char* NCNotificationDestinationCarPlay = "NCNotificationDestinationCar";
+
+// What a destination tells the dispatcher it is registered with.
+class NCNotificationDestinationDelegate {
+public:
+    virtual ~NCNotificationDestinationDelegate() = default;
+
+    // The destination takes requests again: held ones are offered now.
+    virtual void destinationDidBecomeReadyToReceiveNotifications(NCNotificationDestination& destination) = 0;
+    // The destination showed the request to the user (a banner came up).
+    virtual void destinationDidPresentNotificationRequest(NCNotificationDestination& destination,
+                                                          const NCNotificationRequestRef& request) = 0;
+    // The user cleared the request in the destination.
+    virtual void destinationRequestsClearingNotificationRequest(NCNotificationDestination& destination,
+                                                                const NCNotificationRequestRef& request) = 0;
+};
+
+// A place where notifications show. Called on the main thread.
+class NCNotificationDestination {
+public:
+    virtual ~NCNotificationDestination() = default;
+
+    virtual std::string identifier() const = 0;
+    virtual bool canReceiveNotificationRequest(const NCNotificationRequestRef& request) const = 0;
+    // Whether requests are taken now; while not, the dispatcher holds them.
+    virtual bool isReadyToReceive() const { return true; }
+    // Whether requests delivered here must not alert.
+    virtual bool suppressAlerts() const { return false; }
+
+    virtual void postNotificationRequest(const NCNotificationRequestRef& request) = 0;
+    virtual void modifyNotificationRequest(const NCNotificationRequestRef& request) = 0;
+    virtual void withdrawNotificationRequest(const NCNotificationRequestRef& request) = 0;
+
+    std::weak_ptr<NCNotificationDestinationDelegate> delegate() const { return _delegate; }
+    void setDelegate(std::weak_ptr<NCNotificationDestinationDelegate> delegate) { _delegate = std::move(delegate); }
+
+private:
+    std::weak_ptr<NCNotificationDestinationDelegate> _delegate;
+};

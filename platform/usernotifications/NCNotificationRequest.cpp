@@ -1,0 +1,43 @@
+#include "usernotifications/NCNotificationRequest.h"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <functional>
+
+std::shared_ptr<const NCNotificationRequest> NCNotificationRequest::withMutableRequest(
+    NCMutableNotificationRequest request) {
+    return std::make_shared<const NCNotificationRequest>(std::move(request));
+}
+
+bool NCNotificationRequest::operator==(const NCNotificationRequest& other) const {
+    return _fields.notificationIdentifier == other._fields.notificationIdentifier &&
+           _fields.sectionIdentifier == other._fields.sectionIdentifier && _fields.content == other._fields.content &&
+           _fields.sound == other._fields.sound && _fields.options == other._fields.options &&
+           _fields.requestDestinations == other._fields.requestDestinations &&
+           _fields.context == other._fields.context;
+}
+
+bool NCNotificationRequest::isEqual(const Object& other) const {
+    auto request = dynamic_cast<const NCNotificationRequest*>(&other);
+    return request && *this == *request;
+}
+
+std::size_t NCNotificationRequest::hash() const {
+    return std::hash<std::string>{}(_fields.notificationIdentifier) ^
+           (std::hash<std::string>{}(_fields.sectionIdentifier) << 1);
+}
+
+std::string NCNotificationRequest::description() const {
+    return fmt::format("<NCNotificationRequest: {}; section: {}>", NCLogDigest(_fields.notificationIdentifier),
+                       _fields.sectionIdentifier);
+}
+
+std::string NCLogDigest(const std::string& notificationIdentifier) {
+    // FNV-1a: stable across runs, so one request can be followed through the log.
+    std::uint32_t digest = 2166136261u;
+    for (unsigned char c : notificationIdentifier) {
+        digest = (digest ^ c) * 16777619u;
+    }
+    return fmt::format("{:08X}", digest);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "foundation/Object.h"
+#include "foundation/Value.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+// The visible texts of a notification.
+struct NCNotificationContent {
+    std::string title;
+    std::string subtitle;
+    std::string message;
+    bool operator==(const NCNotificationContent&) const = default;
+};
+
+// The sound a notification plays when it alerts.
+struct NCNotificationSound {
+    enum class Type : std::int64_t { SystemSound = 0, Ringtone = 1, ToneAlert = 2, Song = 3 };
+    Type soundType = Type::SystemSound;
+    std::uint32_t systemSoundID = 0;
+    // A system sound's or a song's file.
+    std::optional<std::string> songPath;
+    std::int64_t soundBehavior = 0;
+    Value vibrationPattern;
+    std::optional<std::string> ringtoneName;
+    bool isRepeating = false;
+    // Seconds; 0 for no limit.
+    double maxDuration = 0;
+    Value controllerAttributes;
+    Value alertConfiguration;
+    bool operator==(const NCNotificationSound&) const = default;
+};
+
+// How a notification alerts.
+struct NCNotificationOptions {
+    bool canPlaySound = true;
+    bool overridesQuietMode = false;
+    bool alertsWhenLocked = true;
+    bool canTurnOnDisplay = true;
+    // Wake the screen even when it may be in a pocket.
+    bool overridesPocketMode = false;
+    // Showing the request restarts the idle timer.
+    bool preventsAutomaticLock = false;
+    // Whether a home or lock button press while locked may stop its sound.
+    bool silencedByMenuButtonPress = true;
+    // How many times the request alerts again while the device stays locked.
+    unsigned realertCount = 0;
+    bool operator==(const NCNotificationOptions&) const = default;
+};
+
+// The mutable form of a notification request.
+struct NCMutableNotificationRequest {
+    std::string notificationIdentifier;
+    std::string sectionIdentifier;
+    NCNotificationContent content;
+    // Absent when the request plays no sound.
+    std::optional<NCNotificationSound> sound;
+    NCNotificationOptions options;
+    // The identifiers of the destinations the request asks for.
+    std::set<std::string> requestDestinations;
+    // Source-specific data (a dictionary).
+    Value context;
+};
+
+// A notification request: an immutable record that compares by value.
+class NCNotificationRequest final : public Object {
+public:
+    static std::shared_ptr<const NCNotificationRequest> withMutableRequest(NCMutableNotificationRequest request);
+
+    const std::string& notificationIdentifier() const { return _fields.notificationIdentifier; }
+    const std::string& sectionIdentifier() const { return _fields.sectionIdentifier; }
+    const NCNotificationContent& content() const { return _fields.content; }
+    const std::optional<NCNotificationSound>& sound() const { return _fields.sound; }
+    const NCNotificationOptions& options() const { return _fields.options; }
+    const std::set<std::string>& requestDestinations() const { return _fields.requestDestinations; }
+    const Value& context() const { return _fields.context; }
+    NCMutableNotificationRequest mutableCopy() const { return _fields; }
+
+    bool operator==(const NCNotificationRequest& other) const;
+    bool isEqual(const Object& other) const override;
+    std::size_t hash() const override;
+    std::string description() const override;
+
+    explicit NCNotificationRequest(NCMutableNotificationRequest fields) : _fields(std::move(fields)) {}
+
+private:
+    NCMutableNotificationRequest _fields;
+};
+
+using NCNotificationRequestRef = std::shared_ptr<const NCNotificationRequest>;
+
+// The short, stable digest of a notification identifier that log lines carry
+// in place of the identifier itself.
+std::string NCLogDigest(const std::string& notificationIdentifier);
