@@ -1,32 +1,51 @@
 #pragma once
 
+#include "sillwork/SWDescriptionProviding.h"
+
 #include "foundation/Object.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
-// Holds a setting of the status bar over applications while it is valid;
-// among several, the one at the highest level (0 to 10) wins. Main thread.
-class KSAppStatusBarSettingsAssertion final : public Object {
+class KSAppStatusBarSettings;
+class KSMutableAppStatusBarSettings;
+
+// Asks for settings of the shell's own status bar at a level (0 to 10) while
+// it is valid; the status-bar manager merges all of them key by key, higher
+// levels over lower ones. In force from the end of the constructor until the
+// first invalidate() or destruction. Main thread.
+class KSAppStatusBarSettingsAssertion final : public Object, public SWDescriptionProviding {
 public:
-    static constexpr int kMaximumLevel = 10;
+    static constexpr unsigned kMaximumLevel = 10;
 
-    // Hides (or shows) the status bar. A level outside 0...10 is a programming error.
-    KSAppStatusBarSettingsAssertion(bool statusBarHidden, int level, std::string reason);
+    // A level above 10 or missing settings are programming errors.
+    KSAppStatusBarSettingsAssertion(const std::shared_ptr<const KSAppStatusBarSettings>& settings, unsigned level,
+                                    std::string reason);
+    // Sets only the alpha (0.0 hidden, 1.0 shown), never style or legibility.
+    KSAppStatusBarSettingsAssertion(bool statusBarHidden, unsigned level, std::string reason);
+    ~KSAppStatusBarSettingsAssertion() override;
 
-    bool statusBarHidden() const { return _statusBarHidden; }
-    int level() const { return _level; }
+    const std::shared_ptr<const KSAppStatusBarSettings>& settings() const { return _settings; }
+    bool statusBarHidden() const;
+    unsigned level() const { return _level; }
     const std::string& reason() const { return _reason; }
+
+    // The block changes a mutable copy of the settings, which then replace
+    // them; the manager re-evaluates even when nothing changed.
+    void modifySettingsWithBlock(const std::function<void(KSMutableAppStatusBarSettings&)>& block);
 
     bool isValid() const { return _valid; }
     // Ends the assertion; calling it again does nothing.
-    void invalidate() { _valid = false; }
+    void invalidate();
 
-    // "<KSAppStatusBarSettingsAssertion: 0x...; hidden = YES; level = 7; reason = shutdown>"
-    std::string description() const override;
+    std::string description() const override { return descriptionWithMultilinePrefix({}); }
+    SWDescriptionBuilder succinctDescriptionBuilder() const override;
+    SWDescriptionBuilder descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
 
 private:
-    bool _statusBarHidden;
-    int _level;
+    std::shared_ptr<const KSAppStatusBarSettings> _settings;
+    unsigned _level;
     std::string _reason;
     bool _valid = true;
 };

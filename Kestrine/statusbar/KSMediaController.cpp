@@ -1,6 +1,7 @@
 #include "statusbar/KSMediaController.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 
@@ -18,6 +19,14 @@ std::shared_ptr<KSMediaController> KSMediaController::sharedInstanceIfExists() {
 
 float KSMediaController::volume() const {
     return _ringerMuted ? 0.0f : _audioVideoVolume.value_or(kDefaultVolume);
+}
+
+void KSMediaController::setRingerMuted(bool muted) {
+    if (muted == _ringerMuted) {
+        return;
+    }
+    _ringerMuted = muted;
+    NotificationCenter::defaultCenter()->post("KSRingerChangedNotification");
 }
 
 void KSMediaController::setVolume(float volume) {

@@ -28,7 +28,8 @@ public:
     void setVolume(float volume);
 
     bool isRingerMuted() const { return _ringerMuted; }
-    void setRingerMuted(bool muted) { _ringerMuted = muted; }
+    // Posts "KSRingerChangedNotification" in process when the state changes.
+    void setRingerMuted(bool muted);
 
 private:
     void _commitPendingVolume();

@@ -14,3 +14,13 @@ std::shared_ptr<KSStatusBarStyleOverridesAssertionManager>
 KSStatusBarStyleOverridesAssertionManager::sharedInstanceIfExists() {
     return SharedInstance<KSStatusBarStyleOverridesAssertionManager>::ifExists();
 }
+
+void KSStatusBarStyleOverridesAssertionManager::updateForegroundApplicationsWithOptionsCompletion(
+    std::vector<std::shared_ptr<KSApplication>> applications, std::uint64_t /*options*/,
+    const std::function<void()>& completion) {
+    KS_ASSERT_MAIN_THREAD();
+    _foregroundApplications = std::move(applications);
+    if (completion) {
+        completion();
+    }
+}

@@ -1,12 +1,58 @@
 #pragma once
 
+#include "graphics/Geometry.h"
 #include "graphics/InterfaceOrientation.h"
 
-// The metrics of the system status bar that layouts reserve room for. The bar
-// itself (its items and drawing) comes later; until then this is the table of
-// its heights.
+#include <memory>
+
+class TKColor;
+
+// The metrics of the system status bar that layouts reserve room for, and the
+// status bar that the application draws itself in its status-bar window: its
+// alpha, style, foreground colour and touch handling, and that window's level
+// and frame. Main thread.
 class TKStatusBar {
 public:
+    // The application's own status bar, made on first use (a fresh one after
+    // the singletons are reset).
+    static TKStatusBar& applicationStatusBar();
+
+    double alpha() const { return _alpha; }
+    void setAlpha(double alpha) { _alpha = alpha; }
+    long style() const { return _style; }
+    // `animation` 0 none, 1 fade.
+    void setStyle(long style, int animation) {
+        _style = style;
+        _styleAnimation = animation;
+    }
+    int lastStyleAnimation() const { return _styleAnimation; }
+    const std::shared_ptr<const TKColor>& foregroundColor() const { return _foregroundColor; }
+    void setForegroundColor(std::shared_ptr<const TKColor> color, bool animated) {
+        _foregroundColor = std::move(color);
+        _foregroundColorAnimated = animated;
+    }
+    bool lastForegroundColorChangeAnimated() const { return _foregroundColorAnimated; }
+    // Hiding keeps the alpha.
+    bool isHidden() const { return _hidden; }
+    void setHidden(bool hidden) { _hidden = hidden; }
+    bool isUserInteractionEnabled() const { return _userInteractionEnabled; }
+    void setUserInteractionEnabled(bool enabled) { _userInteractionEnabled = enabled; }
+    // Drops the record of the items shown on either side, so that the bar
+    // lays them out afresh when it shows again.
+    void forgetEitherSideItemHistory() { ++_eitherSideHistoryResetCount; }
+    int eitherSideItemHistoryResetCount() const { return _eitherSideHistoryResetCount; }
+
+    double windowLevel() const { return _windowLevel; }
+    void setWindowLevel(double level) { _windowLevel = level; }
+    // The frame of the status-bar window across the top of the main screen.
+    static Rect standardWindowFrame();
+    const Rect& windowFrame() const { return _windowFrame; }
+    void setWindowFrame(const Rect& frame) {
+        _windowFrame = frame;
+        ++_windowFrameChangeCount;
+    }
+    int windowFrameChangeCount() const { return _windowFrameChangeCount; }
+
     // The height of a showing bar of the default style.
     static constexpr double kDefaultHeight = 20;
 
@@ -14,4 +60,17 @@ public:
     // (a hidden bar takes none: callers that hide it reserve 0). Every style
     // is the one-line bar, and the bar keeps its height across orientations.
     static double heightForStyleOrientation(long style, TKInterfaceOrientation orientation);
+
+private:
+    double _alpha = 1.0;
+    bool _hidden = false;
+    long _style = 0;
+    int _styleAnimation = 0;
+    std::shared_ptr<const TKColor> _foregroundColor;
+    bool _foregroundColorAnimated = false;
+    bool _userInteractionEnabled = true;
+    int _eitherSideHistoryResetCount = 0;
+    double _windowLevel = 0;
+    Rect _windowFrame = standardWindowFrame();
+    int _windowFrameChangeCount = 0;
 };

@@ -1,0 +1,25 @@
+#include "statusbar/KSBaseStatusBarChangeAssertion.h"
+
+#include "statusbar/KSAppStatusBarManager.h"
+
+#include <fmt/format.h>
+
+std::string KSBaseStatusBarChangeAssertion::description() const {
+    return fmt::format("<{}:{} = reason:{}>", className(), static_cast<const void*>(this), _reason);
+}
+
+KSDisableAppStatusBarUserInteractionChangesAssertion::KSDisableAppStatusBarUserInteractionChangesAssertion(
+    std::string reason)
+    : KSBaseStatusBarChangeAssertion(std::move(reason)) {
+    KSAppStatusBarManager::sharedInstance()->_addDisableAppStatusBarUserInteractionChangesAssertion(this);
+}
+
+KSDisableAppStatusBarUserInteractionChangesAssertion::~KSDisableAppStatusBarUserInteractionChangesAssertion() {
+    KSDisableAppStatusBarUserInteractionChangesAssertion::invalidate();
+}
+
+void KSDisableAppStatusBarUserInteractionChangesAssertion::invalidate() {
+    if (const auto manager = KSAppStatusBarManager::sharedInstanceIfExists()) {
+        manager->_removeDisableAppStatusBarUserInteractionChangesAssertion(this);
+    }
+}
