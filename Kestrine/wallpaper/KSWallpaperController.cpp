@@ -1,164 +1,1037 @@
 #include "wallpaper/KSWallpaperController.h"
 
+#include "backlight/KSBacklightFactor.h"
+#include "core/KSLog.h"
+#include "core/Kestrine.h"
 #include "dispatch/DispatchQueue.h"
+#include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "simulator/SimulatedDevice.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKPixelFilters.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKView.h"
+#include "toolkit/TKViewAnimation.h"
+#include "wallpaper/KSWallpaperEffectView.h"
 
-#include <string>
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include <unistd.h>
 
 namespace {
 
-// The blur of the plates' frosted glass, in points of the picture.
+constexpr std::string_view kBatterySaverModeDidChangeNotification = "KSBatterySaverModeDidChangeNotification";
+constexpr const char* kSettingVariantReason = "settingVariant";
+constexpr const char* kWallpaperStyleHiddenReason = "WallpaperStyleHidden";
+constexpr const char* kScreenIsBlankedReason = "ScreenIsBlanked";
+constexpr const char* kBatterySaverReason = "KSWallpaperViewBatterySaverReason";
+constexpr const char* kCacheGroup = "wallpaperController";
+// Still images can be shared by the two variants.
+constexpr std::uint64_t kSharableWallpaperTypes =
+    KSFWallpaperTypeMaskForType(KSFWallpaperTypeStatic) | KSFWallpaperTypeMaskForType(KSFWallpaperTypeStaticCropped);
+// Option bit of an update answering a configuration change at run time.
+constexpr std::uint64_t kUpdateOptionRuntimeChange = 1;
+// Static-view options: decode at once (1), shared contents (4), low memory (8).
+constexpr std::uint64_t kStaticOptionsSeparate = 1;
+constexpr std::uint64_t kStaticOptionsShared = 5;
+constexpr std::uint64_t kStaticOptionLowMemory = 8;
+constexpr std::uint64_t kLowMemoryLimit = 1073741825;
+// The light foreground blur image is at least this many pixels on a side.
+constexpr double kLightForegroundBlurImageMinimumPixels = 100;
 constexpr double kLightForegroundBlurRadius = 10;
+constexpr double kEpsilon = std::numeric_limits<float>::epsilon();
+// The default wallpapers a device profile ships.
+constexpr const char* kProfileWallpaperFolder = "Wallpapers";
+constexpr const char* kLockScreenWallpaperFile = "LockScreen.png";
+constexpr const char* kHomeScreenWallpaperFile = "HomeScreen.png";
+const Rect kUnitRect = Rect::make(0, 0, 1, 1);
+
+std::uint64_t physicalMemory() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : 0;
+}
+
+bool isValidVariant(std::int64_t variant) {
+    return variant == KSWallpaperVariantLockScreen || variant == KSWallpaperVariantHomeScreen;
+}
 
 } // namespace
 
 std::shared_ptr<KSWallpaperController> KSWallpaperController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSWallpaperController>::get([] { return std::make_shared<KSWallpaperController>(); });
+    return SharedInstance<KSWallpaperController>::get(
+        [] { return withOrientationVariant(1, KSWallpaperVariantHomeScreen); });
 }
 
 std::shared_ptr<KSWallpaperController> KSWallpaperController::sharedInstanceIfExists() {
     return SharedInstance<KSWallpaperController>::ifExists();
 }
 
-KSWallpaperController::VariantState& KSWallpaperController::_state(std::int64_t variant) {
-    KS_PARAMETER_ASSERT(variant == KSWallpaperVariantLockScreen || variant == KSWallpaperVariantHomeScreen);
-    return _variants[static_cast<std::size_t>(variant)];
+std::shared_ptr<KSWallpaperController> KSWallpaperController::withOrientationVariant(std::int64_t orientation,
+                                                                                      std::int64_t variant) {
+    auto controller = std::make_shared<KSWallpaperController>();
+    controller->_initWithOrientationVariant(orientation, variant);
+    return controller;
 }
 
-const KSWallpaperController::VariantState& KSWallpaperController::_state(std::int64_t variant) const {
-    return const_cast<KSWallpaperController*>(this)->_state(variant);
+void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation, std::int64_t variant) {
+    _orientation = orientation;
+    _displayedVariant = -1;
+
+    _wallpaperWindow = _KSWallpaperWindow::withScreenDebugName(TKScreen::mainScreen(), "Wallpaper");
+    _wallpaperWindow->setWindowLevel(TKWindowLevelNormal - 3);
+    _wallpaperWindow->setBackgroundColor(TKColor::blackColor());
+    _wallpaperWindow->setUserInteractionEnabled(false);
+    _wallpaperWindow->setHidden(false);
+
+    const Rect bounds = _wallpaperWindow->bounds();
+    _wallpaperContainerView = std::make_shared<TKView>(bounds);
+    _wallpaperContainerView->layer()->setRasterizationScale(TKScreen::mainScreen()->scale());
+    _wallpaperContainerView->setClipsToBounds(true);
+    _wallpaperContainerView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    _wallpaperOverlayContainerView = std::make_shared<TKView>(bounds);
+    _wallpaperOverlayContainerView->setBackgroundColor(TKColor::clearColor());
+    _wallpaperOverlayContainerView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth |
+                                                        TKViewAutoresizingFlexibleHeight);
+    _wallpaperWindow->addSubview(_wallpaperContainerView);
+    _wallpaperWindow->addSubview(_wallpaperOverlayContainerView);
+
+    _loadProfileWallpapers();
+    _updateWallpaperForLocationsOptionsWithCompletion(KSFWallpaperLocationBoth, 0, nullptr);
+    setVariant(variant);
+
+    const auto center = NotificationCenter::defaultCenter();
+    const std::weak_ptr<KSWallpaperController> weakSelf = sharedFromThis<KSWallpaperController>();
+    center->addObserver(weakSelf, std::string(KSBlankScreenStateChangeNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (auto self = weakSelf.lock()) self->_handleBlankScreenStateChange();
+                        });
+    center->addObserver(weakSelf, std::string(kBatterySaverModeDidChangeNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (auto self = weakSelf.lock()) self->_handleBatterySaverModeChange();
+                        });
 }
 
-void KSWallpaperController::setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(
-    std::int64_t variant, const std::shared_ptr<const SWUIAnimationFactory>&,
-    const std::shared_ptr<const SWUIAnimationFactory>& inFactory, const Completion& completion) {
-    _state(variant);
-    // Without a wallpaper view there is nothing to fade out, so only the in
-    // factory times the change.
-    SWUIAnimationFactory::animateWithFactoryActionsCompletion(
-        inFactory, [this, variant] { _variant = variant; },
-        [completion](bool finished) {
-            if (completion) completion(finished);
-        });
+KSWallpaperController::~KSWallpaperController() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+    for (auto* view : {&_lockscreenWallpaperView, &_homescreenWallpaperView, &_sharedWallpaperView}) {
+        if (*view) (*view)->invalidate();
+    }
+}
+
+void KSWallpaperController::_loadProfileWallpapers() {
+    const auto profile = SimulatedDevice::sharedInstance()->profile();
+    if (!profile) return;
+    auto& manager = *wallpaperConfigurationManager();
+    for (const auto& [variant, name] : {std::pair{KSWallpaperVariantLockScreen, kLockScreenWallpaperFile},
+                                        std::pair{KSWallpaperVariantHomeScreen, kHomeScreenWallpaperFile}}) {
+        const std::string path = FileManager::join(FileManager::join(profile->path, kProfileWallpaperFolder), name);
+        if (!FileManager::fileExists(path)) continue;
+        const auto data = FileManager::readFile(path);
+        const auto image = data ? TKImage::imageWithDataScale(*data, profile->screenScale) : nullptr;
+        if (!image) {
+            KSLogCommon().error("Unreadable default wallpaper %{public}@", path);
+            continue;
+        }
+        KSFWallpaperOptions options;
+        options.name = name;
+        manager.setWallpaperConfigurationForLocations(
+            std::make_shared<const KSFWallpaperConfiguration>(KSFWallpaperTypeStatic, image, options),
+            KSFWallpaperLocationForVariant(variant));
+    }
+}
+
+TKWindowLevel KSWallpaperController::windowLevel() const {
+    return _wallpaperWindow ? _wallpaperWindow->windowLevel() : TKWindowLevelNormal - 3;
 }
 
 void KSWallpaperController::setWindowLevel(TKWindowLevel level) {
-    _windowLevel = level;
+    if (_wallpaperWindow) _wallpaperWindow->setWindowLevel(level);
+}
+
+// MARK: - Configuration and views
+
+std::shared_ptr<KSFWallpaperConfigurationManager> KSWallpaperController::wallpaperConfigurationManager() {
+    if (!_wallpaperConfigurationManager) {
+        _wallpaperConfigurationManager = std::make_shared<KSFWallpaperConfigurationManager>();
+        _wallpaperConfigurationManager->setDelegate(sharedFromThis<KSWallpaperController>());
+    }
+    return _wallpaperConfigurationManager;
+}
+
+bool KSWallpaperController::variantsShareWallpaper() const {
+    return _wallpaperConfigurationManager &&
+           _wallpaperConfigurationManager->variantsShareWallpaperConfigurationForTypes(kSharableWallpaperTypes);
+}
+
+std::shared_ptr<TKImage> KSWallpaperController::wallpaperImageForVariant(std::int64_t variant) const {
+    if (!_wallpaperConfigurationManager) return nullptr;
+    const auto configuration = _wallpaperConfigurationManager->wallpaperConfigurationForVariant(variant);
+    return configuration ? configuration->wallpaperImage() : nullptr;
+}
+
+void KSWallpaperController::setWallpaperImageForVariant(const std::shared_ptr<TKImage>& image, std::int64_t variant) {
+    KS_PARAMETER_ASSERT(isValidVariant(variant));
+    if (wallpaperImageForVariant(variant) == image) return;
+    auto configuration =
+        image ? std::make_shared<const KSFWallpaperConfiguration>(KSFWallpaperTypeStatic, image, KSFWallpaperOptions())
+              : nullptr;
+    wallpaperConfigurationManager()->setWallpaperConfigurationForLocations(configuration,
+                                                                           KSFWallpaperLocationForVariant(variant));
+}
+
+void KSWallpaperController::wallpaperConfigurationManagerDidChangeWallpaperConfigurationForVariants(
+    KSFWallpaperConfigurationManager&, KSFWallpaperLocations locations) {
+    _updateWallpaperForLocationsOptionsWithCompletion(locations, kUpdateOptionRuntimeChange, nullptr);
+}
+
+void KSWallpaperController::_updateWallpaperForLocationsOptionsWithCompletion(KSFWallpaperLocations locations,
+                                                                             std::uint64_t options,
+                                                                             const std::function<void()>& completion) {
+    if (variantsShareWallpaper()) {
+        _updateSharedWallpaper(options);
+    } else {
+        _updateSeparateWallpaperForLocations(locations, options);
+    }
+    setHomescreenWallpaperScale(_homescreenWallpaperScale);
+    setLockscreenWallpaperScale(_lockscreenWallpaperScale);
+    setLockscreenOnlyWallpaperAlpha(_lockscreenOnlyWallpaperAlpha);
+    _updateWallpaperParallax();
+    _updateWallpaperHidden();
+    _updateColorSamplingAndAnimation();
+    _updateRasterizationState();
+    if (completion) completion();
+}
+
+void KSWallpaperController::_updateSharedWallpaper(std::uint64_t options) {
+    const auto configuration = wallpaperConfigurationManager()->wallpaperConfigurationForVariant(0);
+    bool changed[2] = {false, false};
+    if (_sharedWallpaperView) {
+        if (!configuration || !_sharedWallpaperView->isDisplayingWallpaperWithConfigurationForVariant(*configuration, 0)) {
+            _clearWallpaperView(_sharedWallpaperView);
+            changed[0] = changed[1] = true;
+        }
+    } else {
+        for (std::int64_t variant : {0, 1}) {
+            const auto& view = variant == 0 ? _lockscreenWallpaperView : _homescreenWallpaperView;
+            changed[variant] = !view || !configuration ||
+                               !view->isDisplayingWallpaperWithConfigurationForVariant(*configuration, variant);
+        }
+        _clearWallpaperView(_lockscreenWallpaperView);
+        _clearWallpaperView(_homescreenWallpaperView);
+    }
+    if (!_sharedWallpaperView && configuration) {
+        _sharedWallpaperView = vendWallpaperViewForConfigurationForVariantSharedOptions(
+            *configuration, std::max<std::int64_t>(_displayedVariant, 0), true, options);
+        _insertWallpaperView(_sharedWallpaperView);
+    }
+    if (_sharedWallpaperView) _sharedWallpaperView->prepareToAppear();
+    for (std::int64_t variant : {0, 1}) {
+        if (changed[variant]) _handleWallpaperChangedForVariant(variant);
+    }
+}
+
+void KSWallpaperController::_updateSeparateWallpaperForLocations(KSFWallpaperLocations locations,
+                                                                 std::uint64_t options) {
+    const auto& manager = *wallpaperConfigurationManager();
+    const bool hadShared = _sharedWallpaperView != nullptr;
+    const auto lockConfiguration = (locations & KSFWallpaperLocationLockScreen) || hadShared
+                                       ? manager.wallpaperConfigurationForVariant(0)
+                                       : nullptr;
+    const auto homeConfiguration = (locations & KSFWallpaperLocationHomeScreen) || hadShared
+                                       ? manager.wallpaperConfigurationForVariant(1)
+                                       : nullptr;
+    bool changed[2] = {false, false};
+    const auto displays = [](const std::shared_ptr<KSFWallpaperView>& view,
+                             const std::shared_ptr<const KSFWallpaperConfiguration>& configuration,
+                             std::int64_t variant) {
+        return view && configuration && view->isDisplayingWallpaperWithConfigurationForVariant(*configuration, variant);
+    };
+    if (hadShared) {
+        changed[0] = !displays(_sharedWallpaperView, lockConfiguration, 0);
+        changed[1] = !displays(_sharedWallpaperView, homeConfiguration, 1);
+        _clearWallpaperView(_sharedWallpaperView);
+    } else {
+        if ((locations & KSFWallpaperLocationLockScreen) && !displays(_lockscreenWallpaperView, lockConfiguration, 0)) {
+            _clearWallpaperView(_lockscreenWallpaperView);
+            changed[0] = true;
+        }
+        if ((locations & KSFWallpaperLocationHomeScreen) && !displays(_homescreenWallpaperView, homeConfiguration, 1)) {
+            _clearWallpaperView(_homescreenWallpaperView);
+            changed[1] = true;
+        }
+    }
+    if (lockConfiguration && !_lockscreenWallpaperView) {
+        _lockscreenWallpaperView =
+            vendWallpaperViewForConfigurationForVariantSharedOptions(*lockConfiguration, 0, false, options);
+        _insertWallpaperView(_lockscreenWallpaperView);
+    }
+    if (homeConfiguration && !_homescreenWallpaperView) {
+        _homescreenWallpaperView =
+            vendWallpaperViewForConfigurationForVariantSharedOptions(*homeConfiguration, 1, false, options);
+        _insertWallpaperView(_homescreenWallpaperView);
+    }
+    const auto& hiddenView = _displayedVariant == KSWallpaperVariantHomeScreen ? _lockscreenWallpaperView
+                                                                               : _homescreenWallpaperView;
+    if (hiddenView) _wallpaperContainerView->sendSubviewToBack(hiddenView);
+    if (changed[0]) {
+        if (_displayedVariant == KSWallpaperVariantLockScreen && _lockscreenWallpaperView) {
+            _lockscreenWallpaperView->prepareToAppear();
+        }
+        _handleWallpaperChangedForVariant(0);
+    }
+    if (changed[1]) {
+        if (_displayedVariant == KSWallpaperVariantHomeScreen && _homescreenWallpaperView) {
+            _homescreenWallpaperView->prepareToAppear();
+        }
+        _handleWallpaperChangedForVariant(1);
+    }
+}
+
+void KSWallpaperController::_clearWallpaperView(std::shared_ptr<KSFWallpaperView>& view) {
+    if (!view) return;
+    view->invalidate();
+    view->setGeneratesBlurredImages(false);
+    view->removeFromSuperview();
+    view.reset();
+}
+
+void KSWallpaperController::_insertWallpaperView(const std::shared_ptr<KSFWallpaperView>& view) {
+    if (view) _wallpaperContainerView->insertSubviewAtIndex(view, 0);
+}
+
+std::shared_ptr<KSFWallpaperView> KSWallpaperController::vendWallpaperViewForConfigurationForVariantSharedOptions(
+    const KSFWallpaperConfiguration& configuration, std::int64_t variant, bool shared, std::uint64_t options) {
+    std::uint64_t viewOptions = shared ? kStaticOptionsShared : kStaticOptionsSeparate;
+    if ((options & kUpdateOptionRuntimeChange) && physicalMemory() < kLowMemoryLimit) {
+        viewOptions |= kStaticOptionLowMemory;
+    }
+    std::shared_ptr<KSFWallpaperView> view;
+    switch (configuration.wallpaperType()) {
+    case KSFWallpaperTypeStatic:
+    case KSFWallpaperTypeStaticCropped:
+        view = KSFStaticWallpaperView::withFrameWallpaperImageCacheGroupVariantOptions(
+            _wallpaperContainerView->bounds(), configuration.wallpaperImage(), kCacheGroup, variant, viewOptions);
+        break;
+    default:
+        // Moving photos and procedural wallpapers have no view here; only
+        // the window's black shows for them.
+        KSLogCommon().error("No wallpaper view for wallpaper type %li", configuration.wallpaperType());
+        return nullptr;
+    }
+    view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    const auto self = sharedFromThis<KSWallpaperController>();
+    view->setDelegate(self);
+    view->setInternalObserver(self);
+    const double parallax = configuration.wallpaperOptions().parallaxFactor;
+    view->setParallaxFactor(parallax);
+    view->setParallaxEnabled(std::fabs(parallax) >= kEpsilon);
+    view->setWallpaperName(configuration.wallpaperOptions().name);
+    view->setSharesContentsAcrossVariants(shared);
+    view->setVariantsThatDarkenContentsToEnsureLegibility(0);
+    view->setVariantWithAnimationFactoryForced(variant, nullptr, true);
+    return view;
+}
+
+// MARK: - Variant
+
+void KSWallpaperController::setVariant(std::int64_t variant) {
+    setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(variant, nullptr, nullptr, nullptr);
+}
+
+void KSWallpaperController::setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(
+    std::int64_t variant, const std::shared_ptr<const SWUIAnimationFactory>& outFactory,
+    const std::shared_ptr<const SWUIAnimationFactory>& inFactory, const Completion& completion) {
+    KS_PARAMETER_ASSERT(isValidVariant(variant));
+    if (variant == _displayedVariant) {
+        if (completion) completion(true);
+        return;
+    }
+    _displayedVariant = variant;
+    suspendColorSamplingForReason(kSettingVariantReason);
+    _beginDisallowRasterizationBlock();
+
+    const auto& incomingInfo = variant == KSWallpaperVariantLockScreen ? _lockscreenStyleInfo : _homescreenStyleInfo;
+    const auto& outgoingInfo = variant == KSWallpaperVariantLockScreen ? _homescreenStyleInfo : _lockscreenStyleInfo;
+    const KSWallpaperStyleTransitionState incomingState = incomingInfo->styleTransitionState();
+    const bool incomingSuspendsMotion = _shouldSuspendMotionEffectsForState(incomingState);
+    const auto incomingEffectView = incomingInfo->wallpaperEffectView();
+    const auto outgoingEffectView = outgoingInfo->wallpaperEffectView();
+    if (incomingEffectView) {
+        incomingEffectView->setHidden(false);
+        incomingEffectView->setAlpha(0);
+    }
+
+    std::shared_ptr<KSFWallpaperView> incomingView, outgoingView;
+    if (_sharedWallpaperView) {
+        _updateWallpaperHidden();
+        _updateWallpaperParallax();
+        _sharedWallpaperView->setVariantWithAnimationFactory(variant, inFactory);
+    } else {
+        incomingView = variant == KSWallpaperVariantLockScreen ? _lockscreenWallpaperView : _homescreenWallpaperView;
+        outgoingView = variant == KSWallpaperVariantLockScreen ? _homescreenWallpaperView : _lockscreenWallpaperView;
+        if (outgoingView) _wallpaperContainerView->sendSubviewToBack(outgoingView);
+        if (incomingView) {
+            incomingView->setHidden(false);
+            incomingView->setAlpha(0);
+        }
+        if (outgoingView && outgoingEffectView && outgoingEffectView->currentTransitionStateIsOpaque()) {
+            outgoingView->setAlpha(0);
+        }
+    }
+    if (!incomingSuspendsMotion) _setSuspendingMotionEffectsForBlur(false);
+
+    // Both halves must end before the switch is over, in whichever order they do.
+    auto halvesLeft = std::make_shared<int>(2);
+    const std::weak_ptr<KSWallpaperController> weakSelf = sharedFromThis<KSWallpaperController>();
+    const auto halfDone = [weakSelf, halvesLeft, incomingState, completion](bool finished) {
+        if (--*halvesLeft > 0) return;
+        if (auto self = weakSelf.lock()) {
+            self->resumeColorSamplingForReason(kSettingVariantReason);
+            self->_endDisallowRasterizationBlock();
+            self->_updateMotionEffectsForState(incomingState);
+        }
+        if (completion) completion(finished);
+    };
+
+    SWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        outFactory,
+        [outgoingEffectView, outgoingView] {
+            if (outgoingEffectView) outgoingEffectView->setAlpha(0);
+            if (outgoingView) outgoingView->setAlpha(0);
+        },
+        [outgoingEffectView, outgoingView, incomingView, halfDone](bool finished) {
+            if (outgoingEffectView) outgoingEffectView->setHidden(true);
+            if (outgoingView) {
+                outgoingView->setHidden(true);
+                outgoingView->prepareToDisappear();
+            }
+            if (incomingView) incomingView->prepareToAppear();
+            halfDone(finished);
+        });
+
+    const double targetAlpha = variant == KSWallpaperVariantLockScreen ? _lockscreenOnlyWallpaperAlpha : 1;
+    if (_sharedWallpaperView) {
+        _sharedWallpaperView->setZoomFactorWithAnimationFactory(
+            variant == KSWallpaperVariantLockScreen ? _lockscreenWallpaperScale : _homescreenWallpaperScale, inFactory);
+    }
+    SWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        inFactory,
+        [this, incomingEffectView, incomingView, targetAlpha] {
+            if (incomingEffectView) incomingEffectView->setAlpha(1);
+            if (incomingView && !(incomingEffectView && incomingEffectView->currentTransitionStateIsOpaque())) {
+                incomingView->setAlpha(targetAlpha);
+            }
+            for (const auto& view : {_homescreenWallpaperView, _lockscreenWallpaperView, _sharedWallpaperView}) {
+                if (view) view->setContentsRect(kUnitRect);
+            }
+        },
+        [incomingView, targetAlpha, halfDone](bool finished) {
+            if (incomingView) incomingView->setAlpha(targetAlpha);
+            halfDone(finished);
+        });
+}
+
+// MARK: - Observers
+
+ObserverList<KSWallpaperObserver>* KSWallpaperController::_observersForVariant(std::int64_t variant) {
+    switch (variant) {
+    case KSWallpaperVariantLockScreen: return &_lockscreenObservers;
+    case KSWallpaperVariantHomeScreen: return &_homescreenObservers;
+    default: return nullptr;
+    }
 }
 
 void KSWallpaperController::addObserverForVariant(const std::shared_ptr<KSWallpaperObserver>& observer,
                                                   std::int64_t variant) {
     if (!observer) RaiseInternalInconsistency(className() + " cannot be observed by a nil object");
-    _state(variant).observers.add(observer);
+    if (auto* observers = _observersForVariant(variant)) observers->add(observer);
 }
 
 void KSWallpaperController::removeObserverForVariant(const KSWallpaperObserver* observer, std::int64_t variant) {
-    _state(variant).observers.remove(observer);
+    if (auto* observers = _observersForVariant(variant)) observers->remove(observer);
 }
 
-std::shared_ptr<TKImage> KSWallpaperController::wallpaperImageForVariant(std::int64_t variant) const {
-    return _state(variant).image;
+void KSWallpaperController::_handleWallpaperChangedForVariant(std::int64_t variant) {
+    if (variant == KSWallpaperVariantHomeScreen) {
+        _homescreenLightForegroundBlurImage = nullptr;
+        _homescreenLightForegroundBlurImageDisplayRect = Rect::null();
+    }
+    auto* observers = _observersForVariant(variant);
+    if (!observers) return;
+    observers->notify(&KSWallpaperObserver::wallpaperWillChangeForVariant, variant);
+    observers->notify(&KSWallpaperObserver::wallpaperDidChangeForVariant, variant);
 }
 
-void KSWallpaperController::setWallpaperImageForVariant(const std::shared_ptr<TKImage>& image,
-                                                        std::int64_t variant) {
-    VariantState& state = _state(variant);
-    if (state.image == image) return;
-    state.image = image;
-    if (variant == KSWallpaperVariantHomeScreen) _homescreenBlurImage = nullptr;
-    state.observers.notify(&KSWallpaperObserver::wallpaperDidChangeForVariant, variant);
+void KSWallpaperController::_handleWallpaperLegibilitySettingsChangedForVariant(std::int64_t variant) {
+    auto* observers = _observersForVariant(variant);
+    if (!observers) return;
+    const auto view = _wallpaperViewForVariant(variant);
+    const auto settings = view ? view->legibilitySettings() : nullptr;
+    observers->notify(&KSWallpaperObserver::wallpaperLegibilitySettingsDidChangeForVariant, settings, variant);
+}
+
+void KSWallpaperController::_handleWallpaperGeometryChangedForVariant(std::int64_t variant) {
+    if (variant == KSWallpaperVariantHomeScreen) _homescreenLightForegroundBlurImageDisplayRect = Rect::null();
+    if (auto* observers = _observersForVariant(variant)) {
+        observers->notify(&KSWallpaperObserver::wallpaperGeometryDidChangeForVariant, variant);
+    }
+}
+
+void KSWallpaperController::_forVariantsOfView(const KSFWallpaperView& view,
+                                               const std::function<void(std::int64_t)>& body) const {
+    const bool shared = &view == _sharedWallpaperView.get();
+    if (shared || &view == _lockscreenWallpaperView.get()) body(KSWallpaperVariantLockScreen);
+    if (shared || &view == _homescreenWallpaperView.get()) body(KSWallpaperVariantHomeScreen);
+}
+
+void KSWallpaperController::providerLegibilitySettingsChanged(KSFLegibilitySettingsProvider& provider) {
+    const auto* view = dynamic_cast<const KSFWallpaperView*>(&provider);
+    if (!view) return;
+    _forVariantsOfView(*view, [this](std::int64_t variant) { _handleWallpaperLegibilitySettingsChangedForVariant(variant); });
+}
+
+void KSWallpaperController::wallpaperViewDidInvalidateGeometry(KSFWallpaperView& view) {
+    _forVariantsOfView(view, [this](std::int64_t variant) { _handleWallpaperGeometryChangedForVariant(variant); });
+}
+
+void KSWallpaperController::wallpaperViewDidChangeWantsRasterization(KSFWallpaperView&) {
+    _updateRasterizationState();
+}
+
+// MARK: - Legibility and colour
+
+std::shared_ptr<KSFWallpaperView> KSWallpaperController::_wallpaperViewForVariant(std::int64_t variant) const {
+    if (_sharedWallpaperView) return _sharedWallpaperView;
+    switch (variant) {
+    case KSWallpaperVariantLockScreen: return _lockscreenWallpaperView;
+    case KSWallpaperVariantHomeScreen: return _homescreenWallpaperView;
+    default: return nullptr;
+    }
 }
 
 std::shared_ptr<const TKLegibilitySettings>
 KSWallpaperController::legibilitySettingsForVariant(std::int64_t variant) const {
-    return _state(variant).legibilitySettings;
-}
-
-void KSWallpaperController::setLegibilitySettingsForVariant(
-    const std::shared_ptr<const TKLegibilitySettings>& settings, std::int64_t variant) {
-    VariantState& state = _state(variant);
-    const bool same = settings && state.legibilitySettings ? settings->isEqual(*state.legibilitySettings)
-                                                           : settings == state.legibilitySettings;
-    if (same) return;
-    state.legibilitySettings = settings;
-    state.observers.notify(&KSWallpaperObserver::wallpaperLegibilitySettingsDidChangeForVariant, settings,
-                           variant);
+    if (!_sharedWallpaperView && !isValidVariant(variant)) {
+        throw std::invalid_argument("Invalid wallpaper variant to legibilitySettingsForVariant:");
+    }
+    const auto view = _wallpaperViewForVariant(variant);
+    return view ? view->legibilitySettings() : nullptr;
 }
 
 std::shared_ptr<const TKColor> KSWallpaperController::averageColorForVariant(std::int64_t variant) const {
-    const auto& settings = _state(variant).legibilitySettings;
+    const auto settings = legibilitySettingsForVariant(variant);
     return settings ? settings->contentColor() : nullptr;
 }
 
-std::shared_ptr<TKImage> KSWallpaperController::homescreenLightForegroundBlurImage() {
-    const auto& picture = _state(KSWallpaperVariantHomeScreen).image;
-    if (!picture) return nullptr;
-    if (!_homescreenBlurImage) {
-        TKPixelBuffer pixels(*picture->uprightPixelBuffer());
-        TKPixelFilters::gaussianBlur(pixels, kLightForegroundBlurRadius * picture->scale(),
-                                     TKPixelFilters::Edges::Clamped);
-        _homescreenBlurImage = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-            std::make_shared<const TKPixelBuffer>(std::move(pixels)), picture->scale(), TKImageOrientation::Up,
-            picture->alphaInfo());
-    }
-    return _homescreenBlurImage;
+std::shared_ptr<const TKColor> KSWallpaperController::averageColorInRectForVariant(const Rect& rect,
+                                                                                   std::int64_t variant) const {
+    return averageColorInRectForVariantWithSmudgeRadius(rect, variant, 0);
 }
 
-Rect KSWallpaperController::homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(
-    const Rect& rect) {
+std::shared_ptr<const TKColor> KSWallpaperController::averageColorInRectForVariantWithSmudgeRadius(
+    const Rect& rect, std::int64_t variant, double radius) const {
+    if (!rect.isNull() && !rect.isEmpty()) {
+        if (const auto view = _wallpaperViewForVariant(variant)) {
+            if (auto color = view->averageColorInRectWithSmudgeRadius(rect, radius)) return color;
+        }
+    }
+    return averageColorForVariant(variant);
+}
+
+double KSWallpaperController::contrastForVariant(std::int64_t variant) const {
+    const auto view = _wallpaperViewForVariant(variant);
+    return view ? view->contrast() : KSFWallpaperViewUnknownContrast;
+}
+
+double KSWallpaperController::contrastInRectForVariant(const Rect& rect, std::int64_t variant) const {
+    const auto view = _wallpaperViewForVariant(variant);
+    return view ? view->contrastInRect(rect) : KSFWallpaperViewUnknownContrast;
+}
+
+double KSWallpaperController::contrastInRectContrastWithinBoxesContrastBetweenBoxesForVariant(
+    const Rect& rect, double* within, double* between, std::int64_t variant) const {
+    if (rect.isNull() || rect.isEmpty()) return 0;
+    const auto view = _wallpaperViewForVariant(variant);
+    return view ? view->contrastInRectContrastWithinBoxesContrastBetweenBoxes(rect, within, between) : 0;
+}
+
+std::shared_ptr<TKImage> KSWallpaperController::homescreenLightForegroundBlurImage() {
+    if (_homescreenLightForegroundBlurImage || _creatingHomescreenLightForegroundBlurImage) {
+        return _homescreenLightForegroundBlurImage;
+    }
+    const auto view = _wallpaperViewForVariant(KSWallpaperVariantHomeScreen);
+    const auto picture = view ? view->snapshotImage() : nullptr;
+    if (!picture) return nullptr;
+    _creatingHomescreenLightForegroundBlurImage = true;
+    TKPixelBuffer pixels(*picture->uprightPixelBuffer());
+    TKPixelFilters::gaussianBlur(pixels, kLightForegroundBlurRadius * picture->scale(), TKPixelFilters::Edges::Clamped);
+    auto image = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        std::make_shared<const TKPixelBuffer>(std::move(pixels)), picture->scale(), TKImageOrientation::Up,
+        picture->alphaInfo());
+    _homescreenLightForegroundBlurImageDisplayRect = Rect::null();
+    if (image->pixelWidth() < kLightForegroundBlurImageMinimumPixels &&
+        image->pixelHeight() < kLightForegroundBlurImageMinimumPixels) {
+        // Fit 100 by 100 pixels, keeping the aspect ratio.
+        const double factor = kLightForegroundBlurImageMinimumPixels /
+                              std::max(image->pixelWidth(), image->pixelHeight());
+        const Size size = {image->size().width * factor, image->size().height * factor};
+        if (auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
+                size, image->scale(), TKBitmapColorModel::RGB, false)) {
+            context->drawImageInRect(*image, Rect::make(0, 0, size.width, size.height));
+            image = context->makeImage();
+        }
+    }
+    _homescreenLightForegroundBlurImage = image;
+    _creatingHomescreenLightForegroundBlurImage = false;
+    return _homescreenLightForegroundBlurImage;
+}
+
+Rect KSWallpaperController::homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(const Rect& rect) {
     const auto image = homescreenLightForegroundBlurImage();
     if (!image) return Rect::null();
-    const Size size = image->size();
-    return Rect::make(rect.origin.x / size.width, rect.origin.y / size.height, rect.size.width / size.width,
-                      rect.size.height / size.height);
+    if (_homescreenLightForegroundBlurImageDisplayRect.isNull()) {
+        const auto view = _wallpaperViewForVariant(KSWallpaperVariantHomeScreen);
+        const double contentScale = view ? view->contentScaleFactor() : 1;
+        const Size size = {image->size().width * contentScale, image->size().height * contentScale};
+        KS_ASSERT(size.width >= kEpsilon && size.height >= kEpsilon,
+                  fmt::format("_homescreenLightForegroundBlurImage={} homescreenWallpaperView={} contentScale={:f} "
+                              "blurImagePointSize={}x{}",
+                              image->description(), view ? view->description() : "(null)", contentScale, size.width,
+                              size.height));
+        const Rect bounds = _wallpaperContainerView->bounds();
+        const double scale = TKScreen::mainScreen()->scale();
+        const auto round = [scale](double value) { return std::round(value * scale) / scale; };
+        _homescreenLightForegroundBlurImageDisplayRect =
+            Rect::make(round(bounds.midX() - size.width / 2), round(bounds.midY() - size.height / 2), size.width,
+                       size.height);
+    }
+    const Rect& display = _homescreenLightForegroundBlurImageDisplayRect;
+    return Rect::make((rect.origin.x - display.origin.x) / display.size.width,
+                      (rect.origin.y - display.origin.y) / display.size.height, rect.size.width / display.size.width,
+                      rect.size.height / display.size.height);
 }
 
+// MARK: - Styles
+
 void KSWallpaperController::_checkPriority(std::int64_t priority) {
-    if (priority < 0 || priority > static_cast<std::int64_t>(KSWallpaperStylePriority::TestingOnly)) {
-        RaiseInternalInconsistency("invalid wallpaper style priority (" + std::to_string(priority) + ")");
+    KS_ASSERT(priority >= 0 && priority < KSWallpaperStylePriorityCount,
+              fmt::format("invalid wallpaper style priority ({})", priority));
+}
+
+std::shared_ptr<KSWallpaperStyleInfo> KSWallpaperController::wallpaperStyleInfoForVariant(std::int64_t variant) const {
+    switch (variant) {
+    case KSWallpaperVariantLockScreen: return _lockscreenStyleInfo;
+    case KSWallpaperVariantHomeScreen: return _homescreenStyleInfo;
+    default: return nullptr;
     }
+}
+
+KSWallpaperStyleTransitionState KSWallpaperController::currentHomescreenStyleTransitionState() const {
+    return _homescreenStyleInfo->styleTransitionState();
 }
 
 bool KSWallpaperController::setWallpaperStyleForPriorityForVariantWithAnimationFactory(
-    std::int64_t style, std::int64_t priority, std::int64_t variant,
-    const std::shared_ptr<const SWUIAnimationFactory>&) {
+    KSWallpaperStyle style, std::int64_t priority, std::int64_t variant,
+    const std::shared_ptr<const SWUIAnimationFactory>& factory) {
+    return setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
+        KSWallpaperStyleTransitionStateMake(style, style, 0), priority, variant, factory);
+}
+
+bool KSWallpaperController::setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
+    const KSWallpaperStyleTransitionState& state, std::int64_t priority, std::int64_t variant,
+    const std::shared_ptr<const SWUIAnimationFactory>& factory) {
     _checkPriority(priority);
-    const std::int64_t before = wallpaperStyleForVariant(variant);
-    _state(variant).stylesByPriority[priority] = style;
-    return wallpaperStyleForVariant(variant) != before;
+    KSLogCommon().info("Set wallpaper style state for priority %li for variant %{public}@ to %{public}@", priority,
+                       KSFStringForWallpaperVariant(variant), KSStringFromWallpaperStyleTransitionState(state));
+    const auto info = wallpaperStyleInfoForVariant(variant);
+    KS_PARAMETER_ASSERT(info != nullptr);
+    info->setPriorityInfoForPriority({true, state}, priority);
+    return _updateEffectViewForVariantWithFactory(variant, factory);
 }
 
 bool KSWallpaperController::removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
-    std::int64_t priority, std::int64_t variant, const std::shared_ptr<const SWUIAnimationFactory>&) {
+    std::int64_t priority, std::int64_t variant, const std::shared_ptr<const SWUIAnimationFactory>& factory) {
     _checkPriority(priority);
-    const std::int64_t before = wallpaperStyleForVariant(variant);
-    _state(variant).stylesByPriority.erase(priority);
-    return wallpaperStyleForVariant(variant) != before;
+    const auto info = wallpaperStyleInfoForVariant(variant);
+    KS_PARAMETER_ASSERT(info != nullptr);
+    info->removePriorityInfoForPriority(priority);
+    return _updateEffectViewForVariantWithFactory(variant, factory);
 }
 
-std::int64_t KSWallpaperController::wallpaperStyleForVariant(std::int64_t variant) const {
-    const auto& styles = _state(variant).stylesByPriority;
-    return styles.empty() ? 0 : styles.rbegin()->second;
+std::shared_ptr<KSWallpaperEffectView> KSWallpaperController::_newWallpaperEffectViewForVariantTransitionState(
+    std::int64_t variant, const KSWallpaperStyleTransitionState& state) {
+    auto view = KSWallpaperEffectView::withWallpaperVariant(variant);
+    view->setTransitionState(state);
+    view->setFrame(_wallpaperContainerView->bounds());
+    view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    _wallpaperContainerView->addSubview(view);
+    return view;
 }
 
-void KSWallpaperController::suspendColorSamplingForReason(const std::string& reason) {
-    _colorSamplingSuspensionReasons.insert(reason);
+bool KSWallpaperController::_updateEffectViewForVariantWithFactory(
+    std::int64_t variant, const std::shared_ptr<const SWUIAnimationFactory>& factory) {
+    if (variant == KSWallpaperVariantHomeScreen && shouldDelayHomescreenStyleUpdates()) return true;
+    const auto info = wallpaperStyleInfoForVariant(variant);
+    if (!info) return false;
+
+    // Resolution: the look of the highest request, Hidden counting as Normal while the wallpaper is required.
+    KSWallpaperStyleTransitionState oldState = info->styleTransitionState();
+    KSWallpaperStyleTransitionState newState;
+    info->enumerateValidPrioritiesUsingBlock([&](std::int64_t priority, bool& stop) {
+        newState = info->priorityInfoForPriority(priority).styleTransitionState;
+        stop = true;
+    });
+    if (isWallpaperRequired()) {
+        if (KSWallpaperStyleTransitionStateContainsStyle(newState, KSWallpaperStyleHidden)) newState = {};
+        if (KSWallpaperStyleTransitionStateContainsStyle(oldState, KSWallpaperStyleHidden)) oldState = {};
+    }
+    info->setStyleTransitionState(newState);
+    std::shared_ptr<KSWallpaperEffectView> effectView = info->wallpaperEffectView();
+    const bool newHidden = KSWallpaperStyleTransitionStateContainsStyle(newState, KSWallpaperStyleHidden);
+
+    if (variant != _displayedVariant) {
+        if (newHidden) {
+            if (effectView) effectView->removeFromSuperview();
+            info->setWallpaperEffectView(nullptr);
+            _setWallpaperHiddenVariantReason(true, variant, kWallpaperStyleHiddenReason);
+            return false;
+        }
+        if (effectView) {
+            effectView->setTransitionState(newState);
+        } else {
+            effectView = _newWallpaperEffectViewForVariantTransitionState(variant, newState);
+            info->setWallpaperEffectView(effectView);
+        }
+        effectView->setHidden(true);
+        _setWallpaperHiddenVariantReason(false, variant, kWallpaperStyleHiddenReason);
+        return false;
+    }
+
+    std::shared_ptr<KSWallpaperEffectView> oldEffectView, newEffectView;
+    if (newHidden || KSWallpaperStyleTransitionStateContainsStyle(oldState, KSWallpaperStyleHidden) ||
+        _isWallpaperHiddenForVariant(variant)) {
+        _setWallpaperHiddenVariantReason(newHidden, variant, kWallpaperStyleHiddenReason);
+        if (effectView) effectView->removeFromSuperview();
+        info->setWallpaperEffectView(nullptr);
+        if (!newHidden) info->setWallpaperEffectView(_newWallpaperEffectViewForVariantTransitionState(variant, newState));
+        _updateMotionEffectsForState(newState);
+        // Nothing is left to fade: the change is shown as it is.
+    } else {
+        if (KSWallpaperStyleTransitionStateEqualToState(oldState, newState)) return false;
+        if (KSWallpaperStyleTransitionStateIsZero(newState)) {
+            newEffectView = nullptr;
+        } else if (effectView && effectView->prepareToAnimateToTransitionState(newState)) {
+            newEffectView = effectView;
+        } else {
+            newEffectView = _newWallpaperEffectViewForVariantTransitionState(variant, newState);
+            newEffectView->setAlpha(0);
+        }
+        info->setWallpaperEffectView(newEffectView);
+        oldEffectView = effectView;
+    }
+
+    const std::weak_ptr<KSWallpaperController> weakSelf = sharedFromThis<KSWallpaperController>();
+    SWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        factory,
+        [this, newState, oldEffectView, newEffectView] {
+            if (!_shouldSuspendMotionEffectsForState(newState)) _setSuspendingMotionEffectsForBlur(false);
+            _beginDisallowRasterizationBlock();
+            if (newEffectView) {
+                newEffectView->setAlpha(1);
+                newEffectView->setTransitionState(newState);
+            }
+            if (oldEffectView && (!newEffectView || (newEffectView != oldEffectView &&
+                                                     !newEffectView->currentTransitionStateIsOpaque()))) {
+                oldEffectView->setAlpha(0);
+            }
+            if (!newEffectView && oldEffectView) {
+                if (const auto view = _activeWallpaperView()) view->setAlpha(1);
+            }
+        },
+        [weakSelf, newState, oldEffectView, newEffectView](bool) {
+            if (oldEffectView && oldEffectView != newEffectView) oldEffectView->removeFromSuperview();
+            if (auto self = weakSelf.lock()) {
+                self->_endDisallowRasterizationBlock();
+                self->_updateMotionEffectsForState(newState);
+            }
+        });
+    return true;
 }
 
-void KSWallpaperController::resumeColorSamplingForReason(const std::string& reason) {
-    _colorSamplingSuspensionReasons.erase(reason);
+void KSWallpaperController::beginDelayingHomescreenStyleChangesForReason(const std::string& reason) {
+    KS_PARAMETER_ASSERT(!reason.empty());
+    _homescreenStyleChangeDelayReasons.insert(reason);
 }
+
+void KSWallpaperController::endDelayingHomescreenStyleChangesForReasonAnimationFactory(
+    const std::string& reason, const std::shared_ptr<const SWUIAnimationFactory>& factory) {
+    KS_PARAMETER_ASSERT(!reason.empty());
+    const bool wasDelaying = shouldDelayHomescreenStyleUpdates();
+    _homescreenStyleChangeDelayReasons.erase(reason);
+    if (wasDelaying && !shouldDelayHomescreenStyleUpdates()) {
+        _updateEffectViewForVariantWithFactory(KSWallpaperVariantHomeScreen, factory);
+    }
+}
+
+bool KSWallpaperController::_shouldSuspendMotionEffectsForState(const KSWallpaperStyleTransitionState& state) {
+    const KSWallpaperStyle start = KSWallpaperBlurOnlyStyleForStyle(state.startStyle);
+    const KSWallpaperStyle end = KSWallpaperBlurOnlyStyleForStyle(state.endStyle);
+    return (end == KSWallpaperStyleDarkBlurOnly && std::fabs(state.transitionFraction - 1) < kEpsilon) ||
+           (start == KSWallpaperStyleDarkBlurOnly && std::fabs(state.transitionFraction) < kEpsilon) ||
+           (start == KSWallpaperStyleDarkBlurOnly && end == KSWallpaperStyleDarkBlurOnly);
+}
+
+void KSWallpaperController::_updateMotionEffectsForState(const KSWallpaperStyleTransitionState& state) {
+    _setSuspendingMotionEffectsForBlur(_shouldSuspendMotionEffectsForState(state));
+}
+
+void KSWallpaperController::_setSuspendingMotionEffectsForBlur(bool suspending) {
+    // Motion effects follow the wallpaper views' parallax; under a dark blur nothing of it shows.
+    _isSuspendingMotionEffectsForBlur = suspending;
+}
+
+// MARK: - Reasons
 
 void KSWallpaperController::beginRequiringWithReason(const std::string& reason) {
-    _requiringReasons.insert(reason);
+    _requireWallpaperReasons.insert(reason);
+    _updateWallpaperHidden();
 }
 
 void KSWallpaperController::endRequiringWithReason(const std::string& reason) {
-    _requiringReasons.erase(reason);
+    if (_requireWallpaperReasons.erase(reason) == 0) return;
+    _updateEffectViewForVariantWithFactory(KSWallpaperVariantLockScreen, nullptr);
+    _updateEffectViewForVariantWithFactory(KSWallpaperVariantHomeScreen, nullptr);
+    _updateWallpaperHidden();
+}
+
+void KSWallpaperController::suspendColorSamplingForReason(const std::string& reason) {
+    if (_suspendColorSamplingReasons.insert(reason).second) _updateColorSamplingAndAnimation();
+}
+
+void KSWallpaperController::resumeColorSamplingForReason(const std::string& reason) {
+    if (_suspendColorSamplingReasons.erase(reason) > 0) _updateColorSamplingAndAnimation();
+}
+
+void KSWallpaperController::suspendWallpaperAnimationForReason(const std::string& reason) {
+    if (_suspendWallpaperAnimationReasons.insert(reason).second) _updateColorSamplingAndAnimation();
+}
+
+void KSWallpaperController::resumeWallpaperAnimationForReason(const std::string& reason) {
+    if (_suspendWallpaperAnimationReasons.erase(reason) > 0) _updateColorSamplingAndAnimation();
+}
+
+void KSWallpaperController::_updateColorSamplingAndAnimation() {
+    for (const auto& view : {_lockscreenWallpaperView, _homescreenWallpaperView, _sharedWallpaperView}) {
+        if (!view) continue;
+        view->setContinuousColorSamplingEnabled(_suspendColorSamplingReasons.empty());
+        view->setWallpaperAnimationEnabled(_suspendWallpaperAnimationReasons.empty());
+    }
+}
+
+bool KSWallpaperController::_isWallpaperHiddenForVariant(std::int64_t variant) const {
+    const auto& reasons = variant == KSWallpaperVariantLockScreen ? _hideLockscreenWallpaperReasons
+                                                                  : _hideHomescreenWallpaperReasons;
+    return _requireWallpaperReasons.empty() && !reasons.empty();
+}
+
+void KSWallpaperController::_setWallpaperHiddenVariantReason(bool hidden, std::int64_t variant,
+                                                             const std::string& reason) {
+    auto& reasons = variant == KSWallpaperVariantLockScreen ? _hideLockscreenWallpaperReasons
+                                                            : _hideHomescreenWallpaperReasons;
+    if (hidden) {
+        reasons.insert(reason);
+    } else {
+        reasons.erase(reason);
+    }
+    _updateWallpaperHidden();
+}
+
+void KSWallpaperController::_updateWallpaperHidden() {
+    const bool shouldHide = _isWallpaperHiddenForVariant(_displayedVariant);
+    const bool hidden = (_sharedWallpaperView && _sharedWallpaperView->isHidden()) ||
+                        (_displayedVariant == KSWallpaperVariantLockScreen && _lockscreenWallpaperView &&
+                         _lockscreenWallpaperView->isHidden()) ||
+                        (_displayedVariant == KSWallpaperVariantHomeScreen && _homescreenWallpaperView &&
+                         _homescreenWallpaperView->isHidden());
+    const auto lockEffect = _lockscreenStyleInfo->wallpaperEffectView();
+    const auto homeEffect = _homescreenStyleInfo->wallpaperEffectView();
+    if (!hidden && shouldHide) {
+        for (const std::shared_ptr<TKView>& view :
+             {std::shared_ptr<TKView>(_sharedWallpaperView), std::shared_ptr<TKView>(_lockscreenWallpaperView),
+              std::shared_ptr<TKView>(_homescreenWallpaperView), std::shared_ptr<TKView>(lockEffect),
+              std::shared_ptr<TKView>(homeEffect)}) {
+            if (view) view->setHidden(true);
+        }
+    } else if (hidden && !shouldHide) {
+        const bool lock = _displayedVariant == KSWallpaperVariantLockScreen;
+        const bool home = _displayedVariant == KSWallpaperVariantHomeScreen;
+        if (_sharedWallpaperView) _sharedWallpaperView->setHidden(false);
+        if (lock && _lockscreenWallpaperView) _lockscreenWallpaperView->setHidden(false);
+        if (lock && lockEffect) lockEffect->setHidden(false);
+        if (home && _homescreenWallpaperView) _homescreenWallpaperView->setHidden(false);
+        if (home && homeEffect) homeEffect->setHidden(false);
+    }
+}
+
+void KSWallpaperController::_handleBlankScreenStateChange() {
+    const bool blanked = KSScreenIsBlanked();
+    _setWallpaperHiddenVariantReason(blanked, KSWallpaperVariantLockScreen, kScreenIsBlankedReason);
+    _setWallpaperHiddenVariantReason(blanked, KSWallpaperVariantHomeScreen, kScreenIsBlankedReason);
+}
+
+void KSWallpaperController::_handleBatterySaverModeChange() {
+    const auto app = KSApp();
+    if (app && app->isBatterySaverModeActive()) {
+        KSLogCommon().info("Disabling dynamic wallpapers and parallax for battery saver mode");
+        suspendWallpaperAnimationForReason(kBatterySaverReason);
+    } else {
+        KSLogCommon().info("Re-enabling dynamic wallpapers and parallax for battery saver mode");
+        resumeWallpaperAnimationForReason(kBatterySaverReason);
+    }
+}
+
+void KSWallpaperController::setDisallowsRasterizationForVariantWithReason(bool disallows, std::int64_t variant,
+                                                                          const std::string& reason) {
+    if (!isValidVariant(variant)) return;
+    auto& reasons = variant == KSWallpaperVariantLockScreen ? _disallowRasterizationReasonsLockVariant
+                                                            : _disallowRasterizationReasonsHomeVariant;
+    const bool changed = disallows ? reasons.insert(reason).second : reasons.erase(reason) > 0;
+    if (changed) _updateRasterizationState();
+}
+
+void KSWallpaperController::_beginDisallowRasterizationBlock() {
+    if (_disallowRasterizationBlockCount++ == 0) _updateRasterizationState();
+}
+
+void KSWallpaperController::_endDisallowRasterizationBlock() {
+    KS_ASSERT(_disallowRasterizationBlockCount > 0, "unpaired disallowRastrizationBlock decrement");
+    if (--_disallowRasterizationBlockCount == 0) _updateRasterizationState();
+}
+
+void KSWallpaperController::_updateRasterizationState() {
+    if (!_wallpaperContainerView) return;
+    bool rasterize = _disallowRasterizationBlockCount == 0;
+    if (_displayedVariant == KSWallpaperVariantLockScreen) {
+        rasterize = rasterize && _disallowRasterizationReasonsLockVariant.empty();
+    } else if (_displayedVariant == KSWallpaperVariantHomeScreen) {
+        rasterize = rasterize && _disallowRasterizationReasonsHomeVariant.empty();
+    }
+    const auto view = _activeWallpaperView();
+    rasterize = rasterize && view && view->wantsRasterization();
+    const auto& layer = _wallpaperContainerView->layer();
+    if (layer->shouldRasterize() != rasterize) layer->setShouldRasterize(rasterize);
+}
+
+// MARK: - Zoom, alpha, contents rectangle, parallax
+
+void KSWallpaperController::setHomescreenWallpaperScaleWithAnimationFactory(
+    double scale, const std::shared_ptr<const SWUIAnimationFactory>& factory) {
+    _homescreenWallpaperScale = scale;
+    if (_homescreenWallpaperView) _homescreenWallpaperView->setZoomFactorWithAnimationFactory(scale, factory);
+    if (_sharedWallpaperView && _displayedVariant == KSWallpaperVariantHomeScreen) {
+        _sharedWallpaperView->setZoomFactorWithAnimationFactory(scale, factory);
+    }
+}
+
+void KSWallpaperController::setLockscreenWallpaperScaleWithAnimationFactory(
+    double scale, const std::shared_ptr<const SWUIAnimationFactory>& factory) {
+    _lockscreenWallpaperScale = scale;
+    if (_lockscreenWallpaperView) _lockscreenWallpaperView->setZoomFactorWithAnimationFactory(scale, factory);
+    if (_sharedWallpaperView && _displayedVariant == KSWallpaperVariantLockScreen) {
+        _sharedWallpaperView->setZoomFactorWithAnimationFactory(scale, factory);
+    }
+}
+
+void KSWallpaperController::setLockscreenOnlyWallpaperAlpha(double alpha) {
+    _lockscreenOnlyWallpaperAlpha = std::clamp(alpha, 0.0, 1.0);
+    if (!_lockscreenWallpaperView || _displayedVariant != KSWallpaperVariantLockScreen) return;
+    if (!TKViewAnimation::isInAnimationBlock()) {
+        _lockscreenWallpaperView->setAlpha(_lockscreenOnlyWallpaperAlpha);
+        return;
+    }
+    _beginDisallowRasterizationBlock();
+    const auto view = _lockscreenWallpaperView;
+    const double target = _lockscreenOnlyWallpaperAlpha;
+    const std::weak_ptr<KSWallpaperController> weakSelf = sharedFromThis<KSWallpaperController>();
+    TKView::animateWithDurationAnimationsCompletion(
+        0, [view, target] { view->setAlpha(target); },
+        [weakSelf](bool) {
+            if (auto self = weakSelf.lock()) self->_endDisallowRasterizationBlock();
+        });
+}
+
+void KSWallpaperController::setLockscreenWallpaperContentsRect(const Rect& rect) {
+    if (_lockscreenWallpaperView && _lockscreenWallpaperView->hasContentOutsideVisibleBounds()) {
+        _lockscreenWallpaperView->setContentsRect(rect);
+    }
+    if (_sharedWallpaperView && _displayedVariant == KSWallpaperVariantLockScreen &&
+        _sharedWallpaperView->hasContentOutsideVisibleBounds()) {
+        _sharedWallpaperView->setContentsRect(rect);
+    }
+}
+
+void KSWallpaperController::_updateWallpaperParallax() {
+    const auto& manager = *wallpaperConfigurationManager();
+    const auto factorFor = [&manager](std::int64_t variant) {
+        const auto configuration = manager.wallpaperConfigurationForVariant(variant);
+        return configuration ? configuration->wallpaperOptions().parallaxFactor : 0.0;
+    };
+    const auto apply = [](const std::shared_ptr<KSFWallpaperView>& view, double factor) {
+        if (!view) return;
+        view->setParallaxFactor(factor);
+        view->setParallaxEnabled(std::fabs(factor) >= kEpsilon);
+    };
+    if (_sharedWallpaperView) {
+        apply(_sharedWallpaperView, factorFor(0));
+    } else {
+        apply(_lockscreenWallpaperView, factorFor(0));
+        apply(_homescreenWallpaperView, factorFor(1));
+    }
+}
+
+// MARK: - Overlay
+
+void KSWallpaperController::startHostingWallpaperOverlay(const std::shared_ptr<TKView>& overlay) {
+    KS_ASSERT(!_wallpaperOverlay,
+              "Cannot start hosting a new wallpaper overlay before the current one has been relinquished.");
+    if (!overlay) return;
+    _wallpaperOverlay = overlay;
+    overlay->setFrame(_wallpaperOverlayContainerView->bounds());
+    overlay->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    _wallpaperOverlayContainerView->addSubview(overlay);
+}
+
+std::shared_ptr<TKView> KSWallpaperController::relinquishHostingOfWallpaperOverlay() {
+    auto overlay = std::move(_wallpaperOverlay);
+    _wallpaperOverlay = nullptr;
+    if (overlay) overlay->removeFromSuperview();
+    return overlay;
+}
+
+std::string KSWallpaperController::description() const {
+    std::string text = fmt::format("<{}: {}; interfaceOrientation = {};\n\tHomeScreen = {{ StyleInfo = {};", className(),
+                                   static_cast<const void*>(this), _orientation, _homescreenStyleInfo->description());
+    if (!_homescreenStyleChangeDelayReasons.empty()) {
+        text += " homescreenStyleChangeDelayReasons = (";
+        for (const auto& reason : _homescreenStyleChangeDelayReasons) text += reason + ", ";
+        text += ");";
+    }
+    text += fmt::format(" }};\n\tLockScreen = {{ StyleInfo = {}; }};\n\twallpaperConfigurationManager = {}>",
+                        _lockscreenStyleInfo->description(),
+                        _wallpaperConfigurationManager ? _wallpaperConfigurationManager->description() : "(null)");
+    return text;
 }

@@ -1,134 +1,256 @@
 #pragma once
 
+#include "core/KSSecureWindow.h"
 #include "foundation/Object.h"
 #include "foundation/ObserverList.h"
 #include "graphics/Geometry.h"
+#include "kestrinefoundation/KSFLegibilitySettingsProvider.h"
+#include "kestrinefoundation/KSFWallpaperConfiguration.h"
+#include "kestrinefoundation/KSFWallpaperView.h"
 #include "toolkit/TKWindow.h"
 #include "wallpaper/KSWallpaperObserver.h"
+#include "wallpaper/KSWallpaperStyle.h"
+#include "wallpaper/KSWallpaperStyleInfo.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 
+class KSWallpaperEffectView;
 class SWUIAnimationFactory;
 class TKColor;
 class TKImage;
 class TKLegibilitySettings;
+class TKView;
 
 // Variants of the wallpaper.
 constexpr std::int64_t KSWallpaperVariantLockScreen = 0;
 constexpr std::int64_t KSWallpaperVariantHomeScreen = 1;
 
-// Priorities of wallpaper style requests, lowest first: the request of the
-// highest priority held decides the style shown.
-enum class KSWallpaperStylePriority : std::int64_t {
-    Default = 0,
-    Application = 1,
-    ApplicationAnimation = 2,
-    Trellis = 3,
-    TrellisAnimation = 4,
-    Recoil = 5,
-    TrellisGesture = 6,
-    SingleAppAccessibility = 7,
-    SideSwitcher = 8,
-    Switcher = 9,
-    SystemGesture = 10,
-    Alert = 11,
-    AlertAnimation = 12,
-    TestingOnly = 13,
-};
+// The window the wallpaper lives in, below every other window of the shell.
+class _KSWallpaperWindow final : public KSWindowSubclass<_KSWallpaperWindow, KSSecureWindow> {};
 
-constexpr std::int64_t KSWallpaperStyleBlack = 2;
-
-// The process-wide wallpaper controller: which variant is shown, each
-// variant's picture and legibility, the style requests by priority, and the
-// reasons that suspend colour sampling or keep the wallpaper shown. The
-// home-screen picture's lightly blurred copy backs the frosted plates of
-// icons. Main thread only.
-class KSWallpaperController final : public Object {
+// The one owner of the wallpaper on the main display. It keeps a window of its
+// own below every other window, fills it with the wallpaper views of the
+// current configuration (one view shared by both variants, or one per
+// variant) and switches between the lock-screen look (variant 0) and the
+// home-screen look (variant 1). Each variant shows the style request of the
+// highest priority held; reasons held by name hide, keep, zoom or suspend the
+// wallpaper; observers hear about a variant's picture, legibility and
+// geometry. Main thread only.
+class KSWallpaperController final : public Object,
+                                    public KSFWallpaperConfigurationManagerDelegate,
+                                    public KSFWallpaperViewInternalObserver,
+                                    public KSFLegibilitySettingsProviderDelegate {
 public:
     using Completion = std::function<void(bool finished)>;
 
+    // Made once, in portrait and showing the home variant.
     static std::shared_ptr<KSWallpaperController> sharedInstance();
     static std::shared_ptr<KSWallpaperController> sharedInstanceIfExists();
+    // A controller of its own (the shared instance is one of these).
+    static std::shared_ptr<KSWallpaperController> withOrientationVariant(std::int64_t orientation,
+                                                                         std::int64_t variant);
 
     KSWallpaperController() = default;
+    ~KSWallpaperController() override;
 
-    std::int64_t variant() const { return _variant; }
-    // The variant shown from now on; the completion runs once the change is shown.
+    // --- Window.
+    std::shared_ptr<TKWindow> _window() const { return _wallpaperWindow; }
+    TKWindowLevel windowLevel() const;
+    void setWindowLevel(TKWindowLevel level);
+    std::int64_t orientation() const { return _orientation; }
+
+    // --- Variant. -1 until the first switch.
+    std::int64_t variant() const { return _displayedVariant; }
+    void setVariant(std::int64_t variant);
+    // The completion runs once both the outgoing look has faded and the
+    // incoming one shown (at once for the variant already shown).
     void setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(
         std::int64_t variant, const std::shared_ptr<const SWUIAnimationFactory>& outFactory,
         const std::shared_ptr<const SWUIAnimationFactory>& inFactory, const Completion& completion);
+    bool variantsShareWallpaper() const;
 
-    // The wallpaper window: none, as the wallpaper is not put on a window of its own yet.
-    std::shared_ptr<TKWindow> _window() const { return nullptr; }
-    TKWindowLevel windowLevel() const { return _windowLevel; }
-    // Kept for the wallpaper window.
-    void setWindowLevel(TKWindowLevel level);
+    // --- Views.
+    const std::shared_ptr<KSFWallpaperView>& lockscreenWallpaperView() const { return _lockscreenWallpaperView; }
+    const std::shared_ptr<KSFWallpaperView>& homescreenWallpaperView() const { return _homescreenWallpaperView; }
+    const std::shared_ptr<KSFWallpaperView>& sharedWallpaperView() const { return _sharedWallpaperView; }
+    const std::shared_ptr<TKView>& wallpaperContainerView() const { return _wallpaperContainerView; }
+    // A new view for the configuration, not yet inserted; none for a kind of
+    // wallpaper that cannot be shown.
+    std::shared_ptr<KSFWallpaperView> vendWallpaperViewForConfigurationForVariantSharedOptions(
+        const KSFWallpaperConfiguration& configuration, std::int64_t variant, bool shared, std::uint64_t options);
+    KSFWallpaperLocations variantsThatDarkenWallpaperToEnsureLegibilityForWallpaperType(std::int64_t) const {
+        return 0;
+    }
 
-    // Observers hear only about the variant they were added for. Adding none
-    // is a programming error.
+    // --- Observers: held weakly, per variant; other variants are ignored.
     void addObserverForVariant(const std::shared_ptr<KSWallpaperObserver>& observer, std::int64_t variant);
     void removeObserverForVariant(const KSWallpaperObserver* observer, std::int64_t variant);
 
-    // The variant's picture; setting one tells the variant's observers.
+    // --- Configuration.
+    std::shared_ptr<KSFWallpaperConfigurationManager> wallpaperConfigurationManager();
+    // The variant's picture (from its configuration); setting one stores a
+    // still-image configuration for that variant alone.
     std::shared_ptr<TKImage> wallpaperImageForVariant(std::int64_t variant) const;
     void setWallpaperImageForVariant(const std::shared_ptr<TKImage>& image, std::int64_t variant);
 
-    // None until the variant's legibility is known; setting equal settings is no change.
+    // --- Legibility and colour. Legibility of a variant other than 0 and 1
+    // without a shared view raises.
     std::shared_ptr<const TKLegibilitySettings> legibilitySettingsForVariant(std::int64_t variant) const;
-    void setLegibilitySettingsForVariant(const std::shared_ptr<const TKLegibilitySettings>& settings,
-                                         std::int64_t variant);
     // The content colour of the variant's legibility settings, or none.
     std::shared_ptr<const TKColor> averageColorForVariant(std::int64_t variant) const;
+    std::shared_ptr<const TKColor> averageColorInRectForVariant(const Rect& rect, std::int64_t variant) const;
+    std::shared_ptr<const TKColor> averageColorInRectForVariantWithSmudgeRadius(const Rect& rect, std::int64_t variant,
+                                                                               double radius) const;
+    double contrastForVariant(std::int64_t variant) const;
+    double contrastInRectForVariant(const Rect& rect, std::int64_t variant) const;
+    double contrastInRectContrastWithinBoxesContrastBetweenBoxesForVariant(const Rect& rect, double* within,
+                                                                          double* between, std::int64_t variant) const;
+    std::shared_ptr<KSFWallpaperView> _wallpaperViewForVariant(std::int64_t variant) const;
+    std::shared_ptr<KSFWallpaperView> _activeWallpaperView() const { return _wallpaperViewForVariant(_displayedVariant); }
 
-    // The home-screen picture lightly blurred, made on first request and kept
-    // until the picture changes; none without a picture.
+    // The home-screen wallpaper lightly blurred and tinted, made on first
+    // request and kept until the home wallpaper changes; none without one.
     std::shared_ptr<TKImage> homescreenLightForegroundBlurImage();
-    // `rect` (in the wallpaper's points) in the blur image's unit coordinates;
-    // the null rectangle without a blur image.
+    // `rect` (wallpaper coordinates) in the unit coordinates of that image as
+    // it lies centred on the wallpaper; the null rectangle without an image.
     Rect homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(const Rect& rect);
 
-    // Records (or removes) the style wanted at `priority` (0 to 13) for the
-    // variant; answers whether the style shown changed. A priority outside
-    // that range raises "invalid wallpaper style priority (%i)".
+    // --- Styles. Priorities outside 0 to 13 raise. Each answers whether the
+    // look of the variant changes.
     bool setWallpaperStyleForPriorityForVariantWithAnimationFactory(
-        std::int64_t style, std::int64_t priority, std::int64_t variant,
+        KSWallpaperStyle style, std::int64_t priority, std::int64_t variant,
+        const std::shared_ptr<const SWUIAnimationFactory>& factory);
+    bool setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
+        const KSWallpaperStyleTransitionState& state, std::int64_t priority, std::int64_t variant,
         const std::shared_ptr<const SWUIAnimationFactory>& factory);
     bool removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
         std::int64_t priority, std::int64_t variant, const std::shared_ptr<const SWUIAnimationFactory>& factory);
-    // The style of the highest priority held, or 0 (the default style) when none is.
-    std::int64_t wallpaperStyleForVariant(std::int64_t variant) const;
+    // None for variants other than 0 and 1.
+    std::shared_ptr<KSWallpaperStyleInfo> wallpaperStyleInfoForVariant(std::int64_t variant) const;
+    const std::shared_ptr<KSWallpaperStyleInfo>& homescreenStyleInfo() const { return _homescreenStyleInfo; }
+    const std::shared_ptr<KSWallpaperStyleInfo>& lockscreenStyleInfo() const { return _lockscreenStyleInfo; }
+    KSWallpaperStyleTransitionState currentHomescreenStyleTransitionState() const;
+    // Home-screen style requests made while a delay is held take effect,
+    // together, when the last reason ends.
+    void beginDelayingHomescreenStyleChangesForReason(const std::string& reason);
+    void endDelayingHomescreenStyleChangesForReasonAnimationFactory(
+        const std::string& reason, const std::shared_ptr<const SWUIAnimationFactory>& factory);
+    bool shouldDelayHomescreenStyleUpdates() const { return !_homescreenStyleChangeDelayReasons.empty(); }
+    bool isSuspendingMotionEffectsForBlur() const { return _isSuspendingMotionEffectsForBlur; }
 
-    // Reasons are a set: adding one twice holds it once, removing an absent one changes nothing.
-    void suspendColorSamplingForReason(const std::string& reason);
-    void resumeColorSamplingForReason(const std::string& reason);
-    bool isColorSamplingSuspended() const { return !_colorSamplingSuspensionReasons.empty(); }
+    // --- Reasons. Each is a set: adding one twice holds it once.
+    // While any require reason is held nothing hides the wallpaper and Hidden counts as Normal.
     void beginRequiringWithReason(const std::string& reason);
     void endRequiringWithReason(const std::string& reason);
-    bool isWallpaperRequired() const { return !_requiringReasons.empty(); }
+    bool isWallpaperRequired() const { return !_requireWallpaperReasons.empty(); }
+    void suspendColorSamplingForReason(const std::string& reason);
+    void resumeColorSamplingForReason(const std::string& reason);
+    bool isColorSamplingSuspended() const { return !_suspendColorSamplingReasons.empty(); }
+    void suspendWallpaperAnimationForReason(const std::string& reason);
+    void resumeWallpaperAnimationForReason(const std::string& reason);
+    bool isWallpaperAnimationSuspended() const { return !_suspendWallpaperAnimationReasons.empty(); }
+    void setDisallowsRasterizationForVariantWithReason(bool disallows, std::int64_t variant, const std::string& reason);
+    void _setWallpaperHiddenVariantReason(bool hidden, std::int64_t variant, const std::string& reason);
+    bool _isWallpaperHiddenForVariant(std::int64_t variant) const;
+    void _beginDisallowRasterizationBlock();
+    void _endDisallowRasterizationBlock();
+
+    // --- Zoom, alpha, contents rectangle. With reduce motion on the scale is always 1.
+    double homescreenWallpaperScale() const { return _homescreenWallpaperScale; }
+    double lockscreenWallpaperScale() const { return _lockscreenWallpaperScale; }
+    void setHomescreenWallpaperScale(double scale) { setHomescreenWallpaperScaleWithAnimationFactory(scale, nullptr); }
+    void setHomescreenWallpaperScaleWithAnimationFactory(double scale,
+                                                         const std::shared_ptr<const SWUIAnimationFactory>& factory);
+    void setLockscreenWallpaperScale(double scale) { setLockscreenWallpaperScaleWithAnimationFactory(scale, nullptr); }
+    void setLockscreenWallpaperScaleWithAnimationFactory(double scale,
+                                                         const std::shared_ptr<const SWUIAnimationFactory>& factory);
+    double lockscreenOnlyWallpaperAlpha() const { return _lockscreenOnlyWallpaperAlpha; }
+    // Clamped to 0...1; shown on the lock view whenever the lock variant is.
+    void setLockscreenOnlyWallpaperAlpha(double alpha);
+    void setLockscreenWallpaperContentsRect(const Rect& rect);
+
+    // --- Overlay hosted above the wallpaper.
+    void startHostingWallpaperOverlay(const std::shared_ptr<TKView>& overlay);
+    std::shared_ptr<TKView> relinquishHostingOfWallpaperOverlay();
+
+    // --- Effect views.
+    std::shared_ptr<KSWallpaperEffectView> _newWallpaperEffectViewForVariantTransitionState(
+        std::int64_t variant, const KSWallpaperStyleTransitionState& state);
+
+    std::string description() const override;
+
+    // --- Callbacks of the configuration manager and the wallpaper views.
+    void wallpaperConfigurationManagerDidChangeWallpaperConfigurationForVariants(
+        KSFWallpaperConfigurationManager& manager, KSFWallpaperLocations locations) override;
+    void wallpaperViewDidInvalidateGeometry(KSFWallpaperView& view) override;
+    void wallpaperViewDidChangeWantsRasterization(KSFWallpaperView& view) override;
+    void providerLegibilitySettingsChanged(KSFLegibilitySettingsProvider& provider) override;
 
 private:
-    struct VariantState {
-        std::shared_ptr<TKImage> image;
-        std::shared_ptr<const TKLegibilitySettings> legibilitySettings;
-        std::map<std::int64_t, std::int64_t> stylesByPriority;
-        ObserverList<KSWallpaperObserver> observers;
-    };
+    void _initWithOrientationVariant(std::int64_t orientation, std::int64_t variant);
+    // The device profile's "Wallpapers/LockScreen.png" and "HomeScreen.png", when it has them.
+    void _loadProfileWallpapers();
+    void _updateWallpaperForLocationsOptionsWithCompletion(KSFWallpaperLocations locations, std::uint64_t options,
+                                                           const std::function<void()>& completion);
+    void _updateSharedWallpaper(std::uint64_t options);
+    void _updateSeparateWallpaperForLocations(KSFWallpaperLocations locations, std::uint64_t options);
+    void _clearWallpaperView(std::shared_ptr<KSFWallpaperView>& view);
+    void _insertWallpaperView(const std::shared_ptr<KSFWallpaperView>& view);
+    // Calls `body` with each variant `view` serves: 0 for the lock or shared view, 1 for the home or shared view.
+    void _forVariantsOfView(const KSFWallpaperView& view, const std::function<void(std::int64_t)>& body) const;
 
-    // Raises for anything but the lock and home variants.
-    VariantState& _state(std::int64_t variant);
-    const VariantState& _state(std::int64_t variant) const;
+    void _handleWallpaperChangedForVariant(std::int64_t variant);
+    void _handleWallpaperLegibilitySettingsChangedForVariant(std::int64_t variant);
+    void _handleWallpaperGeometryChangedForVariant(std::int64_t variant);
+    ObserverList<KSWallpaperObserver>* _observersForVariant(std::int64_t variant);
+
+    bool _updateEffectViewForVariantWithFactory(std::int64_t variant,
+                                                const std::shared_ptr<const SWUIAnimationFactory>& factory);
+    static bool _shouldSuspendMotionEffectsForState(const KSWallpaperStyleTransitionState& state);
+    void _updateMotionEffectsForState(const KSWallpaperStyleTransitionState& state);
+    void _setSuspendingMotionEffectsForBlur(bool suspending);
+
+    void _updateWallpaperHidden();
+    void _updateWallpaperParallax();
+    void _updateColorSamplingAndAnimation();
+    void _updateRasterizationState();
+    void _handleBlankScreenStateChange();
+    void _handleBatterySaverModeChange();
     static void _checkPriority(std::int64_t priority);
 
-    std::int64_t _variant = KSWallpaperVariantLockScreen;
-    TKWindowLevel _windowLevel = TKWindowLevelNormal;
-    std::array<VariantState, 2> _variants;
-    std::shared_ptr<TKImage> _homescreenBlurImage;
-    std::set<std::string> _colorSamplingSuspensionReasons;
-    std::set<std::string> _requiringReasons;
+    std::shared_ptr<_KSWallpaperWindow> _wallpaperWindow;
+    std::shared_ptr<TKView> _wallpaperContainerView;
+    std::shared_ptr<TKView> _wallpaperOverlayContainerView;
+    std::int64_t _orientation = 1;
+    std::shared_ptr<KSFWallpaperView> _lockscreenWallpaperView;
+    std::shared_ptr<KSFWallpaperView> _homescreenWallpaperView;
+    std::shared_ptr<KSFWallpaperView> _sharedWallpaperView;
+    ObserverList<KSWallpaperObserver> _lockscreenObservers;
+    ObserverList<KSWallpaperObserver> _homescreenObservers;
+    std::set<std::string> _suspendColorSamplingReasons;
+    std::set<std::string> _suspendWallpaperAnimationReasons;
+    std::set<std::string> _requireWallpaperReasons;
+    std::set<std::string> _hideHomescreenWallpaperReasons;
+    std::set<std::string> _hideLockscreenWallpaperReasons;
+    std::int64_t _displayedVariant = -1;
+    double _lockscreenOnlyWallpaperAlpha = 1;
+    std::int64_t _disallowRasterizationBlockCount = 0;
+    std::set<std::string> _disallowRasterizationReasonsHomeVariant;
+    std::set<std::string> _disallowRasterizationReasonsLockVariant;
+    std::shared_ptr<TKImage> _homescreenLightForegroundBlurImage;
+    Rect _homescreenLightForegroundBlurImageDisplayRect = Rect::null();
+    bool _creatingHomescreenLightForegroundBlurImage = false;
+    bool _isSuspendingMotionEffectsForBlur = false;
+    std::set<std::string> _homescreenStyleChangeDelayReasons;
+    std::shared_ptr<KSFWallpaperConfigurationManager> _wallpaperConfigurationManager;
+    std::shared_ptr<TKView> _wallpaperOverlay;
+    double _homescreenWallpaperScale = 1;
+    double _lockscreenWallpaperScale = 1;
+    std::shared_ptr<KSWallpaperStyleInfo> _homescreenStyleInfo = std::make_shared<KSWallpaperStyleInfo>();
+    std::shared_ptr<KSWallpaperStyleInfo> _lockscreenStyleInfo = std::make_shared<KSWallpaperStyleInfo>();
 };

@@ -11,6 +11,7 @@ class KSWallpaperObserver {
 public:
     virtual ~KSWallpaperObserver() = default;
 
+    virtual void wallpaperWillChangeForVariant(std::int64_t) {}
     virtual void wallpaperDidChangeForVariant(std::int64_t) {}
     virtual void wallpaperLegibilitySettingsDidChangeForVariant(
         const std::shared_ptr<const TKLegibilitySettings>&, std::int64_t) {}

@@ -1,12 +1,21 @@
 #include "wallpaper/KSWallpaperController.h"
 
+#include "backlight/KSBacklightFactor.h"
+#include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
+#include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKScreen.h"
+#include "wallpaper/KSWallpaperEffectView.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,127 +23,358 @@ namespace {
 
 class RecordingObserver final : public KSWallpaperObserver {
 public:
-    void wallpaperDidChangeForVariant(std::int64_t variant) override {
-        events.push_back("wallpaper " + std::to_string(variant));
+    void wallpaperWillChangeForVariant(std::int64_t variant) override {
+        events.push_back("will " + std::to_string(variant));
     }
-    void wallpaperLegibilitySettingsDidChangeForVariant(const std::shared_ptr<const TKLegibilitySettings>& settings,
-                                                        std::int64_t variant) override {
-        events.push_back("legibility " + std::to_string(settings ? settings->style() : -1) + " " +
-                         std::to_string(variant));
+    void wallpaperDidChangeForVariant(std::int64_t variant) override {
+        events.push_back("did " + std::to_string(variant));
     }
     std::vector<std::string> events;
 };
 
-std::shared_ptr<TKImage> pictureOfSize(int width, int height) {
+// Left half `left`, right half black, so a blur shows at the edge between them.
+std::shared_ptr<TKImage> pictureOfSize(int width, int height, TKPixel left = TKPixel{255, 255, 255, 255},
+                                       double scale = 1) {
     auto pixels = std::make_shared<TKPixelBuffer>(width, height);
-    // Left half white, right half black, so a blur shows at the edge between them.
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width / 2; ++x) pixels->setPixelAt(x, y, TKPixel{255, 255, 255, 255});
-        for (int x = width / 2; x < width; ++x) pixels->setPixelAt(x, y, TKPixel{0, 0, 0, 255});
+        for (int x = 0; x < width; ++x) pixels->setPixelAt(x, y, x < width / 2 ? left : TKPixel{0, 0, 0, 255});
     }
-    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 2, TKImageOrientation::Up,
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, scale, TKImageOrientation::Up,
                                                                   TKImageAlphaInfo::None);
 }
 
-} // namespace
-
-TEST(KSWallpaperControllerTests, ObserversHearOnlyTheirVariantAndOnlyRealChanges) {
-    auto controller = KSWallpaperController::sharedInstance();
-    auto home = std::make_shared<RecordingObserver>();
-    auto lock = std::make_shared<RecordingObserver>();
-    controller->addObserverForVariant(home, KSWallpaperVariantHomeScreen);
-    controller->addObserverForVariant(lock, KSWallpaperVariantLockScreen);
-
-    auto dark = std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor());
-    controller->setLegibilitySettingsForVariant(dark, KSWallpaperVariantHomeScreen);
-    // Equal settings again are no change.
-    controller->setLegibilitySettingsForVariant(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()),
-                                                KSWallpaperVariantHomeScreen);
-    controller->setWallpaperImageForVariant(pictureOfSize(8, 8), KSWallpaperVariantHomeScreen);
-
-    EXPECT_EQ(home->events, (std::vector<std::string>{"legibility 1 1", "wallpaper 1"}));
-    EXPECT_TRUE(lock->events.empty());
-    EXPECT_TRUE(controller->averageColorForVariant(KSWallpaperVariantHomeScreen)->isEqual(*TKColor::whiteColor()));
-    EXPECT_EQ(controller->averageColorForVariant(KSWallpaperVariantLockScreen), nullptr);
-
-    controller->removeObserverForVariant(home.get(), KSWallpaperVariantHomeScreen);
-    controller->setWallpaperImageForVariant(nullptr, KSWallpaperVariantHomeScreen);
-    EXPECT_EQ(home->events.size(), 2u);
-
-    EXPECT_THROW(controller->addObserverForVariant(nullptr, KSWallpaperVariantHomeScreen),
-                 InternalInconsistencyException);
-    EXPECT_THROW(controller->legibilitySettingsForVariant(2), InternalInconsistencyException);
+constexpr std::int64_t kLock = KSWallpaperVariantLockScreen;
+constexpr std::int64_t kHome = KSWallpaperVariantHomeScreen;
+constexpr auto priority(KSWallpaperStylePriority value) {
+    return static_cast<std::int64_t>(value);
 }
 
-TEST(KSWallpaperControllerTests, TheHighestPriorityHeldDecidesTheStyle) {
-    auto controller = KSWallpaperController::sharedInstance();
-    const auto alert = static_cast<std::int64_t>(KSWallpaperStylePriority::Alert);
-    const auto application = static_cast<std::int64_t>(KSWallpaperStylePriority::Application);
+class KSWallpaperControllerTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _previousScreen = TKScreen::mainScreen();
+        TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({40, 80}, 1, TKUserInterfaceIdiom::Phone));
+        controller = KSWallpaperController::sharedInstance();
+    }
+    void TearDown() override { TKScreen::setMainScreen(_previousScreen); }
 
-    EXPECT_TRUE(controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
-        KSWallpaperStyleBlack, alert, KSWallpaperVariantHomeScreen, nullptr));
-    // A lower priority is recorded but does not show while the alert's request is held.
-    EXPECT_FALSE(controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
-        5, application, KSWallpaperVariantHomeScreen, nullptr));
-    EXPECT_EQ(controller->wallpaperStyleForVariant(KSWallpaperVariantHomeScreen), KSWallpaperStyleBlack);
+    // Separate pictures for the two variants.
+    void useSeparateWallpapers() {
+        controller->setWallpaperImageForVariant(pictureOfSize(40, 80), kLock);
+        controller->setWallpaperImageForVariant(pictureOfSize(40, 80, TKPixel{255, 0, 0, 255}), kHome);
+    }
+    void useSharedWallpaper() {
+        auto configuration = std::make_shared<const KSFWallpaperConfiguration>(
+            KSFWallpaperTypeStatic, pictureOfSize(40, 80), KSFWallpaperOptions());
+        controller->wallpaperConfigurationManager()->setWallpaperConfigurationForLocations(configuration,
+                                                                                          KSFWallpaperLocationBoth);
+    }
+
+    std::shared_ptr<KSWallpaperController> controller;
+    std::shared_ptr<TKScreen> _previousScreen;
+};
+
+} // namespace
+
+TEST_F(KSWallpaperControllerTests, LivesInItsOwnWindowBelowTheShellAndStartsOnTheHomeVariant) {
+    EXPECT_EQ(controller->variant(), kHome);
+    const auto window = controller->_window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowLevel(), TKWindowLevelNormal - 3);
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_FALSE(window->isUserInteractionEnabled());
+    EXPECT_EQ(controller->wallpaperContainerView()->superview(), window);
+    // Without a configuration there is no view; only the window's black shows.
+    EXPECT_EQ(controller->_activeWallpaperView(), nullptr);
+
+    controller->setWindowLevel(TKWindowLevelNormal - 1);
+    EXPECT_EQ(window->windowLevel(), TKWindowLevelNormal - 1);
+}
+
+TEST_F(KSWallpaperControllerTests, SeparateWallpapersGetOneViewEachAndObserversHearTheirVariant) {
+    auto lock = std::make_shared<RecordingObserver>();
+    controller->addObserverForVariant(lock, kLock);
+    // Variants other than 0 and 1 are ignored.
+    controller->addObserverForVariant(std::make_shared<RecordingObserver>(), 2);
+    useSeparateWallpapers();
+
+    EXPECT_EQ(lock->events, (std::vector<std::string>{"will 0", "did 0"}));
+    ASSERT_NE(controller->lockscreenWallpaperView(), nullptr);
+    ASSERT_NE(controller->homescreenWallpaperView(), nullptr);
+    EXPECT_EQ(controller->sharedWallpaperView(), nullptr);
+    EXPECT_EQ(controller->_activeWallpaperView(), controller->homescreenWallpaperView());
+    // The home picture is half red, half black.
+    const auto home = controller->averageColorForVariant(kHome);
+    ASSERT_NE(home, nullptr);
+    EXPECT_NEAR(home->red(), 0.5, 0.01);
+    EXPECT_NEAR(home->green(), 0, 0.01);
+    EXPECT_THROW(controller->legibilitySettingsForVariant(2), std::invalid_argument);
+}
+
+TEST_F(KSWallpaperControllerTests, OneSharedConfigurationReplacesBothSeparateViews) {
+    useSeparateWallpapers();
+    auto lock = std::make_shared<RecordingObserver>();
+    auto home = std::make_shared<RecordingObserver>();
+    controller->addObserverForVariant(lock, kLock);
+    controller->addObserverForVariant(home, kHome);
+
+    auto lockConfiguration = controller->wallpaperConfigurationManager()->wallpaperConfigurationForVariant(kLock);
+    controller->wallpaperConfigurationManager()->setWallpaperConfigurationForLocations(lockConfiguration,
+                                                                                      KSFWallpaperLocationBoth);
+    ASSERT_TRUE(controller->variantsShareWallpaper());
+    EXPECT_NE(controller->sharedWallpaperView(), nullptr);
+    EXPECT_EQ(controller->lockscreenWallpaperView(), nullptr);
+    EXPECT_EQ(controller->homescreenWallpaperView(), nullptr);
+    // The lock view already showed that picture; the home view did not.
+    EXPECT_TRUE(lock->events.empty());
+    EXPECT_EQ(home->events, (std::vector<std::string>{"will 1", "did 1"}));
+    EXPECT_EQ(controller->legibilitySettingsForVariant(kLock), controller->legibilitySettingsForVariant(kHome));
+    EXPECT_EQ(controller->sharedWallpaperView()->variant(), kHome);
+}
+
+TEST_F(KSWallpaperControllerTests, SwitchingToTheLockVariantShowsItsLockOnlyAlpha) {
+    useSeparateWallpapers();
+    controller->setLockscreenOnlyWallpaperAlpha(0.4);
+    bool finished = false;
+    controller->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(
+        kLock, SWUIAnimationFactory::factoryWithDuration(0.2), SWUIAnimationFactory::factoryWithDuration(0.3),
+        [&](bool done) { finished = done; });
+    EXPECT_EQ(controller->variant(), kLock);
+    EXPECT_TRUE(controller->isColorSamplingSuspended());
+    EXPECT_FALSE(controller->wallpaperContainerView()->layer()->shouldRasterize());
+    RunLoop::advance(0.25);
+    EXPECT_FALSE(finished);
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(controller->isColorSamplingSuspended());
+    EXPECT_TRUE(controller->wallpaperContainerView()->layer()->shouldRasterize());
+    EXPECT_DOUBLE_EQ(controller->lockscreenWallpaperView()->alpha(), 0.4);
+    EXPECT_TRUE(controller->homescreenWallpaperView()->isHidden());
+
+    // The variant shown completes at once and holds nothing.
+    bool again = false;
+    controller->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(
+        kLock, nullptr, SWUIAnimationFactory::factoryWithDuration(1), [&](bool) { again = true; });
+    EXPECT_TRUE(again);
+    EXPECT_FALSE(controller->isColorSamplingSuspended());
+}
+
+TEST_F(KSWallpaperControllerTests, WithASharedViewTheLockOnlyAlphaLeavesTheViewAlone) {
+    useSharedWallpaper();
+    controller->setLockscreenOnlyWallpaperAlpha(0.4);
+    controller->setVariant(kLock);
+    EXPECT_DOUBLE_EQ(controller->sharedWallpaperView()->alpha(), 1);
+    EXPECT_EQ(controller->sharedWallpaperView()->variant(), kLock);
+}
+
+TEST_F(KSWallpaperControllerTests, TheHighestPriorityRequestShowsAndComesBackWhenAHigherOneEnds) {
+    useSeparateWallpapers();
+    const auto recoil = priority(KSWallpaperStylePriority::Recoil);
+    const auto alert = priority(KSWallpaperStylePriority::Alert);
+
+    EXPECT_TRUE(controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(KSWallpaperStyleBlur, recoil,
+                                                                                      kHome, nullptr));
+    // The same state again at the same priority changes nothing.
+    EXPECT_FALSE(controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(KSWallpaperStyleBlur, recoil,
+                                                                                       kHome, nullptr));
+    EXPECT_TRUE(controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(KSWallpaperStyleBlack, alert,
+                                                                                      kHome, nullptr));
+    const auto info = controller->homescreenStyleInfo();
+    EXPECT_EQ(info->styleTransitionState().startStyle, KSWallpaperStyleBlack);
+    ASSERT_NE(info->wallpaperEffectView(), nullptr);
+    // The blur's effect view is reused and animated on to Black.
+    EXPECT_TRUE(KSWallpaperStyleTransitionStateEqualToState(
+        info->wallpaperEffectView()->transitionState(),
+        KSWallpaperStyleTransitionStateMake(KSWallpaperStyleBlur, KSWallpaperStyleBlack, 1)));
+
+    EXPECT_TRUE(controller->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(alert, kHome, nullptr));
+    EXPECT_EQ(info->styleTransitionState().startStyle, KSWallpaperStyleBlur);
+    // A removed entry keeps its last state.
+    EXPECT_FALSE(info->priorityInfoForPriority(alert).valid);
+    EXPECT_EQ(info->priorityInfoForPriority(alert).styleTransitionState.startStyle, KSWallpaperStyleBlack);
+
+    // Removing the last request fades the effect view out and removes it when done.
+    const auto effectView = info->wallpaperEffectView();
     EXPECT_TRUE(controller->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
-        alert, KSWallpaperVariantHomeScreen, nullptr));
-    EXPECT_EQ(controller->wallpaperStyleForVariant(KSWallpaperVariantHomeScreen), 5);
-    EXPECT_EQ(controller->wallpaperStyleForVariant(KSWallpaperVariantLockScreen), 0);
+        recoil, kHome, SWUIAnimationFactory::factoryWithDuration(0.3)));
+    EXPECT_EQ(info->wallpaperEffectView(), nullptr);
+    EXPECT_DOUBLE_EQ(effectView->alpha(), 0);
+    EXPECT_NE(effectView->superview(), nullptr);
+    RunLoop::advance(0.35);
+    EXPECT_EQ(effectView->superview(), nullptr);
+    EXPECT_DOUBLE_EQ(controller->homescreenWallpaperView()->alpha(), 1);
 
     try {
-        controller->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(14, KSWallpaperVariantHomeScreen,
-                                                                                  nullptr);
+        controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(KSWallpaperStyleBlur, 14, kHome,
+                                                                               nullptr);
         FAIL() << "a priority above 13 must raise";
     } catch (const InternalInconsistencyException& error) {
         EXPECT_EQ(error.reason(), "invalid wallpaper style priority (14)");
     }
 }
 
-TEST(KSWallpaperControllerTests, BlurImageIsMadeOnceFromTheHomePictureAndMapsRectsToUnits) {
-    auto controller = KSWallpaperController::sharedInstance();
-    EXPECT_EQ(controller->homescreenLightForegroundBlurImage(), nullptr);
-    EXPECT_TRUE(controller->homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(
-                              Rect::make(0, 0, 10, 10))
-                    .isNull());
+TEST_F(KSWallpaperControllerTests, HiddenHidesTheVariantUnlessTheWallpaperIsRequired) {
+    useSeparateWallpapers();
+    const auto application = priority(KSWallpaperStylePriority::Application);
+    EXPECT_TRUE(controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(KSWallpaperStyleHidden,
+                                                                                      application, kHome, nullptr));
+    EXPECT_TRUE(controller->homescreenWallpaperView()->isHidden());
+    EXPECT_TRUE(controller->_isWallpaperHiddenForVariant(kHome));
 
-    controller->setWallpaperImageForVariant(pictureOfSize(80, 40), KSWallpaperVariantHomeScreen);
-    auto blur = controller->homescreenLightForegroundBlurImage();
-    ASSERT_NE(blur, nullptr);
-    EXPECT_EQ(controller->homescreenLightForegroundBlurImage(), blur);
-    EXPECT_EQ(blur->size(), (Size{40, 20}));
-    // The hard edge in the middle is softened.
-    const TKPixel nearEdge = blur->pixelBuffer()->pixelAt(38, 20);
-    EXPECT_GT(nearEdge.red, 0);
-    EXPECT_LT(nearEdge.red, 255);
+    controller->beginRequiringWithReason("Zoom");
+    EXPECT_FALSE(controller->homescreenWallpaperView()->isHidden());
+    controller->endRequiringWithReason("Zoom");
+    EXPECT_TRUE(controller->homescreenWallpaperView()->isHidden());
 
-    EXPECT_EQ(controller->homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(
-                  Rect::make(10, 5, 20, 10)),
-              Rect::make(0.25, 0.25, 0.5, 0.5));
-
-    controller->setWallpaperImageForVariant(pictureOfSize(8, 8), KSWallpaperVariantHomeScreen);
-    EXPECT_NE(controller->homescreenLightForegroundBlurImage(), blur);
+    // While required, Hidden counts as Normal.
+    controller->beginRequiringWithReason("Zoom");
+    controller->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(application, kHome, nullptr);
+    controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(KSWallpaperStyleHidden, application, kHome,
+                                                                          nullptr);
+    EXPECT_TRUE(KSWallpaperStyleTransitionStateIsZero(controller->currentHomescreenStyleTransitionState()));
+    EXPECT_FALSE(controller->homescreenWallpaperView()->isHidden());
 }
 
-TEST(KSWallpaperControllerTests, ReasonsAreSetsAndTheVariantChangeCompletes) {
-    auto controller = KSWallpaperController::sharedInstance();
-    controller->suspendColorSamplingForReason("Zoom");
-    controller->suspendColorSamplingForReason("Zoom");
-    controller->resumeColorSamplingForReason("Absent");
-    EXPECT_TRUE(controller->isColorSamplingSuspended());
-    controller->resumeColorSamplingForReason("Zoom");
-    EXPECT_FALSE(controller->isColorSamplingSuspended());
+TEST_F(KSWallpaperControllerTests, DelayedHomeStyleChangesTakeEffectWhenTheLastReasonEnds) {
+    useSeparateWallpapers();
+    controller->beginDelayingHomescreenStyleChangesForReason("Zoom");
+    controller->beginDelayingHomescreenStyleChangesForReason("Folder");
+    EXPECT_TRUE(controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
+        KSWallpaperStyleBlack, priority(KSWallpaperStylePriority::Trellis), kHome, nullptr));
+    EXPECT_TRUE(KSWallpaperStyleTransitionStateIsZero(controller->currentHomescreenStyleTransitionState()));
+    controller->endDelayingHomescreenStyleChangesForReasonAnimationFactory("Zoom", nullptr);
+    controller->endDelayingHomescreenStyleChangesForReasonAnimationFactory("Absent", nullptr);
+    EXPECT_TRUE(KSWallpaperStyleTransitionStateIsZero(controller->currentHomescreenStyleTransitionState()));
+    controller->endDelayingHomescreenStyleChangesForReasonAnimationFactory("Folder", nullptr);
+    EXPECT_EQ(controller->currentHomescreenStyleTransitionState().startStyle, KSWallpaperStyleBlack);
+    EXPECT_THROW(controller->beginDelayingHomescreenStyleChangesForReason(""), InternalInconsistencyException);
+}
 
-    controller->beginRequiringWithReason("Fade");
-    controller->endRequiringWithReason("Other");
-    EXPECT_TRUE(controller->isWallpaperRequired());
-    controller->endRequiringWithReason("Fade");
-    EXPECT_FALSE(controller->isWallpaperRequired());
+TEST_F(KSWallpaperControllerTests, OnlyAFullDarkBlurSuspendsMotionEffects) {
+    useSeparateWallpapers();
+    const auto base = priority(KSWallpaperStylePriority::Default);
+    controller->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
+        KSWallpaperStyleTransitionStateMake(KSWallpaperStyleNormal, KSWallpaperStyleDarkBlurOnly, 0.5), base, kHome,
+        nullptr);
+    EXPECT_FALSE(controller->isSuspendingMotionEffectsForBlur());
+    controller->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
+        KSWallpaperStyleTransitionStateMake(KSWallpaperStyleNormal, KSWallpaperStyleDarkBlurOnly, 1), base, kHome,
+        nullptr);
+    EXPECT_TRUE(controller->isSuspendingMotionEffectsForBlur());
+    controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(KSWallpaperStyleNormal, base, kHome,
+                                                                          SWUIAnimationFactory::factoryWithDuration(1));
+    // Ends as the animation starts.
+    EXPECT_FALSE(controller->isSuspendingMotionEffectsForBlur());
+}
 
-    bool finished = false;
-    controller->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(
-        KSWallpaperVariantHomeScreen, nullptr, nullptr, [&](bool done) { finished = done; });
-    EXPECT_EQ(controller->variant(), KSWallpaperVariantHomeScreen);
-    EXPECT_TRUE(finished);
-    EXPECT_EQ(controller->_window(), nullptr);
+TEST_F(KSWallpaperControllerTests, ABlankedScreenHidesTheWallpaperUnlessItIsRequired) {
+    useSeparateWallpapers();
+    controller->beginRequiringWithReason("Unlock");
+    KSSetScreenBlanked(true);
+    NotificationCenter::defaultCenter()->post(std::string(KSBlankScreenStateChangeNotification));
+    EXPECT_FALSE(controller->homescreenWallpaperView()->isHidden());
+    controller->endRequiringWithReason("Unlock");
+    EXPECT_TRUE(controller->homescreenWallpaperView()->isHidden());
+    KSSetScreenBlanked(false);
+    NotificationCenter::defaultCenter()->post(std::string(KSBlankScreenStateChangeNotification));
+    EXPECT_FALSE(controller->homescreenWallpaperView()->isHidden());
+}
+
+TEST_F(KSWallpaperControllerTests, SuspensionsAndRasterizationFollowTheirReasonSets) {
+    useSeparateWallpapers();
+    controller->suspendColorSamplingForReason("Scroll");
+    controller->suspendColorSamplingForReason("Switcher");
+    controller->resumeColorSamplingForReason("Scroll");
+    EXPECT_FALSE(controller->homescreenWallpaperView()->isContinuousColorSamplingEnabled());
+    controller->resumeColorSamplingForReason("Switcher");
+    EXPECT_TRUE(controller->homescreenWallpaperView()->isContinuousColorSamplingEnabled());
+
+    controller->suspendWallpaperAnimationForReason("Siri");
+    EXPECT_FALSE(controller->lockscreenWallpaperView()->isWallpaperAnimationEnabled());
+    controller->resumeWallpaperAnimationForReason("Siri");
+    EXPECT_TRUE(controller->lockscreenWallpaperView()->isWallpaperAnimationEnabled());
+
+    const auto& layer = controller->wallpaperContainerView()->layer();
+    EXPECT_TRUE(layer->shouldRasterize());
+    // Only the displayed variant's reasons count.
+    controller->setDisallowsRasterizationForVariantWithReason(true, kLock, "LockScreenScroll");
+    EXPECT_TRUE(layer->shouldRasterize());
+    controller->setDisallowsRasterizationForVariantWithReason(true, kHome, "IconDrag");
+    EXPECT_FALSE(layer->shouldRasterize());
+    controller->setDisallowsRasterizationForVariantWithReason(false, kHome, "IconDrag");
+    EXPECT_TRUE(layer->shouldRasterize());
+
+    try {
+        controller->_endDisallowRasterizationBlock();
+        FAIL() << "an unpaired end must raise";
+    } catch (const InternalInconsistencyException& error) {
+        EXPECT_EQ(error.reason(), "unpaired disallowRastrizationBlock decrement");
+    }
+}
+
+TEST_F(KSWallpaperControllerTests, ZoomAlphaAndTheHostedOverlay) {
+    useSeparateWallpapers();
+    controller->setHomescreenWallpaperScale(1.2);
+    EXPECT_DOUBLE_EQ(controller->homescreenWallpaperScale(), 1.2);
+    EXPECT_DOUBLE_EQ(controller->homescreenWallpaperView()->zoomFactor(), 1.2);
+    controller->setLockscreenOnlyWallpaperAlpha(1.7);
+    EXPECT_DOUBLE_EQ(controller->lockscreenOnlyWallpaperAlpha(), 1);
+
+    auto overlay = std::make_shared<TKView>();
+    controller->startHostingWallpaperOverlay(overlay);
+    EXPECT_EQ(overlay->frame(), controller->_window()->bounds());
+    try {
+        controller->startHostingWallpaperOverlay(std::make_shared<TKView>());
+        FAIL() << "a second overlay must raise";
+    } catch (const InternalInconsistencyException& error) {
+        EXPECT_EQ(error.reason(),
+                  "Cannot start hosting a new wallpaper overlay before the current one has been relinquished.");
+    }
+    EXPECT_EQ(controller->relinquishHostingOfWallpaperOverlay(), overlay);
+    EXPECT_EQ(overlay->superview(), nullptr);
+    EXPECT_EQ(controller->relinquishHostingOfWallpaperOverlay(), nullptr);
+}
+
+TEST_F(KSWallpaperControllerTests, ColourAndContrastAnswersFallBackWhenTheyCannotBeGiven) {
+    EXPECT_EQ(controller->contrastForVariant(kHome), KSFWallpaperViewUnknownContrast);
+    EXPECT_EQ(controller->averageColorForVariant(kHome), nullptr);
+    useSeparateWallpapers();
+    // An empty rectangle gives the variant's average colour.
+    const auto whole = controller->averageColorForVariant(kLock);
+    EXPECT_EQ(controller->averageColorInRectForVariant(Rect::make(5, 5, 0, 0), kLock), whole);
+    const auto left = controller->averageColorInRectForVariant(Rect::make(0, 0, 10, 10), kLock);
+    ASSERT_NE(left, nullptr);
+    EXPECT_NEAR(left->white(), 1, 0.01);
+    // White against black is full contrast; each half alone is flat.
+    double within = -1, between = -1;
+    EXPECT_NEAR(controller->contrastInRectContrastWithinBoxesContrastBetweenBoxesForVariant(
+                    Rect::make(0, 0, 40, 80), &within, &between, kLock),
+                1, 0.01);
+    EXPECT_NEAR(within, 0, 0.01);
+    EXPECT_NEAR(between, 1, 0.01);
+    EXPECT_EQ(controller->contrastInRectContrastWithinBoxesContrastBetweenBoxesForVariant(Rect::null(), &within,
+                                                                                         &between, kLock),
+              0);
+}
+
+TEST_F(KSWallpaperControllerTests, TheLightForegroundBlurImageIsAtLeastAHundredPixelsAndMapsRects) {
+    struct Case {
+        int width, height;
+        Size expectedPixels;
+    };
+    for (const Case& test : {Case{40, 30, {100, 75}}, Case{200, 50, {200, 50}}}) {
+        controller->setWallpaperImageForVariant(pictureOfSize(test.width, test.height), kHome);
+        const auto image = controller->homescreenLightForegroundBlurImage();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(controller->homescreenLightForegroundBlurImage(), image);
+        EXPECT_EQ((Size{static_cast<double>(image->pixelWidth()), static_cast<double>(image->pixelHeight())}),
+                  test.expectedPixels)
+            << test.width << "x" << test.height;
+        // The image lies centred on the wallpaper: its own rectangle is the unit rectangle.
+        const Size size = image->size();
+        const Rect display =
+            Rect::make(std::round(20 - size.width / 2), std::round(40 - size.height / 2), size.width, size.height);
+        EXPECT_EQ(controller->homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(display),
+                  Rect::make(0, 0, 1, 1));
+    }
 }

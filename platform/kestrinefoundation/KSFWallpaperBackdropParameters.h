@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+// How a backdrop draws a blurred and tinted copy of the wallpaper.
+enum class KSFWallpaperBackdropStackingLevel : std::int64_t { Default = 0, Low = 1, High = 2 };
+
+struct KSFWallpaperBackdropParameters {
+    // The toolkit's backdrop style (-2: none).
+    std::int64_t styleCode = -2;
+    KSFWallpaperBackdropStackingLevel stackingLevel = KSFWallpaperBackdropStackingLevel::Default;
+    bool tintIsNearWhite = false;
+    double blurRadius = 0;
+    double saturationDeltaFactor = 1;
+    double grayscaleTintLevel = 0;
+    double grayscaleTintAlpha = 0;
+    bool notificationMaterial = false;
+};
+
+// A record with the given blur radius and grayscale tint, the other fields at
+// their defaults.
+KSFWallpaperBackdropParameters KSFWallpaperBackdropParametersMake(double blurRadius, double grayscaleTintLevel,
+                                                                  double grayscaleTintAlpha);

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "foundation/Object.h"
+#include "kestrinefoundation/KSFWallpaperVariant.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TKImage;
+
+// Kinds of wallpaper: still images (0 and 1), a procedural wallpaper (2) and
+// a moving photo (3).
+constexpr std::int64_t KSFWallpaperTypeStatic = 0;
+constexpr std::int64_t KSFWallpaperTypeStaticCropped = 1;
+constexpr std::int64_t KSFWallpaperTypeProcedural = 2;
+constexpr std::int64_t KSFWallpaperTypeShimra = 3;
+
+// The bit of a kind of wallpaper in a type mask: 2 for still images, 4 for
+// cropped still images, 8 procedural, 16 moving photos.
+constexpr std::uint64_t KSFWallpaperTypeMaskForType(std::int64_t type) {
+    return std::uint64_t{2} << type;
+}
+
+// How a wallpaper is shown.
+struct KSFWallpaperOptions {
+    double parallaxFactor = 1;
+    std::string name;
+    bool supportsCropping = true;
+    double stillTimeInVideo = 0;
+};
+
+// One stored wallpaper: its kind, its picture and how it is shown.
+class KSFWallpaperConfiguration final : public Object {
+public:
+    KSFWallpaperConfiguration(std::int64_t wallpaperType, std::shared_ptr<TKImage> wallpaperImage,
+                              KSFWallpaperOptions options);
+
+    std::int64_t wallpaperType() const { return _wallpaperType; }
+    const std::shared_ptr<TKImage>& wallpaperImage() const { return _wallpaperImage; }
+    // The moving photo's video; empty for other kinds.
+    const std::string& videoURL() const { return _videoURL; }
+    void setVideoURL(std::string url) { _videoURL = std::move(url); }
+    const KSFWallpaperOptions& wallpaperOptions() const { return _options; }
+
+    std::string description() const override;
+
+private:
+    std::int64_t _wallpaperType;
+    std::shared_ptr<TKImage> _wallpaperImage;
+    std::string _videoURL;
+    KSFWallpaperOptions _options;
+};
+
+class KSFWallpaperConfigurationManager;
+
+class KSFWallpaperConfigurationManagerDelegate {
+public:
+    virtual ~KSFWallpaperConfigurationManagerDelegate() = default;
+    // `locations` are the location bits whose configuration changed.
+    virtual void wallpaperConfigurationManagerDidChangeWallpaperConfigurationForVariants(
+        KSFWallpaperConfigurationManager& manager, KSFWallpaperLocations locations) = 0;
+};
+
+// The stored wallpaper of each variant. One configuration set for both
+// locations is shared by the two variants. Main thread only.
+class KSFWallpaperConfigurationManager final : public Object {
+public:
+    KSFWallpaperConfigurationManager() = default;
+
+    void setDelegate(const std::weak_ptr<KSFWallpaperConfigurationManagerDelegate>& delegate) {
+        _delegate = delegate;
+    }
+
+    // None for a variant without a wallpaper, or for anything but 0 and 1.
+    std::shared_ptr<const KSFWallpaperConfiguration> wallpaperConfigurationForVariant(std::int64_t variant) const;
+    std::shared_ptr<const KSFWallpaperConfiguration> lockScreenWallpaperConfiguration() const;
+    std::shared_ptr<const KSFWallpaperConfiguration> homeScreenWallpaperConfiguration() const;
+    // True when both variants hold the same configuration and its kind's bit
+    // (KSFWallpaperTypeMaskForType) is in `typeMask`.
+    bool variantsShareWallpaperConfigurationForTypes(std::uint64_t typeMask) const;
+
+    // Stores `configuration` (none removes) for the locations and tells the
+    // delegate which locations changed; storing what is there changes nothing.
+    void setWallpaperConfigurationForLocations(const std::shared_ptr<const KSFWallpaperConfiguration>& configuration,
+                                               KSFWallpaperLocations locations);
+
+    // The stored thumbnails follow the configurations; nothing is kept apart
+    // from them, so there is nothing to regenerate.
+    void regenerateStaticWallpaperThumbnailImages() {}
+
+    std::string description() const override;
+
+private:
+    std::array<std::shared_ptr<const KSFWallpaperConfiguration>, 2> _configurations;
+    std::weak_ptr<KSFWallpaperConfigurationManagerDelegate> _delegate;
+};
