@@ -1,5 +1,6 @@
 #include "cover/KSFoyerView.h"
 
+#include "core/KSLog.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerScrollModifier.h"
@@ -8,6 +9,7 @@
 #include "graphics/TKColor.h"
 #include "kestrinefoundation/KSFTouchPassThroughView.h"
 #include "sillwork/SWFloat.h"
+#include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 
@@ -119,6 +121,27 @@ void KSFoyerView::setBottomPage(const std::shared_ptr<TKView>& view) {
     }
 }
 
+void KSFoyerView::setRegionsDebugView(const std::shared_ptr<TKView>& view) {
+    if (view != _regionsDebugView) {
+        _replaceSubview(_regionsDebugView, view, sharedFromThis<TKView>());
+        setNeedsLayout();
+    }
+}
+
+void KSFoyerView::setSlideUpToAppView(const std::shared_ptr<TKView>& view) {
+    if (view != _slideUpToAppView) {
+        _replaceSubview(_slideUpToAppView, view, sharedFromThis<TKView>());
+        setNeedsLayout();
+    }
+}
+
+void KSFoyerView::setWallpaperEffectView(const std::shared_ptr<TKView>& view) {
+    if (view != _wallpaperEffectView) {
+        _replaceSubview(_wallpaperEffectView, view, _slideableContentView);
+        setNeedsLayout();
+    }
+}
+
 void KSFoyerView::setForegroundViewPositionOffset(const Point& offset) {
     if (offset == _foregroundViewPositionOffset) {
         return;
@@ -201,8 +224,15 @@ void KSFoyerView::layoutSubviews() {
     if (_bottomPage) {
         _bottomPage->setFrame(Rect::make(0, full.size.height, full.size.width, full.size.height));
     }
+    if (_wallpaperEffectView) {
+        _wallpaperEffectView->setFrame(Rect{Point{}, _scrollView->frame().size});
+    }
     if (_mainPageView) {
         _tintingView->setFrame(_mainPageView->convertRectToView(_mainPageView->bounds(), sharedFromThis<TKView>()));
+    }
+    if (_regionsDebugView) {
+        bringSubviewToFront(_regionsDebugView);
+        _regionsDebugView->setFrame(full);
     }
     _orderSubviews();
 }
@@ -216,6 +246,11 @@ void KSFoyerView::scrollViewWillBeginDragging(KSPagedScrollView& scrollView) {
     _initialPageIndex = scrollView.currentPageIndex();
     if (static_cast<std::int64_t>(_initialPageIndex) == _mainPageIndex() && _scrollModifier) {
         _scrollModifier->scrollViewWillBeginDragging(scrollView);
+    }
+    // Switched off and on again, so that the drag cancels a press it was tracking.
+    if (_shimraGestureRecognizer && _shimraGestureRecognizer->isEnabled()) {
+        _shimraGestureRecognizer->setEnabled(false);
+        _shimraGestureRecognizer->setEnabled(true);
     }
 }
 
@@ -281,6 +316,35 @@ void KSFoyerView::scrollViewDidEndScrolling(KSPagedScrollView&) {
     if (auto delegate = this->delegate()) {
         delegate->transitionSourceDidEndWithContext(_transitionContext);
     }
+    _setupShimraGestureOnScrollView(
+        SWFloatIsZero(_scrollView->pageRelativeScrollOffset() - static_cast<double>(_mainPageIndex())));
+}
+
+void KSFoyerView::setShimraGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    if (recognizer == _shimraGestureRecognizer) {
+        return;
+    }
+    _setupShimraGestureOnScrollView(false);
+    _shimraGestureRecognizer = recognizer;
+    _setupShimraGestureOnScrollView(static_cast<std::int64_t>(_scrollView->currentPageIndex()) == _mainPageIndex());
+}
+
+void KSFoyerView::_setupShimraGestureOnScrollView(bool attach) {
+    if (!_shimraGestureRecognizer) {
+        return;
+    }
+    if (attach) {
+        _scrollView->addGestureRecognizer(_shimraGestureRecognizer);
+        KSLogFoyerShimraRecognizer().info("FoyerView installed shimra gesture recognizer");
+    } else {
+        _scrollView->removeGestureRecognizer(_shimraGestureRecognizer);
+        KSLogFoyerShimraRecognizer().info("FoyerView removed shimra gesture recognizer");
+    }
+}
+
+void KSFoyerView::invalidate() {
+    _setupShimraGestureOnScrollView(false);
+    cancelTransition();
 }
 
 std::int64_t KSFoyerView::_mainPageIndex() const {
@@ -340,7 +404,13 @@ void KSFoyerView::_orderSubviews() {
     }
     _ordering = true;
     _slideableContentView->sendSubviewToBack(_pageControl);
+    if (_wallpaperEffectView) {
+        _slideableContentView->sendSubviewToBack(_wallpaperEffectView);
+    }
     bringSubviewToFront(_tintingView);
+    if (_slideUpToAppView) {
+        sendSubviewToBack(_slideUpToAppView);
+    }
     sendSubviewToBack(_backgroundView);
     if (_modalPresentationView) {
         bringSubviewToFront(_modalPresentationView);

@@ -18,6 +18,7 @@ class KSFoyerBackgroundView;
 class KSFoyerPageControl;
 class KSFoyerScrollModifier;
 class KSPagedScrollView;
+class TKGestureRecognizer;
 class TKLegibilitySettings;
 
 // "None" for page indexes and page alignments.
@@ -62,6 +63,19 @@ public:
     void setModalPresentationView(const std::shared_ptr<TKView>& view);
     const std::shared_ptr<TKView>& bottomPage() const { return _bottomPage; }
     void setBottomPage(const std::shared_ptr<TKView>& view);
+    // Full screen; brought to the front at each layout (the modal view and a
+    // level-0 fake status bar still go in front of it).
+    const std::shared_ptr<TKView>& regionsDebugView() const { return _regionsDebugView; }
+    void setRegionsDebugView(const std::shared_ptr<TKView>& view);
+    // The application sliding up from the bottom: just above the background.
+    const std::shared_ptr<TKView>& slideUpToAppView() const { return _slideUpToAppView; }
+    void setSlideUpToAppView(const std::shared_ptr<TKView>& view);
+    // The blurred wallpaper behind the slideable content, as large as the scroll view.
+    const std::shared_ptr<TKView>& wallpaperEffectView() const { return _wallpaperEffectView; }
+    void setWallpaperEffectView(const std::shared_ptr<TKView>& view);
+    // The moving-photo gesture: on the scroll view only while the main page is settled.
+    const std::shared_ptr<TKGestureRecognizer>& shimraGestureRecognizer() const { return _shimraGestureRecognizer; }
+    void setShimraGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer);
     Point foregroundViewPositionOffset() const { return _foregroundViewPositionOffset; }
     void setForegroundViewPositionOffset(const Point& offset);
     std::int64_t targetPageIndexForDraggingEnded() const { return _targetPageIndexForDraggingEnded; }
@@ -85,7 +99,8 @@ public:
     const KSFoyerTransitionContext& transitionContext() const { return _transitionContext; }
     // Back to the offset at which the running scroll began.
     void cancelTransition();
-    void invalidate() { cancelTransition(); }
+    // Detaches the moving-photo gesture and cancels a running scroll.
+    void invalidate();
 
     std::shared_ptr<KSFoyerViewDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<KSFoyerViewDelegate>& delegate) { _delegate = delegate; }
@@ -119,6 +134,8 @@ private:
     void _layoutDateView();
     void _layoutFakeStatusBar();
     void _orderSubviews();
+    // Adds the moving-photo gesture to the scroll view or removes it; nothing without one.
+    void _setupShimraGestureOnScrollView(bool attach);
     void _replaceSubview(std::shared_ptr<TKView>& stored, const std::shared_ptr<TKView>& view,
                          const std::shared_ptr<TKView>& container);
 
@@ -131,6 +148,10 @@ private:
     std::uint64_t _initialPageIndex = 0;
     bool _forceDateViewCentered = false;
     std::shared_ptr<TKView> _bottomPage;
+    std::shared_ptr<TKView> _regionsDebugView;
+    std::shared_ptr<TKView> _slideUpToAppView;
+    std::shared_ptr<TKView> _wallpaperEffectView;
+    std::shared_ptr<TKGestureRecognizer> _shimraGestureRecognizer;
     std::weak_ptr<KSFoyerViewDelegate> _delegate;
     std::shared_ptr<TKView> _mainPageView;
     std::shared_ptr<KSFoyerPageControl> _pageControl;

@@ -10,12 +10,16 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKGoldenImage.h"
 #include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSFTouchPassThroughView.h"
 #include "graphics/TKPixelSurface.h"
 #include "toolkit/TKBackdropView.h"
+#include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKRenderer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -144,3 +148,69 @@ TEST_P(KSFoyerViewGoldenTests, RootViewDrawsPagesDateDotsAndBackground) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, KSFoyerViewGoldenTests, testing::Values(Size{375, 667}, Size{667, 375}));
+
+TEST(KSFoyerViewTests, OptionalViewsTakeTheirPlacesAndReplacingOneRemovesTheOld) {
+    auto view = KSFoyerView::withFrame(Rect::make(0, 0, 320, 480));
+    auto slideUp = std::make_shared<TKView>(Rect{});
+    auto effect = std::make_shared<TKView>(Rect{});
+    auto debug = std::make_shared<TKView>(Rect{});
+    auto modal = std::make_shared<TKView>(Rect{});
+    view->setSlideUpToAppView(slideUp);
+    view->setWallpaperEffectView(effect);
+    view->setRegionsDebugView(debug);
+    view->setModalPresentationView(modal);
+    view->layoutSubviews();
+
+    const auto& subviews = view->subviews();
+    ASSERT_GE(subviews.size(), 4u);
+    // The background back-most, the slide-up application just above it.
+    EXPECT_EQ(subviews[0], view->backgroundView());
+    EXPECT_EQ(subviews[1], slideUp);
+    EXPECT_EQ(subviews.back(), modal);
+    // The debug overlay over the pages (only the tinting and modal views lie over it).
+    EXPECT_EQ(subviews[subviews.size() - 3], debug);
+    EXPECT_EQ(subviews[subviews.size() - 2], view->tintingView());
+    EXPECT_EQ(debug->frame(), Rect::make(0, 0, 320, 480));
+    // The wallpaper effect lies behind everything that slides.
+    EXPECT_EQ(view->slideableContentView()->subviews().front(), effect);
+    EXPECT_EQ(effect->frame(), Rect::make(0, 0, 320, 480));
+
+    auto otherSlideUp = std::make_shared<TKView>(Rect{});
+    view->setSlideUpToAppView(otherSlideUp);
+    view->setWallpaperEffectView(nullptr);
+    EXPECT_EQ(slideUp->superview(), nullptr);
+    EXPECT_EQ(effect->superview(), nullptr);
+    EXPECT_EQ(otherSlideUp->superview(), view);
+}
+
+TEST(KSFoyerViewTests, TheMovingPhotoGestureIsOnTheScrollViewOnlyWhileTheMainPageIsSettled) {
+    auto view = KSFoyerView::withFrame(Rect::make(0, 0, 320, 480));
+    const auto pages = threePages();
+    view->setPageViews(pages);
+    view->setMainPageView(pages[1]);
+    view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
+    const auto isAttached = [&](const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+        const auto recognizers = view->scrollView()->gestureRecognizers();
+        return std::find(recognizers.begin(), recognizers.end(), recognizer) != recognizers.end();
+    };
+
+    auto gesture = std::make_shared<TKGestureRecognizer>();
+    view->setShimraGestureRecognizer(gesture);
+    EXPECT_TRUE(isAttached(gesture));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("FoyerView installed shimra gesture recognizer"));
+
+    view->scrollToPageAtIndexAnimatedWithCompletion(0, false, nullptr);
+    view->scrollViewDidEndScrolling(*view->scrollView());
+    EXPECT_FALSE(isAttached(gesture));
+    view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
+    view->scrollViewDidEndScrolling(*view->scrollView());
+    EXPECT_TRUE(isAttached(gesture));
+
+    // A replaced recognizer leaves; invalidating takes the current one off.
+    auto other = std::make_shared<TKGestureRecognizer>();
+    view->setShimraGestureRecognizer(other);
+    EXPECT_FALSE(isAttached(gesture));
+    EXPECT_TRUE(isAttached(other));
+    view->invalidate();
+    EXPECT_FALSE(isAttached(other));
+}

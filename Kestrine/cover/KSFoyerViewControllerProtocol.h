@@ -1,0 +1,7 @@
+#pragma once
+
+// The cover's root controller as the pages it owns see it.
+class KSFoyerViewControllerProtocol {
+public:
+    virtual ~KSFoyerViewControllerProtocol() = default;
+};
