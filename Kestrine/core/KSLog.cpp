@@ -131,6 +131,17 @@ Logger& KSLogFoyer() {
     return logger;
 }
 
+Logger& KSLogFoyerShimraRecognizer() {
+    static Logger& logger = Logger::forSubsystemCategory(KSLoggingSubsystem, "FoyerShimraRecognizer");
+    return logger;
+}
+
+Logger& KSLogLockScreenTesselHomeButtonPasscodeRecognizer() {
+    static Logger& logger =
+        Logger::forSubsystemCategory(KSLoggingSubsystem, "LockScreenTesselHomeButtonPasscodeRecognizer");
+    return logger;
+}
+
 Logger& KSLogHome() {
     static Logger& logger = Logger::forSubsystemCategory(KSButtonsLoggingSubsystem, "Home");
     return logger;

@@ -40,6 +40,8 @@ Logger& KSLogSystemGestureScrunch();
 Logger& KSLogSystemGestureAppSwitcher();
 Logger& KSLogSystemGestureSwitchApp();
 Logger& KSLogFoyer();
+Logger& KSLogLockScreenTesselHomeButtonPasscodeRecognizer();
+Logger& KSLogFoyerShimraRecognizer();
 
 // Under KSButtonsLoggingSubsystem:
 Logger& KSLogHome();

@@ -3,6 +3,11 @@
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSStartupTransitionContext.h"
+#include "core/KSStartupTransitionToApp.h"
+#include "core/KSStartupTransitionToHome.h"
+#include "core/KSStartupTransitionToLockOut.h"
+#include "core/KSStartupTransitionToLoginWindow.h"
+#include "core/KSStartupTransitionToSetup.h"
 
 #include "kestrinefoundation/KSBootDefaults.h"
 #include "sillwork/SWPlatform.h"
@@ -72,5 +77,17 @@ std::shared_ptr<KSBaseStartupTransition> KSStartupTransitionFactory::transitionF
 std::shared_ptr<KSBaseStartupTransition> KSStartupTransitionFactory::_transactionForDestinationContext(
     KSStartupTransitionDestination destination,
     const std::shared_ptr<const KSStartupTransitionContext>& context) const {
+    switch (destination) {
+    case KSStartupTransitionDestination::LockOut:
+        return std::make_shared<KSStartupTransitionToLockOut>(context);
+    case KSStartupTransitionDestination::Home:
+        return std::make_shared<KSStartupTransitionToHome>(context);
+    case KSStartupTransitionDestination::Application:
+        return std::make_shared<KSStartupTransitionToApp>(context);
+    case KSStartupTransitionDestination::Setup:
+        return std::make_shared<KSStartupTransitionToSetup>(context, _initialRestartState);
+    case KSStartupTransitionDestination::LoginWindow:
+        return std::make_shared<KSStartupTransitionToLoginWindow>(context);
+    }
     return std::make_shared<KSBaseStartupTransition>(destination, context);
 }

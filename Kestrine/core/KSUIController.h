@@ -1,23 +1,181 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "graphics/AffineTransform.h"
+#include "graphics/InterfaceOrientation.h"
 #include "icons/KSIcon.h"
+#include "wallpaper/KSWallpaperObserver.h"
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
+class KSAppStatusBarSettingsAssertion;
+class KSAppViewStatusBarDescriptor;
 class KSApplication;
+class KSHomeScreenWindow;
 class KSLeafIcon;
+class KSZoomView;
+class TKLegibilitySettings;
+class TKScreen;
+class TKStatusBarStyleRequest;
+class TKView;
+class VGApplicationSnapshot;
+class VGMutableStatusBarSettings;
 
-// The shell's UI root controller. So far it carries the activation of an
-// application from one of its icons. Made on first use; main thread only.
-class KSUIController final : public Object {
+// The root of the home screen's user interface: the home window "Kestrine"
+// with its content (the icon controller's view), kept present or torn down
+// and required for reasons; the home screen's legibility and status-bar
+// assertion; the home-button decisions; and the entry by which an icon tap
+// becomes a workspace activation. One per process, made during start-up and
+// never destroyed. Main thread only.
+class KSUIController final : public Object, public KSWallpaperObserver {
 public:
+    static constexpr const char* kHomeScreenStatusBarReason = "KSHomeScreenStatusBar";
+    // Posted in process (no object) when the device goes on or off external power.
+    static constexpr const char* kACStatusChangedNotification = "KSUIACStatusChangedNotification";
+
     static std::shared_ptr<KSUIController> sharedInstance();
     static std::shared_ptr<KSUIController> sharedInstanceIfExists();
 
-    // Starts the application for a launch from `icon` at `location`, with
-    // the activation settings it carries (logged). An application the device
-    // cannot run is logged and left alone.
+    // Use sharedInstance.
+    KSUIController();
+    ~KSUIController() override;
+
+    const std::shared_ptr<KSHomeScreenWindow>& window() const { return _window; }
+    const std::shared_ptr<TKView>& contentView() const { return _contentView; }
+    const std::shared_ptr<KSAppStatusBarSettingsAssertion>& statusBarAssertion() const {
+        return _statusBarAssertion;
+    }
+
+    // --- Power
+    // Whether the device is on external power (a charging accessory would
+    // count too; the device has no such accessories).
+    bool isConnectedToExternalChargingSource() const;
+
+    // --- Content
+    // Under a locked UI or a lock-out the UI is locked again instead (source
+    // 6, forced); while the shell is exiting nothing happens.
+    void restoreContent();
+    void restoreContentUpdatingStatusBar(bool updateStatusBar);
+    void restoreContentAndUnscatterIconsAnimated(bool animated);
+    void restoreContentAndUnscatterIconsAnimatedWithCompletion(bool animated,
+                                                               std::function<void(bool finished)> completion);
+    void restoreContentAndUnscatterIconsAnimatedAfterDelayWithCompletion(
+        bool animated, double delay, std::function<void(bool finished)> completion);
+    void tearDownIconListAndBar();
+    bool _isIconListAndBarTornDown() const;
+    // Reasons are counted: each begin needs its end. The first begin restores
+    // the content; the last end tears it down again only when it was torn
+    // down at the first begin. An empty reason is a programming error.
+    void beginRequiringContentForReason(const std::string& reason);
+    void endRequiringContentForReason(const std::string& reason);
+    bool wasTornDownWhenBeganRequiring() const { return _wasTornDownWhenBeganRequiring; }
+    void setWasTornDownWhenBeganRequiring(bool tornDown) { _wasTornDownWhenBeganRequiring = tornDown; }
+    void stopRestoringIconList();
+    void _setHidden(bool hidden);
+    void _closeOpenFolderIfNecessary();
+    void _switchToHomeScreenWallpaperAnimated(bool animated);
+
+    // --- Legibility
+    void updateStatusBarLegibility();
+    void _updateLegibility();
+    // The home wallpaper's, or the dark style's when it has none yet.
+    std::shared_ptr<const TKLegibilitySettings> _legibilitySettings() const;
+    std::shared_ptr<const TKLegibilitySettings> _currentFolderLegibilitySettings() const;
+    // The legibility the home-screen status bar is drawn with.
+    const std::shared_ptr<const TKLegibilitySettings>& statusBarLegibilitySettings() const {
+        return _statusBarLegibilitySettings;
+    }
+    void wallpaperLegibilitySettingsDidChangeForVariant(const std::shared_ptr<const TKLegibilitySettings>& settings,
+                                                        std::int64_t variant) override;
+    void wallpaperDidChangeForVariant(std::int64_t variant) override;
+
+    // --- Home button
+    // The decision for a home-button press; the first outcome that applies
+    // ends it and is logged "<method> result: ...". `displayWasSuspendedOut`
+    // (may be null) hears whether the press took the displays home.
+    bool _handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(bool tellTopAlert,
+                                                                   bool* displayWasSuspendedOut);
+    // What is modal on screen for a home click or a system gesture: a mask
+    // of kKSAlertState... bits. Asking dismisses every sheet.
+    static constexpr int kKSAlertStateSomethingModalShowing = 1;
+    static constexpr int kKSAlertStateCanDeactivateForMenuClick = 2;
+    int _dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture();
+    bool isHandlingHomeButtonPress() const { return _handlingHomePress; }
+    bool dismissAppSwitcherForHomeButtonPress();
+    bool handleHomeButtonSinglePressUp();
+    // Always handled: toggles the switcher, shown or not.
+    bool handleHomeButtonDoublePressDown();
+    bool isAppSwitcherShowing() const;
+
+    // --- Icon launch
+    // The icon launches itself; an application icon comes back through
+    // activateApplicationFromIconLocation.
+    void launchIconFromLocationContext(const std::shared_ptr<KSIcon>& icon, KSIconLocation location,
+                                       const std::shared_ptr<Object>& context);
+    // Activates the application when the workspace is idle on the home
+    // screen (for a car-display icon: idle at all), marked with where the
+    // launch came from and the icon's leaf identifier; otherwise the launch
+    // is dropped with the application's pending settings.
     void activateApplicationFromIconLocation(const std::shared_ptr<KSApplication>& application,
                                              const KSLeafIcon& icon, KSIconLocation location);
+    void activateApplication(const std::shared_ptr<KSApplication>& application);
+
+    // --- Zoom views: pictures of applications for animations
+    // (animations/KSUIControllerAnimations.cpp). Main thread only.
+    static std::shared_ptr<KSZoomView> zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
+        const std::shared_ptr<KSApplication>& application, const std::string& sceneID,
+        TKInterfaceOrientation orientation, const std::shared_ptr<const KSAppViewStatusBarDescriptor>& descriptor,
+        bool decodeImage);
+    // From the application's default snapshot on the main screen.
+    static std::shared_ptr<KSZoomView>
+    zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorImageNameDecodeImage(
+        const std::shared_ptr<KSApplication>& application, const std::string& sceneID,
+        TKInterfaceOrientation orientation, const std::shared_ptr<const KSAppViewStatusBarDescriptor>& descriptor,
+        const std::optional<std::string>& imageName, bool decodeImage);
+    // The builder of every zoom view. A snapshot (none gives a black picture)
+    // must have `snapshotSize` as its reference size.
+    static std::shared_ptr<KSZoomView>
+    zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
+        const std::shared_ptr<KSApplication>& application, const std::shared_ptr<TKScreen>& screen,
+        TKInterfaceOrientation orientation, const std::shared_ptr<VGApplicationSnapshot>& snapshot,
+        const Size& snapshotSize, const std::shared_ptr<const KSAppViewStatusBarDescriptor>& descriptor,
+        bool decodeImage);
+    // The slice of `snapshotFrame` the status bar takes on the edge the
+    // orientation puts it on; `remainderFrame` (may be null) gets the rest.
+    static Rect statusBarFrameForSnapshotFrameOrientationStatusBarStyleRequestHidden(
+        const Rect& snapshotFrame, TKInterfaceOrientation orientation,
+        const std::shared_ptr<const TKStatusBarStyleRequest>& styleRequest, bool hidden);
+    static Rect statusBarFrameForSnapshotFrameRemainderFrameOrientationStatusBarStyleRequestHidden(
+        const Rect& snapshotFrame, Rect* remainderFrame, TKInterfaceOrientation orientation,
+        const std::shared_ptr<const TKStatusBarStyleRequest>& styleRequest, bool hidden);
+    // A fake status bar of `size` (in the snapshot's coordinates) centred on `destinationFrame`.
+    static void addStatusBarToViewWithSizeDestinationFrameInterfaceOrientationScaleFactorStyleRequestStatusBarDescriptorHidden(
+        const std::shared_ptr<TKView>& view, const Size& size, const Rect& destinationFrame,
+        TKInterfaceOrientation orientation, double scaleFactor,
+        std::shared_ptr<const TKStatusBarStyleRequest> styleRequest,
+        const std::shared_ptr<const KSAppViewStatusBarDescriptor>& descriptor, bool hidden);
+    static AffineTransform _transformForStatusBarWithOrientationScaleFactor(TKInterfaceOrientation orientation,
+                                                                            double scaleFactor);
+    // The snapshot's own settings for a real snapshot of the content; the
+    // application's defaults otherwise.
+    static std::shared_ptr<const VGMutableStatusBarSettings>
+    _effectiveStatusBarSettingsForSnapshotApplication(const std::shared_ptr<VGApplicationSnapshot>& snapshot,
+                                                      const std::shared_ptr<KSApplication>& application);
+
+private:
+    void _startObserving();
+
+    std::shared_ptr<KSHomeScreenWindow> _window;
+    std::shared_ptr<TKView> _iconsView;
+    std::shared_ptr<TKView> _contentView;
+    std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
+    std::shared_ptr<const TKLegibilitySettings> _statusBarLegibilitySettings;
+    bool _handlingHomePress = false;
+    std::map<std::string, int> _contentRequiringReasons;
+    bool _wasTornDownWhenBeganRequiring = false;
+    bool _connectedToExternalPower = false;
 };

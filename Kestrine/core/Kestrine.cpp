@@ -1,7 +1,9 @@
 #include "core/Kestrine.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "alerts/KSRemoteAlertServer.h"
+#include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
 #include "assistant/KSVoiceControlController.h"
@@ -22,6 +24,7 @@
 #include "core/KSStoredTimeZoneCheck.h"
 #include "core/KSTracePointSink.h"
 #include "core/KSUIController.h"
+#include "hardware/KSLockHardwareButton.h"
 #include "homescreen/KSIconController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
@@ -32,6 +35,7 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "services/KSApplicationServer.h"
 #include "services/KSApplicationShortcutStoreManager.h"
+#include "services/KSServicesServer.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSPlatformController.h"
@@ -48,6 +52,7 @@
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -65,6 +70,7 @@
 #include "sillwork/SWPluginManager.h"
 #include "sillwork/SWTransactionBlockObserver.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKClassRegistry.h"
@@ -318,6 +324,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     }
     KSTracePoint(kTracePointCloudSyncWaitEnd);
     KSSceneManagerCoordinator::sharedInstance();
+    _modalAlertPresentationCoordinator = std::make_shared<KSModalAlertPresentationCoordinator>();
     KSPlatformController::sharedInstance();
     _userSessionController = KSUserSessionController::sharedInstance();
     KSTracePoint(kTracePointAuthenticationBegin);
@@ -325,17 +332,20 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     _lockOutController = KSDeviceLockOutController::sharedInstance();
     KSTracePoint(kTracePointLockOutControllerMade);
     KSMainWorkspace::start();
+    KSRegisterServicesPorts();
+    KSStartServicesServerQueues();
     KSStatusBarStateAggregator::sharedInstance()->beginCoalescentBlock();
     KSStatusBarStyleOverridesAssertionManager::sharedInstance();
     SystemNotificationCenter::sharedInstance()->post(kKestrineDidLaunchNotification);
-    KSOrientationLockManager::sharedInstance();
+    KSOrientationLockManager::sharedInstance()->restoreStateFromPrefs();
     KSWallpaperController::sharedInstance();
     KSUIController::sharedInstance();
     KSCorvidScreenManager::sharedInstance();
     const auto lockScreenManager = KSLockScreenManager::sharedInstance();
-    KSApplicationController::sharedInstance();
+    KSApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
     KSApplyStoredTimeZone();
     KSBacklightController::sharedInstance();
+    _lockHardwareButton = KSLockHardwareButton::lockHardwareButton();
     const auto alertItemsController = KSAlertItemsController::sharedInstance();
     alertItemsController->setForceAlertsToPendForReason(true, std::string(KSStartupTransitionPendReason));
     KSTracePoint(kTracePointStartupAlertsPending);
@@ -356,6 +366,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     if (_startupTransitionDestination != KSStartupTransitionDestination::Setup) {
         _performDeferredLaunchWork();
     }
+    KSWorkspaceNoteSystemBootComplete();
     NotificationCenter::defaultCenter()->addObserver(
         weakSelf, std::string(kSetupGreetelCompletedNotification), nullptr, [weakSelf](const Notification&) {
             if (const auto self = weakSelf.lock()) {
@@ -363,6 +374,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
             }
         });
     KSApplicationShortcutStoreManager::sharedManager();
+    KSBacklightController::sharedInstance()->autoLockPrefsChanged();
     postFinishedStartup();
     if (KSDefaults::localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
         KSRecordBootToNowTime();
@@ -467,6 +479,10 @@ void Kestrine::_startupTransitionDidComplete() {
         RWSHIDServicesAmbientLightSensorEnableAutoBrightness(true);
     }
     KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(false);
+    // The idle timer starts once the first screen has been committed.
+    TKLayerTransaction::addCommitHandler([] {
+        DispatchQueue::main()->async([] { KSBacklightController::sharedInstance()->startAllowingIdleTimer(); });
+    });
 }
 
 std::string Kestrine::debugDescription() const {
@@ -477,12 +493,51 @@ std::string Kestrine::debugDescription() const {
     return builder.build();
 }
 
+namespace {
+
+// Moves `application` to the front of `registered`, or takes it out.
+void registerApplication(std::vector<std::shared_ptr<KSApplication>>& registered,
+                         const std::shared_ptr<KSApplication>& application, bool active, const char* notification) {
+    std::erase(registered, application);
+    if (active) {
+        registered.insert(registered.begin(), application);
+    }
+    NotificationCenter::defaultCenter()->post(notification, application);
+}
+
+} // namespace
+
+void Kestrine::setAppRegisteredForVolumeEventsIsActive(const std::shared_ptr<KSApplication>& application,
+                                                       bool active) {
+    registerApplication(_appsRegisteredForVolumeEvents, application, active,
+                        kApplicationsRegisteredForVolumeButtonEventsChangedNotification);
+}
+
+void Kestrine::setAppRegisteredForLockButtonEventsIsActive(const std::shared_ptr<KSApplication>& application,
+                                                           bool active) {
+    registerApplication(_appsRegisteredForLockButtonEvents, application, active,
+                        kApplicationsRegisteredForLockButtonEventsChangedNotification);
+}
+
 void Kestrine::addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit) {
     _volumePressBandits.add(bandit);
 }
 
 void Kestrine::removeVolumePressBandit(const KSVolumePressBandit* bandit) {
     _volumePressBandits.remove(bandit);
+}
+
+void Kestrine::addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer) {
+    KS_ASSERT_MAIN_THREAD();
+    if (observer && std::find(_activeOrientationObservers.begin(), _activeOrientationObservers.end(), observer) ==
+                        _activeOrientationObservers.end()) {
+        _activeOrientationObservers.push_back(observer);
+    }
+}
+
+void Kestrine::removeActiveOrientationObserver(const KSUIActiveOrientationObserver* observer) {
+    KS_ASSERT_MAIN_THREAD();
+    std::erase_if(_activeOrientationObservers, [observer](const auto& held) { return held.get() == observer; });
 }
 
 void Kestrine::_sendBanditsVolumeIncreased() const {

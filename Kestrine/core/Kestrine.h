@@ -4,6 +4,8 @@
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSStartupTransitionDestination.h"
 #include "core/KSVolumePressBandit.h"
+#include "lock/KSDeviceLockOutController.h"
+#include "lock/KSUserAuthenticationController.h"
 
 #include "foundation/ObserverList.h"
 
@@ -11,6 +13,8 @@
 #include "welkin/WKSystemApp.h"
 
 #include "graphics/InterfaceOrientation.h"
+#include "kestrineui/KSUIActiveOrientationObserver.h"
+#include "rearward/RWSHIDEventServer.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,11 +24,12 @@
 #include <vector>
 
 class KSAppStatusBarSettingsAssertion;
-class KSDeviceLockOutController;
+class KSApplication;
+class KSLockHardwareButton;
 class KSRestartManager;
-class KSUserAuthenticationController;
 class KSUserSessionController;
 class KSMainDisplayInterfaceOrientationAggregator;
+class KSModalAlertPresentationCoordinator;
 class KSSynchronizeCloudCriticalDataOperation;
 class RWSHIDEvent;
 class TKView;
@@ -90,10 +95,17 @@ public:
     const std::shared_ptr<KSUserSessionController>& userSessionController() const {
         return _userSessionController;
     }
+    // Made by the start-up sequence; nullptr before.
+    const std::shared_ptr<KSModalAlertPresentationCoordinator>& modalAlertPresentationCoordinator() const {
+        return _modalAlertPresentationCoordinator;
+    }
     bool launchedForUserTransition() const { return _inUserTransition; }
     bool hasFinishedLaunching() const { return _hasFinishedLaunching; }
     TKInterfaceOrientation activeInterfaceOrientation() const { return _activeInterfaceOrientation; }
     bool wantsOrientationEvents() const { return _wantsOrientationEvents; }
+    // Observers of the active interface orientation, held strongly until removed.
+    void addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer);
+    void removeActiveOrientationObserver(const KSUIActiveOrientationObserver* observer);
     const std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator>& orientationAggregator() const {
         return _orientationAggregator;
     }
@@ -119,8 +131,30 @@ public:
     void setTypingActive(bool typingActive) { _typingActive = typingActive; }
     bool isBatterySaverModeActive() const { return _batterySaverModeActive; }
     void setBatterySaverModeActive(bool active) { _batterySaverModeActive = active; }
+    // Whether a case cover is reported closed while case-latch lock and unlock is allowed.
+    bool caseIsEnabledAndLatched() const { return _caseLatchLockAndUnlockAllowed && RWSHIDServicesIsCoverClosed(); }
+    // YES while the shell must never lock.
+    bool shouldNeverLock() const { return _dontLockEver; }
+    // The lock button, made at launch.
+    const std::shared_ptr<KSLockHardwareButton>& lockHardwareButton() const { return _lockHardwareButton; }
+    void setCaseLatchLockAndUnlockAllowed(bool allowed) { _caseLatchLockAndUnlockAllowed = allowed; }
     std::int32_t nowPlayingProcessPID() const { return _nowPlayingProcessPID; }
     void setNowPlayingProcessPID(std::int32_t pid) { _nowPlayingProcessPID = pid; }
+
+    static constexpr const char* kApplicationsRegisteredForVolumeButtonEventsChangedNotification =
+        "KSApplicationsRegisteredForVolumeButtonEventsChangedNotification";
+    static constexpr const char* kApplicationsRegisteredForLockButtonEventsChangedNotification =
+        "KSApplicationsRegisteredForLockButtonEventsChangedNotification";
+    // The applications that asked for the volume (lock) buttons' events, the
+    // latest first; each change is posted in-process with the application.
+    void setAppRegisteredForVolumeEventsIsActive(const std::shared_ptr<KSApplication>& application, bool active);
+    void setAppRegisteredForLockButtonEventsIsActive(const std::shared_ptr<KSApplication>& application, bool active);
+    const std::vector<std::shared_ptr<KSApplication>>& appsRegisteredForVolumeEvents() const {
+        return _appsRegisteredForVolumeEvents;
+    }
+    const std::vector<std::shared_ptr<KSApplication>>& appsRegisteredForLockButtonEvents() const {
+        return _appsRegisteredForLockButtonEvents;
+    }
 
     // Volume-press bandits, held weakly: while there is one, volume presses go
     // to each of them instead of the volume.
@@ -230,10 +264,12 @@ private:
     std::shared_ptr<KSSynchronizeCloudCriticalDataOperation> _synchronizeCloudCriticalDataOperation;
     std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator> _orientationAggregator;
     std::shared_ptr<KSRestartManager> _restartManager;
+    std::shared_ptr<KSLockHardwareButton> _lockHardwareButton;
     std::optional<KSStartupTransitionDestination> _startupTransitionDestination;
     std::shared_ptr<KSUserAuthenticationController> _authenticationController;
     std::shared_ptr<KSDeviceLockOutController> _lockOutController;
     std::shared_ptr<KSUserSessionController> _userSessionController;
+    std::shared_ptr<KSModalAlertPresentationCoordinator> _modalAlertPresentationCoordinator;
     bool _inUserTransition = false;
     bool _determiningBootTransition = false;
     bool _dontLockEver = false;
@@ -241,9 +277,13 @@ private:
     std::uint64_t _volumeDownTallydStartTime = 0;
     bool _typingActive = false;
     bool _batterySaverModeActive = false;
+    bool _caseLatchLockAndUnlockAllowed = false;
     std::int32_t _nowPlayingProcessPID = 0;
     int _ignoringInteractionEventsCount = 0;
     ObserverList<KSVolumePressBandit> _volumePressBandits;
+    std::vector<std::shared_ptr<KSApplication>> _appsRegisteredForVolumeEvents;
+    std::vector<std::shared_ptr<KSApplication>> _appsRegisteredForLockButtonEvents;
+    std::vector<std::shared_ptr<KSUIActiveOrientationObserver>> _activeOrientationObservers;
 };
 
 // The one application object, once the common initializer has set it

@@ -109,7 +109,9 @@ TEST_P(KSMainLanguageChangeSetupTest, SetupOnAnUnlockedDeviceWaitsForTheResetRea
     if (c.lockManager) {
         std::shared_ptr<KSLockScreenManager> manager = KSLockScreenManager::sharedInstance();
         if (c.everLocked) {
-            manager->lockUIFromSourceWithOptions(0, Value());
+            // Locking is open once the start-up transition begins.
+            manager->_noteStartupTransitionWillBegin();
+            manager->lockUIFromSourceWithOptions(0, Value{{"KSUILockOptionsForceLockKey", true}});
             if (!c.lockedNow) {
                 manager->unlockUIFromSourceWithOptions(0, Value());
             }

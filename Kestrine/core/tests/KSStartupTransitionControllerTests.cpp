@@ -7,6 +7,7 @@
 #include "core/KSDefaults.h"
 #include "kestrinefoundation/KSBootDefaults.h"
 #include "sillwork/SWTransactionBlockObserver.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -49,6 +50,9 @@ TEST(KSStartupTransitionContext, ReadsBackWhatWasStoredAndToleratesDamage) {
 }
 
 TEST(KSStartupTransitionController, ClearsTheStoredContextWhenTheTransitionBeginsAndRunsOnce) {
+    // No application opens the URL, so the destination falls back to the
+    // home screen, which the workspace must be running to bring up.
+    KSMainWorkspace::start();
     const auto state = unlockedState();
     state->bootDefaults()->setBootTransitionContext(
         Value{{"__reason", "restart"}, {"__appLaunchURL", "notes://a"}});

@@ -3,6 +3,7 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "assistant/KSVoiceControlController.h"
+#include "backlight/KSBacklightController.h"
 #include "core/KSBootToNowTime.h"
 #include "core/KSDefaults.h"
 #include "core/KSExternalSetupDefaults.h"
@@ -32,6 +33,7 @@
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSBrightness.h"
+#include "rearward/RWSUserEventTimer.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWPluginClassRegistry.h"
 #include "sillwork/SWPluginManager.h"
@@ -239,8 +241,8 @@ TEST_F(KestrineStartupTransitionTests, TheRestartManagerRunsTheTransitionAndClea
         << "a crash during the first screen must not replay the context";
     EXPECT_FALSE(bootDefaults()->comingFromUserPowerDown());
     const auto lockScreenManager = KSLockScreenManager::sharedInstance();
-    EXPECT_TRUE(lockScreenManager->startupTransitionWillBeginNoted());
-    EXPECT_TRUE(lockScreenManager->startupTransitionDidBeginNoted());
+    lockScreenManager->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
+    EXPECT_TRUE(lockScreenManager->isUILocked()) << "the start-up transition's beginning allows locking";
 }
 
 TEST_F(KestrineStartupTransitionTests, TheBootStateDecidesTheFirstScreen) {
@@ -276,6 +278,9 @@ TEST_F(KestrineStartupTransitionTests, TheBootStateDecidesTheFirstScreen) {
 TEST_F(KestrineStartupTransitionTests, ARestartRelaunchesAndTheNextBootReadsItsContext) {
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     const auto first = launchSetUpKestrine();
+    // The first boot locks; a restart taken while locked never reopens the
+    // application, so the person has unlocked first.
+    KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(2, Value::Dictionary());
     auto request = std::make_shared<KSRestartTransitionRequest>("tests", "language change");
     request->setApplicationLaunchURL("notes://open");
     first->restartManager()->restartWithTransitionRequest(request);
@@ -369,4 +374,26 @@ TEST(KestrineStartupSetupTests, AFirstScreenOfSetupHoldsTheDeferredLaunchWorkUnt
     EXPECT_EQ(countLaunchWork(), 0);
     NotificationCenter::defaultCenter()->post("KSSetupGreetelCompletedNotification");
     EXPECT_EQ(countLaunchWork(), 1);
+}
+
+TEST(KestrineStartupIdleTests, OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLocks) {
+    KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    launchSetUpKestrine();
+    const auto timer = RWSUserEventTimer::sharedInstance();
+    EXPECT_EQ(timer->mode(), RWSUserEventTimerMode::Off) << "no idle timer during the start-up transition";
+
+    RunLoop::advance(1.0);
+    ASSERT_EQ(timer->mode(), RWSUserEventTimerMode::IdleSinceLastUserEvent);
+    const auto backlight = KSBacklightController::sharedInstance();
+    const double dimAfter = timer->interval();
+    RunLoop::advance(dimAfter - 0.2);
+    EXPECT_FALSE(backlight->screenIsDim());
+    RunLoop::advance(0.4);
+    EXPECT_TRUE(backlight->screenIsDim());
+    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
+
+    RunLoop::advance(backlight->autoLockTime());
+    EXPECT_FALSE(backlight->screenIsOn());
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
 }

@@ -1,4 +1,6 @@
 #include "core/Kestrine.h"
+#include "core/KSDefaults.h"
+#include "kestrinefoundation/KSBootDefaults.h"
 #include "core/tests/KSLaunchTesting.h"
 
 #include "alerts/KSRemoteAlertServer.h"
@@ -215,7 +217,8 @@ TEST_P(KestrineWayDownTests, InteractionStopsAndShutdownAndRebootHideTheStatusBa
     if (GetParam() == WayDown::Restart) {
         EXPECT_EQ(application->hideStatusBarAssertion(), nullptr);
         ASSERT_NE(orientationLock, nullptr);
-        EXPECT_TRUE(orientationLock->lockOverrideReasons().empty());
+        // The phone boots to setup, which holds portrait for itself.
+        EXPECT_EQ(orientationLock->lockOverrideReasons(), (std::set<std::string>{"KSOrientationLockedForGreetel"}));
         return;
     }
     const auto assertion = application->hideStatusBarAssertion();
@@ -226,7 +229,8 @@ TEST_P(KestrineWayDownTests, InteractionStopsAndShutdownAndRebootHideTheStatusBa
     EXPECT_EQ(assertion->level(), 7);
     EXPECT_EQ(assertion->reason(), "shutdown");
     ASSERT_NE(orientationLock, nullptr);
-    EXPECT_EQ(orientationLock->lockOverrideReasons(), (std::set<std::string>{"shutdown"}));
+    EXPECT_EQ(orientationLock->lockOverrideReasons(),
+              (std::set<std::string>{"KSOrientationLockedForGreetel", "shutdown"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kestrine, KestrineWayDownTests,
@@ -298,10 +302,12 @@ TEST(KestrineTests, URLs) {
 }
 
 TEST(KestrineTests, RequestDeviceUnlockAsksTheLockScreen) {
+    // The last run ended by a power-down, so the phone boots to setup unlocked.
+    KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     const auto application = launchKestrine();
     ASSERT_NE(application, nullptr);
     const auto lockScreenManager = KSLockScreenManager::sharedInstance();
-    lockScreenManager->lockUIFromSourceWithOptions(1, Value::Dictionary());
+    lockScreenManager->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
     ASSERT_TRUE(lockScreenManager->isUILocked());
     TestEnvironment::logs().clear();
 
@@ -329,10 +335,12 @@ TEST(KestrineTests, WipingTheDeviceErasesAllContentWithoutProgress) {
 }
 
 TEST(KestrineTests, ALanguageChangeIsLoggedWithTheLockState) {
+    // The last run ended by a power-down, so the phone boots to setup unlocked.
+    KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     const auto application = launchKestrine();
     ASSERT_NE(application, nullptr);
     application->languageChanged();
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value::Dictionary());
+    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
     application->languageChanged();
     const auto lines = TestEnvironment::logs().recordsContaining("Language changed!");
     ASSERT_EQ(lines.size(), 2u);

@@ -7,10 +7,14 @@
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKImage.h"
 #include "icons/KSBookmarkIcon.h"
+#include "praxwarden/PWProfileConnection.h"
 #include "toolkit/TKWebClip.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
 #include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +26,19 @@ constexpr const char* kBrowser = "com.orvane.Roamer";
 constexpr const char* kFirstContainer = "com.orvane.webapp-A1";
 constexpr const char* kSecondContainer = "com.orvane.webapp-B2";
 
+// A device with these applications, booted to its idle home screen: an
+// icon launch is taken only from there.
+void useBootedDevice(std::vector<ApplicationProfile> applications) {
+    useDevice(std::move(applications));
+    KSMainWorkspace::start();
+    KSWorkspaceNoteSystemBootComplete();
+}
+
 // A browser and two web-application containers, the later one in bundle order listed first.
 void useWebDevice() {
-    useDevice({applicationProfile(kBrowser, "Roamer", WKApplicationType::System),
-               applicationProfile(kSecondContainer, "Web B", WKApplicationType::System),
-               applicationProfile(kFirstContainer, "Web A", WKApplicationType::System)});
+    useBootedDevice({applicationProfile(kBrowser, "Roamer", WKApplicationType::System),
+                     applicationProfile(kSecondContainer, "Web B", WKApplicationType::System),
+                     applicationProfile(kFirstContainer, "Web A", WKApplicationType::System)});
 }
 
 // Runs the clock on and gives each record its process's state, as the
@@ -68,8 +80,8 @@ TEST(KSBookmarkTests, AClipOpensInTheBrowserWithItsWebApplicationURL) {
     EXPECT_EQ(icon->leafIdentifier(), "abc");
     EXPECT_EQ(icon->applicationBundleID(), std::nullopt);
     EXPECT_TRUE(icon->bookmark()->iconLaunchFromLocationContext(*icon, KSIconLocation::HomeScreen, nullptr));
+    EXPECT_EQ(urlSetting(kBrowser), Value("webapp:abc")) << "the activation carries the URL";
     advanceAndNoteProcessStates(1);
-    EXPECT_EQ(urlSetting(kBrowser), Value("webapp:abc"));
     EXPECT_TRUE(isRunning(kBrowser));
 }
 
@@ -84,7 +96,7 @@ TEST(KSBookmarkTests, AClipWithoutAnIdentifierOpensNothing) {
 }
 
 TEST(KSBookmarkTests, NothingLaunchedAnswersNo) {
-    useDevice({applicationProfile(kFirstContainer, "Web A", WKApplicationType::System)});
+    useBootedDevice({applicationProfile(kFirstContainer, "Web A", WKApplicationType::System)});
     const auto windowed = clipIcon("abc", false);
     EXPECT_FALSE(
         windowed->bookmark()->iconLaunchFromLocationContext(*windowed, KSIconLocation::HomeScreen, nullptr))
@@ -100,14 +112,12 @@ TEST(KSBookmarkTests, NothingLaunchedAnswersNo) {
 }
 
 TEST(KSBookmarkTests, ARestrictedBrowserOpensNothing) {
-    // A browser that is allowed to hide itself and does.
-    ApplicationProfile browser = applicationProfile(kBrowser, "Roamer", WKApplicationType::System);
-    browser.infoDictionary.set("KSIconVisibilitySetByAppPreference", Value(true));
-    browser.infoDictionary.set("KSIconVisibilityDefaultVisible", Value(false));
-    browser.entitlements = Value{{"com.orvane.kestrine.allowIconVisibilityChanges", Value(true)}};
-    useDevice({browser});
-    ASSERT_TRUE(KSApplicationController::sharedInstance()->restrictionController()->isApplicationIdentifierRestricted(
-        kBrowser));
+    // Device management restricts the browser.
+    PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({kBrowser});
+    useBootedDevice({applicationProfile(kBrowser, "Roamer", WKApplicationType::System)});
+    const auto restrictions = KSApplicationController::sharedInstance()->restrictionController();
+    restrictions->beginPostingChanges();
+    ASSERT_TRUE(restrictions->isApplicationIdentifierRestricted(kBrowser));
 
     const auto icon = clipIcon("abc", false);
     EXPECT_FALSE(icon->bookmark()->iconLaunchFromLocationContext(*icon, KSIconLocation::HomeScreen, nullptr));
@@ -120,17 +130,21 @@ TEST(KSBookmarkTests, FullScreenClipsTakeFreeContainersInBundleIdentifierOrder) 
     useWebDevice();
     const auto first = clipIcon("first", true);
     const auto second = clipIcon("second", true);
-
-    first->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
-    advanceAndNoteProcessStates(1);
-    second->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
-    advanceAndNoteProcessStates(1);
     const auto a = std::static_pointer_cast<KSWebApplication>(registeredApplication(kFirstContainer));
     const auto b = std::static_pointer_cast<KSWebApplication>(registeredApplication(kSecondContainer));
+
+    // Each activation carries its clip's URL to the container that shows it.
+    first->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
+    EXPECT_EQ(urlSetting(kFirstContainer), Value("webapp:first"));
+    advanceAndNoteProcessStates(1);
+    // The second icon is tapped back on the home screen.
+    ASSERT_TRUE(KSWorkspaceActivateKestrine());
+    advanceAndNoteProcessStates(1);
+    second->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
+    EXPECT_EQ(urlSetting(kSecondContainer), Value("webapp:second"));
+    advanceAndNoteProcessStates(1);
     EXPECT_EQ(a->bookmarkIcon(), first);
     EXPECT_EQ(b->bookmarkIcon(), second);
-    EXPECT_EQ(urlSetting(kFirstContainer), Value("webapp:first"));
-    EXPECT_EQ(urlSetting(kSecondContainer), Value("webapp:second"));
     EXPECT_TRUE(a->isRunning() && b->isRunning());
 
     EXPECT_EQ(first->matchedWebApplication(), a) << "a clip goes back to the running container that shows it";

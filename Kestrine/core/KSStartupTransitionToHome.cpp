@@ -1,0 +1,40 @@
+#include "core/KSStartupTransitionToHome.h"
+
+#include "core/KSStartupTransitionContext.h"
+#include "core/KSUIStartupToHomescreenAnimationController.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransaction.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceHomeScreenEntity.h"
+
+KSStartupTransitionToHome::KSStartupTransitionToHome(std::shared_ptr<const KSStartupTransitionContext> context)
+    : KSBaseStartupTransition(KSStartupTransitionDestination::Home, std::move(context)) {}
+
+void KSStartupTransitionToHome::performTransitionWithCompletionBlock(std::function<void()> completionBlock) {
+    KS_PARAMETER_ASSERT(completionBlock && "completionBlock");
+    if (!_requestHomeScreen(mainWorkspace(), context(), completionBlock)) {
+        completionBlock();
+    }
+}
+
+bool KSStartupTransitionToHome::_requestHomeScreen(const std::shared_ptr<KSMainWorkspace>& workspace,
+                                                   const std::shared_ptr<const KSStartupTransitionContext>& context,
+                                                   std::function<void()> completionBlock) {
+    const auto overlay = context->overlay();
+    return workspace->requestTransitionWithOptionsBuilderValidator(
+        kKSWorkspaceRequestOptionDeactivateSide,
+        [workspace, overlay, completionBlock](const KSMainWorkspace::Request& request) {
+            request->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& applicationContext) {
+                applicationContext.setEntityForLayoutRole(std::make_shared<KSWorkspaceHomeScreenEntity>(),
+                                                          KSLayoutRole::Primary);
+            });
+            request->setTransactionProvider([workspace, overlay, completionBlock](const KSMainWorkspace::Request& request) {
+                return _transactionWithAnimationCompletion(
+                    workspace->transactionForTransitionRequest(request),
+                    std::make_shared<KSUIStartupToHomescreenAnimationController>(request, overlay), completionBlock);
+            });
+        },
+        [](const KSMainWorkspace::Request&) { return true; });
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/KSBaseStartupTransition.h"
+
+class KSLockScreenManager;
+
+// The first screen is the lock screen: authentication is revoked when a
+// passcode guards the device, and the UI is locked (source 12, forced); the
+// transition ends when the lock is done.
+class KSStartupTransitionToLockOut : public KSBaseStartupTransition {
+public:
+    explicit KSStartupTransitionToLockOut(std::shared_ptr<const KSStartupTransitionContext> context);
+
+    const std::shared_ptr<KSLockScreenManager>& lockScreenManager() const { return _lockScreenManager; }
+    const std::shared_ptr<KSUserAuthenticationController>& authController() const { return _authController; }
+
+    void performTransitionWithCompletionBlock(std::function<void()> completionBlock) override;
+
+protected:
+    KSStartupTransitionToLockOut(KSStartupTransitionDestination destination,
+                                 std::shared_ptr<const KSStartupTransitionContext> context);
+
+private:
+    const std::shared_ptr<KSLockScreenManager> _lockScreenManager;
+    const std::shared_ptr<KSUserAuthenticationController> _authController;
+};

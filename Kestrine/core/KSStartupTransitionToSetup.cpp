@@ -1,0 +1,104 @@
+#include "core/KSStartupTransitionToSetup.h"
+
+#include "applications/KSApplicationController.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "banners/KSBulletinWindowController.h"
+#include "core/KSInitialRestartState.h"
+#include "core/KSLog.h"
+#include "core/KSStartupTransitionContext.h"
+#include "core/KSUIStartupFromOverlayAnimationController.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "kestrinefoundation/KSBootDefaults.h"
+#include "lock/KSLockScreenManager.h"
+#include "sillwork/SWPlatform.h"
+#include "update/KSSetupManager.h"
+#include "welkin/WKWorkspaceLog.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransaction.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+
+KSStartupTransitionToSetup::KSStartupTransitionToSetup(
+    std::shared_ptr<const KSStartupTransitionContext> context,
+    std::shared_ptr<const KSInitialRestartState> initialRestartState)
+    : KSBaseStartupTransition(KSStartupTransitionDestination::Setup, std::move(context)),
+      _bulletinWindowController(KSBulletinWindowController::sharedInstance()),
+      _authController(_applicationAuthenticationController()),
+      _orientationLockManager(KSOrientationLockManager::sharedInstance()),
+      _appController(KSApplicationController::sharedInstance()), _setupManager(KSSetupManager::sharedInstance()),
+      _lockScreenManager(KSLockScreenManager::sharedInstance()), _initialRestartState(std::move(initialRestartState)) {
+    KS_PARAMETER_ASSERT(_initialRestartState && _initialRestartState->bootDefaults() && "initialRestartState");
+}
+
+void KSStartupTransitionToSetup::performTransitionWithCompletionBlock(std::function<void()> completionBlock) {
+    KS_PARAMETER_ASSERT(completionBlock && "completionBlock");
+    if (SWPlatform::sharedInstance()->deviceClass() != 2) {
+        _orientationLockManager->enableLockOverrideForReasonForceOrientation(kOrientationLockReason,
+                                                                              TKInterfaceOrientation::Portrait);
+    }
+    const bool hasOverlay = context()->overlay() != nullptr;
+    if (!hasOverlay) {
+        _setupManager->showSetupLogoForSetupLaunch();
+    }
+    _bulletinWindowController->setBusyForReason(true, kBulletinBusyReason);
+
+    const bool guarded = _initialRestartState->hasPasscodeSet() ||
+                         !_initialRestartState->bootDefaults()->comingFromUserPowerDown();
+    if (guarded && !hasOverlay && !context()->isLogin()) {
+        WKLogWorkspace().info("Passcode locking if necessary, because we're transitioning at boot to Setup.");
+        std::weak_ptr<KSStartupTransitionToSetup> weakSelf = sharedFromThis<KSStartupTransitionToSetup>();
+        _lockUIAtBootForPublicReason(_lockScreenManager, _authController, "StartupTransitionToSetup",
+                                     [weakSelf, completionBlock] {
+                                         if (const auto self = weakSelf.lock()) {
+                                             self->_activateSetupWithCompletionUnderLockFromSnapshot(
+                                                 completionBlock, true, false);
+                                         }
+                                     });
+        return;
+    }
+    _activateSetupWithCompletionUnderLockFromSnapshot(std::move(completionBlock), false, hasOverlay);
+}
+
+void KSStartupTransitionToSetup::_activateSetupWithCompletionUnderLockFromSnapshot(std::function<void()> completion,
+                                                                                  bool underLock, bool fromSnapshot) {
+    KS_PARAMETER_ASSERT(completion && "completion");
+    const auto setupApplication = _appController->setupApplication();
+    if (!setupApplication) {
+        KSLogCommon().error("Booting to setup, but no setup application is installed; ending the start-up");
+        completion();
+        return;
+    }
+    const auto workspace = mainWorkspace();
+    const auto overlay = fromSnapshot ? context()->overlay() : nullptr;
+    const bool requested = workspace->requestTransitionWithOptionsBuilderValidator(
+        kKSWorkspaceRequestOptionDeactivateSide,
+        [workspace, setupApplication, underLock, overlay, completion](const KSMainWorkspace::Request& request) {
+            request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& applicationContext) {
+                const auto entity = KSWorkspaceApplication::entityForApplication(setupApplication);
+                if (underLock) {
+                    entity->setFlagForActivationSetting(SWSettingFlagYes,
+                                                        kKSAppActivationSettingLaunchForegroundUnderLockScreen);
+                    entity->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
+                }
+                applicationContext.setEntityForLayoutRole(entity, KSLayoutRole::Primary);
+            });
+            request->setTransactionProvider([workspace, overlay, completion](const KSMainWorkspace::Request& request) {
+                // The setup logo covers a start without the last run's
+                // picture; that picture goes once setup is active.
+                std::shared_ptr<KSUIStartupFromOverlayAnimationController> animation;
+                if (overlay) {
+                    animation = std::make_shared<KSUIStartupFromOverlayAnimationController>(request, overlay);
+                    animation->setWaitsForAppActivation(true);
+                }
+                return _transactionWithAnimationCompletion(workspace->transactionForTransitionRequest(request),
+                                                           animation, completion);
+            });
+        },
+        [](const KSMainWorkspace::Request&) { return true; });
+    if (!requested) {
+        KSLogCommon().error("The workspace refused to bring up setup at boot; ending the start-up");
+        completion();
+    }
+}

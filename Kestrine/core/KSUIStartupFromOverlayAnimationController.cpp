@@ -1,0 +1,31 @@
+#include "core/KSUIStartupFromOverlayAnimationController.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "rearward/RWSDisplayRenderOverlay.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+
+KSUIStartupFromOverlayAnimationController::KSUIStartupFromOverlayAnimationController(
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest,
+    std::shared_ptr<RWSDisplayRenderOverlay> overlay)
+    : KSUIStartupApplicationAnimationController(std::move(transitionRequest)), _overlay(std::move(overlay)) {}
+
+void KSUIStartupFromOverlayAnimationController::_startAnimation() {
+    const auto settings = animationSettings();
+    if (_overlay) {
+        _overlay->dismissWithAnimation(settings);
+    }
+    auto finish = _noteAnimationDidFinishBlock();
+    if (!settings) {
+        DispatchQueue::main()->async([finish] { finish(true); });
+        return;
+    }
+    DispatchQueue::main()->after(settings->duration() + settings->delay(), [finish] { finish(true); });
+}
+
+void KSUIStartupFromOverlayAnimationController::_cleanupAnimation() {
+    if (_overlay && _overlay->isPresented() && !_overlay->isDismissing()) {
+        _overlay->dismissWithAnimation(nullptr);
+    }
+    KSUIStartupApplicationAnimationController::_cleanupAnimation();
+}

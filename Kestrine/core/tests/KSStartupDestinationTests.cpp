@@ -1,0 +1,275 @@
+#include "core/KSBaseStartupTransition.h"
+#include "core/KSSecureWindow.h"
+#include "core/KSStartupTransitionContext.h"
+#include "core/KSStartupTransitionToApp.h"
+#include "core/KSStartupTransitionToHome.h"
+#include "core/KSStartupTransitionToLockOut.h"
+#include "core/KSStartupTransitionToLoginWindow.h"
+#include "core/KSStartupTransitionToSetup.h"
+#include "core/KSUIStartupFromOverlayAnimationController.h"
+#include "core/KSDefaults.h"
+#include "core/KSInitialRestartState.h"
+#include "core/KSUIController.h"
+#include "core/KSUIStartupFromBlackAnimationController.h"
+
+#include "alerts/KSAlertItemsController.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "banners/KSBulletinWindowController.h"
+#include "kestrinefoundation/KSBootDefaults.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "rearward/RWSDisplayRenderOverlay.h"
+#include "rearward/RWSDisplayRenderOverlayDescriptor.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "sillwork/SWPlatform.h"
+#include "update/KSSetupManager.h"
+#include "welkin/WKDisplayManager.h"
+#include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "homescreen/KSIconController.h"
+#include "lock/KSLockScreenManager.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// A destination whose screen never comes up.
+class StuckTransition final : public KSBaseStartupTransition {
+public:
+    using KSBaseStartupTransition::KSBaseStartupTransition;
+    void performTransitionWithCompletionBlock(std::function<void()>) override {}
+};
+
+class KSStartupDestinationTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry = KSWorkspaceTestingApplications::install(
+            {KSWorkspaceTestingApplications::application("com.example.notes"),
+             KSWorkspaceTestingApplications::application(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
+            false);
+        KSMainWorkspace::start();
+        // As when the start-up transition begins, on an unlocked device.
+        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        KSIconController::sharedInstance();
+        uiController = KSUIController::sharedInstance();
+        RunLoop::runUntilIdle();
+    }
+
+    static std::shared_ptr<KSStartupTransitionContext> contextWithURL(std::optional<std::string> url) {
+        auto context = std::make_shared<KSStartupTransitionContext>();
+        context->setApplicationLaunchURL(std::move(url));
+        return context;
+    }
+
+    // The boot state of a setup start: a passcode or not, and whether the
+    // last run ended by the person powering down.
+    static std::shared_ptr<KSInitialRestartState> setupState(bool passcode, bool fromUserPowerDown) {
+        auto state = std::make_shared<KSInitialRestartState>();
+        state->setHasPasscodeSet(passcode);
+        state->setRequiresSetup(true);
+        state->setBootDefaults(KSDefaults::localDefaults()->bootDefaults());
+        state->bootDefaults()->setComingFromUserPowerDown(fromUserPowerDown);
+        return state;
+    }
+
+    static std::shared_ptr<RWSDisplayRenderOverlay> presentedOverlay() {
+        auto overlay = std::make_shared<RWSDisplayRenderOverlay>(
+            RWSDisplayRenderOverlayDescriptor("test", WKDisplayManager::sharedInstance()->mainDisplay()));
+        overlay->present();
+        return overlay;
+    }
+
+    std::shared_ptr<KSApplication> setupApplication() const { return registry->setupApplication(); }
+
+    std::shared_ptr<KSApplicationController> registry;
+    std::shared_ptr<KSUIController> uiController;
+};
+
+} // namespace
+
+TEST_F(KSStartupDestinationTests, HomeBringsBackTheContentAndCompletes) {
+    uiController->tearDownIconListAndBar();
+    auto transition = std::make_shared<KSStartupTransitionToHome>(contextWithURL(std::nullopt));
+
+    transition->begin();
+    RunLoop::runUntilIdle();
+
+    EXPECT_TRUE(transition->isComplete());
+    EXPECT_FALSE(transition->timedOut());
+    EXPECT_FALSE(uiController->_isIconListAndBarTornDown());
+    EXPECT_FALSE(KSAlertItemsController::sharedInstance()->forceAlertsToPendReasons().count(
+        "KSUIStartupToHomescreenAnimationController"))
+        << "the animation gives back what it held off";
+}
+
+TEST_F(KSStartupDestinationTests, LockScreenLocksTheUIAndCompletes) {
+    auto transition = std::make_shared<KSStartupTransitionToLockOut>(contextWithURL(std::nullopt));
+
+    transition->begin();
+    RunLoop::runUntilIdle();
+
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(transition->isComplete());
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("LockUI from source: UNKNOWN (12)"));
+}
+
+TEST_F(KSStartupDestinationTests, AURLNoApplicationOpensFallsBackToTheHomeScreen) {
+    uiController->tearDownIconListAndBar();
+    auto transition = std::make_shared<KSStartupTransitionToApp>(contextWithURL("nosuchscheme://x"));
+
+    transition->begin();
+    RunLoop::runUntilIdle();
+
+    EXPECT_TRUE(transition->isComplete());
+    EXPECT_FALSE(transition->timedOut());
+    EXPECT_FALSE(uiController->_isIconListAndBarTornDown()) << "the home screen came up instead";
+}
+
+TEST_F(KSStartupDestinationTests, TheApplicationOfTheURLLaunchesBehindTheBlackFadeWhichGoesWithTheTransition) {
+    auto transition = std::make_shared<KSStartupTransitionToApp>(contextWithURL("search://com.example.notes"));
+    const auto fadeWindow = KSUIStartupFromBlackAnimationController::fadeWindow();
+
+    transition->begin();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(fadeWindow->_debugName(), "FadeWindow");
+    EXPECT_FALSE(fadeWindow->isHidden()) << "black while the application launches";
+    EXPECT_FALSE(fadeWindow->subviews().empty());
+    EXPECT_FALSE(transition->isComplete());
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Launching com.example.notes:100 (foreground)"));
+
+    // Whether the activation succeeds or fails, the black view goes and the
+    // start-up ends without waiting for the time-out.
+    RunLoop::advance(5);
+    EXPECT_TRUE(fadeWindow->subviews().empty()) << "the black view went with the clean-up";
+    EXPECT_TRUE(fadeWindow->isHidden());
+    EXPECT_TRUE(transition->isComplete());
+    EXPECT_FALSE(transition->timedOut());
+}
+
+TEST_F(KSStartupDestinationTests, ATransitionThatNeverFinishesCompletesAfterItsTimeOut) {
+    auto transition =
+        std::make_shared<StuckTransition>(KSStartupTransitionDestination::Home, contextWithURL(std::nullopt));
+
+    transition->begin();
+    RunLoop::advance(KSBaseStartupTransition::kTimeout - 1);
+    EXPECT_FALSE(transition->isComplete());
+
+    RunLoop::advance(2);
+    EXPECT_TRUE(transition->isComplete());
+    EXPECT_TRUE(transition->timedOut());
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("did not finish within 30 s").empty());
+}
+
+TEST_F(KSStartupDestinationTests, SetupStartsUnderTheLockScreenWhereAPasscodeGuardsTheDevice) {
+    KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
+    auto transition =
+        std::make_shared<KSStartupTransitionToSetup>(contextWithURL(std::nullopt), setupState(true, true));
+    auto& logs = TestEnvironment::logs();
+
+    transition->begin();
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(KSUserAuthenticationController::sharedInstance()->isAuthenticated());
+    EXPECT_TRUE(logs.containsMessage("Passcode locking if necessary, because we're transitioning at boot to Setup."));
+    const auto launch = std::dynamic_pointer_cast<KSActivateAppUnderLockScreenWorkspaceTransaction>(
+        KSMainWorkspace::sharedInstance()->currentTransaction());
+    ASSERT_NE(launch, nullptr) << "setup is launched beneath the lock screen";
+    const auto entity = launch->transitionRequest()->applicationContext()->activatingApplication();
+    EXPECT_TRUE(entity->boolForActivationSetting(kKSAppActivationSettingLaunchForegroundUnderLockScreen));
+    EXPECT_TRUE(entity->boolForActivationSetting(kKSAppActivationSettingNoAnimate));
+
+    RunLoop::advance(5);
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(KSBulletinWindowController::sharedInstance()->busyReasons().count("com.orvane.mauvelgreetel"));
+    EXPECT_TRUE(transition->isComplete());
+    EXPECT_FALSE(transition->timedOut());
+}
+
+TEST_F(KSStartupDestinationTests, SetupAfterAPowerDownWithoutPasscodeStartsAtOnceInPortrait) {
+    auto transition =
+        std::make_shared<KSStartupTransitionToSetup>(contextWithURL(std::nullopt), setupState(false, true));
+
+    transition->begin();
+    EXPECT_EQ(std::dynamic_pointer_cast<KSActivateAppUnderLockScreenWorkspaceTransaction>(
+                  KSMainWorkspace::sharedInstance()->currentTransaction()),
+              nullptr);
+    RunLoop::advance(5);
+
+    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
+    const auto foreground = KSWorkspaceForegroundApplications();
+    EXPECT_EQ(foreground, std::vector<std::shared_ptr<KSApplication>>{setupApplication()});
+    EXPECT_TRUE(KSOrientationLockManager::sharedInstance()->lockOverrideReasons().count("KSOrientationLockedForGreetel"));
+    EXPECT_TRUE(transition->isComplete());
+    EXPECT_FALSE(transition->timedOut());
+}
+
+TEST_F(KSStartupDestinationTests, SetupOnATabletKeepsItsOrientation) {
+    SWPlatform::sharedInstance()->setDeviceClass(2);
+    auto transition =
+        std::make_shared<KSStartupTransitionToSetup>(contextWithURL(std::nullopt), setupState(false, true));
+
+    transition->begin();
+    RunLoop::advance(5);
+
+    EXPECT_FALSE(
+        KSOrientationLockManager::sharedInstance()->lockOverrideReasons().count("KSOrientationLockedForGreetel"));
+    EXPECT_TRUE(transition->isComplete());
+}
+
+TEST_F(KSStartupDestinationTests, SetupUnderTheLastRunsPictureTakesItAwayOnceSetupIsActive) {
+    auto context = contextWithURL(std::nullopt);
+    const auto overlay = presentedOverlay();
+    context->setOverlay(overlay);
+    auto transition = std::make_shared<KSStartupTransitionToSetup>(context, setupState(true, false));
+
+    transition->begin();
+    RunLoop::advance(5);
+
+    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked()) << "no lock under the picture";
+    EXPECT_FALSE(overlay->isPresented());
+    EXPECT_TRUE(transition->isComplete());
+    EXPECT_FALSE(transition->timedOut());
+}
+
+TEST_F(KSStartupDestinationTests, TheLoginWindowLocksLikeTheLockScreen) {
+    auto transition = std::make_shared<KSStartupTransitionToLoginWindow>(contextWithURL(std::nullopt));
+    EXPECT_EQ(transition->destination(), KSStartupTransitionDestination::LoginWindow);
+
+    transition->begin();
+    RunLoop::runUntilIdle();
+
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(transition->isComplete());
+}
+
+TEST_F(KSStartupDestinationTests, TheOverlayAnimationEndsWithItsSettingsOrAtOnceWithout) {
+    for (const double duration : {0.5, -1.0}) {
+        SCOPED_TRACE(duration);
+        const auto overlay = presentedOverlay();
+        const auto request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
+        auto animation = std::make_shared<KSUIStartupFromOverlayAnimationController>(request, overlay);
+        if (duration > 0) {
+            animation->setAnimationSettings(SWAnimationSettings::settingsWithDuration(duration));
+        }
+
+        animation->begin();
+        RunLoop::advance(0.01);
+        EXPECT_EQ(animation->isComplete(), duration < 0);
+        EXPECT_EQ(overlay->isPresented(), duration > 0) << "fading over the settings' time";
+
+        RunLoop::advance(std::max(duration, 0.0));
+        EXPECT_TRUE(animation->isComplete());
+        EXPECT_FALSE(overlay->isPresented());
+    }
+}
