@@ -2,6 +2,7 @@
 
 #include "harness/TestEnvironment.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "update/KSSetupManager.h"
 
 #include "simulator/SimulatedDevice.h"
@@ -113,6 +114,8 @@ TEST_P(KSMainLanguageChangeSetupTest, SetupOnAnUnlockedDeviceWaitsForTheResetRea
             manager->_noteStartupTransitionWillBegin();
             manager->lockUIFromSourceWithOptions(0, Value{{"KSUILockOptionsForceLockKey", true}});
             if (!c.lockedNow) {
+                // The user has proved who they are, so the unlock goes through.
+                KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
                 manager->unlockUIFromSourceWithOptions(0, Value());
             }
         }

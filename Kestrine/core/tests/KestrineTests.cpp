@@ -311,14 +311,16 @@ TEST(KestrineTests, RequestDeviceUnlockAsksTheLockScreen) {
     ASSERT_TRUE(lockScreenManager->isUILocked());
     TestEnvironment::logs().clear();
 
+    // The request only asks for authentication: with no credential given the UI stays locked.
     application->requestDeviceUnlock();
-    EXPECT_FALSE(lockScreenManager->isUILocked());
-    const auto requests = TestEnvironment::logs().recordsContaining("Unlock request: ");
+    EXPECT_TRUE(lockScreenManager->isUILocked());
+    const auto requests = TestEnvironment::logs().recordsContaining("[Unlock Request] Turning screen on for unlock request: ");
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_NE(
-        requests[0].message.find("name = -[TKApplication requestDeviceUnlock]; source = 23; intent = 2>"),
-        std::string::npos)
+    EXPECT_NE(requests[0].message.find(
+                  "name = -[TKApplication requestDeviceUnlock]; source = DeviceUnlockRequest; intent = AuthenticateOnly>"),
+              std::string::npos)
         << requests[0].message;
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("[Unlock Request] Request failed.").size(), 1u);
 }
 
 TEST(KestrineTests, WipingTheDeviceErasesAllContentWithoutProgress) {
