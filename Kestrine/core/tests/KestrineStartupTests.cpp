@@ -378,15 +378,24 @@ TEST(KestrineStartupSetupTests, AFirstScreenOfSetupHoldsTheDeferredLaunchWorkUnt
     EXPECT_EQ(countLaunchWork(), 1);
 }
 
-// Off until the idle timer is kept off during the start-up transition and the dim is checked.
-TEST(KestrineStartupIdleTests, DISABLED_OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLocks) {
+TEST(KestrineStartupIdleTests, OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLocks) {
     KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     launchSetUpKestrine();
-    const auto timer = RWSUserEventTimer::sharedInstance();
-    EXPECT_EQ(timer->mode(), RWSUserEventTimerMode::Off) << "no idle timer during the start-up transition";
+    RunLoop::runUntilIdle();
 
-    RunLoop::advance(1.0);
+    // The start-up transition runs its course before anything arms the idle timer.
+    const auto messages = TestEnvironment::logs().messages();
+    const auto completed = std::find(messages.begin(), messages.end(), "Startup transition completed.");
+    const auto armed = std::find_if(messages.begin(), messages.end(), [](const std::string& message) {
+        return message.starts_with("Setting _lastRWUserEventTimerMode=") &&
+               !message.starts_with("Setting _lastRWUserEventTimerMode=0 ");
+    });
+    ASSERT_NE(completed, messages.end());
+    ASSERT_NE(armed, messages.end());
+    EXPECT_LT(completed, armed) << "no idle timer during the start-up transition";
+
+    const auto timer = RWSUserEventTimer::sharedInstance();
     ASSERT_EQ(timer->mode(), RWSUserEventTimerMode::IdleSinceLastUserEvent);
     const auto backlight = KSBacklightController::sharedInstance();
     const double dimAfter = timer->interval();

@@ -5,6 +5,7 @@
 
 #include "alerts/KSRemoteAlertServer.h"
 #include "applications/KSApplicationInfo.h"
+#include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "core/KSResetManager.h"
 #include "core/KSTracePointSink.h"
@@ -309,6 +310,8 @@ TEST(KestrineTests, RequestDeviceUnlockAsksTheLockScreen) {
     const auto lockScreenManager = KSLockScreenManager::sharedInstance();
     lockScreenManager->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
     ASSERT_TRUE(lockScreenManager->isUILocked());
+    // Dark, as a lock press leaves it.
+    KSBacklightController::sharedInstance()->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
     TestEnvironment::logs().clear();
 
     // The request only asks for authentication: with no credential given the UI stays locked.

@@ -6,6 +6,7 @@
 #include "hardware/KSHardwareButtonGestureRecognizers.h"
 #include "hardware/KSLockHardwareButtonActions.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -67,8 +68,7 @@ TEST_F(KSLockHardwareButtonTests, TheButtonsRecognizersAreMadeAtLaunch) {
     EXPECT_FALSE(button->isButtonDown());
 }
 
-// Off until the lock-button fade turns the backlight off at its end (the screen stays on so far).
-TEST_F(KSLockHardwareButtonTests, DISABLED_APressFadesOutWithTheLockSoundAndLocksWhenTheFadeEnds) {
+TEST_F(KSLockHardwareButtonTests, APressFadesOutWithTheLockSoundAndLocksWhenTheFadeEnds) {
     const auto soundsBefore = TKFeedbackEventBehavior::sharedInstance()->playedEvents().size();
     press(0.1);
     EXPECT_FALSE(lockScreen->isUILocked()) << "locks only when the fade to black ends";
@@ -78,10 +78,10 @@ TEST_F(KSLockHardwareButtonTests, DISABLED_APressFadesOutWithTheLockSoundAndLock
     RunLoop::advance(2);
     EXPECT_TRUE(lockScreen->isUILocked());
     EXPECT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_TRUE(lockScreen->lockScreenViewController()->isInScreenOffMode());
 }
 
-// Off until the lock-button fade turns the backlight off at its end (the screen stays on so far).
-TEST_F(KSLockHardwareButtonTests, DISABLED_APressOnTheDarkLockedScreenWakesItWithoutLockingAgain) {
+TEST_F(KSLockHardwareButtonTests, APressOnTheDarkLockedScreenWakesItWithoutLockingAgain) {
     press(0.1);
     RunLoop::advance(2);
     ASSERT_TRUE(lockScreen->isUILocked());
@@ -91,6 +91,7 @@ TEST_F(KSLockHardwareButtonTests, DISABLED_APressOnTheDarkLockedScreenWakesItWit
     RunLoop::advance(1);
     EXPECT_TRUE(KSBacklightController::sharedInstance()->screenIsOn());
     EXPECT_TRUE(lockScreen->isUILocked()) << "wakes to the lock screen";
+    EXPECT_FALSE(lockScreen->lockScreenViewController()->isInScreenOffMode());
 
     // The next press locks again.
     press(0.1);

@@ -98,8 +98,7 @@ TEST(KSIconBlurryBackgroundViewTests, FlatColourIsTintedAfterTheWallpaper) {
     EXPECT_FALSE(std::isnan(negative->red()));
 }
 
-// Off until the expected crop follows the blur image now centred on the wallpaper container.
-TEST(KSIconBlurryBackgroundViewTests, DISABLED_PlatesShowTheirCropOfTheBlurredWallpaperOrTheFlatColour) {
+TEST(KSIconBlurryBackgroundViewTests, PlatesShowTheirCropOfTheBlurredWallpaperOrTheFlatColour) {
     auto plain = std::make_shared<KSIconBlurryBackgroundView>(Rect::make(0, 0, 20, 20));
     // No wallpaper yet: the flat colour.
     EXPECT_FALSE(plain->isBlurring());
@@ -116,8 +115,10 @@ TEST(KSIconBlurryBackgroundViewTests, DISABLED_PlatesShowTheirCropOfTheBlurredWa
     // The wallpaper change re-styled the plate made before it.
     EXPECT_TRUE(plain->isBlurring());
 
-    plate->setWallpaperRelativeCenter(Point{50, 100});
-    EXPECT_EQ(plate->wallpaperRelativeBounds(), Rect::make(40, 80, 20, 40));
+    // The 100 x 200 point blur image sits centred on the 375 x 667 point wallpaper
+    // container: it spans x 137.5 to 237.5 and y 233.5 to 433.5.
+    plate->setWallpaperRelativeCenter(Point{187.5, 333.5});
+    EXPECT_EQ(plate->wallpaperRelativeBounds(), Rect::make(177.5, 313.5, 20, 40));
     EXPECT_EQ(plate->layer()->contentsRect(), Rect::make(0.4, 0.4, 0.2, 0.2));
 
     // A plate that wants no blur shows the flat colour and says so.

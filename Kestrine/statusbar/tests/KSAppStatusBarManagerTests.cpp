@@ -69,15 +69,17 @@ protected:
     std::shared_ptr<KSAppStatusBarManager> manager = KSAppStatusBarManager::sharedInstance();
 };
 
-// Off until the removal log line it waits for is checked against the manager.
-TEST_F(KSAppStatusBarManagerTests, DISABLED_HigherLevelsWinAndInvalidatingOrDestroyingRestores) {
+TEST_F(KSAppStatusBarManagerTests, HigherLevelsWinAndInvalidatingOrDestroyingRestores) {
     const auto home = std::make_shared<KSAppStatusBarSettingsAssertion>(false, 0, "home");
     auto animation = std::make_shared<KSAppStatusBarSettingsAssertion>(true, 5, "animation");
     EXPECT_TRUE(manager->isStatusBarHidden());
     animation->invalidate();
     EXPECT_FALSE(manager->isStatusBarHidden());
     animation->invalidate();
-    EXPECT_TRUE(TestEnvironment::logs().containsMessage(LogLevel::Info, "removing status bar settings assertion"));
+    const auto removals =
+        TestEnvironment::logs().recordsContaining("removing status bar settings assertion: " + animation->description());
+    ASSERT_EQ(removals.size(), 1U) << "a second invalidation removes nothing";
+    EXPECT_EQ(removals.front().level, LogLevel::Info);
 
     auto hidden = std::make_shared<KSAppStatusBarSettingsAssertion>(true, 7, "power down");
     EXPECT_TRUE(manager->isStatusBarHidden());
@@ -120,14 +122,17 @@ TEST_F(KSAppStatusBarManagerTests, LegibilitySetsTheForegroundColourAndModifying
     EXPECT_TRUE(manager->currentStatusBarSettings()->isEqual(*before));
 }
 
-// Off until the suppression log line it waits for is checked against the manager.
-TEST_F(KSAppStatusBarManagerTests, DISABLED_AnAlphaFreezeSuppressesChangesUntilItEnds) {
+TEST_F(KSAppStatusBarManagerTests, AnAlphaFreezeSuppressesChangesUntilItEnds) {
     const auto home = std::make_shared<KSAppStatusBarSettingsAssertion>(false, 0, "home");
     auto freeze = std::make_unique<KSDisableAppStatusBarAlphaChangesAssertion>("lock");
     const auto hidden = std::make_shared<KSAppStatusBarSettingsAssertion>(true, 4, "alert");
     EXPECT_FALSE(manager->isStatusBarHidden());
-    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
-        LogLevel::Info, "Suppressing status bar alpha change due to outstanding disablement assertions"));
+    const auto suppressions = TestEnvironment::logs().recordsContaining(
+        "Suppressing status bar alpha change due to outstanding disablement assertions: ");
+    ASSERT_EQ(suppressions.size(), 1U);
+    EXPECT_EQ(suppressions.front().level, LogLevel::Info);
+    EXPECT_NE(suppressions.front().message.find(freeze->description()), std::string::npos)
+        << "the line names the freezes that hold: " << suppressions.front().message;
     freeze.reset();
     EXPECT_TRUE(manager->isStatusBarHidden()) << "the combined alpha applies when the freeze ends";
 }
