@@ -4,11 +4,19 @@
 #include "applications/KSLaunchImageIngestor.h"
 #include "applications/KSSceneSnapshotDataProvider.h"
 #include "applications/KSSnapshotCapture.h"
+#include "backlight/KSBacklightController.h"
+#include "core/KSDefaults.h"
 #include "core/KSUIController.h"
 #include "icons/KSApplicationIconImage.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "scenes/KSSideAppState.h"
+#include "statusbar/KSPlatformController.h"
 #include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
@@ -17,8 +25,11 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "kestrinefoundation/KSNotificationDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineui/KSUINotificationNames.h"
 #include "rearward/RWSApplicationStateMonitor.h"
 #include "sillwork/SWBundle.h"
 #include "sillwork/SWFloat.h"
@@ -33,12 +44,18 @@
 #include "vistage/VGMutableStatusBarSettings.h"
 #include "vistage/VGVersion.h"
 #include "welkin/RWSApplicationDataStore.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKApplicationProcessExitContext.h"
+#include "welkin/WKApplicationTerminationAssertionService.h"
+#include "welkin/WKProcessExecutionContext.h"
 #include "welkin/WKProcessState.h"
 #include "welkin/WKSApplicationDataStore.h"
+#include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneSnapshot.h"
 #include "welkin/WKSceneSnapshotContext.h"
 #include "welkin/WKSystemApp.h"
+#include "welkin/WKWorkspaceLog.h"
 
 #include <algorithm>
 #include <array>
@@ -49,6 +66,12 @@
 namespace {
 
 constexpr std::string_view kDefaultDisplayStateResource = "DefaultApplicationState.plist";
+
+// System-wide: its state says whether the Wi-Fi settings are visible.
+constexpr std::string_view kWiFiSettingsVisibleNotification = "com.orvane.wifi.settingsvisible";
+struct WiFiSettingsVisibleToken {
+    int token;
+};
 
 // The built-in table, read once per process (per test: the registry drops it).
 struct DefaultDisplayState {
@@ -265,6 +288,340 @@ bool KSApplication::isRunning() const {
     return state && state->isRunning();
 }
 
+void KSApplication::updateProcessState(std::shared_ptr<const WKProcessState> processState) {
+    const std::shared_ptr<const WKProcessState> previous = this->processState();
+    const bool wasSuspended = previous && previous->taskState() == WKProcessTaskState::Suspended;
+    const bool isSuspended = processState && processState->taskState() == WKProcessTaskState::Suspended;
+    setProcessState(std::move(processState));
+    if (isSuspended && !wasSuspended) {
+        _didSuspend();
+    }
+}
+
+void KSApplication::_didSuspend() {
+    WKLogWorkspace().info("%s %{public}@", "-[KSApplication _didSuspend]", _bundleIdentifier);
+    setFlagForStateSetting(SWSettingFlagNotSet, kKSStateSettingFinishedLaunchingFrontmost);
+    _voipFailedLaunches = 0;
+    if (_bundleIdentifier == KSApplicationController::kSettingsApplicationBundleIdentifier) {
+        // The Wi-Fi settings are no longer on screen.
+        // Registered once per process (per test: the registry drops it).
+        const int token = SharedInstance<WiFiSettingsVisibleToken>::get([] {
+                              return std::make_shared<WiFiSettingsVisibleToken>(WiFiSettingsVisibleToken{
+                                  SystemNotificationCenter::sharedInstance()->registerCheck(
+                                      std::string(kWiFiSettingsVisibleNotification))});
+                          })->token;
+        if (token > 0) {
+            SystemNotificationCenter::sharedInstance()->setState(token, 0);
+            SystemNotificationCenter::sharedInstance()->post(kWiFiSettingsVisibleNotification);
+        }
+    }
+}
+
+void KSApplication::processWillLaunch(const std::shared_ptr<WKApplicationProcess>& process) {
+    KS_PARAMETER_ASSERT(process);
+    WKLogWorkspace().info("%s %{public}@", "-[KSApplication processWillLaunch:]", _bundleIdentifier);
+    _launchedProcess = process;
+    updateProcessState(process->state());
+    _setRecentlyUpdated(false);
+}
+
+void KSApplication::processDidLaunch(const std::shared_ptr<WKApplicationProcess>& process) {
+    KS_PARAMETER_ASSERT(process);
+    WKLogWorkspace().info("%s %{public}@", "-[KSApplication processDidLaunch:]", _bundleIdentifier);
+    const std::shared_ptr<const WKProcessState> state = process->state();
+    updateProcessState(state);
+    const bool foreground = state && state->visibility() == WKProcessVisibility::Foreground;
+    const Value& classic = process->executionContext() ? process->executionContext()->environment()["CLASSIC"]
+                                                        : Value::null();
+    _classicMode = classic.isNumber() ? classic.integerValue() : 0;
+    setFlagForStateSetting(SWSettingFlagIfYes(foreground), kKSStateSettingFinishedLaunchingFrontmost);
+    setFlagForProcessSetting(SWSettingFlagNotSet, kKSProcessSettingRelaunchAfterExiting);
+    setBeingDebugged(process->isBeingDebugged());
+    if (!foreground) {
+        _sendDidLaunchNotification(true);
+    }
+}
+
+void KSApplication::setBeingDebugged(bool beingDebugged) {
+    if (beingDebugged == _isBeingDebugged) {
+        return;
+    }
+    _isBeingDebugged = beingDebugged;
+    KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
+}
+
+void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplicationProcessExitContext>& context) {
+    KS_PARAMETER_ASSERT(context);
+    WKLogWorkspace().info("%s %{public}@", "-[KSApplication didExitWithContext:]", _bundleIdentifier);
+    _launchedProcess = nullptr;
+    _activatedOnce = false;
+    _exitContext = context;
+
+    if (context->terminationReason() == WKSApplicationTerminationReason::LaunchFailed) {
+        _noteFailedLaunch();
+    } else {
+        _noteNonUserKillExit();
+        if (_effectiveNonUserKillExitCount() >= 2) {
+            _resetSideApplicationIfShown();
+        }
+        if ((context->exitReason() & WKApplicationProcessExitReasonVoluntary) == 0) {
+            _noteFailedLaunch();
+            setDefaultValueForKeyBundleIdentifier(Value(), std::string(KSDefaultStatusBarStyleKey), _bundleIdentifier);
+            setDefaultValueForKeyBundleIdentifier(Value(), std::string(KSDefaultStatusBarHiddenKey), _bundleIdentifier);
+        }
+    }
+
+    _recalculateVoIPBehaviorForTerminationWithContext(*context);
+    _restorationCheckState = 0;
+    _classicMode = -1;
+    purgeAllCaches();
+    _whitePointAdaptivityStyle = _appInfo->whitePointAdaptivityStyle();
+    clearStateSettings();
+    updateProcessState(nullptr);
+    _setActivationState(KSApplicationActivationState::NotRunning);
+    NotificationCenter::defaultCenter()->post(std::string(KSApplicationDidExitNotification),
+                                              sharedFromThis<KSApplication>());
+}
+
+void KSApplication::_resetSideApplicationIfShown() {
+    const std::shared_ptr<KSPlatformController> platform = KSPlatformController::sharedInstance();
+    if (!platform->isTrellisDevice()) {
+        return;
+    }
+    const std::shared_ptr<KSMainDisplaySceneManager> sceneManager =
+        KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const std::shared_ptr<KSSideAppState> sideState = sceneManager->sideAppState();
+    if (sideState && sideState->sideAppIdentifier() == _bundleIdentifier) {
+        sceneManager->setSideAppState(KSSideAppState::initialState());
+    }
+}
+
+bool KSApplication::_shouldAutoLaunchForVoIP() const {
+    return supportsLegacyVOIPBackgroundMode() &&
+           _dataStore->safeObjectForKeyOfType(KSApplicationAutoLaunchForVoIPKey, Value::Type::Boolean).boolValue();
+}
+
+void KSApplication::_setAutoLaunchForVoIP(bool autoLaunch) {
+    KSLogCommon().info("%@egistering %@ for VoIP automatic relaunch.", autoLaunch ? "R" : "De-r", description());
+    _dataStore->setObjectForKey(Value(autoLaunch), std::string(KSApplicationAutoLaunchForVoIPKey));
+}
+
+void KSApplication::_recalculateVoIPBehaviorForTerminationWithContext(const WKApplicationProcessExitContext& context) {
+    if (!supportsLegacyVOIPBackgroundMode()) {
+        return;
+    }
+    using Reason = WKSApplicationTerminationReason;
+    const Reason reason = context.terminationReason();
+    const std::uint32_t exitReason = context.exitReason();
+    const bool voluntary = (exitReason & WKApplicationProcessExitReasonVoluntary) != 0;
+    if (reason == Reason::None && (exitReason & WKApplicationProcessExitReasonMemory) == 0) {
+        _voipFailedLaunches = voluntary ? 0 : _voipFailedLaunches + 1;
+    }
+    if (KSMainWorkspace::_isShellPendingExit()) {
+        return;
+    }
+    constexpr int kMaximumVoIPFailures = 6;
+    const bool withdraws = voluntary || reason == Reason::UserQuit || reason == Reason::Thermal ||
+                           reason == Reason::System || reason == Reason::Shutdown || reason == Reason::Logout ||
+                           _voipFailedLaunches >= kMaximumVoIPFailures;
+    if (withdraws) {
+        _setAutoLaunchForVoIP(false);
+    }
+}
+
+bool KSApplication::_shouldAutoRelaunchForEA() const {
+    return _appInfo->supportsBackgroundMode("external-accessory") &&
+           KSWorkspaceIsApplicationConnectedToAccessory(std::const_pointer_cast<KSApplication>(
+               sharedFromThis<const KSApplication>()));
+}
+
+bool KSApplication::isAnyTerminationAssertionHeld() const {
+    return !WKApplicationTerminationAssertionService::sharedInstance()
+                ->terminationAssertionsForBundleIdentifier(_bundleIdentifier)
+                .empty();
+}
+
+bool KSApplication::_shouldAutoLaunchOnBootOrInstall(bool bootOrInstall) {
+    if (isRunning() || pid() >= 0) {
+        return false;
+    }
+    const bool lastExitWasNormal =
+        !_exitContext || (_exitContext->terminationReason() != WKSApplicationTerminationReason::LaunchFailed &&
+                          (_exitContext->exitReason() &
+                           (WKApplicationProcessExitReasonVoluntary | WKApplicationProcessExitReasonKilled)) == 0);
+    bool candidate = false;
+    if (!_uninstalled) {
+        if (_bundleIdentifier == KSApplicationController::kClockApplicationBundleIdentifier) {
+            candidate = !KSDefaults::localDefaults()->notificationDefaults()->legacyAlarmList().isNull();
+        } else {
+            candidate = (_shouldAutoLaunchForVoIP() && (bootOrInstall || lastExitWasNormal)) ||
+                        (_shouldAutoRelaunchForEA() && lastExitWasNormal);
+        }
+    }
+    if (!candidate) {
+        return false;
+    }
+    const int failureLimit = isSystemApplication() ? 10 : 5;
+    if (_effectiveFailedLaunchCount() >= failureLimit) {
+        KSLogCommon().error("Application '%{public}@' has failed to launch too many times. Not relaunching.",
+                            _bundleIdentifier);
+        return false;
+    }
+    return !isAnyTerminationAssertionHeld() && !isRunning() && !KSMainWorkspace::_isShellPendingExit();
+}
+
+int KSApplication::FailureWindow::effectiveCount() {
+    if (count == 0) {
+        return 0;
+    }
+    if (windowStart && windowStart->timeIntervalSinceDate(Clock::current().now()) > -kFailureWindow) {
+        return count;
+    }
+    count = 0;
+    windowStart.reset();
+    return 0;
+}
+
+void KSApplication::FailureWindow::note() {
+    count = static_cast<std::uint8_t>(std::min(effectiveCount() + 1, 255));
+    if (!windowStart) {
+        windowStart = Clock::current().now();
+    }
+}
+
+int KSApplication::_effectiveFailedLaunchCount() { return _failedLaunches.effectiveCount(); }
+
+void KSApplication::_noteFailedLaunch() { _failedLaunches.note(); }
+
+int KSApplication::_effectiveNonUserKillExitCount() { return _nonUserKillExits.effectiveCount(); }
+
+void KSApplication::_noteNonUserKillExit() { _nonUserKillExits.note(); }
+
+void KSApplication::_postDisplayNotification(std::string_view name, std::optional<bool> suspended) {
+    Value::Dictionary userInfo{{std::string(kKSNotificationKeyDisplayIdentifier), Value(_bundleIdentifier)}};
+    if (suspended) {
+        userInfo[std::string(kKSNotificationKeyDisplaySuspended)] = Value(*suspended);
+    }
+    NotificationCenter::defaultCenter()->post(std::string(name), sharedFromThis<KSApplication>(),
+                                              Value(std::move(userInfo)));
+}
+
+void KSApplication::_sendDidLaunchNotification(bool suspended) {
+    _postDisplayNotification(KSDisplayDidLaunchNotification, suspended);
+}
+
+void KSApplication::willActivate() {
+    using State = KSApplicationActivationState;
+    if (_activationState != State::NotRunning && _activationState != State::DeactivatedEventsOnly &&
+        _activationState != State::Deactivated) {
+        WKLogWorkspace().info("%s %{public}@; Ignoring unexpected ordering: currentActivationState=%{public}@",
+                              "-[KSApplication willActivate]", _bundleIdentifier, _activationStateToString());
+        return;
+    }
+    _postDisplayNotification(KSDisplayWillActivateNotification,
+                             boolForActivationSetting(kKSAppActivationSettingSuspended));
+    _setActivationState(_activationState == State::DeactivatedEventsOnly ? State::ActivatingEventsOnly
+                                                                         : State::Activating);
+}
+
+void KSApplication::willActivateForSceneTransactionID(const std::shared_ptr<WKScene>& scene,
+                                                      std::uint64_t transactionID) {
+    if (!isActivating() || !scene) {
+        return;
+    }
+    WKLogWorkspace().info("%s %{public}@ %lu", "-[KSApplication willActivateForScene:transactionID:]",
+                          _bundleIdentifier, transactionID);
+    _token = transactionID;
+    if (scene->identifier() == _mainSceneID) {
+        setFlagForStateSetting(static_cast<SWSettingFlag>(scene->settings()->interfaceOrientation()),
+                               kKSStateSettingStatusBarOrientation);
+    }
+}
+
+void KSApplication::didActivateForSceneTransactionID(const std::shared_ptr<WKScene>& scene,
+                                                     std::uint64_t transactionID) {
+    if (!isActivating() || !scene || transactionID != _token) {
+        return;
+    }
+    WKLogWorkspace().info("%s %{public}@ %lu", "-[KSApplication didActivateForScene:transactionID:]",
+                          _bundleIdentifier, transactionID);
+    setFlagForStateSetting(SWSettingFlagYes, kKSStateSettingFinishedLaunchingFrontmost);
+    setFlagForProcessSetting(SWSettingFlagNotSet, kKSProcessSettingRelaunchAfterExiting);
+    if (supportsLegacyVOIPBackgroundMode()) {
+        _setAutoLaunchForVoIP(true);
+    }
+    _activatedOnce = true;
+    clearActivationSettings();
+    clearProcessSettings();
+    _setActivationState(KSApplicationActivationState::Activated);
+    _sendDidLaunchNotification(false);
+}
+
+bool KSApplication::_acceptsDeactivation(bool eventsOnly, bool willDeactivate) const {
+    using State = KSApplicationActivationState;
+    bool accepted = false;
+    switch (_activationState) {
+    case State::NotRunning:
+        accepted = true;
+        break;
+    case State::ActivatingEventsOnly:
+    case State::Activating:
+    case State::Activated:
+        accepted = willDeactivate;
+        break;
+    case State::DeactivatingEventsOnly:
+        accepted = willDeactivate ? !eventsOnly : eventsOnly;
+        break;
+    case State::DeactivatedEventsOnly:
+        accepted = willDeactivate && !eventsOnly;
+        break;
+    case State::Deactivating:
+        accepted = !willDeactivate && !eventsOnly;
+        break;
+    case State::Deactivated:
+        accepted = false;
+        break;
+    }
+    const char* method =
+        willDeactivate ? "-[KSApplication willDeactivateForEventsOnly:]" : "-[KSApplication didDeactivateForEventsOnly:]";
+    const char* seo = eventsOnly ? "YES" : "NO";
+    if (accepted) {
+        WKLogWorkspace().info("%s %{public}@; SEO: %{public}@", method, _bundleIdentifier, seo);
+    } else {
+        WKLogWorkspace().info(
+            "%s %{public}@; Ignoring unexpected ordering: SEO=%{public}@ from currentActivationState=%{public}@",
+            method, _bundleIdentifier, seo, _activationStateToString());
+    }
+    return accepted;
+}
+
+void KSApplication::willDeactivateForEventsOnly(bool eventsOnly) {
+    using State = KSApplicationActivationState;
+    if (!_acceptsDeactivation(eventsOnly, true)) {
+        return;
+    }
+    _postDisplayNotification(KSDisplayDidDeactivateNotification, std::nullopt);
+    _setActivationState(!isRunning() ? State::NotRunning
+                                     : (eventsOnly ? State::DeactivatingEventsOnly : State::Deactivating));
+}
+
+void KSApplication::didDeactivateForEventsOnly(bool eventsOnly) {
+    using State = KSApplicationActivationState;
+    if (!_acceptsDeactivation(eventsOnly, false)) {
+        return;
+    }
+    if (!eventsOnly) {
+        setFlagForStateSetting(SWSettingFlagNotSet, kKSStateSettingFinishedLaunchingFrontmost);
+    }
+    clearDeactivationSettings();
+    // A record that never activated has nothing to finish deactivating.
+    if (_activationState == State::NotRunning) {
+        return;
+    }
+    _setActivationState(!isRunning() ? State::NotRunning
+                                     : (eventsOnly ? State::DeactivatedEventsOnly : State::Deactivated));
+}
+
 bool KSApplication::isActivating() const {
     return _activationState == KSApplicationActivationState::ActivatingEventsOnly ||
            _activationState == KSApplicationActivationState::Activating;
@@ -429,14 +786,17 @@ bool KSApplication::_isRecentlyUpdated() const {
     return *_recentlyUpdated;
 }
 
-void KSApplication::markRecentlyUpdated() {
+void KSApplication::markRecentlyUpdated() { _setRecentlyUpdated(true); }
+
+void KSApplication::_setRecentlyUpdated(bool recentlyUpdated) {
     KS_ASSERT_MAIN_THREAD();
-    if (_isRecentlyUpdated()) {
+    if (_isRecentlyUpdated() == recentlyUpdated) {
         return;
     }
-    _dataStore->setObjectForKey(Value(true), std::string(KSApplicationRecentlyUpdatedKey));
-    _recentlyUpdated = true;
-    KSLogCommon().info("%{public}@ is now recently updated.", _bundleIdentifier);
+    _dataStore->setObjectForKey(Value(recentlyUpdated), std::string(KSApplicationRecentlyUpdatedKey));
+    _recentlyUpdated = recentlyUpdated;
+    KSLogCommon().info(recentlyUpdated ? "%{public}@ is now recently updated." : "%{public}@ is no longer recently updated.",
+                       _bundleIdentifier);
     NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidChangeNotification),
                                               sharedFromThis<KSApplication>());
 }

@@ -32,6 +32,8 @@ class VGApplicationSnapshotManifest;
 class VGApplicationSnapshotSortDescriptor;
 class SWBundle;
 class UserDefaults;
+class WKApplicationProcess;
+class WKApplicationProcessExitContext;
 class WKProcessState;
 class WKSApplicationDataStore;
 class WKScene;
@@ -60,6 +62,10 @@ inline constexpr std::string_view KSApplicationActivationStateDidChangeNotificat
 // unsigned number) under KSApplicationStateDidChangePreviousStateKey.
 inline constexpr std::string_view KSApplicationStateDidChangeNotification = "KSApplicationStateDidChange";
 inline constexpr std::string_view KSApplicationStateDidChangePreviousStateKey = "previousState";
+
+// Posted on the in-process centre with the record as object, at the end of
+// the clean-up after its process exited; no user info.
+inline constexpr std::string_view KSApplicationDidExitNotification = "KSApplicationDidExitNotification";
 
 // The tag of applications the home screen never shows.
 inline constexpr std::string_view KSApplicationHiddenTag = "hidden";
@@ -208,6 +214,76 @@ public:
     // -1 without a process state.
     int pid() const;
     bool isRunning() const;
+
+    // Process reports, forwarded by the main workspace on the main thread.
+    // The process is about to launch: it becomes the record's process (a
+    // missing one is a programming error) and the recently-updated mark is
+    // cleared.
+    void processWillLaunch(const std::shared_ptr<WKApplicationProcess>& process);
+    // The launch finished: the compatibility mode the process runs in, whether
+    // it finished in the foreground, its debugging state; a launch in the
+    // background posts KSDisplayDidLaunchNotification with suspended YES.
+    void processDidLaunch(const std::shared_ptr<WKApplicationProcess>& process);
+    // A change to the suspended task state from any other notes the suspension.
+    void updateProcessState(std::shared_ptr<const WKProcessState> processState);
+    // The process ended: the failure counts are updated, what belonged to the
+    // process is cleared, the record goes back to state 0 and
+    // KSApplicationDidExitNotification is posted.
+    void didExitWithContext(const std::shared_ptr<const WKApplicationProcessExitContext>& context);
+    // A change resets the idle timer and undims the screen.
+    void setBeingDebugged(bool beingDebugged);
+    // The process reported launching, until it exits; nullptr otherwise.
+    const std::shared_ptr<WKApplicationProcess>& process() const { return _launchedProcess; }
+    bool hasStartedLaunching() const { return _launchedProcess != nullptr; }
+    // How the last process ended; nullptr before any exit.
+    const std::shared_ptr<const WKApplicationProcessExitContext>& _lastExitContext() const {
+        return _exitContext;
+    }
+    // The compatibility mode the running process was launched in; -1 without one.
+    std::int64_t _currentClassicMode() const { return _classicMode; }
+
+    // Scene reports of the main display, in the order the workspace hears of
+    // them. Calls that do not fit the current state are logged and change
+    // nothing; see KSApplicationActivationState.
+    // A scene comes out of the background or loses its occlusion.
+    void willActivate();
+    // The activating update of `scene` goes to the process under `transactionID`.
+    void willActivateForSceneTransactionID(const std::shared_ptr<WKScene>& scene, std::uint64_t transactionID);
+    // That update is drawn: the record is activated, unless `transactionID`
+    // is not the one of the activation under way (a superseded update).
+    void didActivateForSceneTransactionID(const std::shared_ptr<WKScene>& scene, std::uint64_t transactionID);
+    // A scene goes to the background (events only NO) or becomes occluded in
+    // the foreground (YES).
+    void willDeactivateForEventsOnly(bool eventsOnly);
+    void didDeactivateForEventsOnly(bool eventsOnly);
+    void _sendDidLaunchNotification(bool suspended);
+
+    // Failed launches and exits the user did not cause, each counted in a
+    // window of kFailureWindow seconds that starts with the first failure of
+    // a burst and does not slide.
+    static constexpr TimeInterval kFailureWindow = 20.0;
+    int _effectiveFailedLaunchCount();
+    void _noteFailedLaunch();
+    int _effectiveNonUserKillExitCount();
+    void _noteNonUserKillExit();
+
+    // Relaunch decisions. A voice-over-IP application registers for
+    // relaunch with every completed activation; the registration is kept in
+    // its data store and withdrawn after exits that say it should not come back.
+    bool _shouldAutoLaunchForVoIP() const;
+    void _setAutoLaunchForVoIP(bool autoLaunch);
+    void _recalculateVoIPBehaviorForTerminationWithContext(const WKApplicationProcessExitContext& context);
+    // Exits of a voice-over-IP application in a row that did not end cleanly; 0 at every suspension.
+    int _failedLaunchCountForVoIPBehaviors() const { return _voipFailedLaunches; }
+    // It declares the "external-accessory" background mode and one of its
+    // processes is connected to an accessory.
+    bool _shouldAutoRelaunchForEA() const;
+    // Whether the application is to be launched again in the background on
+    // its own: after boot or an install (`bootOrInstall`), or after its exit.
+    bool _shouldAutoLaunchOnBootOrInstall(bool bootOrInstall);
+    bool shouldAutoRelaunchAfterExit() { return _shouldAutoLaunchOnBootOrInstall(false); }
+    // The scene host holds a termination assertion for the application.
+    bool isAnyTerminationAssertionHeld() const;
 
     // Simple properties.
     bool hasBeenFrontmost() const { return _hasBeenFrontmost; }
@@ -393,6 +469,8 @@ public:
     // The recently-updated mark, kept across restarts.
     bool _isRecentlyUpdated() const;
     void markRecentlyUpdated();
+    // A change is stored, logged and announced to the icons.
+    void _setRecentlyUpdated(bool recentlyUpdated);
 
     // The registry is about to remove the record: it is marked uninstalled,
     // its bundle is forgotten and the icons showing it drop it.
@@ -463,6 +541,20 @@ private:
     _applicationInfoForRecord(const std::shared_ptr<const WKApplicationInfo>& info);
     static std::optional<DataStores> _openDataStores(const std::string& bundleIdentifier);
     void _postActivationStateChange(KSApplicationActivationState state);
+    void _didSuspend();
+    void _postDisplayNotification(std::string_view name, std::optional<bool> suspended);
+    // After repeated exits, a side application that keeps ending leaves the side.
+    void _resetSideApplicationIfShown();
+    // Whether a deactivation report fits the current state; logged either way.
+    bool _acceptsDeactivation(bool eventsOnly, bool willDeactivate) const;
+
+    // A count of failures within the window that began at `windowStart`.
+    struct FailureWindow {
+        std::uint8_t count = 0;
+        std::optional<Date> windowStart;
+        int effectiveCount();
+        void note();
+    };
 
     const std::shared_ptr<const KSApplicationInfo> _appInfo;
     const std::string _bundleIdentifier;
@@ -477,6 +569,13 @@ private:
     mutable std::mutex _processStateMutex;
     std::shared_ptr<const WKProcessState> _threadUnsafe_processState;
     std::uint64_t _processStateReportNumber = 0;
+
+    std::shared_ptr<WKApplicationProcess> _launchedProcess;
+    std::shared_ptr<const WKApplicationProcessExitContext> _exitContext;
+    std::int64_t _classicMode = -1;
+    FailureWindow _failedLaunches;
+    FailureWindow _nonUserKillExits;
+    int _voipFailedLaunches = 0;
 
     std::uint64_t _token = 0;
     bool _activatedOnce = false;

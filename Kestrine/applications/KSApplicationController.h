@@ -59,6 +59,7 @@ class KSApplicationController final : public Object,
 public:
     // The platform's own applications.
     static constexpr std::string_view kMusicApplicationBundleIdentifier = "com.orvane.Music";
+    static constexpr std::string_view kSettingsApplicationBundleIdentifier = "com.orvane.Preferences";
     static constexpr std::string_view kDataActivationBundleIdentifier = "com.orvane.DataActivation";
     static constexpr std::string_view kSetupApplicationBundleIdentifier =
         KSSetupManager::kSetupApplicationBundleIdentifier;

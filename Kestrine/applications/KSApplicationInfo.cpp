@@ -459,6 +459,10 @@ void KSApplicationInfo::_parseStoreMetadata() {
     }
 }
 
+bool KSApplicationInfo::supportsBackgroundMode(std::string_view mode) const {
+    return arrayContainsString(infoDictionary()[kBackgroundModesKey], mode);
+}
+
 KSApplicationVoipClass KSApplicationInfo::_parseVoipClass(const Value& info,
                                                           const Value& entitlements) const {
     if (!arrayContainsString(info[kBackgroundModesKey], kVoipBackgroundMode)) {

@@ -141,6 +141,8 @@ public:
     bool isCloudDatabaseEnabled() const { return _isCloudDatabaseEnabled; }
     bool isCloudDocumentsEnabled() const { return _isCloudDocumentsEnabled; }
     KSApplicationVoipClass voipClass() const { return _voipClass; }
+    // The bundle declares the background mode (an entry of "TKBackgroundModes").
+    bool supportsBackgroundMode(std::string_view mode) const;
     // The next three are read for system applications only.
     bool alwaysLaunchesSuspended() const { return _alwaysLaunchesSuspended; }
     bool requiresPasscodeIfLaunchedBeforeFirstUnlock() const {

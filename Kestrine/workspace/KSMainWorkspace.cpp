@@ -2,6 +2,10 @@
 
 #include "alerts/KSAlertManager.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSWebApplication.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSBookmarkIcon.h"
+#include "icons/KSIconModel.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -11,13 +15,17 @@
 #include "workspace/KSWorkspaceTransaction.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/UserDefaults.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWWatchdog.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKDisplayManager.h"
+#include "welkin/WKProcessManager.h"
 #include "welkin/WKSDisplay.h"
+#include "welkin/WKSceneManager.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 #include "welkin/WKWorkspaceLog.h"
 
@@ -42,9 +50,25 @@ KSMainWorkspace::KSMainWorkspace()
       _displayLayoutTransition(
           std::make_shared<WKDisplayLayoutTransition>(WKSDisplayType::Main, "KSWorkspace")) {
     _suspend();
+    _observeMemoryPressure();
+    _observeTrellisSettings();
+    _updateTrellisEnablementAndNotify(false);
 }
 
 KSMainWorkspace::~KSMainWorkspace() {
+    _invalidateRelaunchTimer();
+    if (_trellisPreferenceObservation) {
+        _trellisPreferenceObservation->invalidate();
+    }
+    for (const auto& observer : _notificationObservers) {
+        NotificationCenter::defaultCenter()->removeObserver(observer.get());
+    }
+    if (const auto processManager = WKProcessManager::sharedInstanceIfExists()) {
+        processManager->removeObserver(this);
+    }
+    if (const auto sceneManager = WKSceneManager::sharedInstanceIfExists()) {
+        sceneManager->removeObserver(this);
+    }
     if (_transactionWatchdog) {
         _transactionWatchdog->invalidate();
     }
@@ -88,6 +112,7 @@ void KSMainWorkspace::_finishInitialization() {
         return;
     }
     _initialized = true;
+    _observeProcessesAndScenes();
     KSWorkspaceUpdateFrontmostApplicationEventPort();
 }
 
@@ -147,5 +172,13 @@ bool KSMainWorkspace::executeTransitionRequestWithValidator(const Request& reque
 
 std::shared_ptr<KSApplication>
 KSMainWorkspace::_applicationForIdentifier(const std::string& bundleIdentifier) const {
-    return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    if (const std::optional<std::string> webClipIdentifier =
+            KSWebApplication::_webClipIdentifierFromWebAppIdentifier(bundleIdentifier)) {
+        const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstance();
+        const auto bookmark = std::dynamic_pointer_cast<KSBookmarkIcon>(
+            iconController ? iconController->model()->bookmarkIconForWebClipIdentifier(*webClipIdentifier) : nullptr);
+        return bookmark ? bookmark->matchedWebApplication() : nullptr;
+    }
+    const std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstanceIfExists();
+    return controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }

@@ -1,12 +1,21 @@
 #pragma once
 
+#include "foundation/Date.h"
 #include "foundation/Object.h"
 #include "sillwork/SWTransactionObserver.h"
 #include "sillwork/SWWatchdogDelegate.h"
+#include "welkin/WKApplicationProcessObserver.h"
+#include "welkin/WKProcessManagerObserver.h"
+#include "welkin/WKSceneManagerObserver.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class KSAlertManager;
 class KSApplication;
@@ -16,10 +25,25 @@ class KSWorkspaceApplication;
 class KSWorkspaceTransaction;
 class SWEventQueueEvent;
 class SWEventQueueLock;
+class SWTimer;
+class UserDefaultsObservation;
 class SWWatchdog;
 class WKDisplayLayoutTransition;
 class WKSDisplay;
 class WKWorkspaceEventQueue;
+
+// Posted on the in-process centre, without an object, when setup is over:
+// its application exited and setup mode ended.
+inline constexpr std::string_view KSSetupGreetelCompletedNotification = "KSSetupGreetelCompletedNotification";
+// Posted on the in-process centre, without an object, when side-by-side
+// multitasking (Trellis) is turned on or off.
+inline constexpr std::string_view KSTrellisEnabledStateChangedNotification = "KSTrellisEnabledStateChangedNotification";
+
+// Posted by the application object, without an object, when the process's
+// memory-pressure status changes.
+inline constexpr std::string_view KSMemoryPressureUnderPressureNotification = "KSMemoryPressureUnderPressureNotification";
+inline constexpr std::string_view KSMemoryPressureReturnedToNormalNotification =
+    "KSMemoryPressureReturnedToNormalNotification";
 
 // Bits of the options a request is made with; they shape its application context.
 inline constexpr std::uint64_t kKSWorkspaceRequestOptionDeactivateSide = 1;
@@ -33,8 +57,16 @@ inline constexpr std::uint64_t kKSWorkspaceRequestOptionAnimationDisabled = 4;
 //
 // It is made suspended, holding the queue, so that nothing queued during
 // start-up runs before `start`; the first event to run then is
-// "KSWorkspaceFinishInitialization". Main thread only.
-class KSMainWorkspace final : public Object, public SWTransactionObserver, public SWWatchdogDelegate {
+// "KSWorkspaceFinishInitialization". From then on it follows every
+// application process (launch, state, debugging, exit) and every scene of the
+// main display, and keeps the application records in step with them.
+// Main thread only.
+class KSMainWorkspace final : public Object,
+                              public SWTransactionObserver,
+                              public SWWatchdogDelegate,
+                              public WKProcessManagerObserver,
+                              public WKApplicationProcessObserver,
+                              public WKSceneManagerObserver {
 public:
     using Request = std::shared_ptr<KSMainWorkspaceTransitionRequest>;
     // Fills a new request.
@@ -129,6 +161,87 @@ public:
     // SWWatchdogDelegate: logs only; the transaction is left to run.
     void watchdogFired(const std::shared_ptr<SWWatchdog>& watchdog) override;
 
+    // Process observation. The host tells these on its process-event queue;
+    // each hops to the main queue before it touches anything.
+    void processManagerDidAddProcess(const std::shared_ptr<WKProcessManager>& manager,
+                                     const std::shared_ptr<WKProcess>& process) override;
+    void processDidExit(const std::shared_ptr<WKProcess>& process) override;
+    void applicationProcessWillLaunch(const std::shared_ptr<WKApplicationProcess>& process) override;
+    void applicationProcessDidLaunch(const std::shared_ptr<WKApplicationProcess>& process) override;
+    void applicationProcessDebuggingStateDidChange(const std::shared_ptr<WKApplicationProcess>& process) override;
+    void processStateDidChangeFromStateToState(const std::shared_ptr<WKProcess>& process,
+                                               const std::shared_ptr<const WKProcessState>& fromState,
+                                               const std::shared_ptr<const WKProcessState>& toState) override;
+    void applicationProcessDidExitWithContext(
+        const std::shared_ptr<WKApplicationProcess>& process,
+        const std::shared_ptr<const WKApplicationProcessExitContext>& context) override;
+
+    // The shell is about to exit (shutdown, restart or user switch pending).
+    static bool _isShellPendingExit();
+
+    // The setup application finished launching: the UI is locked behind it,
+    // unless a start-up transition is still under way.
+    void _handleGreetelLaunchFinished();
+    // YES when the setup application is to be relaunched: setup is not over.
+    // Otherwise setup ends here.
+    bool _handleSetupExited(const std::shared_ptr<KSApplication>& application);
+    // The record learns of the exit; YES when the exited process was the
+    // setup application's and it is to be relaunched (it is then flagged
+    // with its process setting "relaunchAfterExiting").
+    bool _applicationProcessExitedWithContext(const std::shared_ptr<WKApplicationProcess>& process,
+                                              const std::shared_ptr<const WKApplicationProcessExitContext>& context);
+
+    // The transaction that takes an application whose process exited for good
+    // off the main display's layout (without animation); nullptr when it is
+    // not laid out, or while the device is locked out.
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectTransactionForAppExited(const std::shared_ptr<KSWorkspaceApplication>& application);
+
+    // Applications that want to come back after an exit but were killed for
+    // memory wait in a list; a repeating timer launches them one at a time
+    // in the background, and stops when the list is empty or under memory
+    // pressure ("KSMemoryPressureUnderPressureNotification"), restarting when
+    // the pressure is relieved ("KSMemoryPressureReturnedToNormalNotification").
+    static constexpr TimeInterval kRelaunchInterval = 15.0;
+    const std::vector<std::shared_ptr<KSApplication>>& _applicationsToRelaunch() const { return _pendingRelaunches; }
+    bool _isRelaunchTimerScheduled() const { return _relaunchTimer != nullptr; }
+    void _scheduleRelaunchTimerIfNecessary();
+    void _launchNextPendedAutoLaunchApp();
+    void _invalidateRelaunchTimer();
+    void _memoryPressureWarn();
+    void _memoryPressureRelieved();
+
+    // Who gets the main display's hardware events: the shell while an alert,
+    // a modal alert, the notification centre or the keyboard application
+    // switcher is up; otherwise the front-most application. Asked again
+    // whenever one of those changes.
+    void _updateFrontMostApplicationEventPort();
+
+    // Side-by-side multitasking: on when the "trellisEnabled" preference is,
+    // the management profiles allow multitasking and the device can show a
+    // side application. When it goes off, a side application leaves the screen.
+    bool isTrellisEnabled() const { return _trellisEnabled; }
+    void _updateTrellisEnablementAndNotify(bool notify);
+    void _trellisPrefMayHaveChanged() { _updateTrellisEnablementAndNotify(true); }
+
+    // Scene observation: only scenes of the main display. Each update noted
+    // before its commit is matched, in order, by exactly one commit, which
+    // tells the application whether that update activated it.
+    void sceneManagerDidCreateSceneWithClient(const std::shared_ptr<WKSceneManager>& manager,
+                                              const std::shared_ptr<WKScene>& scene,
+                                              const std::shared_ptr<WKSceneClient>& client) override;
+    void sceneManagerWillUpdateSceneWithSettingsTransitionContext(
+        const std::shared_ptr<WKSceneManager>& manager, const std::shared_ptr<WKScene>& scene,
+        const std::shared_ptr<const WKSSceneSettings>& settings,
+        const std::shared_ptr<WKSSceneTransitionContext>& transitionContext) override;
+    void sceneManagerWillCommitUpdateForSceneTransactionID(const std::shared_ptr<WKSceneManager>& manager,
+                                                           const std::shared_ptr<WKScene>& scene,
+                                                           std::uint64_t transactionID) override;
+    void sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(const std::shared_ptr<WKSceneManager>& manager,
+                                                                 const std::shared_ptr<WKScene>& scene,
+                                                                 std::uint64_t transactionID, bool success) override;
+    void _noteSceneUpdateDidActivateAppWithSceneIdentifier(bool didActivate, const std::string& sceneIdentifier);
+
     // How often in a row a return to the home screen after a failed
     // transaction may itself fail before the workspace stops trying.
     static constexpr int kMaximumFailedHomeFallbacks = 3;
@@ -151,7 +264,31 @@ private:
     void _clearCurrentTransactionIfStill(const std::shared_ptr<KSWorkspaceTransaction>& transaction);
     void _noteRootTransactionCompletion(const std::shared_ptr<KSWorkspaceTransaction>& transaction);
 
+    void _observeProcessesAndScenes();
+    // Runs `work` on the main queue while the workspace exists.
+    void _performOnMainQueue(std::function<void(KSMainWorkspace& workspace)> work);
+    void _applicationProcessDidExitWithContextOnMainQueue(
+        const std::shared_ptr<WKApplicationProcess>& process,
+        const std::shared_ptr<const WKApplicationProcessExitContext>& context);
+
+    void _observeMemoryPressure();
+    void _observeTrellisSettings();
+    // At the front of the queue: the layout loses an application that exited in the foreground.
+    void _prependExitEventForApplication(const std::shared_ptr<KSApplication>& application);
+    // Queues the background relaunch of an application that wants one after its exit.
+    void _insertRelaunchEventForApplication(const std::shared_ptr<KSApplication>& application);
+
     bool _initialized = false;
+    std::vector<std::shared_ptr<KSApplication>> _pendingRelaunches;
+    std::shared_ptr<SWTimer> _relaunchTimer;
+    // As the application object last announced its memory pressure.
+    bool _underMemoryPressure = false;
+    // Registrations made while the workspace is made, ended with it.
+    std::vector<std::shared_ptr<Object>> _notificationObservers;
+    std::shared_ptr<UserDefaultsObservation> _trellisPreferenceObservation;
+    bool _trellisEnabled = false;
+    // Per scene identifier, whether each update noted and not yet committed activated it.
+    std::map<std::string, std::deque<bool>, std::less<>> _appActivationFlagsForSceneUpdates;
     const std::shared_ptr<WKSDisplay> _display;
     const std::shared_ptr<WKWorkspaceEventQueue> _eventQueue;
     const std::shared_ptr<KSAlertManager> _alertManager;

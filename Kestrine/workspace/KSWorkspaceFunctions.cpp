@@ -416,8 +416,9 @@ bool KSWorkspaceLaunchDemoAppIfNeeded() {
 
 void KSWorkspaceUpdateFrontmostApplicationEventPort() {
     KS_ASSERT_MAIN_THREAD();
-    // Events go to the front-most application by its event port, which the
-    // event server does not offer yet; until then there is none to update.
+    if (const auto workspace = KSMainWorkspace::sharedInstanceIfExists()) {
+        workspace->_updateFrontMostApplicationEventPort();
+    }
 }
 
 void KSWorkspaceSaveUsageDefaults() {

@@ -20,3 +20,15 @@ inline constexpr std::string_view KSFeaturesShouldBeLockedForRemoteLockNotificat
 inline constexpr std::string_view KSLockButtonPressedNotification = "KSLockButtonPressedNotification";
 inline constexpr std::string_view KSMenuButtonPressedNotification = "KSMenuButtonPressedNotification";
 inline constexpr std::string_view KSVolumeChangedNotification = "KSVolumeChangedNotification";
+
+// An application's display: it will come to the front, it has left the
+// front, it has launched (in the background, or activated in the front).
+// Object: the application record; the user info holds the bundle identifier
+// under kKSNotificationKeyDisplayIdentifier and, for will activate and did
+// launch, whether it is (or launched) suspended under
+// kKSNotificationKeyDisplaySuspended.
+inline constexpr std::string_view KSDisplayWillActivateNotification = "KSDisplayWillActivateNotification";
+inline constexpr std::string_view KSDisplayDidDeactivateNotification = "KSDisplayDidDeactivateNotification";
+inline constexpr std::string_view KSDisplayDidLaunchNotification = "KSDisplayDidLaunchNotification";
+inline constexpr std::string_view kKSNotificationKeyDisplayIdentifier = "KSNotificationKeyDisplayIdentifier";
+inline constexpr std::string_view kKSNotificationKeyDisplaySuspended = "KSNotificationKeyDisplaySuspended";

@@ -28,6 +28,10 @@ bool PWProfileConnection::isLockScreenControlCenterAllowed() const {
     return effectiveBoolValueForSetting(PWFeatureLockScreenControlCenterAllowed) != PWRestrictedBoolValue::No;
 }
 
+bool PWProfileConnection::isMultitaskingAllowed() const {
+    return effectiveBoolValueForSetting(PWFeatureMultitaskingAllowed) != PWRestrictedBoolValue::No;
+}
+
 void PWProfileConnection::setInSingleAppMode(bool singleAppMode) {
     if (_singleAppMode != singleAppMode) {
         _singleAppMode = singleAppMode;

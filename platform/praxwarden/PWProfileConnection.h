@@ -32,6 +32,7 @@ inline constexpr std::string_view PWFeatureLockScreenControlCenterAllowed = "all
 inline constexpr std::string_view PWFeatureLockScreenNotificationsViewAllowed = "allowLockScreenNotificationsView";
 inline constexpr std::string_view PWFeatureLockScreenTodayViewAllowed = "allowLockScreenTodayView";
 inline constexpr std::string_view PWFeatureTodayViewAllowed = "allowTodayView";
+inline constexpr std::string_view PWFeatureMultitaskingAllowed = "allowMultitasking";
 
 // The device's connection to its management profiles: the effective
 // settings they add up to. The device here carries no profile, so every
@@ -49,6 +50,8 @@ public:
 
     // Control centre on the lock screen is allowed unless a profile says no.
     bool isLockScreenControlCenterAllowed() const;
+    // Side-by-side multitasking is allowed unless a profile says no.
+    bool isMultitaskingAllowed() const;
 
     // Applications a profile restricts.
     const std::set<std::string>& effectiveRestrictedAppBundleIDs() const { return _restrictedAppBundleIDs; }

@@ -3,12 +3,16 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationInfo.h"
 
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
 #include "simulator/DeviceProfile.h"
 #include "simulator/SimulatedDevice.h"
 #include "welkin/WKApplicationLibrary.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Profiles of installed applications, and their records, for the tests of
@@ -49,5 +53,26 @@ inline void installOnDevice(std::vector<ApplicationProfile> applications) {
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
 }
+
+// Notifications of one name posted for one record, in order.
+class PostedNotifications {
+public:
+    PostedNotifications(std::string_view name, const std::shared_ptr<KSApplication>& application,
+                        std::function<void(const Notification&)> also = nullptr)
+        : _token(NotificationCenter::defaultCenter()->addObserverForName(
+              std::string(name), application, nullptr, [this, also](const Notification& notification) {
+                  _posted.push_back(notification);
+                  if (also) {
+                      also(notification);
+                  }
+              })) {}
+    ~PostedNotifications() { NotificationCenter::defaultCenter()->removeObserver(_token); }
+
+    const std::vector<Notification>& posted() const { return _posted; }
+
+private:
+    std::vector<Notification> _posted;
+    std::shared_ptr<Object> _token;
+};
 
 } // namespace KSApplicationRecordTesting

@@ -24,30 +24,10 @@
 
 namespace {
 
+using KSApplicationRecordTesting::PostedNotifications;
 using KSApplicationRecordTesting::profile;
 using KSApplicationRecordTesting::record;
 using State = KSApplicationActivationState;
-
-// Notifications of one name posted for one record, in order.
-class PostedNotifications {
-public:
-    PostedNotifications(std::string_view name, const std::shared_ptr<KSApplication>& application,
-                        std::function<void(const Notification&)> also = nullptr)
-        : _token(NotificationCenter::defaultCenter()->addObserverForName(
-              std::string(name), application, nullptr, [this, also](const Notification& notification) {
-                  _posted.push_back(notification);
-                  if (also) {
-                      also(notification);
-                  }
-              })) {}
-    ~PostedNotifications() { NotificationCenter::defaultCenter()->removeObserver(_token); }
-
-    const std::vector<Notification>& posted() const { return _posted; }
-
-private:
-    std::vector<Notification> _posted;
-    std::shared_ptr<Object> _token;
-};
 
 TEST(KSApplication, ANewRecordIsNotRunningAndSupportsReachability) {
     const auto application = record(profile("com.example.notes"));

@@ -1,0 +1,274 @@
+#include "applications/KSApplication.h"
+#include "applications/tests/KSApplicationRecordTesting.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSProcessSettings.h"
+#include "workspace/KSStateSettings.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "harness/TestEnvironment.h"
+#include "kestrineui/KSUINotificationNames.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKApplicationProcessExitContext.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKProcessManager.h"
+#include "welkin/WKProcessState.h"
+#include "welkin/WKSMutableSceneClientSettings.h"
+#include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKScene.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using KSApplicationRecordTesting::PostedNotifications;
+using KSApplicationRecordTesting::profile;
+using KSApplicationRecordTesting::record;
+using State = KSApplicationActivationState;
+
+constexpr const char* kNotes = "com.example.notes";
+
+std::shared_ptr<const WKProcessState> runningState() {
+    return std::make_shared<WKProcessState>(120, WKProcessTaskState::Running, WKProcessVisibility::Foreground);
+}
+
+std::shared_ptr<WKScene> mainSceneOf(const KSApplication& application, std::uint64_t orientation = 1) {
+    auto settings = std::make_shared<WKSMutableSceneSettings>();
+    settings->setInterfaceOrientation(static_cast<TKInterfaceOrientation>(orientation));
+    return std::make_shared<WKScene>(application.mainSceneID(), std::string(),
+                                     WKDisplayManager::sharedInstance()->mainDisplay(), settings,
+                                     std::make_shared<WKSMutableSceneClientSettings>(),
+                                     WKProcessManager::sharedInstance()->systemApplicationProcess(),
+                                     std::weak_ptr<WKSceneManager>());
+}
+
+std::shared_ptr<const WKApplicationProcessExitContext> exitContext(WKSApplicationTerminationReason reason,
+                                                                   std::uint32_t exitReason) {
+    return std::make_shared<WKApplicationProcessExitContext>(reason, exitReason);
+}
+
+} // namespace
+
+TEST(KSApplicationLifecycle, SceneReportsWalkTheActivationStatesAndRefuseWhatDoesNotFit) {
+    enum class Call { WillActivate, WillDeactivate, DidDeactivate };
+    struct Case {
+        State from;
+        Call call;
+        bool eventsOnly;
+        bool running;
+        State to;
+    };
+    const std::vector<Case> cases = {
+        {State::NotRunning, Call::WillActivate, false, true, State::Activating},
+        {State::DeactivatedEventsOnly, Call::WillActivate, false, true, State::ActivatingEventsOnly},
+        {State::Deactivated, Call::WillActivate, false, true, State::Activating},
+        {State::Activated, Call::WillActivate, false, true, State::Activated},
+        {State::Activated, Call::WillDeactivate, true, true, State::DeactivatingEventsOnly},
+        {State::Activated, Call::WillDeactivate, false, true, State::Deactivating},
+        {State::DeactivatingEventsOnly, Call::DidDeactivate, true, true, State::DeactivatedEventsOnly},
+        {State::DeactivatedEventsOnly, Call::WillDeactivate, true, true, State::DeactivatedEventsOnly},
+        {State::DeactivatedEventsOnly, Call::WillDeactivate, false, true, State::Deactivating},
+        {State::Deactivating, Call::DidDeactivate, false, true, State::Deactivated},
+        {State::Deactivating, Call::DidDeactivate, true, true, State::Deactivating},
+        {State::Deactivated, Call::DidDeactivate, false, true, State::Deactivated},
+        {State::NotRunning, Call::DidDeactivate, false, true, State::NotRunning},
+        // A process that no longer runs goes straight back to not running.
+        {State::Activated, Call::WillDeactivate, false, false, State::NotRunning},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << static_cast<int>(c.from) << " call "
+                                        << static_cast<int>(c.call) << " eventsOnly " << c.eventsOnly
+                                        << " running " << c.running);
+        const auto application = record(profile(kNotes));
+        application->setProcessState(c.running ? runningState() : nullptr);
+        application->_setActivationState(c.from);
+        switch (c.call) {
+        case Call::WillActivate:
+            application->willActivate();
+            break;
+        case Call::WillDeactivate:
+            application->willDeactivateForEventsOnly(c.eventsOnly);
+            break;
+        case Call::DidDeactivate:
+            application->didDeactivateForEventsOnly(c.eventsOnly);
+            break;
+        }
+        EXPECT_EQ(application->activationState(), c.to);
+    }
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "-[KSApplication willActivate] com.example.notes; Ignoring unexpected ordering: "
+        "currentActivationState=ACTIVATED"));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "-[KSApplication willDeactivateForEventsOnly:] com.example.notes; Ignoring unexpected ordering: "
+        "SEO=YES from currentActivationState=DEACTIVATED_EVENTS_ONLY"));
+}
+
+TEST(KSApplicationLifecycle, OnlyTheCommitOfTheActivationUnderWayActivatesTheRecord) {
+    const auto application = record(profile(kNotes));
+    application->setProcessState(runningState());
+    application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
+    PostedNotifications willActivate(KSDisplayWillActivateNotification, application);
+    PostedNotifications didLaunch(KSDisplayDidLaunchNotification, application);
+    const auto scene = mainSceneOf(*application, 3);
+
+    application->willActivate();
+    ASSERT_EQ(willActivate.posted().size(), 1u);
+    EXPECT_EQ(willActivate.posted()[0].userInfo()[std::string(kKSNotificationKeyDisplayIdentifier)].stringValue(),
+              kNotes);
+    EXPECT_TRUE(willActivate.posted()[0].userInfo()[std::string(kKSNotificationKeyDisplaySuspended)].boolValue());
+
+    application->willActivateForSceneTransactionID(scene, 7);
+    EXPECT_EQ(application->_activationToken(), 7u);
+    EXPECT_EQ(application->flagForStateSetting(kKSStateSettingStatusBarOrientation), 3);
+    // A superseded update's commit changes nothing.
+    application->didActivateForSceneTransactionID(scene, 6);
+    EXPECT_EQ(application->activationState(), State::Activating);
+    EXPECT_TRUE(didLaunch.posted().empty());
+
+    application->didActivateForSceneTransactionID(scene, 7);
+    EXPECT_EQ(application->activationState(), State::Activated);
+    EXPECT_EQ(application->_activationToken(), 0u);
+    EXPECT_TRUE(application->_hasActivatedOnce());
+    EXPECT_TRUE(application->boolForStateSetting(kKSStateSettingFinishedLaunchingFrontmost));
+    EXPECT_EQ(application->_activationSettings(), nullptr);
+    ASSERT_EQ(didLaunch.posted().size(), 1u);
+    EXPECT_FALSE(didLaunch.posted()[0].userInfo()[std::string(kKSNotificationKeyDisplaySuspended)].boolValue());
+}
+
+TEST(KSApplicationLifecycle, FailedLaunchesAreCountedInAWindowThatDoesNotSlide) {
+    const auto application = record(profile(kNotes));
+    for (int failure = 0; failure < 3; ++failure) {
+        if (failure > 0) {
+            RunLoop::advance(5);
+        }
+        application->didExitWithContext(exitContext(WKSApplicationTerminationReason::LaunchFailed, 0));
+    }
+    EXPECT_EQ(application->_effectiveFailedLaunchCount(), 3);
+    EXPECT_EQ(application->_effectiveNonUserKillExitCount(), 0);
+    // 25 s after the first failure: the window of the burst is over.
+    RunLoop::advance(15);
+    EXPECT_EQ(application->_effectiveFailedLaunchCount(), 0);
+    application->didExitWithContext(exitContext(WKSApplicationTerminationReason::LaunchFailed, 0));
+    EXPECT_EQ(application->_effectiveFailedLaunchCount(), 1);
+}
+
+TEST(KSApplicationLifecycle, OnlyAnExitThatWasNotCleanForgetsTheStoredStatusBar) {
+    struct Case {
+        WKSApplicationTerminationReason reason;
+        std::uint32_t exitReason;
+        bool forgetsStatusBar;
+        int failedLaunches;
+        int nonUserKillExits;
+    };
+    const std::vector<Case> cases = {
+        {WKSApplicationTerminationReason::LaunchFailed, 0, false, 1, 0},
+        {WKSApplicationTerminationReason::None, WKApplicationProcessExitReasonVoluntary, false, 0, 1},
+        {WKSApplicationTerminationReason::None, WKApplicationProcessExitReasonCrash, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.exitReason));
+        const auto application = record(profile(kNotes));
+        KSApplication::setDefaultValueForKeyBundleIdentifier(Value(std::int64_t{1}),
+                                                             std::string(KSDefaultStatusBarStyleKey), kNotes);
+        application->setProcessState(runningState());
+        application->_setActivationState(State::Activated);
+        application->setFlagForStateSetting(SWSettingFlagYes, kKSStateSettingStatusBarHidden);
+        PostedNotifications exited(KSApplicationDidExitNotification, application);
+
+        application->didExitWithContext(exitContext(c.reason, c.exitReason));
+        EXPECT_EQ(KSApplication::defaultValueForKeyBundleIdentifierURLSchemeOfType(KSDefaultStatusBarStyleKey, kNotes,
+                                                                                    std::nullopt, std::nullopt)
+                      .isNull(),
+                  c.forgetsStatusBar);
+        EXPECT_EQ(application->_effectiveFailedLaunchCount(), c.failedLaunches);
+        EXPECT_EQ(application->_effectiveNonUserKillExitCount(), c.nonUserKillExits);
+        EXPECT_EQ(application->activationState(), State::NotRunning);
+        EXPECT_EQ(application->processState(), nullptr);
+        EXPECT_EQ(application->flagForStateSetting(kKSStateSettingStatusBarHidden), SWSettingFlagNotSet);
+        EXPECT_EQ(*application->_lastExitContext(), *exitContext(c.reason, c.exitReason));
+        EXPECT_EQ(exited.posted().size(), 1u);
+    }
+}
+
+TEST(KSApplicationLifecycle, AVoiceOverIPApplicationComesBackAfterAnExitUntilItFailsTooOften) {
+    ApplicationProfile voip =
+        profile("com.example.voip", 2, {{"TKBackgroundModes", Value::array({"voip"})}},
+                {{"com.orvane.developer.legacyvoip", true}});
+    const auto application = record(voip);
+    ASSERT_TRUE(application->supportsLegacyVOIPBackgroundMode());
+    // Not registered yet: nothing brings it back.
+    EXPECT_FALSE(application->shouldAutoRelaunchAfterExit());
+
+    // A completed activation registers it.
+    application->setProcessState(runningState());
+    application->willActivate();
+    const auto scene = mainSceneOf(*application);
+    application->willActivateForSceneTransactionID(scene, 1);
+    application->didActivateForSceneTransactionID(scene, 1);
+    EXPECT_TRUE(application->_shouldAutoLaunchForVoIP());
+    EXPECT_FALSE(application->shouldAutoRelaunchAfterExit()) << "it runs";
+
+    struct Case {
+        std::uint32_t exitReason;
+        int crashesBefore;
+        bool relaunches;
+    };
+    const std::vector<Case> cases = {
+        {WKApplicationProcessExitReasonMemory, 0, true},
+        {WKApplicationProcessExitReasonCrash, 3, true},
+        // The fifth failed launch inside the window.
+        {WKApplicationProcessExitReasonCrash, 4, false},
+        // It ended itself cleanly: the registration is withdrawn.
+        {WKApplicationProcessExitReasonVoluntary, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "exit reason " << c.exitReason << " after " << c.crashesBefore);
+        // A fresh start: the failure window is over, and a suspension forgets the failures in a row.
+        RunLoop::advance(KSApplication::kFailureWindow);
+        application->updateProcessState(
+            std::make_shared<WKProcessState>(120, WKProcessTaskState::Suspended, WKProcessVisibility::Background));
+        application->updateProcessState(nullptr);
+        EXPECT_EQ(application->_failedLaunchCountForVoIPBehaviors(), 0);
+        application->_setAutoLaunchForVoIP(true);
+        for (int crash = 0; crash < c.crashesBefore; ++crash) {
+            application->didExitWithContext(exitContext(WKSApplicationTerminationReason::None,
+                                                        WKApplicationProcessExitReasonCrash));
+        }
+        application->didExitWithContext(exitContext(WKSApplicationTerminationReason::None, c.exitReason));
+        EXPECT_EQ(application->shouldAutoRelaunchAfterExit(), c.relaunches);
+    }
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Application 'com.example.voip' has failed to launch too many times. Not relaunching."));
+    EXPECT_FALSE(application->_shouldAutoLaunchForVoIP());
+}
+
+TEST(KSApplicationLifecycle, TheSettingsApplicationSuspendingTellsTheSystemItsWiFiSettingsAreHidden) {
+    constexpr std::string_view kWiFiSettingsVisible = "com.orvane.wifi.settingsvisible";
+    const auto notifications = SystemNotificationCenter::sharedInstance();
+    notifications->setState(kWiFiSettingsVisible, 1);
+    const int watch = notifications->registerCheck(std::string(kWiFiSettingsVisible));
+    notifications->check(watch);
+    const auto suspended =
+        std::make_shared<WKProcessState>(120, WKProcessTaskState::Suspended, WKProcessVisibility::Background);
+
+    for (const std::string bundleIdentifier : {"com.example.notes", "com.orvane.Preferences"}) {
+        SCOPED_TRACE(bundleIdentifier);
+        const auto application = record(profile(bundleIdentifier));
+        application->updateProcessState(runningState());
+        application->setFlagForStateSetting(SWSettingFlagYes, kKSStateSettingFinishedLaunchingFrontmost);
+        application->updateProcessState(suspended);
+        EXPECT_EQ(application->flagForStateSetting(kKSStateSettingFinishedLaunchingFrontmost), SWSettingFlagNotSet);
+        const bool isSettings = bundleIdentifier == "com.orvane.Preferences";
+        EXPECT_EQ(notifications->check(watch), isSettings);
+        EXPECT_EQ(notifications->getState(kWiFiSettingsVisible), isSettings ? 0u : 1u);
+        // Staying suspended is no new suspension.
+        application->updateProcessState(suspended);
+        EXPECT_FALSE(notifications->check(watch));
+    }
+}

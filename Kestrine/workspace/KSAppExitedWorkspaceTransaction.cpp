@@ -1,0 +1,6 @@
+#include "workspace/KSAppExitedWorkspaceTransaction.h"
+
+void KSAppExitedWorkspaceTransaction::_begin() {
+    KSToAppsWorkspaceTransaction::_begin();
+    activateApplications();
+}

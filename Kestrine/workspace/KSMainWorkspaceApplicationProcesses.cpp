@@ -1,0 +1,360 @@
+#include "workspace/KSMainWorkspace.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "banners/KSBulletinWindowController.h"
+#include "core/KSRestartManager.h"
+#include "core/KSUILockOptions.h"
+#include "core/Kestrine.h"
+#include "lock/KSLockScreenManager.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "update/KSSetupManager.h"
+#include "workspace/KSAppExitedWorkspaceTransaction.h"
+#include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSProcessSettings.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/LogFormat.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "sillwork/SWEventQueueEvent.h"
+#include "sillwork/SWTimer.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKApplicationProcessExitContext.h"
+#include "welkin/WKProcessManager.h"
+#include "welkin/WKProcessState.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKWorkspaceEventQueue.h"
+#include "welkin/WKWorkspaceLog.h"
+
+#include <algorithm>
+
+namespace {
+
+// The lock source of the lock that follows the setup application's launch.
+constexpr int kSetupLaunchLockSource = 12;
+// The reason setup holds the orientation lock for.
+constexpr std::string_view kSetupOrientationLockReason = "KSOrientationLockedForGreetel";
+
+std::shared_ptr<KSApplication> registeredApplication(const std::string& bundleIdentifier) {
+    const std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstanceIfExists();
+    return controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
+}
+
+} // namespace
+
+bool KSMainWorkspace::_isShellPendingExit() {
+    const std::shared_ptr<Kestrine> application = KSApp();
+    return application && application->restartManager() && application->restartManager()->isPendingExit();
+}
+
+void KSMainWorkspace::_observeProcessesAndScenes() {
+    const auto self = sharedFromThis<KSMainWorkspace>();
+    WKProcessManager::sharedInstance()->addObserver(self);
+    WKSceneManager::sharedInstance()->addObserver(self);
+}
+
+void KSMainWorkspace::_performOnMainQueue(std::function<void(KSMainWorkspace& workspace)> work) {
+    std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+    DispatchQueue::main()->async([weakSelf, work = std::move(work)] {
+        if (const auto workspace = weakSelf.lock()) {
+            work(*workspace);
+        }
+    });
+}
+
+void KSMainWorkspace::processManagerDidAddProcess(const std::shared_ptr<WKProcessManager>& /*manager*/,
+                                                  const std::shared_ptr<WKProcess>& process) {
+    if (process && process->isApplicationProcess()) {
+        process->addObserver(sharedFromThis<KSMainWorkspace>());
+    }
+}
+
+void KSMainWorkspace::processDidExit(const std::shared_ptr<WKProcess>& process) {
+    process->removeObserver(this);
+}
+
+void KSMainWorkspace::applicationProcessWillLaunch(const std::shared_ptr<WKApplicationProcess>& process) {
+    _performOnMainQueue([process](KSMainWorkspace&) {
+        if (const auto application = registeredApplication(process->bundleIdentifier())) {
+            application->processWillLaunch(process);
+        }
+    });
+}
+
+void KSMainWorkspace::applicationProcessDidLaunch(const std::shared_ptr<WKApplicationProcess>& process) {
+    _performOnMainQueue([process](KSMainWorkspace& workspace) {
+        const auto application = registeredApplication(process->bundleIdentifier());
+        if (!application) {
+            return;
+        }
+        application->processDidLaunch(process);
+        if (application == KSApplicationController::sharedInstance()->setupApplication()) {
+            workspace._handleGreetelLaunchFinished();
+        }
+    });
+}
+
+void KSMainWorkspace::processStateDidChangeFromStateToState(const std::shared_ptr<WKProcess>& process,
+                                                            const std::shared_ptr<const WKProcessState>& /*fromState*/,
+                                                            const std::shared_ptr<const WKProcessState>& toState) {
+    _performOnMainQueue([process, toState](KSMainWorkspace& workspace) {
+        if (const auto application = workspace._applicationForIdentifier(process->bundleIdentifier())) {
+            application->updateProcessState(toState);
+        }
+    });
+}
+
+void KSMainWorkspace::applicationProcessDebuggingStateDidChange(const std::shared_ptr<WKApplicationProcess>& process) {
+    _performOnMainQueue([process](KSMainWorkspace&) {
+        if (const auto application = registeredApplication(process->bundleIdentifier())) {
+            application->setBeingDebugged(process->isBeingDebugged());
+        }
+    });
+}
+
+void KSMainWorkspace::applicationProcessDidExitWithContext(
+    const std::shared_ptr<WKApplicationProcess>& process,
+    const std::shared_ptr<const WKApplicationProcessExitContext>& context) {
+    _performOnMainQueue([process, context](KSMainWorkspace& workspace) {
+        workspace._applicationProcessDidExitWithContextOnMainQueue(process, context);
+    });
+}
+
+void KSMainWorkspace::_handleGreetelLaunchFinished() {
+    const std::shared_ptr<Kestrine> application = KSApp();
+    if (!application || !application->restartManager() || application->restartManager()->startupTransition()) {
+        return;
+    }
+    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
+        kSetupLaunchLockSource, Value{{kKSUILockOptionsUseScreenOffModeKey, Value(false)},
+                                      {kKSUILockOptionsLockAutomaticallyKey, Value(true)},
+                                      {kKSUILockOptionsForceLockKey, Value(true)}});
+}
+
+bool KSMainWorkspace::_handleSetupExited(const std::shared_ptr<KSApplication>& application) {
+    const std::shared_ptr<KSSetupManager> setup = KSSetupManager::sharedInstance();
+    setup->updateInSetupMode();
+    if (setup->isInSetupMode()) {
+        return true;
+    }
+    KSBulletinWindowController::sharedInstance()->setBusyForReason(false, application->bundleIdentifier());
+    const std::shared_ptr<KSOrientationLockManager> orientationLock = KSOrientationLockManager::sharedInstance();
+    orientationLock->setLockOverrideEnabledForReason(false, std::string(kSetupOrientationLockReason));
+    orientationLock->restoreStateFromPrefs();
+    NotificationCenter::defaultCenter()->post(std::string(KSSetupGreetelCompletedNotification), nullptr);
+    return false;
+}
+
+bool KSMainWorkspace::_applicationProcessExitedWithContext(
+    const std::shared_ptr<WKApplicationProcess>& process,
+    const std::shared_ptr<const WKApplicationProcessExitContext>& context) {
+    const std::shared_ptr<KSApplication> application = registeredApplication(process->bundleIdentifier());
+    if (!application) {
+        return false;
+    }
+    const bool relaunch = application->isSetup() && _handleSetupExited(application);
+    application->didExitWithContext(context);
+    if (relaunch) {
+        KSLogCommon().info("Flagging %{public}@ for relaunch", application->bundleIdentifier());
+        application->setFlagForProcessSetting(SWSettingFlagYes, kKSProcessSettingRelaunchAfterExiting);
+    } else {
+        application->setFlagForProcessSetting(SWSettingFlagNotSet, kKSProcessSettingRelaunchAfterExiting);
+        application->clearProcessSettings();
+        application->clearActivationSettings();
+        application->clearDeactivationSettings();
+    }
+    return relaunch;
+}
+
+void KSMainWorkspace::_applicationProcessDidExitWithContextOnMainQueue(
+    const std::shared_ptr<WKApplicationProcess>& process,
+    const std::shared_ptr<const WKApplicationProcessExitContext>& context) {
+    if (_isShellPendingExit()) {
+        WKLogWorkspace().info("Ignoring application exit of %@ because we are pending exit.", process);
+        return;
+    }
+    // The exited process's scenes are still listed: they go on a later turn of the main queue.
+    const auto foregroundScenes = KSSceneManagerCoordinator::mainDisplaySceneManager()->externalForegroundApplicationScenes();
+    const bool foregroundExit =
+        foregroundScenes && std::ranges::any_of(*foregroundScenes, [&](const std::shared_ptr<WKScene>& scene) {
+            return scene && scene->clientProcess() == process;
+        });
+    WKLogWorkspace().log("Process exited: %{public}@ -> %{public}@", process, context);
+    const std::shared_ptr<KSApplication> application = registeredApplication(process->bundleIdentifier());
+    if (!application) {
+        KSLogCommon().error("An application that Kestrine is not tracking with bundle identifier %{public}@ just exited.",
+                            process->bundleIdentifier());
+        return;
+    }
+    bool relaunch = false;
+    bool suspendedRelaunch = false;
+    if (_applicationProcessExitedWithContext(process, context)) {
+        if (application->isAnyTerminationAssertionHeld()) {
+            WKLogWorkspace().info("Not actually relaunching %@ because it has outstanding termination assertions",
+                                  application->bundleIdentifier());
+        } else {
+            relaunch = true;
+        }
+    }
+    if (!relaunch && application->shouldAutoRelaunchAfterExit()) {
+        WKLogWorkspace().info("%@ wants to be auto-relaunched after exiting", application->bundleIdentifier());
+        suspendedRelaunch = true;
+        if (_underMemoryPressure || (context->exitReason() & WKApplicationProcessExitReasonMemory) != 0) {
+            WKLogWorkspace().error(
+                "Memory level is not normal or this app was killed for memory. Pending auto-relaunch of '%@'.",
+                application->bundleIdentifier());
+            if (std::ranges::find(_pendingRelaunches, application) == _pendingRelaunches.end()) {
+                _pendingRelaunches.push_back(application);
+            }
+            _scheduleRelaunchTimerIfNecessary();
+            suspendedRelaunch = false;
+        }
+    }
+    const std::shared_ptr<Kestrine> app = KSApp();
+    const std::shared_ptr<KSLockScreenManager> lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    const bool lockedOut = !(lockScreen && lockScreen->isUILocked()) && app && app->lockOutController() &&
+                           app->lockOutController()->isLockedOut();
+    bool queuedEvent = false;
+    if (!lockedOut && foregroundExit && !relaunch) {
+        _prependExitEventForApplication(application);
+        queuedEvent = true;
+    }
+    if (suspendedRelaunch) {
+        if (lockedOut) {
+            KSWorkspaceActivateApplicationInBackground(application);
+        } else {
+            _insertRelaunchEventForApplication(application);
+            queuedEvent = true;
+        }
+    }
+    // During setup, a foreground application that ends gives the screen back to setup.
+    const std::shared_ptr<KSSetupManager> setup = KSSetupManager::sharedInstanceIfExists();
+    if (setup && setup->isInSetupMode() && foregroundExit && !application->isSetup()) {
+        KSWorkspaceActivateApplicationWithActions(KSApplicationController::sharedInstance()->setupApplication(), {},
+                                                  nullptr);
+    }
+    if (!queuedEvent) {
+        WKLogWorkspace().info("No transaction needed for exiting app.");
+    }
+}
+
+void KSMainWorkspace::_prependExitEventForApplication(const std::shared_ptr<KSApplication>& application) {
+    std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+    std::weak_ptr<KSApplication> weakApplication = application;
+    auto event = SWEventQueueEvent::eventWithNameHandler(
+        LogFormat::format("ApplicationExited = %@", {application->bundleIdentifier()}), [weakSelf, weakApplication] {
+            const std::shared_ptr<KSMainWorkspace> workspace = weakSelf.lock();
+            const std::shared_ptr<KSApplication> exited = weakApplication.lock();
+            if (!workspace || !exited || exited->isRunning()) {
+                return;
+            }
+            if (const auto transaction =
+                    workspace->_selectTransactionForAppExited(KSWorkspaceApplication::entityForApplication(exited))) {
+                workspace->setCurrentTransaction(transaction);
+            }
+        });
+    _eventQueue->executeOrPrependEvents({event});
+}
+
+std::shared_ptr<KSMainWorkspaceTransaction>
+KSMainWorkspace::_selectTransactionForAppExited(const std::shared_ptr<KSWorkspaceApplication>& application) {
+    const std::shared_ptr<Kestrine> app = KSApp();
+    if (app && app->lockOutController() && app->lockOutController()->isLockedOut()) {
+        // The lock screen comes back instead; it is not chosen here.
+        return nullptr;
+    }
+    const auto layout = KSSceneManagerCoordinator::mainDisplaySceneManager()->layoutController();
+    const auto context = layout ? KSMainWorkspaceLayoutStateContingencyPlan().transitionContextForLayoutContextFailedEntities(
+                                      *layout, {application})
+                                : nullptr;
+    if (!context) {
+        return nullptr;
+    }
+    context->setAnimationDisabled(true);
+    const Request request = createRequestWithOptions(0);
+    request->setApplicationContext(context);
+    return std::make_shared<KSAppExitedWorkspaceTransaction>(request);
+}
+
+void KSMainWorkspace::_insertRelaunchEventForApplication(const std::shared_ptr<KSApplication>& application) {
+    std::weak_ptr<KSApplication> weakApplication = application;
+    auto event = SWEventQueueEvent::eventWithNameHandler(
+        LogFormat::format("RelaunchAfterApplicationExited = %@ (suspended? %d)", {application->bundleIdentifier(), 1}),
+        [weakApplication] {
+            const std::shared_ptr<KSApplication> exited = weakApplication.lock();
+            if (!exited) {
+                return;
+            }
+            if (exited->isRunning()) {
+                WKLogWorkspace().info("Not creating an app relaunch transaction because %{public}@ is already running",
+                                      exited->bundleIdentifier());
+                return;
+            }
+            KSWorkspaceActivateApplicationInBackground(exited);
+        });
+    // Behind the first queued event: a foreground request waiting now goes first.
+    _eventQueue->executeOrInsertEventsAtPosition({event}, 1);
+}
+
+void KSMainWorkspace::_observeMemoryPressure() {
+    // Made while the workspace is being made: the registrations end with it (see the destructor).
+    const auto observe = [this](std::string_view name, void (KSMainWorkspace::*handler)()) {
+        _notificationObservers.push_back(NotificationCenter::defaultCenter()->addObserverForName(
+            std::string(name), nullptr, nullptr, [this, handler](const Notification&) { (this->*handler)(); }));
+    };
+    observe(KSMemoryPressureUnderPressureNotification, &KSMainWorkspace::_memoryPressureWarn);
+    observe(KSMemoryPressureReturnedToNormalNotification, &KSMainWorkspace::_memoryPressureRelieved);
+}
+
+void KSMainWorkspace::_memoryPressureWarn() {
+    _underMemoryPressure = true;
+    _invalidateRelaunchTimer();
+}
+
+void KSMainWorkspace::_memoryPressureRelieved() {
+    _underMemoryPressure = false;
+    KSLogCommon().info("Memory pressure relieved.");
+    _scheduleRelaunchTimerIfNecessary();
+}
+
+void KSMainWorkspace::_scheduleRelaunchTimerIfNecessary() {
+    if (_underMemoryPressure || _pendingRelaunches.empty() || _relaunchTimer) {
+        return;
+    }
+    std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+    _relaunchTimer = std::make_shared<SWTimer>("KSMainWorkspaceRelaunchTimer");
+    _relaunchTimer->scheduleRepeatingWithFireIntervalRepeatIntervalQueueHandler(
+        kRelaunchInterval, kRelaunchInterval, DispatchQueue::main(), [weakSelf](SWTimer&) {
+            if (const auto workspace = weakSelf.lock()) {
+                workspace->_launchNextPendedAutoLaunchApp();
+            }
+        });
+}
+
+void KSMainWorkspace::_launchNextPendedAutoLaunchApp() {
+    if (!_pendingRelaunches.empty()) {
+        const std::shared_ptr<KSApplication> application = _pendingRelaunches.front();
+        _pendingRelaunches.erase(_pendingRelaunches.begin());
+        KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(application);
+    }
+    if (_pendingRelaunches.empty()) {
+        _invalidateRelaunchTimer();
+    }
+}
+
+void KSMainWorkspace::_invalidateRelaunchTimer() {
+    if (_relaunchTimer) {
+        _relaunchTimer->invalidate();
+        _relaunchTimer = nullptr;
+    }
+}

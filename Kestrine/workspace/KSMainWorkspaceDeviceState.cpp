@@ -1,0 +1,54 @@
+#include "workspace/KSMainWorkspace.h"
+
+#include "alerts/KSAlertManager.h"
+#include "alerts/KSModalAlertPresentationCoordinator.h"
+#include "assistant/KSCommandTabController.h"
+#include "core/KSDefaults.h"
+#include "core/Kestrine.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "statusbar/KSPlatformController.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "kestrinefoundation/KSWorkspaceDefaults.h"
+#include "praxwarden/PWProfileConnection.h"
+#include "rearward/RWSEventFocusManager.h"
+
+void KSMainWorkspace::_observeTrellisSettings() {
+    // Made while the workspace is being made: the registrations end with it (see the destructor).
+    _trellisPreferenceObservation = KSDefaults::localDefaults()->workspaceDefaults()->observeDefaultOnQueueWithBlock(
+        "trellisEnabled", DispatchQueue::main(), [this] { _trellisPrefMayHaveChanged(); });
+    _notificationObservers.push_back(NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(PWEffectiveSettingsChangedNotification), nullptr, nullptr,
+        [this](const Notification&) { _updateTrellisEnablementAndNotify(true); }));
+}
+
+void KSMainWorkspace::_updateTrellisEnablementAndNotify(bool notify) {
+    const bool enabled = KSDefaults::localDefaults()->workspaceDefaults()->isTrellisEnabled() &&
+                         PWProfileConnection::sharedConnection()->isMultitaskingAllowed() &&
+                         KSPlatformController::sharedInstance()->isTrellisDevice();
+    if (enabled == _trellisEnabled) {
+        return;
+    }
+    _trellisEnabled = enabled;
+    if (!enabled) {
+        // A side application shown now leaves the screen.
+        requestTransitionWithOptionsBuilderValidator(kKSWorkspaceRequestOptionDeactivateSide, nullptr, nullptr);
+    }
+    if (notify) {
+        NotificationCenter::defaultCenter()->post(std::string(KSTrellisEnabledStateChangedNotification), nullptr);
+    }
+}
+
+void KSMainWorkspace::_updateFrontMostApplicationEventPort() {
+    const std::shared_ptr<Kestrine> application = KSApp();
+    const auto& modalAlerts = application ? application->modalAlertPresentationCoordinator() : nullptr;
+    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    const auto commandTab = KSCommandTabController::sharedInstanceIfExists();
+    // The shell keeps the hardware events of the main display while one of its own surfaces is up.
+    const bool shellKeepsFocus = _alertManager->activeAlert() || (modalAlerts && modalAlerts->isShowingModalAlert()) ||
+                                 (notificationCenter && notificationCenter->isVisible()) ||
+                                 (commandTab && commandTab->isVisible());
+    RWSEventFocusManager::sharedInstance()->setSystemAppControlsFocusOnMainDisplay(shellKeepsFocus);
+}

@@ -1,0 +1,112 @@
+#include "workspace/KSMainWorkspace.h"
+
+#include "applications/KSApplication.h"
+
+#include "welkin/WKSDisplay.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKScene.h"
+
+namespace {
+
+bool isOnMainDisplay(const std::shared_ptr<WKScene>& scene) {
+    return scene && scene->display() && scene->display()->isMainDisplay();
+}
+
+// Occluded while the scene does not ignore occlusions.
+bool isOccluded(const WKSSceneSettings& settings) {
+    return settings.isOccluded() && !settings.isIgnoringOcclusions();
+}
+
+} // namespace
+
+void KSMainWorkspace::_noteSceneUpdateDidActivateAppWithSceneIdentifier(bool didActivate,
+                                                                        const std::string& sceneIdentifier) {
+    _appActivationFlagsForSceneUpdates[sceneIdentifier].push_back(didActivate);
+}
+
+void KSMainWorkspace::sceneManagerDidCreateSceneWithClient(const std::shared_ptr<WKSceneManager>& /*manager*/,
+                                                           const std::shared_ptr<WKScene>& scene,
+                                                           const std::shared_ptr<WKSceneClient>& /*client*/) {
+    if (!isOnMainDisplay(scene)) {
+        return;
+    }
+    const bool foreground = !scene->settings()->isBackgrounded();
+    if (foreground) {
+        if (const auto application = _applicationForIdentifier(scene->identifier())) {
+            application->willActivate();
+        }
+    }
+    _noteSceneUpdateDidActivateAppWithSceneIdentifier(foreground, scene->identifier());
+}
+
+void KSMainWorkspace::sceneManagerWillUpdateSceneWithSettingsTransitionContext(
+    const std::shared_ptr<WKSceneManager>& /*manager*/, const std::shared_ptr<WKScene>& scene,
+    const std::shared_ptr<const WKSSceneSettings>& settings,
+    const std::shared_ptr<WKSSceneTransitionContext>& /*transitionContext*/) {
+    if (!isOnMainDisplay(scene) || !settings) {
+        return;
+    }
+    const std::shared_ptr<KSApplication> application = _applicationForIdentifier(scene->identifier());
+    const WKSSceneSettings& oldSettings = *scene->settings();
+    const bool wasBackground = oldSettings.isBackgrounded();
+    const bool isBackground = settings->isBackgrounded();
+    bool didActivate = false;
+    if (wasBackground && !isBackground) {
+        didActivate = true;
+        if (application) {
+            application->willActivate();
+        }
+    } else if (!wasBackground && isBackground) {
+        if (application) {
+            application->willDeactivateForEventsOnly(false);
+            application->didDeactivateForEventsOnly(false);
+        }
+    } else if (!wasBackground) {
+        const bool wasOccluded = isOccluded(oldSettings);
+        const bool occluded = isOccluded(*settings);
+        if (wasOccluded && !occluded) {
+            didActivate = true;
+            if (application) {
+                application->willActivate();
+            }
+        } else if (!wasOccluded && occluded && application) {
+            application->willDeactivateForEventsOnly(true);
+            application->didDeactivateForEventsOnly(true);
+        }
+    }
+    _noteSceneUpdateDidActivateAppWithSceneIdentifier(didActivate, scene->identifier());
+}
+
+void KSMainWorkspace::sceneManagerWillCommitUpdateForSceneTransactionID(
+    const std::shared_ptr<WKSceneManager>& /*manager*/, const std::shared_ptr<WKScene>& scene,
+    std::uint64_t transactionID) {
+    if (!isOnMainDisplay(scene)) {
+        return;
+    }
+    const auto flags = _appActivationFlagsForSceneUpdates.find(scene->identifier());
+    if (flags == _appActivationFlagsForSceneUpdates.end()) {
+        return;
+    }
+    const bool didActivate = flags->second.front();
+    flags->second.pop_front();
+    if (flags->second.empty()) {
+        _appActivationFlagsForSceneUpdates.erase(flags);
+    }
+    if (!didActivate) {
+        return;
+    }
+    if (const auto application = _applicationForIdentifier(scene->identifier()); application && !application->isKestrine()) {
+        application->willActivateForSceneTransactionID(scene, transactionID);
+    }
+}
+
+void KSMainWorkspace::sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(
+    const std::shared_ptr<WKSceneManager>& /*manager*/, const std::shared_ptr<WKScene>& scene,
+    std::uint64_t transactionID, bool success) {
+    if (!isOnMainDisplay(scene) || !success) {
+        return;
+    }
+    if (const auto application = _applicationForIdentifier(scene->identifier())) {
+        application->didActivateForSceneTransactionID(scene, transactionID);
+    }
+}
