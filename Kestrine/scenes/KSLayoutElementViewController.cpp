@@ -55,9 +55,13 @@ void KSLayoutElementViewController::loadView() {
     if (isViewLoaded()) {
         return;
     }
-    auto view = std::make_shared<KSLayoutElementContainerView>(Rect{});
+    auto view = _newContainerView();
     view->init();
     setView(std::move(view));
+}
+
+std::shared_ptr<KSLayoutElementContainerView> KSLayoutElementViewController::_newContainerView() const {
+    return std::make_shared<KSLayoutElementContainerView>(Rect{});
 }
 
 void KSLayoutElementViewController::viewDidLoad() {

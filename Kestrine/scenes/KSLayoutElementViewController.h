@@ -98,6 +98,8 @@ public:
     layoutStateForLayoutElementContainingView(KSLayoutElementContainerView& view) override;
 
 protected:
+    // The view loadView sets up: a container of the class's kind, of zero size.
+    virtual std::shared_ptr<KSLayoutElementContainerView> _newContainerView() const;
     // A subclass that publishes its element makes it, once.
     void _setDisplayLayoutElement(std::shared_ptr<WKDisplayLayoutElement> element) {
         _displayLayoutElement = std::move(element);

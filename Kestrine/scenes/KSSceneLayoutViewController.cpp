@@ -200,7 +200,7 @@ bool KSSceneLayoutViewController::_isCurrentController(
 }
 
 void KSSceneLayoutViewController::_placeAppViewControllersInDisplayModeOptionsWithAnimationFactoryCompletion(
-    std::int64_t displayMode, std::uint64_t options, const std::shared_ptr<Object>& animationFactory,
+    KSAppViewDisplayMode displayMode, std::uint64_t options, const std::shared_ptr<SWUIAnimationFactory>& animationFactory,
     std::function<void()> completion) {
     std::vector<std::shared_ptr<KSAppContainerViewController>> appViewControllers;
     for (const auto& controller : layoutElementControllers()) {
@@ -578,6 +578,13 @@ Rect KSSceneLayoutViewController::referenceBoundsForEntityInLayoutState(
 Rect KSSceneLayoutViewController::referenceBoundsForIdentifierInLayoutState(
     std::string_view, const std::shared_ptr<KSLayoutState>&) const {
     return _display ? _display->referenceBounds() : Rect{};
+}
+
+std::shared_ptr<KSAppView> KSSceneLayoutViewController::appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
+    const std::shared_ptr<KSApplication>& application, KSLayoutRole role, const KSLayoutContext& context,
+    const KSAppViewHostRequester* requester) {
+    return KSAppView::make(application, _referenceSizeForRoleWithLayoutContext(role, context),
+                           context.interfaceOrientation(), _display, requester ? requester : this);
 }
 
 Size KSSceneLayoutViewController::_referenceSizeForRoleWithLayoutContext(KSLayoutRole,

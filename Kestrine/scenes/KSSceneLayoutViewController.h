@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scenes/KSAppView.h"
 #include "scenes/KSDisplayLayoutContext.h"
 #include "scenes/KSLayoutElementViewController.h"
 #include "scenes/KSLayoutRole.h"
@@ -17,11 +18,13 @@
 #include <string_view>
 #include <vector>
 
+class KSApplication;
 class KSLayoutContext;
 class KSLayoutElement;
 class KSLayoutState;
 class KSSceneLayoutViewController;
 class KSUIAnimationController;
+class SWUIAnimationFactory;
 class KSWorkspaceEntity;
 class KSWorkspaceTransitionContext;
 class KSWorkspaceTransitionRequest;
@@ -50,6 +53,7 @@ public:
 // manager. Main thread only.
 class KSSceneLayoutViewController : public TKViewController,
                                     public KSLayoutElementViewControllerDelegate,
+                                    public KSAppViewHostRequester,
                                     public KSDisplayLayoutContext,
                                     public KSWorkspaceTransitionLayoutDelegate,
                                     public SWDescriptionProviding {
@@ -114,8 +118,25 @@ public:
     // Sets every application container of the current layout in the display
     // mode; `completion` runs once, after all of them (at once when there is none).
     void _placeAppViewControllersInDisplayModeOptionsWithAnimationFactoryCompletion(
-        std::int64_t displayMode, std::uint64_t options, const std::shared_ptr<Object>& animationFactory,
-        std::function<void()> completion);
+        KSAppViewDisplayMode displayMode, std::uint64_t options,
+        const std::shared_ptr<SWUIAnimationFactory>& animationFactory, std::function<void()> completion);
+
+    // --- App views
+    // A new app view of the application, sized for the role in the layout
+    // context and turned to its orientation, with `requester` as its owner
+    // (this controller when nullptr).
+    virtual std::shared_ptr<KSAppView>
+    appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(const std::shared_ptr<KSApplication>& application,
+                                                                   KSLayoutRole role, const KSLayoutContext& context,
+                                                                   const KSAppViewHostRequester* requester);
+    std::shared_ptr<KSAppView>
+    appViewForApplicationInLayoutRoleWithLayoutContext(const std::shared_ptr<KSApplication>& application,
+                                                       KSLayoutRole role, const KSLayoutContext& context) {
+        return appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(application, role, context, this);
+    }
+    // As the owner of app views: the class name, priority 2.
+    std::string appViewRequesterIdentifier(const KSAppView&) const override { return _displayLayoutTransitionName(); }
+    std::int64_t appViewRequesterPriority(const KSAppView&) const override { return 2; }
 
     // --- Layout transitions
     virtual void

@@ -11,7 +11,8 @@ class KSWorkspaceApplicationTransitionContext;
 // this order: will begin, perform (the transition cannot end before the
 // completion is called), did end. The continuation of did end, called once,
 // either performs one more transition with a context and options or, with
-// nullptr, lets the layout transaction finish. Main thread only.
+// nullptr, lets the layout transaction finish; calling it twice is a
+// programming error. Main thread only.
 class KSSceneLayoutWorkspaceTransactionDelegate {
 public:
     using Completion = std::function<void()>;
@@ -25,4 +26,10 @@ public:
         const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>& transaction, Completion completion) = 0;
     virtual void transactionDidEndLayoutTransitionWithContinuation(
         const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>& transaction, Continuation continuation) = 0;
+    // Whether the scenes that stay in the foreground follow the lock state
+    // when a transition ends.
+    virtual bool transactionShouldConsiderLockStateForForegroundScenesDuringTransition(
+        const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>& /*transaction*/) {
+        return true;
+    }
 };

@@ -26,6 +26,8 @@
 
 namespace {
 
+using KSSceneManagerTesting::published;
+
 constexpr std::string_view kPublishing = "KSTestPublishingElementViewController";
 constexpr std::string_view kSingleUse = "KSTestSingleUseElementViewController";
 constexpr std::string_view kDeferredApp = "KSTestDeferredAppContainerViewController";
@@ -70,13 +72,19 @@ public:
     bool supportsReuse() const override { return false; }
 };
 
-// An application container whose display-mode changes finish when told.
+// An application container whose display-mode changes finish when told;
+// it stands for an application without one.
 class DeferredAppContainer final : public KSAppContainerViewController {
 public:
     using KSAppContainerViewController::KSAppContainerViewController;
     std::string className() const override { return std::string(kDeferredApp); }
-    void setDisplayModeOptionsWithAnimationFactoryCompletion(std::int64_t, std::uint64_t,
-                                                             const std::shared_ptr<Object>&,
+    void configureWithEntityForElementLayoutState(const std::shared_ptr<KSWorkspaceEntity>& entity,
+                                                  const std::shared_ptr<KSLayoutElement>& element,
+                                                  const std::shared_ptr<KSLayoutState>& state) override {
+        KSLayoutElementViewController::configureWithEntityForElementLayoutState(entity, element, state);
+    }
+    void setDisplayModeOptionsWithAnimationFactoryCompletion(KSAppViewDisplayMode, std::uint64_t,
+                                                             const std::shared_ptr<SWUIAnimationFactory>&,
                                                              std::function<void()> completion) override {
         pending = std::move(completion);
     }
@@ -186,16 +194,6 @@ protected:
     std::shared_ptr<PublishingController> publishing(KSLayoutRole role) const {
         return std::dynamic_pointer_cast<PublishingController>(
             controller->_layoutElementControllerForLayoutRole(role));
-    }
-
-    static std::shared_ptr<const WKSDisplayLayoutElement> published(std::string_view identifier) {
-        for (const auto& element :
-             WKDisplayLayoutTransition::layoutForDisplayType(WKSDisplayType::Main)->elements()) {
-            if (element->identifier() == identifier) {
-                return element;
-            }
-        }
-        return nullptr;
     }
 
     std::shared_ptr<WKSDisplay> display;
@@ -383,7 +381,7 @@ TEST_F(KSSceneLayoutViewControllerTests, ABreadcrumbIsDimmedAndNeverPublished) {
 TEST_F(KSSceneLayoutViewControllerTests, TheDisplayModeCompletionRunsOnceAfterEveryContainer) {
     int completions = 0;
     controller->_placeAppViewControllersInDisplayModeOptionsWithAnimationFactoryCompletion(
-        3, 0, nullptr, [&] { ++completions; });
+        KSAppViewDisplayMode::LiveContent, 0, nullptr, [&] { ++completions; });
     EXPECT_EQ(completions, 1) << "at once without containers";
 
     moveTo(stateWith(
@@ -394,7 +392,7 @@ TEST_F(KSSceneLayoutViewControllerTests, TheDisplayModeCompletionRunsOnceAfterEv
         controller->_layoutElementControllerForLayoutRole(KSLayoutRole::Side));
     ASSERT_TRUE(primary && side);
     controller->_placeAppViewControllersInDisplayModeOptionsWithAnimationFactoryCompletion(
-        3, 0, nullptr, [&] { ++completions; });
+        KSAppViewDisplayMode::LiveContent, 0, nullptr, [&] { ++completions; });
     primary->pending();
     EXPECT_EQ(completions, 1) << "one container is still busy";
     side->pending();

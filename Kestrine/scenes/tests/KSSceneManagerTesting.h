@@ -10,11 +10,15 @@
 #include "sillwork/SWProcessTable.h"
 #include "simulator/SimulatedDevice.h"
 #include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKDisplayLayout.h"
+#include "welkin/WKDisplayLayoutTransition.h"
+#include "welkin/WKSDisplayLayoutElement.h"
 #include "welkin/WKProcessState.h"
 #include "welkin/tests/WKSceneTestFixture.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 // A tablet that runs applications side by side, with the shell's registry
 // and scene-manager coordinator, for the scene managers' tests.
@@ -62,6 +66,16 @@ public:
 inline std::shared_ptr<TestDaemon> entitledDaemon(pid_t pid) {
     return std::make_shared<TestDaemon>(
         pid, Value::Dictionary{{std::string(WKWorkspace::kRequestSceneEntitlement), Value(true)}});
+}
+
+// The element the main display's layout last published under `identifier`.
+inline std::shared_ptr<const WKSDisplayLayoutElement> published(std::string_view identifier) {
+    for (const auto& element : WKDisplayLayoutTransition::layoutForDisplayType(WKSDisplayType::Main)->elements()) {
+        if (element->identifier() == identifier) {
+            return element;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace KSSceneManagerTesting

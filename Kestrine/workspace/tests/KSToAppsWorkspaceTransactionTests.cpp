@@ -184,8 +184,9 @@ TEST_F(KSToAppsWorkspaceTransactionTests, AFailedLaunchFailsTheActivationAndFall
                                  WKSOpenApplicationErrorCodeToString(static_cast<WKSOpenApplicationErrorCode>(1))),
               1);
     // The contingency plan's follow-up took the failed application away;
-    // as it only took applications away, it was played once more.
-    EXPECT_EQ(countOf(audit, "------ Layout transition completed!"), 3);
+    // the failed launch left no scene in the foreground to send away, so
+    // the follow-up was played once.
+    EXPECT_EQ(countOf(audit, "------ Layout transition completed!"), 2);
     EXPECT_EQ(mainLayout()->elementWithIdentifier(kMaps), nullptr);
     EXPECT_TRUE(std::ranges::none_of(posted, [](const std::string& line) {
         return line == "KSAppDidBecomeForeground com.example.maps";
