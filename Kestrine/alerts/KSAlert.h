@@ -1,14 +1,271 @@
 #pragma once
 
-#include "foundation/Object.h"
+#include "workspace/KSActivationSettingsForwarding.h"
+#include "workspace/KSDeactivationSettingsForwarding.h"
+#include "workspace/KSDisplaySettingsProtocol.h"
+#include "workspace/KSProcessSettingsForwarding.h"
+#include "workspace/KSStateSettingsForwarding.h"
 
-// A full-screen alert: the lock screen, a remote alert, a call's screen.
-class KSAlert : public Object {
+#include "foundation/ObserverList.h"
+#include "foundation/Value.h"
+#include "graphics/Geometry.h"
+#include "sillwork/SWDescriptionProviding.h"
+#include "toolkit/TKViewController.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class KSAlertDelegate;
+class KSAlertManager;
+class KSAlertObserver;
+class KSAlertView;
+class KSAppStatusBarSettingsAssertion;
+class KSDisplaySettings;
+class SWUIAnimationFactory;
+class TKLegibilitySettings;
+class TKScreen;
+class TKStatusBarStyleRequest;
+class WKDisplayLayoutElement;
+
+// A full-screen alert: the lock screen, a remote alert, a call's screen, and
+// every other overlay that the alert manager of a screen stacks and shows in
+// that screen's alert window. Its view is its display view (a KSAlertView).
+//
+// The base fixes what an alert answers the rest of the shell: the settings
+// records that travel with it through workspace transactions, its answers to
+// the status bar, the hardware buttons, banners, the notification and
+// control centres and the assistant, its wallpaper style requests and its
+// display-layout element. Almost every answer is a plain default for
+// subclasses to override.
+//
+// Ownership: the manager's stack holds the alert; the alert names its manager
+// and its delegate (the same manager) weakly, so that a manager dropped with
+// alerts in its stack is freed with them, and the manager clears both when
+// the alert leaves its stack. Observers are held weakly. Main thread only.
+class KSAlert : public TKViewController,
+                public KSDisplaySettingsProtocol,
+                public KSActivationSettingsForwarding<KSSettingsClearing::InPlace>,
+                public KSDeactivationSettingsForwarding<KSSettingsClearing::InPlace>,
+                public KSStateSettingsForwarding<KSSettingsClearing::InPlace>,
+                public KSProcessSettingsForwarding<KSSettingsClearing::InPlace>,
+                public SWDescriptionProviding {
 public:
+    static constexpr const char* kStatusBarAssertionReasonSuffix = ": active alert";
+    static constexpr unsigned kStatusBarAssertionLevel = 4;
+    // The status-bar style an alert asks for on a car display without a setting of its own.
+    static constexpr std::int64_t kDefaultCorvidStatusBarStyle = 400;
+
+    KSAlert();
+    ~KSAlert() override;
+
+    // What the alert shows: itself; an adapter answers the controller it wraps.
+    virtual std::shared_ptr<TKViewController> effectiveViewController();
+    virtual bool matchesRemoteAlertServiceOptions(const std::string& /*serviceName*/,
+                                                  const Value& /*options*/) const {
+        return false;
+    }
+    virtual bool matchesAnyInCallService() const { return false; }
+    virtual bool matchesInCallUIService() const { return false; }
+    virtual bool isRemote() const { return false; }
+
+    // The screen: that of the view's window once the view is in one, else the
+    // target screen. Asking with neither is a programming error.
+    void _setTargetScreen(std::shared_ptr<TKScreen> screen) { _targetScreen = std::move(screen); }
+    std::shared_ptr<TKScreen> _screen() const;
+
+    // --- View controller
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    // The delegate's defaults (its manager's): NO, 0 and portrait without one.
+    bool shouldAutorotate() const override;
+    TKInterfaceOrientation preferredInterfaceOrientationForPresentation() const override;
+    TKInterfaceOrientationMask supportedInterfaceOrientations() const override;
+    // Passed on to the display view.
+    void willRotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
+                                                  TimeInterval duration) override;
+    void willAnimateRotationToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
+                                                           TimeInterval duration) override;
+    void didRotateFromInterfaceOrientation(TKInterfaceOrientation fromOrientation) override;
+
+    // --- Description: "identifier" (the display-layout element's); the body
+    // adds "effectiveVC", "activation", "deactivation" and "state".
+    std::string description() const override { return descriptionWithMultilinePrefix({}); }
+    SWDescriptionBuilder succinctDescriptionBuilder() const override;
+    SWDescriptionBuilder
+    descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
+
+    // nullptr is ignored.
+    void addObserver(const std::shared_ptr<KSAlertObserver>& observer);
+    void removeObserver(const std::shared_ptr<KSAlertObserver>& observer);
+
+    // --- Display view
+    const std::shared_ptr<KSAlertView>& display() const { return _display; }
+    // On a change the old view lets go of the alert and the new one takes it.
+    virtual void setDisplay(std::shared_ptr<KSAlertView> display);
+    void clearDisplay() { setDisplay(nullptr); }
+    // The alert makes its display view here; the base makes none.
+    virtual std::shared_ptr<KSAlertView> alertDisplayViewWithSize(const Size& /*size*/) { return nullptr; }
+    // The display view is ready for the alert to go: tells the delegate.
+    void alertViewIsReadyToDismiss(const std::shared_ptr<KSAlertView>& view);
+    // The display view has finished leaving: tells the delegate.
+    void removeFromView();
+
+    // Asks to be dismissed: the delegate hears alertWillDismiss, then the
+    // display view dismisses (and answers when ready), or, without one, the
+    // delegate hears alertIsReadyToBeDeactivated at once.
+    void dismissAlert();
+
+    // The activation, deactivation and state records (not the process ones).
+    std::shared_ptr<KSDisplaySettings> copyDisplaySettings() const;
+
+    // --- Wallpaper: an open tunnel reveals the wallpaper through translucent alerts.
+    void setWallpaperTunnelActive(bool active);
+    bool isWallpaperTunnelActive() const { return _isWallpaperTunnelActive; }
+    bool wantsCustomBackgroundStyle() const { return _backgroundStyleIsSet; }
+    // YES only while a forced style request is being reported.
+    bool wantsCustomBackgroundStyleForAllWallpaperVariants() const { return _isForcingBackgroundStyleUpdate; }
+    std::int64_t customBackgroundStyle() const { return _backgroundStyle; }
+    void setBackgroundStyleWithAnimationFactory(std::int64_t style,
+                                                const std::shared_ptr<SWUIAnimationFactory>& factory) {
+        setBackgroundStyleWithAnimationFactoryForce(style, factory, false);
+    }
+    // Ignored when the same style is set already and `force` is NO.
+    void setBackgroundStyleWithAnimationFactoryForce(std::int64_t style,
+                                                     const std::shared_ptr<SWUIAnimationFactory>& factory,
+                                                     bool force);
+    // Ignored when no style is set.
+    void removeBackgroundStyleWithAnimationFactory(const std::shared_ptr<SWUIAnimationFactory>& factory);
+
+    // --- Free values of the alert.
+    void setObjectForKey(Value object, const std::string& key);
+    Value objectForKey(const std::string& key) const;
+    void removeObjectForKey(const std::string& key);
+
+    // --- Stacking in the alert window.
+    virtual bool allowsStackingOfAlert(const std::shared_ptr<KSAlert>& /*alert*/) const { return false; }
+    // The base begins its own disappearing appearance transition, and ends it.
+    virtual void willStackWithAlert(const std::shared_ptr<KSAlert>& alert);
+    virtual void didStackWithAlert(const std::shared_ptr<KSAlert>& alert);
+
+    // --- Answers to the workspace, the status bar and the buttons.
+    virtual bool undimsDisplay() const { return true; }
+    virtual bool showsKestrineStatusBar() const { return true; }
+    virtual bool wantsTimeInStatusBar() const { return true; }
+    virtual void displayWillAppear() {}
+    virtual void displayWillDisappear() {}
+    virtual void displayDidDisappear() {}
+    // All bits: every current override is cancelled.
+    virtual std::uint64_t statusBarStyleOverridesToCancel() const { return ~std::uint64_t{0}; }
+
+    // Called by the manager as the alert becomes the top alert and as it leaves.
+    virtual void activate();
+    virtual void deactivate();
+
+    // Stored 1 for YES and 2 for NO; never set, YES exactly when more than
+    // one orientation is supported. The delegate hears only of changes.
+    void setOrientationChangedEventsEnabled(bool enabled);
+    bool orientationChangedEventsEnabled() const;
+    void setExpectsFaceContact(bool expects);
+    bool expectsFaceContact() const { return _expectsFaceContact; }
+
+    virtual bool allowsEventOnlySuspension() const { return true; }
+    virtual bool managesOwnStatusBarAtActivation() const { return false; }
+    virtual double longPressDurationForHomeButton() const { return 0; }
+    virtual std::int64_t statusBarStyle() const { return 1; }
+    // State setting 12 ("corvidStatusBarStyle"), else 400.
+    std::int64_t corvidStatusBarStyle() const;
+    std::shared_ptr<TKStatusBarStyleRequest> statusBarStyleRequest() const;
+    virtual std::shared_ptr<const TKLegibilitySettings> legibilitySettings() const { return nullptr; }
+
+    virtual void willBeginDeactivationForTransitionToAppsAnimated(bool /*animated*/) {}
+    // The display view is animating out.
+    virtual bool currentlyAnimatingDeactivation() const;
+    virtual void animateDeactivation() {}
+    // YES: the alert handled the press and no further home-button action follows.
+    virtual bool handleMenuButtonTap() { return true; }
+    virtual bool handleMenuButtonDoubleTap() { return true; }
+    virtual bool handleMenuButtonHeld() { return true; }
+    virtual void handleSlideshowHardwareButton() {}
+    virtual bool shouldPendAlertItemsWhileActive() const { return true; }
+    virtual bool hasTranslucentBackground() const { return false; }
+    // A YES keeps the lock button from locking.
+    virtual bool handleLockButtonPressed() { return false; }
+    // A YES means the alert handled the press and it goes no further.
+    virtual bool handleVolumeUpButtonPressed() { return false; }
+    virtual bool handleVolumeDownButtonPressed() { return false; }
+    virtual bool handleHeadsetButtonPressed(bool /*longPress*/) { return false; }
+    virtual void handleAutoLock() {}
+    // Observers hear of changes. YES at first.
+    void setSuppressesBanners(bool suppresses);
+    bool suppressesBanners() const { return _suppressesBanners; }
+    virtual bool suppressesNotificationCenter() const { return true; }
+    virtual bool suppressesControlCenter() const { return true; }
     // Whether the alert keeps the assistant and voice control from starting.
     virtual bool suppressesVeska() const { return false; }
-    // Whether the alert is the screen of a call service.
-    virtual bool matchesAnyInCallService() const { return false; }
-    // Whether bringing the alert up takes the app switcher down first.
-    virtual bool _shouldDismissSwitcherOnActivation() const { return false; }
+    virtual bool activatedForVeska() const { return false; }
+    virtual bool canHostAnApp() const { return false; }
+    virtual bool isHostingAnApp() const { return false; }
+    virtual void hostedAppWillRotateToInterfaceOrientation(TKInterfaceOrientation /*orientation*/) {}
+    // Whether bringing the alert up takes the app switcher down first: NOT
+    // hasTranslucentBackground.
+    virtual bool _shouldDismissSwitcherOnActivation() const { return !hasTranslucentBackground(); }
+
+    std::shared_ptr<KSAlertDelegate> alertDelegate() const { return _alertDelegate.lock(); }
+    void setAlertDelegate(const std::shared_ptr<KSAlertDelegate>& delegate) { _alertDelegate = delegate; }
+    std::shared_ptr<KSAlertManager> alertManager() const { return _alertManager.lock(); }
+    void setAlertManager(const std::shared_ptr<KSAlertManager>& manager) { _alertManager = manager; }
+
+    // The bundle identifier of the application the alert stands for, if any.
+    virtual std::optional<std::string> _impersonatesApplicationWithBundleID() const { return std::nullopt; }
+    virtual bool _isLockAlert() const { return false; }
+    bool _isOccluding() const { return _occluding; }
+    // The delegate hears of changes.
+    void _setOccluding(bool occluding);
+    void _deactivateLayoutElement();
+    // The class name.
+    virtual std::string _displayLayoutElementIdentifier() const { return className(); }
+    const std::shared_ptr<WKDisplayLayoutElement>& _displayLayoutElement() const { return _layoutElement; }
+    // The alert is the active alert of the main workspace's alert manager.
+    bool _isActiveAlert() const;
+    // "KSFullScreenAlertIsActive-<class>-<address>".
+    std::string _reasonForPendingAlerts() const;
+    bool _requestedDismissal() const { return _didRequestDismissal; }
+    void _setRequestedDismissal(bool requested) { _didRequestDismissal = requested; }
+    const std::shared_ptr<KSAppStatusBarSettingsAssertion>& _statusBarAssertion() const { return _statusBar; }
+
+protected:
+    // The status-bar assertion at level 4, only while the alert is the active one.
+    void _acquireStatusBarAssertionIfActive();
+    void _acquireStatusBarAssertionForStyleHiddenLegibilitySettings(
+        std::int64_t style, bool hidden,
+        const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings);
+    void _releaseStatusBarAssertion();
+
+private:
+    std::shared_ptr<KSAlert> _self() { return sharedFromThis<KSAlert>(); }
+
+    std::weak_ptr<KSAlertDelegate> _alertDelegate;
+    std::shared_ptr<KSAlertView> _display;
+    std::optional<Value::Dictionary> _dictionary;
+    bool _isWallpaperTunnelActive = false;
+    bool _backgroundStyleIsSet = false;
+    std::int64_t _backgroundStyle = 0;
+    bool _isForcingBackgroundStyleUpdate = false;
+    bool _suppressesBanners = true;
+    bool _expectsFaceContact = false;
+    bool _occluding = true;
+    // 0 never set, 1 on, 2 off.
+    std::int32_t _orientationChangedEventsEnabled = 0;
+    bool _didRequestDismissal = false;
+    std::shared_ptr<TKScreen> _targetScreen;
+    std::shared_ptr<WKDisplayLayoutElement> _layoutElement;
+    ObserverList<KSAlertObserver> _observers;
+    std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBar;
+    std::weak_ptr<KSAlertManager> _alertManager;
 };

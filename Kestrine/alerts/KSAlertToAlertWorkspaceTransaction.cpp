@@ -3,6 +3,7 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSAlertChangeTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 
 KSAlertToAlertWorkspaceTransaction::KSAlertToAlertWorkspaceTransaction(
@@ -11,13 +12,18 @@ KSAlertToAlertWorkspaceTransaction::KSAlertToAlertWorkspaceTransaction(
 
 void KSAlertToAlertWorkspaceTransaction::_begin() {
     const auto& alertContext = transitionRequest()->alertContext();
+    const auto& activating = alertContext ? alertContext->alertToActivate() : nullptr;
+    const auto& deactivating = alertContext ? alertContext->alertToDeactivate() : nullptr;
+    const auto leaving = deactivating ? deactivating->alert() : nullptr;
     if (alertContext && alertManager()) {
         if (alertContext->transitionIsAlertActivation()) {
-            if (const auto& activating = alertContext->alertToActivate()) {
-                alertManager()->activate(activating->alert());
+            if (activating && activating->alert()) {
+                addChildTransaction(KSAlertChangeTransaction::withAlertManagerToAlert(
+                    alertManager(), activating->alert(), leaving));
             }
-        } else if (const auto& deactivating = alertContext->alertToDeactivate()) {
-            alertManager()->deactivate(deactivating->alert());
+        } else if (leaving) {
+            addChildTransaction(KSAlertChangeTransaction::withAlertManagerFromAlertDeactivateAll(
+                alertManager(), leaving, false));
         }
     }
     KSMainWorkspaceTransaction::_begin();

@@ -3,6 +3,7 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSAlertChangeTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 
 KSAlertToAppsWorkspaceTransaction::KSAlertToAppsWorkspaceTransaction(
@@ -12,8 +13,9 @@ KSAlertToAppsWorkspaceTransaction::KSAlertToAppsWorkspaceTransaction(
 void KSAlertToAppsWorkspaceTransaction::_begin() {
     const auto& alertContext = transitionRequest()->alertContext();
     const auto& leaving = alertContext ? alertContext->alertToDeactivate() : nullptr;
-    if (leaving && alertManager()) {
-        alertManager()->deactivate(leaving->alert());
+    if (leaving && leaving->alert() && alertManager()) {
+        addChildTransaction(KSAlertChangeTransaction::withAlertManagerFromAlertDeactivateAll(
+            alertManager(), leaving->alert(), false));
     }
     activateApplications();
     KSToAppsWorkspaceTransaction::_begin();

@@ -3,6 +3,7 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSAlertChangeTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 
 KSAppsToAlertWorkspaceTransaction::KSAppsToAlertWorkspaceTransaction(
@@ -12,8 +13,9 @@ KSAppsToAlertWorkspaceTransaction::KSAppsToAlertWorkspaceTransaction(
 void KSAppsToAlertWorkspaceTransaction::_begin() {
     const auto& alertContext = transitionRequest()->alertContext();
     const auto& activating = alertContext ? alertContext->alertToActivate() : nullptr;
-    if (activating && alertManager()) {
-        alertManager()->activate(activating->alert());
+    if (activating && activating->alert() && alertManager()) {
+        addChildTransaction(
+            KSAlertChangeTransaction::withAlertManagerToAlert(alertManager(), activating->alert()));
     }
     KSMainWorkspaceTransaction::_begin();
 }

@@ -170,11 +170,11 @@ WKSceneManager::createSceneWithIdentifierDisplaySettingsInitialClientSettingsCli
         settings ? settings->mutableCopy() : std::make_shared<WKSMutableSceneSettings>();
     placeOnDisplay(*placed, display, identifier);
     std::shared_ptr<WKSceneManager> self = sharedFromThis<WKSceneManager>();
-    auto scene =
-        std::make_shared<WKScene>(identifier, std::string(), display, placed->copy(),
-                                  initialClientSettings ? initialClientSettings->copy()
-                                                        : std::make_shared<const WKSSceneClientSettings>(),
-                                  process, self);
+    auto scene = std::make_shared<WKScene>(
+        identifier, clientProvider->sceneWorkspaceIdentifier(), display, placed->copy(),
+        initialClientSettings ? initialClientSettings->copy()
+                              : std::make_shared<const WKSSceneClientSettings>(),
+        process, self);
     if (application) {
         scene->_setClient(std::make_shared<WKSceneClient>(scene, application, self));
     }

@@ -135,7 +135,9 @@ TEST_F(KSTransactionSelectionTests, EachRowOfTheApplicationActivationTableGivesI
         for (const auto& shown : workspace->alertManager()->allAlerts()) {
             workspace->alertManager()->deactivate(shown);
         }
-        workspace->alertManager()->activate(row.alert);
+        if (row.alert) {
+            workspace->alertManager()->activate(row.alert);
+        }
         const auto& alert = row.alert;
         const auto notes = entity(kNotes);
         if (row.underLock) {
@@ -203,7 +205,9 @@ TEST_F(KSTransactionSelectionTests, EachRowOfTheAlertActivationTableGivesItsTran
         for (const auto& shown : workspace->alertManager()->allAlerts()) {
             workspace->alertManager()->deactivate(shown);
         }
-        workspace->alertManager()->activate(row.active);
+        if (row.active) {
+            workspace->alertManager()->activate(row.active);
+        }
         const auto activating = KSWorkspaceAlert::entityForAlert(row.activating);
         const auto request = workspace->createRequestWithOptions(0);
         request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {

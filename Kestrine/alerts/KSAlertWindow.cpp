@@ -1,0 +1,123 @@
+#include "alerts/KSAlertWindow.h"
+
+#include "alerts/KSAlert.h"
+#include "alerts/KSAlertView.h"
+#include "alerts/KSAlertWindowDelegate.h"
+#include "alerts/KSAlertWindowViewController.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSDeactivationSettings.h"
+
+#include "foundation/InternalInconsistencyException.h"
+
+std::shared_ptr<KSAlertWindow> KSAlertWindow::withScreenRootViewControllerDebugNameScene(
+    std::shared_ptr<TKScreen> screen, std::shared_ptr<KSAlertWindowViewController> rootViewController,
+    std::string debugName, std::shared_ptr<WKScene> scene) {
+    KS_ASSERT(screen != nullptr, "must provide a valid screen object");
+    KS_ASSERT(rootViewController != nullptr, "must provide a valid rootViewController object");
+    auto window = _withScreenLayoutStrategyDebugNameRootViewControllerScene(
+        std::move(screen), nullptr, std::move(debugName), rootViewController, std::move(scene));
+    window->_alertWindowController = std::move(rootViewController);
+    window->_alertWindowController->setAlertWindowViewControllerDelegate(window);
+    window->setWindowLevel(kWindowLevel);
+    return window;
+}
+
+KSAlertWindow::~KSAlertWindow() {
+    if (_alertWindowController) {
+        _alertWindowController->setAlertWindowViewControllerDelegate(nullptr);
+    }
+}
+
+void KSAlertWindow::displayAlert(const std::shared_ptr<KSAlert>& alert) {
+    const auto& controller = _alertWindowController;
+    std::shared_ptr<TKView> shown = controller->stackedViewForAlert(alert);
+    if (!shown) {
+        const Rect bounds = controller->view()->bounds();
+        auto display = alert->display();
+        if (display && display->frame().size.height != bounds.size.height) {
+            display->setFrame(bounds);
+        }
+        if (!display) {
+            alert->setDisplay(alert->alertDisplayViewWithSize(bounds.size));
+            display = alert->display();
+        }
+        if (!display) {
+            controller->noteAlertWindowDidDisplayAlert(sharedFromThis<KSAlertWindow>(), alert);
+            return;
+        }
+        shown = display;
+    }
+    _alertToDisplayMap[alert] = shown;
+
+    const bool animateIn = !alert->boolForActivationSetting(kKSAppActivationSettingNoAnimate) &&
+                           controller->alertWindowCanAnimateInAlert(*this, alert);
+    if (const auto display = std::dynamic_pointer_cast<KSAlertView>(shown)) {
+        display->setShouldAnimateIn(animateIn);
+    }
+    controller->addAlertController(alert);
+    setUserInteractionEnabled(true);
+
+    const TKInterfaceOrientation orientation = activeInterfaceOrientation();
+    const bool landscape = orientation == TKInterfaceOrientation::LandscapeRight ||
+                           orientation == TKInterfaceOrientation::LandscapeLeft;
+    Rect frame = shown->frame();
+    if (landscape && frame.size.width < frame.size.height) {
+        std::swap(frame.size.width, frame.size.height);
+        shown->setFrame(frame);
+    }
+    if (const auto display = std::dynamic_pointer_cast<KSAlertView>(shown)) {
+        display->layoutForInterfaceOrientation(orientation);
+    }
+    controller->noteAlertWindowDidDisplayAlert(sharedFromThis<KSAlertWindow>(), alert);
+}
+
+bool KSAlertWindow::deactivateAlert(const std::shared_ptr<KSAlert>& alert) {
+    if (!_alertToDisplayMap.contains(alert)) {
+        return false;
+    }
+    if (alert->boolForDeactivationSetting(kKSDeactivationSettingAlertEventOnly) &&
+        alert->allowsEventOnlySuspension()) {
+        return false;
+    }
+    _alertWindowController->removeAlertController(alert);
+    _alertToDisplayMap.erase(alert);
+    return true;
+}
+
+void KSAlertWindow::addViewToBeObscuredByAlert(const std::shared_ptr<TKView>& view,
+                                               const std::shared_ptr<KSAlert>& alert) {
+    _alertWindowController->addViewToBeObscuredByAlert(view, alert);
+}
+
+bool KSAlertWindow::hasActiveAlertsOrDisplays() const {
+    return !_alertToDisplayMap.empty() || _alertWindowController->stackedAlertCount() > 0;
+}
+
+std::size_t KSAlertWindow::stackedDisplayCount() const {
+    return _alertWindowController->stackedAlertCount();
+}
+
+std::vector<std::shared_ptr<KSAlert>>
+KSAlertWindow::stackedAlertsIncludingActiveAlert(bool includeActive) const {
+    return _alertWindowController->stackedAlertsIncludingActiveAlert(includeActive);
+}
+
+bool KSAlertWindow::defaultShouldAutorotateForAlertWindowViewController(
+    const KSAlertWindowViewController&) const {
+    const auto delegate = alertWindowDelegate();
+    return delegate && delegate->defaultShouldAutorotateForAlertWindow(*this);
+}
+
+TKInterfaceOrientation KSAlertWindow::defaultInterfaceOrientationForPresentationOfAlertWindowViewController(
+    const KSAlertWindowViewController&) const {
+    const auto delegate = alertWindowDelegate();
+    return delegate ? delegate->defaultInterfaceOrientationForPresentationOfAlertWindow(*this)
+                    : TKInterfaceOrientation::Unknown;
+}
+
+TKInterfaceOrientationMask KSAlertWindow::defaultSupportedInterfaceOrientationsForAlertWindowViewController(
+    const KSAlertWindowViewController&) const {
+    const auto delegate = alertWindowDelegate();
+    return delegate ? delegate->defaultSupportedInterfaceOrientationsForAlertWindow(*this)
+                    : TKInterfaceOrientationMaskPortrait;
+}

@@ -1,0 +1,37 @@
+#include "alerts/KSMainScreenAlertWindowViewController.h"
+
+#include "alerts/KSUIFullscreenAlertAdapter.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "core/KSUIController.h"
+#include "core/Kestrine.h"
+#include "lock/KSDeviceLockOutController.h"
+
+#include "toolkit/TKView.h"
+
+bool KSMainScreenAlertWindowViewController::alertWindowCanAnimateInAlert(
+    const KSAlertWindow& window, const std::shared_ptr<KSAlert>& alert) const {
+    const auto application = KSApp();
+    const auto lockOut = application ? application->lockOutController() : nullptr;
+    if (lockOut && lockOut->isLockedOut()) {
+        // Only the shell library's own full-screen alerts animate in over a locked-out device.
+        return alert && alert->isKindOf<KSUIFullscreenAlertAdapter>();
+    }
+    return KSAlertWindowViewController::alertWindowCanAnimateInAlert(window, alert);
+}
+
+bool KSMainScreenAlertWindowViewController::shouldAutorotate() const {
+    const auto orientationLock = KSOrientationLockManager::sharedInstanceIfExists();
+    if (orientationLock && orientationLock->lockOverrideEnabled()) {
+        return false;
+    }
+    return KSAlertWindowViewController::shouldAutorotate();
+}
+
+void KSMainScreenAlertWindowViewController::didRotateFromInterfaceOrientation(
+    TKInterfaceOrientation fromOrientation) {
+    KSAlertWindowViewController::didRotateFromInterfaceOrientation(fromOrientation);
+    const auto home = KSUIController::sharedInstanceIfExists();
+    if (home && home->contentView()) {
+        home->contentView()->setHidden(false);
+    }
+}

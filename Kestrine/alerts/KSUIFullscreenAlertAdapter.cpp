@@ -1,0 +1,239 @@
+#include "alerts/KSUIFullscreenAlertAdapter.h"
+
+#include "core/KSUIController.h"
+#include "lock/KSLockScreenManager.h"
+#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSStateSettings.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "kestrineui/KSUIFullscreenAlertController.h"
+#include "toolkit/TKWindow.h"
+
+#include <utility>
+
+std::shared_ptr<KSUIFullscreenAlertAdapter> KSUIFullscreenAlertAdapter::withAlertController(
+    const std::shared_ptr<KSUIFullscreenAlertController>& controller) {
+    auto adapter = std::make_shared<KSUIFullscreenAlertAdapter>(controller);
+    const std::weak_ptr<KSUIFullscreenAlertAdapter> weakAdapter = adapter;
+    const auto center = NotificationCenter::defaultCenter();
+    const auto observe = [&](std::string_view name, void (KSUIFullscreenAlertAdapter::*handler)()) {
+        center->addObserver(adapter, std::string(name), controller,
+                            [weakAdapter, handler](const Notification&) {
+                                if (const auto self = weakAdapter.lock()) {
+                                    ((*self).*handler)();
+                                }
+                            });
+    };
+    observe(KSPluginFullscreenAlertDidAnimateInNotification,
+            &KSUIFullscreenAlertAdapter::_pluginViewDidAnimatedIn);
+    observe(KSPluginFullscreenAlertAnimatedOutNotification,
+            &KSUIFullscreenAlertAdapter::_pluginViewAnimatedOut);
+    observe(KSPluginFullscreenAlertUpdateForTransparentDismissNotification,
+            &KSUIFullscreenAlertAdapter::_updateForTransparentDismiss);
+    return adapter;
+}
+
+KSUIFullscreenAlertAdapter::KSUIFullscreenAlertAdapter(
+    const std::shared_ptr<KSUIFullscreenAlertController>& controller)
+    : KSAlertAdapter(controller), _controller(controller) {}
+
+KSUIFullscreenAlertAdapter::~KSUIFullscreenAlertAdapter() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void KSUIFullscreenAlertAdapter::_post(const char* name) {
+    NotificationCenter::defaultCenter()->post(name, sharedFromThis<KSUIFullscreenAlertAdapter>());
+}
+
+void KSUIFullscreenAlertAdapter::_prepareAnimation(bool& animating, ControllerStep willAnimate,
+                                                   const char* began) {
+    animating = true;
+    ((*_controller).*willAnimate)();
+    _post(began);
+}
+
+void KSUIFullscreenAlertAdapter::_runAnimation(bool& animating, ControllerStep animate, const char* began) {
+    const bool wasAnimating = std::exchange(animating, true);
+    if (!wasAnimating) {
+        _post(began);
+    }
+    ((*_controller).*animate)();
+}
+
+void KSUIFullscreenAlertAdapter::prepareViewToAnimateIn() {
+    _prepareAnimation(_animatingActivation, &KSUIFullscreenAlertController::viewWillAnimateIn,
+                      kAnimationInBeganNotification);
+}
+
+void KSUIFullscreenAlertAdapter::animateViewIn() {
+    _runAnimation(_animatingActivation, &KSUIFullscreenAlertController::animateViewIn,
+                  kAnimationInBeganNotification);
+}
+
+void KSUIFullscreenAlertAdapter::_pluginViewDidAnimatedIn() {
+    _animatingActivation = false;
+    _post(kAnimationInEndedNotification);
+}
+
+void KSUIFullscreenAlertAdapter::prepareViewToAnimateOut() {
+    _prepareAnimation(_animatingDeactivation, &KSUIFullscreenAlertController::viewWillAnimateOut,
+                      kAnimationOutBeganNotification);
+}
+
+void KSUIFullscreenAlertAdapter::animateViewOut() {
+    _runAnimation(_animatingDeactivation, &KSUIFullscreenAlertController::animateViewOut,
+                  kAnimationOutBeganNotification);
+}
+
+void KSUIFullscreenAlertAdapter::_pluginViewAnimatedOut() {
+    _animatingDeactivation = false;
+    if (const auto view = std::dynamic_pointer_cast<KSUIFullscreenAlertViewAdapter>(display())) {
+        view->viewAnimatedOut();
+    }
+    _post(kAnimationOutEndedNotification);
+}
+
+void KSUIFullscreenAlertAdapter::_updateForTransparentDismiss() {
+    if (const auto view = std::dynamic_pointer_cast<KSUIFullscreenAlertViewAdapter>(display())) {
+        view->updateKestrineInPreparationForTransparentDismiss();
+    }
+}
+
+bool KSUIFullscreenAlertAdapter::currentlyAnimatingDeactivation() const {
+    return _animatingDeactivation || KSAlert::currentlyAnimatingDeactivation();
+}
+
+bool KSUIFullscreenAlertAdapter::viewIsReadyToBeRemoved() const {
+    return _controller->viewIsReadyToBeRemoved();
+}
+
+void KSUIFullscreenAlertAdapter::setViewShouldAnimateIn(bool animateIn) {
+    _controller->setShouldAnimateIn(animateIn);
+}
+
+bool KSUIFullscreenAlertAdapter::allowsEventOnlySuspension() const {
+    return _controller->allowSuspension();
+}
+
+bool KSUIFullscreenAlertAdapter::hasTranslucentBackground() const {
+    return _controller->hasTranslucentBackground();
+}
+
+bool KSUIFullscreenAlertAdapter::allowsStackingOfAlert(const std::shared_ptr<KSAlert>& alert) const {
+    const auto other = std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(alert);
+    return other && _controller->allowStackingOfAlert(other->_controller);
+}
+
+std::shared_ptr<KSAlertView> KSUIFullscreenAlertAdapter::alertDisplayViewWithSize(const Size& size) {
+    return std::make_shared<KSUIFullscreenAlertViewAdapter>(Rect{{0, 0}, size});
+}
+
+void KSUIFullscreenAlertAdapter::setDisplay(std::shared_ptr<KSAlertView> display) {
+    KS_ASSERT(!display || std::dynamic_pointer_cast<KSUIFullscreenAlertViewAdapter>(display) != nullptr,
+              "display must be an UIFullscreenAlertViewAdapter");
+    KSAlertAdapter::setDisplay(std::move(display));
+}
+
+void KSUIFullscreenAlertAdapter::viewWillAppear(bool animated) {
+    KSAlertAdapter::viewWillAppear(animated);
+    if (_controller->shouldAnimateIn()) {
+        prepareViewToAnimateIn();
+        animateViewIn();
+    }
+}
+
+bool KSUIFullscreenAlertAdapter::handleMenuButtonTap() {
+    return _controller->handleMenuButtonTap();
+}
+
+bool KSUIFullscreenAlertAdapter::handleLockButtonPressed() {
+    return _controller->handleLockButtonPressed();
+}
+
+bool KSUIFullscreenAlertAdapter::handleVolumeUpButtonPressed() {
+    return _controller->handleVolumeUpButtonPressed();
+}
+
+bool KSUIFullscreenAlertAdapter::handleVolumeDownButtonPressed() {
+    return _controller->handleVolumeDownButtonPressed();
+}
+
+bool KSUIFullscreenAlertAdapter::handleHeadsetButtonPressed(bool longPress) {
+    return _controller->handleHeadsetButtonPressed(longPress);
+}
+
+void KSUIFullscreenAlertAdapter::handleAutoLock() {
+    _controller->handleAutoLock();
+}
+
+void KSUIFullscreenAlertAdapter::setFlagForStateSetting(SWSettingFlag flag, std::uint32_t setting) {
+    KSAlertAdapter::setFlagForStateSetting(flag, setting);
+    if (setting == kKSStateSettingFinishedLaunchingFrontmost && flag == SWSettingFlagYes) {
+        DispatchQueue::main()->async(
+            [controller = _controller] { controller->didFinishLaunchingFrontmost(); });
+    }
+}
+
+std::shared_ptr<KSUIFullscreenAlertAdapter> KSUIFullscreenAlertViewAdapter::_adapter() const {
+    return std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(alert());
+}
+
+void KSUIFullscreenAlertViewAdapter::setAlert(std::shared_ptr<KSAlert> alert) {
+    KS_ASSERT(!alert || std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(alert) != nullptr,
+              "alert must be a UIFullscreenAlertAdapter");
+    KSAlertViewAdapter::setAlert(std::move(alert));
+}
+
+bool KSUIFullscreenAlertViewAdapter::isReadyToBeRemovedFromView() const {
+    const auto adapter = _adapter();
+    return !adapter || adapter->viewIsReadyToBeRemoved();
+}
+
+bool KSUIFullscreenAlertViewAdapter::shouldAnimateIconsIn() const {
+    return !KSLockScreenManager::sharedInstance()->isUILocked() &&
+           KSWorkspaceFrontmostApplication() == nullptr;
+}
+
+void KSUIFullscreenAlertViewAdapter::viewAnimatedOut() {
+    _animatingOut = false;
+    _revealedContentBeneathForDismiss = false;
+}
+
+void KSUIFullscreenAlertViewAdapter::updateKestrineInPreparationForTransparentDismiss() {
+    if (KSLockScreenManager::sharedInstance()->isUILocked() || _revealedContentBeneathForDismiss) {
+        return;
+    }
+    _revealedContentBeneathForDismiss = true;
+    const auto home = KSUIController::sharedInstanceIfExists();
+    if (home && shouldAnimateIconsIn()) {
+        home->restoreContentAndUnscatterIconsAnimated(false);
+        if (const auto shownIn = window()) {
+            shownIn->setBackgroundColor(nullptr);
+        }
+    }
+}
+
+void KSUIFullscreenAlertViewAdapter::dismiss() {
+    setUserInteractionEnabled(false);
+    const auto adapter = _adapter();
+    if (adapter && adapter->boolForDeactivationSetting(kKSDeactivationSettingAlertAnimateOthersResumption) &&
+        adapter->alertController()->view()->alpha() != 0) {
+        _animatingOut = true;
+        adapter->prepareViewToAnimateOut();
+        adapter->animateViewOut();
+        return;
+    }
+    if (adapter) {
+        viewAnimatedOut();
+    }
+}
+
+void KSUIFullscreenAlertViewAdapter::setShouldAnimateIn(bool animateIn) {
+    KSAlertViewAdapter::setShouldAnimateIn(animateIn);
+    if (const auto adapter = _adapter()) {
+        adapter->setViewShouldAnimateIn(animateIn);
+    }
+}
