@@ -6,8 +6,13 @@
 #include "foundation/ObserverList.h"
 
 #include <memory>
+#include <string_view>
 
 class KSCorvidScreenController;
+
+// Posted in process when the car connection status changes.
+inline constexpr std::string_view KSRoadlinkConnectedStatusChangedNotificationName =
+    "KSRoadlinkConnectedStatusChangedNotificationName";
 
 // Keeps the controller of the connected car screen. No car screen can
 // connect yet, so there is never a controller. A registry singleton; main

@@ -6,3 +6,7 @@ std::shared_ptr<KSNotificationCenterController> KSNotificationCenterController::
     return SharedInstance<KSNotificationCenterController>::get(
         [] { return std::make_shared<KSNotificationCenterController>(); });
 }
+
+std::shared_ptr<KSNotificationCenterController> KSNotificationCenterController::sharedInstanceIfExists() {
+    return SharedInstance<KSNotificationCenterController>::ifExists();
+}

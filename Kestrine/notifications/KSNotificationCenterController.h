@@ -9,6 +9,7 @@
 class KSNotificationCenterController final : public Object {
 public:
     static std::shared_ptr<KSNotificationCenterController> sharedInstance();
+    static std::shared_ptr<KSNotificationCenterController> sharedInstanceIfExists();
 
     bool isVisible() const { return _visible; }
     // Kept by the presentation.

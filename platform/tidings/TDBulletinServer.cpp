@@ -1,9 +1,19 @@
 #include "tidings/TDBulletinServer.h"
 
+#include "foundation/Logger.h"
 #include "foundation/SingletonRegistry.h"
 #include "tidings/TDObserver.h"
 
 #include <algorithm>
+
+namespace {
+
+Logger& TDLogServer() {
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.tidings", "Server");
+    return logger;
+}
+
+} // namespace
 
 std::shared_ptr<TDBulletinServer> TDBulletinServer::sharedInstance() {
     return SharedInstance<TDBulletinServer>::get([] { return std::make_shared<TDBulletinServer>(); });
@@ -54,6 +64,44 @@ void TDBulletinServer::setConnected(bool connected) {
     });
 }
 
+void TDBulletinServer::publishBulletin(const TDBulletinRef& bulletin, std::uint64_t feeds) {
+    if (!bulletin || bulletin->bulletinID.empty() || feeds == TDObserverFeedNone) {
+        TDLogServer().error("Refusing a bulletin without identifier or feed");
+        return;
+    }
+    auto known = _bulletins.find(bulletin->bulletinID);
+    if (known != _bulletins.end()) {
+        known->second.bulletin = bulletin;
+        deliver(known->second.feeds, [&bulletin](TDObserver& observer, TDObserverDelegate& delegate) {
+            delegate.observerModifyBulletin(observer, bulletin);
+        });
+        return;
+    }
+    _bulletins[bulletin->bulletinID] = {bulletin, feeds};
+    // Each observer hears of the bulletin once, for the first of its feeds the bulletin goes to.
+    deliver(feeds, [&bulletin, feeds](TDObserver& observer, TDObserverDelegate& delegate) {
+        const std::uint64_t common = feeds & observer.observerFeed();
+        delegate.observerAddBulletinForFeed(observer, bulletin, common & (~common + 1));
+    });
+}
+
+void TDBulletinServer::withdrawBulletinWithID(const std::string& bulletinID) {
+    auto known = _bulletins.find(bulletinID);
+    if (known == _bulletins.end()) {
+        return;
+    }
+    Published published = known->second;
+    _bulletins.erase(known);
+    deliver(published.feeds, [&published](TDObserver& observer, TDObserverDelegate& delegate) {
+        delegate.observerRemoveBulletin(observer, published.bulletin);
+    });
+}
+
+TDBulletinRef TDBulletinServer::bulletinWithID(const std::string& bulletinID) const {
+    auto known = _bulletins.find(bulletinID);
+    return known == _bulletins.end() ? nullptr : known->second.bulletin;
+}
+
 void TDBulletinServer::addObserver(const std::shared_ptr<TDObserver>& observer) {
     auto known = std::find_if(_observers.begin(), _observers.end(),
                               [&](const std::weak_ptr<TDObserver>& o) { return o.lock() == observer; });
@@ -69,7 +117,8 @@ void TDBulletinServer::removeObserver(const TDObserver* observer) {
     });
 }
 
-void TDBulletinServer::deliver(std::uint64_t feed, const std::function<void(TDObserver&, TDObserverDelegate&)>& call) {
+void TDBulletinServer::deliver(std::uint64_t feed,
+                               const std::function<void(TDObserver&, TDObserverDelegate&)>& call) {
     // A snapshot: observers may come and go while they are told.
     auto observers = _observers;
     for (const auto& weak : observers) {

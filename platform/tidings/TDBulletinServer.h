@@ -1,9 +1,11 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "tidings/TDBulletin.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,12 @@ public:
     // Observers hear of every change of the connection.
     void setConnected(bool connected);
 
+    // Bulletins, matched by bulletinID. Publishing a known bulletin again
+    // modifies it; each goes to the observers of every feed in `feeds`.
+    void publishBulletin(const TDBulletinRef& bulletin, std::uint64_t feeds);
+    void withdrawBulletinWithID(const std::string& bulletinID);
+    TDBulletinRef bulletinWithID(const std::string& bulletinID) const;
+
     void addObserver(const std::shared_ptr<TDObserver>& observer);
     void removeObserver(const TDObserver* observer);
 
@@ -48,4 +56,9 @@ private:
     std::vector<std::string> _sectionOrder;
     bool _connected = true;
     std::vector<std::weak_ptr<TDObserver>> _observers;
+    struct Published {
+        TDBulletinRef bulletin;
+        std::uint64_t feeds = 0;
+    };
+    std::map<std::string, Published> _bulletins;
 };

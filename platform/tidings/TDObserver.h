@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "tidings/TDBulletin.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,8 @@ class TDObserver;
 // overrides, section order and section info) come on the settings feed.
 inline constexpr std::uint64_t TDObserverFeedNone = 0;
 inline constexpr std::uint64_t TDObserverFeedLockScreen = 1 << 0;
+// Every bulletin that becomes a notification request.
+inline constexpr std::uint64_t TDObserverFeedNotifications = 1 << 1;
 inline constexpr std::uint64_t TDObserverFeedSettings = 1 << 8;
 
 // What a bulletin observer's delegate hears; every call is optional. Main thread.
@@ -26,6 +29,9 @@ public:
     virtual void observerUpdateSectionOrderRule(TDObserver&, std::int64_t) {}
     virtual void observerUpdateSectionOrder(TDObserver&, const std::vector<std::string>&) {}
     virtual void observerUpdateSectionInfo(TDObserver&, const std::string&) {}
+    virtual void observerAddBulletinForFeed(TDObserver&, const TDBulletinRef&, std::uint64_t) {}
+    virtual void observerModifyBulletin(TDObserver&, const TDBulletinRef&) {}
+    virtual void observerRemoveBulletin(TDObserver&, const TDBulletinRef&) {}
 };
 
 // A client of the bulletin server. It delivers nothing until it is given a

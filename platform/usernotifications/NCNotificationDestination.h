@@ -1,7 +1,9 @@
 #pragma once
 
+#include "usernotifications/NCNotificationAction.h"
 #include "usernotifications/NCNotificationRequest.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,17 @@ public:
     // The user cleared the request in the destination.
     virtual void destinationRequestsClearingNotificationRequest(NCNotificationDestination& destination,
                                                                 const NCNotificationRequestRef& request) = 0;
+    // The user chose `action` on the request in the destination. The first
+    // asks whether it may run (`completion` hears the answer); the second runs
+    // it (`completion` hears whether it ran).
+    virtual void destinationRequestsPermissionToExecuteAction(
+        NCNotificationDestination& destination, const NCNotificationActionRef& action,
+        const NCNotificationRequestRef& request, const Value& parameters,
+        const std::function<void(bool)>& completion) = 0;
+    virtual void destinationExecutesAction(NCNotificationDestination& destination,
+                                           const NCNotificationActionRef& action,
+                                           const NCNotificationRequestRef& request, const Value& parameters,
+                                           const std::function<void(bool)>& completion) = 0;
 };
 
 // A place where notifications show. Called on the main thread.
@@ -39,6 +52,9 @@ public:
     virtual bool isReadyToReceive() const { return true; }
     // Whether requests delivered here must not alert.
     virtual bool suppressAlerts() const { return false; }
+    // Whether the destination takes over a request that another destination,
+    // not ready to receive, would hold (see NCNotificationDispatcher).
+    virtual bool interceptsQueueRequest(const NCNotificationRequestRef&) const { return false; }
 
     virtual void postNotificationRequest(const NCNotificationRequestRef& request) = 0;
     virtual void modifyNotificationRequest(const NCNotificationRequestRef& request) = 0;

@@ -62,14 +62,32 @@ void NCNotificationDispatcher::postNotificationWithRequest(const NCNotificationR
     }
     _requests[request->notificationIdentifier()] = request;
     std::vector<RegistrationRef> ready;
+    std::vector<RegistrationRef> waiting;
     for (const auto& registration : _registrations) {
         if (!registration->enabled || !registration->destination->canReceiveNotificationRequest(request)) {
             continue;
         }
+        (registration->destination->isReadyToReceive() ? ready : waiting).push_back(registration);
+    }
+    if (!waiting.empty()) {
+        const auto interceptor =
+            std::find_if(_registrations.begin(), _registrations.end(), [&](const auto& candidate) {
+                return candidate->enabled && candidate->destination->isReadyToReceive() &&
+                       candidate->destination->interceptsQueueRequest(request);
+            });
+        if (interceptor != _registrations.end()) {
+            NCLogDispatch().log("Destination %{public}@ intercepted request %{public}@",
+                                (*interceptor)->destination->identifier(),
+                                NCLogDigest(request->notificationIdentifier()));
+            if (std::find(ready.begin(), ready.end(), *interceptor) == ready.end()) {
+                ready.push_back(*interceptor);
+            }
+            waiting.clear();
+        }
+    }
+    for (const auto& registration : waiting) {
         auto& held = registration->held;
-        if (registration->destination->isReadyToReceive()) {
-            ready.push_back(registration);
-        } else if (std::find(held.begin(), held.end(), request->notificationIdentifier()) == held.end()) {
+        if (std::find(held.begin(), held.end(), request->notificationIdentifier()) == held.end()) {
             held.push_back(request->notificationIdentifier());
         }
     }
@@ -163,4 +181,86 @@ void NCNotificationDispatcher::destinationDidPresentNotificationRequest(NCNotifi
 void NCNotificationDispatcher::destinationRequestsClearingNotificationRequest(NCNotificationDestination&,
                                                                               const NCNotificationRequestRef& request) {
     withdrawNotificationWithRequest(request);
+}
+
+namespace {
+
+// What answers a destination about an action (an absent completion hears
+// nothing); none when the action cannot be considered, which has been
+// answered NO.
+std::function<void(bool)> actionReply(const NCNotificationActionRef& action,
+                                      const NCNotificationRequestRef& request,
+                                      const std::function<void(bool)>& completion) {
+    std::function<void(bool)> reply = [completion](bool answer) {
+        if (completion) {
+            completion(answer);
+        }
+    };
+    if (!action || !request) {
+        NCLogDispatch().error("Refusing an action without action or notification request");
+        reply(false);
+        return nullptr;
+    }
+    return reply;
+}
+
+} // namespace
+
+void NCNotificationDispatcher::destinationRequestsPermissionToExecuteAction(
+    NCNotificationDestination& destination, const NCNotificationActionRef& action,
+    const NCNotificationRequestRef& request, const Value& parameters,
+    const std::function<void(bool)>& completion) {
+    const auto reply = actionReply(action, request, completion);
+    if (!reply) {
+        return;
+    }
+    auto delegate = _delegate.lock();
+    if (!delegate) {
+        reply(true);
+        return;
+    }
+    delegate->dispatcherRequestPermissionToExecuteAction(*this, action, destination, request, parameters,
+                                                         reply);
+}
+
+void NCNotificationDispatcher::destinationExecutesAction(NCNotificationDestination& destination,
+                                                         const NCNotificationActionRef& action,
+                                                         const NCNotificationRequestRef& request,
+                                                         const Value& parameters,
+                                                         const std::function<void(bool)>& completion) {
+    const auto reply = actionReply(action, request, completion);
+    if (!reply) {
+        return;
+    }
+    auto delegate = _delegate.lock();
+    const std::int64_t origin =
+        delegate ? delegate->launchOriginFromDestination(destination.identifier()) : 0;
+    std::weak_ptr<NCNotificationDispatcher> weakSelf = sharedFromThis<NCNotificationDispatcher>();
+    auto run = [weakSelf, action, request, parameters, origin, reply](bool proceed) {
+        auto self = weakSelf.lock();
+        if (!proceed || !self) {
+            reply(false);
+            return;
+        }
+        NCLogDispatch().log("Executing action %{public}@ for request %{public}@", action->identifier(),
+                            NCLogDigest(request->notificationIdentifier()));
+        auto finish = [weakSelf, action, request, reply](bool ran) {
+            if (auto strong = weakSelf.lock()) {
+                if (auto delegate = strong->_delegate.lock()) {
+                    delegate->dispatcherDidExecuteAction(*strong, action, request);
+                }
+            }
+            reply(ran);
+        };
+        if (action->actionRunner()) {
+            action->actionRunner()->executeAction(action, origin, parameters, finish);
+        } else {
+            finish(true);
+        }
+    };
+    if (!delegate) {
+        run(true);
+        return;
+    }
+    delegate->dispatcherWillExecuteAction(*this, action, request, parameters, run);
 }

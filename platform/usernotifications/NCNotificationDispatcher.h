@@ -5,6 +5,8 @@
 #include "usernotifications/NCNotificationAlerting.h"
 #include "usernotifications/NCNotificationDestination.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,17 +16,53 @@
 // The client log of the notification library: dispatching, destinations, alerting.
 Logger& NCLogDispatch();
 
+class NCNotificationDispatcher;
+
+// The dispatcher's owner: it decides whether and how a notification action
+// may run. Called on the main thread.
+class NCNotificationDispatcherDelegate {
+public:
+    using Completion = std::function<void(bool)>;
+    virtual ~NCNotificationDispatcherDelegate() = default;
+
+    // `completion` hears whether the action may run.
+    virtual void dispatcherRequestPermissionToExecuteAction(NCNotificationDispatcher& dispatcher,
+                                                            const NCNotificationActionRef& action,
+                                                            const NCNotificationDestination& destination,
+                                                            const NCNotificationRequestRef& request,
+                                                            const Value& parameters,
+                                                            const Completion& completion) = 0;
+    // Just before the action runs; `completion` hears whether the dispatcher
+    // is to run its runner now.
+    virtual void dispatcherWillExecuteAction(NCNotificationDispatcher& dispatcher,
+                                             const NCNotificationActionRef& action,
+                                             const NCNotificationRequestRef& request, const Value& parameters,
+                                             const Completion& completion) = 0;
+    virtual void dispatcherDidExecuteAction(NCNotificationDispatcher& dispatcher,
+                                            const NCNotificationActionRef& action,
+                                            const NCNotificationRequestRef& request) = 0;
+    // The origin an action runner is told for an action chosen in the
+    // destination with this identifier.
+    virtual std::int64_t launchOriginFromDestination(const std::string& destinationIdentifier) = 0;
+};
+
 // Carries notification requests from sources to the registered, enabled
 // destinations that accept them, and tells the alerting controller when they
 // are posted, presented and withdrawn. Requests are matched by notification
 // identifier. A destination that is not ready has its requests held and
-// offered again when it reports readiness. Main thread only; make it with
+// offered again when it reports readiness, unless a ready, enabled
+// destination intercepts the request: then that destination gets it (also
+// one that would not have taken it) and nothing is held for the others. Main thread only; make it with
 // std::make_shared (it hands itself to its destinations as their delegate).
 class NCNotificationDispatcher final : public Object, public NCNotificationDestinationDelegate {
 public:
     explicit NCNotificationDispatcher(std::shared_ptr<NCNotificationAlerting> alertingController);
 
     const std::shared_ptr<NCNotificationAlerting>& alertingController() const { return _alertingController; }
+    std::weak_ptr<NCNotificationDispatcherDelegate> delegate() const { return _delegate; }
+    void setDelegate(std::weak_ptr<NCNotificationDispatcherDelegate> delegate) {
+        _delegate = std::move(delegate);
+    }
 
     // Registering a registered destination again changes nothing. A newly
     // registered destination is enabled.
@@ -43,6 +81,18 @@ public:
                                                   const NCNotificationRequestRef& request) override;
     void destinationRequestsClearingNotificationRequest(NCNotificationDestination& destination,
                                                         const NCNotificationRequestRef& request) override;
+    // Without a delegate an action may run, and runs at once.
+    void destinationRequestsPermissionToExecuteAction(NCNotificationDestination& destination,
+                                                      const NCNotificationActionRef& action,
+                                                      const NCNotificationRequestRef& request,
+                                                      const Value& parameters,
+                                                      const std::function<void(bool)>& completion) override;
+    // The delegate's will-execute answer decides whether the action's runner
+    // runs; `completion` hears whether it ran.
+    void destinationExecutesAction(NCNotificationDestination& destination,
+                                   const NCNotificationActionRef& action,
+                                   const NCNotificationRequestRef& request, const Value& parameters,
+                                   const std::function<void(bool)>& completion) override;
 
 private:
     struct Registration {
@@ -63,6 +113,7 @@ private:
     void deliver(const NCNotificationRequestRef& request, const std::vector<RegistrationRef>& registrations);
 
     std::shared_ptr<NCNotificationAlerting> _alertingController;
+    std::weak_ptr<NCNotificationDispatcherDelegate> _delegate;
     std::vector<RegistrationRef> _registrations;
     std::map<std::string, NCNotificationRequestRef> _requests;
 };

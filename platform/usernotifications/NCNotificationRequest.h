@@ -49,6 +49,10 @@ struct NCNotificationOptions {
     bool silencedByMenuButtonPress = true;
     // How many times the request alerts again while the device stays locked.
     unsigned realertCount = 0;
+    // The lock screen shows the request over everything else (a full-screen card).
+    bool requestsFullScreenPresentation = false;
+    // The lock screen keeps the request even when it arrives while the device is unlocked.
+    bool addsToLockScreenWhenUnlocked = false;
     bool operator==(const NCNotificationOptions&) const = default;
 };
 

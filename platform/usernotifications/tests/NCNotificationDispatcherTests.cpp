@@ -36,6 +36,9 @@ public:
     }
     bool isReadyToReceive() const override { return ready; }
     bool suppressAlerts() const override { return suppressing; }
+    bool interceptsQueueRequest(const NCNotificationRequestRef& request) const override {
+        return request->sectionIdentifier() == interceptedSection;
+    }
     void postNotificationRequest(const NCNotificationRequestRef& request) override {
         calls.push_back("post " + request->notificationIdentifier() + " " + request->content().title);
     }
@@ -46,6 +49,7 @@ public:
         calls.push_back("withdraw " + request->notificationIdentifier());
     }
     std::string refusedSection;
+    std::string interceptedSection = "(none)";
     bool ready = true;
     bool suppressing = false;
     std::vector<std::string> calls;
@@ -124,6 +128,27 @@ TEST_F(NCNotificationDispatcherTests, HoldsRequestsUntilTheDestinationIsReady) {
 
     EXPECT_EQ(banner->calls, (Calls{"post a t"}));
     EXPECT_EQ(alerting->calls, (Calls{"kill b", "post a banner"}));
+}
+
+TEST_F(NCNotificationDispatcherTests, ReadyInterceptorTakesOverRequestsOthersWouldHold) {
+    banner->ready = false;
+    list->refusedSection = "com.example.mail";
+    list->interceptedSection = "com.example.mail";
+    dispatcher->registerDestination(banner);
+    dispatcher->registerDestination(list);
+    dispatcher->postNotificationWithRequest(makeRequest("a"));
+    // Not ready, the interceptor takes nothing over; neither does a disabled one.
+    list->ready = false;
+    dispatcher->postNotificationWithRequest(makeRequest("b"));
+    list->ready = true;
+    dispatcher->setDestinationEnabled(list, false);
+    dispatcher->postNotificationWithRequest(makeRequest("c"));
+
+    banner->ready = true;
+    dispatcher->destinationDidBecomeReadyToReceiveNotifications(*banner);
+
+    EXPECT_EQ(list->calls, (Calls{"post a t"}));
+    EXPECT_EQ(banner->calls, (Calls{"post b t", "post c t"}));
 }
 
 TEST_F(NCNotificationDispatcherTests, SuppressingDestinationSkipsTheAlert) {

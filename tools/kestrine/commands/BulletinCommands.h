@@ -7,8 +7,9 @@
 
 class ControlInvocation;
 
-// "post bulletin BUNDLEID TITLE [MESSAGE]": a bulletin for the bulletin
-// server to deliver as an application's notification.
+// "post bulletin BUNDLEID TITLE [MESSAGE] [--sound SOUNDID] [--realert N]": a
+// bulletin of an installed application, which the in-process bulletin server
+// delivers to the shell as a notification request.
 class BulletinCommands {
 public:
     static std::vector<ControlCommandTable::Entry> entries();

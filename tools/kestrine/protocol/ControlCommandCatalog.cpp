@@ -15,6 +15,10 @@ constexpr double kLongestGesture = 60;
 constexpr double kMostClicks = 10;
 // A battery's charge, in percent.
 constexpr double kFullCharge = 100;
+// System sounds are numbered with 32 bits; re-alerts come every two minutes,
+// so a day's worth is plenty.
+constexpr double kLargestSoundID = 4294967295.0;
+constexpr double kMostRealerts = 720;
 
 std::vector<ControlCommandSyntax> makeCatalog() {
     const P bundleIdentifier = P::word("BUNDLEID");
@@ -91,8 +95,10 @@ std::vector<ControlCommandSyntax> makeCatalog() {
          "and its history, the state-capture blocks, or the last COUNT log lines"},
         {"post",
          {P::choice("WHAT", {"bulletin"}), bundleIdentifier, P::word("TITLE"), P::word("MESSAGE").optional()},
-         {},
-         "posts a bulletin for an application"},
+         {P::integer("--sound", 1, kLargestSoundID).withValueName("SOUNDID"),
+          P::integer("--realert", 0, kMostRealerts).withValueName("N")},
+         "posts a notification of an installed application through the bulletin server: its title, body, the "
+         "system sound it plays and how many times it alerts again while the device stays locked"},
     };
 }
 

@@ -24,6 +24,8 @@
 
 #include "sillwork/SWStateCapture.h"
 
+#include "tidings/TDObserver.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -304,9 +306,44 @@ TEST_F(ControlCommandsTests, DumpLogsShowsTheLatestLines) {
         << logs.body()[1];
 }
 
-TEST_F(ControlCommandsTests, BulletinsWaitForTheBulletinServer) {
-    EXPECT_EQ(run("post bulletin com.orvane.messages \"Hello\"").wireText(),
-              "error bulletin server not available\n");
+TEST_F(ControlCommandsTests, PostedBulletinsReachTheBulletinServersObservers) {
+    class Recorder final : public Object, public TDObserverDelegate {
+    public:
+        void observerAddBulletinForFeed(TDObserver&, const TDBulletinRef& bulletin, std::uint64_t) override {
+            added.push_back(bulletin);
+        }
+        std::vector<TDBulletinRef> added;
+    };
+    auto recorder = std::make_shared<Recorder>();
+    auto observer = std::make_shared<TDObserver>();
+    observer->setDelegate(recorder);
+    observer->setObserverFeed(TDObserverFeedNotifications);
+
+    const ControlReply full =
+        run("post bulletin com.example.weatherly Rain \"Take an umbrella\" --sound 1007 --realert 2");
+    const ControlReply plain = run("post bulletin com.example.weatherly Sun");
+    ASSERT_EQ(recorder->added.size(), 2u);
+    const TDBulletin& first = *recorder->added[0];
+    EXPECT_EQ(full.wireText(), "ok posted bulletin " + first.bulletinID + " for com.example.weatherly\n");
+    EXPECT_EQ(first.sectionID, "com.example.weatherly");
+    EXPECT_EQ(first.title, "Rain");
+    EXPECT_EQ(first.message, "Take an umbrella");
+    EXPECT_EQ(first.sound, TDSound{1007});
+    EXPECT_EQ(first.realertCount, 2u);
+    // A second post is a bulletin of its own, without sound or re-alerts unless asked.
+    const TDBulletin& second = *recorder->added[1];
+    EXPECT_TRUE(plain.isOk());
+    EXPECT_NE(second.bulletinID, first.bulletinID);
+    EXPECT_EQ(second.message, "");
+    EXPECT_EQ(second.sound, std::nullopt);
+    EXPECT_EQ(second.realertCount, 0u);
+
+    EXPECT_EQ(run("post bulletin com.example.nothing Hello").wireText(),
+              "error com.example.nothing is not installed\n");
+    EXPECT_EQ(run("post bulletin com.example.weatherly Hello --realert -1").status(),
+              ControlReply::Status::UsageError);
+    EXPECT_EQ(recorder->added.size(), 2u);
+    observer->invalidate();
 }
 
 TEST_F(ControlCommandsTests, LinesThatAreNoCommandAreUsageErrors) {

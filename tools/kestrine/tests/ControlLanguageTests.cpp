@@ -138,7 +138,8 @@ TEST(ControlLanguageTests, BadCommandsAreExplained) {
          "screenshot: FILE \"home.png\" is a relative path, and there is no folder to take it from: give an "
          "absolute path (usage: screenshot FILE [--display main|car])"},
         {{"post", "bulletin", "com.example.mail"},
-         "post: TITLE is missing (usage: post bulletin BUNDLEID TITLE [MESSAGE])"},
+         "post: TITLE is missing (usage: post bulletin BUNDLEID TITLE [MESSAGE] [--sound SOUNDID] "
+         "[--realert N])"},
         {{"screenshot", "/tmp/x.png", "--display", "tv"},
          "screenshot: --display must be one of main, car, not \"tv\" (usage: screenshot FILE [--display "
          "main|car])"},

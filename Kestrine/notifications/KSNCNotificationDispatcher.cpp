@@ -1,0 +1,172 @@
+#include "notifications/KSNCNotificationDispatcher.h"
+
+#include "notifications/KSAlertingNotificationDestination.h"
+#include "notifications/KSCardfoldNotificationSource.h"
+#include "notifications/KSNCAlertingController.h"
+#include "notifications/KSNCNotificationDispatcherDelegate.h"
+#include "notifications/KSNCScreenController.h"
+#include "notifications/KSNCSoundController.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "notifications/KSNotificationCenterDestination.h"
+#include "notifications/KSNotificationLegacyCarDestination.h"
+#include "notifications/KSQuietModeStateAggregator.h"
+
+#include "assistant/KSPolicyAggregator.h"
+#include "backlight/KSBacklightController.h"
+#include "car/KSCorvidScreenManager.h"
+#include "cover/KSFoyerNotificationDispatcher.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockStateAggregator.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "statusbar/KSStatusBarStateAggregator.h"
+#include "update/KSSetupManager.h"
+
+#include "foundation/NotificationCenter.h"
+#include "usernotifications/NCBulletinNotificationSource.h"
+#include "usernotifications/NCNotificationDispatcher.h"
+
+#include <string_view>
+
+std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::make() {
+    return withFoyerDestination(KSLockScreenManager::sharedInstance()->notificationDestination());
+}
+
+std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoyerDestination(
+    std::shared_ptr<KSAlertingNotificationDestination> foyerDestination) {
+    auto self = std::make_shared<KSNCNotificationDispatcher>();
+    NCLogDispatch().log("Setting up Kestrine notifications dispatcher %{public}@", self->description());
+
+    const auto backlightController = KSBacklightController::sharedInstance();
+    self->_lockScreenManager = KSLockScreenManager::sharedInstance();
+    self->_lockStateAggregator = KSLockStateAggregator::sharedInstance();
+    self->_notificationCenterController = KSNotificationCenterController::sharedInstance();
+
+    self->_quietModeStateAggregator = KSQuietModeStateAggregator::make();
+    KSStatusBarStateAggregator::sharedInstance()->setQuietModeStateAggregator(
+        self->_quietModeStateAggregator);
+
+    auto soundController =
+        KSNCSoundController::withLockScreenManagerLockStateAggregatorQuietModeStateAggregator(
+            self->_lockScreenManager, self->_lockStateAggregator, self->_quietModeStateAggregator);
+    auto screenController =
+        std::make_shared<KSNCScreenController>(backlightController, self->_lockScreenManager,
+                                               self->_lockStateAggregator, self->_quietModeStateAggregator);
+    self->_alertingController = KSNCAlertingController::
+        withSoundControllerScreenControllerLockScreenManagerNotificationCenterController(
+            std::move(soundController), std::move(screenController), self->_lockScreenManager,
+            self->_notificationCenterController);
+
+    self->_dispatcher = std::make_shared<NCNotificationDispatcher>(self->_alertingController);
+    self->_dispatcherDelegate = std::make_shared<KSNCNotificationDispatcherDelegate>();
+    self->_dispatcher->setDelegate(self->_dispatcherDelegate);
+
+    self->_foyerDestination = std::move(foyerDestination);
+    self->_setupNewDestinationsForDispatcher(self->_dispatcher);
+    self->_setupLegacyDestinationsForDispatcher(self->_dispatcher);
+    // The destinations are registered before any source exists, so nothing is
+    // posted before they can take it.
+    self->_updateActiveDestinations();
+
+    self->_notificationSource = NCBulletinNotificationSource::withDispatcher(self->_dispatcher);
+    self->_cardfoldNotificationSource = std::make_shared<KSCardfoldNotificationSource>(self->_dispatcher);
+
+    std::weak_ptr<KSNCNotificationDispatcher> weakSelf = self;
+    for (std::string_view name :
+         {KSAggregateLockStateDidChangeNotification, KSQuietModeStateChangedNotification,
+          KSRoadlinkConnectedStatusChangedNotificationName}) {
+        NotificationCenter::defaultCenter()->addObserver(self, std::string(name), nullptr,
+                                                         [weakSelf](const Notification&) {
+                                                             if (auto strong = weakSelf.lock()) {
+                                                                 strong->_updateActiveDestinations();
+                                                             }
+                                                         });
+    }
+    // Without a cover controller (the legacy lock screen) there is nothing to observe.
+    if (const auto foyer = self->_lockScreenManager->foyerViewController()) {
+        foyer->addObserver(self);
+    }
+    return self;
+}
+
+void KSNCNotificationDispatcher::_setupNewDestinationsForDispatcher(
+    const std::shared_ptr<NCNotificationDispatcher>&) {
+    _bannerDestination = std::make_shared<KSNotificationBannerDestination>();
+    _bannerDestination->setSetupManager(KSSetupManager::sharedInstance());
+    _bannerDestination->setLockScreenManager(_lockScreenManager);
+    _bannerDestination->setNotificationCenterController(_notificationCenterController);
+    _bannerDestination->setQuietModeStateAggregator(_quietModeStateAggregator);
+    _dispatcherDelegate->setBannerDestination(_bannerDestination);
+
+    _notificationCenterDestination = std::make_shared<KSNotificationCenterDestination>();
+    if (_foyerDestination) {
+        _foyerDestination->setAlertingController(_alertingController);
+    }
+    _notificationCenterDestination->setAlertingController(_alertingController);
+}
+
+void KSNCNotificationDispatcher::_setupLegacyDestinationsForDispatcher(
+    const std::shared_ptr<NCNotificationDispatcher>&) {
+    _carDestination = std::make_shared<KSNotificationLegacyCarDestination>();
+    _carDestination->setQuietModeStateAggregator(_quietModeStateAggregator);
+}
+
+bool KSNCNotificationDispatcher::_isDeviceLocked() const {
+    return _lockStateAggregator->hasAnyLockState();
+}
+
+bool KSNCNotificationDispatcher::_isRoadlinkActive() const {
+    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    return manager && manager->corvidScreenIsAttached();
+}
+
+bool KSNCNotificationDispatcher::_areNotificationsAllowedInLockScreen() const {
+    const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto policy = sceneManager ? sceneManager->policyAggregator() : nullptr;
+    return policy && policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenBulletin);
+}
+
+bool KSNCNotificationDispatcher::_lockScreenWantsBanners() {
+    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto foyer = lockScreenManager ? lockScreenManager->foyerViewController() : nullptr;
+    return foyer && foyer->notificationBehavior() == KSFoyerNotificationBehavior::Temporary;
+}
+
+void KSNCNotificationDispatcher::_updateActiveDestinations() {
+    const bool locked = _isDeviceLocked();
+    const bool lost = _lockScreenManager->isInLostMode();
+    const bool car = _isRoadlinkActive();
+    const bool lockScreenNotifications = _areNotificationsAllowedInLockScreen();
+    const bool bannersActive = _lockScreenWantsBanners() || !locked;
+    NCLogDispatch().log("Updating active destinations [ deviceLocked: %d lostMode: %d roadlink: %d "
+                        "lockScreenNotifications: %d bannersActive : %d ]",
+                        locked, lost, car, lockScreenNotifications, bannersActive);
+
+    _dispatcher->registerDestination(_bannerDestination);
+    _dispatcher->setDestinationEnabled(_bannerDestination, bannersActive);
+    if (_foyerDestination) {
+        _dispatcher->registerDestination(_foyerDestination);
+        _dispatcher->setDestinationEnabled(_foyerDestination, lockScreenNotifications && !lost);
+    }
+    _dispatcher->registerDestination(_notificationCenterDestination);
+    _dispatcher->setDestinationEnabled(_notificationCenterDestination, true);
+    if (car) {
+        _dispatcher->registerDestination(_carDestination);
+        _dispatcher->setDestinationEnabled(_carDestination, true);
+    } else {
+        _dispatcher->unregisterDestination(_carDestination);
+    }
+}
+
+void KSNCNotificationDispatcher::foyerControllerDidChangeActiveBehavior(
+    KSFoyerViewController&, const std::shared_ptr<const KSFoyerBehavior>&) {
+    _updateActiveDestinations();
+}
+
+bool KSNCNotificationDispatcher::isNotificationContentExtensionVisible(
+    const NCNotificationRequestRef& request) const {
+    return (_foyerDestination && _foyerDestination->isNotificationContentExtensionVisible(request)) ||
+           _bannerDestination->isNotificationContentExtensionVisible(request) ||
+           _notificationCenterDestination->isNotificationContentExtensionVisible(request);
+}

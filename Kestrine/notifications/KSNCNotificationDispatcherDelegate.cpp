@@ -1,0 +1,100 @@
+#include "notifications/KSNCNotificationDispatcherDelegate.h"
+
+#include "notifications/KSNotificationBannerDestination.h"
+
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenUnlockRequest.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "usernotifications/NCNotificationContentExtensions.h"
+
+namespace {
+
+constexpr const char* kUnlockRequestName = "KSNCNotificationDispatcherDelegate";
+// Unlock sources of unlocks asked from the notification centre and by notification actions.
+constexpr std::int32_t kUnlockSourceNotificationCenter = 4;
+constexpr std::int32_t kUnlockSourceNotificationAction = 10;
+
+void unlockFromSource(std::int32_t source, const NCNotificationDispatcherDelegate::Completion& completion) {
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setSource(source);
+    request->setIntent(KSLockScreenUnlockRequest::AuthenticateOnly);
+    request->setName(kUnlockRequestName);
+    KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(request, completion);
+}
+
+} // namespace
+
+void KSNCNotificationDispatcherDelegate::dispatcherRequestPermissionToExecuteAction(
+    NCNotificationDispatcher&, const NCNotificationActionRef& action,
+    const NCNotificationDestination& destination, const NCNotificationRequestRef&, const Value&,
+    const Completion& completion) {
+    if (!action->requiresAuthentication()) {
+        completion(true);
+        return;
+    }
+    unlockFromSource(destination.identifier() == NCNotificationDestinationNotificationCenter
+                         ? kUnlockSourceNotificationCenter
+                         : kUnlockSourceNotificationAction,
+                     completion);
+}
+
+void KSNCNotificationDispatcherDelegate::dispatcherWillExecuteAction(NCNotificationDispatcher&,
+                                                                     const NCNotificationActionRef& action,
+                                                                     const NCNotificationRequestRef& request,
+                                                                     const Value&,
+                                                                     const Completion& completion) {
+    const auto banners = bannerDestination();
+    const bool extensionsSupported = NCNotificationContentExtensions::isSupported();
+    const bool presentingBanner = banners && banners->isPresentingBanner();
+    if (action->behavior() == NCMutableNotificationAction::TextInput && !presentingBanner &&
+        !extensionsSupported) {
+        // Typing a reply needs a banner: present the request modally, and the
+        // action itself does not run.
+        std::weak_ptr<KSNotificationBannerDestination> weakBanners = banners;
+        auto present = [weakBanners, request, action, completion](bool allowed) {
+            if (auto strong = weakBanners.lock(); allowed && strong) {
+                strong->presentModalBannerForNotificationRequest(request, action);
+            }
+            completion(false);
+        };
+        if (action->requiresAuthentication()) {
+            _requestAuthenticationWithCompletion(present);
+        } else {
+            present(true);
+        }
+        return;
+    }
+    if (action->activationMode() != NCMutableNotificationAction::Background &&
+        action->requiresAuthentication()) {
+        _requestAuthenticationWithCompletion(completion);
+        return;
+    }
+    if (!extensionsSupported && action->activationMode() == NCMutableNotificationAction::Background &&
+        banners && banners->isPresentingBannerInLongLook()) {
+        banners->_dismissPresentedBannerAnimated(true);
+    }
+    completion(true);
+}
+
+std::int64_t
+KSNCNotificationDispatcherDelegate::launchOriginFromDestination(const std::string& destinationIdentifier) {
+    if (destinationIdentifier == NCNotificationDestinationBanner) {
+        return kOriginBanner;
+    }
+    if (destinationIdentifier == NCNotificationDestinationLockScreen) {
+        return kOriginLockScreen;
+    }
+    if (destinationIdentifier == NCNotificationDestinationNotificationCenter) {
+        return kOriginNotificationCenter;
+    }
+    if (destinationIdentifier == NCNotificationDestinationCarPlay) {
+        return kOriginCar;
+    }
+    RaiseInternalInconsistencyIn("Unknown destination " + destinationIdentifier,
+                                 "_launchOriginFromDestination:");
+}
+
+void KSNCNotificationDispatcherDelegate::_requestAuthenticationWithCompletion(const Completion& completion) {
+    unlockFromSource(kUnlockSourceNotificationAction, completion);
+}

@@ -1,0 +1,58 @@
+#include "usernotifications/NCBulletinNotificationSource.h"
+
+#include "usernotifications/NCNotificationDestination.h"
+#include "usernotifications/NCNotificationDispatcher.h"
+
+std::shared_ptr<NCBulletinNotificationSource>
+NCBulletinNotificationSource::withDispatcher(std::shared_ptr<NCNotificationDispatcher> dispatcher) {
+    auto source = std::make_shared<NCBulletinNotificationSource>();
+    source->_dispatcher = std::move(dispatcher);
+    source->_observer = std::make_shared<TDObserver>();
+    source->_observer->setDelegate(source);
+    source->_observer->setObserverFeed(TDObserverFeedNotifications);
+    return source;
+}
+
+NCBulletinNotificationSource::~NCBulletinNotificationSource() {
+    if (_observer) {
+        _observer->invalidate();
+    }
+}
+
+NCNotificationRequestRef
+NCBulletinNotificationSource::notificationRequestForBulletin(const TDBulletin& bulletin) {
+    NCMutableNotificationRequest request;
+    request.notificationIdentifier = bulletin.bulletinID;
+    request.sectionIdentifier = bulletin.sectionID;
+    request.content = {bulletin.title, bulletin.subtitle, bulletin.message};
+    if (bulletin.sound) {
+        NCNotificationSound sound;
+        sound.soundType = NCNotificationSound::Type::SystemSound;
+        sound.systemSoundID = bulletin.sound->systemSoundID;
+        request.sound = sound;
+    }
+    request.options.realertCount = bulletin.realertCount;
+    request.requestDestinations = {NCNotificationDestinationBanner, NCNotificationDestinationLockScreen,
+                                   NCNotificationDestinationNotificationCenter,
+                                   NCNotificationDestinationCarPlay};
+    return NCNotificationRequest::withMutableRequest(std::move(request));
+}
+
+void NCBulletinNotificationSource::observerAddBulletinForFeed(TDObserver&, const TDBulletinRef& bulletin,
+                                                              std::uint64_t) {
+    if (bulletin && _dispatcher) {
+        _dispatcher->postNotificationWithRequest(notificationRequestForBulletin(*bulletin));
+    }
+}
+
+void NCBulletinNotificationSource::observerModifyBulletin(TDObserver&, const TDBulletinRef& bulletin) {
+    if (bulletin && _dispatcher) {
+        _dispatcher->modifyNotificationWithRequest(notificationRequestForBulletin(*bulletin));
+    }
+}
+
+void NCBulletinNotificationSource::observerRemoveBulletin(TDObserver&, const TDBulletinRef& bulletin) {
+    if (bulletin && _dispatcher) {
+        _dispatcher->withdrawNotificationWithRequest(notificationRequestForBulletin(*bulletin));
+    }
+}

@@ -1,0 +1,155 @@
+#include "usernotifications/NCBulletinNotificationSource.h"
+#include "usernotifications/NCNotificationDispatcher.h"
+
+#include "tidings/TDBulletinServer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ListDestination final : public NCNotificationDestination {
+public:
+    std::string identifier() const override { return "list"; }
+    bool canReceiveNotificationRequest(const NCNotificationRequestRef&) const override { return true; }
+    void postNotificationRequest(const NCNotificationRequestRef& request) override {
+        requests.push_back(request);
+    }
+    void modifyNotificationRequest(const NCNotificationRequestRef& request) override {
+        requests.push_back(request);
+    }
+    void withdrawNotificationRequest(const NCNotificationRequestRef&) override {
+        requests.push_back(nullptr);
+    }
+    std::vector<NCNotificationRequestRef> requests;
+};
+
+class Runner final : public NCNotificationActionRunner {
+public:
+    void executeAction(const NCNotificationActionRef&, std::int64_t origin, const Value&,
+                       const std::function<void(bool)>& completion) override {
+        calls.push_back("run from " + std::to_string(origin));
+        completion(true);
+    }
+    std::vector<std::string> calls;
+};
+
+// Answers permission and will-execute with the given values and records the calls.
+class Delegate final : public NCNotificationDispatcherDelegate {
+public:
+    void dispatcherRequestPermissionToExecuteAction(NCNotificationDispatcher&, const NCNotificationActionRef&,
+                                                    const NCNotificationDestination& destination,
+                                                    const NCNotificationRequestRef&, const Value&,
+                                                    const Completion& completion) override {
+        calls->push_back("permission " + destination.identifier());
+        completion(allows);
+    }
+    void dispatcherWillExecuteAction(NCNotificationDispatcher&, const NCNotificationActionRef&,
+                                     const NCNotificationRequestRef&, const Value&,
+                                     const Completion& completion) override {
+        calls->push_back("will");
+        completion(proceeds);
+    }
+    void dispatcherDidExecuteAction(NCNotificationDispatcher&, const NCNotificationActionRef&,
+                                    const NCNotificationRequestRef&) override {
+        calls->push_back("did");
+    }
+    std::int64_t launchOriginFromDestination(const std::string&) override { return 7; }
+
+    std::vector<std::string>* calls = nullptr;
+    bool allows = true;
+    bool proceeds = true;
+};
+
+NCNotificationRequestRef request() {
+    NCMutableNotificationRequest mutableRequest;
+    mutableRequest.notificationIdentifier = "a";
+    return NCNotificationRequest::withMutableRequest(mutableRequest);
+}
+
+class NCNotificationActionTests : public testing::Test {
+protected:
+    NCNotificationActionRef action() const {
+        NCMutableNotificationAction mutableAction;
+        mutableAction.identifier = "open";
+        mutableAction.actionRunner = runner;
+        return NCNotificationAction::withMutableAction(mutableAction);
+    }
+    std::optional<bool> execute(NCNotificationActionRef chosen) {
+        std::optional<bool> ran;
+        dispatcher->destinationExecutesAction(*list, chosen, request(), Value(),
+                                              [&](bool value) { ran = value; });
+        return ran;
+    }
+
+    std::shared_ptr<NCNotificationDispatcher> dispatcher =
+        std::make_shared<NCNotificationDispatcher>(nullptr);
+    std::shared_ptr<ListDestination> list = std::make_shared<ListDestination>();
+    std::shared_ptr<Runner> runner = std::make_shared<Runner>();
+};
+
+} // namespace
+
+TEST_F(NCNotificationActionTests, TheDelegateDecidesWhetherTheRunnerRuns) {
+    std::optional<bool> allowed;
+    dispatcher->destinationRequestsPermissionToExecuteAction(*list, action(), request(), Value(),
+                                                             [&](bool value) { allowed = value; });
+    EXPECT_EQ(allowed, true) << "without a delegate every action may run";
+    EXPECT_EQ(execute(action()), true);
+
+    std::vector<std::string> calls;
+    auto delegate = std::make_shared<Delegate>();
+    delegate->calls = &calls;
+    dispatcher->setDelegate(delegate);
+    delegate->allows = false;
+    dispatcher->destinationRequestsPermissionToExecuteAction(*list, action(), request(), Value(),
+                                                             [&](bool value) { allowed = value; });
+    EXPECT_EQ(allowed, false);
+    EXPECT_EQ(execute(action()), true);
+    delegate->proceeds = false;
+    EXPECT_EQ(execute(action()), false);
+
+    EXPECT_EQ(runner->calls, (std::vector<std::string>{"run from 0", "run from 7"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"permission list", "will", "did", "will"}));
+    EXPECT_EQ(execute(nullptr), false);
+}
+
+TEST(NCBulletinNotificationSourceTests, BulletinsBecomeRequestsForEveryDestination) {
+    auto dispatcher = std::make_shared<NCNotificationDispatcher>(nullptr);
+    auto list = std::make_shared<ListDestination>();
+    dispatcher->registerDestination(list);
+    auto source = NCBulletinNotificationSource::withDispatcher(dispatcher);
+
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->bulletinID = "b";
+    bulletin->sectionID = "com.example.mail";
+    bulletin->title = "Lunch?";
+    bulletin->message = "At noon";
+    bulletin->sound = TDSound{1007};
+    bulletin->realertCount = 2;
+    const auto server = TDBulletinServer::sharedInstance();
+    server->publishBulletin(bulletin, TDObserverFeedNotifications);
+    server->publishBulletin(bulletin, TDObserverFeedNotifications);
+    server->withdrawBulletinWithID("b");
+    // Bulletins of other feeds are not the source's.
+    server->publishBulletin(bulletin, TDObserverFeedLockScreen);
+
+    ASSERT_EQ(list->requests.size(), 3u);
+    const auto& posted = *list->requests[0];
+    EXPECT_EQ(posted.notificationIdentifier(), "b");
+    EXPECT_EQ(posted.sectionIdentifier(), "com.example.mail");
+    EXPECT_EQ(posted.content(), (NCNotificationContent{"Lunch?", "", "At noon"}));
+    ASSERT_TRUE(posted.sound().has_value());
+    EXPECT_EQ(posted.sound()->soundType, NCNotificationSound::Type::SystemSound);
+    EXPECT_EQ(posted.sound()->systemSoundID, 1007u);
+    EXPECT_EQ(posted.options().realertCount, 2u);
+    EXPECT_EQ(posted.requestDestinations(),
+              (std::set<std::string>{NCNotificationDestinationBanner, NCNotificationDestinationLockScreen,
+                                     NCNotificationDestinationNotificationCenter,
+                                     NCNotificationDestinationCarPlay}));
+    EXPECT_EQ(*list->requests[1], posted) << "the modification";
+    EXPECT_EQ(list->requests[2], nullptr) << "the withdrawal";
+}
