@@ -34,7 +34,7 @@ std::shared_ptr<KSFoyerView> KSFoyerView::withFrame(const Rect& frame) {
 }
 
 KSFoyerView::KSFoyerView(const Rect& frame)
-    : TKView(frame), _backgroundView(KSFoyerBackgroundView::withFrame(bounds())),
+    : KSAlertView(frame), _backgroundView(KSFoyerBackgroundView::withFrame(bounds())),
       _scrollView(std::make_shared<KSPagedScrollView>(bounds())),
       _dateTimeClippingView(std::make_shared<TKView>(Rect{})),
       _slideableContentView(std::make_shared<KSFTouchPassThroughView>(bounds())),
@@ -204,7 +204,7 @@ void KSFoyerView::cancelTransition() {
 }
 
 void KSFoyerView::layoutSubviews() {
-    TKView::layoutSubviews();
+    KSAlertView::layoutSubviews();
     const Rect full = bounds();
     _backgroundView->setFrame(full);
     if (_modalPresentationView) {
@@ -238,7 +238,7 @@ void KSFoyerView::layoutSubviews() {
 }
 
 void KSFoyerView::didAddSubview(const std::shared_ptr<TKView>& subview) {
-    TKView::didAddSubview(subview);
+    KSAlertView::didAddSubview(subview);
     _orderSubviews();
 }
 

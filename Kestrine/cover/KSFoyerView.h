@@ -4,7 +4,7 @@
 #include "cover/KSFoyerTransitionContext.h"
 #include "cover/KSPagedScrollViewDelegate.h"
 
-#include "toolkit/TKView.h"
+#include "alerts/KSAlertView.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +32,7 @@ constexpr std::int64_t KSFoyerTransitionTypePaging = 2;
 // optional fake status bar. It lays out the date and the page dots, and turns
 // the horizontal paging of its scroll view into transition events for its
 // delegate. Main thread only.
-class KSFoyerView : public TKView, public KSPagedScrollViewDelegate {
+class KSFoyerView : public KSAlertView, public KSPagedScrollViewDelegate {
 public:
     static std::shared_ptr<KSFoyerView> withFrame(const Rect& frame);
 
@@ -50,6 +50,10 @@ public:
     void setForceDateViewCentered(bool centered);
     std::int64_t dateViewPageAlignment() const { return _dateViewPageAlignment; }
     void setDateViewPageAlignment(std::int64_t alignment) { _dateViewPageAlignment = alignment; }
+    // Where the date would stand, aligned to the main page, at a page-relative scroll offset.
+    Rect dateViewPresentationExtentForPageRelativeScrollOffset(double offset) const {
+        return _dateViewFrameForPageAlignmentPageRelativeScrollOffset(0, offset);
+    }
 
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     void setLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>& settings);

@@ -21,13 +21,7 @@ bool KSLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithO
     return KSDeviceLockOutController::sharedInstance()->isLockedOut();
 }
 
-void KSLockScreenViewController::finishUIUnlockFromSource(int) {
+void KSLockScreenViewController::finishUIUnlockFromSource(int source) {
     _passcodeLockVisible = false;
-    // The action waiting for this unlock runs once, now that the lock screen goes.
-    if (const auto context = _customLockScreenActionContext()) {
-        setCustomLockScreenActionContext(nullptr);
-        if (context->action()) {
-            context->action()();
-        }
-    }
+    KSLockScreenViewControllerBase::finishUIUnlockFromSource(source);
 }

@@ -6,6 +6,8 @@
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinWindowController.h"
 #include "core/KSDefaults.h"
+#include "cover/KSFoyerMainPageViewController.h"
+#include "cover/KSFoyerViewController.h"
 #include "core/KSLog.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
@@ -131,8 +133,22 @@ std::shared_ptr<KSLockScreenManager> KSLockScreenManager::sharedInstanceIfExists
     return SharedInstance<KSLockScreenManager>::ifExists();
 }
 
+namespace {
+
+// The cover's root controller with its pages when the cover is in use, else the legacy lock screen.
+std::shared_ptr<KSLockScreenViewControllerBase> newLockScreenViewController(bool useFoyer) {
+    if (!useFoyer) {
+        return std::make_shared<KSLockScreenViewController>();
+    }
+    auto mainPage = std::make_shared<KSFoyerMainPageViewController>();
+    return KSFoyerViewController::withPageViewControllers({mainPage}, mainPage);
+}
+
+} // namespace
+
 KSLockScreenManager::KSLockScreenManager()
-    : _lockScreenViewController(std::make_shared<KSLockScreenViewController>()),
+    : _lockScreenViewController(
+          newLockScreenViewController(KSDefaults::localDefaults()->lockScreenDefaults()->useFoyer())),
       _useFoyer(KSDefaults::localDefaults()->lockScreenDefaults()->useFoyer()),
       _lockOut(applicationLockOutController()),
       _userAuth(applicationAuthenticationController()) {
@@ -168,6 +184,15 @@ void KSLockScreenManager::_startObserving() {
 
 bool KSLockScreenManager::isLockScreenActive() const {
     return std::dynamic_pointer_cast<KSLockScreenViewControllerBase>(KSWorkspaceActiveAlert()) != nullptr;
+}
+
+std::shared_ptr<KSFoyerViewController> KSLockScreenManager::foyerViewController() const {
+    return std::dynamic_pointer_cast<KSFoyerViewController>(_lockScreenViewController);
+}
+
+std::shared_ptr<KSFoyerNotificationDispatcher> KSLockScreenManager::notificationDestination() const {
+    const auto foyer = foyerViewController();
+    return foyer ? foyer->notificationDispatcher() : nullptr;
 }
 
 bool KSLockScreenManager::shouldPlayLockSound() const {

@@ -11,6 +11,8 @@
 
 class KSAuthenticationFeedback;
 class KSFAuthenticationAssertion;
+class KSFoyerNotificationDispatcher;
+class KSFoyerViewController;
 class KSFLockOutStatusProvider;
 class KSFUserAuthenticationController;
 class KSLockScreenUnlockRequest;
@@ -66,6 +68,10 @@ public:
     // The main workspace's active alert is the lock-screen controller.
     bool isLockScreenActive() const;
     bool isLockScreenVisible() const { return isLockScreenActive(); }
+    // The lock-screen controller when it is the cover's root controller, else nullptr.
+    std::shared_ptr<KSFoyerViewController> foyerViewController() const;
+    // The cover's notification destination; nullptr without the cover.
+    std::shared_ptr<KSFoyerNotificationDispatcher> notificationDestination() const;
     bool shouldHandlePocketStateChanges() const { return _isUILocked; }
     // Not locked, or a passcode is set and the user is authenticated.
     bool shouldPlayLockSound() const;

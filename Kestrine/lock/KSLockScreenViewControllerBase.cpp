@@ -1,5 +1,7 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 
+#include "lock/KSLockScreenActionContext.h"
+
 void KSLockScreenViewControllerBase::setPasscodeLockVisibleAnimatedCompletion(bool, bool, Completion completion) {
     if (completion) {
         completion();
@@ -14,7 +16,15 @@ bool KSLockScreenViewControllerBase::canBeDeactivatedForUIUnlockFromSource(int) 
     return true;
 }
 
-void KSLockScreenViewControllerBase::finishUIUnlockFromSource(int) {}
+void KSLockScreenViewControllerBase::finishUIUnlockFromSource(int) {
+    // The action waiting for this unlock runs once, now that the lock screen goes.
+    if (const auto context = _customLockScreenActionContext()) {
+        setCustomLockScreenActionContext(nullptr);
+        if (context->action()) {
+            context->action()();
+        }
+    }
+}
 
 bool KSLockScreenViewControllerBase::shouldAutoUnlockForSource(int) const {
     return false;

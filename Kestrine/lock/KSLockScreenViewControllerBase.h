@@ -34,6 +34,7 @@ public:
     virtual bool canUIUnlockFromSource(int source) const;
     virtual bool canBeDeactivatedForUIUnlockFromSource(int source) const;
     virtual void attemptToUnlockUIFromNotification() {}
+    // The base runs the custom action context's action once and drops the context.
     virtual void finishUIUnlockFromSource(int source);
     virtual void prepareForExternalUIUnlock() {}
     bool _isLockAlert() const { return true; }

@@ -1,0 +1,764 @@
+#include "cover/KSFoyerViewController.h"
+
+#include "cover/KSFoyerAction.h"
+#include "cover/KSFoyerEvent.h"
+#include "cover/KSFoyerMainPageContentViewController.h"
+#include "cover/KSFoyerMainPageViewController.h"
+#include "cover/KSFoyerNotificationDispatcher.h"
+#include "cover/KSFoyerPageControl.h"
+#include "cover/KSFoyerPageViewController.h"
+#include "cover/KSFoyerPresentationViewController.h"
+#include "cover/KSFoyerView.h"
+#include "cover/KSPagedScrollView.h"
+
+#include "animations/KSScreenFadeAnimationController.h"
+#include "animations/KSSteppedAnimationTimingFunctionCalculator.h"
+#include "assistant/KSPolicyAggregator.h"
+#include "backlight/KSBacklightController.h"
+#include "core/KSCommon.h"
+#include "core/KSLog.h"
+#include "legacylock/KSLockScreenDateViewController.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "update/KSSetupManager.h"
+
+#include "kestrinefoundation/KSFLoggingMethodProem.h"
+#include "sillwork/SWChildViewControllers.h"
+#include "sillwork/SWDescriptionBuilder.h"
+#include "sillwork/SWFloat.h"
+#include "sillwork/SWUIAnimationFactory.h"
+#include "welkin/WKDisplayLayout.h"
+#include "welkin/WKDisplayLayoutElement.h"
+#include "welkin/WKDisplayLayoutTransition.h"
+#include "welkin/WKSDisplayLayoutElement.h"
+#include "welkin/WKSDisplayTypeNumber.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "toolkit/TKMediaTimingFunction.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKViewAnimation.h"
+#include "toolkit/TKViewControllerTransitioning.h"
+#include "toolkit/TKWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kDefaultIdentifier = "(default)";
+constexpr const char* kActiveIdentifier = "(active)";
+constexpr const char* kActiveBehaviorReason = "KSFoyerActiveBehavior";
+constexpr std::int64_t kLocalPriority = -100;
+// The transition mode of a finger moving the pages.
+constexpr std::int64_t kInteractiveTransitionMode = 3;
+
+const char* yesOrNoText(bool value) { return value ? "YES" : "NO"; }
+
+} // namespace
+
+// MARK: - Construction
+
+std::shared_ptr<KSFoyerViewController>
+KSFoyerViewController::withPageViewControllers(const PageViewControllers& pages,
+                                               const std::shared_ptr<KSFoyerMainPageViewController>& mainPage,
+                                               std::shared_ptr<KSFoyerLegibilityProvider> legibilityProvider) {
+    auto controller = std::make_shared<KSFoyerViewController>(pages, mainPage, std::move(legibilityProvider));
+    controller->_finishConstruction();
+    return controller;
+}
+
+std::shared_ptr<KSFoyerViewController>
+KSFoyerViewController::withPageViewControllers(const PageViewControllers& pages,
+                                               const std::shared_ptr<KSFoyerMainPageViewController>& mainPage) {
+    return withPageViewControllers(pages, mainPage, KSFoyerLegibilityProvider::make());
+}
+
+KSFoyerViewController::KSFoyerViewController(const PageViewControllers& pages,
+                                             const std::shared_ptr<KSFoyerMainPageViewController>& mainPage,
+                                             std::shared_ptr<KSFoyerLegibilityProvider> legibilityProvider) {
+    const bool containsMain = mainPage && std::any_of(pages.begin(), pages.end(), [&](const auto& page) {
+                                  return page == std::static_pointer_cast<KSFoyerPageViewController>(mainPage);
+                              });
+    KS_ASSERT(containsMain, "The centerViewController must be part of viewControllers.");
+    _pageViewControllers = pages;
+    _mainPageViewController = mainPage;
+
+    _interactiveAnimationCalculator = std::make_shared<KSSteppedAnimationTimingFunctionCalculator>();
+    _interactiveAnimationCalculator->addTimingFunctionWithName(
+        TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameEaseIn), "backgroundStyle");
+    for (const char* name : {"dateViewAlpha", "statusBarAlpha", "pageControlAlpha", "pageContentAlpha",
+                             "legibilitySettings"}) {
+        _interactiveAnimationCalculator->addTimingFunctionWithName(
+            TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameDefault), name);
+    }
+
+    _localBehavior = KSFoyerBehavior::behavior();
+    _shimraBehavior = KSFoyerBehavior::behavior();
+    auto local = KSFoyerAppearance::appearanceWithIdentifier(std::string(kDefaultIdentifier));
+    local->setBackgroundStyle(KSFoyerBackgroundStyle::Default);
+    local->addComponent(KSFoyerComponent::dateView()->priority(kLocalPriority)->hidden(false));
+    local->addComponent(KSFoyerComponent::statusBar()->priority(kLocalPriority)->hidden(false)->value(Value(0)));
+    local->addComponent(KSFoyerComponent::pageControl()->priority(kLocalPriority)->hidden(false));
+    local->addComponent(KSFoyerComponent::pageContent()->priority(kLocalPriority)->hidden(false));
+    local->addComponent(KSFoyerComponent::slideableContent()->priority(kLocalPriority)->hidden(false));
+    local->addComponent(KSFoyerComponent::wallpaper()->priority(kLocalPriority)->hidden(true));
+    local->addComponent(KSFoyerComponent::tinting()->priority(kLocalPriority)->hidden(true));
+    _localAppearance = local;
+
+    _modalPresentationController = std::make_shared<KSFoyerPresentationViewController>();
+    _notificationDispatcher = std::make_shared<KSFoyerNotificationDispatcher>();
+    _legibilityProvider = std::move(legibilityProvider);
+}
+
+void KSFoyerViewController::_finishConstruction() {
+    const auto self = _self();
+    for (const auto& page : _pageViewControllers) {
+        page->setPresenter(self);
+    }
+    _modalPresentationController->setPresenter(self);
+    const std::weak_ptr<KSFoyerViewController> weakSelf = self;
+    const auto center = NotificationCenter::defaultCenter();
+    center->addObserver(weakSelf, std::string(KSBacklightWillTurnOnWhileUILockedNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto strong = weakSelf.lock()) {
+                                strong->displayWillTurnOnWhileOnFoyer(
+                                    notification.userInfo()[KSBacklightChangeSourceKey].integerValue());
+                            }
+                        });
+    center->addObserver(weakSelf, std::string(KSPolicyAggregatorCapabilitiesChangedNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto strong = weakSelf.lock()) {
+                                strong->updateActiveBehaviorsForReason("policyAggregatorCapabilitiesChanged");
+                            }
+                        });
+    center->addObserver(weakSelf, std::string(KSInGreetelModeDidChangeNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto strong = weakSelf.lock()) {
+                                strong->updateActiveBehaviorsForReason("setupModeChanged");
+                            }
+                        });
+    if (_legibilityProvider) {
+        _legibilityProvider->setDelegate(self);
+    }
+}
+
+KSFoyerViewController::~KSFoyerViewController() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+    _invalidateStatusBarAssertions();
+}
+
+std::shared_ptr<KSFoyerViewController> KSFoyerViewController::_self() {
+    return sharedFromThis<KSFoyerViewController>();
+}
+
+std::shared_ptr<KSFoyerView> KSFoyerViewController::foyerView() const {
+    return std::dynamic_pointer_cast<KSFoyerView>(viewIfLoaded());
+}
+
+// MARK: - View and display life cycle
+
+void KSFoyerViewController::loadView() {
+    auto view = KSFoyerView::withFrame(TKScreen::mainScreen()->bounds());
+    view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    view->setAutoresizesSubviews(true);
+    _setFoyerView(view);
+}
+
+std::shared_ptr<KSAlertView> KSFoyerViewController::alertDisplayViewWithSize(const Size&) {
+    view();
+    return foyerView();
+}
+
+std::string KSFoyerViewController::_displayLayoutElementIdentifier() const {
+    return std::string(WKSDisplayLayoutElementLockScreenIdentifier);
+}
+
+void KSFoyerViewController::_setFoyerView(const std::shared_ptr<KSFoyerView>& view) {
+    const auto old = foyerView();
+    if (old == view) {
+        return;
+    }
+    if (old) {
+        old->invalidate();
+        old->setDelegate(nullptr);
+    }
+    _activeAppearance = nullptr;
+    setDisplay(view);
+    setView(view);
+    if (view) {
+        view->setDelegate(_self());
+    }
+}
+
+void KSFoyerViewController::viewDidLoad() {
+    TKViewController::viewDidLoad();
+    _transitionType = 0;
+    _sourceContext.reset();
+    const auto view = foyerView();
+    KS_ASSERT(!_dateViewController, "We never cleaned up the old _dateViewController");
+    _dateViewController = std::make_shared<KSLockScreenDateViewController>();
+    _dateViewController->setLegibilitySettings(_activeAppearance ? _activeAppearance->legibilitySettings() : nullptr);
+    const auto date = _dateViewController;
+    sw_addChildViewControllerAnimatedTransitionBlock(
+        _self(), date, false, [view, date](const std::function<void()>& completion) {
+            view->setDateView(date->view());
+            completion();
+        });
+    view->setModalPresentationView(_modalPresentationController->view());
+    _modalPresentationController->beginAppearanceTransitionAnimated(true, false);
+    addChildViewController(_modalPresentationController);
+    _modalPresentationController->didMoveToParentViewController(_self());
+    _modalPresentationController->endAppearanceTransition();
+    _loadViewsForRestrictedPagesIfPossible();
+    updateActiveAppearanceForReason("ViewDidLoad");
+    updateActiveBehaviorsForReason("ViewDidLoad");
+    view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
+    _notificationDispatcher->setModalDestination(_self());
+    if (_mainPageViewController) {
+        _notificationDispatcher->setListDestination(
+            std::dynamic_pointer_cast<KSFoyerNotificationDestination>(_mainPageViewController->contentViewController()));
+    }
+}
+
+void KSFoyerViewController::viewWillAppear(bool animated) {
+    TKViewController::viewWillAppear(animated);
+    if (_dateViewController) {
+        _dateViewController->beginAppearanceTransitionAnimated(true, animated);
+    }
+    _beginAppearanceTransitionForPageViewControllersToVisible(true, animated);
+    _updateScrollingBehavior();
+    updateActiveAppearanceForReason("viewWillAppear");
+    updateActiveBehaviorsForReason("viewWillAppear");
+}
+
+void KSFoyerViewController::viewDidAppear(bool animated) {
+    TKViewController::viewDidAppear(animated);
+    if (_dateViewController) {
+        _dateViewController->endAppearanceTransition();
+    }
+    _endAppearanceTransitionForPageViewControllersToVisible(true);
+}
+
+void KSFoyerViewController::viewWillDisappear(bool animated) {
+    TKViewController::viewWillDisappear(animated);
+    handleEventType(KSFoyerEventType::WillDisappear);
+    if (_dateViewController) {
+        _dateViewController->beginAppearanceTransitionAnimated(false, animated);
+    }
+    _beginAppearanceTransitionForPageViewControllersToVisible(false, animated);
+}
+
+void KSFoyerViewController::viewDidDisappear(bool animated) {
+    if (const auto view = foyerView()) {
+        view->cancelTransition();
+    }
+    TKViewController::viewDidDisappear(animated);
+    handleEventType(KSFoyerEventType::DidDisappear);
+    if (_dateViewController) {
+        _dateViewController->endAppearanceTransition();
+    }
+    _endAppearanceTransitionForPageViewControllersToVisible(false);
+}
+
+void KSFoyerViewController::displayWillAppear() {
+    KSLockScreenViewControllerBase::displayWillAppear();
+    KSLogFoyer().debug("%@ Foyer switching to KSFoyerParticipantStateActive", KSFLoggingMethodProem(this));
+    _participantState = KSFoyerParticipantState::Active;
+    view();
+    setHasContentAboveFoyer(false);
+    _listenForDisplayLayoutChanges(true);
+    _notificationDispatcher->setActive(true);
+    handleEventType(KSFoyerEventType::WillActivate);
+}
+
+void KSFoyerViewController::displayWillDisappear() {
+    KSLockScreenViewControllerBase::displayWillDisappear();
+    _listenForDisplayLayoutChanges(false);
+}
+
+void KSFoyerViewController::displayDidDisappear() {
+    KSLockScreenViewControllerBase::displayDidDisappear();
+    setHasContentAboveFoyer(false);
+    handleEventType(KSFoyerEventType::DidDeactivate);
+    for (const auto& page : _pageViewControllers) {
+        page->dismissPresentationAnimated(false);
+    }
+    _modalPresentationController->dismissPresentationAnimated(false);
+    if (_bottomPresentationController) {
+        _bottomPresentationController->dismissPresentationAnimated(false);
+    }
+    _notificationDispatcher->setActive(false);
+    if (_dateViewController) {
+        sw_removeChildViewControllerAnimatedTransitionBlock(_self(), _dateViewController, false, {});
+        _dateViewController = nullptr;
+    }
+    if (isViewLoaded()) {
+        KSLogFoyer().info("Foyer view is still present in -displayDidDisappear. KSFoyerViewController appear state "
+                          "is %@.",
+                          KSAppearStateDescription(appearState()));
+        _setFoyerView(nullptr);
+    }
+    _fakeStatusBarView = nullptr;
+    _invalidateStatusBarAssertions();
+    if (const auto delegate = this->delegate()) {
+        delegate->foyerViewControllerRequestsTapmarkDisabledForReason(*this, false, kActiveBehaviorReason);
+    }
+    KSLogFoyer().debug("%@ Foyer switching to KSFoyerParticipantStateInactive", KSFLoggingMethodProem(this));
+    _participantState = KSFoyerParticipantState::Inactive;
+}
+
+void KSFoyerViewController::_listenForDisplayLayoutChanges(bool listen) {
+    if (_listeningForDisplayLayoutChanges == listen) {
+        return;
+    }
+    _listeningForDisplayLayoutChanges = listen;
+    const auto center = NotificationCenter::defaultCenter();
+    const std::string name(WKDisplayLayoutDidUpdateNotification);
+    if (!listen) {
+        center->removeObserver(this, name, nullptr);
+        return;
+    }
+    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
+    center->addObserver(weakSelf, name, nullptr, [weakSelf](const Notification& notification) {
+        const auto main = WKSDisplayTypeNumber::forDisplayType(WKSDisplayType::Main);
+        const auto self = weakSelf.lock();
+        if (self && notification.object() && notification.object()->isEqual(*main)) {
+            self->displayLayoutDidUpdate();
+        }
+    });
+}
+
+bool KSFoyerViewController::shouldAutorotate() const {
+    return TKScreen::mainScreen()->userInterfaceIdiom() == TKUserInterfaceIdiom::Pad;
+}
+
+TKInterfaceOrientation KSFoyerViewController::preferredInterfaceOrientationForPresentation() const {
+    return shouldAutorotate() ? TKViewController::preferredInterfaceOrientationForPresentation()
+                              : TKInterfaceOrientation::Portrait;
+}
+
+TKInterfaceOrientationMask KSFoyerViewController::supportedInterfaceOrientations() const {
+    return shouldAutorotate() ? TKViewController::supportedInterfaceOrientations()
+                              : TKInterfaceOrientationMaskPortrait;
+}
+
+void KSFoyerViewController::viewWillTransitionToSizeWithTransitionCoordinator(
+    const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) {
+    _preventAppearanceUpdatesForRotation = true;
+    KSLockScreenViewControllerBase::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
+    auto alongside = [weakSelf](const TKViewControllerTransitionCoordinator&) {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        self->_preventAppearanceUpdatesForRotation = false;
+        self->updateActiveAppearanceForReason("Rotation");
+        self->_preventAppearanceUpdatesForRotation = true;
+        if (const auto page = self->pageViewControllerAtIndex(self->_lastSettledPageIndex)) {
+            const KSFoyerTransitionContext& context = self->_transitionContext;
+            page->updateTransitionToVisibleProgressMode(true, SWIntervalFractionForValue(context.interval, context.value),
+                                                        context.mode);
+        }
+    };
+    auto completion = [weakSelf](const TKViewControllerTransitionCoordinator&) {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        self->_preventAppearanceUpdatesForRotation = false;
+        self->updateActiveAppearanceForReason("CompleteRotation");
+        NotificationCenter::defaultCenter()->post("FoyerRotationDone");
+    };
+    if (!coordinator || !coordinator->animateAlongsideTransitionCompletion(alongside, completion)) {
+        _preventAppearanceUpdatesForRotation = false;
+        updateActiveAppearanceForReason("CompleteRotation");
+        NotificationCenter::defaultCenter()->post("FoyerRotationDone");
+    }
+}
+
+void KSFoyerViewController::activate() {
+    KSLockScreenViewControllerBase::activate();
+    _statusBarInLockdownForTeardown = false;
+}
+
+void KSFoyerViewController::deactivate() {
+    _statusBarInLockdownForTeardown = false;
+    KSLockScreenViewControllerBase::deactivate();
+}
+
+void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool) {
+    if (_screenOffMode == screenOff) {
+        return;
+    }
+    _screenOffMode = screenOff;
+    updateActiveAppearanceForReason(screenOff ? "EnterScreenOffMode" : "ExitScreenOffMode");
+}
+
+bool KSFoyerViewController::handleMenuButtonTap() { return handleEventType(KSFoyerEventType::HomeButton); }
+
+void KSFoyerViewController::handleBiometricEvent(std::uint64_t event) {
+    constexpr std::uint64_t kFingerOn = 1;
+    if (event == kFingerOn) {
+        handleEventType(KSFoyerEventType::FingerOn);
+    }
+}
+
+void KSFoyerViewController::setPasscodeLockVisibleAnimatedCompletion(bool visible, bool,
+                                                                     KSLockScreenViewControllerBase::Completion completion) {
+    _passcodeLockVisible = visible;
+    if (completion) {
+        completion();
+    }
+}
+
+void KSFoyerViewController::finishUIUnlockFromSource(int source) {
+    _passcodeLockVisible = false;
+    KSLockScreenViewControllerBase::finishUIUnlockFromSource(source);
+}
+
+bool KSFoyerViewController::isMainPageVisible() const {
+    return pageViewControllerAtIndex(_lastSettledPageIndex) ==
+           std::static_pointer_cast<KSFoyerPageViewController>(_mainPageViewController);
+}
+
+void KSFoyerViewController::addObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer) {
+    std::erase_if(_observers, [&](const auto& held) { return held.expired() || held.lock() == observer; });
+    if (observer) {
+        _observers.push_back(observer);
+    }
+}
+
+void KSFoyerViewController::removeObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer) {
+    std::erase_if(_observers, [&](const auto& held) { return held.expired() || held.lock() == observer; });
+}
+
+void KSFoyerViewController::registerExternalEventHandler(const std::shared_ptr<KSFoyerEventHandling>& handler) {
+    unregisterExternalEventHandler(handler);
+    if (handler) {
+        _externalEventHandlers.push_back(handler);
+    }
+}
+
+void KSFoyerViewController::unregisterExternalEventHandler(const std::shared_ptr<KSFoyerEventHandling>& handler) {
+    std::erase_if(_externalEventHandlers, [&](const auto& held) { return held.expired() || held.lock() == handler; });
+}
+
+// MARK: - Pages
+
+std::shared_ptr<KSFoyerPageViewController> KSFoyerViewController::pageViewControllerAtIndex(std::uint64_t index) const {
+    return index < _allowedPageViewControllers.size() ? _allowedPageViewControllers[index] : nullptr;
+}
+
+std::uint64_t KSFoyerViewController::_indexOfMainPage() const {
+    const auto main = std::static_pointer_cast<KSFoyerPageViewController>(_mainPageViewController);
+    const auto found = std::find(_allowedPageViewControllers.begin(), _allowedPageViewControllers.end(), main);
+    return found == _allowedPageViewControllers.end()
+               ? static_cast<std::uint64_t>(KSFoyerNoPage)
+               : static_cast<std::uint64_t>(found - _allowedPageViewControllers.begin());
+}
+
+KSFoyerCapability KSFoyerViewController::_pageCapabilities() const {
+    KSFoyerCapability capabilities = 0;
+    for (const auto& page : _pageViewControllers) {
+        capabilities |= page->requiredCapabilities();
+    }
+    return capabilities;
+}
+
+void KSFoyerViewController::_loadViewsForRestrictedPagesIfPossible() {
+    const auto view = foyerView();
+    if (!view) {
+        return;
+    }
+    const auto visible = pageViewControllerAtIndex(_lastSettledPageIndex);
+    const KSFoyerCapability restricted = _activeBehavior ? _activeBehavior->restrictedCapabilities() : 0;
+    PageViewControllers allowed;
+    for (const auto& page : _pageViewControllers) {
+        const bool eligible = page->isAvailableForConfiguration() && (page->requiredCapabilities() & restricted) == 0;
+        const bool wasAllowed = std::find(_allowedPageViewControllers.begin(), _allowedPageViewControllers.end(),
+                                          page) != _allowedPageViewControllers.end();
+        if (eligible) {
+            allowed.push_back(page);
+            if (!wasAllowed) {
+                addChildViewController(page);
+                page->didMoveToParentViewController(_self());
+                page->setFoyerViewController(_self());
+            }
+        } else if (wasAllowed) {
+            sw_removeChildViewControllerAnimatedTransitionBlock(_self(), page, false, {});
+            page->setFoyerViewController(nullptr);
+        }
+    }
+    _allowedPageViewControllers = allowed;
+    KS_ASSERT(_indexOfMainPage() != static_cast<std::uint64_t>(KSFoyerNoPage),
+              "The main page should always be visible");
+    _updateVisibilityForPageViewControllers(visible);
+}
+
+void KSFoyerViewController::_updateVisibilityForPageViewControllers(
+    const std::shared_ptr<KSFoyerPageViewController>& visiblePage) {
+    KS_CONDITION_ASSERT(!isTransitioning());
+    const auto found = std::find(_allowedPageViewControllers.begin(), _allowedPageViewControllers.end(), visiblePage);
+    const std::uint64_t newPageIndex = visiblePage && found != _allowedPageViewControllers.end()
+                                           ? static_cast<std::uint64_t>(found - _allowedPageViewControllers.begin())
+                                           : _indexOfMainPage();
+    _lastSettledPageIndex = newPageIndex;
+    KSLogFoyer().debug("%@ Updating page visibility...", KSFLoggingMethodProem(this));
+    std::vector<std::shared_ptr<TKView>> views;
+    for (const auto& page : _allowedPageViewControllers) {
+        KSLogFoyer().debug("%@ Allowed view controller: %@", KSFLoggingMethodProem(this), page->className());
+        views.push_back(page->view());
+    }
+    const auto view = foyerView();
+    view->setPageViews(views);
+    view->setMainPageView(_mainPageViewController->view());
+    view->scrollToPageAtIndexAnimatedWithCompletion(newPageIndex, false, nullptr);
+    view->pageControl()->setCameraPageEnabled(
+        !(_activeBehavior && _activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityCamera)));
+    const double index = static_cast<double>(newPageIndex);
+    const KSFoyerTransitionContext settled = KSFoyerTransitionContextMake(SWInterval{index, true, index, true}, 1, index);
+    transitionSourceWillBeginWithType(KSFoyerTransitionTypePaging);
+    transitionSourceDidUpdateTransitionWithContext(settled);
+    transitionSourceDidEndWithContext(settled);
+}
+
+void KSFoyerViewController::_beginAppearanceTransitionForPageViewControllersToVisible(bool visible, bool animated) {
+    for (const auto& page : _allowedPageViewControllers) {
+        page->beginAppearanceTransitionAnimated(visible, animated);
+    }
+}
+
+void KSFoyerViewController::_endAppearanceTransitionForPageViewControllersToVisible(bool) {
+    for (const auto& page : _allowedPageViewControllers) {
+        page->endAppearanceTransition();
+    }
+}
+
+// MARK: - Transitions of the root view
+
+void KSFoyerViewController::transitionSourceWillBeginWithType(std::int64_t type) {
+    _transitionType = type;
+    _previousAppearance = _activeAppearance;
+    updateActiveBehaviorsForReason("beginTransition-KSFoyerView");
+}
+
+void KSFoyerViewController::transitionSourceDidUpdateTransitionWithContext(const KSFoyerTransitionContext& context) {
+    _sourceContext = context;
+    _transitionContext = context;
+    updateActiveAppearanceForReason("TransitionSourceDidUpdate");
+}
+
+void KSFoyerViewController::transitionSourceDidEndWithContext(const KSFoyerTransitionContext& context) {
+    _sourceContext.reset();
+    const double target = context.interval.end;
+    _transitionContext =
+        KSFoyerTransitionContextMake(SWInterval{target, true, target, true}, context.mode, target);
+    _transitionType = 0;
+    if (target >= 0 && target < static_cast<double>(_allowedPageViewControllers.size())) {
+        _lastSettledPageIndex = static_cast<std::uint64_t>(target);
+    }
+    updateActiveAppearanceForReason("endTransition-KSFoyerView");
+    _previousAppearance = nullptr;
+    updateActiveBehaviorsForReason("endTransition-KSFoyerView");
+}
+
+// MARK: - Events
+
+bool KSFoyerViewController::handleEventType(KSFoyerEventType type) {
+    const bool homeOrLock = type == KSFoyerEventType::HomeButton || type == KSFoyerEventType::LockButton;
+    if (homeOrLock) {
+        const auto fade = KSScreenFadeAnimationController::sharedInstance();
+        const bool interactive = _sourceContext && _sourceContext->mode == kInteractiveTransitionMode;
+        if (_screenOffMode || fade->isFadeInAnimationInProgress() || interactive) {
+            return false;
+        }
+    }
+    return routeEvent(KSFoyerEvent::eventWithType(type));
+}
+
+bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>& event) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!event) {
+        return false;
+    }
+    if (!isActiveParticipant()) {
+        return false;
+    }
+    KSLogFoyer().debug("%@ Sending event: %@", KSFLoggingMethodProem(this), event->description());
+    if (event->isConsumable()) {
+        bool handled = false;
+        if (_modalPresentationController->participantState() == KSFoyerParticipantState::Active) {
+            handled = _modalPresentationController->handleEvent(event);
+        } else if (_bottomPresentationController &&
+                   _bottomPresentationController->participantState() == KSFoyerParticipantState::Active) {
+            handled = _bottomPresentationController->handleEvent(event);
+        } else if (const auto page = pageViewControllerAtIndex(_lastSettledPageIndex)) {
+            handled = page->handleEvent(event);
+        }
+        KSLogFoyer().debug("%@ Event handled = %@", KSFLoggingMethodProem(this), yesOrNoText(handled));
+        return handled;
+    }
+    _modalPresentationController->handleEvent(event);
+    if (_bottomPresentationController) {
+        _bottomPresentationController->handleEvent(event);
+    }
+    for (const auto& page : _pageViewControllers) {
+        page->handleEvent(event);
+    }
+    const auto handlers = _externalEventHandlers;
+    for (const auto& weakHandler : handlers) {
+        const auto handler = weakHandler.lock();
+        const auto participant = std::dynamic_pointer_cast<KSFoyerParticipating>(handler);
+        if (handler && participant && participant->participantState() == KSFoyerParticipantState::Active) {
+            handler->handleEvent(event);
+        }
+    }
+    KSLogFoyer().debug("%@ Event delivered.", KSFLoggingMethodProem(this));
+    return false;
+}
+
+bool KSFoyerViewController::wouldHandleButtonEvent(const std::shared_ptr<const KSFoyerEvent>& event) const {
+    if (!isActiveParticipant() || !event || !event->isConsumable()) {
+        return false;
+    }
+    if (_modalPresentationController->participantState() == KSFoyerParticipantState::Active) {
+        return _modalPresentationController->wouldHandleButtonEvent(event);
+    }
+    if (_bottomPresentationController &&
+        _bottomPresentationController->participantState() == KSFoyerParticipantState::Active) {
+        return _bottomPresentationController->wouldHandleButtonEvent(event);
+    }
+    const auto page = pageViewControllerAtIndex(_lastSettledPageIndex);
+    return page && page->wouldHandleButtonEvent(event);
+}
+
+std::shared_ptr<KSFoyerBehavior> KSFoyerViewController::behaviorForParticipant(const KSFoyerViewControlling* participant) {
+    if (!participant || participant->participantState() != KSFoyerParticipantState::Active) {
+        return nullptr;
+    }
+    return KSFoyerBehavior::behaviorForProvider(participant);
+}
+
+std::shared_ptr<KSFoyerAppearance>
+KSFoyerViewController::appearanceForParticipant(const KSFoyerViewControlling* participant) {
+    if (!participant || participant->participantState() != KSFoyerParticipantState::Active) {
+        return nullptr;
+    }
+    return KSFoyerAppearance::appearanceForProvider(participant);
+}
+
+std::shared_ptr<KSFoyerPresentation>
+KSFoyerViewController::presentationForParticipant(const KSFoyerViewControlling* participant) {
+    if (!participant || participant->participantState() != KSFoyerParticipantState::Active) {
+        return nullptr;
+    }
+    return KSFoyerPresentation::presentationForProvider(participant);
+}
+
+void KSFoyerViewController::handleActionFromSender(const std::shared_ptr<const KSFoyerAction>& action,
+                                                   const std::shared_ptr<KSFoyerParticipating>&) {
+    if (action && action->type() == KSFoyerActionType::SignificantUserInteraction) {
+        handleEventType(KSFoyerEventType::SignificantUserInteraction);
+    }
+}
+
+// MARK: - The presenter role
+
+void KSFoyerViewController::updateBehaviorForController(const std::shared_ptr<KSFoyerViewControlling>& controller) {
+    updateActiveBehaviorsForReason(controller ? controller->foyerIdentifier() : foyerIdentifier());
+}
+
+void KSFoyerViewController::updateAppearanceForController(const std::shared_ptr<KSFoyerViewControlling>& controller) {
+    updateAppearanceForControllerWithAnimationSettingsCompletion(controller, nullptr, nullptr);
+}
+
+void KSFoyerViewController::updateAppearanceForControllerWithAnimationSettingsCompletion(
+    const std::shared_ptr<KSFoyerViewControlling>& controller, std::shared_ptr<const SWAnimationSettings> settings,
+    KSFoyerViewPresenting::Completion completion) {
+    const std::string reason = controller ? controller->foyerIdentifier() : foyerIdentifier();
+    SWUIAnimationFactory::animateWithSettingsActionsCompletion(
+        std::move(settings), [this, reason] { updateActiveAppearanceForReason(reason); },
+        [completion](bool) {
+            if (completion) {
+                completion();
+            }
+        });
+}
+
+void KSFoyerViewController::foyerLegibilityProviderDidUpdate(const std::shared_ptr<KSFoyerLegibilityProvider>&) {
+    updateActiveAppearanceForReason("legibilityProvider");
+}
+
+// MARK: - What the root publishes
+
+std::string KSFoyerViewController::appearanceIdentifier() const { return kActiveIdentifier; }
+KSFoyerBackgroundStyle KSFoyerViewController::backgroundStyle() const {
+    return _activeAppearance ? _activeAppearance->backgroundStyle() : KSFoyerBackgroundStyle::Inherit;
+}
+std::vector<std::shared_ptr<KSFoyerComponent>> KSFoyerViewController::components() const {
+    return _activeAppearance ? _activeAppearance->components() : std::vector<std::shared_ptr<KSFoyerComponent>>{};
+}
+std::shared_ptr<const TKLegibilitySettings> KSFoyerViewController::legibilitySettings() const {
+    return _activeAppearance ? _activeAppearance->legibilitySettings() : nullptr;
+}
+std::shared_ptr<const TKColor> KSFoyerViewController::backgroundColor() const {
+    return _activeAppearance ? _activeAppearance->backgroundColor() : nullptr;
+}
+KSFoyerIdleTimerDuration KSFoyerViewController::idleTimerDuration() const {
+    return _activeBehavior ? _activeBehavior->idleTimerDuration() : KSFoyerIdleTimerDuration::Inherit;
+}
+KSFoyerIdleTimerMode KSFoyerViewController::idleTimerMode() const {
+    return _activeBehavior ? _activeBehavior->idleTimerMode() : KSFoyerIdleTimerMode::Inherit;
+}
+KSFoyerIdleWarnMode KSFoyerViewController::idleWarnMode() const {
+    return _activeBehavior ? _activeBehavior->idleWarnMode() : KSFoyerIdleWarnMode::Inherit;
+}
+KSFoyerScrollingStrategy KSFoyerViewController::scrollingStrategy() const {
+    return _activeBehavior ? _activeBehavior->scrollingStrategy() : KSFoyerScrollingStrategy::Inherit;
+}
+KSFoyerNotificationBehavior KSFoyerViewController::notificationBehavior() const {
+    return _activeBehavior ? _activeBehavior->notificationBehavior() : KSFoyerNotificationBehavior::Inherit;
+}
+KSFoyerCapability KSFoyerViewController::restrictedCapabilities() const {
+    return _activeBehavior ? _activeBehavior->restrictedCapabilities() : 0;
+}
+KSFoyerProximityDetectionMode KSFoyerViewController::proximityDetectionMode() const {
+    return _activeBehavior ? _activeBehavior->proximityDetectionMode() : KSFoyerProximityDetectionMode::Inherit;
+}
+std::shared_ptr<TKCoordinateSpace> KSFoyerViewController::presentationCoordinateSpace() const {
+    return _activePresentation ? _activePresentation->presentationCoordinateSpace() : nullptr;
+}
+std::vector<std::shared_ptr<KSFoyerRegion>> KSFoyerViewController::presentationRegions() const {
+    return _activePresentation ? _activePresentation->regions() : std::vector<std::shared_ptr<KSFoyerRegion>>{};
+}
+
+// MARK: - Description
+
+SWDescriptionBuilder KSFoyerViewController::succinctDescriptionBuilder() const {
+    SWDescriptionBuilder builder(this);
+    builder.appendStringWithName(KSAppearStateDescription(appearState()), "appearState");
+    return builder;
+}
+
+SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const {
+    SWDescriptionBuilder builder(this);
+    builder.appendBodySectionWithNameMultilinePrefixBlock({}, multilinePrefix, [&] {
+        if (isTransitioning()) {
+            builder.appendStringWithName(KSFoyerTransitionContextDescription(_transitionContext), "transitionContext");
+        }
+        builder.appendObjectWithNameSkipIfNil(viewIfLoaded(), "view", false);
+        builder.appendStringWithName(KSAppearStateDescription(appearState()), "appearState");
+        builder.appendArraySectionWithNameSkipIfEmpty(_pageViewControllers, "pageControllers", false);
+        builder.appendObjectWithNameSkipIfNil(_modalPresentationController, "modalPresentationController", true);
+        builder.appendObjectWithNameSkipIfNil(_bottomPresentationController, "bottomPresentationController", true);
+        builder.appendObjectWithName(_notificationDispatcher, "notificationDispatcher");
+        builder.appendObjectWithName(_activeAppearance, "activeAppearance");
+        builder.appendObjectWithName(_activeBehavior, "activeBehavior");
+        builder.appendObjectWithName(_activePresentation, "activePresentation");
+    });
+    return builder;
+}

@@ -1,0 +1,370 @@
+#pragma once
+
+#include "cover/KSFoyerAppearance.h"
+#include "cover/KSFoyerBehavior.h"
+#include "cover/KSFoyerEvent.h"
+#include "cover/KSFoyerLegibilityProvider.h"
+#include "cover/KSFoyerNotificationDestination.h"
+#include "cover/KSFoyerPresentation.h"
+#include "cover/KSFoyerTransitionContext.h"
+#include "cover/KSFoyerViewControllerProtocol.h"
+#include "cover/KSFoyerViewPresenting.h"
+
+#include "lock/KSLockScreenViewControllerBase.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class KSAppStatusBarSettingsAssertion;
+class KSFakeStatusBarView;
+class KSFoyerMainPageViewController;
+class KSFoyerNotificationDispatcher;
+class KSFoyerPageViewController;
+class KSFoyerPresentationViewController;
+class KSFoyerView;
+class KSLockScreenDateViewController;
+class KSPolicyAggregator;
+class KSSteppedAnimationTimingFunctionCalculator;
+
+class KSFoyerViewController;
+
+// The lock-screen manager, as the cover's root controller asks it.
+class KSFoyerViewControllerDelegate {
+public:
+    virtual ~KSFoyerViewControllerDelegate() = default;
+    // Fingerprint use is switched off (YES) or on again for the reason.
+    virtual void foyerViewControllerRequestsTapmarkDisabledForReason(KSFoyerViewController& controller,
+                                                                     bool disabled, const std::string& reason) = 0;
+};
+
+// Told when the cover's active behaviour changes.
+class KSFoyerViewControllerObserver {
+public:
+    virtual ~KSFoyerViewControllerObserver() = default;
+    virtual void foyerControllerDidChangeActiveBehavior(KSFoyerViewController& controller,
+                                                        const std::shared_ptr<const KSFoyerBehavior>& behavior) = 0;
+};
+
+// The root controller of the cover pages: the lock screen while the cover is
+// on. It owns the paged cover (the page controllers it is built with), the
+// modal layer above them, the date view and the cover's notification
+// dispatcher; it routes every cover event to its participants, unions what
+// they publish into one active behaviour and one active appearance, and
+// carries the appearance into its views (date, status bar, page dots, page
+// content, background, foreground offset, legibility, wallpaper effect,
+// tint). It is the lock-screen controller that the lock-screen manager
+// makes when the cover is in use, shown and taken down as a full-screen
+// alert; its display-layout element is the lock screen's.
+//
+// The root view is loaded at the first display and dropped when the display
+// has disappeared; the date view controller lives as long as the view.
+// Main thread only.
+class KSFoyerViewController : public KSLockScreenViewControllerBase,
+                              public virtual KSFoyerViewPresenting,
+                              public KSFoyerViewControllerProtocol,
+                              public KSFoyerViewDelegate,
+                              public KSFoyerLegibilityProviderDelegate,
+                              public KSFoyerNotificationDestination {
+public:
+    using PageViewControllers = std::vector<std::shared_ptr<KSFoyerPageViewController>>;
+
+    // The main page must be one of the pages (asserted). Use the
+    // make functions: they finish the set-up that needs the shared handle.
+    static std::shared_ptr<KSFoyerViewController>
+    withPageViewControllers(const PageViewControllers& pages,
+                            const std::shared_ptr<KSFoyerMainPageViewController>& mainPage,
+                            std::shared_ptr<KSFoyerLegibilityProvider> legibilityProvider);
+    // With a new legibility provider on the shared wallpaper controller.
+    static std::shared_ptr<KSFoyerViewController>
+    withPageViewControllers(const PageViewControllers& pages,
+                            const std::shared_ptr<KSFoyerMainPageViewController>& mainPage);
+    KSFoyerViewController(const PageViewControllers& pages,
+                          const std::shared_ptr<KSFoyerMainPageViewController>& mainPage,
+                          std::shared_ptr<KSFoyerLegibilityProvider> legibilityProvider);
+    ~KSFoyerViewController() override;
+
+    // --- The display (from the alert machinery)
+    // The display is about to show the cover: active from here on.
+    void displayWillAppear() override;
+    void displayWillDisappear() override;
+    // The display has gone: the view, the date view and the status-bar
+    // assertions are dropped and the cover goes inactive.
+    void displayDidDisappear() override;
+    void activate() override;
+    void deactivate() override;
+    std::string _displayLayoutElementIdentifier() const override;
+    std::shared_ptr<KSAlertView> alertDisplayViewWithSize(const Size& size) override;
+
+    // --- The lock-screen controller
+    bool isInScreenOffMode() const override { return _screenOffMode; }
+    void setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock) override;
+    // A home press goes to the cover's content; NO when nothing took it.
+    bool handleMenuButtonTap() override;
+    // The finger on the sensor (biometric event 1) reaches the participants.
+    void handleBiometricEvent(std::uint64_t event) override;
+    // YES while the date view is hidden: the status bar then shows the time.
+    bool shouldShowLockStatusBarTime() const override;
+    bool isMainPageVisible() const override;
+    // Whether the passcode is asked for; the passcode content itself is not shown yet.
+    bool isPasscodeLockVisible() const override { return _passcodeLockVisible; }
+    void setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated,
+                                                 KSLockScreenViewControllerBase::Completion completion) override;
+    // The passcode goes with the unlock, and the action waiting for it runs.
+    void finishUIUnlockFromSource(int source) override;
+
+    // --- Accessors
+    // The loaded root view, or nullptr; never loads it.
+    std::shared_ptr<KSFoyerView> foyerView() const;
+    const PageViewControllers& pageViewControllers() const { return _pageViewControllers; }
+    const PageViewControllers& allowedPageViewControllers() const { return _allowedPageViewControllers; }
+    const std::shared_ptr<KSFoyerMainPageViewController>& mainPageViewController() const { return _mainPageViewController; }
+    // The allowed page at the index, or nullptr.
+    std::shared_ptr<KSFoyerPageViewController> pageViewControllerAtIndex(std::uint64_t index) const;
+    std::uint64_t lastSettledPageIndex() const { return _lastSettledPageIndex; }
+    const std::shared_ptr<KSFoyerPresentationViewController>& modalPresentationController() const {
+        return _modalPresentationController;
+    }
+    // The bottom (sliding) layer while it exists; the layer's owner sets it.
+    const std::shared_ptr<KSFoyerPresentationViewController>& bottomPresentationController() const {
+        return _bottomPresentationController;
+    }
+    void setBottomPresentationController(std::shared_ptr<KSFoyerPresentationViewController> controller) {
+        _bottomPresentationController = std::move(controller);
+    }
+    const std::shared_ptr<KSFoyerNotificationDispatcher>& notificationDispatcher() const { return _notificationDispatcher; }
+    const std::shared_ptr<KSLockScreenDateViewController>& dateViewController() const { return _dateViewController; }
+    const std::shared_ptr<KSFoyerLegibilityProvider>& legibilityProvider() const { return _legibilityProvider; }
+    std::shared_ptr<KSFoyerViewControllerDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<KSFoyerViewControllerDelegate>& delegate) { _delegate = delegate; }
+    // Held weakly.
+    void addObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer);
+    void removeObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer);
+    // Outside event handlers that take part while they are active; held weakly.
+    void registerExternalEventHandler(const std::shared_ptr<KSFoyerEventHandling>& handler);
+    void unregisterExternalEventHandler(const std::shared_ptr<KSFoyerEventHandling>& handler);
+
+    const std::shared_ptr<const KSFoyerAppearance>& localAppearance() const { return _localAppearance; }
+    const std::shared_ptr<const KSFoyerAppearance>& previousAppearance() const { return _previousAppearance; }
+    const std::shared_ptr<const KSFoyerPresentation>& activePresentation() const { return _activePresentation; }
+    double appearanceFraction() const { return _appearanceFraction; }
+    const KSFoyerTransitionContext& transitionContext() const { return _transitionContext; }
+    std::int64_t transitionType() const { return _transitionType; }
+    bool isTransitioning() const { return _transitionType != 0; }
+    bool hasContentAboveFoyer() const { return _hasContentAboveFoyer; }
+    const std::shared_ptr<KSFoyerBehavior>& localBehavior() const { return _localBehavior; }
+    const std::shared_ptr<KSFoyerBehavior>& shimraBehavior() const { return _shimraBehavior; }
+    const std::shared_ptr<KSFoyerBehavior>& setupBehavior() const { return _setupBehavior; }
+    const std::shared_ptr<KSAppStatusBarSettingsAssertion>& statusBarAssertion() const { return _statusBarAssertion; }
+    const std::shared_ptr<KSAppStatusBarSettingsAssertion>& hideStatusBarAssertionForScrolling() const {
+        return _hideStatusBarAssertionForScrolling;
+    }
+    const std::shared_ptr<KSFakeStatusBarView>& fakeStatusBarView() const { return _fakeStatusBarView; }
+    // The main display's capability policy, fetched on first use.
+    std::shared_ptr<KSPolicyAggregator> policyAggregator();
+    void setPolicyAggregator(std::shared_ptr<KSPolicyAggregator> aggregator) { _policyAggregator = std::move(aggregator); }
+
+    // --- Events
+    // Raises an event of the type; home and lock presses are dropped (NO)
+    // while the screen is off or a page moves under the finger.
+    bool handleEventType(KSFoyerEventType type);
+    // Screen on and off reach the idle timer first; then nothing goes
+    // anywhere while the cover is inactive. A button goes to one chain only
+    // (the modal layer, else the bottom layer, else the settled page) and the
+    // answer is whether it was consumed; any other event goes to every
+    // participant and the answer is NO.
+    bool routeEvent(const std::shared_ptr<const KSFoyerEvent>& event);
+    // A fresh record of an active participant; nullptr for an inactive one or none.
+    static std::shared_ptr<KSFoyerBehavior> behaviorForParticipant(const KSFoyerViewControlling* participant);
+    static std::shared_ptr<KSFoyerAppearance> appearanceForParticipant(const KSFoyerViewControlling* participant);
+    static std::shared_ptr<KSFoyerPresentation> presentationForParticipant(const KSFoyerViewControlling* participant);
+
+    // --- Rebuilding (the reasons go only into the log)
+    void updateActiveAppearanceForReason(const std::string& reason);
+    void updateActiveBehaviorsForReason(const std::string& reason);
+    // A part of the root puts its own components into the local
+    // appearance: `actions` answers them (given the requester's identifier);
+    // then the active appearance is rebuilt, inside an animation with the
+    // settings when there are any.
+    void updateLocalAppearanceForRequester(const std::string& requester,
+                                           std::shared_ptr<const SWAnimationSettings> settings,
+                                           const std::function<std::vector<std::shared_ptr<KSFoyerComponent>>()>& actions,
+                                           const std::function<void()>& completion);
+    // Interpolation over the running transition (`appearanceFraction`, or
+    // the named timing function); outside a transition the end values.
+    double valueForTransitionIntervalTimingFunction(const SWInterval& interval,
+                                                    const std::optional<std::string>& timingFunction) const;
+    Point offsetForTransitionFromOffsetToOffset(const Point& from, const Point& to) const;
+    double alphaForTransitionFromHiddenToHidden(bool fromHidden, bool toHidden,
+                                                const std::optional<std::string>& timingFunction) const;
+
+    // --- Inputs of the root's own behaviour
+    void setHasContentAboveFoyer(bool hasContent);
+    // From the display layout of the main display: is its top element
+    // (other than the cover's own role) something other than the lock screen?
+    void displayLayoutDidUpdate();
+    // The screen turns on while the UI is locked, from the backlight change source.
+    void displayWillTurnOnWhileOnFoyer(std::int64_t backlightChangeSource);
+
+    // The status bar while the lock screen is torn down: no assertion remains.
+    void updateStatusBarForLockScreenTeardown();
+
+    // --- KSFoyerParticipating and the records the root publishes (its active ones)
+    std::string foyerIdentifier() const override { return "KSFoyerViewController"; }
+    KSFoyerParticipantState participantState() const override { return _participantState; }
+    bool isActiveParticipant() const { return _participantState == KSFoyerParticipantState::Active; }
+    std::string appearanceIdentifier() const override;
+    KSFoyerBackgroundStyle backgroundStyle() const override;
+    std::vector<std::shared_ptr<KSFoyerComponent>> components() const override;
+    std::shared_ptr<const TKLegibilitySettings> legibilitySettings() const override;
+    std::shared_ptr<const TKColor> backgroundColor() const override;
+    KSFoyerIdleTimerDuration idleTimerDuration() const override;
+    KSFoyerIdleTimerMode idleTimerMode() const override;
+    KSFoyerIdleWarnMode idleWarnMode() const override;
+    KSFoyerScrollingStrategy scrollingStrategy() const override;
+    KSFoyerNotificationBehavior notificationBehavior() const override;
+    KSFoyerCapability restrictedCapabilities() const override;
+    KSFoyerProximityDetectionMode proximityDetectionMode() const override;
+    std::shared_ptr<TKCoordinateSpace> presentationCoordinateSpace() const override;
+    std::vector<std::shared_ptr<KSFoyerRegion>> presentationRegions() const override;
+
+    // KSFoyerViewControlling: the root has no presenter.
+    std::shared_ptr<KSFoyerViewPresenting> presenter() const override { return nullptr; }
+    void setPresenter(const std::shared_ptr<KSFoyerViewPresenting>&) override {}
+    std::int64_t presentationStyle() const override { return 0; }
+    std::int64_t presentationType() const override { return 0; }
+    std::int64_t presentationTransition() const override { return 0; }
+    std::int64_t presentationPriority() const override { return 0; }
+    std::int64_t presentationAltitude() const override { return 0; }
+    bool handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) override { return routeEvent(event); }
+    bool wouldHandleButtonEvent(const std::shared_ptr<const KSFoyerEvent>& event) const override;
+
+    // KSFoyerViewPresenting: the top of every presenter chain.
+    void updateBehaviorForController(const std::shared_ptr<KSFoyerViewControlling>& controller) override;
+    void updateAppearanceForController(const std::shared_ptr<KSFoyerViewControlling>& controller) override;
+    void updateAppearanceForControllerWithAnimationSettingsCompletion(
+        const std::shared_ptr<KSFoyerViewControlling>& controller, std::shared_ptr<const SWAnimationSettings> settings,
+        KSFoyerViewPresenting::Completion completion) override;
+    std::shared_ptr<const KSFoyerAppearance> activeAppearance() const override { return _activeAppearance; }
+    std::shared_ptr<const KSFoyerBehavior> activeBehavior() const override { return _activeBehavior; }
+    std::shared_ptr<const KSFoyerPresentation> externalPresentation() const override { return nullptr; }
+    // A significant user interaction raises its event; the others are not the root's to take.
+    void handleActionFromSender(const std::shared_ptr<const KSFoyerAction>& action,
+                                const std::shared_ptr<KSFoyerParticipating>& sender) override;
+
+    // KSFoyerNotificationDestination: the modal destination. Full-screen cards are not shown yet.
+    void postNotificationRequest(const NCNotificationRequestRef&) override {}
+    void updateNotificationRequest(const NCNotificationRequestRef&) override {}
+    void withdrawNotificationRequest(const NCNotificationRequestRef&) override {}
+    bool isNotificationContentExtensionVisible(const NCNotificationRequestRef&) const override { return false; }
+
+    // KSFoyerViewDelegate: the paging of the root view.
+    void transitionSourceWillBeginWithType(std::int64_t type) override;
+    void transitionSourceDidUpdateTransitionWithContext(const KSFoyerTransitionContext& context) override;
+    void transitionSourceDidEndWithContext(const KSFoyerTransitionContext& context) override;
+
+    // KSFoyerLegibilityProviderDelegate
+    void foyerLegibilityProviderDidUpdate(const std::shared_ptr<KSFoyerLegibilityProvider>& provider) override;
+
+    // --- TKViewController
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
+    bool shouldAutorotate() const override;
+    TKInterfaceOrientation preferredInterfaceOrientationForPresentation() const override;
+    TKInterfaceOrientationMask supportedInterfaceOrientations() const override;
+    // Appearance updates wait for the rotation's own animation; its end
+    // updates once more and posts "FoyerRotationDone".
+    void viewWillTransitionToSizeWithTransitionCoordinator(
+        const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) override;
+    bool preventsAppearanceUpdatesForRotation() const { return _preventAppearanceUpdatesForRotation; }
+
+    std::string description() const override { return descriptionWithMultilinePrefix({}); }
+    SWDescriptionBuilder succinctDescriptionBuilder() const override;
+    SWDescriptionBuilder descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
+
+private:
+    void _finishConstruction();
+    void _setFoyerView(const std::shared_ptr<KSFoyerView>& view);
+    void _listenForDisplayLayoutChanges(bool listen);
+    std::shared_ptr<KSFoyerViewController> _self();
+
+    // Pages
+    std::uint64_t _indexOfMainPage() const;
+    KSFoyerCapability _pageCapabilities() const;
+    void _loadViewsForRestrictedPagesIfPossible();
+    void _updateVisibilityForPageViewControllers(const std::shared_ptr<KSFoyerPageViewController>& visiblePage);
+    void _beginAppearanceTransitionForPageViewControllersToVisible(bool visible, bool animated);
+    void _endAppearanceTransitionForPageViewControllersToVisible(bool visible);
+    bool _isSourceTransitioning() const { return _sourceContext.has_value(); }
+
+    // Appearance
+    void _updateLocalAppearanceForPresentation();
+    std::shared_ptr<KSFoyerComponent> _activeComponent(KSFoyerComponentType type) const;
+    bool _isPageContentHidden() const;
+    Point _slideableContentOffset() const;
+    void _updateDateTimeView();
+    void _updateStatusBar();
+    void _setFakeStatusBarEnabled(bool enabled);
+    void _invalidateStatusBarAssertions();
+    void _updatePageControl();
+    void _updatePageContent();
+    void _updateBackground();
+    void _updateForegroundView();
+    void _updateLegibilitySettings();
+    void _updateWallpaperEffectView();
+    void _updateTintingView();
+
+    // Behaviour
+    void _updateCameraBehavior();
+    void _updateNotificationsAndTodayViewBehavior();
+    void _updateSetupBehavior();
+    void _updateScrollingBehavior();
+    void _updateLiftToWakeBehavior();
+
+    bool _screenOffMode = false;
+    bool _passcodeLockVisible = false;
+    bool _preventAppearanceUpdatesForRotation = false;
+    bool _hasContentAboveFoyer = false;
+    std::weak_ptr<KSFoyerViewControllerDelegate> _delegate;
+    std::vector<std::weak_ptr<KSFoyerViewControllerObserver>> _observers;
+    std::vector<std::weak_ptr<KSFoyerEventHandling>> _externalEventHandlers;
+    std::shared_ptr<KSFoyerNotificationDispatcher> _notificationDispatcher;
+    std::int64_t _transitionType = 0;
+    KSFoyerTransitionContext _transitionContext;
+    // The context of the running transition's source, while it transitions.
+    std::optional<KSFoyerTransitionContext> _sourceContext;
+    KSFoyerParticipantState _participantState{0};
+    std::shared_ptr<KSFoyerPresentationViewController> _modalPresentationController;
+    std::shared_ptr<KSFoyerPresentationViewController> _bottomPresentationController;
+    bool _listeningForDisplayLayoutChanges = false;
+    bool _screenOnForLiftToWake = false;
+    bool _statusBarInLockdownForTeardown = false;
+    std::shared_ptr<const KSFoyerAppearance> _activeAppearance;
+    std::shared_ptr<const KSFoyerBehavior> _activeBehavior;
+    std::shared_ptr<KSPolicyAggregator> _policyAggregator;
+    PageViewControllers _pageViewControllers;
+    PageViewControllers _allowedPageViewControllers;
+    std::shared_ptr<KSFoyerMainPageViewController> _mainPageViewController;
+    std::uint64_t _lastSettledPageIndex = 0;
+    std::shared_ptr<KSFoyerBehavior> _localBehavior;
+    std::shared_ptr<KSFoyerBehavior> _shimraBehavior;
+    std::shared_ptr<KSFoyerBehavior> _setupBehavior;
+    double _appearanceFraction = 1;
+    std::shared_ptr<const KSFoyerAppearance> _previousAppearance;
+    std::shared_ptr<const KSFoyerAppearance> _localAppearance;
+    std::shared_ptr<const KSFoyerPresentation> _activePresentation;
+    std::shared_ptr<KSSteppedAnimationTimingFunctionCalculator> _interactiveAnimationCalculator;
+    std::shared_ptr<KSLockScreenDateViewController> _dateViewController;
+    std::shared_ptr<KSFoyerLegibilityProvider> _legibilityProvider;
+    std::shared_ptr<KSFakeStatusBarView> _fakeStatusBarView;
+    std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
+    std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertionForScrolling;
+};

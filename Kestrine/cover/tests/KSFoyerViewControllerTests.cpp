@@ -1,0 +1,554 @@
+#include "KSFoyerTestControllers.h"
+
+#include "cover/KSFoyerMainPageContentViewController.h"
+#include "cover/KSFoyerMainPageViewController.h"
+#include "cover/KSFoyerNotificationDispatcher.h"
+#include "cover/KSFoyerPageViewController.h"
+#include "cover/KSFoyerView.h"
+#include "cover/KSFoyerViewController.h"
+#include "cover/KSPagedScrollView.h"
+
+#include "alerts/KSAlertManager.h"
+#include "backlight/KSBacklightController.h"
+#include "legacylock/KSLockScreenDateViewController.h"
+#include "lock/KSLockScreenManager.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSFakeStatusBarView.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
+#include "welkin/WKDisplayLayout.h"
+#include "welkin/WKDisplayLayoutTransition.h"
+#include "welkin/WKSDisplayLayoutElement.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKViewControllerTransitioning.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A page whose published answers a test sets and which records the events that reach it.
+class TestPage : public KSFoyerPageViewController {
+public:
+    explicit TestPage(std::string name, KSFoyerCapability required = 0) : name(std::move(name)), required(required) {}
+
+    KSFoyerCapability requiredCapabilities() const override { return required; }
+    bool handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) override {
+        KSFoyerPageViewController::handleEvent(event);
+        events.emplace_back(KSFoyerEventTypeDescription(event->type()));
+        return handlesButtons && event->isConsumable();
+    }
+    void aggregateBehavior(KSFoyerBehavior& behavior) override {
+        KSFoyerPageViewController::aggregateBehavior(behavior);
+        behavior.addRestrictedCapabilities(restricted);
+        behavior.setProximityDetectionMode(proximity);
+    }
+    void aggregateAppearance(KSFoyerAppearance& appearance) override {
+        appearance.setBackgroundStyle(style);
+        KSFoyerPageViewController::aggregateAppearance(appearance);
+        for (const auto& component : extraComponents) {
+            appearance.addComponent(component);
+        }
+    }
+
+    std::string name;
+    KSFoyerCapability required;
+    KSFoyerCapability restricted = 0;
+    KSFoyerProximityDetectionMode proximity = KSFoyerProximityDetectionMode::Inherit;
+    KSFoyerBackgroundStyle style = KSFoyerBackgroundStyle::Inherit;
+    std::vector<std::shared_ptr<KSFoyerComponent>> extraComponents;
+    bool handlesButtons = false;
+    std::vector<std::string> events;
+};
+
+class RecordingDelegate : public KSFoyerViewControllerDelegate {
+public:
+    void foyerViewControllerRequestsTapmarkDisabledForReason(KSFoyerViewController&, bool disabled,
+                                                             const std::string& reason) override {
+        requests.push_back(std::string(disabled ? "disable " : "enable ") + reason);
+    }
+    std::vector<std::string> requests;
+};
+
+class RecordingObserver : public KSFoyerViewControllerObserver {
+public:
+    void foyerControllerDidChangeActiveBehavior(KSFoyerViewController&,
+                                                const std::shared_ptr<const KSFoyerBehavior>&) override {
+        ++changes;
+    }
+    int changes = 0;
+};
+
+// An outside event handler that is active or not as the test says.
+class OutsideHandler : public Object, public KSFoyerEventHandling, public KSFoyerParticipating {
+public:
+    bool handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) override {
+        events.emplace_back(KSFoyerEventTypeDescription(event->type()));
+        return false;
+    }
+    bool wouldHandleButtonEvent(const std::shared_ptr<const KSFoyerEvent>&) const override { return false; }
+    std::string foyerIdentifier() const override { return "OutsideHandler"; }
+    KSFoyerParticipantState participantState() const override { return state; }
+    KSFoyerParticipantState state = KSFoyerParticipantState::Active;
+    std::vector<std::string> events;
+};
+
+// A rotation that keeps its blocks until the test runs them.
+class HeldRotation : public TKViewControllerTransitionCoordinator {
+public:
+    bool isAnimated() const override { return true; }
+    TimeInterval transitionDuration() const override { return 0.3; }
+    bool isCancelled() const override { return false; }
+    bool animateAlongsideTransitionCompletion(Block animation, Block completion) override {
+        animations.push_back(std::move(animation));
+        completions.push_back(std::move(completion));
+        return true;
+    }
+    void finish() {
+        for (const auto& block : animations) {
+            block(*this);
+        }
+        for (const auto& block : completions) {
+            block(*this);
+        }
+    }
+    std::vector<Block> animations;
+    std::vector<Block> completions;
+};
+
+using Names = std::vector<std::string>;
+
+bool contains(const Names& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The cover with a page on each side of the main page, the right one
+// needing the camera, shown as the main screen's top alert.
+class KSFoyerViewControllerTests : public testing::Test {
+protected:
+    void SetUp() override {
+        cover = KSFoyerViewController::withPageViewControllers({left, main, camera}, main);
+        cover->setDelegate(delegate);
+        cover->addObserver(observer);
+    }
+    void TearDown() override {
+        if (KSWorkspaceMainAlertManager()->containsAlert(cover)) {
+            takeDown();
+        }
+    }
+
+    void show() {
+        KSWorkspaceMainAlertManager()->activate(cover);
+        RunLoop::advance(1);
+    }
+    void takeDown() {
+        KSWorkspaceMainAlertManager()->deactivate(cover);
+        RunLoop::advance(1);
+    }
+    // The pages move to the page at `index`, as the root view reports a paging.
+    void settleOn(std::uint64_t index) {
+        const auto from = static_cast<double>(cover->lastSettledPageIndex());
+        const auto to = static_cast<double>(index);
+        cover->transitionSourceWillBeginWithType(KSFoyerTransitionTypePaging);
+        cover->transitionSourceDidEndWithContext(KSFoyerTransitionContextMake(SWInterval{from, true, to, true}, 1, to));
+    }
+    std::shared_ptr<KSFoyerComponent> active(KSFoyerComponentType type) const {
+        return cover->activeAppearance()->componentForTypeIdentifier(type, std::string("(active)"));
+    }
+    void clearEvents() {
+        left->events.clear();
+        camera->events.clear();
+    }
+
+    std::shared_ptr<TestPage> left = std::make_shared<TestPage>("left");
+    std::shared_ptr<KSFoyerMainPageViewController> main = std::make_shared<KSFoyerMainPageViewController>();
+    std::shared_ptr<TestPage> camera = std::make_shared<TestPage>("camera", KSFoyerCapabilityCamera);
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<RecordingObserver> observer = std::make_shared<RecordingObserver>();
+    std::shared_ptr<KSFoyerViewController> cover;
+};
+
+} // namespace
+
+TEST(KSFoyerViewControllerConstructionTests, TheMainPageMustBeOneOfThePages) {
+    const auto main = std::make_shared<KSFoyerMainPageViewController>();
+    const auto other = std::make_shared<KSFoyerPageViewController>();
+    EXPECT_THROW(KSFoyerViewController::withPageViewControllers({other}, main), InternalInconsistencyException);
+}
+
+TEST_F(KSFoyerViewControllerTests, BeforeTheFirstDisplayThereIsNoViewAndTheCoverIsNeitherActiveNorInactive) {
+    EXPECT_EQ(cover->foyerView(), nullptr);
+    EXPECT_FALSE(cover->isViewLoaded());
+    EXPECT_EQ(static_cast<int>(cover->participantState()), 0);
+    EXPECT_EQ(cover->_displayLayoutElementIdentifier(), WKSDisplayLayoutElementLockScreenIdentifier);
+    EXPECT_FALSE(cover->notificationDispatcher()->isActive());
+}
+
+TEST_F(KSFoyerViewControllerTests, EachDisplayGetsAFreshRootViewAndDateViewAndTheDispatcherFollowsTheDisplay) {
+    show();
+    const auto firstView = cover->foyerView();
+    const auto firstDate = cover->dateViewController();
+    ASSERT_NE(firstView, nullptr);
+    ASSERT_NE(firstDate, nullptr);
+    EXPECT_EQ(cover->participantState(), KSFoyerParticipantState::Active);
+    EXPECT_TRUE(cover->notificationDispatcher()->isActive());
+    EXPECT_EQ(cover->notificationDispatcher()->modalDestination(), cover);
+    EXPECT_EQ(cover->notificationDispatcher()->listDestination(),
+              std::dynamic_pointer_cast<KSFoyerNotificationDestination>(main->contentViewController()));
+    EXPECT_EQ(firstView->dateView(), firstDate->viewIfLoaded());
+
+    takeDown();
+    EXPECT_EQ(cover->foyerView(), nullptr);
+    EXPECT_EQ(cover->dateViewController(), nullptr);
+    EXPECT_EQ(cover->participantState(), KSFoyerParticipantState::Inactive);
+    EXPECT_FALSE(cover->notificationDispatcher()->isActive());
+    EXPECT_EQ(delegate->requests.back(), "enable KSFoyerActiveBehavior");
+
+    show();
+    EXPECT_NE(cover->foyerView(), nullptr);
+    EXPECT_NE(cover->foyerView(), firstView);
+    EXPECT_NE(cover->dateViewController(), firstDate);
+}
+
+TEST_F(KSFoyerViewControllerTests, APublishedLayoutWithTheCoverOnTopHasTheLockScreenElement) {
+    show();
+    const auto layout = WKDisplayLayoutTransition::layoutForDisplayType(WKSDisplayType::Main);
+    ASSERT_NE(layout, nullptr);
+    const auto& elements = layout->elements();
+    EXPECT_TRUE(std::any_of(elements.begin(), elements.end(), [](const auto& element) {
+        return element->identifier() == WKSDisplayLayoutElementLockScreenIdentifier;
+    }));
+    EXPECT_FALSE(cover->hasContentAboveFoyer());
+}
+
+TEST_F(KSFoyerViewControllerTests, AButtonGoesToTheSettledPageOnlyAndAnUntakenOneIsNotConsumed) {
+    show();
+    ASSERT_EQ(cover->pageViewControllerAtIndex(cover->lastSettledPageIndex()), main);
+    clearEvents();
+    EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::LockButton));
+    EXPECT_TRUE(left->events.empty());
+    EXPECT_TRUE(camera->events.empty());
+
+    // On the left page, which takes buttons.
+    left->handlesButtons = true;
+    settleOn(0);
+    ASSERT_EQ(cover->lastSettledPageIndex(), 0u);
+    clearEvents();
+    EXPECT_TRUE(cover->handleMenuButtonTap());
+    EXPECT_EQ(left->events, (Names{"HomeButton"}));
+    EXPECT_TRUE(camera->events.empty());
+}
+
+TEST_F(KSFoyerViewControllerTests, AnActiveModalLayerTakesButtonsAheadOfThePage) {
+    show();
+    left->handlesButtons = true;
+    settleOn(0);
+    const auto card = std::make_shared<TestContentViewController>("card");
+    cover->modalPresentationController()->presentContentViewControllerAnimated(card, false);
+    RunLoop::advance(1);
+    ASSERT_EQ(cover->modalPresentationController()->participantState(), KSFoyerParticipantState::Active);
+    clearEvents();
+
+    EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::LockButton));
+    card->handlesButtons = true;
+    EXPECT_TRUE(cover->handleEventType(KSFoyerEventType::LockButton));
+    EXPECT_EQ(card->events, (Names{"LockButton", "LockButton"}));
+    EXPECT_TRUE(left->events.empty());
+}
+
+TEST_F(KSFoyerViewControllerTests, HomeAndLockAreDroppedInScreenOffModeButVolumeIsRouted) {
+    show();
+    main->contentViewController();
+    left->handlesButtons = true;
+    settleOn(0);
+    cover->setInScreenOffMode(true);
+    clearEvents();
+
+    EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::HomeButton));
+    EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::LockButton));
+    EXPECT_TRUE(cover->handleEventType(KSFoyerEventType::VolumeUpButton));
+    EXPECT_EQ(left->events, (Names{"VolumeUpButton"}));
+}
+
+TEST_F(KSFoyerViewControllerTests, OtherEventsReachEveryPageAndActiveOutsideHandlersButNothingWhileInactive) {
+    const auto active = std::make_shared<OutsideHandler>();
+    const auto inactive = std::make_shared<OutsideHandler>();
+    inactive->state = KSFoyerParticipantState::Inactive;
+    cover->registerExternalEventHandler(active);
+    cover->registerExternalEventHandler(inactive);
+    EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::BacklightChanged));
+    EXPECT_TRUE(left->events.empty());
+
+    show();
+    clearEvents();
+    active->events.clear();
+    EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::SignificantUserInteraction));
+    EXPECT_EQ(left->events, (Names{"SignificantUserInteraction"}));
+    // Also the camera page, whatever it is allowed now.
+    EXPECT_EQ(camera->events, (Names{"SignificantUserInteraction"}));
+    EXPECT_EQ(active->events, (Names{"SignificantUserInteraction"}));
+    EXPECT_TRUE(inactive->events.empty());
+}
+
+TEST_F(KSFoyerViewControllerTests, LookupsAnswerOnlyForActiveParticipants) {
+    const auto idle = std::make_shared<TestContentViewController>("idle");
+    EXPECT_EQ(KSFoyerViewController::behaviorForParticipant(nullptr), nullptr);
+    EXPECT_EQ(KSFoyerViewController::appearanceForParticipant(idle.get()), nullptr);
+    EXPECT_EQ(KSFoyerViewController::presentationForParticipant(idle.get()), nullptr);
+    show();
+    EXPECT_NE(KSFoyerViewController::behaviorForParticipant(main.get()), nullptr);
+}
+
+TEST_F(KSFoyerViewControllerTests, WithoutATransitionShownComponentsAreOpaqueHiddenOnesClearAndTheTintIsClear) {
+    show();
+    ASSERT_NE(cover->activeAppearance(), nullptr);
+    EXPECT_EQ(cover->activeAppearance()->identifier(), "(active)");
+    EXPECT_DOUBLE_EQ(active(KSFoyerComponentType::DateView)->alpha(), 1);
+    EXPECT_FALSE(active(KSFoyerComponentType::DateView)->isHidden());
+    EXPECT_DOUBLE_EQ(active(KSFoyerComponentType::StatusBar)->alpha(), 1);
+    EXPECT_DOUBLE_EQ(active(KSFoyerComponentType::PageContent)->alpha(), 1);
+    EXPECT_TRUE(active(KSFoyerComponentType::Wallpaper)->isHidden());
+    EXPECT_DOUBLE_EQ(active(KSFoyerComponentType::Tinting)->alpha(), 0);
+    EXPECT_EQ(cover->activeAppearance()->backgroundStyle(), KSFoyerBackgroundStyle::Default);
+    EXPECT_TRUE(cover->foyerView()->tintingView()->isHidden());
+    EXPECT_FALSE(cover->activeAppearance()->isTransitional());
+}
+
+TEST_F(KSFoyerViewControllerTests, AnUnchangedAppearanceRaisesNoEvent) {
+    show();
+    settleOn(0);
+    clearEvents();
+    cover->updateActiveAppearanceForReason("again");
+    EXPECT_FALSE(contains(left->events, "AppearanceChanged"));
+
+    left->style = KSFoyerBackgroundStyle::Dark;
+    left->rebuildAppearance();
+    EXPECT_TRUE(contains(left->events, "AppearanceChanged"));
+    EXPECT_EQ(cover->activeAppearance()->backgroundStyle(), KSFoyerBackgroundStyle::Dark);
+}
+
+TEST_F(KSFoyerViewControllerTests, AModalCardWithABackgroundStyleDecidesTheBackground) {
+    show();
+    settleOn(0);
+    left->style = KSFoyerBackgroundStyle::Dark;
+    left->rebuildAppearance();
+    const auto card = std::make_shared<TestContentViewController>("card");
+    card->style = KSFoyerBackgroundStyle::Light;
+    cover->modalPresentationController()->presentContentViewControllerAnimated(card, false);
+    RunLoop::advance(1);
+    cover->updateActiveAppearanceForReason("card");
+    EXPECT_EQ(cover->activeAppearance()->backgroundStyle(), KSFoyerBackgroundStyle::Light);
+    EXPECT_EQ(cover->foyerView()->backgroundStyle(), KSFoyerBackgroundStyle::Light);
+}
+
+TEST_F(KSFoyerViewControllerTests, AFullHeightSlideableOffsetBecomesTheViewHeight) {
+    show();
+    settleOn(0);
+    left->extraComponents = {KSFoyerComponent::slideableContent()->priority(10)->offset(Point{0, -202020})};
+    left->rebuildAppearance();
+    const double height = cover->foyerView()->bounds().size.height;
+    EXPECT_DOUBLE_EQ(active(KSFoyerComponentType::SlideableContent)->offset().y, -height);
+    EXPECT_DOUBLE_EQ(cover->foyerView()->foregroundViewPositionOffset().y, -height);
+}
+
+TEST_F(KSFoyerViewControllerTests, HalfwayToAPageThatHidesTheDateItStaysShownWithTheStartingPage) {
+    show();
+    left->extraComponents = {KSFoyerComponent::dateView()->priority(10)->hidden(true)};
+    left->rebuildAppearance();
+    // From the main page (index 1) towards the left page (index 0).
+    cover->transitionSourceWillBeginWithType(KSFoyerTransitionTypePaging);
+    cover->transitionSourceDidUpdateTransitionWithContext(
+        KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0.5));
+    const auto date = active(KSFoyerComponentType::DateView);
+    EXPECT_FALSE(date->isHidden());
+    EXPECT_DOUBLE_EQ(date->alpha(), 1);
+    EXPECT_EQ(date->value().integerValue(), 0);
+    EXPECT_TRUE(cover->activeAppearance()->isTransitional());
+    EXPECT_DOUBLE_EQ(cover->appearanceFraction(), 0.5);
+    // A finger moves the pages: home presses are dropped.
+    EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::HomeButton));
+
+    cover->transitionSourceDidEndWithContext(KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0));
+    EXPECT_TRUE(active(KSFoyerComponentType::DateView)->isHidden());
+    EXPECT_DOUBLE_EQ(active(KSFoyerComponentType::DateView)->alpha(), 0);
+    EXPECT_EQ(cover->previousAppearance(), nullptr);
+    EXPECT_EQ(cover->lastSettledPageIndex(), 0u);
+}
+
+TEST_F(KSFoyerViewControllerTests, TheTintComesInOnlyAfterFortyPercentOfATransition) {
+    show();
+    left->extraComponents = {KSFoyerComponent::tinting()->priority(10)->hidden(false)};
+    left->rebuildAppearance();
+    cover->transitionSourceWillBeginWithType(KSFoyerTransitionTypePaging);
+    struct Step {
+        double value;
+        double alpha;
+    };
+    for (const Step step : {Step{0.8, 0}, Step{0.4, 0.5 * 0.2 / 0.6}, Step{0, 0.5}}) {
+        cover->transitionSourceDidUpdateTransitionWithContext(
+            KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, step.value));
+        EXPECT_NEAR(active(KSFoyerComponentType::Tinting)->alpha(), step.alpha, 1e-9) << step.value;
+        EXPECT_FALSE(active(KSFoyerComponentType::Tinting)->isHidden());
+    }
+}
+
+TEST_F(KSFoyerViewControllerTests, ABehaviourUpdateDuringATransitionIsDroppedAndItsEndUpdatesOnce) {
+    show();
+    const int before = observer->changes;
+    cover->transitionSourceWillBeginWithType(KSFoyerTransitionTypePaging);
+    left->restricted = KSFoyerCapabilityTapmark;
+    left->rebuildBehavior();
+    EXPECT_EQ(observer->changes, before);
+    EXPECT_TRUE(delegate->requests.empty());
+    cover->transitionSourceDidEndWithContext(KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 1, 0));
+    EXPECT_TRUE(cover->activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityTapmark));
+    EXPECT_EQ(observer->changes, before + 1);
+    EXPECT_EQ(delegate->requests.back(), "disable KSFoyerActiveBehavior");
+}
+
+TEST_F(KSFoyerViewControllerTests, AnActiveModalLayerLeavesTheSettledPageOutOfTheBehaviour) {
+    show();
+    left->restricted = KSFoyerCapabilityTapmark;
+    left->proximity = KSFoyerProximityDetectionMode::FaceContact;
+    left->rebuildBehavior();
+    settleOn(0);
+    EXPECT_TRUE(cover->activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityTapmark));
+    EXPECT_TRUE(cover->expectsFaceContact());
+
+    const auto card = std::make_shared<TestContentViewController>("card");
+    card->restricted = KSFoyerCapabilityLogout;
+    cover->modalPresentationController()->presentContentViewControllerAnimated(card, false);
+    RunLoop::advance(1);
+    EXPECT_FALSE(cover->activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityTapmark));
+    EXPECT_TRUE(cover->activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityLogout));
+    EXPECT_FALSE(cover->expectsFaceContact());
+    EXPECT_EQ(delegate->requests, (Names{"disable KSFoyerActiveBehavior", "enable KSFoyerActiveBehavior"}));
+}
+
+TEST_F(KSFoyerViewControllerTests, ContentAboveTheCoverMakesNotificationsTemporaryAndReachesTheDispatcher) {
+    show();
+    clearEvents();
+    cover->setHasContentAboveFoyer(true);
+    EXPECT_EQ(left->events, (Names{"DidResignActive", "SignificantUserInteraction"}));
+    cover->updateActiveBehaviorsForReason("above");
+    EXPECT_EQ(cover->activeBehavior()->notificationBehavior(), KSFoyerNotificationBehavior::Temporary);
+    EXPECT_EQ(cover->activeBehavior()->scrollingStrategy(), KSFoyerScrollingStrategy::Default);
+    ASSERT_NE(cover->notificationDispatcher()->activeBehavior(), nullptr);
+    EXPECT_EQ(cover->notificationDispatcher()->activeBehavior()->notificationBehavior(),
+              KSFoyerNotificationBehavior::Temporary);
+}
+
+TEST_F(KSFoyerViewControllerTests, AScreenWakeByLiftToWakeShortensTheIdleTimeForThatUpdate) {
+    show();
+    struct Case {
+        std::int64_t source;
+        KSFoyerIdleTimerDuration duration;
+    };
+    for (const Case c : {Case{20, KSFoyerIdleTimerDuration::LiftToWakeNoContent}, Case{1, KSFoyerIdleTimerDuration::Default}}) {
+        Value::Dictionary userInfo{{std::string(KSBacklightChangeSourceKey), Value(c.source)}};
+        NotificationCenter::defaultCenter()->post(std::string(KSBacklightWillTurnOnWhileUILockedNotification), nullptr,
+                                                  Value(userInfo));
+        EXPECT_EQ(cover->activeBehavior()->idleTimerDuration(), c.duration) << c.source;
+    }
+}
+
+TEST_F(KSFoyerViewControllerTests, TheStatusBarIsHeldAtLevelFourAndAFakeOneHidesTheRealOne) {
+    show();
+    ASSERT_NE(cover->statusBarAssertion(), nullptr);
+    EXPECT_EQ(cover->statusBarAssertion()->level(), 4u);
+    EXPECT_EQ(cover->statusBarAssertion()->reason(), "KSFoyerStatusBar");
+    EXPECT_EQ(cover->fakeStatusBarView(), nullptr);
+
+    settleOn(0);
+    left->extraComponents = {
+        KSFoyerComponent::statusBar()->priority(10)->flag(SWSettingFlagYes)->value(Value(std::int64_t{2}))};
+    left->rebuildAppearance();
+    ASSERT_NE(cover->fakeStatusBarView(), nullptr);
+    EXPECT_EQ(cover->foyerView()->fakeStatusBarView(), cover->fakeStatusBarView());
+    EXPECT_EQ(cover->foyerView()->fakeStatusBarLevel(), 2u);
+    ASSERT_NE(cover->hideStatusBarAssertionForScrolling(), nullptr);
+    EXPECT_EQ(cover->hideStatusBarAssertionForScrolling()->level(), 5u);
+    EXPECT_TRUE(cover->hideStatusBarAssertionForScrolling()->statusBarHidden());
+
+    cover->updateStatusBarForLockScreenTeardown();
+    cover->updateActiveAppearanceForReason("teardown");
+    left->extraComponents.clear();
+    left->rebuildAppearance();
+    EXPECT_EQ(cover->statusBarAssertion(), nullptr);
+    EXPECT_EQ(cover->hideStatusBarAssertionForScrolling(), nullptr);
+}
+
+TEST_F(KSFoyerViewControllerTests, AShownWallpaperComponentMakesOneEffectViewAndSuspendsWallpaperAnimation) {
+    show();
+    settleOn(0);
+    left->extraComponents = {KSFoyerComponent::wallpaper()->priority(10)->hidden(false)};
+    left->rebuildAppearance();
+    const auto effect = cover->foyerView()->wallpaperEffectView();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(KSWallpaperController::sharedInstance()->isWallpaperAnimationSuspended());
+    left->style = KSFoyerBackgroundStyle::Dark;
+    left->rebuildAppearance();
+    EXPECT_EQ(cover->foyerView()->wallpaperEffectView(), effect);
+
+    left->extraComponents.clear();
+    left->rebuildAppearance();
+    EXPECT_EQ(cover->foyerView()->wallpaperEffectView(), nullptr);
+    EXPECT_FALSE(KSWallpaperController::sharedInstance()->isWallpaperAnimationSuspended());
+}
+
+TEST_F(KSFoyerViewControllerTests, ADateViewFlagCentresItAndItsValueAlignsItToAPage) {
+    show();
+    settleOn(0);
+    EXPECT_EQ(cover->foyerView()->dateViewPageAlignment(), KSFoyerNoPage);
+    left->extraComponents = {
+        KSFoyerComponent::dateView()->priority(10)->flag(SWSettingFlagYes)->value(Value(std::int64_t{2})),
+        KSFoyerComponent::pageContent()->priority(10)->flag(SWSettingFlagNo)};
+    left->rebuildAppearance();
+    EXPECT_TRUE(cover->foyerView()->forceDateViewCentered());
+    EXPECT_EQ(cover->foyerView()->dateViewPageAlignment(), 2);
+    EXPECT_FALSE(cover->foyerView()->scrollView()->bounces());
+}
+
+TEST_F(KSFoyerViewControllerTests, ARotationHoldsAppearanceUpdatesUntilItsAnimationAndPostsItsEndOnce) {
+    show();
+    settleOn(0);
+    int posts = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        "FoyerRotationDone", nullptr, nullptr, [&](const Notification&) { ++posts; });
+    const auto rotation = std::make_shared<HeldRotation>();
+    cover->viewWillTransitionToSizeWithTransitionCoordinator(Size{667, 375}, rotation);
+    EXPECT_TRUE(cover->preventsAppearanceUpdatesForRotation());
+    left->style = KSFoyerBackgroundStyle::Dark;
+    left->rebuildAppearance();
+    EXPECT_EQ(cover->activeAppearance()->backgroundStyle(), KSFoyerBackgroundStyle::Default);
+
+    rotation->finish();
+    EXPECT_FALSE(cover->preventsAppearanceUpdatesForRotation());
+    EXPECT_EQ(cover->activeAppearance()->backgroundStyle(), KSFoyerBackgroundStyle::Dark);
+    EXPECT_EQ(posts, 1);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(KSFoyerViewControllerTests, OnAPhoneTheCoverStaysPortrait) {
+    EXPECT_FALSE(cover->shouldAutorotate());
+    EXPECT_EQ(cover->supportedInterfaceOrientations(), TKInterfaceOrientationMaskPortrait);
+    EXPECT_EQ(cover->preferredInterfaceOrientationForPresentation(), TKInterfaceOrientation::Portrait);
+}
+
+TEST_F(KSFoyerViewControllerTests, TheLockScreenManagerBuildsTheCoverWithItsDestination) {
+    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto foyer = manager->foyerViewController();
+    ASSERT_NE(foyer, nullptr);
+    EXPECT_EQ(manager->lockScreenViewController(), foyer);
+    EXPECT_EQ(manager->notificationDestination(), foyer->notificationDispatcher());
+    EXPECT_EQ(foyer->mainPageViewController(), foyer->pageViewControllers().front());
+}
