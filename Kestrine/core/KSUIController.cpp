@@ -4,6 +4,7 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "applications/KSApplicationController.h"
+#include "backlight/KSSoundController.h"
 #include "core/KSAnalytics.h"
 #include "core/KSLog.h"
 #include "core/KSRestartManager.h"
@@ -28,6 +29,7 @@
 #include "update/KSSetupManager.h"
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "rearward/RWSHIDEvent.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -421,6 +423,15 @@ bool KSUIController::handleHomeButtonDoublePressDown() {
 bool KSUIController::isAppSwitcherShowing() const {
     const auto switcher = KSMainSwitcherViewController::sharedInstanceIfExists();
     return switcher && switcher->isVisible();
+}
+
+// --- Volume buttons
+
+void KSUIController::handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
+    KS_ASSERT_MAIN_THREAD();
+    if (event && event->isDown() && KSSoundController::sharedInstance()->handleVolumeButtonDownEvent()) {
+        KSLogVolume().info("volume event killed because KSSoundController handled it");
+    }
 }
 
 // --- Icon launch

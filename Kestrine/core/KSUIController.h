@@ -18,6 +18,7 @@ class KSApplication;
 class KSHomeScreenWindow;
 class KSLeafIcon;
 class KSZoomView;
+class RWSHIDEvent;
 class TKLegibilitySettings;
 class TKScreen;
 class TKStatusBarStyleRequest;
@@ -110,6 +111,11 @@ public:
     // Always handled: toggles the switcher, shown or not.
     bool handleHomeButtonDoublePressDown();
     bool isAppSwitcherShowing() const;
+
+    // --- Volume buttons
+    // A volume key's press or release that nothing before took: a press first
+    // stops the sounds playing, and is then consumed when there were any.
+    void handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event);
 
     // --- Icon launch
     // The icon launches itself; an application icon comes back through

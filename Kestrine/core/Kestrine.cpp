@@ -1,5 +1,6 @@
 #include "core/Kestrine.h"
 
+#include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "alerts/KSRemoteAlertServer.h"
@@ -24,6 +25,7 @@
 #include "core/KSStoredTimeZoneCheck.h"
 #include "core/KSTracePointSink.h"
 #include "core/KSUIController.h"
+#include "hardware/KSHomeHardwareButton.h"
 #include "hardware/KSLockHardwareButton.h"
 #include "homescreen/KSIconController.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -31,6 +33,9 @@
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNotificationCenterDestination.h"
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "services/KSApplicationServer.h"
@@ -51,6 +56,7 @@
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
@@ -60,8 +66,12 @@
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineui/KSUINotificationNames.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
+#include "rearward/RWSHIDEvent.h"
+#include "rearward/RWSHIDEventRouter.h"
 #include "rearward/RWSHIDServicesBacklight.h"
+#include "rearward/RWSHIDUsage.h"
 #include "rearward/RWSHIDServicesOrientation.h"
 #include "rearward/RWSRenderOverlayRegistry.h"
 #include "sillwork/SWDescriptionBuilder.h"
@@ -345,6 +355,8 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
     KSApplyStoredTimeZone();
     KSBacklightController::sharedInstance();
+    // No screenshot chord yet for the home button to wait for.
+    _homeHardwareButton = KSHomeHardwareButton::homeHardwareButton(nullptr);
     _lockHardwareButton = KSLockHardwareButton::lockHardwareButton();
     const auto alertItemsController = KSAlertItemsController::sharedInstance();
     alertItemsController->setForceAlertsToPendForReason(true, std::string(KSStartupTransitionPendReason));
@@ -379,6 +391,9 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     if (KSDefaults::localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
         KSRecordBootToNowTime();
     }
+    // The screen comes on at boot, unless the lid is folded shut over it.
+    KSBacklightController::sharedInstance()->setBacklightFactor(_lidfoldClosed ? 0.0F : 1.0F,
+                                                                KSBacklightChangeSourceBoot);
     _hasFinishedLaunching = true;
     alertItemsController->setForceAlertsToPendForReason(false,
                                                         std::string(KSForceAlertItemsToPendForBootReason));
@@ -435,6 +450,12 @@ void Kestrine::_startTidingsServer() {
     KSTracePoint(kTracePointTidingsServerBegin);
     KSBulletinBannerController::sharedInstance();
     KSBulletinModalController::sharedInstance();
+    _notificationDispatcher = KSNCNotificationDispatcher::make();
+    if (_homeHardwareButton) {
+        _homeHardwareButton->setBannerDestination(_notificationDispatcher->bannerDestination());
+        _homeHardwareButton->setNotificationCenterDestination(
+            _notificationDispatcher->notificationCenterDestination());
+    }
     KSIconController::sharedInstance();
     KSTracePoint(kTracePointTidingsServerEnd);
 }
@@ -546,6 +567,70 @@ void Kestrine::_sendBanditsVolumeIncreased() const {
 
 void Kestrine::_sendBanditsVolumeDecreased() const {
     _volumePressBandits.notify(&KSVolumePressBandit::handleVolumeDecrease);
+}
+
+void Kestrine::_handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!event || event->usagePage() != kRWSHIDPageConsumer) {
+        return;
+    }
+    switch (event->usage()) {
+    case kRWSHIDUsageConsumerMenu:
+    case kRWSHIDUsageConsumerHome:
+        if (_homeHardwareButton) {
+            _homeHardwareButton->emulateHomeButtonEventsIfNeeded(event);
+        }
+        break;
+    case kRWSHIDUsageConsumerVolumeUp:
+    case kRWSHIDUsageConsumerVolumeDown:
+        _volumeChanged(event);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Kestrine::_volumeChanged(const std::shared_ptr<const RWSHIDEvent>& event) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_restartManager || _restartManager->startupTransition() || _restartManager->isPendingExit()) {
+        return true;
+    }
+    const bool down = event->isDown();
+    const bool up = event->usage() == kRWSHIDUsageConsumerVolumeUp;
+    if (!down && _volumeButtonEventRecipient) {
+        RWSHIDEventSendToApplicationWithBundleIDAndPid(event, _volumeButtonEventRecipient->bundleIdentifier(),
+                                                       _volumeButtonEventRecipient->pid());
+        _volumeButtonEventRecipient = nullptr;
+        return true;
+    }
+    if (_hasVolumeBandits()) {
+        if (down) {
+            up ? _sendBanditsVolumeIncreased() : _sendBanditsVolumeDecreased();
+        }
+        return true;
+    }
+    if (down) {
+        if (const auto alert = KSWorkspaceActiveAlert();
+            alert && (up ? alert->handleVolumeUpButtonPressed() : alert->handleVolumeDownButtonPressed())) {
+            return true;
+        }
+        if (!_appsRegisteredForVolumeEvents.empty()) {
+            const auto& candidate = _appsRegisteredForVolumeEvents.front();
+            const auto foreground = KSWorkspaceForegroundApplications();
+            if (std::find(foreground.begin(), foreground.end(), candidate) != foreground.end()) {
+                RWSHIDEventSendToApplicationWithBundleIDAndPid(event, candidate->bundleIdentifier(),
+                                                               candidate->pid());
+                _volumeButtonEventRecipient = candidate;
+                return true;
+            }
+        }
+    }
+    KSUIController::sharedInstance()->handleVolumeEvent(event);
+    if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
+        alertItems->noteVolumeOrLockPressedOverLockedAlerts();
+    }
+    NotificationCenter::defaultCenter()->post(std::string(KSVolumeChangedNotification), nullptr);
+    return true;
 }
 
 void Kestrine::handleSignal(int signal) {

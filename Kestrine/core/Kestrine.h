@@ -25,11 +25,13 @@
 
 class KSAppStatusBarSettingsAssertion;
 class KSApplication;
+class KSHomeHardwareButton;
 class KSLockHardwareButton;
 class KSRestartManager;
 class KSUserSessionController;
 class KSMainDisplayInterfaceOrientationAggregator;
 class KSModalAlertPresentationCoordinator;
+class KSNCNotificationDispatcher;
 class KSSynchronizeCloudCriticalDataOperation;
 class RWSHIDEvent;
 class TKView;
@@ -135,8 +137,13 @@ public:
     bool caseIsEnabledAndLatched() const { return _caseLatchLockAndUnlockAllowed && RWSHIDServicesIsCoverClosed(); }
     // YES while the shell must never lock.
     bool shouldNeverLock() const { return _dontLockEver; }
-    // The lock button, made at launch.
+    // The home and lock buttons, made at launch.
+    const std::shared_ptr<KSHomeHardwareButton>& homeHardwareButton() const { return _homeHardwareButton; }
     const std::shared_ptr<KSLockHardwareButton>& lockHardwareButton() const { return _lockHardwareButton; }
+    // The one notification hub, made when the bulletin server starts.
+    const std::shared_ptr<KSNCNotificationDispatcher>& notificationDispatcher() const {
+        return _notificationDispatcher;
+    }
     void setCaseLatchLockAndUnlockAllowed(bool allowed) { _caseLatchLockAndUnlockAllowed = allowed; }
     std::int32_t nowPlayingProcessPID() const { return _nowPlayingProcessPID; }
     void setNowPlayingProcessPID(std::int32_t pid) { _nowPlayingProcessPID = pid; }
@@ -163,6 +170,19 @@ public:
     bool _hasVolumeBandits() const { return _volumePressBandits.count() > 0; }
     void _sendBanditsVolumeIncreased() const;
     void _sendBanditsVolumeDecreased() const;
+
+    // Keys that are not the device's own home and lock buttons: home keys go
+    // to the home button's press counting (for senders that count no presses),
+    // the volume keys to _volumeChanged.
+    void _handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) override;
+    // A volume key's press or release; always consumed. Nothing happens during
+    // the start-up transition or a pending exit. Otherwise the release of a
+    // press sent to an application goes to that application; while there are
+    // volume-press bandits a press goes to them only; else the active alert,
+    // then the latest foreground application registered for volume events,
+    // may take a press; everything else goes to the UI controller, the locked
+    // alert items hear of it and KSVolumeChangedNotification is posted.
+    bool _volumeChanged(const std::shared_ptr<const RWSHIDEvent>& event);
 
     // SIGUSR2 is ignored; any other signal is logged as unhandled.
     void handleSignal(int signal) override;
@@ -264,7 +284,11 @@ private:
     std::shared_ptr<KSSynchronizeCloudCriticalDataOperation> _synchronizeCloudCriticalDataOperation;
     std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator> _orientationAggregator;
     std::shared_ptr<KSRestartManager> _restartManager;
+    std::shared_ptr<KSHomeHardwareButton> _homeHardwareButton;
     std::shared_ptr<KSLockHardwareButton> _lockHardwareButton;
+    // The application the volume press being held went to; nullptr when none.
+    std::shared_ptr<KSApplication> _volumeButtonEventRecipient;
+    std::shared_ptr<KSNCNotificationDispatcher> _notificationDispatcher;
     std::optional<KSStartupTransitionDestination> _startupTransitionDestination;
     std::shared_ptr<KSUserAuthenticationController> _authenticationController;
     std::shared_ptr<KSDeviceLockOutController> _lockOutController;

@@ -96,6 +96,13 @@ void TKGestureRecognizer::requireGestureRecognizerToFail(
     _failureRequirements.push_back(otherRecognizer);
 }
 
+void TKGestureRecognizer::removeFailureRequirement(const std::shared_ptr<TKGestureRecognizer>& otherRecognizer) {
+    std::erase_if(_failureRequirements, [&](const auto& entry) {
+        const auto required = entry.lock();
+        return !required || required == otherRecognizer;
+    });
+}
+
 // --- Locations
 
 Point TKGestureRecognizer::locationInView(const std::shared_ptr<TKView>& view) const {

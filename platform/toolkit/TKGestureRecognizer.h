@@ -102,6 +102,8 @@ public:
     // This recognizer may begin or recognize only once `otherRecognizer` has
     // failed; when the other recognizes, this one fails. Held weakly.
     void requireGestureRecognizerToFail(const std::shared_ptr<TKGestureRecognizer>& otherRecognizer);
+    // Drops that requirement; nothing when there is none.
+    void removeFailureRequirement(const std::shared_ptr<TKGestureRecognizer>& otherRecognizer);
 
     // The centre of the touches being tracked, in `view`'s bounds space
     // (nullptr: the window); once they are up, where they were last.

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
+#include "update/KSSetupManager.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/UserDefaults.h"
 #include "welkin/WKSystemAppMain.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 // Launches the shell as the program does, up to the end of its first run-loop turn.
 inline std::shared_ptr<Kestrine> launchKestrine() {
@@ -17,4 +21,15 @@ inline std::shared_ptr<Kestrine> launchKestrine() {
     char* arguments[] = {program, nullptr};
     EXPECT_EQ(WKSystemAppMain(1, arguments, "Kestrine", "Kestrine"), 0);
     return KSApp();
+}
+
+// Launches the shell of a device already set up, so that the start-up leads
+// past setup, and runs the clock until the start-up transition is over.
+inline std::shared_ptr<Kestrine> launchSetUpKestrinePastStartup() {
+    UserDefaults::forDomain(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))
+        ->setObjectForKey(true, "SetupDone");
+    auto application = launchKestrine();
+    RunLoop::advance(5);
+    EXPECT_TRUE(application && application->restartManager() && !application->restartManager()->startupTransition());
+    return application;
 }

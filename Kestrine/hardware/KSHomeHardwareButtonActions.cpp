@@ -1,0 +1,438 @@
+#include "hardware/KSHomeHardwareButtonActions.h"
+
+#include "alerts/KSAlert.h"
+#include "alerts/KSAlertItemsController.h"
+#include "animations/KSScreenFadeAnimationController.h"
+#include "assistant/KSCommandTabController.h"
+#include "backlight/KSBacklightController.h"
+#include "backlight/KSProximitySensorManager.h"
+#include "banners/KSBannerController.h"
+#include "core/KSCommon.h"
+#include "core/KSLog.h"
+#include "core/KSUIController.h"
+#include "core/KSUILockOptions.h"
+#include "core/Kestrine.h"
+#include "hardware/KSLockHardwareButton.h"
+#include "hardware/KSSystemGestureManager.h"
+#include "lock/KSDeviceLockOutController.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "telephony/KSTelephonyManager.h"
+#include "update/KSSetupManager.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
+#include "kestrineui/KSUINotificationNames.h"
+
+#include "analytics/AnalyticsCounters.h"
+#include "dispatch/DispatchQueue.h"
+#include "foundation/Clock.h"
+#include "foundation/NotificationCenter.h"
+#include "sillwork/SWEventQueueEvent.h"
+#include "toolkit/TKAccessibilitySettings.h"
+#include "welkin/WKWorkspaceEventQueue.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int kUnlockSourceHomeButton = 11;
+constexpr std::int64_t kBannerDismissReasonHomeButton = 1;
+
+constexpr const char* kInitialButtonDownOperation = "performInitialButtonDownActions";
+constexpr const char* kSinglePressUpOperation = "performSinglePressUpActions";
+constexpr const char* kLongPressOperation = "performLongPressActions";
+constexpr const char* kDoublePressDownOperation = "performDoublePressDownActions";
+constexpr const char* kTriplePressUpOperation = "performTriplePressUpActions";
+
+void logResult(const char* operation, const std::string& result) {
+    KSLogHome().info("%{public}@ result: %@", std::string(operation), result);
+}
+
+void count(const char* key) {
+    AnalyticsCounters::sharedInstance()->addValueForScalarKey(key, 1);
+}
+
+bool isUILocked() {
+    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    return lockScreen && lockScreen->isUILocked();
+}
+
+std::shared_ptr<KSLockScreenViewControllerBase> lockScreenViewController() {
+    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    return lockScreen ? lockScreen->lockScreenViewController() : nullptr;
+}
+
+bool isInSetupMode() {
+    const auto setup = KSSetupManager::sharedInstanceIfExists();
+    return setup && setup->isInSetupMode();
+}
+
+bool isBlocked() {
+    const std::shared_ptr<Kestrine> application = KSApp();
+    return application && application->lockOutController() && application->lockOutController()->isBlocked();
+}
+
+bool isOnCallInSetupMode() {
+    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return isInSetupMode() && telephony && telephony->inCall();
+}
+
+bool isAnyTouchGestureRunning() {
+    const auto manager = KSSystemGestureManager::mainDisplayManager();
+    return manager && manager->isAnyTouchGestureRunning();
+}
+
+bool isScreenFading(const KSBacklightController& backlight) {
+    const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists();
+    const bool fadingOut = fade && fade->isFadeOutAnimationInProgress();
+    const bool fadingIn = fade && fade->isFadeInAnimationInProgress();
+    return (!backlight.screenIsOn() || fadingOut) && !fadingIn;
+}
+
+} // namespace
+
+// --- Action list
+
+void KSHardwareButtonActionList::scheduleButtonUpActionBlock(std::function<void()> block) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!block) {
+        return;
+    }
+    if (_buttonDown) {
+        _actionBlocks.push_back(std::move(block));
+        _hasActionBlocks = true;
+    } else {
+        block();
+    }
+}
+
+void KSHardwareButtonActionList::performQueuedButtonUpActions() {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_hasActionBlocks) {
+        return;
+    }
+    // Blocks scheduled from now on go to a new list.
+    std::vector<std::function<void()>> blocks;
+    blocks.swap(_actionBlocks);
+    _hasActionBlocks = false;
+    for (const auto& block : blocks) {
+        block();
+    }
+    const std::int64_t depth = _performQueueNestCount++;
+    if (depth < kMaximumReentrantPerforms) {
+        performQueuedButtonUpActions();
+    } else {
+        KSLogHome().error("maximum reentrant queued button list actions exceeded (%d)", _performQueueNestCount);
+    }
+    --_performQueueNestCount;
+}
+
+// --- Actions
+
+KSHomeHardwareButtonActions::KSHomeHardwareButtonActions()
+    : _isOnefoldActive(TKAccessibilitySettings::sharedInstance()->isOnefoldBlockingEvents()),
+      _buttonUpActions(std::make_shared<KSHardwareButtonActionList>()),
+      _buttonUpPostActions(std::make_shared<KSHardwareButtonActionList>()) {
+    const auto center = NotificationCenter::defaultCenter();
+    for (const auto& [name, active] : {std::pair{TKAccessibilitySettings::kOnefoldWasActivatedNotification, true},
+                                       std::pair{TKAccessibilitySettings::kOnefoldWasDeactivatedNotification, false}}) {
+        _notificationTokens.push_back(center->addObserverForName(
+            std::string(name), nullptr, nullptr, [this, active = active](const Notification&) { _isOnefoldActive = active; }));
+    }
+}
+
+KSHomeHardwareButtonActions::~KSHomeHardwareButtonActions() {
+    for (const auto& token : _notificationTokens) {
+        NotificationCenter::defaultCenter()->removeObserver(token);
+    }
+}
+
+bool KSHomeHardwareButtonActions::_swallowForOnefold(const char* operation) {
+    if (!_isOnefoldActive) {
+        return false;
+    }
+    logResult(operation, "onefold");
+    TKAccessibilitySettings::sharedInstance()->noteHomeButtonPressSwallowed();
+    return true;
+}
+
+void KSHomeHardwareButtonActions::setButtonDown(bool down) {
+    _buttonDown = down;
+    _buttonUpActions->setButtonDown(down);
+    _buttonUpPostActions->setButtonDown(down);
+}
+
+void KSHomeHardwareButtonActions::performWhenMenuButtonIsUpUsingBlock(std::function<void()> block) {
+    _buttonUpActions->scheduleButtonUpActionBlock(std::move(block));
+}
+
+void KSHomeHardwareButtonActions::performAfterMenuButtonUpIsHandledUsingBlock(std::function<void()> block) {
+    _buttonUpPostActions->scheduleButtonUpActionBlock(std::move(block));
+}
+
+bool KSHomeHardwareButtonActions::_shouldIgnorePressesDueToProxOrIdle(std::string& reason) const {
+    reason.clear();
+    if (!_screenWasDimOnMenuDown && !KSBacklightController::sharedInstance()->screenIsDim()) {
+        return false;
+    }
+    if (TKAccessibilitySettings::sharedInstance()->isScreenReaderRunning()) {
+        return false;
+    }
+    if (KSProximityIsActive()) {
+        reason = "screen was/is dim and object within proximity";
+        return true;
+    }
+    if (isUILocked()) {
+        return false;
+    }
+    reason = "screen was/is dim and unlocked";
+    return true;
+}
+
+bool KSHomeHardwareButtonActions::_performButtonPreflightActions(const char* operation) {
+    NotificationCenter::defaultCenter()->post(std::string(KSMenuButtonPressedNotification), nullptr);
+    count(kPushesKey);
+    _buttonUpActions->performQueuedButtonUpActions();
+    if (isOnCallInSetupMode()) {
+        logResult(operation, "on a call in setup mode");
+        return false;
+    }
+    if (isAnyTouchGestureRunning()) {
+        logResult(operation, "system gesture running");
+        return false;
+    }
+    return true;
+}
+
+void KSHomeHardwareButtonActions::_unlockWithHomeButton(bool turnOnScreenFirst, bool startFadeIn) {
+    KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(
+        kUnlockSourceHomeButton, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(turnOnScreenFirst)},
+                                       {kKSUIUnlockOptionsStartFadeInAnimation, Value(startFadeIn)}});
+}
+
+void KSHomeHardwareButtonActions::performInitialButtonDownActions() {
+    KS_ASSERT_MAIN_THREAD();
+    if (_isOnefoldActive) {
+        // The button is not marked down, so blocks scheduled now run at once.
+        logResult(kInitialButtonDownOperation, "onefold");
+        return;
+    }
+    _dontUnlockOnButtonUp = false;
+    setButtonDown(true);
+    _menuButtonHoldStartTime = Clock::current().mediaTime();
+    _menuButtonHoldStartAbsoluteTime = Clock::current().now();
+    if (isOnCallInSetupMode()) {
+        logResult(kInitialButtonDownOperation, "on a call in setup mode");
+        return;
+    }
+    if (KSProximityIsActive()) {
+        KSProximitySensorManager::sharedInstance()->resetProximityCalibration();
+    }
+    if (isAnyTouchGestureRunning()) {
+        logResult(kInitialButtonDownOperation, "system gesture running");
+        return;
+    }
+    const auto backlight = KSBacklightController::sharedInstance();
+    _screenWasDimOnMenuDown = backlight->screenIsDim();
+    std::string reason;
+    if (_shouldIgnorePressesDueToProxOrIdle(reason)) {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        const auto& lockButton = application ? application->lockHardwareButton() : nullptr;
+        if (lockButton && lockButton->reverseFadeOutIfNeeded()) {
+            logResult(kInitialButtonDownOperation, "reversed lock fadeout because " + reason);
+        } else {
+            logResult(kInitialButtonDownOperation, "ignored because " + reason);
+        }
+        return;
+    }
+    if (isScreenFading(*backlight) && isUILocked()) {
+        logResult(kInitialButtonDownOperation, "turning on the screen if necessary");
+        _unlockWithHomeButton(true, true);
+        _dontUnlockOnButtonUp = true;
+    }
+}
+
+void KSHomeHardwareButtonActions::performSinglePressUpActions() {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_performButtonPreflightActions(kSinglePressUpOperation)) {
+        logResult(kSinglePressUpOperation, "failed preflight checks");
+        return;
+    }
+    if (_swallowForOnefold(kSinglePressUpOperation)) {
+        return;
+    }
+    std::string reason;
+    bool handled = _shouldIgnorePressesDueToProxOrIdle(reason);
+    if (handled) {
+        logResult(kSinglePressUpOperation, "ignored because " + reason);
+    }
+    if (!handled) {
+        const auto banners = KSBannerController::sharedInstanceIfExists();
+        if (banners && banners->isShowingModalBanner()) {
+            banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, kBannerDismissReasonHomeButton, true);
+            logResult(kSinglePressUpOperation, "dismissing modal banner");
+            handled = true;
+        }
+    }
+    if (!handled) {
+        if (const auto destination = _bannerDestination.lock(); destination && destination->handleHomeButtonPress()) {
+            logResult(kSinglePressUpOperation, "banner destination wants home button");
+            handled = true;
+        }
+    }
+    if (!handled) {
+        if (const auto destination = _notificationCenterDestination.lock();
+            destination && destination->handleHomeButtonPress()) {
+            logResult(kSinglePressUpOperation, "notification center destination wants home button");
+            return;
+        }
+    }
+    if (handled) {
+        return;
+    }
+    if (const auto commandTab = KSCommandTabController::sharedInstanceIfExists(); commandTab && commandTab->isVisible()) {
+        commandTab->setVisible(false);
+        logResult(kSinglePressUpOperation, "dismissing command-tab UI");
+        return;
+    }
+    if (const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager()) {
+        const auto layoutController = sceneManager->layoutController();
+        if (layoutController && layoutController->handleMenuButtonPress()) {
+            logResult(kSinglePressUpOperation, "main display scene manager handled it");
+            return;
+        }
+    }
+    if (isUILocked()) {
+        if (_dontUnlockOnButtonUp) {
+            logResult(kSinglePressUpOperation, "ignored because we don't unlock on button up");
+        } else if (const auto alert = KSWorkspaceActiveAlert(); alert && alert->handleMenuButtonTap()) {
+            KSLogHome().info("%{public}@ result: Frontmost alert (%{public}@) handled it",
+                             std::string(kSinglePressUpOperation), alert->description());
+        } else if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+                   alertItems && alertItems->hasLockScreenModalAlert()) {
+            // The modal alert on the lock screen keeps the press.
+        } else {
+            logResult(kSinglePressUpOperation, "attempting unlock with home button source");
+            const auto backlight = KSBacklightController::sharedInstance();
+            _unlockWithHomeButton(!backlight->screenIsOn(), isScreenFading(*backlight));
+        }
+        _dontUnlockOnButtonUp = false;
+        return;
+    }
+    const auto uiController = KSUIController::sharedInstance();
+    if (uiController->dismissAppSwitcherForHomeButtonPress()) {
+        logResult(kSinglePressUpOperation, "KSUIController handled it");
+        return;
+    }
+    if (uiController->handleHomeButtonSinglePressUp()) {
+        return;
+    }
+    logResult(kSinglePressUpOperation,
+              "KSUIController is busy - queued the home button event for later processing");
+    const std::weak_ptr<KSHomeHardwareButtonActions> weakSelf = sharedFromThis<KSHomeHardwareButtonActions>();
+    const auto queue = WKWorkspaceEventQueue::sharedInstance();
+    queue->cancelEventsWithName(kHandleMenuButtonEventName);
+    queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(kHandleMenuButtonEventName, [weakSelf] {
+        if (auto self = weakSelf.lock()) {
+            self->performSinglePressUpActions();
+        }
+    }));
+}
+
+void KSHomeHardwareButtonActions::performLongPressActions() {
+    KS_ASSERT_MAIN_THREAD();
+    if (_isOnefoldActive) {
+        logResult(kLongPressOperation, "onefold");
+        return;
+    }
+    if (isUILocked()) {
+        if (const auto controller = lockScreenViewController(); controller && controller->handleMenuButtonHeld()) {
+            return;
+        }
+    }
+    logResult(kLongPressOperation, "ignored because nothing handled it");
+}
+
+void KSHomeHardwareButtonActions::performDoublePressDownActions() {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_performButtonPreflightActions(kDoublePressDownOperation) || _swallowForOnefold(kDoublePressDownOperation)) {
+        return;
+    }
+    std::string reason;
+    if (_shouldIgnorePressesDueToProxOrIdle(reason)) {
+        logResult(kDoublePressDownOperation, "ignored because " + reason);
+        return;
+    }
+    if (isBlocked()) {
+        logResult(kDoublePressDownOperation, "blocked");
+        return;
+    }
+    if (isInSetupMode()) {
+        logResult(kDoublePressDownOperation, "in setup mode");
+        return;
+    }
+    if (!isUILocked()) {
+        const auto uiController = KSUIController::sharedInstance();
+        if (KSWorkspaceActiveAlert() && !uiController->isAppSwitcherShowing()) {
+            logResult(kDoublePressDownOperation, "ignoring because we're mid-remote alert animation");
+            count(kDoubleTapsKey);
+            return;
+        }
+        if (uiController->handleHomeButtonDoublePressDown()) {
+            count(kDoubleTapsKey);
+            return;
+        }
+    }
+    KSLogHome().info("Nothing handled the button tap, so pretending it was a single tap...");
+    performSinglePressUpActions();
+}
+
+void KSHomeHardwareButtonActions::performTriplePressUpActions() {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_performButtonPreflightActions(kTriplePressUpOperation)) {
+        return;
+    }
+    std::string reason;
+    if (_shouldIgnorePressesDueToProxOrIdle(reason)) {
+        logResult(kTriplePressUpOperation, "ignored because " + reason);
+        return;
+    }
+    logResult(kTriplePressUpOperation, "accessibility handled it");
+    TKAccessibilitySettings::sharedInstance()->handleTripleClick();
+}
+
+void KSHomeHardwareButtonActions::performDoubleTapUpActions() {
+    KSLogHome().info("Performing double tap up actions");
+    // Reachability is supported on no device here.
+    KSLogHome().info("%{public}@ result: double-tap ignored because reachability is disabled",
+                     std::string("performDoubleTapUpActions"));
+}
+
+void KSHomeHardwareButtonActions::performLongPressCancelledActions() {
+    KSLogHome().info("Performing long press cancelled actions");
+}
+
+void KSHomeHardwareButtonActions::performFinalButtonUpActions() {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_buttonDown) {
+        return;
+    }
+    KSLogHome().info("Performing up actions");
+    setButtonDown(false);
+    _logMenuButtonHoldTime();
+    _buttonUpActions->performQueuedButtonUpActions();
+    _buttonUpPostActions->performQueuedButtonUpActions();
+}
+
+void KSHomeHardwareButtonActions::_logMenuButtonHoldTime() {
+    if (_menuButtonHoldStartTime) {
+        KSLogHome().info("First down to last up processed in %gs",
+                         Clock::current().now().timeIntervalSinceDate(_menuButtonHoldStartAbsoluteTime));
+        AnalyticsCounters::sharedInstance()->pushValueForDistributionKey(
+            kHoldDurationKey, Clock::current().mediaTime() - *_menuButtonHoldStartTime);
+    }
+    _menuButtonHoldStartTime.reset();
+}

@@ -1,0 +1,470 @@
+#include "hardware/KSHomeHardwareButton.h"
+
+#include "alerts/KSAlert.h"
+#include "applications/KSApplicationController.h"
+#include "backlight/KSBacklightController.h"
+#include "core/KSRestartManager.h"
+#include "core/KSUIController.h"
+#include "core/tests/KSLaunchTesting.h"
+#include "hardware/KSHomeHardwareButtonActions.h"
+#include "hardware/KSSystemGestureManager.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSMainWorkspace.h"
+
+#include "kestrinefoundation/KSAbstractDefaults.h"
+
+#include "analytics/AnalyticsCounters.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/UserDefaults.h"
+#include "harness/TestEnvironment.h"
+#include "rearward/RWSButtonDefinition.h"
+#include "rearward/RWSHIDEvent.h"
+#include "rearward/RWSHIDEventServer.h"
+#include "sillwork/SWInvalidatable.h"
+#include "toolkit/TKAccessibilitySettings.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPressDuration = 0.1;
+constexpr double kClickGap = 0.1;
+// Past the multiple-press window, so the press sequence has ended.
+constexpr double kSequenceEnd = 0.5;
+constexpr std::uint64_t kSyntheticSender = 0x42;
+
+void setDefault(const std::string& key, bool value) {
+    UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(value, key);
+}
+
+std::int64_t counter(const char* key) {
+    return AnalyticsCounters::sharedInstance()->valueForScalarKey(key);
+}
+
+// The shell of a device already set up, launched and through its start-up
+// transition, unlocked on the home screen with the screen fully on.
+class KSHomeHardwareButtonTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        application = launchSetUpKestrinePastStartup();
+        ASSERT_NE(application, nullptr);
+        lockScreen = KSLockScreenManager::sharedInstance();
+        backlight = KSBacklightController::sharedInstance();
+        backlight->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+        RunLoop::runUntilIdle();
+        if (lockScreen->isUILocked()) {
+            KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+            lockScreen->unlockUIFromSourceWithOptions(2, Value());
+            RunLoop::advance(1);
+        }
+        ASSERT_FALSE(lockScreen->isUILocked());
+        button = application->homeHardwareButton();
+        ASSERT_NE(button, nullptr);
+        TestEnvironment::logs().clear();
+    }
+
+    static void click(int count) {
+        ASSERT_TRUE(
+            RWSHIDEventServer::sharedInstance()->clickButton(RWSHIDButton::Home, count, kPressDuration, kClickGap));
+        RunLoop::advance(count * (kPressDuration + kClickGap) + kSequenceEnd);
+    }
+
+    static void hold(double duration) {
+        ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->pressButton(RWSHIDButton::Home, duration));
+        RunLoop::advance(duration + kSequenceEnd);
+    }
+
+    static bool logged(const std::string& message) { return TestEnvironment::logs().containsMessage(message); }
+
+
+    std::shared_ptr<Kestrine> application;
+    std::shared_ptr<KSLockScreenManager> lockScreen;
+    std::shared_ptr<KSBacklightController> backlight;
+    std::shared_ptr<KSHomeHardwareButton> button;
+};
+
+TEST_F(KSHomeHardwareButtonTests, TheEventServerCountsTwoPressesAndOneTapByDefault) {
+    const auto applied = RWSButtonHardwareController::sharedInstance()->homeButtonDefinition();
+    ASSERT_NE(applied, nullptr);
+    EXPECT_EQ(applied->maximumPressCount(), 2);
+    EXPECT_EQ(applied->maximumTapCount(), 1);
+    EXPECT_DOUBLE_EQ(applied->minimumLongPressTimeInterval(), 0.2);
+    EXPECT_DOUBLE_EQ(applied->maximumLongPressTimeInterval(), 0.5);
+    EXPECT_DOUBLE_EQ(applied->minimumMultiplePressTimeInterval(), static_cast<double>(0.25F));
+    EXPECT_DOUBLE_EQ(applied->maximumMultiplePressTimeInterval(), 0.3499999940395355);
+    EXPECT_DOUBLE_EQ(button->buttonActions()->currentLongPressDuration(), 0.5);
+
+    const auto manager = KSSystemGestureManager::mainDisplayManager();
+    for (const KSSystemGestureType type : {15, 16, 17, 18, 19, 20, 21}) {
+        EXPECT_TRUE(manager->isGestureTypeInstalled(type)) << type;
+    }
+    EXPECT_FALSE(manager->isGestureTypeInstalled(23)) << "no triple press with two presses";
+    EXPECT_FALSE(manager->isGestureTypeInstalled(24)) << "no double tap without reachability";
+}
+
+// Asks for the long press the power-down screen wants.
+class PowerDownAlert final : public KSAlert {
+public:
+    double longPressDurationForHomeButton() const override { return 5; }
+};
+
+struct DefinitionCase {
+    const char* name;
+    std::function<void(KSHomeHardwareButton&)> change;
+    std::int64_t presses;
+    double minimumLongPress;
+    double maximumLongPress;
+    double minimumMultiplePress;
+    double maximumMultiplePress;
+};
+
+TEST_F(KSHomeHardwareButtonTests, TheDefinitionFollowsTheSettingsAndTheAlertsLongPressTime) {
+    const std::vector<DefinitionCase> cases{
+        {"triple-click options", [](KSHomeHardwareButton&) {
+             TKAccessibilitySettings::sharedInstance()->setTripleClickOptions({1});
+         }, 3, 0.2, 0.5, static_cast<float>(0.35F - 0.1), 0.3499999940395355},
+        {"slow click speed", [](KSHomeHardwareButton&) {
+             TKAccessibilitySettings::sharedInstance()->setHomeClickSpeed(0.5F);
+         }, 2, 0.2, 0.5, static_cast<float>(0.5 - 0.1), 0.5},
+        {"double press off", [](KSHomeHardwareButton&) {
+             setDefault("disableHomeButtonDoublePress", true);
+         }, 1, 0.2, 0.5, static_cast<float>(0.35F - 0.1), 0.3499999940395355},
+        {"power-down alert on top", [](KSHomeHardwareButton& b) {
+             b.alertManagerDidChangeTopAlertFromAlertToAlert(nullptr, nullptr, std::make_shared<PowerDownAlert>());
+         }, 2, 0.2, 5,
+         static_cast<float>(0.35F - 0.1), 0.3499999940395355},
+        {"short override is clamped", [](KSHomeHardwareButton& b) { b.setLongPressDuration(0.1); }, 2, 0.1, 0.1,
+         static_cast<float>(0.35F - 0.1), 0.3499999940395355},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        testCase.change(*button);
+        RunLoop::runUntilIdle();
+        const auto applied = RWSButtonHardwareController::sharedInstance()->homeButtonDefinition();
+        ASSERT_NE(applied, nullptr);
+        EXPECT_EQ(applied->maximumPressCount(), testCase.presses);
+        EXPECT_DOUBLE_EQ(applied->minimumLongPressTimeInterval(), testCase.minimumLongPress);
+        EXPECT_DOUBLE_EQ(applied->maximumLongPressTimeInterval(), testCase.maximumLongPress);
+        EXPECT_DOUBLE_EQ(applied->minimumMultiplePressTimeInterval(), testCase.minimumMultiplePress);
+        EXPECT_DOUBLE_EQ(applied->maximumMultiplePressTimeInterval(), testCase.maximumMultiplePress);
+        // Back to the defaults for the next case.
+        TKAccessibilitySettings::sharedInstance()->setTripleClickOptions({});
+        TKAccessibilitySettings::sharedInstance()->setHomeClickSpeed(0);
+        UserDefaults::forDomain(KSDefaultsDomain)->removeObjectForKey("disableHomeButtonDoublePress");
+        button->alertManagerDidChangeTopAlertFromAlertToAlert(nullptr, nullptr, nullptr);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(RWSButtonHardwareController::sharedInstance()->homeButtonDefinition()->maximumPressCount(), 2);
+    }
+    EXPECT_TRUE(logged("longPressDuration: minimum > maximum, using maximum(0.1): 0.2 > 0.1"));
+}
+
+TEST_F(KSHomeHardwareButtonTests, TripleClickOptionsRegisterTheTriplePressAndTurnTheAcceleratedPressOff) {
+    TKAccessibilitySettings::sharedInstance()->setTripleClickOptions({1});
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(KSSystemGestureManager::mainDisplayManager()->isGestureTypeInstalled(23));
+    EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
+    EXPECT_TRUE(logged("Accelerated single press recognizer should not begin because triple click is enabled"));
+
+    const auto handledBefore = TKAccessibilitySettings::sharedInstance()->tripleClicksHandled();
+    click(3);
+    EXPECT_EQ(TKAccessibilitySettings::sharedInstance()->tripleClicksHandled(), handledBefore + 1);
+    EXPECT_TRUE(logged("performTriplePressUpActions result: accessibility handled it"));
+    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing()) << "the double press waited for the triple";
+    EXPECT_FALSE(button->isButtonDown());
+
+    TKAccessibilitySettings::sharedInstance()->setTripleClickOptions({});
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(KSSystemGestureManager::mainDisplayManager()->isGestureTypeInstalled(23));
+}
+
+TEST_F(KSHomeHardwareButtonTests, ASinglePressOnTheHomeScreenEndsInTheRootController) {
+    const auto pushes = counter(KSHomeHardwareButtonActions::kPushesKey);
+    click(1);
+    EXPECT_EQ(counter(KSHomeHardwareButtonActions::kPushesKey), pushes + 1);
+    EXPECT_TRUE(logged("Normal single press up (state:Ended)"));
+    EXPECT_FALSE(button->isButtonDown()) << "the final button-up ran";
+    const auto held = AnalyticsCounters::sharedInstance()->valuesForDistributionKey(
+        KSHomeHardwareButtonActions::kHoldDurationKey);
+    ASSERT_FALSE(held.empty());
+    EXPECT_GE(held.back(), kPressDuration) << "measured from the press-down, even at media time 0";
+}
+
+TEST_F(KSHomeHardwareButtonTests, ADoublePressOpensTheSwitcherAndASinglePressClosesIt) {
+    const auto doubleTaps = counter(KSHomeHardwareButtonActions::kDoubleTapsKey);
+    click(2);
+    EXPECT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_EQ(counter(KSHomeHardwareButtonActions::kDoubleTapsKey), doubleTaps + 1);
+    EXPECT_FALSE(logged("Normal single press up (state:Ended)")) << "the single press waits for the double to fail";
+
+    click(1);
+    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_TRUE(logged("performSinglePressUpActions result: KSUIController handled it"));
+}
+
+class TakingDestination final : public KSNotificationDestinationHomeButtonPressHandler {
+public:
+    bool handleHomeButtonPress() override {
+        ++presses;
+        return takes;
+    }
+    bool takes = true;
+    int presses = 0;
+};
+
+TEST_F(KSHomeHardwareButtonTests, TheDestinationsComeBeforeTheSwitcherInTheSinglePressChain) {
+    const auto banners = std::make_shared<TakingDestination>();
+    const auto notificationCenter = std::make_shared<TakingDestination>();
+    button->setBannerDestination(banners);
+    button->setNotificationCenterDestination(notificationCenter);
+    click(2);
+    ASSERT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+
+    click(1);
+    EXPECT_EQ(banners->presses, 1);
+    EXPECT_EQ(notificationCenter->presses, 0) << "the banners took it first";
+    EXPECT_TRUE(logged("performSinglePressUpActions result: banner destination wants home button"));
+    EXPECT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+
+    banners->takes = false;
+    click(1);
+    EXPECT_EQ(notificationCenter->presses, 1);
+    EXPECT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+
+    notificationCenter->takes = false;
+    click(1);
+    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+}
+
+TEST_F(KSHomeHardwareButtonTests, FromAnApplicationAPressGoesHome) {
+    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+        "com.example.weatherly");
+    ASSERT_NE(application, nullptr);
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(application, {}, nullptr));
+    RunLoop::advance(3);
+
+    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier("com.example.weatherly");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_FALSE(scene->settings()->isBackgrounded());
+
+    click(1);
+    RunLoop::advance(3);
+    EXPECT_TRUE(logged("_handleButtonEventToSuspendDisplays:displayWasSuspendedOut: result: suspending all displays"));
+    EXPECT_TRUE(scene->settings()->isBackgrounded());
+    EXPECT_EQ(KSMainWorkspace::sharedInstance()->currentTransaction(), nullptr);
+}
+
+TEST_F(KSHomeHardwareButtonTests, APressOnTheDarkLockedScreenWakesItAndTheSinglePressDoesNotUnlockAgain) {
+    lockScreen->lockUIFromSourceWithOptions(1, Value());
+    backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
+    RunLoop::advance(1);
+    ASSERT_TRUE(lockScreen->isUILocked());
+    ASSERT_FALSE(backlight->screenIsOn());
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
+
+    click(1);
+    EXPECT_TRUE(logged("performInitialButtonDownActions result: turning on the screen if necessary"));
+    EXPECT_TRUE(logged("performSinglePressUpActions result: ignored because we don't unlock on button up"));
+    EXPECT_FALSE(button->buttonActions()->dontUnlockOnButtonUp());
+    EXPECT_TRUE(backlight->screenIsOn());
+    EXPECT_TRUE(lockScreen->isUILocked()) << "wakes to the lock screen";
+
+    // The screen is on now: the next press asks to unlock without waking first.
+    click(1);
+    EXPECT_TRUE(logged("performSinglePressUpActions result: attempting unlock with home button source"));
+}
+
+TEST_F(KSHomeHardwareButtonTests, ADoublePressNothingTakesWhileLockedBecomesASinglePress) {
+    lockScreen->lockUIFromSourceWithOptions(1, Value());
+    RunLoop::advance(1);
+    ASSERT_TRUE(lockScreen->isUILocked());
+    backlight->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    RunLoop::runUntilIdle();
+    const auto pushes = counter(KSHomeHardwareButtonActions::kPushesKey);
+    click(2);
+    EXPECT_TRUE(logged("Nothing handled the button tap, so pretending it was a single tap..."));
+    EXPECT_EQ(counter(KSHomeHardwareButtonActions::kPushesKey), pushes + 2) << "both chains ran their preflight";
+    EXPECT_TRUE(logged("performSinglePressUpActions result: attempting unlock with home button source"));
+    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+}
+
+TEST_F(KSHomeHardwareButtonTests, TheSingleApplicationModeSwallowsPresses) {
+    const auto accessibility = TKAccessibilitySettings::sharedInstance();
+    accessibility->setOnefoldBlockingEvents(true);
+    click(2);
+    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_EQ(accessibility->homeButtonPressesSwallowed(), 1U);
+    EXPECT_TRUE(logged("performInitialButtonDownActions result: onefold"));
+    EXPECT_FALSE(button->isButtonDown()) << "never marked down";
+
+    accessibility->setOnefoldBlockingEvents(false);
+    click(2);
+    EXPECT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_EQ(accessibility->homeButtonPressesSwallowed(), 1U);
+}
+
+TEST_F(KSHomeHardwareButtonTests, WhileTheScreenIsDimAndUnlockedPressesAreIgnored) {
+    backlight->dimForIdleWarning();
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(backlight->screenIsDim());
+    click(1);
+    EXPECT_TRUE(logged("performInitialButtonDownActions result: ignored because screen was/is dim and unlocked"));
+    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+}
+
+TEST_F(KSHomeHardwareButtonTests, ALongPressSkipsTheSinglePress) {
+    const auto pushes = counter(KSHomeHardwareButtonActions::kPushesKey);
+    hold(1.0);
+    EXPECT_TRUE(logged("Long press (state:Began)"));
+    EXPECT_TRUE(logged("performLongPressActions result: ignored because nothing handled it"));
+    EXPECT_TRUE(logged("Single press -- skipping single press actions due to long press"));
+    EXPECT_EQ(counter(KSHomeHardwareButtonActions::kPushesKey), pushes) << "no single-press chain ran";
+    EXPECT_FALSE(button->isButtonDown());
+}
+
+TEST_F(KSHomeHardwareButtonTests, WithTheHomeButtonDisabledNoPressBegins) {
+    setDefault("disableHomeButton", true);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(RWSButtonHardwareController::sharedInstance()->homeButtonDefinition()->maximumPressCount(), 1);
+    const auto pushes = counter(KSHomeHardwareButtonActions::kPushesKey);
+    click(1);
+    EXPECT_EQ(counter(KSHomeHardwareButtonActions::kPushesKey), pushes);
+    EXPECT_TRUE(logged("Ignoring menu button event because user default disables home button"));
+}
+
+TEST_F(KSHomeHardwareButtonTests, ADoublePressDisabledByTheUserIsRefusedWithItsReason) {
+    std::string reason;
+    EXPECT_TRUE(button->_isMenuDoublePressAllowed(&reason));
+    setDefault("disableHomeButtonDoublePress", true);
+    EXPECT_FALSE(button->_isMenuDoublePressAllowed(&reason));
+    EXPECT_EQ(reason, "disabled by user default");
+}
+
+TEST_F(KSHomeHardwareButtonTests, NoPressIsTakenWhileAnExitIsPending) {
+    application->restartManager()->_setUserSwitchPending(true);
+    const auto& configuration = *button->gestureRecognizerConfiguration();
+    EXPECT_FALSE(button->gestureRecognizerShouldBegin(configuration.initialButtonDownGestureRecognizer));
+}
+
+TEST_F(KSHomeHardwareButtonTests, HintSuppressionTakesOnlyInvalidatableAssertions) {
+    struct Assertion final : Object, SWInvalidatable {
+        void invalidate() override {}
+    };
+    const auto assertion = std::make_shared<Assertion>();
+    button->addHintSuppressionAssertion(std::make_shared<Object>());
+    button->addHintSuppressionAssertion(nullptr);
+    TestEnvironment::logs().clear();
+    button->_acceleratedSinglePressRecognizerShouldBegin();
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("'hint' suppression").empty());
+
+    button->addHintSuppressionAssertion(assertion);
+    EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("'hint' suppression").empty());
+    button->removeHintSuppressionAssertion(assertion);
+}
+
+// --- Press counting for synthesizing senders
+
+std::shared_ptr<const RWSHIDEvent> syntheticEvent(bool down, std::int64_t pressCount = 0, bool longPress = false,
+                                                  std::uint32_t phase = 0) {
+    RWSHIDKeyboardEventFields fields;
+    fields.usagePage = 0x0C;
+    fields.usage = 0x40;
+    fields.down = down;
+    fields.source = kRWSHIDEventSourceKeyboard;
+    fields.senderID = kSyntheticSender;
+    fields.pressCount = pressCount;
+    fields.longPress = longPress;
+    fields.phase = phase;
+    return RWSHIDEvent::keyboardEvent(fields);
+}
+
+TEST_F(KSHomeHardwareButtonTests, EmulatedDoublePressEndsAtTheSecondRelease) {
+    const auto doubleTaps = counter(KSHomeHardwareButtonActions::kDoubleTapsKey);
+    EXPECT_TRUE(button->emulateHomeButtonEventsIfNeeded(syntheticEvent(true)));
+    EXPECT_TRUE(button->isButtonDown()) << "the initial press-down actions ran";
+    EXPECT_TRUE(button->emulateHomeButtonEventsIfNeeded(syntheticEvent(false)));
+    EXPECT_TRUE(button->emulateHomeButtonEventsIfNeeded(syntheticEvent(true)));
+    EXPECT_TRUE(button->emulateHomeButtonEventsIfNeeded(syntheticEvent(false)));
+    EXPECT_TRUE(logged("EMU terminate with count:2"));
+    EXPECT_EQ(counter(KSHomeHardwareButtonActions::kDoubleTapsKey), doubleTaps + 1);
+    EXPECT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_FALSE(button->isButtonDown());
+
+    // The checks of both press-downs find the sequence ended.
+    TestEnvironment::logs().clear();
+    RunLoop::advance(1);
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("EMU terminate").empty());
+}
+
+TEST_F(KSHomeHardwareButtonTests, EmulatedSinglePressEndsAfterTheMultiplePressWindow) {
+    const auto pushes = counter(KSHomeHardwareButtonActions::kPushesKey);
+    EXPECT_TRUE(button->emulateHomeButtonEventsIfNeeded(syntheticEvent(true)));
+    EXPECT_TRUE(button->emulateHomeButtonEventsIfNeeded(syntheticEvent(false)));
+    EXPECT_EQ(counter(KSHomeHardwareButtonActions::kPushesKey), pushes);
+    RunLoop::advance(0.4);
+    EXPECT_TRUE(logged("EMU terminate with count:1"));
+    EXPECT_EQ(counter(KSHomeHardwareButtonActions::kPushesKey), pushes + 1);
+    EXPECT_FALSE(button->isButtonDown());
+}
+
+TEST_F(KSHomeHardwareButtonTests, EventsThatCountTheirOwnPressesAreNotEmulated) {
+    EXPECT_FALSE(button->emulateHomeButtonEventsIfNeeded(syntheticEvent(false))) << "an up before any down";
+    EXPECT_FALSE(button->emulateHomeButtonEventsIfNeeded(syntheticEvent(true, 2)));
+    EXPECT_FALSE(button->emulateHomeButtonEventsIfNeeded(syntheticEvent(true, 1, true)));
+    EXPECT_FALSE(button->emulateHomeButtonEventsIfNeeded(syntheticEvent(true, 0, false, kRWSHIDEventPhaseBegan)));
+    EXPECT_FALSE(button->isButtonDown());
+}
+
+// --- Blocks waiting for the button to come up
+
+TEST(KSHardwareButtonActionList, BlocksRunAtOnceWhileUpAndQueueWhileDown) {
+    KSHardwareButtonActionList list;
+    std::vector<int> ran;
+    list.scheduleButtonUpActionBlock([&] { ran.push_back(1); });
+    EXPECT_EQ(ran, std::vector<int>{1});
+
+    list.setButtonDown(true);
+    list.scheduleButtonUpActionBlock([&] { ran.push_back(2); });
+    list.scheduleButtonUpActionBlock([&] { ran.push_back(3); });
+    EXPECT_EQ(ran, std::vector<int>{1});
+    list.performQueuedButtonUpActions();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(KSHardwareButtonActionList, ReentrantSchedulingStopsAfterNineRoundsAndKeepsTheRest) {
+    const auto list = std::make_shared<KSHardwareButtonActionList>();
+    list->setButtonDown(true);
+    int rounds = 0;
+    std::function<void()> block = [&] {
+        ++rounds;
+        list->scheduleButtonUpActionBlock(block);
+    };
+    list->scheduleButtonUpActionBlock(block);
+    list->performQueuedButtonUpActions();
+    EXPECT_EQ(rounds, 9);
+    EXPECT_TRUE(list->hasQueuedActions()) << "the tenth stays queued for the next drain";
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("maximum reentrant queued button list actions exceeded (9)"));
+}
+
+TEST(KSHomeHardwareButtonActions, UpBlocksRunBeforeThePostUpBlocksAtTheFinalRelease) {
+    const auto actions = std::make_shared<KSHomeHardwareButtonActions>();
+    std::vector<std::string> ran;
+    actions->setButtonDown(true);
+    actions->performAfterMenuButtonUpIsHandledUsingBlock([&] { ran.push_back("post"); });
+    actions->performWhenMenuButtonIsUpUsingBlock([&] { ran.push_back("up"); });
+    EXPECT_TRUE(ran.empty());
+    actions->performFinalButtonUpActions();
+    EXPECT_EQ(ran, (std::vector<std::string>{"up", "post"}));
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#include "toolkit/TKAccessibilitySettings.h"
+
+#include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
+
+#include <string>
+#include <utility>
+
+std::shared_ptr<TKAccessibilitySettings> TKAccessibilitySettings::sharedInstance() {
+    return SharedInstance<TKAccessibilitySettings>::get([] { return std::make_shared<TKAccessibilitySettings>(); });
+}
+
+void TKAccessibilitySettings::setTripleClickOptions(std::vector<std::int64_t> options) {
+    if (options != _tripleClickOptions) {
+        _tripleClickOptions = std::move(options);
+        _post(kTripleClickOptionsDidChangeNotification);
+    }
+}
+
+void TKAccessibilitySettings::setHomeClickSpeed(float speed) {
+    if (speed != _homeClickSpeed) {
+        _homeClickSpeed = speed;
+        _post(kHomeClickSpeedDidChangeNotification);
+    }
+}
+
+void TKAccessibilitySettings::setHomeClickSensitivity(std::int64_t sensitivity) {
+    if (sensitivity != _homeClickSensitivity) {
+        _homeClickSensitivity = sensitivity;
+        _post(kHomeClickSensitivityDidChangeNotification);
+    }
+}
+
+void TKAccessibilitySettings::setOnefoldBlockingEvents(bool blocking) {
+    if (blocking != _onefoldBlockingEvents) {
+        _onefoldBlockingEvents = blocking;
+        _post(blocking ? kOnefoldWasActivatedNotification : kOnefoldWasDeactivatedNotification);
+    }
+}
+
+void TKAccessibilitySettings::_post(std::string_view notification) {
+    NotificationCenter::defaultCenter()->post(std::string(notification), nullptr);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// The accessibility settings the shell reads for the home button: the
+// triple-click options, the home-click speed and sensitivity, the screen
+// reader and the triple-click handler. Each setter that changes a value posts
+// its notification on the default notification centre (no object). A
+// singleton of the registry; main thread only.
+class TKAccessibilitySettings final : public Object {
+public:
+    static constexpr std::string_view kTripleClickOptionsDidChangeNotification =
+        "TKAccessibilityTripleClickOptionsDidChangeNotification";
+    static constexpr std::string_view kHomeClickSpeedDidChangeNotification =
+        "TKAccessibilityHomeClickSpeedDidChangeNotification";
+    static constexpr std::string_view kHomeClickSensitivityDidChangeNotification =
+        "TKAccessibilityHomeClickSensitivityDidChangeNotification";
+    // The single-application mode starts or stops blocking the shell's events.
+    static constexpr std::string_view kOnefoldWasActivatedNotification = "TKAccessibilityOnefoldWasActivatedNotification";
+    static constexpr std::string_view kOnefoldWasDeactivatedNotification =
+        "TKAccessibilityOnefoldWasDeactivatedNotification";
+
+    static std::shared_ptr<TKAccessibilitySettings> sharedInstance();
+
+    // The features a triple click runs, in the user's order; empty: none.
+    const std::vector<std::int64_t>& tripleClickOptions() const { return _tripleClickOptions; }
+    void setTripleClickOptions(std::vector<std::int64_t> options);
+    // Seconds between the clicks of one multiple click; 0: the system's.
+    float homeClickSpeed() const { return _homeClickSpeed; }
+    void setHomeClickSpeed(float speed);
+    // 0 to 2, light to firm.
+    std::int64_t homeClickSensitivity() const { return _homeClickSensitivity; }
+    void setHomeClickSensitivity(std::int64_t sensitivity);
+
+    bool isScreenReaderRunning() const { return _screenReaderRunning; }
+    void setScreenReaderRunning(bool running) { _screenReaderRunning = running; }
+
+    // Runs the user's triple-click options (none here beyond counting).
+    void handleTripleClick() { ++_tripleClicksHandled; }
+    std::uint64_t tripleClicksHandled() const { return _tripleClicksHandled; }
+
+    // The single-application mode blocking the shell's events; a change posts
+    // the activated or deactivated notification.
+    bool isOnefoldBlockingEvents() const { return _onefoldBlockingEvents; }
+    void setOnefoldBlockingEvents(bool blocking);
+    // The shell tells the mode that it swallowed a home press.
+    void noteHomeButtonPressSwallowed() { ++_homeButtonPressesSwallowed; }
+    std::uint64_t homeButtonPressesSwallowed() const { return _homeButtonPressesSwallowed; }
+
+private:
+    static void _post(std::string_view notification);
+
+    std::vector<std::int64_t> _tripleClickOptions;
+    float _homeClickSpeed = 0;
+    std::int64_t _homeClickSensitivity = 0;
+    bool _screenReaderRunning = false;
+    std::uint64_t _tripleClicksHandled = 0;
+    bool _onefoldBlockingEvents = false;
+    std::uint64_t _homeButtonPressesSwallowed = 0;
+};
