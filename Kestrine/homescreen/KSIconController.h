@@ -9,6 +9,7 @@
 
 class KSIcon;
 class KSIconModel;
+class KSIconView;
 class KSWorkspaceTransitionRequest;
 class TKLegibilitySettings;
 class TKView;
@@ -49,6 +50,8 @@ public:
     void setScrolling(bool scrolling) { _scrolling = scrolling; }
     // A folder is expanded over the current icon list.
     bool hasOpenFolder() const { return _expandedIcon != nullptr; }
+    // The icon expanded over the current icon list, or none.
+    const std::shared_ptr<KSIcon>& expandedIcon() const { return _expandedIcon; }
     // Collapses any expanded folder without animation.
     void popToCurrentRootIconList();
     void removeAllIconAnimations();
@@ -73,6 +76,13 @@ public:
     // home screen out again; NO, with nothing changed, when the model refuses it.
     // The saves it makes are not announced system-wide.
     bool importIconState(const Value& iconState);
+    // Whether an icon view shows its icon's badge, for views whose delegate
+    // does not say. No notification settings restrict badges yet, so every
+    // icon shows its badge.
+    bool iconViewDisplaysBadges(const KSIconView& iconView) const {
+        (void)iconView;
+        return true;
+    }
     // Whether the home screen shows the icon: the root folder holds it.
     bool isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& icon);
 

@@ -53,7 +53,7 @@ public:
     // The application's artwork for the format as a square without the icon's mask.
     std::shared_ptr<TKImage> _loadUnmaskedIconImageForFormat(int format) const;
     // The same, for format 2 the kept square image when there is one. Main thread only.
-    virtual std::shared_ptr<TKImage> getUnmaskedIconImage(int format);
+    std::shared_ptr<TKImage> getUnmaskedIconImage(int format) override;
 
     // "BTN " and the application's bundle identifier.
     std::string automationID() const override;

@@ -10,6 +10,7 @@
 #include "graphics/TKImage.h"
 #include "icons/KSIconArtwork.h"
 #include "icons/KSIconImageFormatMetrics.h"
+#include "icons/KSIconImageView.h"
 #include "icons/KSIconStrings.h"
 #include "icons/KSLeafIcon.h"
 
@@ -339,4 +340,9 @@ void KSIcon::_notifyLaunchEnabledDidChange() {
 
 void KSIcon::_cacheIconImageForFormat(std::shared_ptr<TKImage> image, int format) {
     _cachedIconImages[slotOfFormat(format)] = std::move(image);
+}
+
+KSViewClass KSIcon::iconImageViewClassForLocation(KSIconLocation location) const {
+    (void)location;
+    return KSViewClass::of<KSIconImageView>();
 }

@@ -6,6 +6,7 @@
 #include "icons/KSIconImageFormat.h"
 #include "icons/KSIconIndexNode.h"
 #include "icons/KSIconObserver.h"
+#include "icons/KSReusableViewMap.h"
 #include "icons/KSTreeNode.h"
 
 #include <array>
@@ -133,6 +134,14 @@ public:
     // The cached image, else the generated one, else the generic one.
     std::shared_ptr<TKImage> getIconImage(int format);
     std::shared_ptr<TKImage> getCachedIconImage(int format) const;
+    // The image of the format as a square without the icon's rounded mask;
+    // none for kinds of icon that have no such image.
+    virtual std::shared_ptr<TKImage> getUnmaskedIconImage(int format) {
+        (void)format;
+        return nullptr;
+    }
+    // The class of image view that shows the icon at the location.
+    virtual KSViewClass iconImageViewClassForLocation(KSIconLocation location) const;
     // The generic icon of the format, made once per process and shared by every icon.
     virtual std::shared_ptr<TKImage> getGenericIconImage(int format);
     // The home-screen image cropped to its visible part, for a folder's mini grid.

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class KSIconLabelImage;
 class TKLegibilitySettings;
 
 // A view that shows an icon's label image under legibility settings.
@@ -13,4 +14,6 @@ public:
     // Shows the label of `parameters`; nothing for no parameters.
     virtual void updateIconLabelWithSettingsImageParameters(const std::shared_ptr<const TKLegibilitySettings>& settings,
                                                            const KSIconLabelImageParametersKey& parameters) = 0;
+    // The label image shown; none without parameters.
+    virtual const std::shared_ptr<KSIconLabelImage>& labelImage() const = 0;
 };

@@ -22,7 +22,7 @@ public:
                                                    const KSIconLabelImageParametersKey& parameters) override;
 
     const KSIconLabelImageParametersKey& imageParameters() const { return _imageParameters; }
-    const std::shared_ptr<KSIconLabelImage>& labelImage() const { return _labelImage; }
+    const std::shared_ptr<KSIconLabelImage>& labelImage() const override { return _labelImage; }
     const std::shared_ptr<KSIconLabelLegibilityImage>& legibilityImage() const { return _legibilityImage; }
     // What is shown: the label (tinted or not) and the shadow.
     std::shared_ptr<TKImage> image() const;

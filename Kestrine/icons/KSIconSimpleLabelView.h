@@ -16,7 +16,7 @@ public:
 
     void updateIconLabelWithSettingsImageParameters(const std::shared_ptr<const TKLegibilitySettings>& settings,
                                                    const KSIconLabelImageParametersKey& parameters) override;
-    const std::shared_ptr<KSIconLabelImage>& labelImage() const { return _labelImage; }
+    const std::shared_ptr<KSIconLabelImage>& labelImage() const override { return _labelImage; }
 
 private:
     std::shared_ptr<KSIconLabelImage> _labelImage;

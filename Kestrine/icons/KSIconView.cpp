@@ -1,50 +1,81 @@
 #include "icons/KSIconView.h"
 
+#include "core/KSCommon.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKImage.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSIconAccessoryView.h"
+#include "icons/KSIconAccessoryViewMap.h"
+#include "icons/KSIconImageAppLowQualityCrossfadeView.h"
+#include "icons/KSIconImageFolderCrossfadeView.h"
 #include "icons/KSIconImageFormat.h"
+#include "icons/KSIconImageView.h"
+#include "icons/KSIconLabelImage.h"
+#include "icons/KSIconLabelImageParametersBuilder.h"
+#include "icons/KSIconLabelView.h"
+#include "icons/KSIconLabelViewFactory.h"
+#include "statusbar/KSPlatformController.h"
+#include "toolkit/TKGestureRecognizer.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKScreen.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kDefaultIconFormat = 2;
 constexpr double kLabelWidthOverhang = 27;
+constexpr double kHighlightedBrightness = 0.6;
+constexpr double kLaunchDisabledBrightness = 0.5;
+
+double referenceHeight() { return TKScreen::mainScreen()->bounds().height(); }
+
+// Rounds up to whole pixels of the main screen.
+double ceilToPixels(double value) {
+    const double scale = KSScreenScale();
+    return std::ceil(value * scale) / scale;
+}
+
+std::shared_ptr<const TKLegibilitySettings> defaultLegibilitySettings() {
+    return std::make_shared<TKLegibilitySettings>(1, nullptr);
+}
+
+Rect unionRect(const Rect& a, const Rect& b) {
+    const double minX = std::min(a.minX(), b.minX());
+    const double minY = std::min(a.minY(), b.minY());
+    const double maxX = std::max(a.maxX(), b.maxX());
+    const double maxY = std::max(a.maxY(), b.maxY());
+    return Rect::make(minX, minY, maxX - minX, maxY - minY);
+}
 
 } // namespace
 
-int KSIconView::_defaultIconFormat() {
-    return kDefaultIconFormat;
-}
+// --- Class-level metrics
 
-Size KSIconView::defaultIconImageSize() {
-    return KSIconImageSizeForFormat(_defaultIconFormat());
-}
+int KSIconView::_defaultIconFormat() { return kDefaultIconFormat; }
 
-Size KSIconView::defaultVisibleIconImageSize() {
-    return KSIconImageVisibleSizeForFormat(_defaultIconFormat());
-}
+Size KSIconView::defaultIconImageSize() { return KSIconImageSizeForFormat(_defaultIconFormat()); }
+
+Size KSIconView::defaultVisibleIconImageSize() { return KSIconImageVisibleSizeForFormat(_defaultIconFormat()); }
 
 Rect KSIconView::_rectForLayoutMetric(std::int32_t metric) {
     const Rect visible = KSIconImageVisibleBoundsForFormat(_defaultIconFormat());
     switch (metric) {
-    case kLayoutMetricImageViewFrame:
-        return {{-visible.origin.x, -visible.origin.y}, defaultIconImageSize()};
-    case kLayoutMetricVisibleImageFrame:
-        return {{0, 0}, visible.size};
-    default:
-        return {};
+    case kLayoutMetricImageViewFrame: return {{-visible.origin.x, -visible.origin.y}, defaultIconImageSize()};
+    case kLayoutMetricVisibleImageFrame: return {{0, 0}, visible.size};
+    default: return {};
     }
 }
 
-Rect KSIconView::defaultIconImageFrame() {
-    return _rectForLayoutMetric(kLayoutMetricVisibleImageFrame);
-}
+Rect KSIconView::defaultIconImageFrame() { return _rectForLayoutMetric(kLayoutMetricVisibleImageFrame); }
 
 Point KSIconView::defaultIconImageCenter() {
     const Rect frame = defaultIconImageFrame();
     return {frame.midX(), frame.midY()};
 }
 
-double KSIconView::_labelHeight() {
-    return KSDeviceIsTablet() ? 17 : 14;
-}
+double KSIconView::_labelHeight() { return KSDeviceIsTablet() ? 17 : 14; }
 
 Size KSIconView::defaultIconSize() {
     const Size visible = defaultVisibleIconImageSize();
@@ -53,4 +84,518 @@ Size KSIconView::defaultIconSize() {
 
 Size KSIconView::maxLabelSize() {
     return {defaultIconSize().width + kLabelWidthOverhang, KSDeviceIsTablet() ? 22.0 : 19.0};
+}
+
+double KSIconView::labelAccessoryViewRightMargin() {
+    if (KSDeviceIsTablet() || referenceHeight() > 568) return 4.5;
+    return KSScreenScale() > 1 ? 0 : 4;
+}
+
+// --- Creation
+
+KSIconView::KSIconView(std::uint64_t contentType) : _contentType(contentType) {
+    Rect frame;
+    if (contentType == kContentTypeFullIcon) {
+        frame = Rect{{0, 0}, defaultIconSize()};
+    } else if (contentType == kContentTypeImageOnly) {
+        frame = Rect{{0, 0}, _rectForLayoutMetric(kLayoutMetricVisibleImageFrame).size};
+    }
+    setFrame(frame);
+    _legibilitySettings = defaultLegibilitySettings();
+    if (contentType == kContentTypeImageOnly) {
+        _hideLabel = true;
+        _hideLabelAccessoryView = 1;
+    } else if (contentType == kContentTypeFullIcon) {
+        _visibleImageRect = _rectForLayoutMetric(kLayoutMetricVisibleImageFrame);
+        // Scaling and rotation pivot on the image's centre, not that of image and label.
+        layer()->setAnchorPointKeepingFrame(
+            {_visibleImageRect.midX() / frame.width(), _visibleImageRect.midY() / frame.height()});
+        _unjitterPoint = layer()->position();
+    }
+}
+
+KSIconView::~KSIconView() {
+    if (_icon) _icon->removeObserver(this);
+}
+
+void KSIconView::_setIconAnimated(const std::shared_ptr<KSIcon>& icon, bool animated) {
+    if (icon == _icon) return;
+    if (_icon) _icon->removeObserver(this);
+    _icon = icon;
+    if (_icon) {
+        _icon->addObserver(sharedFromThis<KSIconView>());
+        _updateIconImageViewAnimated(animated);
+        _updateLabelAccessoryView();
+        _updateLabel();
+        _updateProgressAnimated(animated);
+        _updateAccessoryViewWithAnimation(animated);
+    }
+    iconLaunchEnabledDidChange(_icon);
+}
+
+void KSIconView::setLocation(KSIconLocation location) {
+    if (location == _iconLocation) return;
+    _iconLocation = location;
+    _updateIconImageViewAnimated(false);
+    _updateLabel();
+    _updateAccessoryViewWithAnimation(false);
+    if (const auto observer = _observer.lock()) observer->iconViewDidChangeLocation(*this);
+}
+
+void KSIconView::setPaused(bool paused) {
+    _isPaused = paused;
+    if (_iconImageViewStorage) _iconImageViewStorage->setPaused(paused);
+}
+
+void KSIconView::setHighlighted(bool highlighted) {
+    if (highlighted == _highlighted) return;
+    _highlighted = highlighted;
+    _updateBrightness();
+}
+
+void KSIconView::_updateIconImageViewAnimated(bool animated) {
+    if (!_icon) return;
+    const KSViewClass imageViewClass = _icon->iconImageViewClassForLocation(_iconLocation);
+    if (!_iconImageViewStorage || std::type_index(typeid(*_iconImageViewStorage)) != imageViewClass.type) {
+        if (_iconImageViewStorage) KSIconImageView::recycleIconImageView(_iconImageViewStorage);
+        _iconImageViewStorage = KSIconImageView::dequeueRecycledIconImageViewOfClass(imageViewClass);
+        if (_labelView && _labelView->superview().get() == this) {
+            insertSubviewAboveSubview(_iconImageViewStorage, _labelView);
+        } else {
+            insertSubviewAtIndex(_iconImageViewStorage, 0);
+        }
+        _iconImageViewStorage->setPaused(_isPaused);
+        _iconImageViewStorage->setAlpha(_iconImageAlpha);
+    }
+    _iconImageViewStorage->setIconLocationAnimated(_icon, _iconLocation, animated);
+    // A traded-in image view comes without the darkening this view shows.
+    _updateBrightness();
+    _currentImageViewStorage = _iconImageViewStorage;
+    setNeedsLayout();
+}
+
+// --- Image
+
+std::shared_ptr<TKImage> KSIconView::iconImageSnapshot() {
+    return _iconImageViewStorage ? _iconImageViewStorage->snapshot() : nullptr;
+}
+
+Rect KSIconView::iconImageFrame() const {
+    return _currentImageViewStorage ? _currentImageViewStorage->frame() : Rect{};
+}
+
+Point KSIconView::iconImageCenter() const {
+    return _currentImageViewStorage ? _currentImageViewStorage->center() : Point{};
+}
+
+Size KSIconView::iconImageVisibleSize() const {
+    return _iconImageViewStorage ? _iconImageViewStorage->visibleBounds().size : Size{};
+}
+
+// --- Alphas
+
+void KSIconView::setIconImageAlpha(double alpha) {
+    _iconImageAlpha = alpha;
+    _applyIconImageAlpha(alpha);
+}
+
+void KSIconView::setIconAccessoryAlpha(double alpha) {
+    _iconAccessoryAlpha = alpha;
+    _applyIconAccessoryAlpha(alpha);
+}
+
+void KSIconView::setIconLabelAlpha(double alpha) {
+    _iconLabelAlpha = alpha;
+    _applyIconLabelAlpha(alpha);
+}
+
+void KSIconView::setIconImageAndAccessoryAlpha(double alpha) {
+    setIconImageAlpha(alpha);
+    setIconAccessoryAlpha(alpha);
+}
+
+void KSIconView::_applyIconImageAlpha(double alpha) {
+    if (_iconImageViewStorage) _iconImageViewStorage->setAlpha(alpha);
+}
+
+void KSIconView::_applyIconAccessoryAlpha(double alpha) {
+    if (_accessoryViewStorage) _accessoryViewStorage->setAlpha(alpha);
+    if (_iconImageViewStorage) _iconImageViewStorage->setProgressAlpha(alpha);
+}
+
+void KSIconView::_applyIconLabelAlpha(double alpha) {
+    if (_labelView) _labelView->setAlpha(alpha);
+}
+
+void KSIconView::setAllIconElementsButLabelToHidden(bool hidden) {
+    setIconImageAndAccessoryAlpha(hidden ? 0 : 1);
+    setLabelAccessoryViewHidden(hidden);
+}
+
+// --- Label
+
+std::shared_ptr<KSIconLabelImage> KSIconView::_labelImage() const {
+    const auto* label = dynamic_cast<const KSIconLabelView*>(_labelView.get());
+    return label ? label->labelImage() : nullptr;
+}
+
+void KSIconView::setLabelHidden(bool hidden) {
+    if (hidden == _hideLabel) return;
+    _hideLabel = hidden;
+    _updateLabel();
+}
+
+void KSIconView::setLabelAccessoryViewHidden(bool hidden) {
+    const std::uint32_t value = hidden ? 1 : 0;
+    if (value == _hideLabelAccessoryView) return;
+    _hideLabelAccessoryView = value;
+    _updateLabelAccessoryView();
+}
+
+std::shared_ptr<const KSIconLabelImageParameters> KSIconView::_labelImageParameters() const {
+    KSIconLabelImageParametersBuilder builder;
+    builder.setIconForLocation(_icon, _iconLocation);
+    builder.setIconView(this);
+    builder.setSettings(_legibilitySettings);
+    return builder.buildParameters();
+}
+
+std::shared_ptr<const TKLegibilitySettings> KSIconView::_legibilitySettingsWithParameters(
+    const std::shared_ptr<const KSIconLabelImageParameters>& parameters) const {
+    if (parameters && parameters->accessibilityIncreaseContrastEnabled()) {
+        const auto location = static_cast<KSIconLocation>(parameters->iconLocation());
+        const bool dockOrFolder = location == KSIconLocation::Dock || location == KSIconLocation::FolderPage;
+        if (dockOrFolder || (_legibilitySettings && _legibilitySettings->style() == 2)) {
+            return std::make_shared<TKLegibilitySettings>(2, TKColor::blackColor());
+        }
+    }
+    return _legibilitySettings;
+}
+
+void KSIconView::_updateLabel() {
+    std::shared_ptr<const KSIconLabelImageParameters> parameters;
+    std::shared_ptr<const TKLegibilitySettings> settings = _legibilitySettings;
+    if (!_hideLabel) {
+        parameters = _labelImageParameters();
+        settings = _legibilitySettingsWithParameters(parameters);
+    }
+    if (auto* label = dynamic_cast<KSIconLabelView*>(_labelView.get())) {
+        label->updateIconLabelWithSettingsImageParameters(settings, parameters);
+    } else {
+        _labelView = KSIconLabelViewFactory::iconLabelViewWithSettingsImageParameters(settings, parameters);
+        _labelView->setAlpha(_iconLabelAlpha);
+        if (_currentImageViewStorage && _currentImageViewStorage->superview().get() == this) {
+            insertSubviewBelowSubview(_labelView, _currentImageViewStorage);
+        } else {
+            addSubview(_labelView);
+        }
+    }
+    setNeedsLayout();
+}
+
+void KSIconView::_removeLabelView() {
+    if (!_labelView) return;
+    _labelView->removeFromSuperview();
+    _labelView = nullptr;
+}
+
+void KSIconView::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
+    if (ObjectsEqual(settings, _legibilitySettings)) return;
+    _legibilitySettings = std::move(settings);
+    _removeLabelView();
+    _updateLabel();
+    layoutIfNeeded();
+}
+
+bool KSIconView::shouldShowLabelAccessoryView() const {
+    if (_hideLabelAccessoryView != 0 || !canShowLabelAccessoryView() || !_icon) return false;
+    return _icon->isBeta() || _icon->isRecentlyUpdated();
+}
+
+void KSIconView::_updateLabelAccessoryView() {
+    std::int64_t type = kLabelAccessoryNone;
+    if (_hideLabelAccessoryView == 0 && canShowLabelAccessoryView() && _icon) {
+        if (_icon->isBeta()) {
+            type = kLabelAccessoryBeta;
+        } else if (_icon->isRecentlyUpdated()) {
+            type = kLabelAccessoryRecentlyUpdated;
+        }
+    }
+    _currentLabelAccessoryType = type;
+    setNeedsLayout();
+}
+
+// --- Badge
+
+KSIconAccessoryView* KSIconView::_badge() const { return dynamic_cast<KSIconAccessoryView*>(_accessoryViewStorage.get()); }
+
+bool KSIconView::_displaysBadges() const {
+    if (!_icon) return false;
+    const auto delegate = _delegate.lock();
+    if (delegate && delegate->respondsToIconViewDisplaysBadges()) return delegate->iconViewDisplaysBadges(*this);
+    return KSIconController::sharedInstance()->iconViewDisplaysBadges(*this);
+}
+
+void KSIconView::_updateAccessoryViewWithAnimation(bool animated) {
+    if (!_displaysBadges()) {
+        if (_accessoryViewStorage) _accessoryViewStorage->removeFromSuperview();
+        return;
+    }
+    _createAccessoryViewIfNecessary();
+    auto* badge = _badge();
+    if (!badge) return;
+    const std::weak_ptr<KSIconView> weakSelf = sharedFromThis<KSIconView>();
+    const auto place = [weakSelf](bool whenDisplaying) {
+        const auto self = weakSelf.lock();
+        if (!self || !self->_accessoryViewStorage) return;
+        if (self->_badge()->displayingAccessory() == whenDisplaying) {
+            self->_accessoryViewStorage->setFrame(self->_frameForAccessoryView());
+        }
+    };
+    if (animated) {
+        badge->configureAnimatedForIconLocationHighlightedWithPreparationAnimationCompletion(
+            *_icon, _iconLocation, false, [place] { place(false); }, [place] { place(true); },
+            [weakSelf](bool) {
+                const auto self = weakSelf.lock();
+                if (self && self->_accessoryViewStorage && !self->_badge()->displayingAccessory()) {
+                    self->_accessoryViewStorage->removeFromSuperview();
+                }
+            });
+        return;
+    }
+    badge->configureForIconLocationHighlighted(*_icon, _iconLocation, false);
+    if (badge->displayingAccessory()) {
+        _accessoryViewStorage->setFrame(_frameForAccessoryView());
+    } else {
+        _accessoryViewStorage->removeFromSuperview();
+    }
+}
+
+void KSIconView::_createAccessoryViewIfNecessary() {
+    const auto wanted = KSIconAccessoryViewMap::accessoryViewClassForIconLocation(*_icon, _iconLocation);
+    const bool matches = wanted && _accessoryViewStorage &&
+                         std::type_index(typeid(*_accessoryViewStorage)) == wanted->type;
+    if (!matches) {
+        auto& map = KSIconAccessoryViewMap::homescreenMap();
+        if (_accessoryViewStorage) map.recycleView(_accessoryViewStorage);
+        _accessoryViewStorage = wanted ? map.viewOfClass(*wanted) : nullptr;
+        if (auto* badge = _badge()) {
+            badge->setAccessoryBrightness(_highlighted ? kHighlightedBrightness : 1);
+            _accessoryViewStorage->setAlpha(_iconAccessoryAlpha);
+        }
+    }
+    if (!_accessoryViewStorage) return;
+    if (_accessoryViewStorage->superview().get() != this) addSubview(_accessoryViewStorage);
+    bringSubviewToFront(_accessoryViewStorage);
+}
+
+void KSIconView::setAppIconFirmpressGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    if (_appIconFirmpressGestureRecognizer) removeGestureRecognizer(_appIconFirmpressGestureRecognizer);
+    _appIconFirmpressGestureRecognizer = recognizer;
+    if (recognizer) addGestureRecognizer(recognizer);
+}
+
+// --- Icon observer calls
+
+void KSIconView::iconAccessoriesDidUpdate(const std::shared_ptr<KSIcon>& icon) {
+    if (icon != _icon) return;
+    const bool inWindow = window() != nullptr;
+    _updateLabelAccessoryView();
+    _updateLabel();
+    _updateProgressAnimated(inWindow && _icon->shouldAnimateProgress());
+    _updateAccessoryViewWithAnimation(inWindow);
+}
+
+void KSIconView::iconLaunchEnabledDidChange(const std::shared_ptr<KSIcon>& icon) {
+    if (icon != _icon) return;
+    const bool disabled = _icon && !_icon->launchEnabled();
+    if (disabled == _launchDisabled) return;
+    _launchDisabled = disabled;
+    _updateBrightness();
+}
+
+void KSIconView::_updateBrightness() {
+    const double brightness = _launchDisabled ? kLaunchDisabledBrightness : _highlighted ? kHighlightedBrightness : 1;
+    if (_iconImageViewStorage) _iconImageViewStorage->setBrightness(brightness);
+    if (auto* badge = _badge()) badge->setAccessoryBrightness(brightness);
+}
+
+void KSIconView::_updateProgressAnimated(bool animated) {
+    if (!_iconImageViewStorage || !_icon) return;
+    _iconImageViewStorage->setProgressStatePausedPercentAnimated(_icon->progressState(), _icon->progressIsPaused(),
+                                                                 _icon->progressPercent(), animated);
+    _iconImageViewStorage->setProgressAlpha(_iconAccessoryAlpha);
+}
+
+// --- Crossfade
+
+void KSIconView::prepareToCrossfadeImageWithViewCrossfadeTypeMaskCornersTrueCrossfade(
+    const std::shared_ptr<TKView>& view, std::uint64_t crossfadeType, bool maskCorners, bool trueCrossfade) {
+    prepareToCrossfadeImageWithViewCrossfadeTypeMaskCornersTrueCrossfadeAnchorPoint(view, crossfadeType, maskCorners,
+                                                                                    trueCrossfade, {0.5, 0.5});
+}
+
+void KSIconView::prepareToCrossfadeImageWithViewCrossfadeTypeMaskCornersTrueCrossfadeAnchorPoint(
+    const std::shared_ptr<TKView>& view, std::uint64_t crossfadeType, bool maskCorners, bool trueCrossfade,
+    const Point& anchorPoint) {
+    if (!_iconImageViewStorage || !view) return;
+    cleanupAfterCrossfade();
+    const auto subviews = this->subviews();
+    const long index = std::find(subviews.begin(), subviews.end(), _iconImageViewStorage) - subviews.begin();
+    if (crossfadeType == kCrossfadeTypeFolder) {
+        _crossfadeViewStorage = KSIconImageCrossfadeView::withImageViewCrossfadeView<KSIconImageFolderCrossfadeView>(
+            _iconImageViewStorage, view);
+    } else {
+        auto appCrossfade =
+            KSIconImageCrossfadeView::withImageViewCrossfadeView<KSIconImageAppLowQualityCrossfadeView>(
+                _iconImageViewStorage, view);
+        appCrossfade->setCrossfadeType(crossfadeType);
+        _crossfadeViewStorage = appCrossfade;
+    }
+    _crossfadeViewStorage->setMasksCorners(maskCorners);
+    _crossfadeViewStorage->setPerformsTrueCrossfade(trueCrossfade);
+    _crossfadeViewStorage->setStretchAnchorPoint(anchorPoint);
+    _currentImageViewStorage = _crossfadeViewStorage;
+    _allowJitter = false;
+    insertSubviewAtIndex(_crossfadeViewStorage, index);
+    setNeedsLayout();
+    layoutIfNeeded();
+    _crossfadeViewStorage->prepareGeometry();
+}
+
+void KSIconView::setCrossfadeFraction(double fraction) {
+    if (!_crossfadeViewStorage) return;
+    const auto platform = KSPlatformController::sharedInstanceIfExists();
+    if (platform && platform->isSingleCoreDevice()) _crossfadeViewStorage->setMasksCorners(false);
+    _crossfadeViewStorage->setCrossfadeFraction(fraction);
+    _applyIconAccessoryAlpha(1 - fraction);
+    _applyIconLabelAlpha(1 - fraction);
+}
+
+void KSIconView::setIconBlurFraction(double fraction) {
+    if (_crossfadeViewStorage) _crossfadeViewStorage->setIconBlurFraction(fraction);
+}
+
+void KSIconView::setAppSnapshotBlurFraction(double fraction) {
+    if (_crossfadeViewStorage) _crossfadeViewStorage->setAppSnapshotBlurFraction(fraction);
+}
+
+void KSIconView::setAppSnapshotCornerRadiusFraction(double fraction) {
+    if (_crossfadeViewStorage) _crossfadeViewStorage->setAppSnapshotCornerRadiusFraction(fraction);
+}
+
+void KSIconView::setMorphFractionTotalScale(double fraction, double totalScale) {
+    if (!_crossfadeViewStorage) return;
+    _crossfadeViewStorage->setMorphFractionTotalScale(fraction, totalScale);
+    layoutIfNeeded();
+}
+
+void KSIconView::cleanupAfterCrossfade() {
+    if (!_crossfadeViewStorage) return;
+    setCrossfadeFraction(0);
+    setIconBlurFraction(0);
+    setAppSnapshotBlurFraction(0);
+    setAppSnapshotCornerRadiusFraction(0);
+    setMorphFractionTotalScale(0, 1);
+    _crossfadeViewStorage->cleanup();
+    const auto subviews = this->subviews();
+    const long index = std::find(subviews.begin(), subviews.end(), _crossfadeViewStorage) - subviews.begin();
+    _crossfadeViewStorage->removeFromSuperview();
+    _crossfadeViewStorage = nullptr;
+    _allowJitter = true;
+    insertSubviewAtIndex(_iconImageViewStorage, index);
+    _currentImageViewStorage = _iconImageViewStorage;
+    // The borrowed image view comes back with the alphas the icon view asked for.
+    _applyIconAccessoryAlpha(_iconAccessoryAlpha);
+    _applyIconLabelAlpha(_iconLabelAlpha);
+    setNeedsLayout();
+}
+
+EdgeInsets KSIconView::snapshotEdgeInsets() const {
+    const Rect bounds = this->bounds();
+    Rect united = bounds;
+    const auto shown = [this](const std::shared_ptr<TKView>& view) {
+        return view && view->superview().get() == this && view->alpha() > 0;
+    };
+    if (shown(_accessoryViewStorage)) united = unionRect(united, _accessoryViewStorage->frame());
+    if (shown(_labelView) && _labelImage()) united = unionRect(united, _labelView->frame());
+    return EdgeInsets{united.minY() - bounds.minY(), united.minX() - bounds.minX(), bounds.maxY() - united.maxY(),
+                      bounds.maxX() - united.maxX()};
+}
+
+std::string KSIconView::_automationID() const { return _icon ? _icon->automationID() : "BTN "; }
+
+// --- Layout
+
+Rect KSIconView::_frameForImageView() const { return _rectForLayoutMetric(kLayoutMetricImageViewFrame); }
+
+double KSIconView::_labelVerticalOffset() {
+    if (KSDeviceIsTablet()) return referenceHeight() > 1024 ? 6.5 : 4;
+    return referenceHeight() > 667 ? -1.0 / 3.0 : 2.5;
+}
+
+Rect KSIconView::_frameForLabel() const {
+    const auto image = _labelImage();
+    const double maxWidth = image ? image->parameters()->maxSize().width : 0;
+    const double x = ceilToPixels((bounds().width() - maxWidth) / 2);
+    const double y = ceilToPixels(_labelVerticalOffset() + _visibleImageRect.maxY());
+    if (!image) return Rect::make(x, y, 0, 0);
+    const Point offset = image->maxSizeOffset();
+    const Size size = image->image() ? image->image()->size() : Size{};
+    return Rect::make(x + offset.x, y + offset.y, size.width, size.height);
+}
+
+Rect KSIconView::_frameForAccessoryView() const {
+    auto* badge = _badge();
+    if (!badge || !_iconImageViewStorage) return {};
+    const Point origin = _iconImageViewStorage->convertPointToView(
+        badge->accessoryOriginForIconBounds(_iconImageViewStorage->visibleBounds()),
+        std::const_pointer_cast<TKView>(sharedFromThis<TKView>()));
+    return Rect{origin, _accessoryViewStorage->frame().size};
+}
+
+void KSIconView::layoutSubviews() {
+    TKView::layoutSubviews();
+    if (_currentImageViewStorage) {
+        _currentImageViewStorage->setFrame(_frameForImageView());
+        if (_crossfadeViewStorage) _crossfadeViewStorage->layoutIfNeeded();
+    }
+    if (_labelView) _labelView->setFrame(_frameForLabel());
+    if (_accessoryViewStorage) _accessoryViewStorage->setFrame(_frameForAccessoryView());
+}
+
+void KSIconView::setFrame(const Rect& frame) {
+    const AffineTransform transform = this->transform();
+    performWithoutAnimation([&] { TKView::setTransform(AffineTransform::identity()); });
+    TKView::setFrame(frame);
+    _unjitterPoint = layer()->position();
+    performWithoutAnimation([&] { TKView::setTransform(transform); });
+}
+
+// --- Reuse
+
+void KSIconView::prepareForReuse() {
+    if (_iconImageViewStorage) _iconImageViewStorage->prepareForReuse();
+    if (auto* badge = _badge()) badge->prepareForReuse();
+    _highlighted = false;
+    _launchDisabled = false;
+    _updateBrightness();
+    setIconImageAlpha(1);
+    setIconAccessoryAlpha(1);
+    setIconLabelAlpha(1);
+    setPaused(false);
+    _allowJitter = true;
+    performWithoutAnimation([&] {
+        TKView::setTransform(AffineTransform::identity());
+        setAlpha(1);
+        setHidden(false);
+        setFrame(Rect{{0, 0}, defaultIconSize()});
+    });
+    layer()->removeAllAnimations();
+    setIcon(nullptr);
+    _iconLocation = KSIconLocation::HomeScreen;
+    if (_iconImageViewStorage) {
+        _iconImageViewStorage->setProgressStatePausedPercentAnimated(KSIconProgressState::None, false, 0, false);
+    }
+    setAppIconFirmpressGestureRecognizer(nullptr);
 }

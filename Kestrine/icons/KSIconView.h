@@ -1,19 +1,53 @@
 #pragma once
 
 #include "graphics/Geometry.h"
+#include "icons/KSIcon.h"
+#include "icons/KSIconObserver.h"
+#include "icons/KSIconViewDelegate.h"
+#include "icons/KSIconViewObserver.h"
+#include "icons/KSReusableView.h"
+#include "toolkit/TKView.h"
 
 #include <cstdint>
+#include <memory>
 
-// The class-level metrics of the icon view: every icon view is laid out from
-// its default image format, and its default icon size, image frame and label
-// size follow from that format's metrics.
-class KSIconView {
+class KSIconAccessoryView;
+class KSIconImageCrossfadeView;
+class KSIconImageView;
+class KSIconLabelImage;
+class KSIconLabelImageParameters;
+class TKGestureRecognizer;
+class TKImage;
+class TKLegibilitySettings;
+
+// The view of one icon wherever icons are shown: the icon's image (an icon
+// image view), its label drawn as an image below the visible image, and the
+// badge at the image's corner. The view's origin is the top-left corner of
+// the visible image; the image view reaches beyond it by the artwork's
+// transparent margins. During launch and close animations the image view can
+// be swapped for a crossfade view into another view. Made and recycled by the
+// icon view maps. Main thread only.
+class KSIconView : public TKView, public KSIconObserver, public KSReusableView {
 public:
+    // Content types.
+    static constexpr std::uint64_t kContentTypeFullIcon = 0;
+    static constexpr std::uint64_t kContentTypeImageOnly = 1;
     // The layout metrics that _rectForLayoutMetric answers.
     static constexpr std::int32_t kLayoutMetricImageViewFrame = 0;
     static constexpr std::int32_t kLayoutMetricVisibleImageFrame = 1;
+    // Label accessory types.
+    static constexpr std::int64_t kLabelAccessoryNone = 0;
+    static constexpr std::int64_t kLabelAccessoryRecentlyUpdated = 1;
+    static constexpr std::int64_t kLabelAccessoryBeta = 2;
+    // Crossfade type 5 turns a folder icon into its open folder.
+    static constexpr std::uint64_t kCrossfadeTypeFolder = 5;
 
-    // Format 2.
+    KSIconView() : KSIconView(kContentTypeFullIcon) {}
+    explicit KSIconView(std::uint64_t contentType);
+    ~KSIconView() override;
+
+    // --- Class-level metrics: every icon view is laid out from its default
+    // image format; its icon size, image frame and label size follow from it.
     static int _defaultIconFormat();
     static Size defaultIconImageSize();
     static Size defaultVisibleIconImageSize();
@@ -28,4 +62,150 @@ public:
     // The visible image with the label below it.
     static Size defaultIconSize();
     static Size maxLabelSize();
+    static bool canShowLabelAccessoryView() { return true; }
+    static double labelAccessoryViewRightMargin();
+
+    // --- Content
+    std::uint64_t contentType() const { return _contentType; }
+    const std::shared_ptr<KSIcon>& icon() const { return _icon; }
+    void setIcon(const std::shared_ptr<KSIcon>& icon) { _setIconAnimated(icon, false); }
+    void swapInIcon(const std::shared_ptr<KSIcon>& icon) { _setIconAnimated(icon, true); }
+    KSIconLocation location() const { return _iconLocation; }
+    void setLocation(KSIconLocation location);
+    bool isPaused() const { return _isPaused; }
+    void setPaused(bool paused);
+    bool isHighlighted() const { return _highlighted; }
+    void setHighlighted(bool highlighted);
+    bool isLaunchDisabled() const { return _launchDisabled; }
+    bool isEnabled() const { return _enabled; }
+    void setEnabled(bool enabled) { _enabled = enabled; }
+    bool allowsJitter() const { return _allowJitter; }
+
+    std::shared_ptr<KSIconViewDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<KSIconViewDelegate>& delegate) { _delegate = delegate; }
+    std::shared_ptr<KSIconViewObserver> observer() const { return _observer.lock(); }
+    void setObserver(const std::shared_ptr<KSIconViewObserver>& observer) { _observer = observer; }
+
+    const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
+    void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
+
+    // --- The image
+    const std::shared_ptr<KSIconImageView>& _iconImageView() const { return _iconImageViewStorage; }
+    const std::shared_ptr<TKView>& _currentImageView() const { return _currentImageViewStorage; }
+    std::shared_ptr<TKImage> iconImageSnapshot();
+    Rect iconImageFrame() const;
+    Point iconImageCenter() const;
+    Size iconImageVisibleSize() const;
+
+    // --- Alphas: of the image; of the accessories (badge and progress); of the label.
+    double iconImageAlpha() const { return _iconImageAlpha; }
+    double iconAccessoryAlpha() const { return _iconAccessoryAlpha; }
+    double iconLabelAlpha() const { return _iconLabelAlpha; }
+    void setIconImageAlpha(double alpha);
+    void setIconAccessoryAlpha(double alpha);
+    void setIconLabelAlpha(double alpha);
+    void setIconImageAndAccessoryAlpha(double alpha);
+    void _applyIconImageAlpha(double alpha);
+    void _applyIconAccessoryAlpha(double alpha);
+    void _applyIconLabelAlpha(double alpha);
+    void setAllIconElementsButLabelToHidden(bool hidden);
+
+    // --- Label and label accessory
+    const std::shared_ptr<TKView>& labelView() const { return _labelView; }
+    std::shared_ptr<KSIconLabelImage> _labelImage() const;
+    bool isLabelHidden() const { return _hideLabel; }
+    void setLabelHidden(bool hidden);
+    void setLabelAccessoryViewHidden(bool hidden);
+    void invalidateLabelLayoutGeometry() { _updateLabel(); }
+    std::shared_ptr<const KSIconLabelImageParameters> _labelImageParameters() const;
+    std::shared_ptr<const TKLegibilitySettings>
+    _legibilitySettingsWithParameters(const std::shared_ptr<const KSIconLabelImageParameters>& parameters) const;
+    bool shouldShowLabelAccessoryView() const;
+    // 0 none, 1 recently updated, 2 beta.
+    std::int64_t currentLabelAccessoryType() const { return _currentLabelAccessoryType; }
+
+    // --- Badge
+    const std::shared_ptr<TKView>& _accessoryView() const { return _accessoryViewStorage; }
+
+    const std::shared_ptr<TKGestureRecognizer>& appIconFirmpressGestureRecognizer() const {
+        return _appIconFirmpressGestureRecognizer;
+    }
+    void setAppIconFirmpressGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer);
+
+    // --- Crossfading the image into another view (an application's snapshot
+    // or an open folder) and back.
+    void prepareToCrossfadeImageWithViewCrossfadeTypeMaskCornersTrueCrossfade(const std::shared_ptr<TKView>& view,
+                                                                              std::uint64_t crossfadeType,
+                                                                              bool maskCorners, bool trueCrossfade);
+    void prepareToCrossfadeImageWithViewCrossfadeTypeMaskCornersTrueCrossfadeAnchorPoint(
+        const std::shared_ptr<TKView>& view, std::uint64_t crossfadeType, bool maskCorners, bool trueCrossfade,
+        const Point& anchorPoint);
+    const std::shared_ptr<KSIconImageCrossfadeView>& _crossfadeView() const { return _crossfadeViewStorage; }
+    void setCrossfadeFraction(double fraction);
+    void setIconBlurFraction(double fraction);
+    void setAppSnapshotBlurFraction(double fraction);
+    void setAppSnapshotCornerRadiusFraction(double fraction);
+    void setMorphFractionTotalScale(double fraction, double totalScale);
+    void cleanupAfterCrossfade();
+
+    // How far the label and the badge reach out of the bounds (negative insets).
+    EdgeInsets snapshotEdgeInsets() const;
+    std::string _automationID() const;
+
+    // --- Layout
+    void layoutSubviews() override;
+    // Keeps the untransformed frame: a frame set while the view is scaled or
+    // rotated describes the view without its transform.
+    void setFrame(const Rect& frame) override;
+    Point unjitterPoint() const { return _unjitterPoint; }
+    Rect _frameForImageView() const;
+    Rect _frameForVisibleImage() const { return _visibleImageRect; }
+    static double _labelVerticalOffset();
+    Rect _frameForLabel() const;
+    Rect _frameForAccessoryView() const;
+
+    // KSIconObserver
+    void iconAccessoriesDidUpdate(const std::shared_ptr<KSIcon>& icon) override;
+    void iconLaunchEnabledDidChange(const std::shared_ptr<KSIcon>& icon) override;
+
+    void prepareForReuse() override;
+
+private:
+    void _setIconAnimated(const std::shared_ptr<KSIcon>& icon, bool animated);
+    void _updateIconImageViewAnimated(bool animated);
+    void _updateLabel();
+    void _removeLabelView();
+    void _updateLabelAccessoryView();
+    void _updateAccessoryViewWithAnimation(bool animated);
+    bool _displaysBadges() const;
+    void _createAccessoryViewIfNecessary();
+    void _updateBrightness();
+    void _updateProgressAnimated(bool animated);
+    KSIconAccessoryView* _badge() const;
+
+    std::uint64_t _contentType;
+    std::shared_ptr<KSIcon> _icon;
+    KSIconLocation _iconLocation = KSIconLocation::HomeScreen;
+    std::shared_ptr<TKView> _currentImageViewStorage;
+    std::shared_ptr<KSIconImageView> _iconImageViewStorage;
+    std::shared_ptr<KSIconImageCrossfadeView> _crossfadeViewStorage;
+    std::shared_ptr<TKView> _accessoryViewStorage;
+    std::shared_ptr<TKView> _labelView;
+    std::int64_t _currentLabelAccessoryType = kLabelAccessoryNone;
+    std::shared_ptr<TKGestureRecognizer> _appIconFirmpressGestureRecognizer;
+    std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
+    std::weak_ptr<KSIconViewDelegate> _delegate;
+    std::weak_ptr<KSIconViewObserver> _observer;
+    bool _isPaused = false;
+    bool _highlighted = false;
+    bool _launchDisabled = false;
+    bool _allowJitter = true;
+    bool _hideLabel = false;
+    bool _enabled = true;
+    std::uint32_t _hideLabelAccessoryView = 0;
+    Point _unjitterPoint;
+    Rect _visibleImageRect;
+    double _iconImageAlpha = 1;
+    double _iconAccessoryAlpha = 1;
+    double _iconLabelAlpha = 1;
 };

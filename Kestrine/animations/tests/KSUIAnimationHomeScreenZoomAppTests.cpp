@@ -1,0 +1,141 @@
+#include "animations/KSUIAnimationHomeScreenZoomApp.h"
+
+#include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
+#include "search/KSViewControllerTransitionContext.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/LogCapture.h"
+#include "workspace/KSActivationSettings.h"
+#include "welkin/WKDisplayManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using Direction = KSUIAnimationZoomApp::ZoomDirection;
+using State = KSApplicationActivationState;
+
+const std::string kNotes = "com.example.notes";
+
+class KSUIAnimationHomeScreenZoomAppTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(kNotes)}, false);
+        KSMainWorkspace::start();
+        request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
+        notesApp = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes);
+        notes = KSWorkspaceApplication::entityForApplication(notesApp);
+        icon = KSIconController::sharedInstance()->model()->applicationIconForBundleIdentifier(kNotes);
+    }
+
+    // A launch of notes whose navigation has not finished: the hook and the
+    // continuation are the test's to call.
+    std::shared_ptr<KSUIAnimationHomeScreenZoomApp> beginLaunch() {
+        auto animation = std::make_shared<KSUIAnimationHomeScreenZoomApp>(request, Direction::Up);
+        animation->setTransitionContextProvider(
+            std::make_shared<KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider>(notes,
+                                                                                                         nullptr));
+        notesApp->_setActivationState(State::Activating);
+        animation->setTransitioningIcon(icon);
+        animation->begin();
+        animation->navigationWillPerformOperationWithLeafIconAppView(true, icon, nullptr);
+        return animation;
+    }
+
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> request;
+    std::shared_ptr<KSApplication> notesApp;
+    std::shared_ptr<KSWorkspaceApplication> notes;
+    std::shared_ptr<KSLeafIcon> icon;
+};
+
+} // namespace
+
+TEST_F(KSUIAnimationHomeScreenZoomAppTests, ALaunchWaitsForActivationThenCrossfadesAndCleansUp) {
+    ASSERT_NE(icon, nullptr);
+    auto animation = beginLaunch();
+    ASSERT_EQ(animation->animationState(), KSUIAnimationControllerState::Running);
+    EXPECT_EQ(KSIconController::sharedInstance()->expandedIcon(), icon);
+
+    int continued = 0;
+    animation->navigationDidEndZoomingCancelledContinuation(true, false, [&continued] { ++continued; });
+    // Zoomed, but the application is not active yet: it waits.
+    EXPECT_TRUE(animation->finishedZooming());
+    EXPECT_TRUE(animation->isAttemptingCrossfade());
+    EXPECT_TRUE(animation->transition()->isTransitioning());
+    EXPECT_EQ(continued, 0);
+
+    notesApp->_setActivationState(State::Activated);
+    RunLoop::advance(KSUIAnimationHomeScreenZoomApp::kCrossfadeDuration);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+    // The navigation goes on only once the workspace is done, and once.
+    EXPECT_EQ(continued, 1);
+    EXPECT_EQ(animation->_hideStatusBarAssertion(), nullptr);
+    EXPECT_FALSE(KSWallpaperController::sharedInstance()->shouldDelayHomescreenStyleUpdates());
+    // The expanded application icon is collapsed again without animation.
+    EXPECT_EQ(KSIconController::sharedInstance()->expandedIcon(), nullptr);
+}
+
+TEST_F(KSUIAnimationHomeScreenZoomAppTests, AnApplicationThatExitsDuringTheZoomFailsTheLaunch) {
+    const auto logs = LogCapture::begin();
+    auto animation = beginLaunch();
+    animation->navigationDidEndZoomingCancelledContinuation(true, false, nullptr);
+    notesApp->_setActivationState(State::NotRunning);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(animation->activationFailed());
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_FALSE(animation->isAttemptingCrossfade());
+    EXPECT_FALSE(logs->recordsContaining("stopped running during the zoom").empty());
+    EXPECT_TRUE(logs->containsMessage("[KSUIAnimationController] noteAnimationDidFail: Animation failed."));
+    LogCapture::end();
+}
+
+TEST_F(KSUIAnimationHomeScreenZoomAppTests, ALaunchWithoutAnIconCompletesFromTheNavigation) {
+    auto animation = std::make_shared<KSUIAnimationHomeScreenZoomApp>(request, Direction::Up);
+    auto stranger = KSWorkspaceApplication::entityForApplication(notesApp);
+    stranger->setObjectForActivationSetting(Value("com.example.nowhere"), kKSAppActivationSettingFromIconWithLeafIdentifier);
+    animation->setTransitionContextProvider(
+        std::make_shared<KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider>(stranger,
+                                                                                                     nullptr));
+    notesApp->_setActivationState(State::Activated);
+    animation->begin();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_EQ(animation->transitioningIcon(), nullptr);
+}
+
+TEST_F(KSUIAnimationHomeScreenZoomAppTests, ReversingAZoomDownWithoutAnIconEndsItCancelled) {
+    notesApp->_setActivationState(State::Activated);
+    auto animation = std::make_shared<KSUIAnimationHomeScreenZoomApp>(request, Direction::Down);
+    animation->setTransitionContextProvider(
+        std::make_shared<KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider>(nullptr,
+                                                                                                     notes));
+    // The icon keeps the navigation's completion from ending the transition;
+    // then the hook is taken never to have named one.
+    animation->setTransitioningIcon(icon);
+    animation->begin();
+    ASSERT_TRUE(animation->transition()->isTransitioning());
+    animation->setTransitioningIcon(nullptr);
+    const auto logs = LogCapture::begin();
+    const auto transition = animation->transition();
+    animation->cancelTransition();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(transition->transitionWasCancelled());
+    EXPECT_FALSE(transition->isTransitioning());
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_FALSE(logs->recordsContaining("without a transitioning icon").empty());
+    LogCapture::end();
+}

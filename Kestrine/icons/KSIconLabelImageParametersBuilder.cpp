@@ -1,0 +1,99 @@
+#include "icons/KSIconLabelImageParametersBuilder.h"
+
+#include "core/KSCommon.h"
+#include "foundation/SingletonRegistry.h"
+#include "foundation/Strings.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
+#include "icons/KSIconImageFormat.h"
+#include "icons/KSIconView.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKScreen.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+constexpr double kLargeTabletReferenceHeight = 1024;
+constexpr double kTextInset = 6;
+
+struct LabelFonts {
+    std::shared_ptr<const TKFont> a, b, c, d;
+    LabelFonts() {
+        const bool tablet = KSDeviceIsTablet();
+        a = TKFont::systemFontOfSize(tablet ? 17 : 13);
+        b = TKFont::systemFontOfSize(tablet ? 17 : 11);
+        c = TKFont::systemFontOfSize(
+            !tablet ? 12 : TKScreen::mainScreen()->bounds().height() > kLargeTabletReferenceHeight ? 15 : 13);
+        d = TKFont::systemFontOfSize(14);
+    }
+};
+
+} // namespace
+
+void KSIconLabelImageParametersBuilder::setIconForLocation(const std::shared_ptr<KSIcon>& icon,
+                                                           KSIconLocation location) {
+    _iconLocation = location;
+    setIcon(icon);
+}
+
+void KSIconLabelImageParametersBuilder::setIcon(const std::shared_ptr<KSIcon>& icon) {
+    if (icon == _icon) return;
+    _icon = icon;
+    _text = icon ? icon->displayNameForLocation(_iconLocation).value_or("") : "";
+}
+
+std::shared_ptr<const TKFont> KSIconLabelImageParametersBuilder::fontForLocation(KSIconLocation location) {
+    const auto& fonts = *SharedInstance<LabelFonts>::get([] { return std::make_shared<LabelFonts>(); });
+    switch (location) {
+    case KSIconLocation::AppSwitcher:
+    case KSIconLocation::Location5: return fonts.a;
+    case KSIconLocation::Location6: return fonts.b;
+    case KSIconLocation::CarDisplay: return fonts.d;
+    default: return fonts.c;
+    }
+}
+
+bool KSIconLabelImageParametersBuilder::_canEllipsizeLabel() const {
+    return _icon->canEllipsizeLabel() || (_iconView && _iconView->currentLabelAccessoryType() != 0);
+}
+
+bool KSIconLabelImageParametersBuilder::_canTightenLabel() const {
+    return _icon->canTightenLabel() || _canEllipsizeLabel();
+}
+
+Size KSIconLabelImageParametersBuilder::_maxSize() const { return KSIconView::maxLabelSize(); }
+
+std::shared_ptr<KSMutableIconLabelImageParameters> KSIconLabelImageParametersBuilder::buildParameters() const {
+    if (!_icon || _text.empty()) return nullptr;
+    auto parameters = std::make_shared<KSMutableIconLabelImageParameters>();
+    const bool emoji = StringContainsEmoji(_text);
+    const std::int64_t style = _settings ? _settings->style() : 0;
+    parameters->setText(_text);
+    parameters->setContainsEmoji(emoji);
+    parameters->setCanEllipsize(_canEllipsizeLabel());
+    parameters->setCanTighten(_canTightenLabel());
+    parameters->setMaxSize(_maxSize());
+    parameters->setFont(fontForLocation(_iconLocation));
+    parameters->setStyle(style);
+    parameters->setScale(KSScreenScale());
+    parameters->setCanUseMemoryPool(_iconLocation != KSIconLocation::CarDisplay);
+    parameters->setAccessibilityIncreaseContrastEnabled(_accessibilityIncreaseContrastEnabled);
+    parameters->setIconLocation(static_cast<std::int32_t>(_iconLocation));
+    // The legibility label view tints a white label with the settings' colours.
+    std::shared_ptr<const TKColor> color = TKColor::whiteColor();
+    if (emoji) {
+        const bool dockOrFolder =
+            _iconLocation == KSIconLocation::Dock || _iconLocation == KSIconLocation::FolderPage;
+        if (_accessibilityIncreaseContrastEnabled && (dockOrFolder || style == 2)) {
+            color = TKColor::blackColor();
+        } else if (_settings && _settings->contentColor()) {
+            color = _settings->contentColor();
+        }
+    }
+    parameters->setTextColor(color);
+    const double inset = parameters->canEllipsize() || parameters->canTighten() ? kTextInset : 0;
+    parameters->setTextInsets(EdgeInsets{0, inset, 0, inset});
+    return parameters;
+}

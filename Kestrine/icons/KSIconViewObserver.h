@@ -1,0 +1,10 @@
+#pragma once
+
+class KSIconView;
+
+// Hears what changes about an icon view. Every operation is optional.
+class KSIconViewObserver {
+public:
+    virtual ~KSIconViewObserver() = default;
+    virtual void iconViewDidChangeLocation(KSIconView&) {}
+};

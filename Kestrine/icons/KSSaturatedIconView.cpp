@@ -1,0 +1,36 @@
+#include "icons/KSSaturatedIconView.h"
+
+#include "core/KSCommon.h"
+#include "graphics/TKImage.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSIconImageFormat.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
+#include "toolkit/TKLayerFilter.h"
+
+namespace {
+
+// The single-precision 0.9 the view is shown at.
+constexpr double kAlpha = static_cast<double>(0.9f);
+
+} // namespace
+
+KSSaturatedIconView::KSSaturatedIconView(std::shared_ptr<TKImage> image) : TKImageView(std::move(image)) {
+    layer()->setFilters({TKLayerFilter::colorMonochrome(nullptr, 1, 0)});
+    setContentMode(TKViewContentMode::ScaleAspectFit);
+    setAlpha(kAlpha);
+    layer()->setCompositingFilter(TKCompositingFilterOverlay);
+    layer()->setShouldRasterize(true);
+    layer()->setRasterizationScale(KSScreenScale());
+    layer()->setAllowsGroupOpacity(false);
+    layer()->setAllowsGroupBlending(false);
+}
+
+std::shared_ptr<KSSaturatedIconView> KSSaturatedIconView::withApplicationIconFormat(const std::string& bundleIdentifier,
+                                                                                    int iconFormat) {
+    const auto icon = KSIconController::sharedInstance()->model()->applicationIconForBundleIdentifier(bundleIdentifier);
+    const bool drawable = icon && KSIconImageFormatIsValid(iconFormat);
+    return std::make_shared<KSSaturatedIconView>(drawable ? icon->generateIconImage(iconFormat) : nullptr);
+}
+
+Size KSSaturatedIconView::sizeThatFits(const Size&) const { return image() ? image()->size() : Size{}; }

@@ -1,0 +1,386 @@
+#include "icons/KSIconView.h"
+
+#include "IconTestSupport.h"
+#include "core/KSCommon.h"
+#include "foundation/FileManager.h"
+#include "foundation/SingletonRegistry.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
+#include "graphics/TKGoldenImage.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKGraphicsContextStack.h"
+#include "graphics/TKImage.h"
+#include "harness/TestEnvironment.h"
+#include "iconartwork/IAIconImageMaker.h"
+#include "iconartwork/IAIconVariant.h"
+#include "icons/KSAnimatableCorneredView.h"
+#include "icons/KSIconAccessoryViewMap.h"
+#include "icons/KSIconBadgeView.h"
+#include "icons/KSIconImageCrossfadeView.h"
+#include "icons/KSIconImageFormat.h"
+#include "icons/KSIconImageView.h"
+#include "icons/KSIconLabelImage.h"
+#include "icons/KSIconLabelImageParameters.h"
+#include "icons/KSIconLabelImageParametersBuilder.h"
+#include "icons/KSIconProgressView.h"
+#include "sillwork/SWPlatform.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKRenderer.h"
+#include "toolkit/TKScreen.h"
+
+#include <gtest/gtest.h>
+
+using namespace icontest;
+
+namespace {
+
+// A leaf icon drawn from the artwork's glyph, with a badge and label accessory flags a test sets.
+class TestIcon final : public KSLeafIcon {
+public:
+    explicit TestIcon(const std::string& name) : KSLeafIcon(name, name) {}
+    bool beta = false;
+    bool recentlyUpdated = false;
+    bool launchable = true;
+    // The badge shows only on the home screen.
+    bool badgeOnlyOnHomeScreen = false;
+    bool isBeta() const override { return beta; }
+    bool isRecentlyUpdated() const override { return recentlyUpdated; }
+    bool launchEnabled() const override { return launchable; }
+    KSIconAccessoryType accessoryTypeForLocation(KSIconLocation location) const override {
+        if (badgeOnlyOnHomeScreen && location != KSIconLocation::HomeScreen) return KSIconAccessoryType::None;
+        return KSLeafIcon::accessoryTypeForLocation(location);
+    }
+    void noteLaunchEnabledChanged() { _notifyLaunchEnabledDidChange(); }
+};
+
+std::shared_ptr<TestIcon> glyphIcon(const std::string& name, const Value& badge = Value()) {
+    auto icon = std::make_shared<TestIcon>(name);
+    auto source = std::make_shared<TestDataSource>(name, 1);
+    const auto variant = *IAIconVariant::forFormatScale(2, TKScreen::mainScreen()->scale());
+    source->image = IAIconImageMaker::iconForImageVariantOptions(
+        *IAIconImageMaker::glyphArtworkForIdentifierVariant("com.example." + name, variant), variant, 0);
+    source->badge = badge;
+    icon->addIconDataSource(source);
+    return icon;
+}
+
+// Starts the shell's shared state afresh on a device of that class and screen.
+void useDevice(std::int64_t deviceClass, const Size& size, double scale) {
+    SingletonRegistry::resetAll();
+    SWPlatform::sharedInstance()->setDeviceClass(deviceClass);
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom(
+        size, scale, deviceClass == 2 ? TKUserInterfaceIdiom::Pad : TKUserInterfaceIdiom::Phone));
+    KSCommonInitialize();
+}
+
+std::shared_ptr<KSIconView> iconView(const std::shared_ptr<KSIcon>& icon) {
+    auto view = std::make_shared<KSIconView>();
+    view->setIcon(icon);
+    view->layoutIfNeeded();
+    return view;
+}
+
+class KSIconViewTests : public ::testing::Test {
+protected:
+    void SetUp() override { useDevice(1, {375, 667}, 2); }
+};
+
+} // namespace
+
+TEST_F(KSIconViewTests, FullIconsHaveALabelBelowTheImageAndImageOnlyViewsNone) {
+    auto view = iconView(glyphIcon("Mail"));
+    EXPECT_EQ(view->bounds().size, KSIconView::defaultIconSize());
+    ASSERT_NE(view->_iconImageView(), nullptr);
+    EXPECT_EQ(view->_currentImageView(), view->_iconImageView());
+    EXPECT_EQ(view->_iconImageView()->frame(), KSIconView::_rectForLayoutMetric(0));
+    // The image view sits in front of the label.
+    EXPECT_EQ(view->subviews().back(), view->_iconImageView());
+    ASSERT_NE(view->_labelImage(), nullptr);
+    const Rect label = view->labelView()->frame();
+    EXPECT_GE(label.minY(), view->_frameForVisibleImage().maxY());
+    EXPECT_NEAR(label.midX(), view->bounds().midX(), 1);
+    // Scaling pivots on the visible image's centre.
+    const Rect visible = view->_frameForVisibleImage();
+    EXPECT_EQ(view->layer()->anchorPoint(),
+              (Point{visible.midX() / view->bounds().width(), visible.midY() / view->bounds().height()}));
+
+    auto imageOnly = std::make_shared<KSIconView>(KSIconView::kContentTypeImageOnly);
+    auto beta = glyphIcon("Beta");
+    beta->beta = true;
+    imageOnly->setIcon(beta);
+    EXPECT_EQ(imageOnly->bounds().size, KSIconView::_rectForLayoutMetric(1).size);
+    EXPECT_TRUE(imageOnly->isLabelHidden());
+    EXPECT_EQ(imageOnly->_labelImage(), nullptr);
+    EXPECT_FALSE(imageOnly->shouldShowLabelAccessoryView());
+    EXPECT_EQ(imageOnly->currentLabelAccessoryType(), 0);
+}
+
+TEST_F(KSIconViewTests, LabelOffsetAndAccessoryMarginFollowTheDevice) {
+    struct Case {
+        std::int64_t deviceClass;
+        Size screen;
+        double scale;
+        double labelOffset;
+        double accessoryMargin;
+    };
+    const Case cases[] = {
+        {2, {1024, 1366}, 2, 6.5, 4.5}, {2, {768, 1024}, 2, 4, 4.5},    {1, {414, 736}, 3, -1.0 / 3.0, 4.5},
+        {1, {375, 667}, 2, 2.5, 4.5},   {1, {320, 568}, 2, 2.5, 0},     {1, {320, 568}, 1, 2.5, 4},
+    };
+    for (const Case& c : cases) {
+        useDevice(c.deviceClass, c.screen, c.scale);
+        SCOPED_TRACE(c.screen.height);
+        EXPECT_DOUBLE_EQ(KSIconView::_labelVerticalOffset(), c.labelOffset);
+        EXPECT_DOUBLE_EQ(KSIconView::labelAccessoryViewRightMargin(), c.accessoryMargin);
+    }
+}
+
+TEST_F(KSIconViewTests, IncreasedContrastDarkensDockAndFolderLabels) {
+    auto view = iconView(glyphIcon("Mail"));
+    auto parameters = std::make_shared<KSMutableIconLabelImageParameters>();
+    parameters->setAccessibilityIncreaseContrastEnabled(true);
+    parameters->setIconLocation(static_cast<std::int32_t>(KSIconLocation::Dock));
+    const auto dock = view->_legibilitySettingsWithParameters(parameters);
+    EXPECT_EQ(dock->style(), 2);
+    EXPECT_TRUE(ObjectsEqual(dock->contentColor(), TKColor::blackColor()));
+    // A home-screen page keeps the view's own settings (style 1).
+    parameters->setIconLocation(static_cast<std::int32_t>(KSIconLocation::HomeScreen));
+    EXPECT_EQ(view->_legibilitySettingsWithParameters(parameters), view->legibilitySettings());
+    parameters->setAccessibilityIncreaseContrastEnabled(false);
+    parameters->setIconLocation(static_cast<std::int32_t>(KSIconLocation::FolderPage));
+    EXPECT_EQ(view->_legibilitySettingsWithParameters(parameters), view->legibilitySettings());
+}
+
+TEST_F(KSIconViewTests, BetaOutranksRecentlyUpdated) {
+    auto icon = glyphIcon("Notes");
+    icon->beta = true;
+    icon->recentlyUpdated = true;
+    auto view = iconView(icon);
+    EXPECT_TRUE(view->shouldShowLabelAccessoryView());
+    EXPECT_EQ(view->currentLabelAccessoryType(), KSIconView::kLabelAccessoryBeta);
+    icon->beta = false;
+    view->iconAccessoriesDidUpdate(icon);
+    EXPECT_EQ(view->currentLabelAccessoryType(), KSIconView::kLabelAccessoryRecentlyUpdated);
+    view->setLabelAccessoryViewHidden(true);
+    EXPECT_EQ(view->currentLabelAccessoryType(), 0);
+    EXPECT_FALSE(view->shouldShowLabelAccessoryView());
+}
+
+TEST_F(KSIconViewTests, SameIconAgainDoesNothingAndNoIconOnlyClearsLaunchDisabled) {
+    auto icon = glyphIcon("Mail");
+    icon->launchable = false;
+    auto view = iconView(icon);
+    EXPECT_TRUE(view->isLaunchDisabled());
+    EXPECT_EQ(view->_iconImageView()->brightness(), 0.5);
+    const auto imageView = view->_iconImageView();
+    const auto label = view->labelView();
+    view->setIcon(icon);
+    EXPECT_EQ(view->_iconImageView(), imageView);
+    EXPECT_EQ(view->labelView(), label);
+
+    view->setIcon(nullptr);
+    EXPECT_FALSE(view->isLaunchDisabled());
+    EXPECT_FALSE(icon->hasObserver(view.get()));
+    EXPECT_EQ(view->_iconImageView(), imageView);
+    EXPECT_EQ(imageView->icon(), icon);
+    EXPECT_EQ(imageView->brightness(), 1);
+
+    // Highlighting darkens to 0.6 unless launch is disabled.
+    auto other = glyphIcon("Notes");
+    view->setIcon(other);
+    view->setHighlighted(true);
+    EXPECT_EQ(view->_iconImageView()->brightness(), 0.6);
+    other->launchable = false;
+    other->noteLaunchEnabledChanged();
+    EXPECT_EQ(view->_iconImageView()->brightness(), 0.5);
+}
+
+TEST_F(KSIconViewTests, BadgeFollowsTheLocationAndGoesBackToItsMap) {
+    auto icon = glyphIcon("Mail", Value("3"));
+    icon->badgeOnlyOnHomeScreen = true;
+    auto view = iconView(icon);
+    const auto badge = std::dynamic_pointer_cast<KSIconBadgeView>(view->_accessoryView());
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->superview(), view);
+    EXPECT_TRUE(badge->displayingAccessory());
+    // At the image's upper trailing corner.
+    const Rect visible = view->_frameForVisibleImage();
+    EXPECT_GT(badge->frame().maxX(), visible.maxX());
+    EXPECT_LT(badge->frame().minY(), visible.minY());
+    const EdgeInsets insets = view->snapshotEdgeInsets();
+    EXPECT_LT(insets.top, 0);
+    EXPECT_LT(insets.right, 0);
+
+    // No badge wanted in the dock: the old one is given back and none is shown.
+    view->setLocation(KSIconLocation::Dock);
+    EXPECT_EQ(view->_accessoryView(), nullptr);
+    EXPECT_EQ(badge->superview(), nullptr);
+}
+
+TEST_F(KSIconViewTests, CrossfadeMorphsTheContainerToTheSnapshotsProportions) {
+    auto view = iconView(glyphIcon("Mail"));
+    const auto imageView = view->_iconImageView();
+    const Size visible = imageView->visibleBounds().size;
+    // A snapshot of the icon's proportions but three times taller.
+    auto snapshot = std::make_shared<TKView>(Rect::make(0, 0, visible.width * 4, visible.height * 12));
+    view->prepareToCrossfadeImageWithViewCrossfadeTypeMaskCornersTrueCrossfade(snapshot, 1, true, false);
+    const auto crossfade = view->_crossfadeView();
+    ASSERT_NE(crossfade, nullptr);
+    EXPECT_EQ(view->_currentImageView(), crossfade);
+    EXPECT_FALSE(view->allowsJitter());
+    EXPECT_EQ(imageView->superview()->superview()->superview(), crossfade);
+    // The snapshot starts covering the visible image: scaled by 1/4 and 1/12.
+    EXPECT_DOUBLE_EQ(snapshot->transform().a, 0.25);
+    EXPECT_DOUBLE_EQ(snapshot->transform().d, 1.0 / 12);
+    EXPECT_DOUBLE_EQ(crossfade->containerScaleX(), 1);
+    EXPECT_DOUBLE_EQ(crossfade->containerScaleY(), 3);
+    view->setMorphFractionTotalScale(0.5, 2);
+    EXPECT_DOUBLE_EQ(crossfade->containerView()->transform().d, 2);
+
+    // Without a true crossfade the icon stays opaque; label and badge fade out.
+    view->setCrossfadeFraction(0.25);
+    EXPECT_EQ(snapshot->alpha(), 0.25);
+    EXPECT_EQ(imageView->alpha(), 1);
+    EXPECT_EQ(view->labelView()->alpha(), 0.75);
+    view->setAppSnapshotCornerRadiusFraction(0.5);
+    EXPECT_DOUBLE_EQ(snapshot->superview()->layer()->cornerRadius(), 3);
+
+    view->cleanupAfterCrossfade();
+    EXPECT_EQ(view->_crossfadeView(), nullptr);
+    EXPECT_EQ(view->_currentImageView(), imageView);
+    EXPECT_EQ(imageView->superview(), view);
+    EXPECT_TRUE(view->allowsJitter());
+    EXPECT_EQ(view->labelView()->alpha(), 1);
+    EXPECT_EQ(snapshot->transform(), AffineTransform::identity());
+}
+
+TEST_F(KSIconViewTests, FolderCrossfadeStraightensCornersAndEqualScalesDoNotMorph) {
+    auto view = iconView(glyphIcon("Folder"));
+    const Size visible = view->_iconImageView()->visibleBounds().size;
+    auto folder = std::make_shared<TKView>(Rect::make(0, 0, visible.width * 5, visible.height * 5));
+    view->prepareToCrossfadeImageWithViewCrossfadeTypeMaskCornersTrueCrossfade(folder, KSIconView::kCrossfadeTypeFolder,
+                                                                               true, true);
+    const auto crossfade = view->_crossfadeView();
+    EXPECT_DOUBLE_EQ(crossfade->containerScaleX(), 1);
+    EXPECT_DOUBLE_EQ(crossfade->containerScaleY(), 1);
+    EXPECT_TRUE(view->_iconImageView()->showsSquareCorners());
+    view->setCrossfadeFraction(0.5);
+    EXPECT_DOUBLE_EQ(crossfade->containerView()->layer()->cornerRadius(), KSIconImageView::cornerRadius() / 2);
+    EXPECT_EQ(view->_iconImageView()->alpha(), 0.5);
+    view->cleanupAfterCrossfade();
+    EXPECT_FALSE(view->_iconImageView()->showsSquareCorners());
+    EXPECT_EQ(view->_iconImageView()->alpha(), 1);
+}
+
+TEST_F(KSIconViewTests, ReuseClearsTheViewForItsNextIcon) {
+    auto icon = glyphIcon("Mail", Value("2"));
+    icon->launchable = false;
+    auto view = iconView(icon);
+    view->setLocation(KSIconLocation::Dock);
+    view->setIconLabelAlpha(0.3);
+    view->setTransform(AffineTransform::makeScale(2, 2));
+    view->prepareForReuse();
+    EXPECT_EQ(view->icon(), nullptr);
+    EXPECT_EQ(view->location(), KSIconLocation::HomeScreen);
+    EXPECT_FALSE(view->isLaunchDisabled());
+    EXPECT_EQ(view->iconLabelAlpha(), 1);
+    EXPECT_EQ(view->transform(), AffineTransform::identity());
+    EXPECT_EQ(view->frame(), (Rect{{0, 0}, KSIconView::defaultIconSize()}));
+    EXPECT_EQ(view->_iconImageView()->icon(), nullptr);
+    EXPECT_FALSE(icon->hasObserver(view.get()));
+}
+
+TEST_F(KSIconViewTests, FrameDescribesTheUntransformedView) {
+    auto view = iconView(glyphIcon("Mail"));
+    view->setTransform(AffineTransform::makeScale(1.5, 1.5));
+    view->setFrame(Rect{{100, 200}, KSIconView::defaultIconSize()});
+    EXPECT_EQ(view->transform(), AffineTransform::makeScale(1.5, 1.5));
+    view->setTransform(AffineTransform::identity());
+    EXPECT_EQ(view->frame(), (Rect{{100, 200}, KSIconView::defaultIconSize()}));
+    EXPECT_EQ(view->unjitterPoint(), view->layer()->position());
+}
+
+namespace {
+
+// Two icon views, one plain and one with a badge and a download under way,
+// drawn side by side over a dark plate.
+void expectIconViewsMatchGolden(const std::string& name) {
+    auto plain = iconView(glyphIcon("Calendar"));
+    auto busy = glyphIcon("Messages", Value("12"));
+    auto busyView = iconView(busy);
+    busyView->_iconImageView()->setProgressStatePausedPercentAnimated(KSIconProgressState::Loading, false, 0.4, false);
+    const Size size = KSIconView::defaultIconSize();
+    const double margin = 24;
+    const Size canvas{2 * size.width + 3 * margin, size.height + 2 * margin};
+    plain->setFrame(Rect{{margin, margin}, size});
+    busyView->setFrame(Rect{{2 * margin + size.width, margin}, size});
+    TKGraphicsBeginImageContextWithOptions(canvas, false, 2);
+    const auto context = TKGraphicsGetCurrentContext();
+    ASSERT_NE(context, nullptr);
+    context->setFillColor(TKColor(0.2, 0.3, 0.45, 1));
+    context->fillRect(Rect{{0, 0}, canvas});
+    for (const auto& view : {plain, busyView}) {
+        view->layoutIfNeeded();
+        TKRenderer::renderLayerInContext(view->layer(), *context);
+    }
+    const auto image = TKGraphicsGetImageFromCurrentImageContext();
+    TKGraphicsEndImageContext();
+    ASSERT_NE(image, nullptr);
+    const auto comparison = TKGoldenImage::compareWithGoldenFile(
+        *image->pixelBuffer(),
+        FileManager::join(TestEnvironment::sourceDirectory(), "Kestrine/icons/tests/goldens/" + name + ".png"));
+    EXPECT_TRUE(comparison.matches) << comparison.message;
+}
+
+} // namespace
+
+TEST_F(KSIconViewTests, IconViewsOnAPhoneMatchTheGolden) { expectIconViewsMatchGolden("icon-views-phone"); }
+
+TEST_F(KSIconViewTests, IconViewsOnATabletMatchTheGolden) {
+    useDevice(2, {1024, 1366}, 2);
+    expectIconViewsMatchGolden("icon-views-tablet");
+}
+
+TEST_F(KSIconViewTests, LabelParametersFollowTheLocationAndTheText) {
+    KSIconLabelImageParametersBuilder builder;
+    builder.setSettings(std::make_shared<TKLegibilitySettings>(1, TKColor::blackColor()));
+    EXPECT_EQ(builder.buildParameters(), nullptr);
+
+    struct Case {
+        const char* name;
+        KSIconLocation location;
+        double fontSize;
+        bool pooled;
+    };
+    const Case cases[] = {
+        {"home page", KSIconLocation::HomeScreen, 12, true},
+        {"dock", KSIconLocation::Dock, 12, true},
+        {"switcher", KSIconLocation::AppSwitcher, 13, true},
+        {"label location 6", KSIconLocation::Location6, 11, true},
+        {"car display", KSIconLocation::CarDisplay, 14, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KSIconLabelImageParametersBuilder located;
+        located.setIconForLocation(glyphIcon("Mail"), c.location);
+        located.setSettings(std::make_shared<TKLegibilitySettings>(1, TKColor::blackColor()));
+        const auto parameters = located.buildParameters();
+        ASSERT_NE(parameters, nullptr);
+        EXPECT_EQ(parameters->text(), "Mail");
+        EXPECT_EQ(parameters->font()->pointSize(), c.fontSize);
+        EXPECT_EQ(parameters->canUseMemoryPool(), c.pooled);
+        EXPECT_EQ(parameters->iconLocation(), static_cast<std::int32_t>(c.location));
+        EXPECT_EQ(parameters->style(), 1);
+        // A label that may be shortened keeps 6 points clear at each side.
+        EXPECT_EQ(parameters->textInsets(), (EdgeInsets{0, 6, 0, 6}));
+        EXPECT_TRUE(ObjectsEqual(parameters->textColor(), TKColor::whiteColor()));
+    }
+
+    // Text with emoji takes the legibility colour; black in the dock with increased contrast.
+    KSIconLabelImageParametersBuilder emoji;
+    emoji.setIconForLocation(glyphIcon("Party \xF0\x9F\x8E\x89"), KSIconLocation::Dock);
+    emoji.setSettings(std::make_shared<TKLegibilitySettings>(1, TKColor::withWhiteAlpha(0.5, 1)));
+    EXPECT_TRUE(ObjectsEqual(emoji.buildParameters()->textColor(), TKColor::withWhiteAlpha(0.5, 1)));
+    emoji.setAccessibilityIncreaseContrastEnabled(true);
+    EXPECT_TRUE(ObjectsEqual(emoji.buildParameters()->textColor(), TKColor::blackColor()));
+}
