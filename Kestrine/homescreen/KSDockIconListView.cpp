@@ -1,11 +1,120 @@
 #include "homescreen/KSDockIconListView.h"
 
-#include "homescreen/KSIconListView.h"
+#include "core/KSCommon.h"
+#include "icons/KSIconListModel.h"
+#include "icons/KSPlaceholderIcon.h"
 
-std::size_t KSDockIconListView::iconColumnsOrRows() { return KSIconListView::isTabletClass() ? 6 : 4; }
+#include <algorithm>
+#include <cmath>
 
-std::size_t KSDockIconListView::iconColumnsForInterfaceOrientation(TKInterfaceOrientation) {
-    return iconColumnsOrRows();
+namespace {
+
+bool sideDockIn(TKInterfaceOrientation orientation) {
+    return TKInterfaceOrientationIsLandscape(orientation) && KSIconListView::homeScreenRotationStyle() == 2;
 }
 
-std::size_t KSDockIconListView::iconRowsForInterfaceOrientation(TKInterfaceOrientation) { return 1; }
+// The extra inset that centres `visible` icons in `slots` slots of one line.
+double centringInset(std::size_t slots, std::size_t visible, double padding, double iconLength) {
+    if (visible >= slots) return 0;
+    return std::floor(static_cast<double>(slots - visible) * (padding + iconLength) * 0.5);
+}
+
+} // namespace
+
+KSDockIconListView::KSDockIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation)
+    : KSRootIconListView(std::move(model), orientation) {
+    const Rect screen = KSMainScreenBoundsForOrientation(orientation);
+    setFrame({frame().origin, {screen.size.width, defaultHeight()}});
+    setAutoresizesSubviews(false);
+}
+
+double KSDockIconListView::defaultHeight() {
+    if (!isTabletClass()) return 96;
+    return mainScreenHeight() > 1024 ? 149 : 124;
+}
+
+std::size_t KSDockIconListView::iconColumnsOrRows() { return isTabletClass() ? 6 : 4; }
+
+std::size_t KSDockIconListView::iconColumnsForInterfaceOrientation(TKInterfaceOrientation orientation) {
+    return sideDockIn(orientation) ? 1 : iconColumnsOrRows();
+}
+
+std::size_t KSDockIconListView::iconRowsForInterfaceOrientation(TKInterfaceOrientation orientation) {
+    return sideDockIn(orientation) ? iconColumnsOrRows() : 1;
+}
+
+bool KSDockIconListView::isSideDock() const { return sideDockIn(orientation()); }
+
+std::size_t KSDockIconListView::visibleIconCount() const {
+    if (!model()) return 0;
+    const auto icons = model()->icons();
+    const auto empty = KSPlaceholderIcon::emptyPlaceholder();
+    return static_cast<std::size_t>(
+        std::count_if(icons.begin(), icons.end(), [&](const auto& icon) { return icon != empty; }));
+}
+
+std::size_t KSDockIconListView::iconsInRowForSpacingCalculation() const {
+    if (isSideDock()) return 1;
+    if (isTabletClass()) {
+        return std::max(visibleIconCount(), KSIconListView::iconColumnsForInterfaceOrientation(orientation()));
+    }
+    return iconColumnsForCurrentOrientation();
+}
+
+std::size_t KSDockIconListView::iconsInColumnForSpacingCalculation() const {
+    if (!TKInterfaceOrientationIsLandscape(orientation()) && homeScreenRotationStyle() == 2) return 1;
+    if (isTabletClass()) {
+        return std::max(visibleIconCount(), KSIconListView::iconRowsForInterfaceOrientation(orientation()));
+    }
+    return iconRowsForCurrentOrientation();
+}
+
+double KSDockIconListView::topIconInset() const {
+    if (isSideDock()) return 35;
+    if (isTabletClass()) return mainScreenHeight() > 1024 ? 24 : 20;
+    return isPhoneClass() && mainScreenHeight() > 667 ? 16 : 14;
+}
+
+double KSDockIconListView::bottomIconInset() const {
+    return isSideDock() ? 21 : KSRootIconListView::bottomIconInset();
+}
+
+double KSDockIconListView::sideIconInset() const {
+    if (isSideDock()) return 16;
+    const double pageSide = KSRootIconListView::sideIconInset();
+    if (!isTabletClass()) return pageSide;
+    const std::size_t visible = visibleIconCount();
+    const bool landscape = TKInterfaceOrientationIsLandscape(orientation());
+    if (!landscape && visible == 6) return pageSide - 36;
+    if (landscape && mainScreenHeight() > 1024) return visible == 5 ? pageSide : pageSide + 22;
+    return pageSide;
+}
+
+std::size_t KSDockIconListView::rowAtPoint(const Point& point) const {
+    if (!isSideDock()) return 0;
+    return KSRootIconListView::rowAtPoint({point.x, point.y - _additionalVerticalInsetToCenterIcons()});
+}
+
+double KSDockIconListView::_additionalHorizontalInsetToCenterIcons() const {
+    return centringInset(iconsInRowForSpacingCalculation(), visibleIconCount(), horizontalIconPadding(),
+                         defaultIconSize().width);
+}
+
+double KSDockIconListView::_additionalVerticalInsetToCenterIcons() const {
+    if (!isSideDock()) return 0;
+    return centringInset(iconsInColumnForSpacingCalculation(), visibleIconCount(), verticalIconPadding(),
+                         defaultIconSize().height);
+}
+
+Point KSDockIconListView::originForIconAtCoordinate(const KSIconCoordinate& coordinate) const {
+    Point origin = KSRootIconListView::originForIconAtCoordinate(coordinate);
+    origin.x += _additionalHorizontalInsetToCenterIcons();
+    origin.y += _additionalVerticalInsetToCenterIcons();
+    return origin;
+}
+
+std::size_t KSDockIconListView::columnAtPoint(const Point& point) const {
+    // The icons sit shifted by the centring inset; the point is taken back
+    // into the unshifted grid (rowAtPoint does the same across).
+    return KSRootIconListView::columnAtPoint({point.x - _additionalHorizontalInsetToCenterIcons(), point.y});
+}

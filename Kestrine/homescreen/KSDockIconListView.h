@@ -1,13 +1,45 @@
 #pragma once
 
-#include "graphics/InterfaceOrientation.h"
+#include "homescreen/KSRootIconListView.h"
 
-#include <cstddef>
-
-// The dock's one row of icons: six on tablets, four elsewhere.
-class KSDockIconListView {
+// The dock's icons: one row (six on tablets, four elsewhere), or one column
+// at the side of the screen on phones that move the dock there in landscape.
+// A partly filled dock centres its icons.
+class KSDockIconListView : public KSRootIconListView {
 public:
+    // Placed at the frame's origin with the main screen's width for the
+    // orientation and the dock's height.
+    KSDockIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation);
+
+    static double defaultHeight();
     static std::size_t iconColumnsOrRows();
     static std::size_t iconColumnsForInterfaceOrientation(TKInterfaceOrientation orientation);
     static std::size_t iconRowsForInterfaceOrientation(TKInterfaceOrientation orientation);
+
+    KSIconListLocation iconLocation() const override { return KSIconListLocation::Dock; }
+    bool isDock() const override { return true; }
+    // The dock stands at the side of the screen as one column.
+    bool isSideDock() const;
+
+    std::size_t iconsInRowForSpacingCalculation() const override;
+    std::size_t iconsInColumnForSpacingCalculation() const;
+    double topIconInset() const override;
+    double bottomIconInset() const override;
+    double sideIconInset() const override;
+    std::size_t rowAtPoint(const Point& point) const override;
+    double _additionalHorizontalInsetToCenterIcons() const;
+    double _additionalVerticalInsetToCenterIcons() const;
+    Point originForIconAtCoordinate(const KSIconCoordinate& coordinate) const override;
+    std::size_t columnAtPoint(const Point& point) const override;
+
+protected:
+    std::size_t _gridRows(TKInterfaceOrientation orientation) const override {
+        return iconRowsForInterfaceOrientation(orientation);
+    }
+    std::size_t _gridColumns(TKInterfaceOrientation orientation) const override {
+        return iconColumnsForInterfaceOrientation(orientation);
+    }
+
+private:
+    std::size_t visibleIconCount() const;
 };

@@ -1,9 +1,22 @@
 #include "homescreen/KSIconListView.h"
 
+#include "core/KSCommon.h"
+#include "core/KSLog.h"
+#include "foundation/LogFormat.h"
+#include "icons/KSIconIndexPath.h"
+#include "icons/KSIconListModel.h"
+#include "icons/KSIconView.h"
+#include "icons/KSPlaceholderIcon.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKScreen.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
+
+constexpr std::int64_t kNotFound = static_cast<std::int64_t>(KSNotFound);
 
 // Rows and columns in portrait; landscape swaps them.
 struct Grid {
@@ -16,7 +29,19 @@ Grid portraitGrid() {
     return KSIconListView::isPhoneClass() && KSIconListView::mainScreenHeight() > 568 ? Grid{6, 4} : Grid{5, 4};
 }
 
+// A coordinate field counted from the end when below 1, made zero-based.
+std::int64_t zeroBased(std::int64_t value, std::int64_t count) { return value < 1 ? value + count : value - 1; }
+
 } // namespace
+
+KSIconCoordinate KSIconCoordinate::invalid() { return {kNotFound, kNotFound}; }
+
+bool KSIconCoordinate::isValid() const { return row != kNotFound && col != kNotFound; }
+
+KSIconListView::KSIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation)
+    : _model(std::move(model)), _orientation(orientation) {
+    setAutoresizingMask(TKViewAutoresizingFlexibleHeight);
+}
 
 bool KSIconListView::isPhoneClass() {
     const std::int64_t deviceClass = SWPlatform::sharedInstance()->deviceClass();
@@ -30,7 +55,16 @@ double KSIconListView::mainScreenHeight() {
     return screen ? screen->bounds().size.height : 0;
 }
 
+int KSIconListView::homeScreenRotationStyle() {
+    if (isTabletClass()) return 1;
+    return isPhoneClass() && mainScreenHeight() > 667 ? 2 : 0;
+}
+
 std::size_t KSIconListView::iconRowsForInterfaceOrientation(TKInterfaceOrientation orientation) {
+    return maxVisibleIconRowsInterfaceOrientation(orientation);
+}
+
+std::size_t KSIconListView::maxVisibleIconRowsInterfaceOrientation(TKInterfaceOrientation orientation) {
     const Grid grid = portraitGrid();
     return TKInterfaceOrientationIsLandscape(orientation) ? grid.columns : grid.rows;
 }
@@ -38,4 +72,209 @@ std::size_t KSIconListView::iconRowsForInterfaceOrientation(TKInterfaceOrientati
 std::size_t KSIconListView::iconColumnsForInterfaceOrientation(TKInterfaceOrientation orientation) {
     const Grid grid = portraitGrid();
     return TKInterfaceOrientationIsLandscape(orientation) ? grid.rows : grid.columns;
+}
+
+std::size_t KSIconListView::maxIcons() const {
+    return _gridRows(TKInterfaceOrientation::Portrait) * _gridColumns(TKInterfaceOrientation::Portrait);
+}
+
+std::size_t KSIconListView::maxVisibleIcons() const {
+    return _gridMaxVisibleRows(TKInterfaceOrientation::Portrait) * _gridColumns(TKInterfaceOrientation::Portrait);
+}
+
+std::size_t KSIconListView::indexForCoordinateForOrientation(const KSIconCoordinate& coordinate,
+                                                             TKInterfaceOrientation orientation) const {
+    if (coordinate.row == 0 || coordinate.col == 0 || !coordinate.isValid()) return KSNotFound;
+    const auto rows = static_cast<std::int64_t>(_gridRows(orientation));
+    const auto columns = static_cast<std::int64_t>(_gridColumns(orientation));
+    const std::int64_t row = zeroBased(coordinate.row, rows);
+    const std::int64_t column = zeroBased(coordinate.col, columns);
+    if (row < 0 || row >= rows || column < 0 || column >= columns) return KSNotFound;
+    return static_cast<std::size_t>(column + columns * row);
+}
+
+KSIconCoordinate KSIconListView::iconCoordinateForIndexForOrientation(std::size_t index,
+                                                                      TKInterfaceOrientation orientation) const {
+    const std::size_t columns = _gridColumns(orientation);
+    if (index == KSNotFound || columns == 0) return KSIconCoordinate::invalid();
+    return {static_cast<std::int64_t>(index / columns + 1), static_cast<std::int64_t>(index % columns + 1)};
+}
+
+Size KSIconListView::defaultIconSize() const { return KSIconView::defaultIconSize(); }
+
+double KSIconListView::horizontalIconPadding() const {
+    const auto n = static_cast<double>(iconsInRowForSpacingCalculation());
+    const double width = bounds().size.width - 2 * sideIconInset();
+    const double iconWidth = defaultIconSize().width;
+    return FloorToScale(n < 2 ? width - iconWidth : (width - iconWidth) / (n - 1) - iconWidth, KSScreenScale());
+}
+
+double KSIconListView::verticalIconPadding() const {
+    const auto r = static_cast<double>(iconRowsForSpacingCalculation());
+    const double height = bounds().size.height - (topIconInset() + bottomIconInset());
+    const double iconHeight = defaultIconSize().height;
+    return r < 2 ? height - iconHeight : (height - iconHeight) / (r - 1) - iconHeight;
+}
+
+double KSIconListView::horizontalBumpForColumn(std::size_t column) const {
+    const auto n = static_cast<std::int64_t>(iconsInRowForSpacingCalculation());
+    const double width = bounds().size.width - 2 * sideIconInset();
+    const double leftover =
+        width - (static_cast<double>(n) * defaultIconSize().width + static_cast<double>(n - 1) * horizontalIconPadding());
+    const auto whole = static_cast<std::int64_t>(std::trunc(leftover));
+    const std::int64_t gaps = n - 1;
+    const auto c = static_cast<double>(column);
+    if (gaps == 3 && KSScreenScale() == 3.0) return static_cast<double>(whole) * c / 3;
+    if (isPhoneClass() && mainScreenHeight() > 667 && whole == 0 &&
+        std::ceil(static_cast<float>(leftover * 3)) == static_cast<float>(gaps)) {
+        return c / 3;
+    }
+    std::int64_t toSpread = whole;
+    if (gaps % 2 == 0 && whole % 2 != 0) --toSpread;
+    if (toSpread < 1 || toSpread >= gaps) return 0;
+    std::vector<bool> marked(static_cast<std::size_t>(gaps), false);
+    if (toSpread % 2 != 0) {
+        marked[static_cast<std::size_t>(gaps / 2)] = true;
+        --toSpread;
+    }
+    // Pairs outward from the middle, one gap on either side.
+    std::int64_t left = gaps / 2 - 1;
+    std::int64_t right = gaps / 2 + gaps % 2;
+    for (std::int64_t pair = 0; pair < toSpread / 2; ++pair) {
+        marked[static_cast<std::size_t>(left--)] = true;
+        marked[static_cast<std::size_t>(right++)] = true;
+    }
+    const auto end = std::min<std::int64_t>(static_cast<std::int64_t>(column), gaps);
+    return static_cast<double>(std::count(marked.begin(), marked.begin() + end, true));
+}
+
+Point KSIconListView::originForIconAtCoordinate(const KSIconCoordinate& coordinate) const {
+    Point origin{0, 0};
+    const double scale = KSScreenScale();
+    const Size iconSize = defaultIconSize();
+    if (coordinate.col != 0 && coordinate.row != kNotFound) {
+        const auto n = static_cast<std::int64_t>(iconsInRowForSpacingCalculation());
+        const std::int64_t column = zeroBased(coordinate.col, n);
+        origin.x = FloorToScale(sideIconInset() + static_cast<double>(column) * (iconSize.width + horizontalIconPadding()),
+                                scale);
+        if (column >= 0) origin.x += horizontalBumpForColumn(static_cast<std::size_t>(column));
+    }
+    if (coordinate.row != 0 && coordinate.row != kNotFound) {
+        const auto r = static_cast<std::int64_t>(iconRowsForSpacingCalculation());
+        const std::int64_t row = zeroBased(coordinate.row, r);
+        origin.y = FloorToScale(topIconInset() + static_cast<double>(row) * (iconSize.height + verticalIconPadding()),
+                                scale);
+    }
+    return origin;
+}
+
+Point KSIconListView::centerForIconCoordinate(const KSIconCoordinate& coordinate) const {
+    const Point origin = originForIconAtCoordinate(coordinate);
+    const Point imageCenter = KSIconView::defaultIconImageCenter();
+    return {origin.x + imageCenter.x, origin.y + imageCenter.y};
+}
+
+std::size_t KSIconListView::columnAtPoint(const Point& point) const {
+    const std::size_t n = iconsInRowForSpacingCalculation();
+    if (n <= 1) return 0;
+    const double width = defaultIconSize().width;
+    const double padding = horizontalIconPadding();
+    for (std::size_t column = 0; column + 1 < n; ++column) {
+        const double boundary = sideIconInset() + width + padding / 2 + static_cast<double>(column) * (width + padding) +
+                                horizontalBumpForColumn(column);
+        if (point.x < boundary) return column;
+    }
+    return n - 1;
+}
+
+std::size_t KSIconListView::rowAtPoint(const Point& point) const {
+    const std::size_t rows = iconRowsForCurrentOrientation();
+    if (rows <= 1) return 0;
+    const double height = defaultIconSize().height;
+    const double padding = verticalIconPadding();
+    for (std::size_t row = 0; row + 1 < rows; ++row) {
+        const double boundary = topIconInset() + height + padding / 2 + static_cast<double>(row) * (height + padding);
+        if (point.y < boundary) return row;
+    }
+    return rows - 1;
+}
+
+std::size_t KSIconListView::indexAtPoint(const Point& point) const {
+    return indexForCoordinateForOrientation({static_cast<std::int64_t>(rowAtPoint(point)) + 1,
+                                             static_cast<std::int64_t>(columnAtPoint(point)) + 1},
+                                            _orientation);
+}
+
+std::shared_ptr<KSIcon> KSIconListView::iconAtPointIndex(const Point& point, std::size_t* index,
+                                                         const KSIcon* grabbedIcon) const {
+    std::size_t slot = indexAtPoint(point);
+    if (_layoutReversed && slot != KSNotFound) {
+        std::size_t count = icons().size();
+        if (grabbedIcon && !containsIcon(KSPlaceholderIcon::grabbedIconPlaceholder().get())) ++count;
+        // The first slot shows the last icon; the slot just past the icons is
+        // where a new one goes, before the first. Slots beyond hold nothing.
+        if (slot < count) {
+            slot = count - slot - 1;
+        } else {
+            slot = slot == count ? 0 : KSNotFound;
+        }
+    }
+    if (index) *index = slot;
+    return _model && slot != KSNotFound ? _model->iconAtIndex(slot) : nullptr;
+}
+
+std::vector<std::shared_ptr<KSIcon>> KSIconListView::icons() const {
+    if (!_model) return {};
+    std::vector<std::shared_ptr<KSIcon>> icons = _model->icons();
+    const auto empty = KSPlaceholderIcon::emptyPlaceholder();
+    std::erase_if(icons, [&](const std::shared_ptr<KSIcon>& icon) { return !icon || icon == empty; });
+    return icons;
+}
+
+bool KSIconListView::isEmpty() const { return !_model || _model->isEmpty(); }
+
+bool KSIconListView::isFull() const { return _model && _model->isFull(); }
+
+bool KSIconListView::containsIcon(const KSIcon* icon) const { return _model && icon && _model->containsIcon(icon); }
+
+std::size_t KSIconListView::firstFreeSlotIndexForType(int type) const {
+    return _model ? _model->firstFreeSlotIndexForType(type) : KSNotFound;
+}
+
+std::size_t KSIconListView::firstFreeSlotOrLastSlotIndexForType(int type) const {
+    const std::size_t free = firstFreeSlotIndexForType(type);
+    return free != KSNotFound ? free : maxIcons() - 1;
+}
+
+std::size_t KSIconListView::indexOfIcon(const KSIcon* icon) const {
+    return _model && icon ? _model->indexForIcon(icon) : KSNotFound;
+}
+
+Point KSIconListView::originForIcon(const KSIcon* icon) const {
+    const std::size_t index = indexOfIcon(icon);
+    if (index == KSNotFound) {
+        KSLogHome().error("Can't return an origin for icon not in this list: %@",
+                          icon ? icon->description() : std::string("(null)"));
+        return {0, 0};
+    }
+    return originForIconAtIndex(index);
+}
+
+Point KSIconListView::centerForIcon(const KSIcon* icon) const {
+    const Point origin = originForIcon(icon);
+    const Point imageCenter = KSIconView::defaultIconImageCenter();
+    return {origin.x + imageCenter.x, origin.y + imageCenter.y};
+}
+
+void KSIconListView::setBouncedIcon(std::shared_ptr<KSIcon> icon) {
+    if (_bouncedIcon && icon && _bouncedIcon != icon) {
+        KSLogHome().error("Bounced an icon on a list that already had a bounced icon. Please report this");
+    }
+    _bouncedIcon = std::move(icon);
+}
+
+std::string KSIconListView::description() const {
+    return LogFormat::format("<%@ %p: frame = %@; Model = %@>",
+                             {className(), static_cast<const void*>(this), frame().description(),
+                              _model ? _model->description() : std::string("(null)")});
 }

@@ -1,19 +1,154 @@
 #pragma once
 
+#include "graphics/Geometry.h"
 #include "graphics/InterfaceOrientation.h"
+#include "toolkit/TKView.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
-// The grid of a page of icons, by the device's class and the main screen's
-// height: the class-level metrics the root page list inherits.
-class KSIconListView {
+class KSIcon;
+class KSIconListModel;
+
+// A slot of an icon grid, both fields counted from 1; a value below 1 counts
+// from the end (0 is no row or column, -1 the last). The invalid coordinate
+// holds NotFound in both fields.
+struct KSIconCoordinate {
+    std::int64_t row = 0;
+    std::int64_t col = 0;
+    static KSIconCoordinate invalid();
+    bool isValid() const;
+    friend bool operator==(const KSIconCoordinate&, const KSIconCoordinate&) = default;
+};
+
+// Where the icons of a list show: the location its icon views are given.
+enum class KSIconListLocation : std::int64_t { HomeScreen = 1, Dock = 3, FolderPage = 7 };
+
+// One icon list (a home-screen page, the dock, a folder page) shown as a grid.
+// The list owns the grid arithmetic: rows and columns by device class, screen
+// height and orientation, the origin of each slot, and the slot under a point.
+// Subclasses change only the numbers; the grid of a list always asks the
+// list's own class, through the grid hooks below.
+class KSIconListView : public TKView {
 public:
+    KSIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation);
+
+    // --- Class-level grid of a plain page.
     static std::size_t iconRowsForInterfaceOrientation(TKInterfaceOrientation orientation);
+    static std::size_t maxVisibleIconRowsInterfaceOrientation(TKInterfaceOrientation orientation);
     static std::size_t iconColumnsForInterfaceOrientation(TKInterfaceOrientation orientation);
+    // The grid corner kept fixed while rotating: every list keeps the top left.
+    static unsigned rotationAnchor() { return 0; }
 
     // The device class of the grids: 0 and 1 are phone-sized, 2 a tablet.
     static bool isPhoneClass();
     static bool isTabletClass();
     // The main screen's height in points, portrait.
     static double mainScreenHeight();
+    // How the home screen rotates: 1 on tablets, 2 on phones taller than 667
+    // points (the dock moves to the side in landscape), else 0.
+    static int homeScreenRotationStyle();
+
+    std::shared_ptr<KSIconListModel> model() const { return _model; }
+    void setModel(std::shared_ptr<KSIconListModel> model) { _model = std::move(model); }
+    TKInterfaceOrientation orientation() const { return _orientation; }
+    void setOrientation(TKInterfaceOrientation orientation) { _orientation = orientation; }
+    double statusBarHeight() const { return _statusBarHeight; }
+    void setStatusBarHeight(double height) { _statusBarHeight = height; }
+
+    // --- The grid of this list's class.
+    std::size_t maxIcons() const;
+    std::size_t maxVisibleIcons() const;
+    std::size_t iconRowsForCurrentOrientation() const { return _gridRows(_orientation); }
+    std::size_t iconColumnsForCurrentOrientation() const { return _gridColumns(_orientation); }
+    virtual std::size_t iconsInRowForSpacingCalculation() const { return iconColumnsForCurrentOrientation(); }
+    std::size_t iconRowsForSpacingCalculation() const { return _gridMaxVisibleRows(_orientation); }
+    virtual KSIconListLocation iconLocation() const { return KSIconListLocation::HomeScreen; }
+    virtual bool isDock() const { return false; }
+
+    std::size_t indexForCoordinateForOrientation(const KSIconCoordinate& coordinate,
+                                                 TKInterfaceOrientation orientation) const;
+    KSIconCoordinate iconCoordinateForIndexForOrientation(std::size_t index, TKInterfaceOrientation orientation) const;
+    KSIconCoordinate coordinateForIconAtIndex(std::size_t index) const {
+        return iconCoordinateForIndexForOrientation(index, _orientation);
+    }
+
+    // --- Geometry.
+    Size defaultIconSize() const;
+    virtual double topIconInset() const { return 0; }
+    virtual double bottomIconInset() const { return 0; }
+    virtual double sideIconInset() const { return 0; }
+    double horizontalIconPadding() const;
+    double verticalIconPadding() const;
+    // The whole points that flooring the padding leaves over in a row, spread
+    // over the gaps middle first: the points given to the gaps left of the
+    // zero-based column.
+    double horizontalBumpForColumn(std::size_t column) const;
+    virtual Point originForIconAtCoordinate(const KSIconCoordinate& coordinate) const;
+    Point originForIconAtIndex(std::size_t index) const {
+        return originForIconAtCoordinate(coordinateForIconAtIndex(index));
+    }
+    Point centerForIconCoordinate(const KSIconCoordinate& coordinate) const;
+    // Zero-based column and row under a point of the list.
+    virtual std::size_t columnAtPoint(const Point& point) const;
+    virtual std::size_t rowAtPoint(const Point& point) const;
+    // The list index of the slot under a point; NotFound outside the grid.
+    std::size_t indexAtPoint(const Point& point) const;
+    // The icon under a point and its index (either output may be null). A
+    // reversed list counts from its last icon; with a grabbed icon that has no
+    // placeholder here yet, one more slot is counted. Past the last icon: none.
+    virtual std::shared_ptr<KSIcon> iconAtPointIndex(const Point& point, std::size_t* index,
+                                                     const KSIcon* grabbedIcon = nullptr) const;
+
+    // --- The list's icons, as the model holds them.
+    // The icons without the empty placeholder.
+    std::vector<std::shared_ptr<KSIcon>> icons() const;
+    std::vector<std::shared_ptr<KSIcon>> visibleIcons() const { return icons(); }
+    bool isEmpty() const;
+    bool isFull() const;
+    bool containsIcon(const KSIcon* icon) const;
+    std::size_t firstFreeSlotIndex() const { return firstFreeSlotIndexForType(0); }
+    std::size_t firstFreeSlotIndexForType(int type) const;
+    // The first free slot, or the last slot of a full list.
+    std::size_t firstFreeSlotOrLastSlotIndex() const { return firstFreeSlotOrLastSlotIndexForType(0); }
+    std::size_t firstFreeSlotOrLastSlotIndexForType(int type) const;
+    std::size_t indexOfIcon(const KSIcon* icon) const;
+    KSIconCoordinate coordinateForIcon(const KSIcon* icon) const {
+        return coordinateForIconAtIndex(indexOfIcon(icon));
+    }
+    // Zero-based.
+    std::int64_t rowForIcon(const KSIcon* icon) const { return coordinateForIcon(icon).row - 1; }
+    // The zero point, with a logged error, for an icon not in the list.
+    Point originForIcon(const KSIcon* icon) const;
+    Point centerForIcon(const KSIcon* icon) const;
+
+    bool isLayoutReversed() const { return _layoutReversed; }
+    void setLayoutReversed(bool reversed) { _layoutReversed = reversed; }
+    // The icon shown bounced out of the list during a drag.
+    const std::shared_ptr<KSIcon>& bouncedIcon() const { return _bouncedIcon; }
+    void setBouncedIcon(std::shared_ptr<KSIcon> icon);
+
+    std::string description() const override;
+
+protected:
+    // The class-level grid of the list's own class.
+    virtual std::size_t _gridRows(TKInterfaceOrientation orientation) const {
+        return iconRowsForInterfaceOrientation(orientation);
+    }
+    virtual std::size_t _gridMaxVisibleRows(TKInterfaceOrientation orientation) const {
+        return maxVisibleIconRowsInterfaceOrientation(orientation);
+    }
+    virtual std::size_t _gridColumns(TKInterfaceOrientation orientation) const {
+        return iconColumnsForInterfaceOrientation(orientation);
+    }
+
+private:
+    std::shared_ptr<KSIconListModel> _model;
+    TKInterfaceOrientation _orientation;
+    double _statusBarHeight = 0;
+    std::shared_ptr<KSIcon> _bouncedIcon;
+    bool _layoutReversed = false;
 };
