@@ -21,3 +21,13 @@ std::uint64_t VGInterfaceOrientationMaskForInterfaceOrientationPair(std::int64_t
     constexpr std::uint64_t landscapePair = (1u << 3) | (1u << 4);
     return orientation == 3 || orientation == 4 ? landscapePair : portraitPair;
 }
+
+std::int64_t VGOppositeInterfaceOrientation(std::int64_t orientation) {
+    switch (orientation) {
+    case 1: return 2;
+    case 2: return 1;
+    case 3: return 4;
+    case 4: return 3;
+    default: return 0;
+    }
+}

@@ -15,3 +15,7 @@ std::int64_t VGInterfaceOrientationForString(std::string_view string);
 // The mask of the orientation and its half-turn partner: portrait and upside
 // down share a launch image, as do the two landscapes. Unknown counts as portrait.
 std::uint64_t VGInterfaceOrientationMaskForInterfaceOrientationPair(std::int64_t orientation);
+
+// The orientation half a turn from the given one: portrait and upside down
+// swap, as do the two landscapes; anything else gives unknown (0).
+std::int64_t VGOppositeInterfaceOrientation(std::int64_t orientation);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "graphics/InterfaceOrientation.h"
+#include "toolkit/TKView.h"
+
+#include <memory>
+
+class KSDisplayItem;
+class KSWorkspaceTransitionRequest;
+
+// The content of a switcher page (a snapshot, a live application, the home
+// screen, a suggestion, a remote alert), as the page that frames it sees it.
+// Only the first three operations must be given; the rest are told of a
+// switcher transition and do nothing unless a content needs them.
+class KSAppSwitcherPageContentView : public TKView {
+public:
+    using TKView::TKView;
+
+    virtual void invalidate() = 0;
+    virtual void setCornerRadius(double radius) = 0;
+    virtual double cornerRadius() const = 0;
+
+    virtual void prepareToBecomeVisibleIfNecessary() {}
+    virtual void respondToBecomingInvisibleIfNecessary() {}
+    // The item the switcher opens on or returns to, whether the transition is
+    // interactive, where it starts and the request that drives it.
+    virtual void viewPresenting(const std::shared_ptr<const KSDisplayItem>&, bool /*interactive*/,
+                                double /*initialProgress*/, const std::shared_ptr<KSWorkspaceTransitionRequest>&) {}
+    virtual void viewDismissing(const std::shared_ptr<const KSDisplayItem>&, bool /*interactive*/,
+                                double /*initialProgress*/, const std::shared_ptr<KSWorkspaceTransitionRequest>&) {}
+    virtual void updateTransitionProgress(double /*progress*/) {}
+    virtual void interactionDidEnd(bool /*committed*/) {}
+    virtual void transitionDidEnd(bool /*finished*/, bool /*presentation*/) {}
+};
+
+// A page content of the main display's switchers, laid out in an interface orientation.
+class KSMainAppSwitcherPageContentView : public KSAppSwitcherPageContentView {
+public:
+    using KSAppSwitcherPageContentView::KSAppSwitcherPageContentView;
+
+    virtual void setOrientation(TKInterfaceOrientation orientation) = 0;
+    virtual TKInterfaceOrientation orientation() const = 0;
+};
