@@ -1,12 +1,25 @@
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
 
 #include "animations/KSUIAnimationController.h"
+#include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
+#include "animations/KSUIAnimationHomeScreenZoomApp.h"
 #include "applications/KSApplication.h"
 #include "banners/KSBannerController.h"
+#include "core/KSLog.h"
+#include "core/KSUIController.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSFolder.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
+#include "lock/KSLockStateAggregator.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include <algorithm>
@@ -15,6 +28,40 @@ namespace {
 
 // The banner reason of a dismissal because its application came to the front.
 constexpr std::int64_t kBannerDismissalReasonApplicationActivated = 1;
+// A longer suspension delay than this is ignored.
+constexpr double kMaximumSuspensionAnimationDelay = 3.0;
+
+std::shared_ptr<KSSceneLayoutViewController> mainLayoutController() {
+    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    return manager ? manager->layoutController() : nullptr;
+}
+
+// The home screen's icon for `identifier`, or none.
+std::shared_ptr<KSLeafIcon> leafIconForIdentifier(const std::string& identifier) {
+    const auto& model = KSIconController::sharedInstance()->model();
+    return model && !identifier.empty() ? model->leafIconForIdentifier(identifier) : nullptr;
+}
+
+// A folder is open and does not show `icon`.
+bool openFolderHidesIcon(const std::shared_ptr<KSLeafIcon>& icon) {
+    const auto& expanded = KSIconController::sharedInstance()->expandedIcon();
+    if (!expanded) return false;
+    const auto folder = expanded->folder();
+    return !icon || !folder || !folder->indexPathForIcon(*icon);
+}
+
+// The zoom between the home screen and `application`, which it moves
+// whether or not the request's own layout names it.
+std::shared_ptr<KSUIAnimationHomeScreenZoomApp>
+homeScreenZoom(const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request,
+               KSUIAnimationZoomApp::ZoomDirection direction, const std::shared_ptr<KSWorkspaceApplication>& application) {
+    auto zoom = std::make_shared<KSUIAnimationHomeScreenZoomApp>(request, direction);
+    const bool up = direction == KSUIAnimationZoomApp::ZoomDirection::Up;
+    zoom->setTransitionContextProvider(
+        std::make_shared<KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider>(
+            up ? application : nullptr, up ? nullptr : application));
+    return zoom;
+}
 
 } // namespace
 
@@ -38,10 +85,12 @@ bool KSAppToAppWorkspaceTransaction::shouldRestoreKestrineContentOnCleanup() con
 
 void KSAppToAppWorkspaceTransaction::_beginTransition() {
     // Once set, kept for the rest of the transaction.
-    _deactivatingAppFromAppToAppGesture =
-        _deactivatingAppFromAppToAppGesture || std::ranges::any_of(fromApplications(), [](const auto& application) {
-            return application->boolForDeactivationSetting(kKSDeactivationSettingAppToAppSystemGesture);
-        });
+    for (const auto& application : fromApplications()) {
+        _deactivatingAppFromAppToAppGesture = _deactivatingAppFromAppToAppGesture ||
+            application->boolForDeactivationSetting(kKSDeactivationSettingAppToAppSystemGesture);
+        _appQuitFromSwitcher =
+            _appQuitFromSwitcher || application->boolForDeactivationSetting(kKSDeactivationSettingAppForceQuitFromSwitcher);
+    }
 }
 
 void KSAppToAppWorkspaceTransaction::_synchronizeWithSceneUpdates() {
@@ -71,9 +120,97 @@ bool KSAppToAppWorkspaceTransaction::_transitionWasCancelled() const {
 }
 
 std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupAnimation() {
-    _animation = suggestedAnimationController();
-    setSuggestedAnimationController(nullptr);
+    if (auto suggested = suggestedAnimationController()) {
+        setSuggestedAnimationController(nullptr);
+        _animation = std::move(suggested);
+    } else {
+        _animation = _setupAnimationFromTo(fromApplications(), toApplications());
+    }
     return _animation;
+}
+
+// The switcher presentations and dismissals and the swap (dosido) animation
+// are not available: where one of them would play, the switch is not animated.
+std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupAnimationFromTo(
+    const std::vector<std::shared_ptr<KSWorkspaceApplication>>& from,
+    const std::vector<std::shared_ptr<KSWorkspaceApplication>>& to) {
+    const auto& context = _transitionContext();
+    if (!context) return nullptr;
+    const bool single = from.size() <= 1 && to.size() <= 1;
+    // The applications in the primary role before and after. A request that
+    // names only the application to activate, or a layout that records no
+    // elements, leaves them to the applications this transaction moves.
+    auto previous = context->previousApplicationForLayoutRole(KSLayoutRole::Primary);
+    if (!previous && from.size() == 1) previous = from.front();
+    const auto next = context->activatingApplication();
+    const bool disabled = context->animationDisabled();
+
+    if (!toAndFromAppsDiffer()) {
+        if (isGoingToMainSwitcher() || !single || isFromMainSwitcher() || isFromSideSwitcher()) return nullptr;
+        const bool rotating = context->interfaceOrientation() != TKInterfaceOrientation::Unknown && previous &&
+                              previous->application() && previous->application()->isTrellisCapable();
+        const auto layout = rotating && !disabled ? mainLayoutController() : nullptr;
+        return layout ? layout->animationControllerForRotatingWithTransitionRequest(transitionRequest()) : nullptr;
+    }
+    if (isGoingToLauncher()) return _animationToLauncherFrom(previous);
+
+    if (disabled || (next && (next->boolForActivationSetting(kKSAppActivationSettingNoAnimate) ||
+                              next->boolForActivationSetting(kKSAppActivationSettingFromSystemGesture)))) {
+        return nullptr;
+    }
+    const bool hasFrom = previous || (!single && !from.empty());
+    if (isFromMainSwitcher() && (hasFrom || !isGoingToMainSwitcher())) return nullptr;
+    if (hasFrom) {
+        if (!KSWorkspaceEntitiesAreAnalogous(next, previous)) return nullptr;
+        const auto layout = mainLayoutController();
+        return layout ? layout->animationControllerForTransitionRequest(transitionRequest()) : nullptr;
+    }
+    return _animationFromLauncherTo(next);
+}
+
+std::shared_ptr<KSUIAnimationController>
+KSAppToAppWorkspaceTransaction::_animationToLauncherFrom(const std::shared_ptr<KSWorkspaceApplication>& previous) {
+    if (previous) {
+        if (previous->boolForDeactivationSetting(kKSDeactivationSettingAppViaSystemGesture)) return nullptr;
+        const auto asked = previous->objectForDeactivationSetting(kKSDeactivationSettingAppAnimationDelay);
+        if (const auto delay = asked.isNumber() ? asked.asDouble() : std::nullopt;
+            delay && *delay > kMaximumSuspensionAnimationDelay) {
+            KSLogCommon().error("Ignoring too long suspension animation delay %f for %@", *delay,
+                                previous->succinctDescription());
+            // The zoom reads its delay from this setting.
+            previous->setObjectForDeactivationSetting(Value(0.0), kKSDeactivationSettingAppAnimationDelay);
+        }
+    }
+    const auto context = _transitionContext();
+    if (context->animationDisabled() || KSLockStateAggregator::sharedInstance()->hasAnyLockState() ||
+        isFromMainSwitcher() || _appQuitFromSwitcher || !previous || !previous->application()) {
+        return nullptr;
+    }
+    const auto icon = leafIconForIdentifier(previous->application()->iconIdentifier());
+    if (openFolderHidesIcon(icon)) {
+        KSIconController::sharedInstance()->popToCurrentRootIconList();
+    }
+    const auto request = transitionRequest();
+    if (request->source() == KSActivationSource::Breadcrumb) return nullptr;
+    KSUIController::sharedInstance()->restoreContent();
+    auto zoom = homeScreenZoom(request, KSUIAnimationZoomApp::ZoomDirection::Down, previous);
+    if (request->source() == KSActivationSource::SystemGesture) {
+        zoom->enableSteppingWithAnimationSettings(zoom->animationSettings());
+    }
+    return zoom;
+}
+
+std::shared_ptr<KSUIAnimationController>
+KSAppToAppWorkspaceTransaction::_animationFromLauncherTo(const std::shared_ptr<KSWorkspaceApplication>& next) {
+    if (!next || !next->application()) return nullptr;
+    const auto leafIdentifier = next->objectForActivationSetting(kKSAppActivationSettingFromIconWithLeafIdentifier);
+    const auto icon = leafIconForIdentifier(leafIdentifier.asString().value_or(next->application()->iconIdentifier()));
+    if (next->boolForActivationSetting(kKSAppActivationSettingQuesaVisible) ||
+        next->boolForActivationSetting(kKSAppActivationSettingTodayViewVisible) ||
+        next->boolForActivationSetting(kKSAppActivationSettingBannerLongLookVisible) || openFolderHidesIcon(icon)) {
+        return nullptr;
+    }
+    return homeScreenZoom(transitionRequest(), KSUIAnimationZoomApp::ZoomDirection::Up, next);
 }
 
 void KSAppToAppWorkspaceTransaction::_handleApplicationUpdateScenesTransactionFailed(

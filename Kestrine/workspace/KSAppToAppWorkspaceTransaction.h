@@ -3,6 +3,7 @@
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 
 #include <memory>
+#include <vector>
 
 // The ordinary switch on the main display: from the home screen to an
 // application, from one application to another, and from an application
@@ -27,7 +28,11 @@ protected:
     void _synchronizeWithSceneUpdates() override;
     bool _transitionWasCancelled() const override;
     bool _willPerformAnimation() const override { return toAndFromAppsDiffer(); }
-    // The animation a caller suggested for the transition, used once.
+    // The animation a caller suggested for the transition, used once; else
+    // the one that fits the switch: the zoom out of the tapped icon for a
+    // launch from the home screen, the zoom back into it going home, the
+    // layout's own animation when the primary application stays, a rotation
+    // when only the orientation changes.
     std::shared_ptr<KSUIAnimationController> _setupAnimation() override;
     // A banner the application was opened from goes.
     void _handleApplicationDidNotChange(const std::shared_ptr<KSWorkspaceApplication>& application) override;
@@ -39,7 +44,16 @@ protected:
 
 private:
     void _cleanUpAfterAnimation();
+    // The animation for a switch from `from` to `to`, or none.
+    std::shared_ptr<KSUIAnimationController>
+    _setupAnimationFromTo(const std::vector<std::shared_ptr<KSWorkspaceApplication>>& from,
+                          const std::vector<std::shared_ptr<KSWorkspaceApplication>>& to);
+    std::shared_ptr<KSUIAnimationController>
+    _animationToLauncherFrom(const std::shared_ptr<KSWorkspaceApplication>& previous);
+    std::shared_ptr<KSUIAnimationController>
+    _animationFromLauncherTo(const std::shared_ptr<KSWorkspaceApplication>& next);
 
     std::shared_ptr<KSUIAnimationController> _animation;
     bool _deactivatingAppFromAppToAppGesture = false;
+    bool _appQuitFromSwitcher = false;
 };

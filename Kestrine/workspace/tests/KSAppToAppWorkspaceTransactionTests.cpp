@@ -1,0 +1,186 @@
+#include "workspace/KSAppToAppWorkspaceTransaction.h"
+
+#include "animations/KSUIAnimationHomeScreenZoomApp.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/LogCapture.h"
+#include "sillwork/SWTransactionAuditHistory.h"
+#include "welkin/WKProcessManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Direction = KSUIAnimationZoomApp::ZoomDirection;
+
+constexpr const char* kNotes = "com.example.notes";
+constexpr const char* kMaps = "com.example.maps";
+
+// A transaction run to its end, with every animation it played.
+struct TransactionRun {
+    std::shared_ptr<KSToAppsWorkspaceTransaction> transaction;
+    std::vector<std::shared_ptr<KSUIAnimationController>> animations;
+
+    std::shared_ptr<KSUIAnimationHomeScreenZoomApp> onlyZoom() const {
+        return animations.size() == 1 ? std::dynamic_pointer_cast<KSUIAnimationHomeScreenZoomApp>(animations.front())
+                                      : nullptr;
+    }
+    bool hasAuditLineStartingWith(const std::string& prefix) const {
+        const auto& items = transaction->auditHistory()->items();
+        return std::ranges::any_of(items, [&prefix](const auto& item) { return item.text.starts_with(prefix); });
+    }
+};
+
+class KSAppToAppWorkspaceTransactionTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
+        workspace = KSMainWorkspace::sharedInstance();
+    }
+
+    std::shared_ptr<KSWorkspaceApplication> entityOf(const char* bundleIdentifier) const {
+        return KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(bundleIdentifier));
+    }
+    std::shared_ptr<KSWorkspaceApplication> notesEntity() const { return entityOf(kNotes); }
+
+    // Runs the current transaction event by event on the virtual clock.
+    TransactionRun runCurrentTransaction() {
+        TransactionRun run{std::dynamic_pointer_cast<KSToAppsWorkspaceTransaction>(workspace->currentTransaction()), {}};
+        if (!run.transaction) {
+            ADD_FAILURE() << "no to-apps transaction is running";
+            return run;
+        }
+        for (int events = 0; !run.transaction->isComplete() && events < 1000; ++events) {
+            if (const auto& animation = run.transaction->animationController();
+                animation && std::ranges::find(run.animations, animation) == run.animations.end()) {
+                run.animations.push_back(animation);
+            }
+            if (!RunLoop::advanceToNextEvent()) break;
+        }
+        EXPECT_TRUE(run.transaction->isComplete());
+        // What the transition left behind (suspensions, clean-ups) settles too.
+        RunLoop::advance(5);
+        return run;
+    }
+
+    TransactionRun launchNotes(const std::function<void(KSWorkspaceApplication&)>& configure = nullptr,
+                    KSWorkspaceApplicationTransitionContext::ResultBlock result = nullptr) {
+        auto entity = notesEntity();
+        if (configure) configure(*entity);
+        auto request = workspace->createRequestForApplicationActivationOptions(entity, 0);
+        request->modifyApplicationContext(
+            [&result](KSWorkspaceApplicationTransitionContext& context) { context.setResultBlock(result); });
+        EXPECT_TRUE(workspace->executeTransitionRequest(request));
+        return runCurrentTransaction();
+    }
+
+    TransactionRun goHome() {
+        EXPECT_TRUE(KSWorkspaceActivateKestrine());
+        return runCurrentTransaction();
+    }
+
+    std::shared_ptr<KSApplicationController> registry;
+    std::shared_ptr<KSMainWorkspace> workspace;
+};
+
+} // namespace
+
+TEST_F(KSAppToAppWorkspaceTransactionTests, ALaunchFromTheHomeScreenZoomsUpAndGoingHomeZoomsBackDown) {
+    const auto launch = launchNotes();
+    ASSERT_NE(std::dynamic_pointer_cast<KSAppToAppWorkspaceTransaction>(launch.transaction), nullptr);
+    const auto up = launch.onlyZoom();
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->zoomDirection(), Direction::Up);
+    ASSERT_NE(up->activatingApp(), nullptr);
+    EXPECT_EQ(up->activatingApp()->bundleIdentifier(), kNotes);
+    // The zoom's end is what let the transaction complete.
+    EXPECT_TRUE(launch.hasAuditLineStartingWith("Animation did finish: <KSUIAnimationHomeScreenZoomApp"));
+    EXPECT_EQ(up->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_FALSE(launch.transaction->isFailed());
+    EXPECT_TRUE(KSWorkspaceMainDisplayHasForegroundApplications());
+
+    // Going home, the zoom back into the icon starts and ends within the
+    // layout transition; the transaction's record shows it.
+    const auto home = goHome();
+    EXPECT_TRUE(home.hasAuditLineStartingWith("Subclass specified animation: <KSUIAnimationHomeScreenZoomApp"));
+    EXPECT_TRUE(home.hasAuditLineStartingWith("Animation did finish: <KSUIAnimationHomeScreenZoomApp"));
+    EXPECT_FALSE(home.transaction->isFailed());
+    EXPECT_FALSE(KSWorkspaceMainDisplayHasForegroundApplications());
+}
+
+TEST_F(KSAppToAppWorkspaceTransactionTests, ALaunchWithAnOverlayShowingDoesNotZoom) {
+    struct Case {
+        const char* name;
+        std::uint32_t setting;
+    };
+    // The overlays would take the swap animation, which the shell does not have.
+    for (const auto& [name, setting] : {Case{"quesaVisible", kKSAppActivationSettingQuesaVisible},
+                                        Case{"todayViewVisible", kKSAppActivationSettingTodayViewVisible},
+                                        Case{"bannerLongLookVisible", kKSAppActivationSettingBannerLongLookVisible}}) {
+        SCOPED_TRACE(name);
+        const auto launch = launchNotes([setting = setting](KSWorkspaceApplication& entity) {
+            entity.setFlagForActivationSetting(SWSettingFlagYes, setting);
+        });
+        EXPECT_TRUE(launch.animations.empty());
+        EXPECT_TRUE(launch.hasAuditLineStartingWith("Subclass specified animation: (none)"));
+        EXPECT_TRUE(KSWorkspaceMainDisplayHasForegroundApplications());
+        goHome();
+    }
+}
+
+TEST_F(KSAppToAppWorkspaceTransactionTests, ASuggestedAnimationIsUsedOnceInsteadOfTheZoom) {
+    auto request = workspace->createRequestForApplicationActivationOptions(notesEntity(), 0);
+    ASSERT_TRUE(workspace->executeTransitionRequest(request));
+    const auto transaction = workspace->currentTransaction();
+    ASSERT_NE(transaction, nullptr);
+    auto suggested = std::make_shared<KSUIAnimationHomeScreenZoomApp>(request, Direction::Down);
+    transaction->setSuggestedAnimationController(suggested);
+    const auto launch = runCurrentTransaction();
+    ASSERT_EQ(launch.animations.size(), 1u);
+    EXPECT_EQ(launch.animations.front(), suggested);
+    EXPECT_EQ(transaction->suggestedAnimationController(), nullptr);
+}
+
+TEST_F(KSAppToAppWorkspaceTransactionTests, ALaunchThatFailsStillEndsItsZoomAndFallsBackHome) {
+    WKProcessManager::sharedInstance()->failNextLaunchesForBundleIdentifier(1, kNotes);
+    const auto logs = LogCapture::begin();
+    std::vector<bool> failures;
+    const auto launch = launchNotes(nullptr, [&failures](const std::shared_ptr<const WKSOpenApplicationError>& error) {
+        failures.push_back(error != nullptr);
+    });
+    EXPECT_EQ(failures, std::vector<bool>{true});
+    EXPECT_TRUE(launch.hasAuditLineStartingWith("Subclass specified animation: <KSUIAnimationHomeScreenZoomApp"));
+    EXPECT_TRUE(launch.hasAuditLineStartingWith("Animation did finish: <KSUIAnimationHomeScreenZoomApp"));
+    // The zoom never reports a success for an application that did not launch.
+    EXPECT_FALSE(logs->containsMessage("[KSUIAnimationController] noteAnimationDidFinish: Animation succeeded."));
+    LogCapture::end();
+    EXPECT_TRUE(launch.transaction->isComplete());
+    EXPECT_FALSE(KSWorkspaceMainDisplayHasForegroundApplications());
+    EXPECT_EQ(workspace->currentTransaction(), nullptr);
+}
+
+TEST_F(KSAppToAppWorkspaceTransactionTests, SwitchingFromOneApplicationToAnotherDoesNotRunTheHomeScreenZoom) {
+    launchNotes();
+    ASSERT_TRUE(workspace->executeTransitionRequest(
+        workspace->createRequestForApplicationActivationOptions(entityOf(kMaps), 0)));
+    const auto swap = runCurrentTransaction();
+    // The application swap has an animation of its own, which the shell does not have yet.
+    EXPECT_TRUE(swap.animations.empty());
+    EXPECT_TRUE(swap.hasAuditLineStartingWith("Subclass specified animation: (none)"));
+    EXPECT_FALSE(swap.transaction->isFailed());
+}
