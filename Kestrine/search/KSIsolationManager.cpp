@@ -1,6 +1,7 @@
 #include "search/KSIsolationManager.h"
 
 #include "search/KSIsolationTankController.h"
+#include "search/KSIsolationTankWindow.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/SingletonRegistry.h"
@@ -12,6 +13,14 @@ std::shared_ptr<KSIsolationManager> KSIsolationManager::sharedInstance() {
 
 std::shared_ptr<KSIsolationManager> KSIsolationManager::sharedInstanceIfExists() {
     return SharedInstance<KSIsolationManager>::ifExists();
+}
+
+KSIsolationManager::~KSIsolationManager() {
+    for (const auto& [identifier, tank] : _identifiersToViewControllers) {
+        if (const std::shared_ptr<KSIsolationTankWindow>& window = tank->isolationWindow()) {
+            window->setRootViewController(nullptr);
+        }
+    }
 }
 
 bool KSIsolationManager::hasRegisteredViewControllerForIdentifier(const std::string& isolationIdentifier) const {

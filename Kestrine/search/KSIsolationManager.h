@@ -24,6 +24,9 @@ public:
     static std::shared_ptr<KSIsolationManager> sharedInstanceIfExists();
 
     KSIsolationManager() = default;
+    // Each tank's window holds the tank as its root: a manager going away
+    // takes that link down, or its remaining tanks would keep each other alive.
+    ~KSIsolationManager() override;
 
     bool hasRegisteredViewControllerForIdentifier(const std::string& isolationIdentifier) const;
     // Wraps the controller in a new tank. The identifier must be new and the

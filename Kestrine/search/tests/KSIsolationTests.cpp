@@ -86,6 +86,20 @@ TEST(KSIsolationManagerTests, ARegistrationLastsWhileARequesterBorrowsIt) {
     EXPECT_EQ(removals, 1);
 }
 
+TEST(KSIsolationManagerTests, AManagerGoneWhileAHostStillBorrowsFreesItsTank) {
+    std::weak_ptr<KSIsolationTankController> tank;
+    std::weak_ptr<KSIsolationTankWindow> window;
+    {
+        auto manager = std::make_shared<KSIsolationManager>();
+        manager->registerViewControllerForIsolationIdentifier(std::make_shared<TKViewController>(), kIdentifier);
+        const auto borrowed = manager->registerRequesterForIsolationIdentifier("host", kIdentifier);
+        tank = borrowed;
+        window = borrowed->isolationWindow();
+    }
+    EXPECT_TRUE(tank.expired());
+    EXPECT_TRUE(window.expired());
+}
+
 TEST(KSIsolationTankTests, TheHostThatAppearsLastShowsTheContentLiveAndTheOtherASnapshot) {
     const auto first = std::make_shared<TestHost>();
     const auto second = std::make_shared<TestHost>();
