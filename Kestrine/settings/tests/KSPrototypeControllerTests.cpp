@@ -189,34 +189,36 @@ TEST(KSPrototypeController, AVolumeUpPressShowsTheSettingsWindowOnlyWhereItIsAll
     }
 }
 
-TEST(KSPrototypeController, EitherVolumeButtonHidesTheWindowAndWritesTheArchive) {
-    for (bool volumeUp : {true, false}) {
-        SCOPED_TRACE(volumeUp);
-        SingletonRegistry::resetAll();
-        loadPhoneProfile();
-        setPrototypingSwitches(true, true);
-        const auto application = launchShell();
-        auto controller = KSPrototypeController::sharedInstance();
-        application->_sendBanditsVolumeDecreased();
-        ASSERT_FALSE(controller->isShowingSettingsUI());
+// One launch per case: each runs in a shell of its own.
+class KSPrototypeControllerVolumeButtonTests : public testing::TestWithParam<bool> {};
+
+TEST_P(KSPrototypeControllerVolumeButtonTests, EitherVolumeButtonHidesTheWindowAndWritesTheArchive) {
+    const bool volumeUp = GetParam();
+    loadPhoneProfile();
+    setPrototypingSwitches(true, true);
+    const auto application = launchShell();
+    auto controller = KSPrototypeController::sharedInstance();
+    application->_sendBanditsVolumeDecreased();
+    ASSERT_FALSE(controller->isShowingSettingsUI());
+    application->_sendBanditsVolumeIncreased();
+    ASSERT_TRUE(controller->isShowingSettingsUI());
+
+    if (volumeUp) {
         application->_sendBanditsVolumeIncreased();
-        ASSERT_TRUE(controller->isShowingSettingsUI());
-
-        if (volumeUp) {
-            application->_sendBanditsVolumeIncreased();
-        } else {
-            application->_sendBanditsVolumeDecreased();
-        }
-
-        EXPECT_FALSE(controller->isShowingSettingsUI());
-        EXPECT_FALSE(idleTimerHeldFor(kShowingSettings));
-        EXPECT_TRUE(archiveExists(kRootSettings));
-        EXPECT_FALSE(controller->settingsWindow()->isHidden());
-        RunLoop::advance(KSPrototypeController::kSettingsWindowAnimationDuration);
-        EXPECT_TRUE(controller->settingsWindow()->isHidden());
-        EXPECT_EQ(controller->settingsWindow()->frame(), controller->_offscreenFrame());
+    } else {
+        application->_sendBanditsVolumeDecreased();
     }
+
+    EXPECT_FALSE(controller->isShowingSettingsUI());
+    EXPECT_FALSE(idleTimerHeldFor(kShowingSettings));
+    EXPECT_TRUE(archiveExists(kRootSettings));
+    EXPECT_FALSE(controller->settingsWindow()->isHidden());
+    RunLoop::advance(KSPrototypeController::kSettingsWindowAnimationDuration);
+    EXPECT_TRUE(controller->settingsWindow()->isHidden());
+    EXPECT_EQ(controller->settingsWindow()->frame(), controller->_offscreenFrame());
 }
+
+INSTANTIATE_TEST_SUITE_P(VolumeUpOrDown, KSPrototypeControllerVolumeButtonTests, testing::Bool());
 
 TEST(KSPrototypeController, TheSelectedRecipeTakesTheVolumeButtonsWhilePrototypingIsOn) {
     loadPhoneProfile();
