@@ -1,7 +1,10 @@
 #pragma once
 
+#include "backlight/KSBacklightController.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "update/KSSetupManager.h"
 
 #include "dispatch/RunLoop.h"
@@ -32,4 +35,17 @@ inline std::shared_ptr<Kestrine> launchSetUpKestrinePastStartup() {
     RunLoop::advance(5);
     EXPECT_TRUE(application && application->restartManager() && !application->restartManager()->startupTransition());
     return application;
+}
+
+// Turns the screen fully on and, when the launch left the device locked,
+// unlocks it: the person proves who they are, so the unlock goes through.
+inline void turnOnScreenAndUnlock() {
+    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    RunLoop::runUntilIdle();
+    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    if (lockScreen->isUILocked()) {
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        lockScreen->unlockUIFromSourceWithOptions(2, Value());
+        RunLoop::advance(1);
+    }
 }

@@ -60,13 +60,7 @@ protected:
         ASSERT_NE(application, nullptr);
         lockScreen = KSLockScreenManager::sharedInstance();
         backlight = KSBacklightController::sharedInstance();
-        backlight->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
-        RunLoop::runUntilIdle();
-        if (lockScreen->isUILocked()) {
-            KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-            lockScreen->unlockUIFromSourceWithOptions(2, Value());
-            RunLoop::advance(1);
-        }
+        turnOnScreenAndUnlock();
         ASSERT_FALSE(lockScreen->isUILocked());
         button = application->homeHardwareButton();
         ASSERT_NE(button, nullptr);

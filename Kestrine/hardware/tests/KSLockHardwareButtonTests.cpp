@@ -34,15 +34,7 @@ protected:
         RunLoop::advance(5);
         ASSERT_EQ(application->restartManager()->startupTransition(), nullptr);
         lockScreen = KSLockScreenManager::sharedInstance();
-        KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(
-            KSBacklightChangeSourceBoot);
-        RunLoop::runUntilIdle();
-        if (lockScreen->isUILocked()) {
-            // The person proves who they are, so the unlock goes through.
-            KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-            lockScreen->unlockUIFromSourceWithOptions(2, Value());
-            RunLoop::advance(1);
-        }
+        turnOnScreenAndUnlock();
         ASSERT_FALSE(lockScreen->isUILocked());
     }
 

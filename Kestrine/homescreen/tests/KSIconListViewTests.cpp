@@ -3,6 +3,8 @@
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootIconListView.h"
 
+#include "icons/tests/DeviceScreenTestSupport.h"
+
 #include "core/KSCommon.h"
 #include "foundation/LogCapture.h"
 #include "foundation/SingletonRegistry.h"
@@ -24,15 +26,6 @@ namespace {
 constexpr auto kPortrait = TKInterfaceOrientation::Portrait;
 constexpr auto kLandscape = TKInterfaceOrientation::LandscapeLeft;
 constexpr std::int64_t kNotFound = static_cast<std::int64_t>(KSNotFound);
-
-// Starts the shell's shared state afresh on a device of that class and screen.
-void useDevice(std::int64_t deviceClass, const Size& size, double scale) {
-    SingletonRegistry::resetAll();
-    SWPlatform::sharedInstance()->setDeviceClass(deviceClass);
-    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom(
-        size, scale, deviceClass == 2 ? TKUserInterfaceIdiom::Pad : TKUserInterfaceIdiom::Phone));
-    KSCommonInitialize();
-}
 
 // A list holding `count` application icons.
 std::shared_ptr<KSIconListModel> listOf(std::size_t count, std::size_t capacity = 24) {

@@ -1,6 +1,7 @@
 #include "icons/KSIconView.h"
 
 #include "IconTestSupport.h"
+#include "DeviceScreenTestSupport.h"
 #include "core/KSCommon.h"
 #include "foundation/FileManager.h"
 #include "foundation/SingletonRegistry.h"
@@ -62,15 +63,6 @@ std::shared_ptr<TestIcon> glyphIcon(const std::string& name, const Value& badge 
     source->badge = badge;
     icon->addIconDataSource(source);
     return icon;
-}
-
-// Starts the shell's shared state afresh on a device of that class and screen.
-void useDevice(std::int64_t deviceClass, const Size& size, double scale) {
-    SingletonRegistry::resetAll();
-    SWPlatform::sharedInstance()->setDeviceClass(deviceClass);
-    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom(
-        size, scale, deviceClass == 2 ? TKUserInterfaceIdiom::Pad : TKUserInterfaceIdiom::Phone));
-    KSCommonInitialize();
 }
 
 std::shared_ptr<KSIconView> iconView(const std::shared_ptr<KSIcon>& icon) {
