@@ -1,13 +1,12 @@
 #include "icons/KSKestrineApplicationIcon.h"
 
-#include "foundation/FileManager.h"
+#include "core/KSResourceImage.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKImage.h"
 #include "iconartwork/IAIconImageMaker.h"
 #include "iconartwork/IAIconVariant.h"
 #include "icons/KSIconImageFormat.h"
 #include "icons/KSIconStrings.h"
-#include "simulator/ResourceDirectory.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKProcessManager.h"
 
@@ -18,13 +17,7 @@ constexpr double kLargeTabletReferenceHeight = 1024;
 
 // "<resources>/Kestrine/<name>.png", the shell's artwork.
 std::shared_ptr<TKImage> shellArtwork(std::string_view name) {
-    const std::optional<std::string> resources = ResourceDirectory::path();
-    if (!resources) {
-        return nullptr;
-    }
-    const std::string path =
-        FileManager::join(FileManager::join(*resources, std::string(KSIconStringTable)), std::string(name) + ".png");
-    return FileManager::fileExists(path) ? TKImage::imageWithContentsOfFile(path) : nullptr;
+    return KSResourceImageNamed(KSIconStringTable, name);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "settings/KSRootSettings.h"
 
 #include "car/KSCarDisplaySettings.h"
+#include "core/KSResourceImage.h"
 #include "settings/KSAlertItemsSettings.h"
 #include "settings/KSAmbrelSettings.h"
 #include "settings/KSAnimationFactorySettings.h"
@@ -30,7 +31,6 @@
 #include "settings/KSVolumeSliderRow.h"
 #include "testing/KSTestRecipeClass.h"
 
-#include "foundation/FileManager.h"
 #include "graphics/TKImage.h"
 #include "knobworks/KWSButtonRow.h"
 #include "knobworks/KWSChoiceRow.h"
@@ -39,7 +39,6 @@
 #include "knobworks/KWSRowAction.h"
 #include "knobworks/KWSSliderRow.h"
 #include "knobworks/KWSSwitchRow.h"
-#include "simulator/ResourceDirectory.h"
 
 #include <string_view>
 
@@ -86,13 +85,7 @@ constexpr DrillDown kDrillDowns[] = {
 // The image of that name from the resources folder ("<name>.png"); none when
 // there is no such artwork.
 std::shared_ptr<TKImage> rowImageNamed(std::string_view name) {
-    const std::optional<std::string> resources = ResourceDirectory::path();
-    if (!resources) {
-        return nullptr;
-    }
-    const std::string path = FileManager::join(FileManager::join(*resources, std::string(kRowImagesFolder)),
-                                               std::string(name) + ".png");
-    return FileManager::fileExists(path) ? TKImage::imageWithContentsOfFile(path) : nullptr;
+    return KSResourceImageNamed(kRowImagesFolder, name);
 }
 
 std::shared_ptr<KWSRow> testRecipeRow() {

@@ -1,8 +1,7 @@
 #include "switcher/KSAppSwitcherSoftOutlineShadowView.h"
 
-#include "foundation/FileManager.h"
+#include "core/KSResourceImage.h"
 #include "graphics/TKImage.h"
-#include "simulator/ResourceDirectory.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
 
@@ -11,14 +10,9 @@
 
 namespace {
 
-// "<resources>/Kestrine/Multitasking_Shadow.png"; none when the artwork is not installed.
+// None when the artwork is not installed.
 std::shared_ptr<TKImage> shadowImage() {
-    const std::optional<std::string> resources = ResourceDirectory::path();
-    if (!resources) {
-        return nullptr;
-    }
-    const std::string path = FileManager::join(FileManager::join(*resources, "Kestrine"), "Multitasking_Shadow.png");
-    return FileManager::fileExists(path) ? TKImage::imageWithContentsOfFile(path) : nullptr;
+    return KSResourceImageNamed("Kestrine", "Multitasking_Shadow");
 }
 
 } // namespace
