@@ -10,6 +10,7 @@
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
 #include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
@@ -525,6 +526,10 @@ private:
 KSMainDisplayLayoutState::Environment KSMainDisplayLayoutState::Environment::mainDisplay() {
     Environment environment;
     environment.appEntityGenerator = KSWorkspaceApplication::sharedEntityGenerator();
+    environment.isTrellisEnabled = [] {
+        const std::shared_ptr<KSMainWorkspace> workspace = KSMainWorkspace::sharedInstanceIfExists();
+        return workspace && workspace->isTrellisEnabled();
+    };
     environment.isLockedOut = [] {
         const std::shared_ptr<Kestrine> application = KSApp();
         const std::shared_ptr<KSDeviceLockOutController> controller =

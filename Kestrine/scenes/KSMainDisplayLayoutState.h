@@ -34,9 +34,9 @@ public:
         // The lock-out controller's answer: authentication is locked out.
         std::function<bool()> isLockedOut;
 
-        // The shell's own: the application entity generator and the shell's
-        // lock-out controller. The scene manager's remembered state and the
-        // side-by-side switch join as their owners come to exist.
+        // The shell's own: the main display scene manager's remembered state,
+        // the application entity generator, the main workspace's
+        // side-by-side switch and the shell's lock-out controller.
         static Environment mainDisplay();
     };
 

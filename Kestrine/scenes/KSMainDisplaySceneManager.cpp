@@ -5,6 +5,7 @@
 #include "core/KSDefaults.h"
 #include "core/Kestrine.h"
 #include "scenes/KSFaceContactExpectationManager.h"
+#include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "scenes/KSSideAppState.h"
 
 #include "foundation/Notification.h"
@@ -101,6 +102,11 @@ void KSMainDisplaySceneManager::_appKilledInAppSwitcher(const Notification& noti
         state->presentationStyle() == KSSideAppPresentationStyle::Pinned) {
         setSideAppState(KSSideAppState::initialState());
     }
+}
+
+std::shared_ptr<KSSceneLayoutViewController>
+KSMainDisplaySceneManager::_newLayoutControllerForDisplay(const std::shared_ptr<WKSDisplay>& display) {
+    return std::make_shared<KSMainDisplaySceneLayoutViewController>(display);
 }
 
 std::int64_t KSMainDisplaySceneManager::_hostingPolicyForScene(const std::shared_ptr<WKScene>& scene) {

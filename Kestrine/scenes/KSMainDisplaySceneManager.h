@@ -66,6 +66,9 @@ public:
     void _appKilledInAppSwitcher(const Notification& notification);
 
 protected:
+    // The main display's own layout controller.
+    std::shared_ptr<KSSceneLayoutViewController>
+    _newLayoutControllerForDisplay(const std::shared_ptr<WKSDisplay>& display) override;
     // 1 for the other applications' scenes.
     std::int64_t _hostingPolicyForScene(const std::shared_ptr<WKScene>& scene) override;
     // Open-URL actions from the shell's own scenes, device-orientation

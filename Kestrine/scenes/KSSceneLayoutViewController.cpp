@@ -35,7 +35,12 @@ std::string orNone(const std::shared_ptr<const Object>& object) {
 } // namespace
 
 KSSceneLayoutViewController::KSSceneLayoutViewController(std::shared_ptr<WKSDisplay> display)
-    : _display(std::move(display)), _layoutState(KSLayoutState::initialLayoutState()) {
+    : KSSceneLayoutViewController(std::move(display), KSLayoutState::initialLayoutState()) {}
+
+KSSceneLayoutViewController::KSSceneLayoutViewController(std::shared_ptr<WKSDisplay> display,
+                                                         std::shared_ptr<KSLayoutState> initialLayoutState)
+    : _display(std::move(display)), _layoutState(std::move(initialLayoutState)) {
+    KS_PARAMETER_ASSERT(_layoutState);
     const WKSDisplayType type = _display ? _display->type() : WKSDisplayType::Main;
     _displayLayoutTransition =
         std::make_shared<WKDisplayLayoutTransition>(type, _displayLayoutTransitionName());

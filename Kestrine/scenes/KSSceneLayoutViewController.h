@@ -61,7 +61,7 @@ public:
     using ControllersByRole =
         std::map<std::string, std::shared_ptr<KSLayoutElementViewController>, std::less<>>;
 
-    // Publishes the home screen as showing.
+    // Publishes the home screen as showing; starts from an empty plain layout state.
     explicit KSSceneLayoutViewController(std::shared_ptr<WKSDisplay> display);
     ~KSSceneLayoutViewController() override;
 
@@ -231,6 +231,9 @@ public:
     descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
 
 protected:
+    // For a display whose layout states are of a class of their own: the
+    // first state is that class's initial one.
+    KSSceneLayoutViewController(std::shared_ptr<WKSDisplay> display, std::shared_ptr<KSLayoutState> initialLayoutState);
     // The name the display's layout transition goes by.
     virtual std::string _displayLayoutTransitionName() const { return "KSSceneLayoutViewController"; }
     virtual void _addLayoutElementViewControllerForLayoutElementEntity(

@@ -2,7 +2,10 @@
 
 #include "assistant/KSCommandTabController.h"
 #include "banners/KSBannerController.h"
+#include "statusbar/KSAppStatusBarManager.h"
+#include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
+#include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -29,6 +32,7 @@
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,6 +123,9 @@ TEST_F(KSToAppsWorkspaceTransactionTests, AnActivatedApplicationLaunchesComesToT
     EXPECT_FALSE(activation->isFailed());
     EXPECT_EQ(workspace->currentTransaction(), nullptr);
     EXPECT_EQ(results, std::vector<std::int64_t>{0});
+    const auto onScreen = mainLayout()->elementWithIdentifier(kNotes);
+    ASSERT_NE(onScreen, nullptr) << mainLayout()->description();
+    EXPECT_EQ(onScreen->layoutRole(), KSLayoutRole::Primary);
 
     const auto scene = sceneOf(kNotes);
     ASSERT_NE(scene, nullptr);
@@ -147,6 +154,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, AnActivatedApplicationLaunchesComesToT
     EXPECT_EQ(home->transitionRequest()->eventLabel(), "ActivateKestrine");
     EXPECT_TRUE(home->isComplete());
     EXPECT_TRUE(scene->settings()->isBackgrounded());
+    EXPECT_TRUE(mainLayout()->elements().empty()) << mainLayout()->description();
     EXPECT_FALSE(KSWorkspaceMainDisplayHasForegroundApplications());
     EXPECT_EQ(posted, (std::vector<std::string>{"KSHomescreenIconsWillAppearNotification",
                                                 "KSHomescreenIconsDidAppearNotification"}));
@@ -154,6 +162,31 @@ TEST_F(KSToAppsWorkspaceTransactionTests, AnActivatedApplicationLaunchesComesToT
     const auto homeAudit = auditOf(*home);
     EXPECT_EQ(countOf(homeAudit, "Performing layout transition now."), 2);
     EXPECT_EQ(countOf(homeAudit, "------ Layout transition completed!"), 2);
+}
+
+TEST_F(KSToAppsWorkspaceTransactionTests, EveryApplicationWhoseLayoutRoleChangesIsAnnounced) {
+    std::vector<std::string> changes;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSMainDisplaySceneLayoutViewController::kApplicationLayoutRoleChangedNotification), nullptr,
+        nullptr, [&](const Notification& notification) {
+            const auto record = std::dynamic_pointer_cast<KSApplication>(notification.object());
+            const Value& info = notification.userInfo();
+            changes.push_back(fmt::format("{} {}->{}", record ? record->bundleIdentifier() : "?",
+                                          info[KSMainDisplaySceneLayoutViewController::kOldLayoutRoleKey].asInteger().value_or(-1),
+                                          info[KSMainDisplaySceneLayoutViewController::kNewLayoutRoleKey].asInteger().value_or(-1)));
+        });
+    const auto statusBar = KSAppStatusBarManager::sharedInstance();
+    ASSERT_TRUE(KSWorkspaceActivateApplication(registry->applicationWithBundleIdentifier(kNotes)));
+    runToEnd();
+    EXPECT_TRUE(statusBar->isStatusBarHidden()) << "the shell's own status bar gives way to the application's";
+    ASSERT_TRUE(KSWorkspaceActivateApplication(registry->applicationWithBundleIdentifier(kMaps)));
+    runToEnd();
+    ASSERT_TRUE(KSWorkspaceActivateKestrine());
+    runToEnd();
+    EXPECT_FALSE(statusBar->isStatusBarHidden());
+    EXPECT_EQ(changes, (std::vector<std::string>{"com.example.notes 0->2", "com.example.notes 2->0",
+                                                 "com.example.maps 0->2", "com.example.maps 2->0"}));
+    NotificationCenter::defaultCenter()->removeObserver(token.get());
 }
 
 TEST_F(KSToAppsWorkspaceTransactionTests, TheKeyboardSwitcherGoesWithTheTransitionItLedTo) {

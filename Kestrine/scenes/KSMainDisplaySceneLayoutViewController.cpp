@@ -1,0 +1,671 @@
+#include "scenes/KSMainDisplaySceneLayoutViewController.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "assistant/KSKeyboardSuppressionManager.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "scenes/KSAppActivationOrientationLayoutContext.h"
+#include "scenes/KSAppContainerViewController.h"
+#include "scenes/KSLayoutElement.h"
+#include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSSceneLayoutCoordinateSpace.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperStyle.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceEntity.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "graphics/Geometry.h"
+#include "graphics/InterfaceOrientation.h"
+#include "kestrineservices/KSSDisplayLayoutElement.h"
+#include "sillwork/SWPlatform.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKView.h"
+#include "welkin/WKProcess.h"
+#include "welkin/WKSDisplay.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Every other application scene resigns active while a side application is slid over.
+constexpr WKUIApplicationSceneDeactivationReason kOverlayDeactivationReason = 7;
+constexpr unsigned kHideStatusBarLevel = 2;
+constexpr std::int64_t kHomeScreenVariant = 1;
+
+bool isPinned(KSSideAppPresentationStyle style) { return style == KSSideAppPresentationStyle::Pinned; }
+
+const KSMainDisplayLayoutContext* mainDisplayContextOf(const KSLayoutContext& context) {
+    return dynamic_cast<const KSMainDisplayLayoutContext*>(&context);
+}
+
+bool isSideSwitcher(const std::shared_ptr<KSLayoutElement>& element) {
+    return element && element->identifier() == KSMainDisplaySceneLayoutViewController::kSideSwitcherIdentifier;
+}
+
+} // namespace
+
+bool KSLayoutShowsSideOverlay(const KSLayoutState& layoutState) {
+    const auto* state = dynamic_cast<const KSMainDisplayLayoutState*>(&layoutState);
+    return state && state->layoutContainsRole(KSLayoutRole::Side) &&
+           state->sideAppState()->presentationStyle() == KSSideAppPresentationStyle::Overlay;
+}
+
+KSMainDisplaySceneLayoutViewController::KSMainDisplaySceneLayoutViewController(std::shared_ptr<WKSDisplay> display)
+    : KSSceneLayoutViewController(std::move(display), KSMainDisplayLayoutState::initialLayoutState()),
+      _overlayDeactivationAssertion(
+          std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kOverlayDeactivationReason)) {}
+
+KSMainDisplaySceneLayoutViewController::~KSMainDisplaySceneLayoutViewController() {
+    if (_hideKestrineStatusBarAssertion) {
+        _hideKestrineStatusBarAssertion->invalidate();
+    }
+    _overlayDeactivationAssertion->relinquish();
+}
+
+std::shared_ptr<KSMainDisplayLayoutState> KSMainDisplaySceneLayoutViewController::mainDisplayLayoutState() const {
+    return std::dynamic_pointer_cast<KSMainDisplayLayoutState>(layoutState());
+}
+
+// --- Views
+
+void KSMainDisplaySceneLayoutViewController::viewWillLayoutSubviews() {
+    _checkSubviewOrdering();
+    KSSceneLayoutViewController::viewWillLayoutSubviews();
+}
+
+void KSMainDisplaySceneLayoutViewController::_reenableSubviewReordering() {
+    if (_disableSubviewReorderingCount == 0) {
+        return;
+    }
+    if (--_disableSubviewReorderingCount == 0) {
+        _checkSubviewOrdering();
+    }
+}
+
+void KSMainDisplaySceneLayoutViewController::_checkSubviewOrdering() {
+    if (_isCurrentlyTransitioning() || _disableSubviewReorderingCount > 0) {
+        return;
+    }
+    std::vector<std::shared_ptr<KSLayoutElementViewController>> controllers;
+    for (const KSLayoutRole role : {KSLayoutRole::Breadcrumb, KSLayoutRole::Primary, KSLayoutRole::Side}) {
+        if (auto controller = _layoutElementControllerForLayoutRole(role)) {
+            controllers.push_back(std::move(controller));
+        }
+    }
+    std::stable_sort(controllers.begin(), controllers.end(), [](const auto& left, const auto& right) {
+        return left->preferredLayoutLevel() < right->preferredLayoutLevel();
+    });
+    const std::shared_ptr<TKView> container = sceneContainerView();
+    for (const auto& controller : controllers) {
+        container->bringSubviewToFront(controller->view());
+    }
+    if (KSLayoutShowsSideOverlay(*layoutState())) {
+        if (const auto side = sideLayoutElementController()) {
+            container->bringSubviewToFront(side->view());
+        }
+    }
+}
+
+void KSMainDisplaySceneLayoutViewController::_addLayoutElementViewControllerForLayoutElementEntity(
+    const std::shared_ptr<KSLayoutElementViewController>& controller, const std::shared_ptr<KSLayoutElement>& element,
+    const std::shared_ptr<KSWorkspaceEntity>& entity) {
+    KSSceneLayoutViewController::_addLayoutElementViewControllerForLayoutElementEntity(controller, element, entity);
+    if (KSLayoutShowsSideOverlay(*layoutState())) {
+        if (const auto side = sideLayoutElementController()) {
+            sceneContainerView()->bringSubviewToFront(side->view());
+        }
+    }
+}
+
+// --- Geometry
+
+std::optional<KSAnchorEdge> KSMainDisplaySceneLayoutViewController::anchorEdgeForLayoutRole(KSLayoutRole role,
+                                                                                          bool reverse) {
+    switch (role) {
+    case KSLayoutRole::Breadcrumb:
+    case KSLayoutRole::Primary:
+        return reverse ? KSAnchorEdge::Right : KSAnchorEdge::Left;
+    case KSLayoutRole::Side:
+        return reverse ? KSAnchorEdge::Left : KSAnchorEdge::Right;
+    default:
+        return std::nullopt;
+    }
+}
+
+KSAnchorEdge KSMainDisplaySceneLayoutViewController::convertAnchorEdgeToLayoutOrientation(
+    KSAnchorEdge edge, TKInterfaceOrientation orientation) {
+    // Rows: interface edge Left, Top, Right, Bottom; columns: upside down,
+    // landscape right, landscape left. No role is anchored at the top or the
+    // bottom, so landscape left keeps those two as they are.
+    using enum KSAnchorEdge;
+    static constexpr KSAnchorEdge table[4][3] = {
+        {Right, Top, Bottom},
+        {Bottom, Right, Top},
+        {Left, Bottom, Top},
+        {Top, Left, Bottom},
+    };
+    const auto index = static_cast<std::uint32_t>(edge);
+    int column = -1;
+    switch (orientation) {
+    case TKInterfaceOrientation::PortraitUpsideDown: column = 0; break;
+    case TKInterfaceOrientation::LandscapeRight: column = 1; break;
+    case TKInterfaceOrientation::LandscapeLeft: column = 2; break;
+    default: break;
+    }
+    if (index >= 4 || column < 0) {
+        return edge;
+    }
+    if (orientation == TKInterfaceOrientation::LandscapeLeft && (edge == Top || edge == Bottom)) {
+        return edge;
+    }
+    return table[index][column];
+}
+
+KSAnchorEdge KSMainDisplaySceneLayoutViewController::anchorEdgeForPrimaryLayoutRole() const {
+    return anchorEdgeForLayoutRole(KSLayoutRole::Primary, shouldReverseLayoutDirection()).value_or(KSAnchorEdge::Left);
+}
+
+KSAnchorEdge KSMainDisplaySceneLayoutViewController::anchorEdgeForSideLayoutRole() const {
+    return anchorEdgeForLayoutRole(KSLayoutRole::Side, shouldReverseLayoutDirection()).value_or(KSAnchorEdge::Right);
+}
+
+KSAnchorEdge KSMainDisplaySceneLayoutViewController::layoutSpaceAnchorEdgeForPrimaryLayoutRole() const {
+    return convertAnchorEdgeToLayoutOrientation(anchorEdgeForPrimaryLayoutRole(), _layoutOrientation());
+}
+
+KSAnchorEdge KSMainDisplaySceneLayoutViewController::layoutSpaceAnchorEdgeForSideLayoutRole() const {
+    return convertAnchorEdgeToLayoutOrientation(anchorEdgeForSideLayoutRole(), _layoutOrientation());
+}
+
+double KSMainDisplaySceneLayoutViewController::_halfScreenWidth(double width) const {
+    const auto screen = TKScreen::mainScreen();
+    return RoundToScale((width - kSeparatorWidth) * 0.5, screen ? screen->scale() : 1);
+}
+
+double KSMainDisplaySceneLayoutViewController::_layoutWidthForLayoutRoleWithSideAppPresentationStyleSideAppWidth(
+    KSLayoutRole role, KSSideAppPresentationStyle style, KSSideAppPresentationWidth width) const {
+    const double W = coordinateSpace()->bounds().size.width;
+    const bool half = width == KSSideAppPresentationWidth::HalfScreen;
+    const double side = half ? _halfScreenWidth(W) : kDefaultSideLayoutElementWidth;
+    if (isPinned(style)) {
+        if (half) {
+            return side;
+        }
+        return role == KSLayoutRole::Side ? side : role == KSLayoutRole::Primary ? W - kSeparatorWidth - side : 0;
+    }
+    if (style == KSSideAppPresentationStyle::Overlay) {
+        return role == KSLayoutRole::Side ? side : role == KSLayoutRole::Primary ? W : 0;
+    }
+    return 0;
+}
+
+Size KSMainDisplaySceneLayoutViewController::_layoutSizeForRoleWithLayoutContext(
+    KSLayoutRole role, const KSLayoutContext& context) const {
+    const Size bounds = coordinateSpaceForLayoutContext(context)->bounds().size;
+    const double W = bounds.width;
+    const auto* main = mainDisplayContextOf(context);
+    const auto widthFor = [&](KSLayoutRole sideRole, KSSideAppPresentationWidth width) {
+        if (!context.layoutContainsRole(sideRole)) {
+            return 0.0;
+        }
+        return width == KSSideAppPresentationWidth::HalfScreen ? _halfScreenWidth(W)
+                                                               : kDefaultSideLayoutElementWidth;
+    };
+    const double S = widthFor(KSLayoutRole::Side, main ? main->sideAppWidth() : KSSideAppPresentationWidth::Narrow);
+    const double E = widthFor(KSLayoutRole::ExternalInactiveSide,
+                              main ? main->externallyManagedSideAppWidth() : KSSideAppPresentationWidth::Narrow);
+    double width = W;
+    switch (role) {
+    case KSLayoutRole::Breadcrumb:
+    case KSLayoutRole::Primary:
+        if (role == KSLayoutRole::Primary && SWPlatform::sharedInstance()->deviceClass() == 2 &&
+            context.layoutContainsRole(KSLayoutRole::Breadcrumb)) {
+            width -= kBreadcrumbWidth;
+        }
+        if (context.layoutContainsRole(KSLayoutRole::Side) && main && isPinned(main->sideAppPresentationStyle())) {
+            width -= S + kSeparatorWidth;
+        }
+        break;
+    case KSLayoutRole::Side:
+        width = S;
+        break;
+    case KSLayoutRole::ExternalInactiveSide:
+        width = E;
+        break;
+    case KSLayoutRole::ExternalInactivePrimary:
+        if (context.layoutContainsRole(KSLayoutRole::ExternalInactiveSide) && main &&
+            isPinned(main->externallyManagedSideAppPresentationStyle())) {
+            width = W - (E + kSeparatorWidth);
+        }
+        break;
+    default:
+        break;
+    }
+    return {width, bounds.height};
+}
+
+Rect KSMainDisplaySceneLayoutViewController::_layoutFrameForSizeWithRoleInLayoutState(
+    const Size& size, KSLayoutRole role, const KSLayoutState& layoutState) const {
+    const Size bounds = coordinateSpaceForLayoutContext(layoutState)->bounds().size;
+    Rect frame{{0, 0}, size};
+    const auto edge = anchorEdgeForLayoutRole(role, shouldReverseLayoutDirection());
+    if (edge == KSAnchorEdge::Right) {
+        frame.origin.x = bounds.width - size.width;
+    } else if (edge == KSAnchorEdge::Bottom) {
+        frame.origin.y = bounds.height - size.height;
+    }
+    if (role == KSLayoutRole::Primary && layoutState.layoutContainsRole(KSLayoutRole::Breadcrumb)) {
+        frame.origin.x += kBreadcrumbWidth;
+    }
+    return frame;
+}
+
+Rect KSMainDisplaySceneLayoutViewController::_visibleLayoutFrameForElementInLayoutState(
+    const KSLayoutElement& element, const KSLayoutState& layoutState) const {
+    const KSLayoutRole role = element.layoutRole();
+    if (role == KSLayoutRole::Breadcrumb && layoutState.layoutContainsRole(KSLayoutRole::Breadcrumb)) {
+        const Rect bounds = coordinateSpaceForLayoutContext(layoutState)->bounds();
+        return {bounds.origin, {kBreadcrumbWidth, bounds.size.height}};
+    }
+    return _layoutFrameForSizeWithRoleInLayoutState(_layoutSizeForRoleWithLayoutContext(role, layoutState), role,
+                                                    layoutState);
+}
+
+Rect KSMainDisplaySceneLayoutViewController::_visibleReferenceFrameForElementInLayoutState(
+    const KSLayoutElement& element, const std::shared_ptr<KSLayoutState>& layoutState) const {
+    return coordinateSpaceForLayoutContext(*layoutState)
+        ->convertRectToCoordinateSpace(_visibleLayoutFrameForElementInLayoutState(element, *layoutState), nullptr);
+}
+
+Size KSMainDisplaySceneLayoutViewController::_referenceSizeForRoleWithLayoutContext(
+    KSLayoutRole role, const KSLayoutContext& context) const {
+    const Size size = _layoutSizeForRoleWithLayoutContext(role, context);
+    return TKInterfaceOrientationIsLandscape(context.interfaceOrientation()) ? Size{size.height, size.width} : size;
+}
+
+Size KSMainDisplaySceneLayoutViewController::_referenceSizeForEntityInLayoutState(
+    const KSWorkspaceEntity& entity, const std::shared_ptr<KSLayoutState>& layoutState) const {
+    const auto identifier = entity.identifier();
+    const auto element = identifier ? layoutState->elementWithIdentifier(*identifier) : nullptr;
+    const KSLayoutRole role = element && !entity.boolForActivationSetting(kKSAppActivationSettingSuspended)
+                                  ? element->layoutRole()
+                                  : KSLayoutRole::Undefined;
+    return _referenceSizeForRoleWithLayoutContext(role, *layoutState);
+}
+
+Rect KSMainDisplaySceneLayoutViewController::_referenceFrameForRoleInLayoutState(KSLayoutRole role,
+                                                                               const KSLayoutState& layoutState) const {
+    const Rect frame = _layoutFrameForSizeWithRoleInLayoutState(_layoutSizeForRoleWithLayoutContext(role, layoutState),
+                                                                role, layoutState);
+    return coordinateSpaceForLayoutContext(layoutState)->convertRectToCoordinateSpace(frame, nullptr);
+}
+
+Rect KSMainDisplaySceneLayoutViewController::referenceFrameForEntityInLayoutState(
+    const KSWorkspaceEntity& entity, const std::shared_ptr<KSLayoutState>& layoutState) const {
+    if (!layoutState) {
+        return KSSceneLayoutViewController::referenceFrameForEntityInLayoutState(entity, layoutState);
+    }
+    return _referenceFrameForRoleInLayoutState(entity.layoutRole(), *layoutState);
+}
+
+Rect KSMainDisplaySceneLayoutViewController::referenceFrameForIdentifierInLayoutState(
+    std::string_view identifier, const std::shared_ptr<KSLayoutState>& layoutState) const {
+    if (!layoutState) {
+        return KSSceneLayoutViewController::referenceFrameForIdentifierInLayoutState(identifier, layoutState);
+    }
+    const auto element = layoutState->elementWithIdentifier(identifier);
+    return _referenceFrameForRoleInLayoutState(element ? element->layoutRole() : KSLayoutRole::Undefined,
+                                               *layoutState);
+}
+
+Rect KSMainDisplaySceneLayoutViewController::referenceBoundsForEntityInLayoutState(
+    const KSWorkspaceEntity& entity, const std::shared_ptr<KSLayoutState>& layoutState) const {
+    if (!layoutState) {
+        return KSSceneLayoutViewController::referenceBoundsForEntityInLayoutState(entity, layoutState);
+    }
+    return {{0, 0}, _referenceSizeForEntityInLayoutState(entity, layoutState)};
+}
+
+Rect KSMainDisplaySceneLayoutViewController::referenceBoundsForIdentifierInLayoutState(
+    std::string_view identifier, const std::shared_ptr<KSLayoutState>& layoutState) const {
+    if (!layoutState) {
+        return KSSceneLayoutViewController::referenceBoundsForIdentifierInLayoutState(identifier, layoutState);
+    }
+    const auto element = layoutState->elementWithIdentifier(identifier);
+    return {{0, 0},
+            _referenceSizeForRoleWithLayoutContext(element ? element->layoutRole() : KSLayoutRole::Undefined,
+                                                   *layoutState)};
+}
+
+AffineTransform KSMainDisplaySceneLayoutViewController::_transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
+    KSLayoutRole role, const Rect& frame, const AffineTransform& baseTransform,
+    const KSLayoutState& layoutState) const {
+    const TKInterfaceOrientation orientation = layoutState.interfaceOrientation();
+    Point offset;
+    if (role == KSLayoutRole::Breadcrumb) {
+        switch (orientation) {
+        case TKInterfaceOrientation::Portrait: offset = {-kBreadcrumbWidth, 0}; break;
+        case TKInterfaceOrientation::PortraitUpsideDown: offset = {kBreadcrumbWidth, 0}; break;
+        case TKInterfaceOrientation::LandscapeRight: offset = {0, -kBreadcrumbWidth}; break;
+        case TKInterfaceOrientation::LandscapeLeft: offset = {0, kBreadcrumbWidth}; break;
+        default: break;
+        }
+    } else {
+        const double w = frame.size.width;
+        const double h = frame.size.height;
+        const double e = role == KSLayoutRole::Side ? kSeparatorWidth : 0;
+        const KSAnchorEdge edge = convertAnchorEdgeToLayoutOrientation(
+            anchorEdgeForLayoutRole(role, shouldReverseLayoutDirection()).value_or(KSAnchorEdge::Left), orientation);
+        switch (edge) {
+        case KSAnchorEdge::Left: offset = {-(w + e), 0}; break;
+        case KSAnchorEdge::Top: offset = {0, -(h + e)}; break;
+        case KSAnchorEdge::Right: offset = {w + e, 0}; break;
+        case KSAnchorEdge::Bottom: offset = {0, h + e}; break;
+        }
+    }
+    return AffineTransform::makeTranslation(offset.x, offset.y).concat(baseTransform);
+}
+
+double KSMainDisplaySceneLayoutViewController::_normalizedNarrowAppLocation() const {
+    const double W = coordinateSpace()->bounds().size.width;
+    return W > 0 ? 1 - (kDefaultSideLayoutElementWidth + 5) / W : 0;
+}
+
+// --- Element views
+
+std::shared_ptr<KSAppView> KSMainDisplaySceneLayoutViewController::appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
+    const std::shared_ptr<KSApplication>& application, KSLayoutRole role, const KSLayoutContext& context,
+    const KSAppViewHostRequester* requester) {
+    const auto* main = mainDisplayContextOf(context);
+    if (!main) {
+        return KSSceneLayoutViewController::appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
+            application, role, context, requester);
+    }
+    // The wrapper lives only as long as this call; it does not own the context.
+    const std::shared_ptr<const KSMainDisplayLayoutContext> unowned(std::shared_ptr<void>(), main);
+    const KSAppActivationOrientationLayoutContext wrapped(application, unowned);
+    const auto view = KSSceneLayoutViewController::appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
+        application, role, wrapped, requester);
+    if (view) {
+        view->setForcesStatusBarHidden(!main->includesStatusBarForLayoutRole(role));
+    }
+    return view;
+}
+
+std::int64_t KSMainDisplaySceneLayoutViewController::_dimmingLevelForElementInLayout(
+    const KSLayoutElement& element, const KSLayoutState& layoutState) const {
+    std::int64_t level = element.layoutRole() == KSLayoutRole::Breadcrumb ? 1 : 0;
+    if (KSLayoutShowsSideOverlay(layoutState) && layoutState.elementWithRole(KSLayoutRole::Side).get() != &element) {
+        ++level;
+    }
+    return level;
+}
+
+bool KSMainDisplaySceneLayoutViewController::_shouldRotateToLayoutOrientation(
+    TKInterfaceOrientation orientation) const {
+    if (!KSSceneLayoutViewController::_shouldRotateToLayoutOrientation(orientation)) {
+        return false;
+    }
+    const auto& state = layoutState();
+    if (KSLayoutShowsSideOverlay(*state)) {
+        return false;
+    }
+    const auto primary = state->elementWithRole(KSLayoutRole::Primary);
+    if (primary && primary->identifier() == kPrimarySwitcherIdentifier) {
+        return false;
+    }
+    if (state->elements().size() > 1) {
+        return true;
+    }
+    const auto controller = primaryLayoutElementController();
+    if (!controller) {
+        return true;
+    }
+    return TKInterfaceOrientationMaskContainsInterfaceOrientation(
+        controller->supportedInterfaceOrientations(), orientation);
+}
+
+void KSMainDisplaySceneLayoutViewController::handleDimmingViewTapForLayoutElementViewController(
+    KSLayoutElementViewController& controller) {
+    if (sideLayoutElementController() && KSLayoutShowsSideOverlay(*layoutState())) {
+        const std::weak_ptr<KSMainDisplaySceneLayoutViewController> weakSelf =
+            sharedFromThis<KSMainDisplaySceneLayoutViewController>();
+        KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+            kKSWorkspaceRequestOptionDeactivateSide,
+            [](const KSMainWorkspace::Request& request) {
+                request->setSource(KSActivationSource::NonInteractiveSystemGesture);
+                request->setEventLabel("DismissSideAppForDimmingViewTap");
+            },
+            [weakSelf](const KSMainWorkspace::Request&) {
+                const auto self = weakSelf.lock();
+                return self && KSLayoutShowsSideOverlay(*self->layoutState());
+            });
+        return;
+    }
+    if (&controller == breadcrumbLayoutElementController().get()) {
+        if (const auto* container = dynamic_cast<KSAppContainerViewController*>(&controller)) {
+            KSWorkspaceActivateApplication(container->application());
+        }
+    }
+}
+
+bool KSMainDisplaySceneLayoutViewController::shouldAllowSwipeInDimmingViewAtStartLocationForLayoutElementViewController(
+    const Point& location, KSLayoutElementViewController& controller) {
+    const auto side = sideLayoutElementController();
+    if (&controller != primaryLayoutElementController().get() || !side || !side->layoutElement()) {
+        return false;
+    }
+    const auto& state = layoutState();
+    const TKInterfaceOrientation orientation = state->interfaceOrientation();
+    const Size portrait = display() ? display()->referenceBounds().size : Size{};
+    const Rect point = TKRectFromPortraitToInterfaceOrientation({location, {0, 0}}, portrait, orientation);
+    const Rect sideFrame = TKRectFromPortraitToInterfaceOrientation(
+        referenceFrameForIdentifierInLayoutState(side->layoutElement()->identifier().value_or(std::string()), state),
+        portrait, orientation);
+    return point.origin.x < sideFrame.origin.x - 100;
+}
+
+void KSMainDisplaySceneLayoutViewController::layoutElementViewControllerConfigureDisplayLayoutElement(
+    KSLayoutElementViewController& controller, KSSDisplayLayoutElement& element) {
+    KSSceneLayoutViewController::layoutElementViewControllerConfigureDisplayLayoutElement(controller, element);
+    const auto state = mainDisplayLayoutState();
+    const auto& layoutElement = controller.layoutElement();
+    if (state && layoutElement && layoutElement->identifier() &&
+        layoutElement->identifier() == state->sideAppState()->sideAppIdentifier() && KSLayoutShowsSideOverlay(*state)) {
+        element.setLevel(2);
+    }
+}
+
+// --- Layout transitions
+
+void KSMainDisplaySceneLayoutViewController::_beginLayoutStateTransitionWithContext(
+    const std::shared_ptr<KSWorkspaceTransitionContext>& context) {
+    KSSceneLayoutViewController::_beginLayoutStateTransitionWithContext(context);
+    const auto& state = layoutState();
+    const auto side = state->elementWithRole(KSLayoutRole::Side);
+    const auto keyboard = KSKeyboardSuppressionManager::sharedInstance();
+    if (KSLayoutShowsSideOverlay(*state)) {
+        const std::string sideIdentifier = side->identifier().value_or(std::string());
+        _overlayDeactivationAssertion->acquireWithPredicate([sideIdentifier](const std::shared_ptr<WKScene>& scene) {
+            return scene && scene->clientProcess() && scene->clientProcess()->bundleIdentifier() != sideIdentifier;
+        });
+        if (const auto applicationContext =
+                std::dynamic_pointer_cast<KSWorkspaceApplicationTransitionContext>(context)) {
+            const auto sideApplication = applicationContext->applicationForLayoutRole(KSLayoutRole::Side);
+            const std::optional<std::string> sideBundle =
+                sideApplication ? sideApplication->bundleIdentifier() : std::nullopt;
+            keyboard->startSuppressingKeyboardWithReasonPredicate(
+                std::string(kSuppressKeyboardForSideAppOverlayReason),
+                [sideBundle](const WKScene& scene) { return !sideBundle || scene.identifier() != *sideBundle; });
+        }
+    }
+    if (isSideSwitcher(side)) {
+        keyboard->startSuppressingKeyboardWithReasonPredicate(
+            std::string(kSuppressKeyboardForSideSwitcherGestureReason), nullptr);
+    }
+}
+
+bool KSMainDisplaySceneLayoutViewController::_presentationChangesSignificantlyOnTransitioningFromLayoutElementToLayoutElement(
+    const KSLayoutElement& from, const KSLayoutElement& to) const {
+    if (!_isCurrentlyTransitioning()) {
+        RaiseInternalInconsistency("Invalid parameter not satisfying: [self _isCurrentlyTransitioning]");
+    }
+    if (KSSceneLayoutViewController::_presentationChangesSignificantlyOnTransitioningFromLayoutElementToLayoutElement(
+            from, to)) {
+        return true;
+    }
+    if (from.layoutRole() != KSLayoutRole::Side) {
+        return false;
+    }
+    const auto fromState = std::dynamic_pointer_cast<KSMainDisplayLayoutState>(_transitioningFromLayoutState());
+    const auto toState = std::dynamic_pointer_cast<KSMainDisplayLayoutState>(_transitioningToLayoutState());
+    if (!fromState || !toState) {
+        return false;
+    }
+    const auto& identifier = from.identifier();
+    return identifier && fromState->sideAppState()->sideAppIdentifier() == identifier &&
+           toState->sideAppState()->sideAppIdentifier() == identifier &&
+           fromState->sideAppState()->presentationStyle() != toState->sideAppState()->presentationStyle();
+}
+
+bool KSMainDisplaySceneLayoutViewController::_shouldRepositionViewAfterTransition(const TKView&) const {
+    // No layout gestures run on this display yet, so only a divider drag keeps views where they are.
+    return !isUserResizing();
+}
+
+bool KSMainDisplaySceneLayoutViewController::_shouldAdjustViewAffordancesAfterTransition(const TKView&) const {
+    return !isUserResizing();
+}
+
+void KSMainDisplaySceneLayoutViewController::_doCommonCleanupUponEndingLayoutTransitionWithContext(
+    const std::shared_ptr<KSWorkspaceTransitionContext>& context) {
+    _postLayoutRoleChangedNotificationsForEndingLayoutStateTransition();
+    KSSceneLayoutViewController::_doCommonCleanupUponEndingLayoutTransitionWithContext(context);
+    _dropResignActiveAssertionForEndingLayoutStateTransition();
+    _stopSuppressingKeyboardForEndingLayoutStateTransition();
+    _acquireOrReleaseHideKestrineStatusBarAssertionIfNecessary();
+    _acquireOrReleaseOrientationLockIfNecessary();
+    _updateWallpaperStyle();
+
+    const auto primary = primaryLayoutElementController();
+    if (primary && _shouldAdjustViewAffordancesAfterTransition(*primary->view())) {
+        primary->setWantsPinResizeGrabber(false);
+    }
+    const auto side = sideLayoutElementController();
+    if (side && _shouldAdjustViewAffordancesAfterTransition(*side->view())) {
+        side->setWantsPinResizeGrabber(!isSideSwitcher(side->layoutElement()));
+    }
+    view()->setNeedsLayout();
+    _checkSubviewOrdering();
+}
+
+void KSMainDisplaySceneLayoutViewController::_postLayoutRoleChangedNotificationsForEndingLayoutStateTransition() {
+    const auto& from = _transitioningFromLayoutState();
+    const auto& to = _transitioningToLayoutState();
+    if (!from || !to || from->isEqualToLayoutState(*to)) {
+        return;
+    }
+    static constexpr KSLayoutRole roles[] = {KSLayoutRole::Breadcrumb, KSLayoutRole::Primary, KSLayoutRole::Side,
+                                             KSLayoutRole::ExternalInactivePrimary,
+                                             KSLayoutRole::ExternalInactiveSide};
+    const bool changed = std::ranges::any_of(roles, [&](KSLayoutRole role) {
+        const auto before = from->elementWithRole(role);
+        const auto after = to->elementWithRole(role);
+        return (before || after) && !(before && after && before->hasSameIdentityAsElement(*after));
+    });
+    if (!changed) {
+        return;
+    }
+    const auto registry = KSApplicationController::sharedInstance();
+    std::vector<std::shared_ptr<KSApplication>> applications;
+    for (const KSLayoutRole role : roles) {
+        for (const auto& state : {from, to}) {
+            const auto element = state->elementWithRole(role);
+            if (!element || !element->identifier()) {
+                continue;
+            }
+            auto application = registry->applicationWithBundleIdentifier(*element->identifier());
+            if (application && std::ranges::find(applications, application) == applications.end()) {
+                applications.push_back(std::move(application));
+            }
+        }
+    }
+    const auto roleIn = [](const KSLayoutState& state, const std::string& bundleIdentifier) {
+        const auto element = state.elementWithIdentifier(bundleIdentifier);
+        return element ? static_cast<std::int64_t>(element->layoutRole()) : 0;
+    };
+    for (const auto& application : applications) {
+        const std::int64_t oldRole = roleIn(*from, application->bundleIdentifier());
+        const std::int64_t newRole = roleIn(*to, application->bundleIdentifier());
+        if (oldRole == newRole) {
+            continue;
+        }
+        Value::Dictionary userInfo;
+        userInfo[std::string(kOldLayoutRoleKey)] = Value(oldRole);
+        userInfo[std::string(kNewLayoutRoleKey)] = Value(newRole);
+        NotificationCenter::defaultCenter()->post(std::string(kApplicationLayoutRoleChangedNotification), application,
+                                                  Value(std::move(userInfo)));
+    }
+}
+
+void KSMainDisplaySceneLayoutViewController::_dropResignActiveAssertionForEndingLayoutStateTransition() {
+    if (!KSLayoutShowsSideOverlay(*layoutState())) {
+        _overlayDeactivationAssertion->relinquish();
+    }
+}
+
+void KSMainDisplaySceneLayoutViewController::_stopSuppressingKeyboardForEndingLayoutStateTransition() {
+    const auto keyboard = KSKeyboardSuppressionManager::sharedInstance();
+    if (!KSLayoutShowsSideOverlay(*layoutState())) {
+        keyboard->stopSuppressingKeyboardWithReason(kSuppressKeyboardForSideAppOverlayReason);
+    }
+    keyboard->stopSuppressingKeyboardWithReason(kSuppressKeyboardForSideSwitcherGestureReason);
+}
+
+void KSMainDisplaySceneLayoutViewController::_acquireOrReleaseHideKestrineStatusBarAssertionIfNecessary() {
+    const bool hasPrimary = layoutState()->layoutContainsRole(KSLayoutRole::Primary);
+    if (hasPrimary && !_hideKestrineStatusBarAssertion) {
+        _hideKestrineStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
+            true, kHideStatusBarLevel, _displayLayoutTransitionName() + ": primary element");
+    } else if (!hasPrimary && _hideKestrineStatusBarAssertion) {
+        _hideKestrineStatusBarAssertion->invalidate();
+        _hideKestrineStatusBarAssertion.reset();
+    }
+}
+
+void KSMainDisplaySceneLayoutViewController::_acquireOrReleaseOrientationLockIfNecessary() {
+    const bool overlay = KSLayoutShowsSideOverlay(*layoutState());
+    if (overlay && !_preventIconRotationReason) {
+        _preventIconRotationReason = std::string(kOrientationLockForDisplayedOverlayReason);
+        KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, *_preventIconRotationReason);
+    } else if (!overlay && _preventIconRotationReason) {
+        KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, *_preventIconRotationReason);
+        _preventIconRotationReason.reset();
+    }
+}
+
+void KSMainDisplaySceneLayoutViewController::_updateWallpaperStyle() {
+    const auto state = mainDisplayLayoutState();
+    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    if (!state || !wallpaper) {
+        return;
+    }
+    constexpr auto priority = static_cast<std::int64_t>(KSWallpaperStylePriority::Trellis);
+    if (state->wallpaperMode() == 1) {
+        wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(priority, kHomeScreenVariant, nullptr);
+    } else {
+        wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(KSWallpaperStyleBlack, priority,
+                                                                              kHomeScreenVariant, nullptr);
+    }
+}

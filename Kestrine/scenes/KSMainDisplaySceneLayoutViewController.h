@@ -1,0 +1,170 @@
+#pragma once
+
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSideAppState.h"
+
+#include "graphics/AffineTransform.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class KSAppStatusBarSettingsAssertion;
+class KSMainDisplayLayoutContext;
+class KSMainDisplayLayoutState;
+class WKUIApplicationSceneDeactivationAssertion;
+
+// The screen edge a role is anchored to: in interface space (as the user
+// sees the layout) or in the display's fixed portrait layout space.
+enum class KSAnchorEdge : std::uint32_t { Left = 0, Top = 1, Right = 2, Bottom = 3 };
+
+// Whether the state has a side element slid over the primary one (rather
+// than pinned beside it).
+bool KSLayoutShowsSideOverlay(const KSLayoutState& layoutState);
+
+// The main display's layout controller: it realises main-display layout
+// states, at most a primary element, a side element (slid over the primary
+// one or pinned beside it) and a breadcrumb peeking out at the left edge,
+// lays the roles out on the screen, dims what lies under an overlay or is a
+// breadcrumb, and keeps system-wide state in step with what the display
+// shows at the end of every transition: the shell's own status bar, the
+// rotation lock and the home-screen wallpaper while applications cover it,
+// the other scenes' activity and keyboard while a side application is slid
+// over, and a notification for every application whose role changed.
+// Made by the main display's scene manager. Main thread only.
+class KSMainDisplaySceneLayoutViewController final : public KSSceneLayoutViewController {
+public:
+    static constexpr std::string_view kApplicationLayoutRoleChangedNotification =
+        "KSApplicationLayoutRoleChangedNotification";
+    static constexpr std::string_view kOldLayoutRoleKey = "oldLayoutRole";
+    static constexpr std::string_view kNewLayoutRoleKey = "newLayoutRole";
+    static constexpr std::string_view kSuppressKeyboardForSideAppOverlayReason = "KSSuppressKeyboardForSideAppOverlay";
+    static constexpr std::string_view kSuppressKeyboardForSideSwitcherGestureReason =
+        "KSSuppressKeyboardForSideSwitcherGesture";
+    static constexpr std::string_view kOrientationLockForDisplayedOverlayReason = "KSOrientationLockForDisplayedOverlay";
+    static constexpr std::string_view kSideSwitcherIdentifier = "com.orvane.Kestrine.builtin.SideSwitcher";
+    static constexpr std::string_view kPrimarySwitcherIdentifier = "com.orvane.Kestrine.builtin.PrimarySwitcher";
+    // Gap between a pinned primary and the side element, and beyond a hidden side element.
+    static constexpr double kSeparatorWidth = 10;
+    // How much of a breadcrumb shows.
+    static constexpr double kBreadcrumbWidth = 64;
+    // Width of a narrow side element.
+    static constexpr double kDefaultSideLayoutElementWidth = 320;
+
+    // Starts from the main display's initial layout state.
+    explicit KSMainDisplaySceneLayoutViewController(std::shared_ptr<WKSDisplay> display);
+    ~KSMainDisplaySceneLayoutViewController() override;
+
+    // The current state; nullptr only when something set a state of another class.
+    std::shared_ptr<KSMainDisplayLayoutState> mainDisplayLayoutState() const;
+    std::shared_ptr<KSLayoutElementViewController> sideLayoutElementController() const {
+        return _layoutElementControllerForLayoutRole(KSLayoutRole::Side);
+    }
+    std::shared_ptr<KSLayoutElementViewController> breadcrumbLayoutElementController() const {
+        return _layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
+    }
+
+    void viewWillLayoutSubviews() override;
+    // Element views stay in their order while any disabling is held.
+    void _disableSubviewReordering() { ++_disableSubviewReorderingCount; }
+    void _reenableSubviewReordering();
+    // Stacks the element views by their preferred layout level, a side overlay on top.
+    void _checkSubviewOrdering();
+    // From an application container whose level changed.
+    void appContainerViewControllerPreferredLayoutLevelDidChange() { _checkSubviewOrdering(); }
+
+    // --- Geometry (layout space is the display's portrait reference space
+    // rotated to the layout's interface orientation)
+    // Left-to-right: breadcrumb and primary Left, side Right; mirrored when
+    // reversed. Nothing for other roles.
+    static std::optional<KSAnchorEdge> anchorEdgeForLayoutRole(KSLayoutRole role, bool shouldReverseLayoutDirection);
+    static KSAnchorEdge convertAnchorEdgeToLayoutOrientation(KSAnchorEdge edge, TKInterfaceOrientation orientation);
+    // The toolkit lays everything out left to right.
+    bool shouldReverseLayoutDirection() const { return false; }
+    KSAnchorEdge anchorEdgeForPrimaryLayoutRole() const;
+    KSAnchorEdge anchorEdgeForSideLayoutRole() const;
+    KSAnchorEdge layoutSpaceAnchorEdgeForPrimaryLayoutRole() const;
+    KSAnchorEdge layoutSpaceAnchorEdgeForSideLayoutRole() const;
+    // Width of the role for a side-app configuration, on the current layout's width.
+    double _layoutWidthForLayoutRoleWithSideAppPresentationStyleSideAppWidth(KSLayoutRole role,
+                                                                             KSSideAppPresentationStyle style,
+                                                                             KSSideAppPresentationWidth width) const;
+    Size _layoutSizeForRoleWithLayoutContext(KSLayoutRole role, const KSLayoutContext& context) const;
+    Rect _layoutFrameForSizeWithRoleInLayoutState(const Size& size, KSLayoutRole role,
+                                                  const KSLayoutState& layoutState) const;
+    // A breadcrumb shows only its strip.
+    Rect _visibleLayoutFrameForElementInLayoutState(const KSLayoutElement& element,
+                                                    const KSLayoutState& layoutState) const;
+    Rect _visibleReferenceFrameForElementInLayoutState(const KSLayoutElement& element,
+                                                       const std::shared_ptr<KSLayoutState>& layoutState) const;
+    // Width and height exchanged in landscape.
+    Size _referenceSizeForRoleWithLayoutContext(KSLayoutRole role, const KSLayoutContext& context) const override;
+    // The full display for an entity that is suspended or not in the state.
+    Size _referenceSizeForEntityInLayoutState(const KSWorkspaceEntity& entity,
+                                              const std::shared_ptr<KSLayoutState>& layoutState) const;
+    Rect referenceFrameForEntityInLayoutState(const KSWorkspaceEntity& entity,
+                                              const std::shared_ptr<KSLayoutState>& layoutState) const override;
+    Rect referenceFrameForIdentifierInLayoutState(std::string_view identifier,
+                                                  const std::shared_ptr<KSLayoutState>& layoutState) const override;
+    Rect referenceBoundsForEntityInLayoutState(const KSWorkspaceEntity& entity,
+                                               const std::shared_ptr<KSLayoutState>& layoutState) const override;
+    Rect referenceBoundsForIdentifierInLayoutState(std::string_view identifier,
+                                                   const std::shared_ptr<KSLayoutState>& layoutState) const override;
+    // Moves an element of the role off the screen past its anchor edge.
+    AffineTransform _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
+        KSLayoutRole role, const Rect& frame, const AffineTransform& baseTransform,
+        const KSLayoutState& layoutState) const;
+    double _normalizedNarrowAppLocation() const;
+    double _normalizedHalfScreenAppLocation() const { return 0.5; }
+
+    // --- Element views
+    // 1 for a breadcrumb, plus 1 for everything but the side element under an overlay.
+    std::int64_t _dimmingLevelForElementInLayout(const KSLayoutElement& element,
+                                                 const KSLayoutState& layoutState) const override;
+    std::shared_ptr<KSAppView> appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
+        const std::shared_ptr<KSApplication>& application, KSLayoutRole role, const KSLayoutContext& context,
+        const KSAppViewHostRequester* requester) override;
+    // Tapping the dimmed primary under an overlay dismisses the side
+    // application; tapping the dimmed breadcrumb goes back to it.
+    void handleDimmingViewTapForLayoutElementViewController(KSLayoutElementViewController& controller) override;
+    // Only a swipe in the primary beside a side element, starting more than
+    // 100 points before the side element's leading edge.
+    bool shouldAllowSwipeInDimmingViewAtStartLocationForLayoutElementViewController(
+        const Point& location, KSLayoutElementViewController& controller) override;
+    // A side overlay's element lies above the other applications.
+    void layoutElementViewControllerConfigureDisplayLayoutElement(KSLayoutElementViewController& controller,
+                                                                  KSSDisplayLayoutElement& element) override;
+
+protected:
+    std::string _displayLayoutTransitionName() const override { return "KSMainDisplaySceneLayoutViewController"; }
+    void _beginLayoutStateTransitionWithContext(const std::shared_ptr<KSWorkspaceTransitionContext>& context) override;
+    void _addLayoutElementViewControllerForLayoutElementEntity(
+        const std::shared_ptr<KSLayoutElementViewController>& controller,
+        const std::shared_ptr<KSLayoutElement>& element, const std::shared_ptr<KSWorkspaceEntity>& entity) override;
+    void _doCommonCleanupUponEndingLayoutTransitionWithContext(
+        const std::shared_ptr<KSWorkspaceTransitionContext>& context) override;
+    // A side application that switches between overlay and pinned changes significantly.
+    bool _presentationChangesSignificantlyOnTransitioningFromLayoutElementToLayoutElement(
+        const KSLayoutElement& from, const KSLayoutElement& to) const override;
+    bool _shouldRepositionViewAfterTransition(const TKView& view) const override;
+    bool _shouldAdjustViewAffordancesAfterTransition(const TKView& view) const override;
+    bool _shouldRotateToLayoutOrientation(TKInterfaceOrientation orientation) const override;
+
+private:
+    void _postLayoutRoleChangedNotificationsForEndingLayoutStateTransition();
+    void _dropResignActiveAssertionForEndingLayoutStateTransition();
+    void _stopSuppressingKeyboardForEndingLayoutStateTransition();
+    void _acquireOrReleaseHideKestrineStatusBarAssertionIfNecessary();
+    void _acquireOrReleaseOrientationLockIfNecessary();
+    void _updateWallpaperStyle();
+    double _halfScreenWidth(double width) const;
+    // The role's layout frame in the portrait reference space.
+    Rect _referenceFrameForRoleInLayoutState(KSLayoutRole role, const KSLayoutState& layoutState) const;
+
+    std::uint64_t _disableSubviewReorderingCount = 0;
+    std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _overlayDeactivationAssertion;
+    std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideKestrineStatusBarAssertion;
+    std::optional<std::string> _preventIconRotationReason;
+};
