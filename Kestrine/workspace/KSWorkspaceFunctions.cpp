@@ -30,7 +30,6 @@
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
-#include "welkin/WKSceneManager.h"
 
 #include <algorithm>
 #include <array>
@@ -94,18 +93,21 @@ std::shared_ptr<KSApplication> applicationOfLayoutRole(KSLayoutRole role) {
     return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(*element->identifier());
 }
 
-// Calls `block` with each foreground application scene of the display.
+// Calls `block` with each foreground scene of another application on the
+// display: the shell's own scenes (its alert scene, for one) never make the
+// display busy with an application.
 void enumerateForegroundApplicationScenes(const std::shared_ptr<WKSDisplay>& display,
                                           const std::function<void(const std::shared_ptr<WKScene>&)>& block) {
-    const auto sceneManager = WKSceneManager::sharedInstanceIfExists();
-    if (!sceneManager || !display) {
+    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto sceneManager = coordinator && display ? coordinator->sceneManagerForDisplay(display) : nullptr;
+    if (!sceneManager) {
         return;
     }
-    sceneManager->enumerateScenesWithBlock([&](const std::shared_ptr<WKScene>& scene) {
-        if (scene->display() == display && !scene->settings()->isBackgrounded() && scene->clientProcess()) {
+    for (const auto& scene : *sceneManager->externalForegroundApplicationScenes()) {
+        if (scene->clientProcess()) {
             block(scene);
         }
-    });
+    }
 }
 
 std::shared_ptr<KSApplication> applicationOfScene(const WKScene& scene) {

@@ -21,6 +21,7 @@
 #include "update/KSSetupManager.h"
 #include "update/KSSoftwareUpdateController.h"
 #include "update/KSSyncController.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -113,6 +114,15 @@ TEST(KestrineStartupTests, BootIsAnnouncedAfterTheLaunchAndTheEndOfStartup) {
     EXPECT_EQ(finishedStartupStateAtBootComplete, 1u);
     EXPECT_TRUE(application->hasFinishedLaunching());
     NotificationCenter::defaultCenter()->removeObserver(observer);
+}
+
+TEST(KestrineStartupTests, TheHomeScreenAfterStartupHasNoApplicationInTheForeground) {
+    // The shell's own scenes are up, but none of them is an application's.
+    launchSetUpKestrinePastStartup();
+    turnOnScreenAndUnlock();
+    RunLoop::advance(5);
+    EXPECT_FALSE(KSWorkspaceMainDisplayHasForegroundApplications());
+    EXPECT_TRUE(KSWorkspaceForegroundApplications().empty());
 }
 
 TEST(KestrineStartupTests, StartupAlertsPendUntilHalfASecondAfterTheTransitionLeavesTheWorkspaceQueue) {
