@@ -108,6 +108,8 @@ void KSCommonInitialize() {
     watchSignals(state);
 }
 
+bool KSScreenScaleIsKnown() { return commonState()->screenScale != kUninitializedScreenScale; }
+
 double KSScreenScale() {
     const double scale = commonState()->screenScale;
     if (scale == kUninitializedScreenScale) {

@@ -30,6 +30,8 @@ void KSCommonInitialize();
 // The main screen's scale as cached by KSCommonInitialize. Reading it, or the
 // helpers built on it, before then is a programming error.
 double KSScreenScale();
+// Whether KSCommonInitialize has cached the screen scale.
+bool KSScreenScaleIsKnown();
 Point KSScaledPoint(const Point& point);
 Size KSScaledSize(const Size& size);
 // "@2x" or "@3x" for scales above 1 up to 3 (rounded to the nearest whole

@@ -21,8 +21,9 @@ double centringInset(std::size_t slots, std::size_t visible, double padding, dou
 
 } // namespace
 
-KSDockIconListView::KSDockIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation)
-    : KSRootIconListView(std::move(model), orientation) {
+KSDockIconListView::KSDockIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation,
+                                       std::shared_ptr<KSIconViewMap> viewMap)
+    : KSRootIconListView(std::move(model), orientation, std::move(viewMap)) {
     const Rect screen = KSMainScreenBoundsForOrientation(orientation);
     setFrame({frame().origin, {screen.size.width, defaultHeight()}});
     setAutoresizesSubviews(false);

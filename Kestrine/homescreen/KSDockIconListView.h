@@ -9,7 +9,8 @@ class KSDockIconListView : public KSRootIconListView {
 public:
     // Placed at the frame's origin with the main screen's width for the
     // orientation and the dock's height.
-    KSDockIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation);
+    KSDockIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation,
+                       std::shared_ptr<KSIconViewMap> viewMap = nullptr);
 
     static double defaultHeight();
     static std::size_t iconColumnsOrRows();

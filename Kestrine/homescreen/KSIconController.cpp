@@ -1,25 +1,50 @@
 #include "homescreen/KSIconController.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "core/KSCommon.h"
+#include "core/KSDefaults.h"
+#include "core/Kestrine.h"
+#include "core/KSLog.h"
+#include "core/KSUIController.h"
+#include "core/KSWindow.h"
+#include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSDockIconListView.h"
+#include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSFolderIconListView.h"
+#include "homescreen/KSFolderView.h"
+#include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconListView.h"
+#include "homescreen/KSRootFolderController.h"
+#include "icons/KSApplicationIcon.h"
 #include "icons/KSDefaultIconModelStore.h"
+#include "icons/KSFolder.h"
+#include "icons/KSIcon.h"
+#include "icons/KSIconListModel.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconModelApplicationDataSource.h"
+#include "icons/KSIconModelMemoryStore.h"
+#include "icons/KSIconView.h"
+#include "icons/KSIconViewMap.h"
 #include "icons/KSRootFolder.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "statusbar/KSPlatformController.h"
+#include "update/KSUserSessionController.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
-#include "icons/KSFolder.h"
-#include "icons/KSIcon.h"
+#include "praxwarden/PWProfileConnection.h"
+#include "sillwork/SWEventQueue.h"
+#include "sillwork/SWEventQueueEvent.h"
+#include "sillwork/SWTimer.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
 #include "toolkit/TKView.h"
+#include "welkin/WKWorkspaceEventQueue.h"
 
 #include <algorithm>
 #include <utility>
@@ -28,40 +53,541 @@ namespace {
 
 // The home screen's applications: every installed one, the default layout
 // that ships for the device, and the platform's own applications that
-// belong on the first page.
+// belong on the first page. With a layout enforced by device management
+// there is neither a default layout nor a first page.
 class HomeScreenApplicationDataSource final : public KSIconModelApplicationDataSource {
 public:
+    explicit HomeScreenApplicationDataSource(bool restricted) : _restricted(restricted) {}
+
     std::vector<std::shared_ptr<KSApplication>> allApplications() const override {
         return KSApplicationController::sharedInstance()->allApplications();
     }
-    Value defaultIconState() const override { return KSPlatformController::sharedInstance()->defaultIconState(); }
+    Value defaultIconState() const override {
+        return _restricted ? Value(Value::Dictionary{}) : KSPlatformController::sharedInstance()->defaultIconState();
+    }
     std::set<std::string> firstPageLeafIdentifiers() const override {
         static const std::set<std::string> identifiers{
             "com.orvane.VoiceMemos", "com.orvane.camera",    "com.orvane.mobilephone", "com.orvane.gamecenter",
             "com.orvane.Photobooth", "com.orvane.Passbook", "com.orvane.vidlink"};
-        return identifiers;
+        return _restricted ? std::set<std::string>{} : identifiers;
     }
+
+private:
+    const bool _restricted;
 };
 
 std::size_t gridCount(std::size_t rows, std::size_t columns) { return rows * columns; }
 
+std::set<std::string> bundleIdentifiersOf(const Value& userInfo, std::string_view key) {
+    std::set<std::string> identifiers;
+    for (const Value& identifier : userInfo[std::string(key)].arrayValue()) {
+        if (const auto string = identifier.asString()) identifiers.insert(*string);
+    }
+    return identifiers;
+}
+
 } // namespace
+
+// --- Creation
 
 std::shared_ptr<KSIconController> KSIconController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSIconController>::get([] { return std::make_shared<KSIconController>(); });
+    const auto session = KSUserSessionController::sharedInstanceIfExists();
+    if (session && session->isLoginSession()) return nullptr;
+    bool made = false;
+    auto controller = SharedInstance<KSIconController>::get([&made] {
+        made = true;
+        return std::make_shared<KSIconController>();
+    });
+    // Set up once the instance is recorded, so that work done here that asks
+    // for the shared instance gets this one.
+    if (made) controller->_startObserving();
+    return controller;
 }
 
 std::shared_ptr<KSIconController> KSIconController::sharedInstanceIfExists() {
     return SharedInstance<KSIconController>::ifExists();
 }
 
+KSIconController::KSIconController()
+    : _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")) {
+    _maxIconViewsInHierarchy =
+        maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
+        maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);
+}
+
+KSIconController::~KSIconController() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+    if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
+        if (const auto& restrictions = applications->restrictionController()) restrictions->removeObserver(this);
+    }
+    if (_launchRetryTimer) _launchRetryTimer->invalidate();
+}
+
+void KSIconController::_startObserving() {
+    _selectIconModel(false);
+    _sendTunevaleNotification = true;
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const auto center = NotificationCenter::defaultCenter();
+    center->addObserver(weakSelf, std::string(KSInstalledApplicationsDidChangeNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto self = weakSelf.lock()) self->_installedAppsDidChange(notification);
+                        });
+    center->addObserver(weakSelf, std::string(PWProfileListChangedNotification), nullptr, [weakSelf](const auto&) {
+        if (const auto self = weakSelf.lock()) self->_selectIconModel(true);
+    });
+    if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
+        if (const auto& restrictions = applications->restrictionController()) {
+            restrictions->addObserver(sharedFromThis<KSIconController>());
+        }
+    }
+}
+
+// --- View
+
+void KSIconController::loadView() {
+    const auto app = KSApp();
+    const TKInterfaceOrientation orientation =
+        app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    auto view = std::make_shared<KSIconContentView>(orientation, TKStatusBar::kDefaultHeight);
+    view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    // The first layout builds the root lists for the orientation.
+    view->setNeedsLayout();
+    setView(std::move(view));
+}
+
+std::shared_ptr<TKView> KSIconController::contentView() {
+    KS_ASSERT_MAIN_THREAD();
+    return view();
+}
+
+std::shared_ptr<KSIconContentView> KSIconController::iconContentView() {
+    return std::dynamic_pointer_cast<KSIconContentView>(view());
+}
+
+TKInterfaceOrientation KSIconController::_effectiveOrientation() {
+    if (!isViewLoaded()) return TKInterfaceOrientation::Portrait;
+    const auto content = std::dynamic_pointer_cast<KSIconContentView>(viewIfLoaded());
+    TKInterfaceOrientation orientation = TKInterfaceOrientation::Portrait;
+    if (const auto window = std::dynamic_pointer_cast<KSWindow>(viewIfLoaded()->window())) {
+        orientation = window->activeInterfaceOrientation();
+    } else if (content) {
+        orientation = content->orientation();
+    }
+    return static_cast<int>(orientation) == 0 ? TKInterfaceOrientation::Portrait : orientation;
+}
+
+void KSIconController::viewWillLayoutSubviews() {
+    const auto content = iconContentView();
+    if (!_rotating && content) {
+        const TKInterfaceOrientation orientation = _effectiveOrientation();
+        // Putting the new lists in lays the content view out again: that
+        // layout leaves them alone.
+        if (!_resettingRootIconLists && (orientation != content->orientation() || !_rootFolderControllerStorage)) {
+            content->setOrientation(orientation);
+            _prepareToResetRootIconLists();
+            _resetRootIconLists();
+            if (!_performedInitialLayout && _rootFolderControllerStorage) {
+                _performedInitialLayout = true;
+                scrollToIconListAtIndexAnimate(0, false);
+            }
+        }
+    }
+    TKViewController::viewWillLayoutSubviews();
+}
+
+void KSIconController::_willRotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation, double) {
+    _rotating = true;
+    if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+        reachability->deactivateReachabilityModeForObserver(nullptr);
+    }
+    if (_rootFolderControllerStorage) _rootFolderControllerStorage->willRotateToInterfaceOrientation(orientation);
+}
+
+void KSIconController::_willAnimateRotationToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
+                                                                         double duration) {
+    if (const auto content = iconContentView()) content->setOrientation(orientation);
+    if (_rootFolderControllerStorage) {
+        _rootFolderControllerStorage->willAnimateRotationToInterfaceOrientation(orientation, duration);
+    }
+}
+
+void KSIconController::_didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation) {
+    resetCurrentVisibleIconListImageVisibilityAndJitterState();
+    if (_rootFolderControllerStorage) _rootFolderControllerStorage->didRotateFromInterfaceOrientation(orientation);
+    _rotating = false;
+}
+
+// --- Root lists
+
+namespace {
+
+// Holds a flag up for a scope and puts its old value back.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : _flag(flag), _old(std::exchange(flag, true)) {}
+    ~FlagScope() { _flag = _old; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& _flag;
+    const bool _old;
+};
+
+} // namespace
+
+void KSIconController::_prepareToResetRootIconLists() {
+    // Taking the lists out lays the content view out: that layout builds nothing.
+    const FlagScope resetting(_resettingRootIconLists);
+    if (const auto& root = _rootFolderControllerStorage) {
+        if (root->folder()) {
+            const std::int64_t page = root->currentPageIndex();
+            _indexPathToResetTo = KSIndexPath{page == KSFolderView::kNoPage ? 0 : static_cast<std::size_t>(std::max<std::int64_t>(page, 0))};
+        }
+        if (const auto view = _mappedIconView(_lastTouchedIcon); view && view->isTouchDownInIcon()) {
+            view->touchesCancelledWithEvent({}, nullptr);
+        }
+        root->prepareToTearDown();
+    }
+    _rootFolderControllerStorage = nullptr;
+    if (const auto content = iconContentView()) content->setChildFolderContainerView(nullptr);
+}
+
+void KSIconController::_resetRootIconLists() {
+    // Neither a model laid out for the first time here nor the layouts of the
+    // content view this causes build the lists a second time.
+    const FlagScope resetting(_resettingRootIconLists);
+    const std::shared_ptr<KSIconModel> iconModel = model();
+    if (_rootFolderControllerStorage) {
+        KSLogIcon().info("Trying to reset root icon lists but the root folder controller already exists. Either someone "
+                         "forgot to call _prepareToResetRootIconLists or a second set of prepare/reset calls happened "
+                         "in the middle.");
+        _prepareToResetRootIconLists();
+    }
+    KS_PARAMETER_ASSERT(_rootFolderControllerStorage == nullptr);
+    // Pages are laid out in the view on a known screen; the view's first
+    // layout builds them when they could not be built before.
+    if (!isViewLoaded() || !KSScreenScaleIsKnown()) {
+        KSLogIcon().info("Not building the root icon lists before the home screen's view and screen exist");
+        return;
+    }
+    const auto root = iconModel ? iconModel->rootFolder() : nullptr;
+    if (!root) return;
+    _rootFolderControllerStorage = KSRootFolderController::make(root, _effectiveOrientation(), homescreenIconViewMap());
+    _rootFolderControllerStorage->setFolderDelegate(sharedFromThis<KSIconController>());
+    _rootFolderControllerStorage->setLegibilitySettings(_legibilitySettings);
+    addChildViewController(_rootFolderControllerStorage);
+    if (const auto content = iconContentView()) {
+        content->setChildFolderContainerView(
+            std::dynamic_pointer_cast<KSFolderContainerView>(_rootFolderControllerStorage->view()));
+    }
+    _rootFolderControllerStorage->didMoveToParentViewController(sharedFromThis<KSIconController>());
+    _rootFolderControllerStorage->setEditingAnimated(_isEditing, false);
+    if (_indexPathToResetTo && !_indexPathToResetTo->empty()) {
+        _rootFolderControllerStorage->setCurrentPageIndexAnimated(static_cast<std::int64_t>(_indexPathToResetTo->front()),
+                                                                  false);
+    }
+    _indexPathToResetTo.reset();
+}
+
+std::shared_ptr<KSFolderController> KSIconController::_openFolderController() const {
+    return _rootFolderControllerStorage ? _rootFolderControllerStorage->deepestFolderController() : nullptr;
+}
+
+std::shared_ptr<KSFolderController> KSIconController::_currentFolderController() const {
+    if (auto open = _openFolderController()) return open;
+    return _rootFolderControllerStorage;
+}
+
+std::shared_ptr<KSRootFolder> KSIconController::rootFolder() const {
+    return _rootFolderControllerStorage ? _rootFolderControllerStorage->rootFolder() : nullptr;
+}
+
+std::int64_t KSIconController::currentIconListIndex() const {
+    return _rootFolderControllerStorage ? _rootFolderControllerStorage->currentPageIndex() : 0;
+}
+
+std::int64_t KSIconController::currentFolderIconListIndex() const {
+    const auto open = _openFolderController();
+    return open ? open->currentPageIndex() : KSFolderView::kNoPage;
+}
+
+std::shared_ptr<KSIconListView> KSIconController::rootIconListAtIndex(std::int64_t index) const {
+    if (index == KSRootFolderController::kDockListIndex) return dockListView();
+    if (!_rootFolderControllerStorage || index < 0) return nullptr;
+    return _rootFolderControllerStorage->iconListViewAtIndex(static_cast<std::size_t>(index));
+}
+
+std::shared_ptr<KSIconListView> KSIconController::folderIconListAtIndex(std::size_t index) const {
+    const auto open = _openFolderController();
+    return open ? open->iconListViewAtIndex(index) : nullptr;
+}
+
+std::shared_ptr<KSIconListView> KSIconController::currentRootIconList() const {
+    return rootIconListAtIndex(currentIconListIndex());
+}
+
+std::shared_ptr<KSIconListView> KSIconController::currentFolderIconList() const {
+    const auto open = _openFolderController();
+    return open ? open->currentIconListView() : nullptr;
+}
+
+std::shared_ptr<KSDockIconListView> KSIconController::dockListView() const {
+    return _rootFolderControllerStorage ? _rootFolderControllerStorage->dockListView() : nullptr;
+}
+
+std::int64_t KSIconController::dropDestinationIconListIndex() const {
+    // Nothing is dragged yet: a drop lands on the current page.
+    const auto folder = _currentFolderController();
+    return folder ? folder->currentPageIndex() : -1;
+}
+
+std::shared_ptr<KSIconListView> KSIconController::dropDestinationIconList() const {
+    const std::int64_t index = dropDestinationIconListIndex();
+    const auto folder = _currentFolderController();
+    if (index < 0 || !folder || folder->iconListViewCount() == 0) return nullptr;
+    const auto count = static_cast<std::int64_t>(folder->iconListViewCount());
+    return folder->iconListViewAtIndex(static_cast<std::size_t>(std::min(index, count - 1)));
+}
+
+std::optional<std::string> KSIconController::folderNameForDisplayID(const std::string& displayIdentifier) const {
+    const auto root = _iconModel ? _iconModel->rootFolder() : nullptr;
+    if (!root) return std::nullopt;
+    for (const auto& folderIcon : root->folderIcons()) {
+        const auto folder = folderIcon->folder();
+        if (!folder) continue;
+        for (const auto& leaf : folder->leafIcons()) {
+            if (leaf->leafIdentifier() == displayIdentifier) return folder->displayName();
+        }
+    }
+    return std::nullopt;
+}
+
+bool KSIconController::isScrolling() const {
+    return _rootFolderControllerStorage && _rootFolderControllerStorage->isScrolling();
+}
+
+bool KSIconController::isFolderScrolling() const {
+    const auto open = _openFolderController();
+    return open && open->isScrolling();
+}
+
+bool KSIconController::scrollToIconListAtIndexAnimate(std::int64_t index, bool animate) {
+    return _rootFolderControllerStorage && _rootFolderControllerStorage->setCurrentPageIndexAnimated(index, animate);
+}
+
+void KSIconController::scrollToIconListContainingIconAnimate(const std::shared_ptr<KSIcon>& icon, bool animate) {
+    const auto root = rootFolder();
+    if (!icon || !root || _isInDock(*icon)) return;
+    const auto list = root->listContainingIcon(icon.get());
+    if (!list) return;
+    scrollToIconListAtIndexAnimate(static_cast<std::int64_t>(root->indexOfList(list.get())), animate);
+}
+
+std::string KSIconController::_debugStringForIconOrder(std::int64_t order) {
+    switch (order) {
+    case 0: return "unchanged";
+    case 1: return "before";
+    case 2: return "overlapping";
+    case 3: return "after";
+    case 4: return "move out of the way";
+    case 5: return "fill placeholder";
+    default: return "unknown";
+    }
+}
+
+bool KSIconController::_isInDock(const KSIcon& icon) const {
+    const auto root = _iconModel ? _iconModel->rootFolder() : nullptr;
+    const auto dock = root ? root->dock() : nullptr;
+    return dock && dock->containsIcon(&icon);
+}
+
+// --- The icon model
+
+std::shared_ptr<KSIconModelStore> KSIconController::_chooseStore(bool& restricted) const {
+    const auto connection = PWProfileConnection::sharedConnection();
+    const Value& enforced = connection->restrictionEnforcedHomeScreenLayout();
+    restricted = !enforced.isNull();
+    if (restricted) {
+        if (auto store = KSIconModelMemoryStore::withTunevaleRepresentation(enforced)) return store;
+    }
+    return KSDefaultIconModelStore::sharedInstance();
+}
+
+void KSIconController::_observeModel(const std::shared_ptr<KSIconModel>& iconModel, bool observe) {
+    const auto center = NotificationCenter::defaultCenter();
+    const char* const names[] = {KSIconModel::KSIconModelVisibilityDidChangeNotification,
+                                 KSIconModel::KSIconModelDidReloadIconsNotification,
+                                 KSIconModel::KSIconModelWillLayoutIconStateNotification,
+                                 KSIconModel::KSIconModelDidLayoutIconStateNotification};
+    if (!observe) {
+        for (const char* name : names) center->removeObserver(this, name, iconModel.get());
+        return;
+    }
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    center->addObserver(weakSelf, names[0], iconModel, [weakSelf](const Notification& notification) {
+        if (const auto self = weakSelf.lock()) self->_iconVisibilityChanged(notification);
+    });
+    center->addObserver(weakSelf, names[1], iconModel, [weakSelf](const Notification&) {
+        if (const auto self = weakSelf.lock()) self->_iconModelDidReloadIcons();
+    });
+    center->addObserver(weakSelf, names[2], iconModel, [weakSelf](const Notification&) {
+        if (const auto self = weakSelf.lock()) self->_iconModelWillLayout();
+    });
+    center->addObserver(weakSelf, names[3], iconModel, [weakSelf](const Notification&) {
+        if (const auto self = weakSelf.lock()) self->_iconModelDidLayout();
+    });
+}
+
+void KSIconController::_selectIconModel(bool layOutNow) {
+    bool restricted = false;
+    const auto store = _chooseStore(restricted);
+    if (_iconModel && store == _iconModel->store()) {
+        if (layOutNow) _iconModel->layout();
+        return;
+    }
+    _hasRestrictedEnforcedLayout = restricted;
+    if (_iconModel) {
+        _observeModel(_iconModel, false);
+        _iconModel->setDelegate(nullptr);
+    }
+    _iconModel = std::make_shared<KSIconModel>(store, std::make_shared<HomeScreenApplicationDataSource>(restricted));
+    _iconModel->setDelegate(sharedFromThis<KSIconController>());
+    _iconModel->loadAllIcons();
+    _observeModel(_iconModel, true);
+    if (const auto root = _iconModel->rootFolder()) root->setOpen(true);
+    if (_rootFolderControllerStorage) _rootFolderControllerStorage->setFolder(_iconModel->rootFolder());
+    if (_homescreenIconViewMap) _homescreenIconViewMap->invalidate();
+    _homescreenIconViewMap = nullptr;
+    if (_tagsKnown) {
+        _iconModel->setVisibilityOfIconsWithVisibleTagsHiddenTags(_visibleTags, _hiddenTags);
+    } else if (layOutNow) {
+        _iconModel->layout();
+    }
+}
+
+const std::shared_ptr<KSIconModel>& KSIconController::model() {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_iconModel) _selectIconModel(false);
+    // The first use lays the model out.
+    if (_iconModel && !_iconModel->rootFolder()) _iconModel->layout();
+    return _iconModel;
+}
+
+bool KSIconController::relayout() {
+    if (!_grabbedIcon) {
+        model()->layout();
+        _needsRelayout = false;
+        return true;
+    }
+    _needsRelayout = true;
+    KSLogIcon().error("KSIconModel: delaying relayout because folder is animating or icon is dropping");
+    _grabbedIcon = nullptr;
+    return false;
+}
+
+void KSIconController::_iconModelWillLayout() {
+    _grabbedIcon = nullptr;
+    _prepareToResetRootIconLists();
+}
+
+void KSIconController::_iconModelDidLayout() {
+    if (const auto root = _iconModel ? _iconModel->rootFolder() : nullptr) root->setOpen(true);
+    if (!_resettingRootIconLists) _resetRootIconLists();
+}
+
+void KSIconController::_iconModelDidReloadIcons() {
+    // Nothing is waiting to be revealed yet: there is no reveal to clear.
+}
+
+void KSIconController::_iconVisibilityChanged(const Notification&) {
+    // Icons shown or hidden one at a time would be placed incrementally; the
+    // placement of new icons is not here yet, so every change lays out again.
+    KSLogIcon().info("Relaying out icon model due to visibility changes requiring a relayout.");
+    relayout();
+}
+
+void KSIconController::_installedAppsDidChange(const Notification& notification) {
+    const Value& info = notification.userInfo();
+    const auto added = bundleIdentifiersOf(info, KSInstalledApplicationsAddedBundleIDs);
+    const auto removed = bundleIdentifiersOf(info, KSInstalledApplicationsRemovedBundleIDs);
+    const auto modified = bundleIdentifiersOf(info, KSInstalledApplicationsModifiedBundleIDs);
+    if ((added.empty() && removed.empty() && modified.empty()) || !_iconModel) return;
+    const auto applications = std::dynamic_pointer_cast<KSApplicationController>(notification.object());
+    KSIconSet icons;
+    for (const auto& leaf : _iconModel->leafIcons()) {
+        if (leaf->isKindOf<KSApplicationIcon>()) icons.insert(leaf);
+    }
+    if (const auto root = _iconModel->rootFolder()) {
+        for (const auto& icon : root->iconsOfClass<KSApplicationIcon>()) icons.insert(icon);
+    }
+    for (const auto& icon : icons) {
+        const auto applicationIcon = std::dynamic_pointer_cast<KSApplicationIcon>(icon);
+        const auto identifier = applicationIcon ? applicationIcon->leafIdentifier() : std::nullopt;
+        if (!identifier) continue;
+        const auto application = applications ? applications->applicationWithBundleIdentifier(*identifier) : nullptr;
+        if (modified.count(*identifier)) {
+            applicationIcon->removeIconDataSourcesOfClass<KSApplication>();
+            if (application) applicationIcon->addIconDataSource(application);
+            continue;
+        }
+        if (removed.count(*identifier)) applicationIcon->removeIconDataSourcesOfClass<KSApplication>();
+        if (added.count(*identifier) && application) applicationIcon->addIconDataSource(application);
+    }
+}
+
+void KSIconController::applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
+    const std::shared_ptr<KSApplicationRestrictionController>&, const std::set<std::string>& visibleTags,
+    const std::set<std::string>& hiddenTags) {
+    _visibleTags = visibleTags;
+    _hiddenTags = hiddenTags;
+    _tagsKnown = true;
+    model()->setVisibilityOfIconsWithVisibleTagsHiddenTags(visibleTags, hiddenTags);
+}
+
+bool KSIconController::importIconState(const Value& iconState) {
+    KS_ASSERT_MAIN_THREAD();
+    _sendTunevaleNotification = false;
+    if (!model()->importState(iconState)) {
+        _sendTunevaleNotification = true;
+        return false;
+    }
+    relayout();
+    _sendTunevaleNotification = true;
+    return true;
+}
+
 void KSIconController::noteIconStateChangedExternally() {
     KS_ASSERT_MAIN_THREAD();
-    // The home screen does not show the stored icon state yet: there is
-    // nothing to read again.
-    KSLogIcon().info("Icon state changed externally");
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    _transitionEventQueue->executeOrAppendEvent(
+        SWEventQueueEvent::eventWithNameHandler("noteIconStateChangedExternally", [weakSelf] {
+            const auto self = weakSelf.lock();
+            if (!self) return;
+            self->_isEditing = false;
+            self->popToCurrentRootIconList();
+            self->model()->clearDesiredIconState();
+            self->_iconModel->loadAllIcons();
+            self->relayout();
+            self->scrollToIconListAtIndexAnimate(0, false);
+        }));
 }
+
+bool KSIconController::isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& icon) {
+    KS_ASSERT_MAIN_THREAD();
+    return icon && model()->rootFolder() && _iconModel->rootFolder()->indexPathForIcon(*icon).has_value();
+}
+
+const std::shared_ptr<KSIconViewMap>& KSIconController::homescreenIconViewMap() {
+    if (!_homescreenIconViewMap) {
+        _homescreenIconViewMap = KSIconViewMap::withIconModelScreenDelegateViewDelegate(
+            model(), TKScreen::mainScreen(), sharedFromThis<KSIconController>(), sharedFromThis<KSIconController>());
+    }
+    return _homescreenIconViewMap;
+}
+
+// --- Expansion
 
 void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
     const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSWorkspaceTransitionRequest>&, bool,
@@ -69,46 +595,201 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
     KS_ASSERT_MAIN_THREAD();
     KS_PARAMETER_ASSERT(icon != nullptr);
     _expandedIcon = icon;
-    if (const auto folder = icon->folder()) {
-        folder->setOpen(true);
-    }
-    if (completion) {
-        completion();
-    }
+    if (const auto folder = icon->folder()) folder->setOpen(true);
+    if (completion) completion();
 }
 
 void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
     const std::shared_ptr<KSWorkspaceTransitionRequest>&, bool, const std::function<void()>& completion) {
     KS_ASSERT_MAIN_THREAD();
     if (const auto icon = std::exchange(_expandedIcon, nullptr)) {
-        if (const auto folder = icon->folder()) {
-            folder->setOpen(false);
-        }
+        if (const auto folder = icon->folder()) folder->setOpen(false);
     }
-    if (completion) {
-        completion();
-    }
-}
-
-const std::shared_ptr<TKView>& KSIconController::contentView() {
-    KS_ASSERT_MAIN_THREAD();
-    if (!_contentView) {
-        _contentView = std::make_shared<TKView>();
-        _contentView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
-    }
-    return _contentView;
-}
-
-void KSIconController::handleHomeButtonTap() {
-    KS_ASSERT_MAIN_THREAD();
-    // With a single page and no search there is nowhere to scroll back to;
-    // an open folder closes.
-    popToCurrentRootIconList();
+    if (completion) completion();
 }
 
 void KSIconController::popToCurrentRootIconList() {
     popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, false, nullptr);
 }
+
+// --- Launch from a tap
+
+std::shared_ptr<KSIconView> KSIconController::_mappedIconView(const std::shared_ptr<KSIcon>& icon) const {
+    return icon && _homescreenIconViewMap ? _homescreenIconViewMap->mappedIconViewForIcon(icon) : nullptr;
+}
+
+std::shared_ptr<KSIcon> KSIconController::_iconOfView(const KSIconView& iconView) const { return iconView.icon(); }
+
+void KSIconController::clearHighlightedIcon() {
+    KS_ASSERT_MAIN_THREAD();
+    if (const auto icon = std::exchange(_highlightedIcon, nullptr)) {
+        if (const auto view = _mappedIconView(icon)) view->setHighlighted(false);
+    }
+}
+
+void KSIconController::_cancelPendingLaunchRetry() {
+    if (const auto timer = std::exchange(_launchRetryTimer, nullptr)) timer->invalidate();
+}
+
+void KSIconController::_scheduleLaunchRetry() {
+    _cancelPendingLaunchRetry();
+    _launchRetryTimer = std::make_shared<SWTimer>("KSIconControllerLaunchRetry");
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    _launchRetryTimer->scheduleWithFireIntervalQueueHandler(kLaunchRetryDelay, DispatchQueue::main(),
+                                                            [weakSelf](SWTimer&) {
+                                                                if (const auto self = weakSelf.lock()) {
+                                                                    self->_launchIcon(nullptr);
+                                                                }
+                                                            });
+}
+
+void KSIconController::iconWasTapped(const std::shared_ptr<KSIcon>& icon) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!icon) return;
+    clearHighlightedIcon();
+    _highlightedIcon = icon;
+    _cancelPendingLaunchRetry();
+    _launchingIcon = nullptr;
+    if (!icon->launchEnabled()) {
+        clearHighlightedIcon();
+        return;
+    }
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const auto handler = [weakSelf, icon] {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        const auto applicationIcon = std::dynamic_pointer_cast<KSApplicationIcon>(icon);
+        const auto application = applicationIcon ? applicationIcon->application() : nullptr;
+        if (application && application->isAnyTerminationAssertionHeld()) {
+            self->_launchingIcon = icon;
+            self->_scheduleLaunchRetry();
+            return;
+        }
+        self->_launchIcon(icon);
+    };
+    if (const auto folder = _currentFolderController()) {
+        folder->prepareToLaunchTappedIcon(icon, handler);
+    } else {
+        handler();
+    }
+}
+
+void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested) {
+    KS_ASSERT_MAIN_THREAD();
+    _cancelPendingLaunchRetry();
+    const std::shared_ptr<KSIcon> icon = requested ? requested : _launchingIcon;
+    _launchingIcon = nullptr;
+    if (!icon || isScrolling() || !icon->launchEnabled()) {
+        if (icon) KSLogIcon().info("Not launching %@: the pages scroll or the icon cannot launch", icon->description());
+        clearHighlightedIcon();
+        return;
+    }
+    const auto queue = WKWorkspaceEventQueue::sharedInstance();
+    queue->cancelEventsWithName(kLaunchIconEventName);
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(kLaunchIconEventName, [weakSelf, icon] {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        const auto ui = KSUIController::sharedInstanceIfExists();
+        if (!ui || !KSWorkspaceIsIdleOnHomeScreen(false)) {
+            KSLogIcon().info("Not launching %@: the home screen is not idle", icon->description());
+            self->clearHighlightedIcon();
+            return;
+        }
+        ui->launchIconFromLocationContext(icon, KSIconLocation::HomeScreen, nullptr);
+    }));
+}
+
+void KSIconController::handleHomeButtonTap() {
+    KS_ASSERT_MAIN_THREAD();
+    const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
+    if (reachability && reachability->reachabilityModeActive()) {
+        reachability->deactivateReachabilityModeForObserver(nullptr);
+        return;
+    }
+    if (hasOpenFolder()) {
+        popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+        return;
+    }
+    if (currentIconListIndex() != 0) scrollToIconListAtIndexAnimate(0, true);
+    if (const auto view = _mappedIconView(_lastTouchedIcon); view && view->isTouchDownInIcon()) {
+        view->touchesCancelledWithEvent({}, nullptr);
+    }
+}
+
+// --- KSIconViewDelegate
+
+void KSIconController::iconTouchBegan(KSIconView& iconView) {
+    if (_grabbedIcon) return;
+    const auto icon = _iconOfView(iconView);
+    if (!icon) return;
+    icon->userTouchBegan();
+    _lastTouchedIcon = icon;
+    if (!iconView.isGrabbed()) iconView.setHighlighted(true);
+}
+
+void KSIconController::iconTouchMoved(KSIconView& iconView, const std::shared_ptr<TKTouch>& touch) {
+    if (_grabbedIcon) return;
+    (void)touch;
+    iconView.setHighlighted(iconView.isTouchInIcon());
+}
+
+void KSIconController::iconTouchEnded(KSIconView& iconView, bool) {
+    if (_grabbedIcon && _iconOfView(iconView) == _grabbedIcon) {
+        iconView.setIsGrabbed(false);
+        _grabbedIcon = nullptr;
+    }
+}
+
+bool KSIconController::iconShouldAllowTap(KSIconView&) { return !isScrolling() && !_grabbedIcon; }
+
+void KSIconController::iconTapped(KSIconView& iconView) { iconWasTapped(_iconOfView(iconView)); }
+
+void KSIconController::iconHandleLongPress(KSIconView&) {
+    // Editing mode is not here yet, so a long press neither enters it nor
+    // grabs the icon.
+    KSLogIcon().debug("Ignoring a long press: the home screen has no editing mode");
+}
+
+bool KSIconController::iconCanReceiveGrabbedIcon(KSIconView&, KSIconView&) {
+    // Folders cannot hold folders: while one is open nothing lands on its icons.
+    return !hasOpenFolder();
+}
+
+// --- KSIconViewMapDelegate
+
+KSViewClass KSIconController::iconViewClassForIconLocation(const KSIcon&, KSIconLocation) {
+    return KSViewClass::of<KSIconView>();
+}
+
+KSIconLocation KSIconController::viewMapLocationForIcon(KSIconViewMap&, const KSIcon& icon) {
+    if (_isInDock(icon)) return KSIconLocation::Dock;
+    const auto root = _iconModel ? _iconModel->rootFolder() : nullptr;
+    const auto path = root ? root->indexPathForIcon(icon) : std::nullopt;
+    // A path through a folder icon is longer than list and slot.
+    return path && path->size() > 2 ? KSIconLocation::FolderPage : KSIconLocation::HomeScreen;
+}
+
+std::vector<KSViewClass> KSIconController::viewMapShouldPrepareViewsOfClasses(KSIconViewMap&) {
+    return {KSViewClass::of<KSIconView>()};
+}
+
+std::size_t KSIconController::viewMapNumberOfViewsToPrepareOfClass(KSIconViewMap&, std::type_index) {
+    // The views of the dock and of the current page are mapped; the rest of
+    // the views a screenful of pages needs wait recycled.
+    return _maxIconViewsInHierarchy;
+}
+
+std::size_t KSIconController::viewMapMaxRecycledViewsOfClass(KSReusableViewMap&, std::type_index) {
+    return _maxIconViewsInHierarchy;
+}
+
+std::shared_ptr<KSWindow> KSIconController::windowForRecycledViewsInViewMap(KSReusableViewMap&) {
+    const auto ui = KSUIController::sharedInstanceIfExists();
+    return ui ? ui->window() : nullptr;
+}
+
+// --- Other home-screen duties
 
 void KSIconController::removeAllIconAnimations() {
     KS_ASSERT_MAIN_THREAD();
@@ -124,9 +805,7 @@ void KSIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, 
                                                                  std::function<void(bool finished)> completion) {
     KS_ASSERT_MAIN_THREAD();
     KSLogIcon().info("Unscattering icons (animated: %@) after %f s", animated ? "YES" : "NO", delay);
-    if (!completion) {
-        return;
-    }
+    if (!completion) return;
     if (delay > 0) {
         DispatchQueue::main()->after(delay, [completion = std::move(completion)] { completion(true); });
     } else {
@@ -137,35 +816,11 @@ void KSIconController::unscatterAnimatedAfterDelayWithCompletion(bool animated, 
 void KSIconController::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
     KS_ASSERT_MAIN_THREAD();
     _legibilitySettings = std::move(settings);
+    if (_rootFolderControllerStorage) _rootFolderControllerStorage->setLegibilitySettings(_legibilitySettings);
+    if (_homescreenIconViewMap) _homescreenIconViewMap->setLegibilitySettings(_legibilitySettings);
 }
 
-const std::shared_ptr<KSIconModel>& KSIconController::model() {
-    KS_ASSERT_MAIN_THREAD();
-    if (!_model) {
-        _model = std::make_shared<KSIconModel>(KSDefaultIconModelStore::sharedInstance(),
-                                               std::make_shared<HomeScreenApplicationDataSource>());
-        _model->setDelegate(sharedFromThis<KSIconController>());
-        _model->loadAllIcons();
-        _model->layout();
-    }
-    return _model;
-}
-
-bool KSIconController::importIconState(const Value& iconState) {
-    KS_ASSERT_MAIN_THREAD();
-    _sendTunevaleNotification = false;
-    const bool imported = model()->importState(iconState);
-    if (imported) {
-        _model->layout();
-    }
-    _sendTunevaleNotification = true;
-    return imported;
-}
-
-bool KSIconController::isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& icon) {
-    KS_ASSERT_MAIN_THREAD();
-    return icon && model()->rootFolder() && _model->rootFolder()->indexPathForIcon(*icon).has_value();
-}
+// --- KSIconModelDelegate
 
 std::size_t KSIconController::maxListCountForFolders() const {
     // Read once: every folder is made with it.
@@ -202,8 +857,18 @@ KSIconController::iconModelApplicationWithBundleIdentifier(KSIconModel&, const s
     return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
 }
 
-void KSIconController::didSaveIconState(KSIconModel& model) {
-    if (&model == _model.get() && _sendTunevaleNotification) {
+bool KSIconController::canSaveIconState(KSIconModel& iconModel) {
+    if (&iconModel != _iconModel.get()) return false;
+    // The sync controller does not follow restores yet, so no restore holds saves back.
+    return true;
+}
+
+void KSIconController::didSaveIconState(KSIconModel& iconModel) {
+    if (&iconModel == _iconModel.get() && _sendTunevaleNotification) {
         SystemNotificationCenter::sharedInstance()->post(kIconStateChangedNotification);
     }
+}
+
+void KSIconController::didDeleteIconState(KSIconModel& iconModel) {
+    if (&iconModel == _iconModel.get()) noteIconStateChangedExternally();
 }

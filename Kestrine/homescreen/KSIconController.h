@@ -1,59 +1,162 @@
 #pragma once
 
-#include "foundation/Object.h"
+#include "applications/KSApplicationRestrictionController.h"
 #include "foundation/Value.h"
+#include "homescreen/KSFolderControllerDelegate.h"
+#include "icons/KSIconIndexPath.h"
 #include "icons/KSIconModelDelegate.h"
+#include "icons/KSIconViewDelegate.h"
+#include "icons/KSIconViewMapDelegate.h"
+#include "toolkit/TKViewController.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 
+class KSFolder;
+class KSFolderController;
 class KSIcon;
+class KSIconContentView;
+class KSIconListView;
 class KSIconModel;
+class KSIconModelStore;
 class KSIconView;
+class KSIconViewMap;
+class KSDockIconListView;
+class KSRootFolder;
+class KSRootFolderController;
 class KSWorkspaceTransitionRequest;
+class Notification;
+class SWEventQueue;
+class SWTimer;
 class TKLegibilitySettings;
 class TKView;
 
-// The home-screen controller. Made on first use; main thread only.
-class KSIconController final : public Object, public KSIconModelDelegate {
+// The home-screen controller: one view controller for the whole home screen
+// of the main display. It owns the icon model and keeps it in step with the
+// installed applications and restrictions, the root folder controller that
+// shows the pages and the dock (rebuilt whenever the model is laid out again
+// or the orientation changes), and the icon-view map of the home screen. It
+// is the delegate of every home-screen icon view: a tap on an icon brings the
+// icon's page on screen and launches the icon through the workspace. Made on
+// first use outside a login session; main thread only.
+class KSIconController final : public TKViewController,
+                               public KSIconModelDelegate,
+                               public KSIconViewDelegate,
+                               public KSIconViewMapDelegate,
+                               public KSFolderControllerDelegate,
+                               public KSApplicationRestrictionObserver {
 public:
     // Posted system-wide after the home screen's icon state was saved.
     static constexpr const char* kIconStateChangedNotification = "com.orvane.kestrine.iconStateChanged";
+    // The name of the workspace event that launches a tapped icon.
+    static constexpr const char* kLaunchIconEventName = "launchIcon";
+    // How long a tapped application still being terminated waits for its one retry.
+    static constexpr double kLaunchRetryDelay = 1.0;
 
+    // None in a login session: every caller tolerates that.
     static std::shared_ptr<KSIconController> sharedInstance();
     static std::shared_ptr<KSIconController> sharedInstanceIfExists();
 
-    KSIconController() = default;
+    // Use sharedInstance.
+    KSIconController();
+    ~KSIconController() override;
 
+    // --- View
+    void loadView() override;
+    void viewWillLayoutSubviews() override;
+    bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
+    // The home screen's content: the view the home UI root puts in its window.
+    std::shared_ptr<TKView> contentView();
+    std::shared_ptr<KSIconContentView> iconContentView();
+    // 1 until the view is loaded; never 0.
+    TKInterfaceOrientation _effectiveOrientation();
+    TKInterfaceOrientation orientation() { return _effectiveOrientation(); }
+    void _willRotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation, double duration);
+    void _willAnimateRotationToInterfaceOrientationDuration(TKInterfaceOrientation orientation, double duration);
+    void _didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation);
+    bool isRotating() const { return _rotating; }
+
+    // --- Root lists
+    void _prepareToResetRootIconLists();
+    void _resetRootIconLists();
+    const std::shared_ptr<KSRootFolderController>& _rootFolderController() const { return _rootFolderControllerStorage; }
+    // The deepest open folder's controller, or none.
+    std::shared_ptr<KSFolderController> _openFolderController() const;
+    // The deepest open folder's controller, else the root's.
+    std::shared_ptr<KSFolderController> _currentFolderController() const;
+    std::shared_ptr<KSRootFolder> rootFolder() const;
+    std::int64_t currentIconListIndex() const;
+    std::int64_t currentFolderIconListIndex() const;
+    // 10000 is the dock.
+    std::shared_ptr<KSIconListView> rootIconListAtIndex(std::int64_t index) const;
+    std::shared_ptr<KSIconListView> folderIconListAtIndex(std::size_t index) const;
+    std::shared_ptr<KSIconListView> currentRootIconList() const;
+    std::shared_ptr<KSIconListView> currentFolderIconList() const;
+    std::shared_ptr<KSDockIconListView> dockListView() const;
+    std::shared_ptr<KSIconListView> dropDestinationIconList() const;
+    std::int64_t dropDestinationIconListIndex() const;
+    std::optional<std::string> folderNameForDisplayID(const std::string& displayIdentifier) const;
+    bool isScrolling() const;
+    bool isFolderScrolling() const;
+    bool scrollToIconListAtIndexAnimate(std::int64_t index, bool animate);
+    // Nothing for an icon in the dock, in a folder or nowhere.
+    void scrollToIconListContainingIconAnimate(const std::shared_ptr<KSIcon>& icon, bool animate);
+    // Hooks other parts call after placing icons; they change nothing.
+    void updateCurrentIconListIndexAndVisibility() {}
+    void resetCurrentVisibleIconListImageVisibilityAndJitterState() {}
+    static std::string _debugStringForIconOrder(std::int64_t order);
+
+    // --- The icon model
+    // The home screen's icon model; laid out on first use.
+    const std::shared_ptr<KSIconModel>& model();
+    void _selectIconModel(bool layOutNow);
+    // Lays the model out now (YES) or defers it while icons move (NO).
+    bool relayout();
+    bool needsRelayout() const { return _needsRelayout; }
+    bool hasRestrictedEnforcedLayout() const { return _hasRestrictedEnforcedLayout; }
+    // Replaces the layout by `iconState` (the sync-host form) and lays the
+    // home screen out again; NO, with nothing changed, when the model refuses
+    // it. The saves it makes are not announced system-wide.
+    bool importIconState(const Value& iconState);
     // Another process changed the stored icon state: it is read again.
     void noteIconStateChangedExternally();
+    bool isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& icon);
+    const std::shared_ptr<KSIconViewMap>& homescreenIconViewMap();
 
-    // Expands the icon: a folder icon's folder opens. So far without
-    // animation or navigation; the completion (may be empty) is called once
-    // the icon is expanded.
+    // --- Expansion (an open folder)
     void pushExpandedIconWithTransitionRequestAnimatedCompletion(
         const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
         bool animated, const std::function<void()>& completion);
-    // Collapses the expanded icon (an open folder closes); the completion (may
-    // be empty) is called once nothing is expanded.
     void popExpandedIconWithTransitionRequestAnimatedCompletion(
         const std::shared_ptr<KSWorkspaceTransitionRequest>& request, bool animated,
         const std::function<void()>& completion);
-
-    // The home screen's content: the view the home UI root puts in its
-    // window. Made on first use, flexible in width and height.
-    const std::shared_ptr<TKView>& contentView();
-
-    // A home-button press that nothing else took, on the idle home screen.
-    void handleHomeButtonTap();
-    bool isScrolling() const { return _scrolling; }
-    void setScrolling(bool scrolling) { _scrolling = scrolling; }
-    // A folder is expanded over the current icon list.
     bool hasOpenFolder() const { return _expandedIcon != nullptr; }
-    // The icon expanded over the current icon list, or none.
     const std::shared_ptr<KSIcon>& expandedIcon() const { return _expandedIcon; }
     // Collapses any expanded folder without animation.
     void popToCurrentRootIconList();
+
+    // --- Launch from a tap
+    void iconWasTapped(const std::shared_ptr<KSIcon>& icon);
+    // The deferred part of the launch; none means the icon waiting for its retry.
+    void _launchIcon(const std::shared_ptr<KSIcon>& icon);
+    const std::shared_ptr<KSIcon>& launchingIcon() const { return _launchingIcon; }
+    const std::shared_ptr<KSIcon>& highlightedIcon() const { return _highlightedIcon; }
+    void setHighlightedIcon(std::shared_ptr<KSIcon> icon) { _highlightedIcon = std::move(icon); }
+    // Unhighlights the highlighted icon's view and forgets it.
+    void clearHighlightedIcon();
+    const std::shared_ptr<KSIcon>& lastTouchedIcon() const { return _lastTouchedIcon; }
+    void setLastTouchedIcon(std::shared_ptr<KSIcon> icon) { _lastTouchedIcon = std::move(icon); }
+    // The icon being dragged; none until drag and drop exists.
+    const std::shared_ptr<KSIcon>& grabbedIcon() const { return _grabbedIcon; }
+    bool isEditing() const { return _isEditing; }
+    // A home-button press that nothing else took, on the idle home screen.
+    void handleHomeButtonTap();
+
+    // --- Other home-screen duties
     void removeAllIconAnimations();
     void updateNumberOfRowsWithDuration(double duration);
     // Brings the icons into their places after `delay` seconds; the
@@ -62,31 +165,35 @@ public:
                                                    std::function<void(bool finished)> completion);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
+    // No notification settings restrict badges yet: every icon shows its badge.
+    bool iconViewDisplaysBadges(const KSIconView&) override { return true; }
 
-    // The icon shown highlighted (pressed) on the home screen, or none.
-    const std::shared_ptr<KSIcon>& highlightedIcon() const { return _highlightedIcon; }
-    void setHighlightedIcon(std::shared_ptr<KSIcon> icon) { _highlightedIcon = std::move(icon); }
-    // Forgets the highlighted icon; nothing when none is.
-    void clearHighlightedIcon() { _highlightedIcon = nullptr; }
+    // --- KSIconViewDelegate
+    void iconTouchBegan(KSIconView& iconView) override;
+    bool respondsToIconTouchMoved() const override { return true; }
+    void iconTouchMoved(KSIconView& iconView, const std::shared_ptr<TKTouch>& touch) override;
+    void iconTouchEnded(KSIconView& iconView, bool cancelled) override;
+    bool iconShouldAllowTap(KSIconView& iconView) override;
+    bool respondsToIconTapped() const override { return true; }
+    void iconTapped(KSIconView& iconView) override;
+    void iconHandleLongPress(KSIconView& iconView) override;
+    bool iconCanReceiveGrabbedIcon(KSIconView& iconView, KSIconView& grabbed) override;
+    bool respondsToIconViewDisplaysBadges() const override { return true; }
 
-    // The home screen's icon model, made, filled and laid out on first use,
-    // on the home screen's stored icon state.
-    const std::shared_ptr<KSIconModel>& model();
-    // Replaces the layout by `iconState` (the sync-host form) and lays the
-    // home screen out again; NO, with nothing changed, when the model refuses it.
-    // The saves it makes are not announced system-wide.
-    bool importIconState(const Value& iconState);
-    // Whether an icon view shows its icon's badge, for views whose delegate
-    // does not say. No notification settings restrict badges yet, so every
-    // icon shows its badge.
-    bool iconViewDisplaysBadges(const KSIconView& iconView) const {
-        (void)iconView;
-        return true;
-    }
-    // Whether the home screen shows the icon: the root folder holds it.
-    bool isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& icon);
+    // --- KSIconViewMapDelegate
+    KSViewClass iconViewClassForIconLocation(const KSIcon& icon, KSIconLocation location) override;
+    KSIconLocation viewMapLocationForIcon(KSIconViewMap& map, const KSIcon& icon) override;
+    std::vector<KSViewClass> viewMapShouldPrepareViewsOfClasses(KSIconViewMap& map) override;
+    std::size_t viewMapNumberOfViewsToPrepareOfClass(KSIconViewMap& map, std::type_index viewClass) override;
+    std::size_t viewMapMaxRecycledViewsOfClass(KSReusableViewMap& map, std::type_index viewClass) override;
+    std::shared_ptr<KSWindow> windowForRecycledViewsInViewMap(KSReusableViewMap& map) override;
 
-    // KSIconModelDelegate: the grids of the home screen's pages, folders and dock.
+    // --- KSApplicationRestrictionObserver
+    void applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
+        const std::shared_ptr<KSApplicationRestrictionController>& controller,
+        const std::set<std::string>& visibleTags, const std::set<std::string>& hiddenTags) override;
+
+    // --- KSIconModelDelegate: the grids of the home screen's pages, folders and dock.
     std::size_t maxListCountForFolders() const override;
     std::size_t maxIconCountForListInFolderClass(KSIconModelFolderClass folderClass) const override;
     std::size_t maxIconCountForDock() const override;
@@ -95,15 +202,47 @@ public:
     bool supportsDock() const override { return true; }
     std::shared_ptr<KSApplication> iconModelApplicationWithBundleIdentifier(KSIconModel& model,
                                                                             const std::string& bundleIdentifier) const override;
+    bool canSaveIconState(KSIconModel& model) override;
     void didSaveIconState(KSIconModel& model) override;
+    void didDeleteIconState(KSIconModel& model) override;
 
 private:
-    std::shared_ptr<KSIcon> _highlightedIcon;
-    std::shared_ptr<KSIcon> _expandedIcon;
-    std::shared_ptr<TKView> _contentView;
-    std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
-    bool _scrolling = false;
-    std::shared_ptr<KSIconModel> _model;
+    void _startObserving();
+    void _observeModel(const std::shared_ptr<KSIconModel>& model, bool observe);
+    std::shared_ptr<KSIconModelStore> _chooseStore(bool& restricted) const;
+    void _iconModelWillLayout();
+    void _iconModelDidLayout();
+    void _iconModelDidReloadIcons();
+    void _iconVisibilityChanged(const Notification& notification);
+    void _installedAppsDidChange(const Notification& notification);
+    void _cancelPendingLaunchRetry();
+    void _scheduleLaunchRetry();
+    std::shared_ptr<KSIconView> _mappedIconView(const std::shared_ptr<KSIcon>& icon) const;
+    std::shared_ptr<KSIcon> _iconOfView(const KSIconView& iconView) const;
+    bool _isInDock(const KSIcon& icon) const;
+
+    std::set<std::string> _visibleTags;
+    std::set<std::string> _hiddenTags;
+    bool _tagsKnown = false;
+    std::shared_ptr<KSIconModel> _iconModel;
+    bool _needsRelayout = false;
     // NO while an imported layout is saved.
-    bool _sendTunevaleNotification = true;
+    bool _sendTunevaleNotification = false;
+    std::shared_ptr<KSRootFolderController> _rootFolderControllerStorage;
+    bool _rotating = false;
+    std::shared_ptr<KSIcon> _launchingIcon;
+    std::shared_ptr<KSIcon> _highlightedIcon;
+    std::shared_ptr<KSIcon> _grabbedIcon;
+    std::shared_ptr<KSIcon> _lastTouchedIcon;
+    std::shared_ptr<KSIcon> _expandedIcon;
+    bool _isEditing = false;
+    std::size_t _maxIconViewsInHierarchy = 0;
+    std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
+    std::optional<KSIndexPath> _indexPathToResetTo;
+    bool _performedInitialLayout = false;
+    bool _resettingRootIconLists = false;
+    std::shared_ptr<SWEventQueue> _transitionEventQueue;
+    std::shared_ptr<KSIconViewMap> _homescreenIconViewMap;
+    bool _hasRestrictedEnforcedLayout = false;
+    std::shared_ptr<SWTimer> _launchRetryTimer;
 };

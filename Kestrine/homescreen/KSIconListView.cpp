@@ -5,7 +5,9 @@
 #include "foundation/LogFormat.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconListModel.h"
+#include "homescreen/KSIconController.h"
 #include "icons/KSIconView.h"
+#include "icons/KSIconViewMap.h"
 #include "icons/KSPlaceholderIcon.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKScreen.h"
@@ -38,9 +40,137 @@ KSIconCoordinate KSIconCoordinate::invalid() { return {kNotFound, kNotFound}; }
 
 bool KSIconCoordinate::isValid() const { return row != kNotFound && col != kNotFound; }
 
-KSIconListView::KSIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation)
-    : _model(std::move(model)), _orientation(orientation) {
+KSIconListView::KSIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation,
+                               std::shared_ptr<KSIconViewMap> viewMap)
+    : _model(std::move(model)), _viewMap(std::move(viewMap)), _orientation(orientation) {
     setAutoresizingMask(TKViewAutoresizingFlexibleHeight);
+}
+
+const std::shared_ptr<KSIconViewMap>& KSIconListView::viewMap() const {
+    if (!_viewMap) _viewMap = KSIconController::sharedInstance()->homescreenIconViewMap();
+    return _viewMap;
+}
+
+void KSIconListView::setModel(std::shared_ptr<KSIconListModel> model) {
+    if (model == _model) return;
+    if (_model) {
+        for (const auto& icon : _model->icons()) {
+            if (const auto view = iconViewForIcon(icon)) viewMap()->recycleViewForIcon(icon);
+        }
+    }
+    _removedIcons.clear();
+    _model = std::move(model);
+}
+
+std::shared_ptr<KSIconView> KSIconListView::iconViewForIcon(const std::shared_ptr<KSIcon>& icon) const {
+    const auto& map = viewMap();
+    return map ? map->mappedIconViewForIcon(icon) : nullptr;
+}
+
+void KSIconListView::layoutIconsNow() {
+    setIconsNeedLayout();
+    layoutIconsIfNeeded(0, false);
+}
+
+void KSIconListView::layoutIconsIfNeeded(double duration, bool domino) {
+    if (!_iconsNeedLayout || _purged || !_model) return;
+    const auto controller = KSIconController::sharedInstanceIfExists();
+    const std::shared_ptr<KSIcon> grabbed = controller ? controller->grabbedIcon() : nullptr;
+    std::vector<std::shared_ptr<KSIcon>> entries = _model->icons();
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = _layoutReversed ? order.size() - 1 - i : i;
+    const auto location = static_cast<KSIconLocation>(iconLocation());
+    std::vector<std::shared_ptr<KSIconView>> added;
+    double delay = 0;
+    bool movementBegan = false;
+    const double scale = KSScreenScale();
+    for (std::size_t running = 0; running < order.size(); ++running) {
+        const auto& icon = entries[order[running]];
+        const auto view = iconViewForIcon(icon);
+        if (!view || (grabbed && icon == grabbed)) continue;
+        view->setLocation(location);
+        std::erase(_removedIcons, icon);
+        if (view->superview().get() != this) {
+            addSubview(view);
+            added.push_back(view);
+        }
+        const Point target = originForIconAtIndex(running);
+        const Rect frame{target, view->frame().size};
+        const bool moved = std::round(view->frame().origin.x * scale) != std::round(target.x * scale) ||
+                           std::round(view->frame().origin.y * scale) != std::round(target.y * scale);
+        if (duration > 0) {
+            TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+                duration, domino ? delay : 0, 0, [view, frame] { view->setFrame(frame); }, nullptr);
+        } else {
+            view->setFrame(frame);
+        }
+        if (movementBegan) delay += 0.045;
+        if (moved) movementBegan = true;
+    }
+    for (const auto& icon : _removedIcons) {
+        const auto view = iconViewForIcon(icon);
+        if (view && view->superview().get() == this) viewMap()->recycleViewForIcon(icon);
+    }
+    _removedIcons.clear();
+    _iconsNeedLayout = false;
+    _updateEditingStateOfIconViews(added, duration > 0);
+}
+
+void KSIconListView::showIconImagesFromColumnToColumn(std::size_t fromColumn, std::size_t toColumn,
+                                                      std::size_t totalColumns, bool allowAnimations) {
+    const auto entries = _model ? _model->icons() : std::vector<std::shared_ptr<KSIcon>>{};
+    if (entries.empty()) return;
+    const auto& map = viewMap();
+    if (!map) return;
+    std::vector<std::shared_ptr<KSIconView>> created;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& icon = entries[i];
+        const std::size_t column = totalColumns == 0 ? i : i % totalColumns;
+        const bool inside = fromColumn != KSNotFound && column >= fromColumn && column <= toColumn;
+        auto view = map->mappedIconViewForIcon(icon);
+        if (!inside) {
+            if (view) map->recycleViewForIcon(icon);
+            continue;
+        }
+        if (!view) {
+            view = map->iconViewForIcon(icon);
+            if (!view) continue;
+            if (view->superview().get() != this) addSubview(view);
+            created.push_back(view);
+        }
+        view->setPaused(!allowAnimations);
+    }
+    _updateEditingStateOfIconViews(created, false);
+    if (!created.empty()) layoutIconsNow();
+}
+
+void KSIconListView::showAllIcons() {
+    showIconImagesFromColumnToColumn(0, iconColumnsForCurrentOrientation(), iconColumnsForCurrentOrientation(), true);
+}
+
+void KSIconListView::removeIconAtIndex(std::size_t index) {
+    if (_model) {
+        if (const auto icon = _model->iconAtIndex(index); icon && !icon->isPlaceholder()) {
+            _removedIcons.push_back(icon);
+            _model->removeIconAtIndex(index);
+        }
+    }
+    setIconsNeedLayout();
+}
+
+void KSIconListView::updateEditingStateAnimated(bool animated) {
+    std::vector<std::shared_ptr<KSIconView>> views;
+    if (_model) {
+        for (const auto& icon : _model->icons()) {
+            if (auto view = iconViewForIcon(icon)) views.push_back(std::move(view));
+        }
+    }
+    _updateEditingStateOfIconViews(views, animated);
+}
+
+void KSIconListView::_updateEditingStateOfIconViews(const std::vector<std::shared_ptr<KSIconView>>& views,
+                                                    bool animated) const {
+    for (const auto& view : views) view->setIsEditingAnimated(_editing, animated);
 }
 
 bool KSIconListView::isPhoneClass() {

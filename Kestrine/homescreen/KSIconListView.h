@@ -12,6 +12,8 @@
 
 class KSIcon;
 class KSIconListModel;
+class KSIconView;
+class KSIconViewMap;
 
 // A slot of an icon grid, both fields counted from 1; a value below 1 counts
 // from the end (0 is no row or column, -1 the last). The invalid coordinate
@@ -34,7 +36,9 @@ enum class KSIconListLocation : std::int64_t { HomeScreen = 1, Dock = 3, FolderP
 // list's own class, through the grid hooks below.
 class KSIconListView : public TKView {
 public:
-    KSIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation);
+    // Without a view map the list uses the home screen's.
+    KSIconListView(std::shared_ptr<KSIconListModel> model, TKInterfaceOrientation orientation,
+                   std::shared_ptr<KSIconViewMap> viewMap = nullptr);
 
     // --- Class-level grid of a plain page.
     static std::size_t iconRowsForInterfaceOrientation(TKInterfaceOrientation orientation);
@@ -53,7 +57,9 @@ public:
     static int homeScreenRotationStyle();
 
     std::shared_ptr<KSIconListModel> model() const { return _model; }
-    void setModel(std::shared_ptr<KSIconListModel> model) { _model = std::move(model); }
+    // Another model recycles the views of the old model's icons; no layout.
+    void setModel(std::shared_ptr<KSIconListModel> model);
+    const std::shared_ptr<KSIconViewMap>& viewMap() const;
     TKInterfaceOrientation orientation() const { return _orientation; }
     void setOrientation(TKInterfaceOrientation orientation) { _orientation = orientation; }
     double statusBarHeight() const { return _statusBarHeight; }
@@ -131,6 +137,29 @@ public:
     const std::shared_ptr<KSIcon>& bouncedIcon() const { return _bouncedIcon; }
     void setBouncedIcon(std::shared_ptr<KSIcon> icon);
 
+    // --- The icon views. Views come from the view map; a purged list (its
+    // owner emptied the page) lays nothing out.
+    void setIconsNeedLayout() { _iconsNeedLayout = true; }
+    bool iconsNeedLayout() const { return _iconsNeedLayout; }
+    void layoutIconsNow();
+    // Moves every mapped view to its slot over `duration` seconds; with
+    // domino each moving icon starts 0.045 s after the one before.
+    void layoutIconsIfNeeded(double duration, bool domino);
+    // Creates (or unpauses) the views of the icons in the columns from..to and
+    // recycles the others; NotFound for both hides every view.
+    void showIconImagesFromColumnToColumn(std::size_t fromColumn, std::size_t toColumn, std::size_t totalColumns,
+                                          bool allowAnimations);
+    void showAllIcons();
+    void removeIconAtIndex(std::size_t index);
+    void removeIcon(const KSIcon* icon) { removeIconAtIndex(indexOfIcon(icon)); }
+    bool isPurged() const { return _purged; }
+    void setPurged(bool purged) { _purged = purged; }
+    bool isEditing() const { return _editing; }
+    void setEditing(bool editing) { _editing = editing; }
+    void updateEditingStateAnimated(bool animated);
+    // The mapped view of an icon of this list, or none.
+    std::shared_ptr<KSIconView> iconViewForIcon(const std::shared_ptr<KSIcon>& icon) const;
+
     std::string description() const override;
 
 protected:
@@ -146,7 +175,14 @@ protected:
     }
 
 private:
+    void _updateEditingStateOfIconViews(const std::vector<std::shared_ptr<KSIconView>>& views, bool animated) const;
+
     std::shared_ptr<KSIconListModel> _model;
+    mutable std::shared_ptr<KSIconViewMap> _viewMap;
+    std::vector<std::shared_ptr<KSIcon>> _removedIcons;
+    bool _iconsNeedLayout = true;
+    bool _purged = false;
+    bool _editing = false;
     TKInterfaceOrientation _orientation;
     double _statusBarHeight = 0;
     std::shared_ptr<KSIcon> _bouncedIcon;

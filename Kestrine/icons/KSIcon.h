@@ -123,6 +123,10 @@ public:
     std::weak_ordering localizedCompareDisplayNames(const KSIcon& other) const;
 
     virtual bool launchEnabled() const { return true; }
+    // Whether another icon may be dropped on this one.
+    virtual bool canReceiveGrabbedIcon() const { return true; }
+    // A finger went down on the icon's view on the home screen.
+    virtual void userTouchBegan() {}
     virtual void launchFromLocationContext(KSIconLocation, const std::shared_ptr<Object>&) {}
 
     // Images, one per image format (0 to 16; any other format is a programming error).

@@ -3,6 +3,8 @@
 #include "core/KSCommon.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
+#include "core/KSUIController.h"
+#include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconAccessoryView.h"
 #include "icons/KSIconAccessoryViewMap.h"
@@ -15,12 +17,23 @@
 #include "icons/KSIconLabelView.h"
 #include "icons/KSIconLabelViewFactory.h"
 #include "statusbar/KSPlatformController.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSIconColorSettings.h"
+#include "settings/KSRootSettings.h"
+#include "sillwork/SWTimer.h"
+#include "dispatch/DispatchQueue.h"
+#include "toolkit/TKEvent.h"
 #include "toolkit/TKGestureRecognizer.h"
+#include "toolkit/TKKeyframeAnimation.h"
+#include "toolkit/TKPress.h"
+#include "toolkit/TKTouch.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -145,6 +158,7 @@ void KSIconView::setLocation(KSIconLocation location) {
 void KSIconView::setPaused(bool paused) {
     _isPaused = paused;
     if (_iconImageViewStorage) _iconImageViewStorage->setPaused(paused);
+    _updateJitter();
 }
 
 void KSIconView::setHighlighted(bool highlighted) {
@@ -583,6 +597,13 @@ void KSIconView::prepareForReuse() {
     setIconImageAlpha(1);
     setIconAccessoryAlpha(1);
     setIconLabelAlpha(1);
+    cancelLongPressTimer();
+    _touchDownInIcon = false;
+    _isEditing = false;
+    _isGrabbed = false;
+    _isOverlapping = false;
+    _isJittering = false;
+    _refusesRecipientStatus = false;
     setPaused(false);
     _allowJitter = true;
     performWithoutAnimation([&] {
@@ -598,4 +619,361 @@ void KSIconView::prepareForReuse() {
         _iconImageViewStorage->setProgressStatePausedPercentAnimated(KSIconProgressState::None, false, 0, false);
     }
     setAppIconFirmpressGestureRecognizer(nullptr);
+}
+
+// --- Touches
+
+namespace {
+
+constexpr double kLongPressDuration = 0.75;
+constexpr double kGrabbedScale = 1.25;
+constexpr double kGrabbedAlpha = 0.75;
+constexpr double kOverlappedImageAlpha = 0.5;
+constexpr double kMostlyInsideOutset = 25;
+constexpr const char* kJitterPositionKey = "KSIconPosition";
+constexpr const char* kJitterTransformKey = "KSIconTransform";
+
+// Splits off the touches of the indirect type, which the toolkit handles.
+TKTouchSet takeIndirectTouches(TKTouchSet& touches) {
+    TKTouchSet indirect;
+    const auto split = std::stable_partition(touches.begin(), touches.end(), [](const auto& touch) {
+        return touch->type() != TKTouchType::Indirect;
+    });
+    indirect.assign(split, touches.end());
+    touches.erase(split, touches.end());
+    return indirect;
+}
+
+TKPressSet takeOtherPresses(TKPressSet& presses) {
+    TKPressSet others;
+    const auto split = std::stable_partition(presses.begin(), presses.end(), [](const auto& press) {
+        return press->type() == TKPressType::Select;
+    });
+    others.assign(split, presses.end());
+    presses.erase(split, presses.end());
+    return others;
+}
+
+Rect outsetRect(const Rect& rect, double outset) {
+    return Rect::make(rect.minX() - outset, rect.minY() - outset, rect.width() + 2 * outset,
+                      rect.height() + 2 * outset);
+}
+
+unsigned nextRandom() {
+    static std::minstd_rand generator{std::random_device{}()};
+    return static_cast<unsigned>(generator());
+}
+
+// Each icon jitters with its own phase: ceil((n + 1) x 0.2) x 0.05 s.
+double jitterBeginTime() {
+    const float n = static_cast<float>(nextRandom() % 1000);
+    return std::ceil((n + 1.0f) * 0.2f) * 0.05f;
+}
+
+std::shared_ptr<TKKeyframeAnimation> jitterAnimation(const char* keyPath) {
+    auto animation = TKKeyframeAnimation::animationWithKeyPath(keyPath);
+    animation->setDuration(0.25);
+    animation->setAdditive(true);
+    animation->setRepeatCount(std::numeric_limits<float>::max());
+    animation->setRemovedOnCompletion(false);
+    animation->setBeginTime(jitterBeginTime());
+    return animation;
+}
+
+} // namespace
+
+std::shared_ptr<TKAnimation> KSIconView::_jitterPositionAnimation() {
+    const auto offset = [] {
+        const float m = static_cast<float>(nextRandom() % 1000);
+        return static_cast<double>(std::floor(0.5f * (m / 1000.0f) - 0.25f));
+    };
+    std::vector<TKAnimatableValue> values;
+    for (int i = 0; i < 4; ++i) values.emplace_back(Point{offset(), offset()});
+    values.push_back(values.front());
+    auto animation = jitterAnimation("position");
+    animation->setValues(std::move(values));
+    return animation;
+}
+
+std::shared_ptr<TKAnimation> KSIconView::_jitterTransformAnimation() {
+    constexpr float kAngle = 0.035255652f;
+    auto animation = jitterAnimation("transform");
+    animation->setValueFunction(TKValueFunction::RotateZ);
+    animation->setValues({-static_cast<double>(kAngle), static_cast<double>(kAngle), -static_cast<double>(kAngle)});
+    return animation;
+}
+
+std::shared_ptr<TKView> KSIconView::_homeContentView() const {
+    const auto controller = KSUIController::sharedInstanceIfExists();
+    return controller ? controller->contentView() : nullptr;
+}
+
+void KSIconView::_reorientHomeWindow() const {
+    const auto controller = KSUIController::sharedInstanceIfExists();
+    if (controller && controller->window()) controller->window()->setAutorotatesForceUpdateInterfaceOrientation(true, true);
+}
+
+double KSIconView::_longPressDurationForEvent(const std::shared_ptr<TKEvent>& event) const {
+    return _isEditing ? grabDurationForEvent(event) : kLongPressDuration;
+}
+
+double KSIconView::grabDurationForEvent(const std::shared_ptr<TKEvent>& event) const {
+    if (isInDock()) return 0;
+    const auto parent = superview();
+    const auto touches = event ? event->allTouches() : TKTouchSet{};
+    if (!parent || touches.empty()) return 0.1;
+    const double half = parent->bounds().width() / 2;
+    if (half <= 0) return 0.1;
+    const double x = touches.front()->locationInView(parent).x;
+    return x < half ? 0.05 + 0.05 * x / half : 0.1 - 0.05 * (x - half) / half;
+}
+
+void KSIconView::_scheduleLongPressTimer(double interval, void (KSIconView::*handler)()) {
+    _longPressTimer = std::make_shared<SWTimer>("KSIconViewLongPress");
+    const std::weak_ptr<KSIconView> weakSelf = sharedFromThis<KSIconView>();
+    _longPressTimer->scheduleWithFireIntervalQueueHandler(interval, DispatchQueue::main(), [weakSelf, handler](SWTimer&) {
+        if (const auto self = weakSelf.lock()) ((*self).*handler)();
+    });
+}
+
+void KSIconView::cancelLongPressTimer() {
+    if (const auto timer = std::exchange(_longPressTimer, nullptr)) timer->invalidate();
+}
+
+void KSIconView::_handleFirstHalfLongPressTimer() {
+    cancelLongPressTimer();
+    _scheduleLongPressTimer(_longPressGrabDuration / 2, &KSIconView::_handleSecondHalfLongPressTimer);
+}
+
+void KSIconView::_handleSecondHalfLongPressTimer() {
+    const auto delegate = _delegate.lock();
+    if (window() && delegate) delegate->iconHandleLongPress(*this);
+    cancelLongPressTimer();
+}
+
+void KSIconView::_delegateTouchEnded(bool cancelled) {
+    if (const auto delegate = _delegate.lock()) delegate->iconTouchEnded(*this, cancelled);
+}
+
+bool KSIconView::_delegateTapAllowed() {
+    const auto delegate = _delegate.lock();
+    return delegate && delegate->iconShouldAllowTap(*this);
+}
+
+void KSIconView::touchesBeganWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) {
+    TKTouchSet own = touches;
+    const TKTouchSet indirect = takeIndirectTouches(own);
+    if (!own.empty()) {
+        _touchDownInIcon = true;
+        _touchInIcon = true;
+        cancelLongPressTimer();
+        _grabPoint = own.front()->locationInView(_homeContentView());
+        if (!_isGrabbed) {
+            _longPressGrabDuration = _longPressDurationForEvent(event);
+            _scheduleLongPressTimer(_longPressGrabDuration / 2, &KSIconView::_handleFirstHalfLongPressTimer);
+        }
+        if (const auto delegate = _delegate.lock()) delegate->iconTouchBegan(*this);
+    }
+    if (!indirect.empty()) TKView::touchesBeganWithEvent(indirect, event);
+}
+
+void KSIconView::touchesMovedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) {
+    TKTouchSet own = touches;
+    const TKTouchSet indirect = takeIndirectTouches(own);
+    if (!own.empty()) {
+        const auto& touch = own.front();
+        const Point location = touch->locationInView(_homeContentView());
+        if (_isGrabbed) {
+            const Point position = layer()->position();
+            layer()->setPosition({position.x + location.x - _grabPoint.x, position.y + location.y - _grabPoint.y});
+            _grabPoint = location;
+        } else {
+            const Rect imageFrame = _frameForImageView();
+            const double grow = (bounds().maxY() - imageFrame.maxY()) / 2;
+            const bool inIcon = outsetRect(unionRect(bounds(), imageFrame), std::abs(grow))
+                                    .containsPoint(touch->locationInView(sharedFromThis<KSIconView>()));
+            if (inIcon != _touchInIcon) {
+                cancelLongPressTimer();
+                if (inIcon) {
+                    _scheduleLongPressTimer(_longPressDurationForEvent(event),
+                                            &KSIconView::_handleSecondHalfLongPressTimer);
+                }
+                _touchInIcon = inIcon;
+            }
+            if (inIcon) _grabPoint = location;
+        }
+        const auto delegate = _delegate.lock();
+        if (delegate && delegate->respondsToIconTouchMoved()) {
+            delegate->iconTouchMoved(*this, touch);
+        } else if (_enabled) {
+            setHighlighted(_touchInIcon);
+        }
+    }
+    if (!indirect.empty()) TKView::touchesMovedWithEvent(indirect, event);
+}
+
+void KSIconView::touchesEndedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) {
+    TKTouchSet own = touches;
+    const TKTouchSet indirect = takeIndirectTouches(own);
+    if (!own.empty()) {
+        const bool wasDown = std::exchange(_touchDownInIcon, false);
+        if (!_isGrabbed) _reorientHomeWindow();
+        cancelLongPressTimer();
+        if (_isGrabbed) {
+            _delegateTouchEnded(false);
+            setHighlighted(false);
+        } else {
+            const auto delegate = _delegate.lock();
+            const bool tapped = _delegateTapAllowed() && wasDown && _touchInIcon &&
+                                (!_isEditing || allowsTapWhileEditing()) && delegate &&
+                                delegate->respondsToIconTapped();
+            if (tapped) {
+                delegate->iconTapped(*this);
+            } else {
+                setHighlighted(false);
+            }
+        }
+    }
+    if (!indirect.empty()) TKView::touchesEndedWithEvent(indirect, event);
+}
+
+void KSIconView::touchesCancelledWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) {
+    TKTouchSet own = touches;
+    const TKTouchSet indirect = takeIndirectTouches(own);
+    if (!own.empty() || touches.empty()) {
+        _touchDownInIcon = false;
+        if (event && !touches.empty() && !_isGrabbed) _reorientHomeWindow();
+        cancelLongPressTimer();
+        setHighlighted(false);
+        if (_isEditing && _isGrabbed) _delegateTouchEnded(true);
+    }
+    if (!indirect.empty()) TKView::touchesCancelledWithEvent(indirect, event);
+}
+
+void KSIconView::pressesBeganWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event) {
+    TKPressSet select = presses;
+    const TKPressSet others = takeOtherPresses(select);
+    if (!select.empty()) setHighlighted(true);
+    if (!others.empty()) TKView::pressesBeganWithEvent(others, event);
+}
+
+void KSIconView::pressesChangedWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event) {
+    TKPressSet select = presses;
+    const TKPressSet others = takeOtherPresses(select);
+    if (!others.empty()) TKView::pressesChangedWithEvent(others, event);
+}
+
+void KSIconView::pressesEndedWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event) {
+    TKPressSet select = presses;
+    const TKPressSet others = takeOtherPresses(select);
+    const auto delegate = _delegate.lock();
+    if (!select.empty() && delegate && delegate->respondsToIconTapped()) {
+        delegate->iconTapped(*this);
+        setHighlighted(false);
+    }
+    if (!others.empty()) TKView::pressesEndedWithEvent(others, event);
+}
+
+void KSIconView::pressesCancelledWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event) {
+    TKPressSet select = presses;
+    const TKPressSet others = takeOtherPresses(select);
+    if (!others.empty()) TKView::pressesCancelledWithEvent(others, event);
+}
+
+void KSIconView::didMoveToWindow() {
+    TKView::didMoveToWindow();
+    if (_touchDownInIcon && !window()) touchesCancelledWithEvent({}, nullptr);
+}
+
+bool KSIconView::pointInsideWithEvent(const Point& point, const std::shared_ptr<TKEvent>&) {
+    return _frameForImageView().containsPoint(point);
+}
+
+bool KSIconView::pointMostlyInsideWithEvent(const Point& point, const std::shared_ptr<TKEvent>&) const {
+    return outsetRect(bounds(), kMostlyInsideOutset).containsPoint(point);
+}
+
+// --- Editing and jitter
+
+void KSIconView::setIsEditingAnimated(bool editing, bool) {
+    if (editing == _isEditing) return;
+    _isEditing = editing;
+    _updateJitter();
+}
+
+void KSIconView::setAllowJitter(bool allow) {
+    _allowJitter = allow;
+    _updateJitter();
+}
+
+void KSIconView::_updateJitter() {
+    const bool shouldJitter = _isEditing && _allowJitter && !_isOverlapping && !_isPaused;
+    if (shouldJitter == _isJittering) return;
+    _isJittering = shouldJitter;
+    if (shouldJitter) {
+        setHighlighted(false);
+        const auto prototype = KSPrototypeController::sharedInstance();
+        if (!prototype->rootSettings()->iconColorSettings()->suppressJitter()) {
+            layer()->addAnimationForKey(_jitterPositionAnimation(), kJitterPositionKey);
+            layer()->addAnimationForKey(_jitterTransformAnimation(), kJitterTransformKey);
+        }
+    } else {
+        layer()->removeAnimationForKey(kJitterPositionKey);
+        layer()->removeAnimationForKey(kJitterTransformKey);
+        layer()->setPosition(_unjitterPoint);
+    }
+}
+
+void KSIconView::removeAllIconAnimations() {
+    _isJittering = false;
+    layer()->removeAllAnimations();
+}
+
+void KSIconView::setIconPosition(const Point& position) {
+    _unjitterPoint = position;
+    layer()->setPosition(position);
+}
+
+// --- Drag and drop
+
+void KSIconView::_applyGrabAndOverlapScale(double scale) {
+    AffineTransform transform = this->transform();
+    transform.a = scale;
+    transform.d = scale;
+    TKView::setTransform(transform);
+}
+
+void KSIconView::setIsGrabbed(bool grabbed) {
+    if (grabbed == _isGrabbed) return;
+    cancelLongPressTimer();
+    _isGrabbed = grabbed;
+    setAlpha(grabbed ? kGrabbedAlpha : 1);
+    _applyGrabAndOverlapScale(grabbed ? kGrabbedScale : 1);
+}
+
+void KSIconView::setIsOverlapping(bool overlapping) {
+    if (overlapping == _isOverlapping) return;
+    _isOverlapping = overlapping;
+    _updateJitter();
+    if (overlapping) {
+        _applyGrabAndOverlapScale(1);
+        _applyIconAccessoryAlpha(0);
+        _applyIconLabelAlpha(0);
+        if (!(_icon && _icon->isFolderIcon()) && !_isGrabbed) _applyIconImageAlpha(kOverlappedImageAlpha);
+    } else {
+        _applyGrabAndOverlapScale(_isGrabbed ? kGrabbedScale : 1);
+        _applyIconImageAlpha(_iconImageAlpha);
+        _applyIconAccessoryAlpha(_iconAccessoryAlpha);
+        _applyIconLabelAlpha(_iconLabelAlpha);
+    }
+}
+
+bool KSIconView::canReceiveGrabbedIcon(KSIconView& grabbedIconView) {
+    if (_refusesRecipientStatus) return false;
+    const auto& grabbed = grabbedIconView.icon();
+    if (grabbed && grabbed->isFolderIcon()) return false;
+    if (isInDock() && !(_icon && _icon->isFolderIcon())) return false;
+    if (!_icon || !_icon->canReceiveGrabbedIcon()) return false;
+    const auto delegate = _delegate.lock();
+    return !delegate || delegate->iconCanReceiveGrabbedIcon(*this, grabbedIconView);
 }

@@ -16,6 +16,9 @@ class KSIconImageCrossfadeView;
 class KSIconImageView;
 class KSIconLabelImage;
 class KSIconLabelImageParameters;
+class SWTimer;
+class TKAnimation;
+class TKEvent;
 class TKGestureRecognizer;
 class TKImage;
 class TKLegibilitySettings;
@@ -164,6 +167,60 @@ public:
     Rect _frameForLabel() const;
     Rect _frameForAccessoryView() const;
 
+    // --- Touches and presses. Touches of the indirect type go to the toolkit.
+    // A touch held for the long-press duration (0.75 s, or the grab duration
+    // while editing) reports a long press; a touch that ends in the icon
+    // reports a tap when the delegate allows it. Grab points are measured in
+    // the home content view.
+    void touchesBeganWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+    void touchesMovedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+    void touchesEndedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+    void touchesCancelledWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+    void pressesBeganWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event) override;
+    void pressesChangedWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event) override;
+    void pressesEndedWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event) override;
+    void pressesCancelledWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event) override;
+    void didMoveToWindow() override;
+    // Only the image takes touches, not the label.
+    bool pointInsideWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) override;
+    // Within the bounds grown by 25 points on every side.
+    bool pointMostlyInsideWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) const;
+    void cancelLongPressTimer();
+    void _handleFirstHalfLongPressTimer();
+    void _handleSecondHalfLongPressTimer();
+    bool isTouchDownInIcon() const { return _touchDownInIcon; }
+    void setTouchDownInIcon(bool down) { _touchDownInIcon = down; }
+    Point grabPoint() const { return _grabPoint; }
+    // Whether the moving touch is still in the icon (its image, with some slack).
+    bool isTouchInIcon() const { return _touchInIcon; }
+    virtual bool allowsTapWhileEditing() const { return false; }
+    bool isInDock() const { return _iconLocation == KSIconLocation::Dock; }
+    // While editing, how long a touch waits before it grabs the icon: 0 in
+    // the dock, else from 0.05 s at the page's edges to 0.1 s in its middle.
+    virtual double grabDurationForEvent(const std::shared_ptr<TKEvent>& event) const;
+
+    // --- Editing: the icon jitters while editing (unless jitter is
+    // suppressed, paused, overlapped or not allowed).
+    bool isEditing() const { return _isEditing; }
+    void setIsEditing(bool editing) { setIsEditingAnimated(editing, false); }
+    void setIsEditingAnimated(bool editing, bool animated);
+    void setAllowJitter(bool allow);
+    bool isJittering() const { return _isJittering; }
+    void _updateJitter();
+    // Fresh for each view: a random path and phase, 0.25 s, additive, endless.
+    static std::shared_ptr<TKAnimation> _jitterPositionAnimation();
+    static std::shared_ptr<TKAnimation> _jitterTransformAnimation();
+    void removeAllIconAnimations();
+    void setIconPosition(const Point& position);
+
+    // --- Drag and drop
+    bool isGrabbed() const { return _isGrabbed; }
+    void setIsGrabbed(bool grabbed);
+    bool isOverlapping() const { return _isOverlapping; }
+    void setIsOverlapping(bool overlapping);
+    void setRefusesRecipientStatus(bool refuses) { _refusesRecipientStatus = refuses; }
+    bool canReceiveGrabbedIcon(KSIconView& grabbedIconView);
+
     // KSIconObserver
     void iconAccessoriesDidUpdate(const std::shared_ptr<KSIcon>& icon) override;
     void iconLaunchEnabledDidChange(const std::shared_ptr<KSIcon>& icon) override;
@@ -182,6 +239,13 @@ private:
     void _updateBrightness();
     void _updateProgressAnimated(bool animated);
     KSIconAccessoryView* _badge() const;
+    void _scheduleLongPressTimer(double interval, void (KSIconView::*handler)());
+    double _longPressDurationForEvent(const std::shared_ptr<TKEvent>& event) const;
+    std::shared_ptr<TKView> _homeContentView() const;
+    void _reorientHomeWindow() const;
+    void _delegateTouchEnded(bool cancelled);
+    bool _delegateTapAllowed();
+    void _applyGrabAndOverlapScale(double scale);
 
     std::uint64_t _contentType;
     std::shared_ptr<KSIcon> _icon;
@@ -202,6 +266,17 @@ private:
     bool _allowJitter = true;
     bool _hideLabel = false;
     bool _enabled = true;
+    bool _isEditing = false;
+    bool _isGrabbed = false;
+    bool _isOverlapping = false;
+    bool _refusesRecipientStatus = false;
+    bool _isJittering = false;
+    bool _touchDownInIcon = false;
+    // Whether the moving touch is in the icon (the touch's last state).
+    bool _touchInIcon = true;
+    Point _grabPoint;
+    std::shared_ptr<SWTimer> _longPressTimer;
+    double _longPressGrabDuration = 0;
     std::uint32_t _hideLabelAccessoryView = 0;
     Point _unjitterPoint;
     Rect _visibleImageRect;

@@ -1,11 +1,35 @@
 #pragma once
 
-class KSIconView;
+#include <memory>
 
-// What an icon view asks its owner. Every operation is optional.
+class KSIconView;
+class TKTouch;
+
+// What an icon view asks and tells its owner. Every operation is optional;
+// the respondsTo... queries say whether the delegate takes the operations
+// whose absence changes what the view does itself.
 class KSIconViewDelegate {
 public:
     virtual ~KSIconViewDelegate() = default;
+    // A long press completed while the view is in a window. No feedback
+    // behaviour is handed over: the platform has no impact feedback to arm.
+    virtual void iconHandleLongPress(KSIconView&) {}
+    virtual void iconTouchBegan(KSIconView&) {}
+    // When the delegate does not take moves, the view highlights itself
+    // while the touch stays in the icon.
+    virtual bool respondsToIconTouchMoved() const { return false; }
+    virtual void iconTouchMoved(KSIconView&, const std::shared_ptr<TKTouch>&) {}
+    // A grabbed icon's touch ended (NO) or a touch was cancelled while editing (YES).
+    virtual void iconTouchEnded(KSIconView&, bool cancelled) { (void)cancelled; }
+    // Without an answer no tap is ever reported.
+    virtual bool iconShouldAllowTap(KSIconView&) { return false; }
+    virtual bool respondsToIconTapped() const { return false; }
+    virtual void iconTapped(KSIconView&) {}
+    // Last word on a drop of `grabbed` onto the view; YES when not taken.
+    virtual bool iconCanReceiveGrabbedIcon(KSIconView&, KSIconView& grabbed) {
+        (void)grabbed;
+        return true;
+    }
     // Whether the delegate answers iconViewDisplaysBadges; when it does not,
     // the home-screen controller is asked instead.
     virtual bool respondsToIconViewDisplaysBadges() const { return false; }

@@ -51,8 +51,13 @@ public:
 
     std::size_t recycledViewCountOfClass(std::type_index viewClass) const;
 
+protected:
+    using RecycledViews = std::unordered_map<std::type_index, std::vector<std::shared_ptr<TKView>>>;
+    // The views kept for reuse, by class, for subclasses that rebuild the set.
+    RecycledViews& _recycledViews() { return _recycledViewsByClass; }
+
 private:
-    std::unordered_map<std::type_index, std::vector<std::shared_ptr<TKView>>> _recycledViewsByClass;
+    RecycledViews _recycledViewsByClass;
     bool _invalidated = false;
     std::weak_ptr<KSReusableViewMapDelegate> _delegate;
 };

@@ -4,6 +4,7 @@
 #include "IconTestSupport.h"
 #include "applications/KSApplicationRestrictionController.h"
 #include "applications/KSWebApplication.h"
+#include "core/KSCommon.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKImage.h"
 #include "icons/KSBookmarkIcon.h"
@@ -30,6 +31,8 @@ constexpr const char* kSecondContainer = "com.orvane.webapp-B2";
 // icon launch is taken only from there.
 void useBootedDevice(std::vector<ApplicationProfile> applications) {
     useDevice(std::move(applications));
+    // The home screen lays its pages and dock out on the screen.
+    KSCommonInitialize();
     KSMainWorkspace::start();
     KSWorkspaceNoteSystemBootComplete();
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "graphics/InterfaceOrientation.h"
+#include "toolkit/TKView.h"
+
+#include <memory>
+
+class KSFolderView;
+
+// The view a folder view is placed in, together with the container of the
+// folder open inside it. Main thread only.
+class KSFolderContainerView : public TKView {
+public:
+    // Holding the folder view: use make.
+    KSFolderContainerView(std::shared_ptr<KSFolderView> folderView, double statusBarHeight);
+    static std::shared_ptr<KSFolderContainerView> make(std::shared_ptr<KSFolderView> folderView,
+                                                       double statusBarHeight);
+
+    const std::shared_ptr<KSFolderView>& folderView() const { return _folderView; }
+    const std::shared_ptr<KSFolderContainerView>& childFolderContainerView() const { return _childFolderContainerView; }
+    void setChildFolderContainerView(std::shared_ptr<KSFolderContainerView> child);
+    const std::shared_ptr<TKView>& backgroundView() const { return _backgroundView; }
+    // Stored only: the owner puts it into the hierarchy.
+    void setBackgroundView(std::shared_ptr<TKView> view) { _backgroundView = std::move(view); }
+    double statusBarHeight() const { return _statusBarHeight; }
+    void setStatusBarHeight(double height);
+
+    void layoutSubviews() override;
+
+private:
+    double _statusBarHeight;
+    std::shared_ptr<KSFolderView> _folderView;
+    std::shared_ptr<KSFolderContainerView> _childFolderContainerView;
+    std::shared_ptr<TKView> _backgroundView;
+};
+
+// The home screen's content view: the root folder's container, in the
+// interface orientation the home screen is laid out for.
+class KSIconContentView final : public KSFolderContainerView {
+public:
+    KSIconContentView(TKInterfaceOrientation orientation, double statusBarHeight)
+        : KSFolderContainerView(nullptr, statusBarHeight), _orientation(orientation) {}
+
+    TKInterfaceOrientation orientation() const { return _orientation; }
+    void setOrientation(TKInterfaceOrientation orientation) { _orientation = orientation; }
+
+private:
+    TKInterfaceOrientation _orientation;
+};

@@ -1,0 +1,572 @@
+#include "homescreen/KSFolderView.h"
+
+#include "core/KSCommon.h"
+#include "core/KSLog.h"
+#include "homescreen/KSIconListView.h"
+#include "icons/KSFolder.h"
+#include "icons/KSIconListModel.h"
+#include "wallpaper/KSWallpaperController.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr const char* kColorSamplingReason = "IconScrolling";
+
+double roundToScale(double value) {
+    const double scale = KSScreenScale();
+    return std::round(value * scale) / scale;
+}
+
+} // namespace
+
+KSFolderView::KSFolderView(std::shared_ptr<KSFolder> folder, TKInterfaceOrientation orientation,
+                           std::shared_ptr<KSIconViewMap> viewMap)
+    : TKView(Rect{}), _viewMap(std::move(viewMap)), _scalingView(std::make_shared<TKView>()),
+      _folder(std::move(folder)), _orientation(orientation) {}
+
+void KSFolderView::_setUp() {
+    addSubview(_scalingView);
+    _scrollView = std::make_shared<TKScrollView>();
+    _scrollView->setDelegate(sharedFromThis<KSFolderView>());
+    _scrollView->setPagingEnabled(true);
+    _scrollView->setBounces(true);
+    _scrollView->setAlwaysBounceHorizontal(true);
+    _scrollView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    _scrollView->setClipsToBounds(false);
+    _pageControl = _newPageControl();
+    _pageControl->setShouldShowSearchIndicator(false);
+    _updatePageControlToIndex(0);
+    _pageControl->setHidesForSinglePage(true);
+    _pageControl->setDelegate(sharedFromThis<KSFolderView>());
+    const std::weak_ptr<KSFolderView> weakSelf = sharedFromThis<KSFolderView>();
+    const auto center = NotificationCenter::defaultCenter();
+    center->addObserver(weakSelf, "KSSignificantAnimationWillBeginNotification", nullptr, [weakSelf](const auto&) {
+        if (const auto self = weakSelf.lock()) self->_setScrollingDisabledForReason(true, kSignificantAnimationReason);
+    });
+    center->addObserver(weakSelf, "KSSignificantAnimationDidEndNotification", nullptr, [weakSelf](const auto&) {
+        if (const auto self = weakSelf.lock()) self->_setScrollingDisabledForReason(false, kSignificantAnimationReason);
+    });
+}
+
+KSFolderView::~KSFolderView() {
+    if (_scrollView) _scrollView->setDelegate(nullptr);
+    NotificationCenter::defaultCenter()->removeObserver(this);
+    _purgeListViews();
+}
+
+std::shared_ptr<KSIconListPageControl> KSFolderView::_newPageControl() const {
+    return std::make_shared<KSIconListPageControl>(Rect{});
+}
+
+// --- Page geometry
+
+double KSFolderView::_pageWidth() const { return _scrollView ? _scrollView->frame().width() : 0; }
+
+double KSFolderView::_scrollOffsetForFirstListView() const {
+    return static_cast<double>(_minusPageCount()) * _pageWidth();
+}
+
+double KSFolderView::_scrollOffsetForPageAtIndex(std::int64_t index) const {
+    return _scrollOffsetForFirstListView() + static_cast<double>(index) * _pageWidth();
+}
+
+Size KSFolderView::_scrollViewContentSize() const {
+    const double pages = static_cast<double>(_iconListViews.size()) + static_cast<double>(_minusPageCount());
+    return {pages * _pageWidth(), _scrollView ? _scrollView->bounds().height() : 0};
+}
+
+std::int64_t KSFolderView::_pageIndexForOffset(double offset) const {
+    const double width = _pageWidth();
+    if (std::abs(width) < std::numeric_limits<float>::epsilon()) return 0;
+    const auto count = static_cast<std::int64_t>(_iconListViews.size());
+    const double covered = (offset + 0.001) - _scrollOffsetForFirstListView();
+    const auto raw = static_cast<std::int64_t>(std::floor(covered / width));
+    const std::int64_t lowest = -_minusPageCount();
+    const std::int64_t last = count == 0 ? 0 : count - 1;
+    if (offset < 0 || count == 0 || raw < lowest) return lowest;
+    return std::min(raw, last);
+}
+
+bool KSFolderView::_isValidPageIndex(std::int64_t index) const {
+    const auto count = static_cast<std::int64_t>(_iconListViews.size());
+    return index >= -_minusPageCount() && index < std::max<std::int64_t>(count, 1);
+}
+
+bool KSFolderView::doesPageContainIconListView(std::int64_t pageIndex) const {
+    return _isValidPageIndex(pageIndex) && pageIndex >= 0;
+}
+
+// --- List views
+
+std::shared_ptr<KSIconListView> KSFolderView::iconListViewAtIndex(std::size_t index) const {
+    return index < _iconListViews.size() ? _iconListViews[index] : nullptr;
+}
+
+std::shared_ptr<KSIconListView> KSFolderView::currentIconListView() const {
+    if (_currentPageIndex == kNoPage || _currentPageIndex < 0) return nullptr;
+    return iconListViewAtIndex(static_cast<std::size_t>(_currentPageIndex));
+}
+
+std::shared_ptr<KSIconListView> KSFolderView::iconListViewAtPoint(const Point& point) const {
+    const auto list = currentIconListView();
+    if (!list) return nullptr;
+    const Point inList = list->convertPointFromView(point, std::const_pointer_cast<KSFolderView>(
+                                                               sharedFromThis<KSFolderView>()));
+    return list->bounds().containsPoint(inList) ? list : nullptr;
+}
+
+std::shared_ptr<KSIconListView> KSFolderView::_createIconListViewForList(const std::shared_ptr<KSIconListModel>& list) {
+    const auto delegate = _delegate.lock();
+    if (!delegate) return nullptr;
+    const KSIconListViewClass listClass = delegate->iconListViewClassForFolderView(*this);
+    return listClass.make ? listClass.make(list, _orientation, _viewMap) : nullptr;
+}
+
+void KSFolderView::_addIconListView(const std::shared_ptr<KSIconListView>& listView) {
+    if (!listView) return;
+    listView->setEditing(_isEditing);
+    listView->setOrientation(_orientation);
+    if (const auto model = listView->model()) {
+        model->warmUpIconImagesForLocation(static_cast<KSIconLocation>(listView->iconLocation()));
+    }
+    _iconListViews.push_back(listView);
+}
+
+void KSFolderView::_removeIconListView(const std::shared_ptr<KSIconListView>& listView) {
+    listView->setPurged(true);
+    listView->removeFromSuperview();
+    std::erase(_iconListViews, listView);
+}
+
+void KSFolderView::_addIconListViewsForModels(const std::vector<std::shared_ptr<KSIconListModel>>& lists) {
+    for (const auto& list : lists) _addIconListView(_createIconListViewForList(list));
+    layoutIfNeeded();
+    updateIconListIndexAndVisibility(true);
+    _updateEditingStateAnimated(false);
+}
+
+void KSFolderView::tearDownListViews() {
+    for (const auto& listView : iconListViews()) _removeIconListView(listView);
+    _iconListViews.clear();
+}
+
+void KSFolderView::resetIconListViews() {
+    tearDownListViews();
+    _addIconListViewsForModels(_folder ? _folder->lists() : std::vector<std::shared_ptr<KSIconListModel>>{});
+    setNeedsLayout();
+}
+
+std::shared_ptr<KSIconListView> KSFolderView::_iconListViewForList(const KSIconListModel* list) const {
+    const auto found = std::find_if(_iconListViews.begin(), _iconListViews.end(),
+                                    [&](const auto& view) { return view->model().get() == list; });
+    return found == _iconListViews.end() ? nullptr : *found;
+}
+
+void KSFolderView::updateIconListViews() {
+    std::vector<std::shared_ptr<KSIconListView>> ordered;
+    for (const auto& list : _folder ? _folder->lists() : std::vector<std::shared_ptr<KSIconListModel>>{}) {
+        auto view = _iconListViewForList(list.get());
+        if (!view) {
+            KSLogIcon().info("adding new view for %@", list->description());
+            view = _createIconListViewForList(list);
+        }
+        if (view) ordered.push_back(std::move(view));
+    }
+    std::vector<std::shared_ptr<KSIconListView>> leftover;
+    for (const auto& view : _iconListViews) {
+        if (std::find(ordered.begin(), ordered.end(), view) == ordered.end()) leftover.push_back(view);
+    }
+    if (!leftover.empty()) KSLogIcon().info("removing leftover views: %@", static_cast<std::uint64_t>(leftover.size()));
+    for (const auto& view : leftover) _removeIconListView(view);
+    _iconListViews.clear();
+    for (const auto& view : ordered) _addIconListView(view);
+    setNeedsLayout();
+    layoutIfNeeded();
+    updateIconListIndexAndVisibility(true);
+}
+
+void KSFolderView::_purgeListViews() {
+    for (const auto& view : _iconListViews) view->setPurged(true);
+    _iconListViews.clear();
+}
+
+// --- Current page
+
+void KSFolderView::_setCurrentPageIndexDeferringPageControlUpdate(std::int64_t index, bool defer) {
+    if (!_isValidPageIndex(index) || index == _currentPageIndex) return;
+    _currentPageIndex = index;
+    if (!defer) _updatePageControlToIndex(index);
+    _currentPageIndexDidChange();
+    if (const auto delegate = _delegate.lock()) delegate->folderViewCurrentPageIndexDidChange(*this, index);
+}
+
+void KSFolderView::_updatePageControlToIndex(std::int64_t index) {
+    if (_pageControl && index != kNoPage) _pageControl->setCurrentPage(index + _minusPageCount());
+}
+
+bool KSFolderView::setCurrentPageIndexAnimatedCompletion(std::int64_t index, bool animated, Completion completion) {
+    if (!_isValidPageIndex(index)) {
+        if (completion) completion();
+        return false;
+    }
+    const double x = _scrollOffsetForPageAtIndex(index);
+    KS_ASSERT(!std::isnan(x), "Attempt to set a content offset that was NAN!");
+    if (_scrollView && _scrollView->contentOffset() == Point{x, 0}) {
+        _setCurrentPageIndexDeferringPageControlUpdate(index, false);
+        if (completion) completion();
+        return false;
+    }
+    if (_rotating) {
+        const std::weak_ptr<KSFolderView> weakSelf = sharedFromThis<KSFolderView>();
+        _rotationCompletionBlocks.push_back([weakSelf, index, animated, completion] {
+            if (const auto self = weakSelf.lock()) self->setCurrentPageIndexAnimatedCompletion(index, animated, completion);
+        });
+        return true;
+    }
+    if (completion) _scrollCompletionBlocks.push_back(std::move(completion));
+    _setScrollViewContentOffsetAnimated({x, 0}, animated);
+    return true;
+}
+
+void KSFolderView::_setScrollViewContentOffsetAnimated(const Point& offset, bool animated) {
+    if (!_scrollView) return;
+    ++_ignoreScrollingDidEndNotificationsCount;
+    if (animated) _animatedScrolling = true;
+    _scrollView->setContentOffsetAnimated(offset, animated);
+    KS_ASSERT(_ignoreScrollingDidEndNotificationsCount > 0, "_ignoreScrollingDidEndNotifications mismatch");
+    --_ignoreScrollingDidEndNotificationsCount;
+    // A move without animation lands at once: the page follows it now.
+    if (!animated) updateIconListIndexAndVisibility(false);
+}
+
+void KSFolderView::resetContentOffsetToCurrentPage() {
+    if (_currentPageIndex == kNoPage || !_scrollView) return;
+    _setScrollViewContentOffsetAnimated({_scrollOffsetForPageAtIndex(_currentPageIndex), _scrollView->bounds().minY()},
+                                        false);
+}
+
+// --- Visibility
+
+void KSFolderView::updateIconListIndexAndVisibility(bool force) {
+    if (_disableUpdatingCurrentIconListCount > 0 || !_scrollView) return;
+    const std::int64_t oldMin = _minVisibleListViewIndex;
+    const std::int64_t oldMax = _maxVisibleListViewIndex;
+    const std::int64_t oldMinAnimating = _minAnimatingListViewIndex;
+    const std::int64_t oldMaxAnimating = _maxAnimatingListViewIndex;
+    const std::size_t columns = KSIconListView::iconColumnsForInterfaceOrientation(_orientation);
+    const auto count = static_cast<std::int64_t>(_iconListViews.size());
+    const std::int64_t page = _pageIndexForOffset(_scrollView->contentOffset().x);
+    constexpr std::int64_t kAdditionalVisiblePages = 1;
+    constexpr std::int64_t kAdditionalAnimatingPages = 0;
+    const bool scrolling = _isScrolling;
+    if (force || !scrolling || page < _minVisibleListViewIndex || page >= _maxVisibleListViewIndex) {
+        _minVisibleListViewIndex = std::max<std::int64_t>(page - kAdditionalVisiblePages, 0);
+        _maxVisibleListViewIndex = std::min<std::int64_t>(page + kAdditionalVisiblePages, count - 1);
+    }
+    if (scrolling) {
+        _minAnimatingListViewIndex = std::max<std::int64_t>(_minVisibleListViewIndex, 0);
+        _maxAnimatingListViewIndex = _maxVisibleListViewIndex;
+    } else {
+        _minAnimatingListViewIndex = std::max<std::int64_t>(page - kAdditionalAnimatingPages, 0);
+        _maxAnimatingListViewIndex = page + kAdditionalAnimatingPages;
+    }
+    _maxVisibleListViewIndex = std::min<std::int64_t>(_maxVisibleListViewIndex, count - 1);
+    const bool changed = oldMin != _minVisibleListViewIndex || oldMax != _maxVisibleListViewIndex ||
+                         page != _currentPageIndex;
+    const bool animatingChanged = _animatedScrolling && (oldMinAnimating != _minAnimatingListViewIndex ||
+                                                         oldMaxAnimating != _maxAnimatingListViewIndex);
+    if (changed || animatingChanged || force) {
+        const auto hide = [&](std::int64_t index) {
+            if (const auto view = iconListViewAtIndex(static_cast<std::size_t>(index))) {
+                view->showIconImagesFromColumnToColumn(KSNotFound, KSNotFound, columns, false);
+            }
+        };
+        for (std::int64_t index = std::max<std::int64_t>(oldMin, 0);
+             index < std::min(_minVisibleListViewIndex, oldMax + 1); ++index) {
+            hide(index);
+        }
+        for (std::int64_t index = std::max(_maxVisibleListViewIndex + 1, oldMin); index <= oldMax; ++index) hide(index);
+        for (std::int64_t index = _minVisibleListViewIndex; index <= _maxVisibleListViewIndex; ++index) {
+            const auto view = iconListViewAtIndex(static_cast<std::size_t>(index));
+            if (!view) continue;
+            const bool animating = index >= _minAnimatingListViewIndex && index <= _maxAnimatingListViewIndex;
+            view->showIconImagesFromColumnToColumn(0, columns - 1, columns, animating);
+        }
+    }
+    _setCurrentPageIndexDeferringPageControlUpdate(page, _scrollView->isDragging() || _scrollView->isTracking());
+}
+
+void KSFolderView::layoutIconListsDominoForceRelayout(double duration, bool domino, bool force) {
+    updateIconListIndexAndVisibility(force);
+    for (const auto& view : _iconListViews) {
+        if (force) view->setIconsNeedLayout();
+        view->layoutIconsIfNeeded(duration, domino);
+    }
+}
+
+// --- Scrolling
+
+bool KSFolderView::_scrollViewThinksItsScrolling() const {
+    return _scrollView && (_scrollView->isDragging() || _scrollView->isDecelerating() || _animatedScrolling);
+}
+
+bool KSFolderView::isScrolling() {
+    if (_isScrolling) setScrolling(_scrollViewThinksItsScrolling());
+    return _isScrolling;
+}
+
+void KSFolderView::setScrolling(bool scrolling) {
+    if (scrolling == _isScrolling) return;
+    _isScrolling = scrolling;
+    KSLogIcon().info("%{public}@", scrolling ? "YES" : "NO");
+    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto delegate = _delegate.lock();
+    if (scrolling) {
+        if (wallpaper) wallpaper->suspendColorSamplingForReason(kColorSamplingReason);
+        _setPageControlDisabledForReason(true, kScrollingReason);
+        if (delegate) delegate->folderViewWillBeginScrolling(*this);
+        NotificationCenter::defaultCenter()->post(kWillBeginScrollingNotification, sharedFromThis<KSFolderView>());
+        return;
+    }
+    _setPageControlDisabledForReason(false, kScrollingReason);
+    _animatedScrolling = false;
+    updateIconListIndexAndVisibility(true);
+    _updatePageControlToIndex(_currentPageIndex);
+    if (wallpaper) wallpaper->resumeColorSamplingForReason(kColorSamplingReason);
+    if (delegate) delegate->folderViewDidEndScrolling(*this);
+    NotificationCenter::defaultCenter()->post(kDidEndScrollingNotification, sharedFromThis<KSFolderView>());
+    const auto completions = std::exchange(_scrollCompletionBlocks, {});
+    for (const auto& completion : completions) completion();
+}
+
+void KSFolderView::_setScrollingDisabledForReason(bool disabled, const std::string& reason) {
+    if (disabled) {
+        _scrollingDisabledReasons.insert(reason);
+    } else if (!_scrollingDisabledReasons.erase(reason)) {
+        return;
+    }
+    if (_scrollView) _scrollView->setScrollEnabled(_scrollingDisabledReasons.empty());
+}
+
+void KSFolderView::_setPageControlDisabledForReason(bool disabled, const std::string& reason) {
+    if (disabled) {
+        _pageControlDisabledReasons.insert(reason);
+    } else if (!_pageControlDisabledReasons.erase(reason)) {
+        return;
+    }
+    if (_pageControl) _pageControl->setUserInteractionEnabled(_pageControlDisabledReasons.empty());
+}
+
+void KSFolderView::scrollViewWillBeginDragging(const std::shared_ptr<TKScrollView>&) { setScrolling(true); }
+
+void KSFolderView::scrollViewDidScroll(const std::shared_ptr<TKScrollView>&) {
+    if (_scrollViewThinksItsScrolling()) setScrolling(true);
+    isScrolling();
+    updateIconListIndexAndVisibility(false);
+}
+
+void KSFolderView::scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<TKScrollView>&, bool decelerate) {
+    if (!decelerate) setScrolling(false);
+}
+
+void KSFolderView::scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>&) { setScrolling(false); }
+
+void KSFolderView::scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>&) {
+    if (_ignoreScrollingDidEndNotificationsCount > 0) return;
+    _animatedScrolling = false;
+    setScrolling(false);
+}
+
+void KSFolderView::pageControlDidRecieveTouchInDirection(KSIconListPageControl&, std::int64_t direction) {
+    _setScrollingDisabledForReason(true, kSignificantAnimationReason);
+    const std::weak_ptr<KSFolderView> weakSelf = sharedFromThis<KSFolderView>();
+    const std::int64_t target = direction == 0 ? _currentPageIndex - 1 : _currentPageIndex + 1;
+    setCurrentPageIndexAnimatedCompletion(target, true, [weakSelf] {
+        if (const auto self = weakSelf.lock()) self->_setScrollingDisabledForReason(false, kSignificantAnimationReason);
+    });
+}
+
+void KSFolderView::setPageControlHidden(bool hidden) {
+    if (_pageControl) _pageControl->setHidden(hidden);
+}
+
+void KSFolderView::setPageControlAlpha(double alpha) {
+    if (_pageControl) _pageControl->setAlpha(alpha);
+}
+
+void KSFolderView::setIconPageIndicatorImageSetCache(std::shared_ptr<KSIconPageIndicatorImageSetCache> cache) {
+    if (_pageControl) _pageControl->setImageSetCache(std::move(cache));
+}
+
+void KSFolderView::setContentAlpha(double alpha) {
+    if (_scrollView) _scrollView->setAlpha(alpha);
+    setPageControlAlpha(alpha);
+}
+
+// --- State
+
+void KSFolderView::setEditingAnimated(bool editing, bool animated) {
+    if (editing == _isEditing) return;
+    _isEditing = editing;
+    _updateEditingStateAnimated(animated);
+}
+
+void KSFolderView::_updateEditingStateAnimated(bool animated) {
+    for (const auto& view : _iconListViews) {
+        view->setEditing(_isEditing);
+        view->updateEditingStateAnimated(animated);
+    }
+    updateIconListIndexAndVisibility(false);
+}
+
+void KSFolderView::setOrientation(TKInterfaceOrientation orientation) {
+    if (orientation == _orientation) return;
+    const TKInterfaceOrientation old = std::exchange(_orientation, orientation);
+    _orientationDidChange(old);
+}
+
+void KSFolderView::_orientationDidChange(TKInterfaceOrientation) {
+    layoutIfNeeded();
+    for (const auto& view : _iconListViews) {
+        view->setOrientation(_orientation);
+        view->layoutIconsNow();
+    }
+    if (_currentPageIndex != kNoPage) setCurrentPageIndexAnimated(_currentPageIndex, false);
+}
+
+void KSFolderView::setStatusBarHeight(double height) {
+    if (height == _statusBarHeight) return;
+    _statusBarHeight = height;
+    setNeedsLayout();
+}
+
+void KSFolderView::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
+    if (settings == _legibilitySettings || (settings && _legibilitySettings && settings->isEqual(*_legibilitySettings))) {
+        return;
+    }
+    _legibilitySettings = std::move(settings);
+    if (_pageControl) _pageControl->setLegibilitySettings(_legibilitySettings);
+}
+
+// --- Transitions and rotation
+
+void KSFolderView::prepareToOpen() {
+    setHidden(false);
+    layoutIfNeeded();
+}
+
+void KSFolderView::willRotateToInterfaceOrientation(TKInterfaceOrientation) {
+    prepareForTransition();
+    ++_disableUpdatingCurrentIconListCount;
+    _rotatingIconList = currentIconListView();
+    for (const auto& view : _iconListViews) {
+        if (view != _rotatingIconList) view->setHidden(true);
+    }
+    _rotating = true;
+}
+
+void KSFolderView::willAnimateRotationToInterfaceOrientation(TKInterfaceOrientation orientation, double) {
+    _updateIconListFrames();
+    if (_currentPageIndex != kNoPage) resetContentOffsetToCurrentPage();
+    setOrientation(orientation);
+}
+
+void KSFolderView::didRotateFromInterfaceOrientation(TKInterfaceOrientation) {
+    _rotating = false;
+    --_disableUpdatingCurrentIconListCount;
+    for (const auto& view : _iconListViews) view->setHidden(false);
+    _rotatingIconList = nullptr;
+    resetContentOffsetToCurrentPage();
+    cleanUpAfterTransition();
+    const auto blocks = std::exchange(_rotationCompletionBlocks, {});
+    for (const auto& block : blocks) block();
+}
+
+std::shared_ptr<TKView> KSFolderView::borrowScalingView() {
+    _isScalingViewBorrowed = true;
+    return _scalingView;
+}
+
+void KSFolderView::returnScalingView() {
+    _isScalingViewBorrowed = false;
+    addSubview(_scalingView);
+    layoutIfNeeded();
+}
+
+// --- Layout
+
+void KSFolderView::setNeedsLayout() {
+    for (const auto& view : _iconListViews) view->setIconsNeedLayout();
+    TKView::setNeedsLayout();
+}
+
+void KSFolderView::_updateScalingViewFrame() {
+    if (!_isScalingViewBorrowed) _scalingView->setFrame(_frameForScalingView());
+}
+
+Rect KSFolderView::_iconListFrameForPageRectAtIndex(const Rect& pageRect, std::size_t) const { return pageRect; }
+
+void KSFolderView::_updateIconListContainmentAtIndex(const std::shared_ptr<KSIconListView>& listView, std::size_t) {
+    if (listView->superview() != _scrollView) _scrollView->addSubview(listView);
+}
+
+void KSFolderView::_updateIconListFrames() {
+    if (!_scrollView) return;
+    const double width = _scrollView->bounds().width();
+    Rect page{{_scrollOffsetForFirstListView(), 0}, _scrollView->bounds().size};
+    for (std::size_t index = 0; index < _iconListViews.size(); ++index) {
+        const auto& view = _iconListViews[index];
+        _updateIconListContainmentAtIndex(view, index);
+        view->setFrame(_iconListFrameForPageRectAtIndex(page, index));
+        page.origin.x += width;
+    }
+    _scrollView->setContentSize(_scrollViewContentSize());
+}
+
+void KSFolderView::layoutSubviews() {
+    const std::int64_t page = _currentPageIndex;
+    const bool scrolling = isScrolling();
+    _updateScalingViewFrame();
+    _layoutSubviews();
+    if (!_isScalingViewBorrowed && page != kNoPage && !scrolling) {
+        _updateIconListFrames();
+        if (_currentPageIndex == page) {
+            resetContentOffsetToCurrentPage();
+        } else {
+            setCurrentPageIndexAnimated(page, false);
+        }
+    }
+    _updateIconListFrames();
+    for (const auto& view : _iconListViews) view->layoutIconsIfNeeded(0, false);
+    if (_pageControl) {
+        _pageControl->setNumberOfPages(_minusPageCount() + static_cast<std::int64_t>(_iconListViews.size()));
+        _updatePageControlToIndex(_currentPageIndex == kNoPage ? 0 : _currentPageIndex);
+        _pageControl->layoutIfNeeded();
+    }
+}
+
+void KSFolderView::willMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) {
+    TKView::willMoveToWindow(newWindow);
+    const bool entering = newWindow && !window();
+    const bool leaving = !newWindow && window();
+    if (!(entering || leaving) || _currentPageIndex == kNoPage) return;
+    const std::int64_t last = std::max<std::int64_t>(static_cast<std::int64_t>(_iconListViews.size()) - 1, 0);
+    const std::int64_t clamped = std::clamp(_currentPageIndex, -_minusPageCount(), last);
+    if (clamped != _currentPageIndex) setCurrentPageIndexAnimated(clamped, false);
+}
+
+std::shared_ptr<TKView> KSFolderView::hitTestWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) {
+    auto hit = TKView::hitTestWithEvent(point, event);
+    if (hit.get() == this && _isScalingViewBorrowed && _frameForScalingView().containsPoint(point)) return nullptr;
+    return hit;
+}

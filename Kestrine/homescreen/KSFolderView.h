@@ -1,0 +1,191 @@
+#pragma once
+
+#include "homescreen/KSFolderViewDelegate.h"
+#include "homescreen/KSIconListPageControl.h"
+
+#include "graphics/InterfaceOrientation.h"
+#include "toolkit/TKScrollViewDelegate.h"
+#include "toolkit/TKView.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class KSFolder;
+class KSIconListView;
+class KSIconPageIndicatorImageSetCache;
+class KSIconViewMap;
+class TKLegibilitySettings;
+class TKScrollView;
+
+// The view of one folder: a horizontally paged scroll view with one icon list
+// view per list of the folder, a page control and a scaling view (the
+// container zoom animations may borrow). Pages are numbered from 0 for the
+// first list; subclasses may put minus pages before it. The view keeps its
+// current page through drags, animated moves and rotation, shows icon images
+// only on the pages next to the current one and reports page changes and
+// scrolling to its delegate. Subclasses place the scroll view and the page
+// control. Main thread only.
+class KSFolderView : public TKView, public TKScrollViewDelegate, public KSIconListPageControlDelegate {
+public:
+    static constexpr std::int64_t kNoPage = std::numeric_limits<std::int64_t>::max();
+    static constexpr const char* kSignificantAnimationReason = "KSFolderSignificantAnimationReason";
+    static constexpr const char* kIconGrabbedReason = "KSFolderIconGrabbedReason";
+    static constexpr const char* kScrollingReason = "KSFolderScrollingReason";
+    static constexpr const char* kWillBeginScrollingNotification = "KSFolderViewWillBeginScrollingNotification";
+    static constexpr const char* kDidEndScrollingNotification = "KSFolderViewDidEndScrollingNotification";
+
+    using Completion = std::function<void()>;
+
+    KSFolderView(std::shared_ptr<KSFolder> folder, TKInterfaceOrientation orientation,
+                 std::shared_ptr<KSIconViewMap> viewMap);
+    ~KSFolderView() override;
+    // Makes the scroll view and the page control (two-phase: they point back at the view).
+    void _setUp();
+
+    std::shared_ptr<KSFolderViewDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<KSFolderViewDelegate>& delegate) { _delegate = delegate; }
+    const std::shared_ptr<KSFolder>& folder() const { return _folder; }
+    const std::shared_ptr<KSIconViewMap>& viewMap() const { return _viewMap; }
+    const std::shared_ptr<TKScrollView>& scrollView() const { return _scrollView; }
+    const std::shared_ptr<KSIconListPageControl>& pageControl() const { return _pageControl; }
+    const std::shared_ptr<TKView>& scalingView() const { return _scalingView; }
+
+    // --- Pages
+    std::vector<std::shared_ptr<KSIconListView>> iconListViews() const { return _iconListViews; }
+    std::size_t iconListViewCount() const { return _iconListViews.size(); }
+    virtual std::shared_ptr<KSIconListView> iconListViewAtIndex(std::size_t index) const;
+    std::shared_ptr<KSIconListView> currentIconListView() const;
+    // The current page's list when the point (in this view) lies in it.
+    virtual std::shared_ptr<KSIconListView> iconListViewAtPoint(const Point& point) const;
+    std::int64_t currentPageIndex() const { return _currentPageIndex; }
+    bool doesPageContainIconListView(std::int64_t pageIndex) const;
+    virtual void resetIconListViews();
+    virtual void updateIconListViews();
+    virtual void tearDownListViews();
+    // YES when a scroll was started or queued; NO when the page was set at
+    // once or the index is invalid (the completion then runs at once).
+    bool setCurrentPageIndexAnimated(std::int64_t index, bool animated) {
+        return setCurrentPageIndexAnimatedCompletion(index, animated, nullptr);
+    }
+    virtual bool setCurrentPageIndexAnimatedCompletion(std::int64_t index, bool animated, Completion completion);
+    void resetContentOffsetToCurrentPage();
+    virtual void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force);
+    void updateIconListIndexAndVisibility() { updateIconListIndexAndVisibility(false); }
+    virtual void updateIconListIndexAndVisibility(bool force);
+
+    // --- Scrolling
+    bool isScrolling();
+    virtual void setScrolling(bool scrolling);
+    void noteUserHasGrabbedIcon(bool grabbed) { _setScrollingDisabledForReason(grabbed, kIconGrabbedReason); }
+    void _setScrollingDisabledForReason(bool disabled, const std::string& reason);
+    void _setPageControlDisabledForReason(bool disabled, const std::string& reason);
+    void setPageControlHidden(bool hidden);
+    void setPageControlAlpha(double alpha);
+    void setIconPageIndicatorImageSetCache(std::shared_ptr<KSIconPageIndicatorImageSetCache> cache);
+    void setContentAlpha(double alpha);
+
+    // --- State
+    bool isEditing() const { return _isEditing; }
+    void setEditingAnimated(bool editing, bool animated);
+    TKInterfaceOrientation orientation() const { return _orientation; }
+    void setOrientation(TKInterfaceOrientation orientation);
+    double statusBarHeight() const { return _statusBarHeight; }
+    void setStatusBarHeight(double height);
+    const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
+    virtual void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
+
+    // --- Transitions and rotation
+    void prepareToOpen();
+    void prepareForTransition() { _setScrollingDisabledForReason(true, kSignificantAnimationReason); }
+    void cleanUpAfterTransition() { _setScrollingDisabledForReason(false, kSignificantAnimationReason); }
+    bool isRotating() const { return _rotating; }
+    void willRotateToInterfaceOrientation(TKInterfaceOrientation orientation);
+    void willAnimateRotationToInterfaceOrientation(TKInterfaceOrientation orientation, double duration);
+    void didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation);
+    std::shared_ptr<TKView> borrowScalingView();
+    void returnScalingView();
+    bool isScalingViewBorrowed() const { return _isScalingViewBorrowed; }
+
+    // --- TKView
+    void setNeedsLayout() override;
+    void layoutSubviews() override;
+    void willMoveToWindow(const std::shared_ptr<TKWindow>& window) override;
+    std::shared_ptr<TKView> hitTestWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) override;
+
+    // --- TKScrollViewDelegate
+    void scrollViewWillBeginDragging(const std::shared_ptr<TKScrollView>& scrollView) override;
+    void scrollViewDidScroll(const std::shared_ptr<TKScrollView>& scrollView) override;
+    void scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<TKScrollView>& scrollView,
+                                                bool decelerate) override;
+    void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) override;
+    void scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>& scrollView) override;
+
+    // --- KSIconListPageControlDelegate
+    void pageControlDidRecieveTouchInDirection(KSIconListPageControl& pageControl, std::int64_t direction) override;
+
+    // --- Page geometry, for subclasses and tests
+    virtual std::int64_t _minusPageCount() const { return 0; }
+    virtual double _pageWidth() const;
+    double _scrollOffsetForFirstListView() const;
+    virtual double _scrollOffsetForPageAtIndex(std::int64_t index) const;
+    std::int64_t _pageIndexForOffset(double offset) const;
+    bool _isValidPageIndex(std::int64_t index) const;
+    Size _scrollViewContentSize() const;
+
+protected:
+    virtual std::shared_ptr<KSIconListPageControl> _newPageControl() const;
+    virtual void _layoutSubviews() {}
+    virtual Rect _frameForScalingView() const { return bounds(); }
+    void _updateScalingViewFrame();
+    virtual Rect _iconListFrameForPageRectAtIndex(const Rect& pageRect, std::size_t index) const;
+    virtual void _updateIconListContainmentAtIndex(const std::shared_ptr<KSIconListView>& listView, std::size_t index);
+    virtual void _updateIconListFrames();
+    virtual void _updatePageControlToIndex(std::int64_t index);
+    virtual void _currentPageIndexDidChange() {}
+    virtual void _updateEditingStateAnimated(bool animated);
+    void _addIconListView(const std::shared_ptr<KSIconListView>& listView);
+    void _removeIconListView(const std::shared_ptr<KSIconListView>& listView);
+    std::shared_ptr<KSIconListView> _createIconListViewForList(const std::shared_ptr<KSIconListModel>& list);
+    void _setCurrentPageIndexDeferringPageControlUpdate(std::int64_t index, bool defer);
+
+private:
+    void _addIconListViewsForModels(const std::vector<std::shared_ptr<KSIconListModel>>& lists);
+    std::shared_ptr<KSIconListView> _iconListViewForList(const KSIconListModel* list) const;
+    void _setScrollViewContentOffsetAnimated(const Point& offset, bool animated);
+    bool _scrollViewThinksItsScrolling() const;
+    void _orientationDidChange(TKInterfaceOrientation oldOrientation);
+    void _purgeListViews();
+
+    std::vector<std::shared_ptr<KSIconListView>> _iconListViews;
+    std::set<std::string> _scrollingDisabledReasons;
+    std::set<std::string> _pageControlDisabledReasons;
+    std::shared_ptr<KSIconListView> _rotatingIconList;
+    std::int64_t _minVisibleListViewIndex = 0;
+    std::int64_t _maxVisibleListViewIndex = -1;
+    std::int64_t _minAnimatingListViewIndex = 0;
+    std::int64_t _maxAnimatingListViewIndex = -1;
+    std::int64_t _disableUpdatingCurrentIconListCount = 0;
+    bool _animatedScrolling = false;
+    bool _isScalingViewBorrowed = false;
+    std::shared_ptr<KSIconViewMap> _viewMap;
+    std::uint64_t _ignoreScrollingDidEndNotificationsCount = 0;
+    std::vector<Completion> _scrollCompletionBlocks;
+    std::vector<std::function<void()>> _rotationCompletionBlocks;
+    std::shared_ptr<KSIconListPageControl> _pageControl;
+    std::shared_ptr<TKScrollView> _scrollView;
+    std::shared_ptr<TKView> _scalingView;
+    bool _isEditing = false;
+    bool _isScrolling = false;
+    bool _rotating = false;
+    std::int64_t _currentPageIndex = kNoPage;
+    double _statusBarHeight = 0;
+    std::weak_ptr<KSFolderViewDelegate> _delegate;
+    std::shared_ptr<KSFolder> _folder;
+    TKInterfaceOrientation _orientation;
+    std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
+};

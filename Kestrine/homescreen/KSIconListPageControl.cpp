@@ -1,0 +1,120 @@
+#include "homescreen/KSIconListPageControl.h"
+
+#include "core/KSResourceImage.h"
+#include "homescreen/KSIconPageIndicatorImageSetCache.h"
+
+#include "graphics/TKColor.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKGraphicsContextStack.h"
+#include "graphics/TKImage.h"
+#include "toolkit/TKImageView.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKTouch.h"
+
+namespace {
+
+constexpr double kSecondaryAlpha = 0.3;
+
+// The image in one colour, its alpha kept.
+std::shared_ptr<TKImage> flattenedImage(const TKImage& image, const TKColor& color) {
+    const Size size = image.size();
+    TKGraphicsBeginImageContextWithOptions(size, false, image.scale());
+    const std::shared_ptr<TKGraphicsContext> context = TKGraphicsGetCurrentContext();
+    context->drawImageInRect(image, {{0, 0}, size});
+    context->setBlendMode(TKBlendMode::SourceAtop);
+    context->setFillColor(color);
+    context->fillRect({{0, 0}, size});
+    std::shared_ptr<TKImage> flattened = TKGraphicsGetImageFromCurrentImageContext();
+    TKGraphicsEndImageContext();
+    return flattened;
+}
+
+} // namespace
+
+std::shared_ptr<const TKColor> KSIconListPageControl::primaryColorForSettings(const TKLegibilitySettings& settings) {
+    if (settings.contentColor()) return settings.contentColor();
+    return settings.style() == 2 ? TKColor::blackColor() : TKColor::whiteColor();
+}
+
+std::shared_ptr<const TKColor> KSIconListPageControl::secondaryColorForSettings(const TKLegibilitySettings& settings) {
+    return primaryColorForSettings(settings)->colorWithAlphaComponent(kSecondaryAlpha);
+}
+
+double KSIconListPageControl::defaultHeight() {
+    if (_cachedDefaultHeight <= 0) _cachedDefaultHeight = sizeThatFits({0, 0}).height;
+    return _cachedDefaultHeight;
+}
+
+void KSIconListPageControl::touchesEndedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>&) {
+    const auto delegate = _delegate.lock();
+    if (!delegate || touches.size() != 1) return;
+    const Point location = touches.front()->locationInView(sharedFromThis<TKView>());
+    if (!bounds().containsPoint(location)) return;
+    delegate->pageControlDidRecieveTouchInDirection(*this, location.x < bounds().width() / 2 ? 0 : 1);
+}
+
+void KSIconListPageControl::setFrame(const Rect& frame) {
+    if (frame.size == this->frame().size) setNeedsLayout();
+    TKPageControl::setFrame(frame);
+}
+
+void KSIconListPageControl::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
+    if (!_legibilityEnabled || !settings) return;
+    TKPageControl::setLegibilitySettings(settings);
+    _hasSetLegibility = true;
+    const auto& cache = _imageSetCache;
+    _pageIndicatorImageSets = cache ? cache->pageIndicatorImageSetForLegibilitySettings(settings)
+                                    : std::make_shared<KSIconPageIndicatorImageSetResult>();
+    _searchIndicatorImageSets = cache ? cache->searchIndicatorImageSetForLegibilitySettings(settings)
+                                      : std::make_shared<KSIconPageIndicatorImageSetResult>();
+    // The tints also redraw the dots.
+    setPageIndicatorTintColor(secondaryColorForSettings(*settings));
+    setCurrentPageIndicatorTintColor(primaryColorForSettings(*settings));
+}
+
+std::shared_ptr<TKView> KSIconListPageControl::_indicatorViewEnabled(bool enabled, std::int64_t index) {
+    if (!_legibilityEnabled) return TKPageControl::_indicatorViewEnabled(enabled, index);
+    if (!_hasSetLegibility) return std::make_shared<TKView>();
+    auto view = std::make_shared<TKImageView>();
+    _setIndicatorImageToEnabled(view, enabled, index);
+    return view;
+}
+
+void KSIconListPageControl::_setIndicatorImageToEnabled(const std::shared_ptr<TKView>& indicator, bool enabled,
+                                                        std::int64_t index) {
+    if (!_hasSetLegibility || !_legibilityEnabled || !_pageIndicatorImageSets) return;
+    auto* imageView = dynamic_cast<TKImageView*>(indicator.get());
+    if (!imageView) return;
+    const bool search = index == 0 && _shouldShowSearchIndicator;
+    const auto& result = search ? _searchIndicatorImageSets : _pageIndicatorImageSets;
+    const auto& set = enabled ? result->enabledPageIndicatorSet() : result->pageIndicatorSet();
+    if (!set->image) set->image = search ? _searchIndicatorImage(enabled) : _iconListIndicatorImage(enabled);
+    imageView->setImage(set->image);
+    imageView->sizeToFit();
+}
+
+void KSIconListPageControl::_transitionIndicatorToEnabled(const std::shared_ptr<TKView>& indicator, bool enabled,
+                                                          std::int64_t index) {
+    if (_legibilityEnabled) {
+        _setIndicatorImageToEnabled(indicator, enabled, index);
+    } else {
+        TKPageControl::_transitionIndicatorToEnabled(indicator, enabled, index);
+    }
+}
+
+void KSIconListPageControl::_invalidateIndicators() {
+    _cachedDefaultHeight = 0;
+    TKPageControl::_invalidateIndicators();
+}
+
+std::shared_ptr<TKImage> KSIconListPageControl::_searchIndicatorImage(bool enabled) const {
+    const auto glyph = KSResourceImageNamed("homescreen", "KSSearchPageIndicator");
+    const auto& settings = legibilitySettings();
+    if (!glyph || !settings) return _iconListIndicatorImage(enabled);
+    return flattenedImage(*glyph, enabled ? *primaryColorForSettings(*settings) : *secondaryColorForSettings(*settings));
+}
+
+std::shared_ptr<TKImage> KSIconListPageControl::_iconListIndicatorImage(bool enabled) const {
+    return _modernIndicatorImage(enabled);
+}

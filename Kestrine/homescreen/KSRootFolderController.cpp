@@ -1,0 +1,60 @@
+#include "homescreen/KSRootFolderController.h"
+
+#include "homescreen/KSDockIconListView.h"
+#include "homescreen/KSRootFolderView.h"
+#include "homescreen/KSRootIconListView.h"
+#include "icons/KSRootFolder.h"
+
+KSRootFolderController::KSRootFolderController(TKInterfaceOrientation orientation,
+                                               std::shared_ptr<KSIconViewMap> viewMap)
+    : KSFolderController(orientation, std::move(viewMap)) {}
+
+std::shared_ptr<KSRootFolderController> KSRootFolderController::make(std::shared_ptr<KSRootFolder> folder,
+                                                                     TKInterfaceOrientation orientation,
+                                                                     std::shared_ptr<KSIconViewMap> viewMap) {
+    auto controller = std::make_shared<KSRootFolderController>(orientation, std::move(viewMap));
+    controller->_setUpWithFolder(std::move(folder));
+    return controller;
+}
+
+std::shared_ptr<KSRootFolder> KSRootFolderController::rootFolder() const {
+    return std::dynamic_pointer_cast<KSRootFolder>(folder());
+}
+
+std::shared_ptr<KSRootFolderView> KSRootFolderController::rootFolderView() const {
+    return std::dynamic_pointer_cast<KSRootFolderView>(contentView());
+}
+
+std::shared_ptr<KSFolderView> KSRootFolderController::_makeContentView() {
+    auto view = std::make_shared<KSRootFolderView>(rootFolder(), orientation(), viewMap());
+    view->_setUpRootFolderView();
+    return view;
+}
+
+KSIconListViewClass KSRootFolderController::listViewClass() const {
+    return KSIconListViewClass::of<KSRootIconListView>();
+}
+
+bool KSRootFolderController::setCurrentPageIndexAnimatedCompletion(std::int64_t index, bool animated,
+                                                                   Completion completion) {
+    if (index == kDockListIndex) {
+        if (completion) completion();
+        return false;
+    }
+    return KSFolderController::setCurrentPageIndexAnimatedCompletion(index, animated, std::move(completion));
+}
+
+bool KSRootFolderController::isDisplayingIcon(const std::shared_ptr<KSIcon>& icon) const {
+    if (KSFolderController::isDisplayingIcon(icon)) return true;
+    const auto dock = dockListView();
+    return dock && icon && dock->containsIcon(icon.get());
+}
+
+bool KSRootFolderController::_listIndexIsVisible(std::size_t index) const {
+    return index == static_cast<std::size_t>(kDockListIndex) || KSFolderController::_listIndexIsVisible(index);
+}
+
+std::shared_ptr<KSDockIconListView> KSRootFolderController::dockListView() const {
+    const auto view = rootFolderView();
+    return view ? view->dockListView() : nullptr;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "homescreen/KSFolderView.h"
+
+#include <memory>
+
+class KSDockIconListView;
+class KSDockView;
+class KSRootFolder;
+
+// The view of the home screen's root folder: the pages with their page
+// control over the dock, all inside the scaling view. Main thread only.
+class KSRootFolderView final : public KSFolderView {
+public:
+    KSRootFolderView(std::shared_ptr<KSRootFolder> folder, TKInterfaceOrientation orientation,
+                     std::shared_ptr<KSIconViewMap> viewMap);
+    void _setUpRootFolderView();
+
+    const std::shared_ptr<KSDockView>& dockView() const { return _dockView; }
+    std::shared_ptr<KSDockIconListView> dockListView() const;
+
+    void resetIconListViews() override;
+    void tearDownListViews() override;
+    void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force) override;
+    void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) override;
+
+protected:
+    void _layoutSubviews() override;
+    void _updateEditingStateAnimated(bool animated) override;
+
+private:
+    std::shared_ptr<KSDockView> _dockView;
+};

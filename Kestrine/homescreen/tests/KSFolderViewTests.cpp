@@ -1,0 +1,172 @@
+#include "homescreen/KSFolderView.h"
+
+#include "homescreen/KSFolderIconListView.h"
+#include "icons/KSFolder.h"
+#include "icons/KSIconListModel.h"
+#include "icons/tests/DeviceScreenTestSupport.h"
+
+#include "dispatch/RunLoop.h"
+#include "toolkit/TKScrollView.h"
+#include "toolkit/TKWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class RecordingFolderViewDelegate final : public KSFolderViewDelegate {
+public:
+    KSIconListViewClass iconListViewClassForFolderView(KSFolderView&) override {
+        return KSIconListViewClass::of<KSFolderIconListView>();
+    }
+    void folderViewCurrentPageIndexDidChange(KSFolderView&, std::int64_t pageIndex) override {
+        pages.push_back(pageIndex);
+    }
+    void folderViewWillBeginScrolling(KSFolderView&) override { ++scrollsBegun; }
+    void folderViewDidEndScrolling(KSFolderView&) override { ++scrollsEnded; }
+
+    std::vector<std::int64_t> pages;
+    int scrollsBegun = 0;
+    int scrollsEnded = 0;
+};
+
+// A folder view of 320 points a page over a folder of `lists` lists, placed
+// as a subclass would place it: the scroll view filling the view.
+class KSFolderViewTests : public ::testing::Test {
+protected:
+    void SetUp() override { useDevice(1, {320, 568}, 2); }
+
+    void makeView(std::size_t lists) {
+        folder = KSFolder::withMaxListCountMaxIconCountInLists(5, 9);
+        if (lists == 0) folder->_removeLists(folder->lists());
+        while (folder->listCount() < lists) folder->addEmptyList();
+        view = std::make_shared<KSFolderView>(folder, TKInterfaceOrientation::Portrait, nullptr);
+        view->_setUp();
+        view->setDelegate(delegate);
+        view->setFrame({{0, 0}, {320, 480}});
+        view->scalingView()->addSubview(view->scrollView());
+        view->scrollView()->setAutoresizingMask(TKViewAutoresizingNone);
+        view->scrollView()->setFrame({{0, 0}, {320, 480}});
+        view->resetIconListViews();
+        view->layoutIfNeeded();
+    }
+
+    std::shared_ptr<KSFolder> folder;
+    std::shared_ptr<KSFolderView> view;
+    std::shared_ptr<RecordingFolderViewDelegate> delegate = std::make_shared<RecordingFolderViewDelegate>();
+};
+
+} // namespace
+
+TEST_F(KSFolderViewTests, OneListViewPerListSideBySide) {
+    makeView(3);
+    ASSERT_EQ(view->iconListViewCount(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto list = view->iconListViewAtIndex(i);
+        EXPECT_EQ(list->model(), folder->listAtIndex(i));
+        EXPECT_EQ(list->frame(), (Rect{{320.0 * static_cast<double>(i), 0}, {320, 480}}));
+        EXPECT_EQ(list->superview(), view->scrollView());
+    }
+    EXPECT_EQ(view->scrollView()->contentSize(), (Size{960, 480}));
+    EXPECT_EQ(view->iconListViewAtIndex(3), nullptr);
+    EXPECT_EQ(view->pageControl()->numberOfPages(), 3);
+}
+
+TEST_F(KSFolderViewTests, OffsetsMapToPages) {
+    makeView(3);
+    struct Case {
+        double offset;
+        std::int64_t page;
+    };
+    const Case cases[] = {
+        {-40, 0},         // bouncing before the first page
+        {0, 0},           {319.9, 0}, {319.9995, 1}, // up to 0.001 short of a boundary counts as the next page
+        {640, 2},         {2000, 2},  // past the last page
+    };
+    for (const Case& tableCase : cases) {
+        EXPECT_EQ(view->_pageIndexForOffset(tableCase.offset), tableCase.page) << tableCase.offset;
+    }
+    view->scrollView()->setFrame({{0, 0}, {0, 480}});
+    EXPECT_EQ(view->_pageIndexForOffset(500), 0) << "no page width";
+}
+
+TEST_F(KSFolderViewTests, AFolderWithoutListsStillHasPageZero) {
+    makeView(0);
+    EXPECT_EQ(view->iconListViewCount(), 0u);
+    EXPECT_TRUE(view->_isValidPageIndex(0));
+    EXPECT_FALSE(view->_isValidPageIndex(1));
+    EXPECT_FALSE(view->doesPageContainIconListView(-1));
+    EXPECT_EQ(view->_pageIndexForOffset(100), 0);
+}
+
+TEST_F(KSFolderViewTests, SettingPagesAtOnceOrAnimated) {
+    makeView(3);
+    int completions = 0;
+    EXPECT_FALSE(view->setCurrentPageIndexAnimatedCompletion(5, true, [&] { ++completions; }));
+    EXPECT_EQ(completions, 1) << "an invalid page runs the completion at once";
+
+    view->setCurrentPageIndexAnimated(0, false);
+    EXPECT_FALSE(view->setCurrentPageIndexAnimatedCompletion(0, true, [&] { ++completions; }));
+    EXPECT_EQ(completions, 2) << "the page already shown";
+    EXPECT_EQ(view->currentPageIndex(), 0);
+
+    EXPECT_TRUE(view->setCurrentPageIndexAnimatedCompletion(2, true, [&] { ++completions; }));
+    EXPECT_EQ(completions, 2) << "waits for the scroll";
+    RunLoop::advance(1);
+    EXPECT_EQ(completions, 3);
+    EXPECT_EQ(view->currentPageIndex(), 2);
+    EXPECT_EQ(view->scrollView()->contentOffset(), (Point{640, 0}));
+    EXPECT_EQ(view->pageControl()->currentPage(), 2);
+    EXPECT_EQ(delegate->pages.back(), 2);
+    EXPECT_FALSE(view->isScrolling());
+}
+
+TEST_F(KSFolderViewTests, APageChangeDuringRotationIsReplayedAfterIt) {
+    makeView(3);
+    view->setCurrentPageIndexAnimated(0, false);
+    view->willRotateToInterfaceOrientation(TKInterfaceOrientation::LandscapeLeft);
+    int completions = 0;
+    EXPECT_TRUE(view->setCurrentPageIndexAnimatedCompletion(1, false, [&] { ++completions; }));
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    view->didRotateFromInterfaceOrientation(TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(view->scrollView()->contentOffset(), (Point{320, 0}));
+    EXPECT_EQ(view->currentPageIndex(), 1);
+}
+
+TEST_F(KSFolderViewTests, APageTapMovesOnePageAndReleasesScrolling) {
+    makeView(2);
+    view->setCurrentPageIndexAnimated(0, false);
+    view->pageControlDidRecieveTouchInDirection(*view->pageControl(), 0);
+    EXPECT_TRUE(view->scrollView()->isScrollEnabled()) << "nothing before the first page; scrolling is back";
+    EXPECT_EQ(view->currentPageIndex(), 0);
+
+    view->pageControlDidRecieveTouchInDirection(*view->pageControl(), 1);
+    EXPECT_FALSE(view->scrollView()->isScrollEnabled()) << "held off while the move runs";
+    RunLoop::advance(1);
+    EXPECT_EQ(view->currentPageIndex(), 1);
+    EXPECT_TRUE(view->scrollView()->isScrollEnabled());
+}
+
+TEST_F(KSFolderViewTests, EnteringAWindowBringsAPageBeyondTheListsBack) {
+    makeView(3);
+    view->setCurrentPageIndexAnimated(2, false);
+    folder->_removeLists({folder->listAtIndex(2), folder->listAtIndex(1)});
+    view->updateIconListViews();
+    ASSERT_EQ(view->iconListViewCount(), 1u);
+    const auto window = std::make_shared<TKWindow>(Rect{{0, 0}, {320, 568}});
+    window->addSubview(view);
+    EXPECT_EQ(view->currentPageIndex(), 0);
+}
+
+TEST_F(KSFolderViewTests, DisableReasonsAreCounted) {
+    makeView(2);
+    view->_setScrollingDisabledForReason(true, "a");
+    view->_setScrollingDisabledForReason(true, "b");
+    view->_setScrollingDisabledForReason(false, "a");
+    EXPECT_FALSE(view->scrollView()->isScrollEnabled());
+    view->_setScrollingDisabledForReason(false, "never added");
+    EXPECT_FALSE(view->scrollView()->isScrollEnabled());
+    view->_setScrollingDisabledForReason(false, "b");
+    EXPECT_TRUE(view->scrollView()->isScrollEnabled());
+}

@@ -1,0 +1,263 @@
+#include "homescreen/KSIconController.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "core/KSUIController.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
+#include "homescreen/KSDockIconListView.h"
+#include "homescreen/KSHomeScreenWindow.h"
+#include "icons/KSLeafIcon.h"
+#include "homescreen/KSFolderView.h"
+#include "homescreen/KSIconListView.h"
+#include "homescreen/KSRootFolderController.h"
+#include "icons/KSIconListModel.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSIconView.h"
+#include "icons/KSIconViewMap.h"
+#include "icons/KSRootFolder.h"
+#include "icons/tests/DeviceScreenTestSupport.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
+#include "sillwork/SWEventQueueLock.h"
+#include "toolkit/TKEventInjector.h"
+#include "toolkit/TKScreen.h"
+#include "welkin/WKWorkspaceEventQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<ApplicationProfile> applications(std::size_t count) {
+    std::vector<ApplicationProfile> profiles;
+    for (std::size_t i = 0; i < count; ++i) {
+        profiles.push_back(KSWorkspaceTestingApplications::application("com.example.app" + std::to_string(i)));
+    }
+    return profiles;
+}
+
+// Puts the first two applications into the dock; the others find places on the pages.
+void importTwoDockIcons(KSIconController& controller) {
+    const Value dock = Value::array({Value{{"displayIdentifier", "com.example.app0"}},
+                                     Value{{"displayIdentifier", "com.example.app1"}}});
+    ASSERT_TRUE(controller.importIconState(Value::array({dock})));
+}
+
+// The icons of a list as its model holds them, without holes.
+std::vector<std::shared_ptr<KSIcon>> iconsOf(const KSIconListView& list) { return list.icons(); }
+
+// Every icon of the list shows in a view of the home screen's map, placed in its slot.
+void expectIconViewsInTheirSlots(KSIconController& controller, KSIconListView& list) {
+    const auto icons = iconsOf(list);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const auto view = controller.homescreenIconViewMap()->mappedIconViewForIcon(icons[i]);
+        ASSERT_NE(view, nullptr) << i;
+        EXPECT_EQ(view->superview().get(), &list) << i;
+        EXPECT_EQ(view->frame().origin, list.originForIconAtIndex(i)) << i;
+    }
+}
+
+} // namespace
+
+TEST(KSIconControllerRootListTests, TheRootListsShowTheIconModelOnPhonesAndTablets) {
+    struct Device {
+        const char* name;
+        std::int64_t deviceClass;
+        Size size;
+    };
+    const Device devices[] = {{"phone", 1, {375, 667}}, {"tablet", 2, {768, 1024}}};
+    for (const Device& device : devices) {
+        SCOPED_TRACE(device.name);
+        useDevice(device.deviceClass, device.size, 2);
+        KSWorkspaceTestingApplications::install(applications(30), false);
+        const auto controller = KSIconController::sharedInstance();
+        EXPECT_EQ(controller->_effectiveOrientation(), TKInterfaceOrientation::Portrait) << "before the view loads";
+        importTwoDockIcons(*controller);
+
+        const auto content = controller->contentView();
+        content->setFrame({{0, 0}, device.size});
+        content->layoutIfNeeded();
+        const auto& root = controller->_rootFolderController();
+        ASSERT_NE(root, nullptr);
+        const auto rootFolder = controller->model()->rootFolder();
+        ASSERT_EQ(root->folder(), rootFolder);
+        ASSERT_EQ(root->iconListViewCount(), rootFolder->listCount());
+        ASSERT_GE(rootFolder->listCount(), 2u) << "thirty applications fill more than one page";
+        for (std::size_t page = 0; page < root->iconListViewCount(); ++page) {
+            const auto list = root->iconListViewAtIndex(page);
+            EXPECT_EQ(list->model(), rootFolder->listAtIndex(page));
+            EXPECT_LE(iconsOf(*list).size(), list->maxIcons());
+        }
+        EXPECT_EQ(controller->currentIconListIndex(), 0);
+        expectIconViewsInTheirSlots(*controller, *controller->currentRootIconList());
+
+        const auto dock = controller->dockListView();
+        ASSERT_NE(dock, nullptr);
+        EXPECT_EQ(dock->model(), rootFolder->dock());
+        EXPECT_EQ(dock->icons().size(), 2u);
+        EXPECT_EQ(controller->rootIconListAtIndex(KSRootFolderController::kDockListIndex), dock);
+        expectIconViewsInTheirSlots(*controller, *dock);
+
+        // Pages far from the current one keep no icon views.
+        const auto last = root->iconListViewAtIndex(root->iconListViewCount() - 1);
+        if (root->iconListViewCount() > 2) {
+            EXPECT_EQ(controller->homescreenIconViewMap()->mappedIconViewForIcon(iconsOf(*last).front()), nullptr);
+        }
+        EXPECT_EQ(controller->dropDestinationIconList(), controller->currentRootIconList());
+    }
+}
+
+TEST(KSIconControllerRootListTests, ARebuildKeepsThePageAndADockIconScrollsNothing) {
+    useDevice(1, {375, 667}, 2);
+    KSWorkspaceTestingApplications::install(applications(30), false);
+    const auto controller = KSIconController::sharedInstance();
+    importTwoDockIcons(*controller);
+    controller->contentView()->setFrame({{0, 0}, {375, 667}});
+    controller->contentView()->layoutIfNeeded();
+    ASSERT_TRUE(controller->scrollToIconListAtIndexAnimate(1, false));
+    ASSERT_EQ(controller->currentIconListIndex(), 1);
+    const auto before = controller->_rootFolderController();
+
+    controller->relayout();
+    ASSERT_NE(controller->_rootFolderController(), before) << "a layout of the model rebuilds the root lists";
+    EXPECT_EQ(controller->currentIconListIndex(), 1);
+
+    const auto dockIcon = controller->dockListView()->icons().front();
+    controller->scrollToIconListContainingIconAnimate(dockIcon, false);
+    EXPECT_EQ(controller->currentIconListIndex(), 1);
+    const auto firstPageIcon = controller->rootIconListAtIndex(0)->icons().front();
+    controller->scrollToIconListContainingIconAnimate(firstPageIcon, false);
+    EXPECT_EQ(controller->currentIconListIndex(), 0);
+}
+
+TEST(KSIconControllerRootListTests, TheHomeButtonTapGoesBackToTheFirstPage) {
+    useDevice(1, {375, 667}, 2);
+    KSWorkspaceTestingApplications::install(applications(60), false);
+    const auto controller = KSIconController::sharedInstance();
+    controller->contentView()->layoutIfNeeded();
+    ASSERT_GE(controller->_rootFolderController()->iconListViewCount(), 3u);
+    controller->scrollToIconListAtIndexAnimate(2, false);
+    controller->handleHomeButtonTap();
+    RunLoop::advance(1);
+    EXPECT_EQ(controller->currentIconListIndex(), 0);
+}
+
+TEST(KSIconControllerRootListTests, TheNamesOfProposedOrders) {
+    const std::vector<std::string> names{"unchanged", "before", "overlapping", "after", "move out of the way",
+                                         "fill placeholder", "unknown"};
+    for (std::int64_t order = 0; order < 7; ++order) {
+        EXPECT_EQ(KSIconController::_debugStringForIconOrder(order), names[static_cast<std::size_t>(order)]);
+    }
+}
+
+namespace {
+
+// The workspace started and booted on an unlocked phone with a few
+// applications installed, the home window showing the home screen.
+class KSIconLaunchTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useDevice(1, {375, 667}, 2);
+        KSWorkspaceTestingApplications::install(applications(3), false);
+        KSMainWorkspace::start();
+        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        controller = KSIconController::sharedInstance();
+        ASSERT_NE(controller, nullptr);
+        KSUIController::sharedInstance()->window()->layoutIfNeeded();
+        RunLoop::runUntilIdle();
+        KSWorkspaceNoteSystemBootComplete();
+        ASSERT_NE(controller->_rootFolderController(), nullptr);
+        ASSERT_TRUE(KSWorkspaceIsIdleOnHomeScreen(false));
+    }
+
+    std::shared_ptr<KSIcon> iconFor(const std::string& bundleIdentifier) const {
+        return controller->model()->leafIconForIdentifier(bundleIdentifier);
+    }
+
+    std::shared_ptr<KSApplication> application(const std::string& bundleIdentifier) const {
+        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+
+    // The centre of the icon's image on the screen, with the icon's page in front.
+    Point screenPointOfIcon(const std::shared_ptr<KSIcon>& icon) const {
+        controller->scrollToIconListContainingIconAnimate(icon, false);
+        KSUIController::sharedInstance()->window()->layoutIfNeeded();
+        const auto view = controller->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+        EXPECT_NE(view, nullptr);
+        if (!view) return {};
+        const Point center = view->iconImageCenter();
+        return view->convertPointToView(center, nullptr);
+    }
+
+    static bool isForeground(const std::shared_ptr<KSApplication>& application) {
+        const auto foreground = KSWorkspaceForegroundApplications();
+        return std::find(foreground.begin(), foreground.end(), application) != foreground.end();
+    }
+
+    std::shared_ptr<KSIconController> controller;
+};
+
+} // namespace
+
+TEST_F(KSIconLaunchTests, ATapOnAnIconOpensItsApplicationThroughTheWorkspace) {
+    const std::string identifier = "com.example.app1";
+    const auto icon = iconFor(identifier);
+    ASSERT_NE(icon, nullptr);
+    const Point point = screenPointOfIcon(icon);
+    TestEnvironment::logs().clear();
+
+    TKEventInjector::sharedInstance()->tap(point);
+    EXPECT_EQ(controller->highlightedIcon(), icon) << "highlighted until the launch zoom ends";
+    RunLoop::advance(3);
+
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("ActivateApplication = " + identifier).empty());
+    EXPECT_TRUE(isForeground(application(identifier)));
+    EXPECT_EQ(controller->highlightedIcon(), nullptr);
+
+}
+
+TEST_F(KSIconLaunchTests, WhileTheWorkspaceIsHeldOnlyTheLastTappedIconWaits) {
+    // Two icons of one page, that page in front.
+    std::vector<std::shared_ptr<KSIcon>> icons;
+    for (std::int64_t page = 0; icons.size() < 2; ++page) {
+        const auto list = controller->rootIconListAtIndex(page);
+        ASSERT_NE(list, nullptr);
+        icons = list->icons();
+        controller->scrollToIconListAtIndexAnimate(page, false);
+    }
+    const auto first = std::dynamic_pointer_cast<KSLeafIcon>(icons[0]);
+    const auto second = std::dynamic_pointer_cast<KSLeafIcon>(icons[1]);
+    const auto lock = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason("CurrentTransaction");
+    controller->iconWasTapped(first);
+    controller->iconWasTapped(second);
+    EXPECT_EQ(controller->highlightedIcon(), second);
+    TestEnvironment::logs().clear();
+
+    lock->relinquish();
+    RunLoop::advance(3);
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("ActivateApplication = " + *first->leafIdentifier()).empty());
+    EXPECT_TRUE(isForeground(application(*second->leafIdentifier())));
+}
+
+TEST_F(KSIconLaunchTests, ATapWhileAnApplicationIsInFrontLaunchesNothing) {
+    controller->iconWasTapped(iconFor("com.example.app0"));
+    RunLoop::advance(3);
+    ASSERT_TRUE(isForeground(application("com.example.app0")));
+
+    TestEnvironment::logs().clear();
+    controller->iconWasTapped(iconFor("com.example.app1"));
+    RunLoop::advance(3);
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("ActivateApplication = com.example.app1").empty())
+        << "the home screen is not idle";
+    EXPECT_EQ(controller->highlightedIcon(), nullptr);
+}

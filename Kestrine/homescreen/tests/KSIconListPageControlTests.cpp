@@ -1,0 +1,114 @@
+#include "homescreen/KSIconListPageControl.h"
+
+#include "homescreen/KSIconPageIndicatorImageSetCache.h"
+#include "icons/tests/DeviceScreenTestSupport.h"
+
+#include "graphics/TKImage.h"
+#include "toolkit/TKImageView.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKTouch.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class RecordingPageControlDelegate final : public KSIconListPageControlDelegate {
+public:
+    void pageControlDidRecieveTouchInDirection(KSIconListPageControl&, std::int64_t direction) override {
+        directions.push_back(direction);
+    }
+    std::vector<std::int64_t> directions;
+};
+
+class KSIconListPageControlTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useDevice(1, {375, 667}, 2);
+        control = std::make_shared<KSIconListPageControl>(Rect{{0, 0}, {200, 37}});
+        control->setDelegate(delegate);
+        control->setImageSetCache(cache);
+        control->setNumberOfPages(3);
+    }
+
+    // A touch that went up at `x` of the control (the control stands at the screen's origin).
+    static std::shared_ptr<TKTouch> touchAt(double x) {
+        return std::make_shared<TKTouch>(Point{x, 10}, TKTouchType::Direct, 1);
+    }
+
+    static std::shared_ptr<TKImage> imageOf(const std::shared_ptr<TKView>& indicator) {
+        const auto* imageView = dynamic_cast<const TKImageView*>(indicator.get());
+        return imageView ? imageView->image() : nullptr;
+    }
+
+    std::shared_ptr<KSIconListPageControl> control;
+    std::shared_ptr<RecordingPageControlDelegate> delegate = std::make_shared<RecordingPageControlDelegate>();
+    std::shared_ptr<KSIconPageIndicatorImageSetCache> cache = std::make_shared<KSIconPageIndicatorImageSetCache>();
+};
+
+} // namespace
+
+TEST_F(KSIconListPageControlTests, ATapOnEitherHalfIsADirectionForTheDelegate) {
+    control->touchesEndedWithEvent({touchAt(20)}, nullptr);
+    control->touchesEndedWithEvent({touchAt(100)}, nullptr);
+    control->touchesEndedWithEvent({touchAt(180)}, nullptr);
+    EXPECT_EQ(delegate->directions, (std::vector<std::int64_t>{0, 1, 1})) << "the midpoint counts as the next page";
+
+    control->touchesEndedWithEvent({touchAt(20), touchAt(180)}, nullptr);
+    control->touchesEndedWithEvent({touchAt(260)}, nullptr);
+    EXPECT_EQ(delegate->directions.size(), 3u) << "two fingers, or a touch outside, reach nobody";
+    EXPECT_EQ(control->currentPage(), 0) << "the control does not step pages itself";
+}
+
+TEST_F(KSIconListPageControlTests, DotsAreEmptyUntilLegibilityIsSetThenShareTheCachedImages) {
+    ASSERT_EQ(control->indicators().size(), 3u);
+    EXPECT_EQ(imageOf(control->indicators()[0]), nullptr) << "plain views before any legibility";
+
+    const auto settings = std::make_shared<const TKLegibilitySettings>(1, nullptr);
+    cache->setLegibilitySettings(settings);
+    control->setLegibilitySettings(settings);
+    const auto current = imageOf(control->indicators()[0]);
+    const auto other = imageOf(control->indicators()[1]);
+    ASSERT_NE(current, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(current, other) << "the current page has its own dot";
+    EXPECT_EQ(imageOf(control->indicators()[2]), other);
+
+    const auto second = std::make_shared<KSIconListPageControl>(Rect{{0, 0}, {200, 37}});
+    second->setImageSetCache(cache);
+    second->setNumberOfPages(2);
+    second->setLegibilitySettings(settings);
+    EXPECT_EQ(imageOf(second->indicators()[0]), current) << "one set of images per cache and settings";
+
+    control->setCurrentPage(1);
+    EXPECT_EQ(imageOf(control->indicators()[1]), current);
+    EXPECT_EQ(imageOf(control->indicators()[0]), other);
+}
+
+TEST_F(KSIconListPageControlTests, TheCacheKeepsImagesForTheVerySettingsItStores) {
+    const auto settings = std::make_shared<const TKLegibilitySettings>(2, nullptr);
+    cache->setLegibilitySettings(settings);
+    const auto result = cache->pageIndicatorImageSetForLegibilitySettings(settings);
+    EXPECT_EQ(cache->pageIndicatorImageSetForLegibilitySettings(settings), result);
+
+    const auto equal = std::make_shared<const TKLegibilitySettings>(2, nullptr);
+    EXPECT_NE(cache->pageIndicatorImageSetForLegibilitySettings(equal), result)
+        << "another object, even an equal one, gets a fresh result";
+    cache->setLegibilitySettings(equal);
+    EXPECT_NE(cache->pageIndicatorImageSetForLegibilitySettings(equal), result) << "equal settings are not stored";
+    EXPECT_EQ(cache->pageIndicatorImageSetForLegibilitySettings(settings), result);
+
+    cache->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, nullptr));
+    EXPECT_NE(cache->pageIndicatorImageSetForLegibilitySettings(cache->legibilitySettings()), result)
+        << "new settings drop every image";
+}
+
+TEST_F(KSIconListPageControlTests, WithoutLegibilityThePlatformDotsShow) {
+    control->setLegibilityEnabled(false);
+    control->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, nullptr));
+    EXPECT_FALSE(control->hasSetLegibility());
+    control->setNumberOfPages(2);
+    ASSERT_EQ(control->indicators().size(), 2u);
+    EXPECT_NE(imageOf(control->indicators()[0]), nullptr) << "the platform draws its own dots";
+}

@@ -1,0 +1,174 @@
+#include "icons/KSIconView.h"
+
+#include "DeviceScreenTestSupport.h"
+#include "IconTestSupport.h"
+#include "icons/KSFolder.h"
+#include "icons/KSFolderIcon.h"
+
+#include "dispatch/RunLoop.h"
+#include "toolkit/TKEvent.h"
+#include "toolkit/TKTouch.h"
+#include "toolkit/TKWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace icontest;
+
+namespace {
+
+// Records what the view reports.
+class RecordingDelegate final : public KSIconViewDelegate {
+public:
+    void iconHandleLongPress(KSIconView&) override { events.push_back("long press"); }
+    void iconTouchBegan(KSIconView&) override { events.push_back("began"); }
+    void iconTouchEnded(KSIconView&, bool cancelled) override {
+        events.push_back(cancelled ? "ended cancelled" : "ended");
+    }
+    bool iconShouldAllowTap(KSIconView&) override { return allowsTap; }
+    bool respondsToIconTapped() const override { return true; }
+    void iconTapped(KSIconView&) override { events.push_back("tapped"); }
+    bool iconCanReceiveGrabbedIcon(KSIconView&, KSIconView&) override { return acceptsDrops; }
+
+    std::vector<std::string> events;
+    bool allowsTap = true;
+    bool acceptsDrops = true;
+};
+
+class KSIconViewTouchTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useDevice(1, {375, 667}, 2);
+        window = std::make_shared<TKWindow>(Rect{{0, 0}, {375, 667}});
+        view = std::make_shared<KSIconView>();
+        view->setIcon(app("a"));
+        view->setDelegate(delegate);
+        window->addSubview(view);
+    }
+
+    // A touch at the centre of the icon's image, in screen coordinates.
+    std::shared_ptr<TKTouch> touchOnImage(TKTouchType type = TKTouchType::Direct) const {
+        const Rect image = view->_frameForImageView();
+        return std::make_shared<TKTouch>(view->convertPointToView({image.midX(), image.midY()}, nullptr), type, 1);
+    }
+
+    std::shared_ptr<TKWindow> window;
+    std::shared_ptr<KSIconView> view;
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+};
+
+} // namespace
+
+TEST_F(KSIconViewTouchTests, ATouchHeldThreeQuartersOfASecondIsALongPress) {
+    const auto touch = touchOnImage();
+    view->touchesBeganWithEvent({touch}, nullptr);
+    EXPECT_TRUE(view->isTouchDownInIcon());
+    RunLoop::advance(0.7);
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"began"}));
+    RunLoop::advance(0.1);
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"began", "long press"}));
+
+    view->touchesEndedWithEvent({touch}, nullptr);
+    EXPECT_EQ(delegate->events.back(), "tapped") << "the press still ends as a tap the delegate may ignore";
+}
+
+TEST_F(KSIconViewTouchTests, ALongPressOffScreenIsNotReported) {
+    view->touchesBeganWithEvent({touchOnImage()}, nullptr);
+    view->removeFromSuperview();
+    RunLoop::advance(1);
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"began"}));
+    EXPECT_FALSE(view->isTouchDownInIcon()) << "leaving the window cancels the touch";
+}
+
+TEST_F(KSIconViewTouchTests, TapsAreReportedOnlyWhenTheDelegateAndTheEditingStateAllowThem) {
+    struct Case {
+        const char* name;
+        bool allowsTap;
+        bool editing;
+        bool expectTap;
+    };
+    const Case cases[] = {
+        {"allowed", true, false, true},
+        {"refused by the delegate", false, false, false},
+        {"while editing", true, true, false},
+    };
+    for (const Case& tableCase : cases) {
+        delegate->events.clear();
+        delegate->allowsTap = tableCase.allowsTap;
+        view->setIsEditing(tableCase.editing);
+        view->setHighlighted(true);
+        const auto touch = touchOnImage();
+        view->touchesBeganWithEvent({touch}, nullptr);
+        view->touchesEndedWithEvent({touch}, nullptr);
+        const bool tapped = !delegate->events.empty() && delegate->events.back() == "tapped";
+        EXPECT_EQ(tapped, tableCase.expectTap) << tableCase.name;
+        EXPECT_EQ(view->isHighlighted(), tableCase.expectTap)
+            << tableCase.name << ": a reported tap leaves the highlight to the delegate";
+    }
+}
+
+TEST_F(KSIconViewTouchTests, IndirectTouchesStartNoLongPress) {
+    const auto touch = touchOnImage(TKTouchType::Indirect);
+    view->touchesBeganWithEvent({touch}, nullptr);
+    RunLoop::advance(1);
+    view->touchesEndedWithEvent({touch}, nullptr);
+    EXPECT_TRUE(delegate->events.empty());
+    EXPECT_FALSE(view->isTouchDownInIcon());
+}
+
+TEST_F(KSIconViewTouchTests, WhileEditingTheGrabWaitsLongestInTheMiddleOfThePage) {
+    view->setIsEditing(true);
+    const auto eventAt = [&](double x) {
+        auto event = std::make_shared<TKEvent>(TKEventType::Touches);
+        event->_addTouch(std::make_shared<TKTouch>(Point{x, 100}, TKTouchType::Direct, 1));
+        return event;
+    };
+    EXPECT_DOUBLE_EQ(view->grabDurationForEvent(eventAt(0)), 0.05);
+    EXPECT_DOUBLE_EQ(view->grabDurationForEvent(eventAt(375.0 / 2)), 0.1);
+    EXPECT_DOUBLE_EQ(view->grabDurationForEvent(eventAt(375)), 0.05);
+    view->setLocation(KSIconLocation::Dock);
+    EXPECT_DOUBLE_EQ(view->grabDurationForEvent(eventAt(375.0 / 2)), 0) << "dock icons grab at once";
+}
+
+TEST_F(KSIconViewTouchTests, GrabbingScalesAndDimsAndOverlapKeepsTheGrabbedScale) {
+    view->setIsEditing(true);
+    EXPECT_TRUE(view->isJittering());
+    view->setIsGrabbed(true);
+    EXPECT_DOUBLE_EQ(view->alpha(), 0.75);
+    EXPECT_DOUBLE_EQ(view->transform().a, 1.25);
+    EXPECT_DOUBLE_EQ(view->transform().d, 1.25);
+
+    view->setIsOverlapping(true);
+    EXPECT_FALSE(view->isJittering()) << "an overlapped icon stops jittering";
+    EXPECT_DOUBLE_EQ(view->transform().a, 1);
+    view->setIsOverlapping(false);
+    EXPECT_TRUE(view->isJittering());
+    EXPECT_DOUBLE_EQ(view->transform().a, 1.25) << "still grabbed";
+
+    view->setIsGrabbed(false);
+    EXPECT_DOUBLE_EQ(view->alpha(), 1);
+    EXPECT_DOUBLE_EQ(view->transform().a, 1);
+}
+
+TEST_F(KSIconViewTouchTests, DropRules) {
+    const auto folderView = std::make_shared<KSIconView>();
+    folderView->setIcon(KSFolderIcon::withFolder(KSFolder::withMaxListCountMaxIconCountInLists(1, 4)));
+    const auto other = std::make_shared<KSIconView>();
+    other->setIcon(app("b"));
+
+    EXPECT_TRUE(view->canReceiveGrabbedIcon(*other));
+    EXPECT_FALSE(view->canReceiveGrabbedIcon(*folderView)) << "a folder is never dropped onto an icon";
+    delegate->acceptsDrops = false;
+    EXPECT_FALSE(view->canReceiveGrabbedIcon(*other)) << "the delegate has the last word";
+    delegate->acceptsDrops = true;
+    view->setRefusesRecipientStatus(true);
+    EXPECT_FALSE(view->canReceiveGrabbedIcon(*other));
+    view->setRefusesRecipientStatus(false);
+
+    view->setLocation(KSIconLocation::Dock);
+    EXPECT_FALSE(view->canReceiveGrabbedIcon(*other)) << "a dock icon takes drops only when it is a folder";
+    folderView->setLocation(KSIconLocation::Dock);
+    EXPECT_TRUE(folderView->canReceiveGrabbedIcon(*other));
+}
