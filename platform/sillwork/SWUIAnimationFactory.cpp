@@ -106,15 +106,21 @@ void SWUIAnimationFactory::_runWithoutAnimation(const std::function<void()>& act
 void SWUIAnimationFactory::animateWithFactoryActionsCompletion(const std::shared_ptr<const SWUIAnimationFactory>& factory,
                                                                const std::function<void()>& actions,
                                                                Completion completion) {
+    animateWithFactoryAdditionalDelayOptionsActionsCompletion(factory, 0, 0, actions, std::move(completion));
+}
+
+void SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
+    const std::shared_ptr<const SWUIAnimationFactory>& factory, TimeInterval additionalDelay,
+    TKViewAnimationOptions options, const std::function<void()>& actions, Completion completion) {
     if (!factory) {
         _runWithoutAnimation(actions, completion);
         return;
     }
     const std::shared_ptr<const SWAnimationSettings> settings = factory->effectiveSettings();
     TKViewAnimation::animateWithPrototypeDelayOptionsAnimationsCompletion(
-        animationForSettings(*settings), settings->delay(),
-        TKViewAnimationOptionOverrideInheritedDuration | TKViewAnimationOptionOverrideInheritedCurve, actions,
-        std::move(completion));
+        animationForSettings(*settings), settings->delay() + additionalDelay * globalSlowDownFactor(),
+        options | TKViewAnimationOptionOverrideInheritedDuration | TKViewAnimationOptionOverrideInheritedCurve,
+        actions, std::move(completion));
 }
 
 void SWUIAnimationFactory::animateWithFactoryActions(const std::shared_ptr<const SWUIAnimationFactory>& factory,

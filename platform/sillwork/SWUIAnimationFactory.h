@@ -50,6 +50,12 @@ public:
                                                     const std::function<void()>& actions, Completion completion);
     static void animateWithFactoryActions(const std::shared_ptr<const SWUIAnimationFactory>& factory,
                                           const std::function<void()>& actions);
+    // The same, starting `additionalDelay` seconds after the settings' own
+    // delay, with the toolkit's view-animation `options` added (allowing user
+    // interaction, beginning from the current state).
+    static void animateWithFactoryAdditionalDelayOptionsActionsCompletion(
+        const std::shared_ptr<const SWUIAnimationFactory>& factory, TimeInterval additionalDelay,
+        TKViewAnimationOptions options, const std::function<void()>& actions, Completion completion);
     static void animateWithSettingsActionsCompletion(std::shared_ptr<const SWAnimationSettings> settings,
                                                      const std::function<void()>& actions, Completion completion);
     static void animateWithSettingsActions(std::shared_ptr<const SWAnimationSettings> settings,

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "settings/KSAnimationSettings.h"
+#include "settings/KSUISettingsSubclass.h"
+
+#include <memory>
+
+// The tunable settings of one icon animation (a zoom, crossfade or fade of the
+// home screen's icons): the curve that times it.
+class KSIconAnimationSettings : public KSUISettingsSubclass<KSIconAnimationSettings> {
+public:
+    Child<KSAnimationSettings> centralAnimationSettings{this, "centralAnimationSettings"};
+
+    // A spring of mass 2, stiffness 700 and damping 600 on the custom curve
+    // (0.3825, 0.091)-(0.98, 0.785).
+    void setDefaultValues() override;
+
+    // A copy of the central settings; settings with extra delays add them to the copy.
+    virtual std::shared_ptr<KSAnimationSettings> centralAnimationSettingsWithAdditionalDelays() const;
+};

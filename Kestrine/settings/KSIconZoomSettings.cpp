@@ -1,0 +1,7 @@
+#include "settings/KSIconZoomSettings.h"
+
+void KSIconZoomSettings::setDefaultValues() {
+    KSIconAnimationSettings::setDefaultValues();
+    labelAlphaWithZoom = true;
+    useTwoPhases = false;
+}
