@@ -84,17 +84,8 @@ void KSMainDisplaySceneLayoutViewController::viewWillLayoutSubviews() {
     KSSceneLayoutViewController::viewWillLayoutSubviews();
 }
 
-void KSMainDisplaySceneLayoutViewController::_reenableSubviewReordering() {
-    if (_disableSubviewReorderingCount == 0) {
-        return;
-    }
-    if (--_disableSubviewReorderingCount == 0) {
-        _checkSubviewOrdering();
-    }
-}
-
 void KSMainDisplaySceneLayoutViewController::_checkSubviewOrdering() {
-    if (_isCurrentlyTransitioning() || _disableSubviewReorderingCount > 0) {
+    if (_isCurrentlyTransitioning()) {
         return;
     }
     std::vector<std::shared_ptr<KSLayoutElementViewController>> controllers;
@@ -172,42 +163,9 @@ KSAnchorEdge KSMainDisplaySceneLayoutViewController::convertAnchorEdgeToLayoutOr
     return table[index][column];
 }
 
-KSAnchorEdge KSMainDisplaySceneLayoutViewController::anchorEdgeForPrimaryLayoutRole() const {
-    return anchorEdgeForLayoutRole(KSLayoutRole::Primary, shouldReverseLayoutDirection()).value_or(KSAnchorEdge::Left);
-}
-
-KSAnchorEdge KSMainDisplaySceneLayoutViewController::anchorEdgeForSideLayoutRole() const {
-    return anchorEdgeForLayoutRole(KSLayoutRole::Side, shouldReverseLayoutDirection()).value_or(KSAnchorEdge::Right);
-}
-
-KSAnchorEdge KSMainDisplaySceneLayoutViewController::layoutSpaceAnchorEdgeForPrimaryLayoutRole() const {
-    return convertAnchorEdgeToLayoutOrientation(anchorEdgeForPrimaryLayoutRole(), _layoutOrientation());
-}
-
-KSAnchorEdge KSMainDisplaySceneLayoutViewController::layoutSpaceAnchorEdgeForSideLayoutRole() const {
-    return convertAnchorEdgeToLayoutOrientation(anchorEdgeForSideLayoutRole(), _layoutOrientation());
-}
-
 double KSMainDisplaySceneLayoutViewController::_halfScreenWidth(double width) const {
     const auto screen = TKScreen::mainScreen();
     return RoundToScale((width - kSeparatorWidth) * 0.5, screen ? screen->scale() : 1);
-}
-
-double KSMainDisplaySceneLayoutViewController::_layoutWidthForLayoutRoleWithSideAppPresentationStyleSideAppWidth(
-    KSLayoutRole role, KSSideAppPresentationStyle style, KSSideAppPresentationWidth width) const {
-    const double W = coordinateSpace()->bounds().size.width;
-    const bool half = width == KSSideAppPresentationWidth::HalfScreen;
-    const double side = half ? _halfScreenWidth(W) : kDefaultSideLayoutElementWidth;
-    if (isPinned(style)) {
-        if (half) {
-            return side;
-        }
-        return role == KSLayoutRole::Side ? side : role == KSLayoutRole::Primary ? W - kSeparatorWidth - side : 0;
-    }
-    if (style == KSSideAppPresentationStyle::Overlay) {
-        return role == KSLayoutRole::Side ? side : role == KSLayoutRole::Primary ? W : 0;
-    }
-    return 0;
 }
 
 Size KSMainDisplaySceneLayoutViewController::_layoutSizeForRoleWithLayoutContext(
@@ -375,11 +333,6 @@ AffineTransform KSMainDisplaySceneLayoutViewController::_transformForHidingEleme
         }
     }
     return AffineTransform::makeTranslation(offset.x, offset.y).concat(baseTransform);
-}
-
-double KSMainDisplaySceneLayoutViewController::_normalizedNarrowAppLocation() const {
-    const double W = coordinateSpace()->bounds().size.width;
-    return W > 0 ? 1 - (kDefaultSideLayoutElementWidth + 5) / W : 0;
 }
 
 // --- Element views

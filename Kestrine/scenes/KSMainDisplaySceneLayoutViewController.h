@@ -67,13 +67,8 @@ public:
     }
 
     void viewWillLayoutSubviews() override;
-    // Element views stay in their order while any disabling is held.
-    void _disableSubviewReordering() { ++_disableSubviewReorderingCount; }
-    void _reenableSubviewReordering();
     // Stacks the element views by their preferred layout level, a side overlay on top.
     void _checkSubviewOrdering();
-    // From an application container whose level changed.
-    void appContainerViewControllerPreferredLayoutLevelDidChange() { _checkSubviewOrdering(); }
 
     // --- Geometry (layout space is the display's portrait reference space
     // rotated to the layout's interface orientation)
@@ -83,14 +78,6 @@ public:
     static KSAnchorEdge convertAnchorEdgeToLayoutOrientation(KSAnchorEdge edge, TKInterfaceOrientation orientation);
     // The toolkit lays everything out left to right.
     bool shouldReverseLayoutDirection() const { return false; }
-    KSAnchorEdge anchorEdgeForPrimaryLayoutRole() const;
-    KSAnchorEdge anchorEdgeForSideLayoutRole() const;
-    KSAnchorEdge layoutSpaceAnchorEdgeForPrimaryLayoutRole() const;
-    KSAnchorEdge layoutSpaceAnchorEdgeForSideLayoutRole() const;
-    // Width of the role for a side-app configuration, on the current layout's width.
-    double _layoutWidthForLayoutRoleWithSideAppPresentationStyleSideAppWidth(KSLayoutRole role,
-                                                                             KSSideAppPresentationStyle style,
-                                                                             KSSideAppPresentationWidth width) const;
     Size _layoutSizeForRoleWithLayoutContext(KSLayoutRole role, const KSLayoutContext& context) const;
     Rect _layoutFrameForSizeWithRoleInLayoutState(const Size& size, KSLayoutRole role,
                                                   const KSLayoutState& layoutState) const;
@@ -116,8 +103,6 @@ public:
     AffineTransform _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
         KSLayoutRole role, const Rect& frame, const AffineTransform& baseTransform,
         const KSLayoutState& layoutState) const;
-    double _normalizedNarrowAppLocation() const;
-    double _normalizedHalfScreenAppLocation() const { return 0.5; }
 
     // --- Element views
     // 1 for a breadcrumb, plus 1 for everything but the side element under an overlay.
@@ -163,7 +148,6 @@ private:
     // The role's layout frame in the portrait reference space.
     Rect _referenceFrameForRoleInLayoutState(KSLayoutRole role, const KSLayoutState& layoutState) const;
 
-    std::uint64_t _disableSubviewReorderingCount = 0;
     std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _overlayDeactivationAssertion;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideKestrineStatusBarAssertion;
     std::optional<std::string> _preventIconRotationReason;
