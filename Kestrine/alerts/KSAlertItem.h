@@ -67,6 +67,9 @@ public:
     virtual void _noteVolumeOrLockPressed() {}
 
     // --- Hooks of the kinds
+    // The title and message of the item's alert; a notification made of the item shows them.
+    virtual std::string alertTitle() const { return {}; }
+    virtual std::string alertMessage() const { return {}; }
     virtual bool dismissOnLock() const { return false; }
     virtual void performUnlockAction() {}
     virtual bool allowLockScreenDismissal() const { return true; }

@@ -72,8 +72,6 @@ KSAlertManager::KSAlertManager(std::shared_ptr<TKScreen> screen,
     KS_ASSERT(delegate != nullptr, "delegate cannot be nil");
 }
 
-KSAlertManager::KSAlertManager() : _screen(TKScreen::mainScreen()) {}
-
 KSAlertManager::~KSAlertManager() {
     if (_alertScene) {
         _alertScene->layerManager()->removeObserver(this);

@@ -51,9 +51,6 @@ public:
     }
     // Use withScreenDelegate.
     KSAlertManager(std::shared_ptr<TKScreen> screen, const std::shared_ptr<KSAlertManagerDelegate>& delegate);
-    // The main screen's manager of a workspace that is not its delegate yet:
-    // the scene's frame is the screen's bounds, its level the alert window's.
-    KSAlertManager();
     ~KSAlertManager() override;
 
     // The display whose screen `screen` is; nullptr for none.

@@ -1,22 +1,334 @@
 #include "alerts/KSAlertToAppsWorkspaceTransaction.h"
 
+#include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
+#include "alerts/KSAlertWindow.h"
+#include "alerts/KSUIAnimationFadePluginAlertToHome.h"
+#include "alerts/KSUIAnimationForAlertAnimationProvider.h"
+#include "alerts/KSUIAnimationZoomAppsAlert.h"
+#include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertAnimationProviding.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "animations/KSUIAnimationController.h"
+#include "core/KSUIController.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "workspace/KSActivationSettings.h"
 #include "workspace/KSAlertChangeTransaction.h"
+#include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKSMutableSceneSettings.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+std::shared_ptr<KSWorkspaceAlert> checkedAlertToDeactivate(const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request) {
+    const auto& context = request ? request->alertContext() : nullptr;
+    auto alert = context ? context->alertToDeactivate() : nullptr;
+    KS_PARAMETER_ASSERT(alert != nullptr);
+    return alert;
+}
+
+const std::shared_ptr<KSMainWorkspaceTransitionRequest>&
+checkedRequest(const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request) {
+    checkedAlertToDeactivate(request);
+    return request;
+}
+
+bool anyHasActivationSetting(const std::vector<std::shared_ptr<KSWorkspaceApplication>>& applications,
+                             std::uint32_t setting) {
+    return std::ranges::any_of(applications,
+                               [setting](const auto& application) { return application->boolForActivationSetting(setting); });
+}
+
+} // namespace
 
 KSAlertToAppsWorkspaceTransaction::KSAlertToAppsWorkspaceTransaction(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
-    : KSToAppsWorkspaceTransaction(std::move(request)) {}
+    : KSToAppsWorkspaceTransaction(checkedRequest(request)), _alert(checkedAlertToDeactivate(request)),
+      _alertChangeTransaction(
+          alertManager() ? KSAlertChangeTransaction::withAlertManagerFromAlertDeactivateAll(alertManager(), _alert->alert(), true)
+                         : nullptr),
+      _ignoreOcclusionsReasonForActivatingApps(
+          fmt::format("<{}:{} {}>", className(), static_cast<const void*>(this), std::rand())),
+      _deactivateAfterNextLaunch(_alert->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch)) {}
+
+KSAlertToAppsWorkspaceTransaction::~KSAlertToAppsWorkspaceTransaction() { _stopObservingAlertAnimation(); }
+
+Value::Dictionary KSAlertToAppsWorkspaceTransaction::_customizedDescriptionProperties() const {
+    Value::Dictionary properties = KSToAppsWorkspaceTransaction::_customizedDescriptionProperties();
+    properties["fromAlert"] = Value(_alert->succinctDescription());
+    return properties;
+}
 
 void KSAlertToAppsWorkspaceTransaction::_begin() {
-    const auto& alertContext = transitionRequest()->alertContext();
-    const auto& leaving = alertContext ? alertContext->alertToDeactivate() : nullptr;
-    if (leaving && leaving->alert() && alertManager()) {
-        addChildTransaction(KSAlertChangeTransaction::withAlertManagerFromAlertDeactivateAll(
-            alertManager(), leaving->alert(), false));
+    _animateActivation = _shouldAnimateTransition();
+    _goingToKestrine = isGoingToLauncher();
+    const auto& alert = _alert->alert();
+    if (_animateActivation) {
+        _preventAlertDeactivationForAnimation = true;
+    } else {
+        if (_goingToKestrine) {
+            if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+                controller->restoreContentAndUnscatterIconsAnimated(false);
+            }
+        }
+        if (_alert->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch)) {
+            _deactivateAfterNextLaunch = true;
+        }
+        if (alert) alert->willBeginDeactivationForTransitionToAppsAnimated(false);
     }
-    activateApplications();
+    _activateApplications(_animateActivation);
+    _watchExistingAlertDeactivation();
+    _deactivateAlertIfNecessary();
+    if (alertManager() && alertManager()->alertWindow()) {
+        alertManager()->alertWindow()->setUserInteractionEnabled(false);
+    }
     KSToAppsWorkspaceTransaction::_begin();
+}
+
+void KSAlertToAppsWorkspaceTransaction::_prepareApplicationsForActivationAnimated(bool animated) {
+    for (const auto& application : activatingApplications()) {
+        application->setFlagForActivationSetting(SWSettingFlagForBool(!animated), kKSAppActivationSettingNoAnimate);
+        application->setObjectForActivationSetting(Value(_ignoreOcclusionsReasonForActivatingApps),
+                                                   kKSAppActivationSettingIgnoringOcclusionsReason);
+    }
+}
+
+void KSAlertToAppsWorkspaceTransaction::_activateApplications(bool animated) {
+    _prepareApplicationsForActivationAnimated(animated);
+    if (const auto& alert = _alert->alert()) {
+        alert->_deactivateLayoutElement();
+    }
+    if (!isFromMainSwitcher()) {
+        if (const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController()) {
+            layout->_updateLayoutStateWithContext(transitionRequest()->applicationContext());
+        }
+    }
+    _waitingForAppActivation = true;
+    activateApplications();
+}
+
+void KSAlertToAppsWorkspaceTransaction::_watchExistingAlertDeactivation() {
+    const auto& alert = _alert->alert();
+    if (!alert || !alert->currentlyAnimatingDeactivation()) {
+        return;
+    }
+    _preventAlertDeactivationForAnimationLegacy = true;
+    addMilestone(kExistingAlertAnimationMilestone);
+    std::weak_ptr<KSAlertToAppsWorkspaceTransaction> weakSelf = sharedFromThis<KSAlertToAppsWorkspaceTransaction>();
+    _animationOutEndedObservation = NotificationCenter::defaultCenter()->addObserverForName(
+        KSUIFullscreenAlertAdapter::kAnimationOutEndedNotification, alert, nullptr, [weakSelf](const auto&) {
+            if (const auto self = weakSelf.lock()) self->_alertAnimationComplete();
+        });
+    alert->animateDeactivation();
+}
+
+void KSAlertToAppsWorkspaceTransaction::_alertAnimationComplete() {
+    _stopObservingAlertAnimation();
+    _preventAlertDeactivationForAnimationLegacy = false;
+    _deactivateAlertIfNecessary();
+    removeMilestone(kExistingAlertAnimationMilestone);
+}
+
+void KSAlertToAppsWorkspaceTransaction::_stopObservingAlertAnimation() {
+    if (_animationOutEndedObservation) {
+        NotificationCenter::defaultCenter()->removeObserver(_animationOutEndedObservation);
+        _animationOutEndedObservation.reset();
+    }
+}
+
+void KSAlertToAppsWorkspaceTransaction::_deactivateAlertIfNecessary() {
+    const bool mayGo = (!_deactivateAfterNextLaunch || !_waitingForAppActivation) &&
+                       !_preventAlertDeactivationForAnimation && !_preventAlertDeactivationForAnimationLegacy;
+    if (!mayGo || !_alertChangeTransaction) {
+        return;
+    }
+    if (alertManager()->allAlerts().empty()) {
+        if (_animation) _animation->stopDelayingCleanupForTransaction(_alertChangeTransaction);
+        return;
+    }
+    // Reached again while the change runs (the end of the layout transition,
+    // say): the change is added and run once.
+    if (_addedAlertChange) {
+        return;
+    }
+    _addedAlertChange = true;
+    addChildTransaction(_alertChangeTransaction);
+}
+
+std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_setupAnimation() {
+    if (!_animateActivation || _createdAnimation) {
+        return nullptr;
+    }
+    auto animation = _goingToKestrine ? _animationToKestrine() : _animationToApplications();
+    _animation = animation;
+    if (animation) {
+        if (_alertChangeTransaction) animation->delayCleanupUntilTransactionFinishes(_alertChangeTransaction);
+        _createdAnimation = true;
+    } else if (_preventAlertDeactivationForAnimation) {
+        _preventAlertDeactivationForAnimation = false;
+        _deactivateAlertIfNecessary();
+    }
+    return animation;
+}
+
+void KSAlertToAppsWorkspaceTransaction::_setDeactivateAfterNextLaunchOnEntity(bool deactivate) {
+    _deactivateAfterNextLaunch = deactivate;
+    _alert->setFlagForDeactivationSetting(SWSettingFlagForBool(deactivate), kKSDeactivationSettingAlertAfterNextLaunch);
+}
+
+std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_animationOfSelfAnimatingAlert() {
+    const auto& alert = _alert->alert();
+    const auto provider = std::dynamic_pointer_cast<KSWorkspaceAlertAnimationProviding>(alert);
+    if (!provider || !provider->wantsToHandleItsOwnAnimation()) {
+        return nullptr;
+    }
+    _setDeactivateAfterNextLaunchOnEntity(false);
+    return std::make_shared<KSUIAnimationForAlertAnimationProvider>(transitionRequest(), alert, false);
+}
+
+std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_animationToKestrine() {
+    if (auto animation = _animationOfSelfAnimatingAlert()) {
+        return animation;
+    }
+    const auto& alert = _alert->alert();
+    if (const auto adapter = std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(alert);
+        adapter && !adapter->currentlyAnimatingDeactivation()) {
+        if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+            controller->restoreContentAndUnscatterIconsAnimated(false);
+        }
+        _setDeactivateAfterNextLaunchOnEntity(false);
+        return std::make_shared<KSUIAnimationFadePluginAlertToHome>(transitionRequest());
+    }
+    const auto controller = KSUIController::sharedInstanceIfExists();
+    if (controller && !(alert && alert->currentlyAnimatingDeactivation())) {
+        addMilestone(kUnscatterWithoutControllerMilestone);
+        std::weak_ptr<KSAlertToAppsWorkspaceTransaction> weakSelf = sharedFromThis<KSAlertToAppsWorkspaceTransaction>();
+        controller->restoreContentAndUnscatterIconsAnimatedWithCompletion(true, [weakSelf](bool) {
+            if (const auto self = weakSelf.lock()) self->removeMilestone(kUnscatterWithoutControllerMilestone);
+        });
+    }
+    return nullptr;
+}
+
+std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_animationToApplications() {
+    auto animation = _animationOfSelfAnimatingAlert();
+    if (!animation && std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(_alert->alert())) {
+        _setDeactivateAfterNextLaunchOnEntity(true);
+        animation = std::make_shared<KSUIAnimationZoomUpAppsFromAlert>(transitionRequest());
+    }
+    const auto applications = activatingApplications();
+    if (!applications.empty()) {
+        // Whoever dismissed the alert may have timed the applications' coming back.
+        const auto& first = applications.front();
+        first->setObjectForActivationSetting(
+            _alert->objectForDeactivationSetting(kKSDeactivationSettingAnimationDurationForOthersActivation),
+            kKSAppActivationSettingAnimationDuration);
+        first->setObjectForActivationSetting(
+            _alert->objectForDeactivationSetting(kKSDeactivationSettingAlertAnimationDelayForOthersActivation),
+            kKSAppActivationSettingAnimationDelay);
+    }
+    return animation;
+}
+
+bool KSAlertToAppsWorkspaceTransaction::_shouldAnimateTransition() const {
+    // Only an alert that asks the others to resume animated animates them
+    // back (no assistant unlocks the device here, which would animate
+    // every transition but an event-only one), and never an application
+    // that asks not to be animated.
+    const bool noAnimate = anyHasActivationSetting(activatingApplications(), kKSAppActivationSettingNoAnimate);
+    const bool candidate =
+        _alert->boolForDeactivationSetting(kKSDeactivationSettingAlertAnimateOthersResumption) && !noAnimate;
+    if (!candidate && !std::dynamic_pointer_cast<KSWorkspaceAlertAnimationProviding>(_alert->alert())) {
+        return false;
+    }
+    const auto& context = transitionRequest()->applicationContext();
+    return !(context && context->animationDisabled());
+}
+
+void KSAlertToAppsWorkspaceTransaction::_animationWillBegin(bool animated) {
+    if (const auto& alert = _alert->alert()) {
+        alert->willBeginDeactivationForTransitionToAppsAnimated(animated);
+    }
+    if (!animated) {
+        return;
+    }
+    _preventAlertDeactivationForAnimation = true;
+    _animatedAppActivation = true;
+    if (alertManager()) alertManager()->applicationWillAnimateActivation();
+}
+
+void KSAlertToAppsWorkspaceTransaction::_animationDidRevealApplication() { _relinquishResignActiveAssertion(); }
+
+void KSAlertToAppsWorkspaceTransaction::_animationDidFinish() {
+    if (_preventAlertDeactivationForAnimation) {
+        _preventAlertDeactivationForAnimation = false;
+        _deactivateAlertIfNecessary();
+    }
+}
+
+void KSAlertToAppsWorkspaceTransaction::_handleApplicationUpdateScenesTransactionFailed(
+    const std::shared_ptr<WKApplicationUpdateScenesTransaction>&) {
+    if (animationController() && animationController()->waitingToStart()) {
+        animationController()->interruptWithReason("ApplicationSceneUpdateFailed");
+        _cleanUpAfterAnimation();
+    }
+    _deactivateAfterNextLaunch = false;
+    _deactivateAlertIfNecessary();
+}
+
+void KSAlertToAppsWorkspaceTransaction::_endTransition() {
+    if (!_waitingForAppActivation) {
+        return;
+    }
+    _waitingForAppActivation = false;
+    std::weak_ptr<KSAlertToAppsWorkspaceTransaction> weakSelf = sharedFromThis<KSAlertToAppsWorkspaceTransaction>();
+    keepAliveForAsyncBlock([weakSelf] {
+        if (const auto self = weakSelf.lock()) self->_deactivateAlertIfNecessary();
+    });
+}
+
+void KSAlertToAppsWorkspaceTransaction::_clearAnimation() {
+    if (_animation && _alertChangeTransaction) {
+        _animation->stopDelayingCleanupForTransaction(_alertChangeTransaction);
+    }
+    _animation.reset();
+    KSToAppsWorkspaceTransaction::_clearAnimation();
+}
+
+void KSAlertToAppsWorkspaceTransaction::_cleanUpAfterAnimation() {
+    _clearAnimation();
+    performToAppStateCleanup();
+}
+
+void KSAlertToAppsWorkspaceTransaction::_removeIgnoreOcclusionsReasonFromScenes() const {
+    const auto sceneManager = WKSceneManager::sharedInstanceIfExists();
+    if (!sceneManager) {
+        return;
+    }
+    const std::string& reason = _ignoreOcclusionsReasonForActivatingApps;
+    sceneManager->enumerateScenesWithBlock([&reason](const std::shared_ptr<WKScene>& scene) {
+        if (scene->settings() && scene->settings()->ignoreOcclusionReasons().contains(reason)) {
+            scene->updateSettingsWithBlock(
+                [&reason](WKSMutableSceneSettings& settings) { settings.removeIgnoreOcclusionReason(reason); });
+        }
+    });
+}
+
+void KSAlertToAppsWorkspaceTransaction::_didComplete() {
+    _cleanUpAfterAnimation();
+    _removeIgnoreOcclusionsReasonFromScenes();
+    KSToAppsWorkspaceTransaction::_didComplete();
 }

@@ -2,16 +2,22 @@
 
 #include "core/KSUIController.h"
 #include "lock/KSLockScreenManager.h"
+#include "alerts/KSAlertManager.h"
+#include "alerts/KSAlertView.h"
+#include "workspace/KSActivationSettings.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSStateSettings.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/Clock.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "kestrineui/KSUIFullscreenAlertController.h"
 #include "toolkit/TKWindow.h"
 
+#include <map>
 #include <utility>
 
 std::shared_ptr<KSUIFullscreenAlertAdapter> KSUIFullscreenAlertAdapter::withAlertController(
@@ -34,6 +40,92 @@ std::shared_ptr<KSUIFullscreenAlertAdapter> KSUIFullscreenAlertAdapter::withAler
     observe(KSPluginFullscreenAlertUpdateForTransparentDismissNotification,
             &KSUIFullscreenAlertAdapter::_updateForTransparentDismiss);
     return adapter;
+}
+
+namespace {
+
+constexpr float kSlidingDisplayDuration = 0.3f;
+
+// The adapter of each controller the UI library asked to show.
+std::map<std::shared_ptr<KSUIFullscreenAlertController>, std::shared_ptr<KSUIFullscreenAlertAdapter>>&
+adaptersByController() {
+    static std::map<std::shared_ptr<KSUIFullscreenAlertController>, std::shared_ptr<KSUIFullscreenAlertAdapter>> table;
+    return table;
+}
+
+} // namespace
+
+void KSUIFullscreenAlertAdapter::activateAlertForController(
+    const std::shared_ptr<KSUIFullscreenAlertController>& controller, bool animated, bool animateCurrentDisplayOut,
+    bool /*withDelay*/, bool isSlidingDisplay) {
+    KS_PARAMETER_ASSERT(controller != nullptr);
+    const auto adapter = withAlertController(controller);
+    if (!animated) {
+        adapter->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
+    }
+    if (animateCurrentDisplayOut) {
+        adapter->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateOthersSuspension);
+        if (isSlidingDisplay) {
+            const double start = Clock::current().mediaTime() + kSlidingDisplayDuration;
+            adapter->setObjectForActivationSetting(Value(static_cast<double>(kSlidingDisplayDuration)),
+                                                   kKSAppActivationSettingAnimationDurationForOthersSuspension);
+            adapter->setObjectForActivationSetting(Value(start), kKSAppActivationSettingAnimationStartForOthersSuspension);
+            controller->setAnimationStartTime(start);
+        }
+    }
+    adaptersByController()[controller] = adapter;
+    KSWorkspaceActivateAlert(adapter);
+}
+
+void KSUIFullscreenAlertAdapter::deactivateAlertForController(
+    const std::shared_ptr<KSUIFullscreenAlertController>& controller, bool animated,
+    std::int32_t animateOldDisplayInWithStyle, bool isSlidingDisplay) {
+    const auto adapter = adapterForController(controller);
+    if (!adapter) {
+        return;
+    }
+    if (!adapter->boolForStateSetting(kKSStateSettingFinishedLaunchingFrontmost)) {
+        // Not on screen yet: the same call is replayed once it is.
+        controller->setPendingDeactivationInvocation(
+            [weakController = std::weak_ptr(controller), animated, animateOldDisplayInWithStyle, isSlidingDisplay] {
+                if (const auto strong = weakController.lock()) {
+                    deactivateAlertForController(strong, animated, animateOldDisplayInWithStyle, isSlidingDisplay);
+                }
+            });
+        return;
+    }
+    const auto manager = KSWorkspaceMainAlertManager();
+    const std::size_t alertCount = manager->allAlerts().size();
+    if (!(KSWorkspaceActiveAlert() == adapter && alertCount < 2)) {
+        animated = false;
+        animateOldDisplayInWithStyle = 0;
+    }
+    const bool afterNextLaunch = !animated && (alertCount > 1 || KSWorkspaceForegroundPrimaryApplication() != nullptr);
+    adapter->setFlagForDeactivationSetting(SWSettingFlagForBool(afterNextLaunch),
+                                           kKSDeactivationSettingAlertAfterNextLaunch);
+    if (animateOldDisplayInWithStyle == 1) {
+        adapter->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertAnimateOthersResumption);
+    }
+    KSWorkspaceDeactivateAlert(adapter);
+    adaptersByController().erase(controller);
+}
+
+std::shared_ptr<KSUIFullscreenAlertAdapter>
+KSUIFullscreenAlertAdapter::adapterForController(const std::shared_ptr<KSUIFullscreenAlertController>& controller) {
+    const auto& table = adaptersByController();
+    const auto found = table.find(controller);
+    return found == table.end() ? nullptr : found->second;
+}
+
+void KSUIFullscreenAlertAdapter::displayDidDisappear() {
+    KSAlertAdapter::displayDidDisappear();
+    if (display() && display()->superview()) {
+        return;
+    }
+    auto& table = adaptersByController();
+    if (const auto found = table.find(_controller); found != table.end() && found->second.get() == this) {
+        table.erase(found);
+    }
 }
 
 KSUIFullscreenAlertAdapter::KSUIFullscreenAlertAdapter(

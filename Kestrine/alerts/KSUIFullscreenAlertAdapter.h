@@ -22,6 +22,21 @@ public:
     // The adapter of `controller`, listening to its notices until it goes.
     static std::shared_ptr<KSUIFullscreenAlertAdapter>
     withAlertController(const std::shared_ptr<KSUIFullscreenAlertController>& controller);
+
+    // The UI library's way to show a controller as a full-screen alert: a new
+    // adapter is kept for the controller and the workspace is asked to bring
+    // it up. `withDelay` is not used.
+    static void activateAlertForController(const std::shared_ptr<KSUIFullscreenAlertController>& controller,
+                                           bool animated, bool animateCurrentDisplayOut, bool withDelay,
+                                           bool isSlidingDisplay);
+    // Takes the controller's alert down; one that has not finished coming on
+    // screen keeps the call to replay. A controller without an adapter is ignored.
+    static void deactivateAlertForController(const std::shared_ptr<KSUIFullscreenAlertController>& controller,
+                                             bool animated, std::int32_t animateOldDisplayInWithStyle,
+                                             bool isSlidingDisplay);
+    // The adapter kept for the controller; nullptr for none.
+    static std::shared_ptr<KSUIFullscreenAlertAdapter>
+    adapterForController(const std::shared_ptr<KSUIFullscreenAlertController>& controller);
     // Use withAlertController.
     explicit KSUIFullscreenAlertAdapter(const std::shared_ptr<KSUIFullscreenAlertController>& controller);
     ~KSUIFullscreenAlertAdapter() override;
@@ -46,6 +61,8 @@ public:
     void setDisplay(std::shared_ptr<KSAlertView> display) override;
     bool _shouldDismissSwitcherOnActivation() const override { return false; }
     void viewWillAppear(bool animated) override;
+    // A display gone without a replacement lets the adapter go from the controller's table.
+    void displayDidDisappear() override;
     bool handleMenuButtonTap() override;
     bool handleLockButtonPressed() override;
     bool handleVolumeUpButtonPressed() override;

@@ -1,6 +1,9 @@
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlertManager.h"
+#include "alerts/KSAlertWindow.h"
+#include "alerts/KSMainAlertManager.h"
+#include "alerts/KSMainScreenAlertWindowViewController.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
 #include "homescreen/KSIconController.h"
@@ -8,6 +11,7 @@
 #include "icons/KSIconModel.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
@@ -21,17 +25,25 @@
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWWatchdog.h"
+#include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSDisplay.h"
+#include "welkin/WKSSceneClientSettings.h"
+#include "welkin/WKSSceneSettings.h"
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 #include "welkin/WKWorkspaceLog.h"
 
 std::shared_ptr<KSMainWorkspace> KSMainWorkspace::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSMainWorkspace>::get([] { return std::make_shared<KSMainWorkspace>(); });
+    return SharedInstance<KSMainWorkspace>::get([] {
+        auto workspace = std::make_shared<KSMainWorkspace>();
+        workspace->_alertManager =
+            KSAlertManager::withScreenDelegate<KSMainAlertManager>(TKScreen::mainScreen(), workspace);
+        return workspace;
+    });
 }
 
 std::shared_ptr<KSMainWorkspace> KSMainWorkspace::sharedInstanceIfExists() {
@@ -46,7 +58,7 @@ void KSMainWorkspace::start() {
 
 KSMainWorkspace::KSMainWorkspace()
     : _display(WKDisplayManager::sharedInstance()->mainDisplay()),
-      _eventQueue(WKWorkspaceEventQueue::sharedInstance()), _alertManager(std::make_shared<KSAlertManager>()),
+      _eventQueue(WKWorkspaceEventQueue::sharedInstance()),
       _displayLayoutTransition(
           std::make_shared<WKDisplayLayoutTransition>(WKSDisplayType::Main, "KSWorkspace")) {
     _suspend();
@@ -156,6 +168,37 @@ bool KSMainWorkspace::requestTransitionWithOptionsBuilderValidator(std::uint64_t
         builder(request);
     }
     return _executeTransitionRequestOptionsValidator(request, options, std::move(validator));
+}
+
+bool KSMainWorkspace::wantsIdleTimerDisabled() const {
+    bool wants = false;
+    WKSceneManager::sharedInstance()->enumerateScenesWithBlock([&](const std::shared_ptr<WKScene>& scene) {
+        const auto& settings = scene->settings();
+        const auto& clientSettings = scene->clientSettings();
+        wants = wants || (scene->isValid() && scene->display() && scene->display()->isMainDisplay() && settings &&
+                          !settings->isBackgrounded() && clientSettings && clientSettings->idleTimerDisabled());
+    });
+    return wants;
+}
+
+Rect KSMainWorkspace::sceneFrameForAlerts(const std::shared_ptr<TKScreen>& screen) const { return screen->bounds(); }
+
+double KSMainWorkspace::sceneLevelForAlerts() const { return KSAlertWindow::kWindowLevel; }
+
+std::optional<bool> KSMainWorkspace::alertManagerShouldDeactivateDismissedAlert(
+    const std::shared_ptr<KSAlertManager>& manager, const std::shared_ptr<KSAlert>& alert) {
+    if (!KSWorkspaceDeactivateAlert(alert)) {
+        manager->deactivate(alert);
+    }
+    return false;
+}
+
+std::shared_ptr<KSAlertWindow>
+KSMainWorkspace::alertManagerNewAlertWindowForScene(const std::shared_ptr<KSAlertManager>& manager,
+                                                    const std::shared_ptr<WKScene>& scene) {
+    return KSAlertWindow::withScreenRootViewControllerDebugNameScene(
+        manager->screen(), std::make_shared<KSMainScreenAlertWindowViewController>(manager->screen()),
+        "UnlockedAlerts", scene);
 }
 
 bool KSMainWorkspace::requestTransitionWithBuilder(const Builder& builder) {

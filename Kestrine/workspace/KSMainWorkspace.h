@@ -1,5 +1,7 @@
 #pragma once
 
+#include "alerts/KSAlertManagerDelegate.h"
+
 #include "foundation/Date.h"
 #include "foundation/Object.h"
 #include "sillwork/SWTransactionObserver.h"
@@ -13,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +69,8 @@ class KSMainWorkspace final : public Object,
                               public SWWatchdogDelegate,
                               public WKProcessManagerObserver,
                               public WKApplicationProcessObserver,
-                              public WKSceneManagerObserver {
+                              public WKSceneManagerObserver,
+                              public KSAlertManagerDelegate {
 public:
     using Request = std::shared_ptr<KSMainWorkspaceTransitionRequest>;
     // Fills a new request.
@@ -96,6 +100,18 @@ public:
     bool isInitialized() const { return _initialized; }
     // The main screen's alerts.
     const std::shared_ptr<KSAlertManager>& alertManager() const { return _alertManager; }
+    // The alert manager's delegate: the screen's bounds and the alert
+    // window's level; a dismissed alert goes through a "DeactivateAlert"
+    // request (directly when that is refused); "UnlockedAlerts" windows.
+    Rect sceneFrameForAlerts(const std::shared_ptr<TKScreen>& screen) const override;
+    double sceneLevelForAlerts() const override;
+    std::optional<bool> alertManagerShouldDeactivateDismissedAlert(const std::shared_ptr<KSAlertManager>& manager,
+                                                                   const std::shared_ptr<KSAlert>& alert) override;
+    std::shared_ptr<KSAlertWindow> alertManagerNewAlertWindowForScene(const std::shared_ptr<KSAlertManager>& manager,
+                                                                      const std::shared_ptr<WKScene>& scene) override;
+    // YES while a foreground application scene of the main display asks for
+    // the idle timer to be disabled.
+    bool wantsIdleTimerDisabled() const;
 
     // A request for the main display with the option bits applied.
     Request createRequestWithOptions(std::uint64_t options);
@@ -291,7 +307,9 @@ private:
     std::map<std::string, std::deque<bool>, std::less<>> _appActivationFlagsForSceneUpdates;
     const std::shared_ptr<WKSDisplay> _display;
     const std::shared_ptr<WKWorkspaceEventQueue> _eventQueue;
-    const std::shared_ptr<KSAlertManager> _alertManager;
+    // The main screen's KSMainAlertManager, with the workspace as its delegate;
+    // made by sharedInstance right after the workspace.
+    std::shared_ptr<KSAlertManager> _alertManager;
     std::shared_ptr<SWEventQueueLock> _suspensionLock;
     const std::shared_ptr<WKDisplayLayoutTransition> _displayLayoutTransition;
     std::shared_ptr<KSWorkspaceTransaction> _currentTransaction;

@@ -2,7 +2,11 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -27,6 +31,37 @@ std::size_t KSWorkspaceAlertCount() {
 
 bool KSWorkspaceContainsAlert(const std::shared_ptr<KSAlert>& alert) {
     return alert == KSWorkspaceActiveAlert() || KSWorkspaceMainAlertManager()->containsAlert(alert);
+}
+
+bool KSWorkspaceActivateAlert(const std::shared_ptr<KSAlert>& alert) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto entity = KSWorkspaceAlert::entityForAlert(alert);
+    if (!entity) {
+        return false;
+    }
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    auto request = workspace->createRequestWithOptions(0);
+    request->setEventLabel("ActivateAlert = " + alert->className());
+    request->modifyAlertContext([&entity](KSWorkspaceAlertTransitionContext& context) {
+        context.setAlertToActivate(entity);
+        context.setTransitionIsAlertActivation(true);
+    });
+    return workspace->executeTransitionRequest(request);
+}
+
+bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSAlert>& alert) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto entity = KSWorkspaceAlert::entityForAlert(alert);
+    if (!entity) {
+        return false;
+    }
+    entity->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertDismissalRequested);
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    auto request = workspace->createRequestWithOptions(0);
+    request->setEventLabel("DeactivateAlert = " + alert->className());
+    request->modifyAlertContext(
+        [&entity](KSWorkspaceAlertTransitionContext& context) { context.setAlertToDeactivate(entity); });
+    return workspace->executeTransitionRequest(request);
 }
 
 bool KSWorkspaceIsActivatingAlert() {

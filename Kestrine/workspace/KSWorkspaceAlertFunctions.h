@@ -18,5 +18,11 @@ bool KSWorkspaceHasStackedAlerts();
 std::size_t KSWorkspaceAlertCount();
 // The alert is the active one (nullptr matches no active alert) or is managed.
 bool KSWorkspaceContainsAlert(const std::shared_ptr<KSAlert>& alert);
+// Asks the main workspace to bring the alert up ("ActivateAlert = <class>");
+// YES when the request was accepted.
+bool KSWorkspaceActivateAlert(const std::shared_ptr<KSAlert>& alert);
+// Asks the main workspace to take the alert down ("DeactivateAlert = <class>"),
+// marking its dismissal as requested; YES when the request was accepted.
+bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSAlert>& alert);
 // An alert's activation waits on, or runs as, a workspace event "ActivateAlert...".
 bool KSWorkspaceIsActivatingAlert();

@@ -1,0 +1,44 @@
+#include "alerts/KSUIAnimationForAlertAnimationProvider.h"
+
+#include "alerts/KSAlert.h"
+#include "alerts/KSWorkspaceAlertAnimationProviding.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "sillwork/SWAnimationSettings.h"
+
+namespace {
+
+const std::shared_ptr<KSAlert>& checkedAlert(const std::shared_ptr<KSAlert>& alert) {
+    KS_ASSERT(std::dynamic_pointer_cast<KSWorkspaceAlertAnimationProviding>(alert) != nullptr,
+              "Invalid parameter not satisfying: alert adopts KSWorkspaceAlertAnimationProviding");
+    return alert;
+}
+
+} // namespace
+
+KSUIAnimationForAlertAnimationProvider::KSUIAnimationForAlertAnimationProvider(
+    std::shared_ptr<KSWorkspaceTransitionRequest> request, std::shared_ptr<KSAlert> alert, bool visible)
+    : KSUIMainScreenAnimationController(std::move(request)), _alert(checkedAlert(alert)), _visible(visible) {}
+
+std::shared_ptr<const SWAnimationSettings> KSUIAnimationForAlertAnimationProvider::animationSettings() const {
+    return SWAnimationSettings::settingsWithDuration(kDuration);
+}
+
+void KSUIAnimationForAlertAnimationProvider::_startAnimation() {
+    std::weak_ptr<KSUIAnimationForAlertAnimationProvider> weakSelf =
+        sharedFromThis<KSUIAnimationForAlertAnimationProvider>();
+    std::dynamic_pointer_cast<KSWorkspaceAlertAnimationProviding>(_alert)->setVisibleAnimatedCompletion(
+        _visible, true, [weakSelf](bool finished) {
+            // The alert may answer from any thread; the animation ends on the main queue.
+            DispatchQueue::main()->async([weakSelf, finished] {
+                const auto self = weakSelf.lock();
+                if (!self) return;
+                if (finished) {
+                    self->_noteAnimationDidFinish();
+                } else {
+                    self->_noteAnimationDidFail();
+                }
+            });
+        });
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "alerts/KSAlertTransitionAnimationSupport.h"
+#include "animations/KSUIMainScreenAnimationController.h"
+
+#include <memory>
+
+class KSAlert;
+class KSWindowSelfHostWrapper;
+class SWAnimationSettings;
+
+// The applications shrink to half size and fade away while a full-screen
+// alert comes over them, shown through a hosted copy of their window; the
+// overlays are dismissed once the zoom is over. Main thread only.
+class KSUIAnimationZoomDownAppsToAlert final : public KSUIMainScreenAnimationController {
+public:
+    static constexpr const char* kHostRequester = "KSZoomDownAppsToAlertRequester";
+    static constexpr double kZoomedScale = 0.5;
+
+    explicit KSUIAnimationZoomDownAppsToAlert(std::shared_ptr<KSWorkspaceTransitionRequest> request);
+
+    // The device duration.
+    TimeInterval animationDuration() const;
+    std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
+
+    const std::shared_ptr<KSWindowSelfHostWrapper>& appContextHostWrapper() const { return _appContextHostWrapper; }
+    const KSAlertAnimationStatusBarHiding& statusBarHiding() const { return _statusBarHiding; }
+
+protected:
+    void _prepareAnimation() override;
+    void _startAnimation() override;
+    void _cleanupAnimation() override;
+
+private:
+    void _animationFinished();
+
+    std::shared_ptr<KSWindowSelfHostWrapper> _appContextHostWrapper;
+    KSAlertAnimationStatusBarHiding _statusBarHiding;
+};
+
+// The applications grow back from half size and fade in after a delay while
+// a full-screen alert goes away; the alert's display view is told to
+// dismiss as the zoom starts. No overlays are dismissed. Main thread only.
+class KSUIAnimationZoomUpAppsFromAlert final : public KSUIMainScreenAnimationController {
+public:
+    static constexpr const char* kHostRequester = "KSZoomUpAppsFromAlertRequester";
+
+    explicit KSUIAnimationZoomUpAppsFromAlert(std::shared_ptr<KSWorkspaceTransitionRequest> request);
+
+    // 0.3 s after 0.75 s, default timing.
+    TimeInterval animationDuration() const { return kKSAlertAnimationFadeDuration; }
+    TimeInterval animationDelay() const { return kKSAlertAnimationDelayAfterAlert; }
+    std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
+
+    const std::shared_ptr<KSWindowSelfHostWrapper>& appContextHostWrapper() const { return _appContextHostWrapper; }
+    const KSAlertAnimationStatusBarHiding& statusBarHiding() const { return _statusBarHiding; }
+
+protected:
+    void _prepareAnimation() override;
+    void _startAnimation() override;
+    void _cleanupAnimation() override;
+
+private:
+    const std::shared_ptr<KSAlert> _alert;
+    std::shared_ptr<KSWindowSelfHostWrapper> _appContextHostWrapper;
+    KSAlertAnimationStatusBarHiding _statusBarHiding;
+};

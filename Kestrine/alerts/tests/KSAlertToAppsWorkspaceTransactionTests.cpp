@@ -1,0 +1,194 @@
+#include "alerts/KSAlertToAppsWorkspaceTransaction.h"
+
+#include "alerts/KSAlertWindow.h"
+#include "alerts/KSMainAlertManager.h"
+#include "alerts/KSUIFullscreenAlertAdapter.h"
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "alerts/tests/KSAlertTesting.h"
+#include "applications/KSApplication.h"
+#include "workspace/KSAlertChangeTransaction.h"
+#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSStateSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "kestrineui/KSUIFullscreenAlertController.h"
+#include "welkin/WKProcessManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kNotes = "com.example.notes";
+
+// A plug-in controller whose out-animation ends when the test says so.
+class PluginController final : public KSUIFullscreenAlertController {
+public:
+    void animateViewOut() override {}
+    void finishOut() { _post(KSPluginFullscreenAlertAnimatedOutNotification); }
+};
+
+class KSAlertToAppsWorkspaceTransactionTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes});
+        workspace = KSMainWorkspace::sharedInstance();
+        // Unlocked: an application on screen is then no reason to lock again.
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        RunLoop::runUntilIdle();
+    }
+
+    void bringAlertUp() {
+        auto up = workspace->createRequestWithOptions(0);
+        up->setEventLabel("ActivateAlert = KSUIFullscreenAlertAdapter");
+        up->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+            context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(adapter));
+            context.setTransitionIsAlertActivation(true);
+        });
+        ASSERT_TRUE(workspace->executeTransitionRequest(up));
+        RunLoop::advance(5);
+        ASSERT_EQ(workspace->alertManager()->activeAlert(), adapter);
+    }
+
+    // Asks for Notes over the alert and answers the transaction chosen for it.
+    std::shared_ptr<KSAlertToAppsWorkspaceTransaction> activateNotes() {
+        const auto entity = KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(kNotes));
+        EXPECT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(entity, 0)));
+        auto transaction = std::dynamic_pointer_cast<KSAlertToAppsWorkspaceTransaction>(workspace->currentTransaction());
+        EXPECT_NE(transaction, nullptr);
+        return transaction;
+    }
+
+    bool notesIsOnScreen() const {
+        const auto application = KSWorkspaceForegroundPrimaryApplication();
+        return application && application->bundleIdentifier() == kNotes;
+    }
+
+    std::shared_ptr<KSApplicationController> registry;
+    std::shared_ptr<KSMainWorkspace> workspace;
+    std::shared_ptr<PluginController> controller = std::make_shared<PluginController>();
+    std::shared_ptr<KSUIFullscreenAlertAdapter> adapter = KSUIFullscreenAlertAdapter::withAlertController(controller);
+};
+
+} // namespace
+
+struct AlertToAppsCase {
+    const char* name;
+    bool animateResumption;
+    bool failLaunch;
+    // The alert stays until the application has launched.
+    bool deactivateAfterNextLaunch;
+    // The alert is still up once the transaction has begun.
+    bool upAfterBegin;
+    bool notesOnScreen;
+};
+
+class KSAlertToAppsWorkspaceTransactionCaseTests : public KSAlertToAppsWorkspaceTransactionTests,
+                                                   public ::testing::WithParamInterface<AlertToAppsCase> {};
+
+TEST_P(KSAlertToAppsWorkspaceTransactionCaseTests, AnApplicationComesUpAndThePluginAlertGoesAtTheRightMoment) {
+    const AlertToAppsCase& test = GetParam();
+    adapter->setFlagForDeactivationSetting(SWSettingFlagForBool(test.animateResumption),
+                                           kKSDeactivationSettingAlertAnimateOthersResumption);
+    bringAlertUp();
+    if (test.failLaunch) {
+        WKProcessManager::sharedInstance()->failNextLaunchesForBundleIdentifier(1, kNotes);
+    }
+    const auto transaction = activateNotes();
+    ASSERT_NE(transaction, nullptr);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(workspace->alertManager()->containsAlert(adapter), test.upAfterBegin);
+    RunLoop::advance(5);
+    // The zoom up keeps the alert until the launch, and says so on the alert entity.
+    EXPECT_EQ(transaction->alert()->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch),
+              test.deactivateAfterNextLaunch);
+
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_TRUE(workspace->alertManager()->allAlerts().empty());
+    EXPECT_EQ(workspace->alertManager()->alertWindow(), nullptr);
+    EXPECT_EQ(notesIsOnScreen(), test.notesOnScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KSAlertToAppsWorkspaceTransactionCaseTests,
+    ::testing::Values(AlertToAppsCase{"NotAnimated", false, false, false, false, true},
+                      AlertToAppsCase{"ZoomedUp", true, false, true, true, true},
+                      AlertToAppsCase{"FailedLaunch", true, true, true, true, false}),
+    [](const ::testing::TestParamInfo<AlertToAppsCase>& info) { return std::string(info.param.name); });
+
+TEST_F(KSAlertToAppsWorkspaceTransactionTests, AnAlertAlreadyAnimatingOutIsWaitedFor) {
+    bringAlertUp();
+    adapter->animateViewOut();
+    ASSERT_TRUE(adapter->currentlyAnimatingDeactivation());
+
+    const auto transaction = activateNotes();
+    ASSERT_NE(transaction, nullptr);
+    RunLoop::advance(5);
+    EXPECT_FALSE(transaction->isComplete());
+    EXPECT_TRUE(transaction->isWaitingForMilestone(KSAlertToAppsWorkspaceTransaction::kExistingAlertAnimationMilestone));
+    EXPECT_TRUE(workspace->alertManager()->containsAlert(adapter));
+
+    controller->finishOut();
+    RunLoop::advance(5);
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_TRUE(workspace->alertManager()->allAlerts().empty());
+    EXPECT_TRUE(notesIsOnScreen());
+}
+
+TEST_F(KSAlertToAppsWorkspaceTransactionTests, ARequestWithoutAnAlertToTakeDownIsAProgrammingError) {
+    auto request = workspace->createRequestWithOptions(0);
+    EXPECT_THROW(std::make_shared<KSAlertToAppsWorkspaceTransaction>(request), InternalInconsistencyException);
+}
+
+TEST_F(KSAlertToAppsWorkspaceTransactionTests, TheUILibraryShowsAndHidesAControllerThroughTheWorkspace) {
+    const auto library = std::make_shared<PluginController>();
+    KSUIFullscreenAlertAdapter::activateAlertForController(library, true, false, false, false);
+    const auto shown = KSUIFullscreenAlertAdapter::adapterForController(library);
+    ASSERT_NE(shown, nullptr);
+    RunLoop::advance(5);
+    EXPECT_EQ(workspace->alertManager()->activeAlert(), shown);
+
+    // Until the alert has finished coming on screen, the call is kept to be replayed.
+    shown->setFlagForStateSetting(SWSettingFlagNo, kKSStateSettingFinishedLaunchingFrontmost);
+    KSUIFullscreenAlertAdapter::deactivateAlertForController(library, true, 0, false);
+    ASSERT_TRUE(library->pendingDeactivationInvocation());
+    RunLoop::advance(5);
+    EXPECT_EQ(workspace->alertManager()->activeAlert(), shown);
+
+    shown->setFlagForStateSetting(SWSettingFlagYes, kKSStateSettingFinishedLaunchingFrontmost);
+    library->pendingDeactivationInvocation()();
+    EXPECT_EQ(KSUIFullscreenAlertAdapter::adapterForController(library), nullptr);
+    RunLoop::advance(5);
+    EXPECT_TRUE(workspace->alertManager()->allAlerts().empty());
+    // An animated call for the only alert, with nothing front-most, does not wait for a launch.
+    EXPECT_FALSE(shown->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch));
+
+    // A controller that was never shown is ignored.
+    KSUIFullscreenAlertAdapter::deactivateAlertForController(std::make_shared<PluginController>(), true, 0, false);
+}
+
+TEST_F(KSAlertToAppsWorkspaceTransactionTests, TheMainWorkspaceShowsAlertsInItsOwnWindowAndTakesADismissedOneDown) {
+    const auto alert = std::make_shared<KSTestAlert>("A");
+    ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+    RunLoop::advance(5);
+    ASSERT_EQ(workspace->alertManager()->activeAlert(), alert);
+    ASSERT_NE(workspace->alertManager()->alertWindow(), nullptr);
+    EXPECT_EQ(workspace->alertManager()->alertWindow()->_debugName(), "UnlockedAlerts");
+    EXPECT_NE(std::dynamic_pointer_cast<KSMainAlertManager>(workspace->alertManager()), nullptr);
+
+    alert->dismissAlert();
+    RunLoop::advance(5);
+    EXPECT_TRUE(workspace->alertManager()->allAlerts().empty());
+}
