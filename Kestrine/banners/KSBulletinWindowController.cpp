@@ -1,8 +1,40 @@
 #include "banners/KSBulletinWindowController.h"
 
+#include "banners/KSBannerController.h"
+#include "banners/KSBulletinRootViewController.h"
+#include "banners/KSBulletinWindow.h"
+
+#include "alerts/KSAlert.h"
+#include "assistant/KSPolicyAggregator.h"
 #include "core/KSLog.h"
+#include "core/Kestrine.h"
+#include "lock/KSLockStateAggregator.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "settings/KSPrototypeController.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
+#include "graphics/TKColor.h"
+
+#include <algorithm>
+
+namespace {
+
+template <class Client> bool contains(const std::vector<std::shared_ptr<Client>>& clients, const Client* client) {
+    return std::any_of(clients.begin(), clients.end(), [&](const auto& entry) { return entry.get() == client; });
+}
+
+// The explanation of a refused capability, or the stand-in when there is none.
+std::string refusalReason(const std::string& explanation) {
+    return explanation.empty() ? "(unknown reason)" : explanation;
+}
+
+} // namespace
 
 std::shared_ptr<KSBulletinWindowController> KSBulletinWindowController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
@@ -14,6 +46,56 @@ std::shared_ptr<KSBulletinWindowController> KSBulletinWindowController::sharedIn
     return SharedInstance<KSBulletinWindowController>::ifExists();
 }
 
+void KSBulletinWindowController::_createWindow() {
+    _rootVC = std::make_shared<KSBulletinRootViewController>(sharedFromThis<KSBulletinWindowController>());
+    _bulletinWindow = KSBulletinWindow::withScreenDebugNameRootViewController(nullptr, "KSBulletinWindow", _rootVC);
+    _bulletinWindow->setBackgroundColor(TKColor::clearColor());
+    _bulletinWindow->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 45);
+    _bulletinWindow->setHidden(false);
+}
+
+void KSBulletinWindowController::addWindowClient(const std::shared_ptr<KSBulletinWindowClient>& client) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!client) {
+        return;
+    }
+    if (!_bulletinWindow) {
+        _createWindow();
+    }
+    if (!contains(_windowClients, client.get())) {
+        _windowClients.push_back(client);
+    }
+    if (client->requiresKeyWindow()) {
+        if (!contains(_keyClients, client.get())) {
+            _keyClients.push_back(client);
+        }
+        _setWantsKeyWindow(true);
+    }
+}
+
+void KSBulletinWindowController::removeWindowClient(const std::shared_ptr<KSBulletinWindowClient>& client) {
+    KS_ASSERT_MAIN_THREAD();
+    if (contains(_windowClients, client.get())) {
+        KSLogCommon().info("Notifications: Tearing down Notifications window for client %@", client.get());
+    }
+    std::erase(_windowClients, client);
+    if (contains(_keyClients, client.get())) {
+        if (_keyClients.size() == 1) {
+            _setWantsKeyWindow(false);
+        }
+        std::erase(_keyClients, client);
+    }
+    if (_windowClients.empty() && _bulletinWindow) {
+        _setWantsKeyWindow(false);
+        _keyClients.clear();
+        _bulletinWindow->setHidden(true);
+        _bulletinWindow.reset();
+        _rootVC.reset();
+    } else {
+        KSLogCommon().info("Notifications: remaining clients: %@", static_cast<long>(_windowClients.size()));
+    }
+}
+
 void KSBulletinWindowController::setBusyForReason(bool busy, const std::string& reason) {
     KS_ASSERT_MAIN_THREAD();
     if (reason.empty()) {
@@ -22,7 +104,119 @@ void KSBulletinWindowController::setBusyForReason(bool busy, const std::string& 
     }
     if (busy) {
         _busyReasons.insert(reason);
-    } else {
-        _busyReasons.erase(reason);
+        KSLogCommon().info("Bulletin window busy for reason: %@", reason);
+        return;
     }
+    if (!_busyReasons.erase(reason)) {
+        return;
+    }
+    KSLogCommon().info("Bulletin window no longer busy for reason: %@", reason);
+    if (isBusy()) {
+        return;
+    }
+    KSLogCommon().info("Bulletin window is no longer busy.");
+    // A client may add or remove busy clients, or make the window busy again,
+    // while it is told.
+    const auto clients = _busyClients;
+    for (const auto& client : clients) {
+        client->bulletinWindowStoppedBeingBusy();
+        if (isBusy()) {
+            return;
+        }
+    }
+}
+
+void KSBulletinWindowController::addBusyClient(const std::shared_ptr<KSBulletinBusyClient>& client) {
+    if (client && !contains(_busyClients, client.get())) {
+        _busyClients.push_back(client);
+    }
+}
+
+void KSBulletinWindowController::removeBusyClient(const std::shared_ptr<KSBulletinBusyClient>& client) {
+    std::erase(_busyClients, client);
+}
+
+void KSBulletinWindowController::_setWantsKeyWindow(bool wants) {
+    if (wants == _wantsKeyWindow) {
+        return;
+    }
+    _wantsKeyWindow = wants;
+    updateKeyWindowStatusIfNecessary();
+}
+
+void KSBulletinWindowController::updateKeyWindowStatusIfNecessary() {
+    if (!_bulletinWindow) {
+        return;
+    }
+    const bool isKey = _bulletinWindow->isKeyWindow();
+    if (_wantsKeyWindow && !isKey) {
+        _bulletinWindow->makeKeyWindow();
+    } else if (!_wantsKeyWindow && isKey) {
+        _bulletinWindow->_resignAsKeyWindow();
+    }
+}
+
+void KSBulletinWindowController::_didBecomeKeyWindow() {
+    const auto clients = _keyClients;
+    for (const auto& client : clients) {
+        client->bulletinWindowDidBecomeKey();
+    }
+}
+
+void KSBulletinWindowController::_didResignKeyWindow() {
+    const auto clients = _keyClients;
+    for (const auto& client : clients) {
+        client->bulletinWindowDidResignKey();
+    }
+}
+
+bool KSBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool fromBanner) const {
+    Logger& log = KSLogSystemGestureNotificationCenter();
+    const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto policy = sceneManager ? sceneManager->policyAggregator() : nullptr;
+    std::string explanation;
+    if (!policy || !policy->allowsCapabilityExplanation(KSPolicyAggregatorCapability::NotificationCenter, &explanation)) {
+        log.info("Not allowing transition because: %@", refusalReason(explanation));
+        return false;
+    }
+    const auto lockState = KSLockStateAggregator::sharedInstance();
+    if (lockState && lockState->hasAnyLockState() &&
+        !policy->allowsCapabilityExplanation(KSPolicyAggregatorCapability::LockScreenNotificationCenter,
+                                             &explanation)) {
+        log.info("Not allowing transition while locked because: %@", refusalReason(explanation));
+        return false;
+    }
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    if (notificationCenter && notificationCenter->isVisible() && !notificationCenter->isGrabberVisible()) {
+        log.info("Not allowing gesture because NC is already showing (and the grabber isn't visible).");
+        return false;
+    }
+    if (!fromBanner) {
+        const auto bannerController = KSBannerController::sharedInstanceIfExists();
+        const auto app = KSApp();
+        const auto dispatcher = app ? app->notificationDispatcher() : nullptr;
+        const auto bannerDestination = dispatcher ? dispatcher->bannerDestination() : nullptr;
+        if ((bannerController && bannerController->isShowingBanner()) ||
+            (bannerDestination && bannerDestination->isPresentingBanner())) {
+            log.info("Not allowing gesture because banner is showing.");
+            return false;
+        }
+    }
+    if (const auto alert = KSWorkspaceActiveAlert(); alert && alert->suppressesNotificationCenter()) {
+        log.info("Not allowing gesture because top alert suppresses NC.");
+        return false;
+    }
+    return true;
+}
+
+bool KSBulletinWindowController::allowsHideNotificationsGesture() const {
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto bannerController = KSBannerController::sharedInstanceIfExists();
+    return notificationCenter && notificationCenter->isVisible() && !notificationCenter->isTransitioning() &&
+           !(bannerController && bannerController->isShowingModalBanner());
+}
+
+bool KSBulletinWindowController::allowsDismissBannerGesture() const {
+    const auto bannerController = KSBannerController::sharedInstanceIfExists();
+    return bannerController && bannerController->isShowingBanner();
 }

@@ -1,14 +1,24 @@
 #pragma once
 
+#include "banners/KSBulletinWindowClient.h"
+
 #include "foundation/Object.h"
 
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
-// The window that notifications are presented in. Other parts of the shell
-// keep it busy for reasons while they need the screen. A registry singleton;
-// main thread only.
+class KSBulletinRootViewController;
+class KSBulletinWindow;
+
+// The window that carries the pull-down notification centre and banners. It
+// exists while some object is its window client, is the key window while a
+// client requires it, and can be held busy by named reasons: while busy no
+// new banner comes up, and busy clients hear when the last reason goes. It
+// also answers the gesture code whether the notification centre may be
+// pulled down or pushed up and whether a banner may be pushed away. A
+// registry singleton; main thread only.
 class KSBulletinWindowController final : public Object {
 public:
     static std::shared_ptr<KSBulletinWindowController> sharedInstance();
@@ -16,13 +26,64 @@ public:
 
     KSBulletinWindowController() = default;
 
+    // The first client makes and shows the window (level: lock screen + 45);
+    // the last one to go hides and releases it. Clients are held strongly.
+    void addWindowClient(const std::shared_ptr<KSBulletinWindowClient>& client);
+    void removeWindowClient(const std::shared_ptr<KSBulletinWindowClient>& client);
+    bool hasKeyClients() const { return !_keyClients.empty(); }
+
     // Reasons are a set: adding one twice holds it once, removing an absent
-    // one changes nothing. An empty reason is refused (logged).
+    // one changes nothing. An empty reason is refused (logged). When the last
+    // reason goes, the busy clients are told in turn, until one of them makes
+    // the window busy again.
     void setBusyForReason(bool busy, const std::string& reason);
     // While any reason is held.
     bool isBusy() const { return !_busyReasons.empty(); }
     const std::set<std::string>& busyReasons() const { return _busyReasons; }
+    void addBusyClient(const std::shared_ptr<KSBulletinBusyClient>& client);
+    void removeBusyClient(const std::shared_ptr<KSBulletinBusyClient>& client);
+
+    bool wantsKeyWindow() const { return _wantsKeyWindow; }
+    void _setWantsKeyWindow(bool wants);
+    // Makes the window key, or resigns it, to match what the clients want.
+    void updateKeyWindowStatusIfNecessary();
+
+    const std::shared_ptr<KSBulletinWindow>& window() const { return _bulletinWindow; }
+    const std::shared_ptr<KSBulletinRootViewController>& rootViewController() const { return _rootVC; }
+    bool isWindowAboveAssistant() const { return _aboveAssistant; }
+    void setWindowAboveAssistant(bool above) { _aboveAssistant = above; }
+
+    // Whether a pull from the top edge may show the notification centre, as
+    // a gesture of the shell's views, as a system gesture, and as a system
+    // gesture that starts on a banner (a banner on screen then does not
+    // refuse). Refusals are logged. The lock screens have no say over system
+    // gestures yet, so the system gesture answers as the plain one.
+    bool allowsShowNotificationsGesture() const { return _allowsShowNotificationsGestureFromBanner(false); }
+    bool allowsShowNotificationsSystemGesture() const { return _allowsShowNotificationsGestureFromBanner(false); }
+    bool allowsShowNotificationsSystemGestureFromBanner() const {
+        return _allowsShowNotificationsGestureFromBanner(true);
+    }
+    // While the notification centre is up and at rest, and no banner with a
+    // keyboard is up.
+    bool allowsHideNotificationsGesture() const;
+    // While the banner controller shows a banner.
+    bool allowsDismissBannerGesture() const;
+
+
+    // From the window's key hooks: tell the key clients.
+    void _didBecomeKeyWindow();
+    void _didResignKeyWindow();
 
 private:
+    bool _allowsShowNotificationsGestureFromBanner(bool fromBanner) const;
+    void _createWindow();
+
+    std::shared_ptr<KSBulletinWindow> _bulletinWindow;
+    bool _aboveAssistant = false;
+    std::vector<std::shared_ptr<KSBulletinWindowClient>> _windowClients;
+    std::vector<std::shared_ptr<KSBulletinWindowClient>> _keyClients;
+    std::vector<std::shared_ptr<KSBulletinBusyClient>> _busyClients;
     std::set<std::string> _busyReasons;
+    std::shared_ptr<KSBulletinRootViewController> _rootVC;
+    bool _wantsKeyWindow = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notifications/KSNotificationCenterController.h"
+
 #include "foundation/Object.h"
 #include "usernotifications/NCNotificationAlerting.h"
 
@@ -13,10 +15,6 @@ class KSNCScreenController;
 class KSNCSoundController;
 class KSNotificationCenterController;
 class RunLoopTimer;
-
-// Posted by the notification-centre controller once it is on screen.
-inline constexpr std::string_view KSNotificationCenterControllerDidPresentNotification =
-    "KSNotificationCenterControllerDidPresent";
 
 // Decides when a notification request alerts (plays its sound, then wakes the
 // screen) and re-alerts the newest alerting request every 120 s, up to its

@@ -11,6 +11,9 @@
 #include "notifications/KSNotificationCenterDestination.h"
 #include "notifications/KSNotificationLegacyCarDestination.h"
 #include "notifications/KSQuietModeStateAggregator.h"
+#include "notifications/KSUserAlertNotificationSource.h"
+
+#include "alerts/KSAlertItemsController.h"
 
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
@@ -71,6 +74,9 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
 
     self->_notificationSource = NCBulletinNotificationSource::withDispatcher(self->_dispatcher);
     self->_cardfoldNotificationSource = std::make_shared<KSCardfoldNotificationSource>(self->_dispatcher);
+    self->_alertItemNotificationSource = std::make_shared<KSUserAlertNotificationSource>(self->_dispatcher);
+    KSAlertItemsController::sharedInstance()->setLockScreenNotificationsAlertItemPresenter(
+        self->_alertItemNotificationSource);
 
     std::weak_ptr<KSNCNotificationDispatcher> weakSelf = self;
     for (std::string_view name :
@@ -92,7 +98,7 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
 
 void KSNCNotificationDispatcher::_setupNewDestinationsForDispatcher(
     const std::shared_ptr<NCNotificationDispatcher>&) {
-    _bannerDestination = std::make_shared<KSNotificationBannerDestination>();
+    _bannerDestination = KSNotificationBannerDestination::make();
     _bannerDestination->setSetupManager(KSSetupManager::sharedInstance());
     _bannerDestination->setLockScreenManager(_lockScreenManager);
     _bannerDestination->setNotificationCenterController(_notificationCenterController);

@@ -19,6 +19,7 @@ class KSNotificationCenterController;
 class KSNotificationCenterDestination;
 class KSNotificationLegacyCarDestination;
 class KSQuietModeStateAggregator;
+class KSUserAlertNotificationSource;
 class NCBulletinNotificationSource;
 class NCNotificationDispatcher;
 
@@ -52,6 +53,10 @@ public:
     }
     const std::shared_ptr<KSCardfoldNotificationSource>& cardfoldNotificationSource() const {
         return _cardfoldNotificationSource;
+    }
+    // Turns the alert items shown on the lock screen into requests.
+    const std::shared_ptr<KSUserAlertNotificationSource>& alertItemNotificationSource() const {
+        return _alertItemNotificationSource;
     }
     const std::shared_ptr<KSNotificationCenterDestination>& notificationCenterDestination() const {
         return _notificationCenterDestination;
@@ -97,6 +102,7 @@ private:
     std::shared_ptr<KSNotificationBannerDestination> _bannerDestination;
     std::shared_ptr<KSAlertingNotificationDestination> _foyerDestination;
     std::shared_ptr<KSCardfoldNotificationSource> _cardfoldNotificationSource;
+    std::shared_ptr<KSUserAlertNotificationSource> _alertItemNotificationSource;
     std::shared_ptr<KSNotificationCenterDestination> _notificationCenterDestination;
     std::shared_ptr<NCNotificationDispatcher> _dispatcher;
     std::shared_ptr<KSNCNotificationDispatcherDelegate> _dispatcherDelegate;

@@ -9,12 +9,22 @@
 #include "lock/KSLockStateAggregator.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 
+#include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "power/PowerAssertions.h"
 #include "usernotifications/NCNotificationDestination.h"
 #include "usernotifications/NCNotificationDispatcher.h"
+
+#include <fmt/format.h>
 
 namespace {
 // Unlock source of a notification.
 constexpr int kUnlockSourceNotification = 10;
+// How long the pocket query may take.
+constexpr TimeInterval kPocketQueryTimeout = 0.3;
+constexpr const char* kCancelOutOfPocketMessage = "_cancelTurnOnScreenForOutOfPocketEvents";
+// Numbers the power assertions' names; main thread only.
+int powerAssertionCount = 0;
 } // namespace
 
 KSNCScreenController::KSNCScreenController(std::shared_ptr<KSBacklightController> backlightController,
@@ -23,7 +33,7 @@ KSNCScreenController::KSNCScreenController(std::shared_ptr<KSBacklightController
                                            std::shared_ptr<KSQuietModeStateAggregator> quietModeStateAggregator)
     : _backlightController(std::move(backlightController)), _lockScreenManager(std::move(lockScreenManager)),
       _lockStateAggregator(std::move(lockStateAggregator)),
-      _quietModeStateAggregator(std::move(quietModeStateAggregator)) {}
+      _quietModeStateAggregator(std::move(quietModeStateAggregator)), _delayedMessages(RunLoop::main()) {}
 
 bool KSNCScreenController::canTurnOnScreenForNotificationRequest(const NCNotificationRequestRef& request) const {
     const bool hasRequest = request != nullptr;
@@ -58,7 +68,101 @@ void KSNCScreenController::turnOnScreenForNotificationRequest(const NCNotificati
     NCLogDispatch().info("Turn on screen for notification %{public}@ [ overridesPocketMode: %d screenIsOn: %d ]",
                          NCLogDigest(request->notificationIdentifier()), request->options().overridesPocketMode,
                          screenIsOn);
+    if (request->options().overridesPocketMode || screenIsOn) {
+        _turnOnScreen();
+    } else {
+        _turnOnScreenForPocketMode();
+    }
+}
+
+void KSNCScreenController::_turnOnScreenForPocketMode() {
+    _pocketStateManager->setDelegate(std::dynamic_pointer_cast<CMPocketStateDelegate>(shared_from_this()));
+    KSLogCommon().info("PocketStateManager: query state");
+    const std::weak_ptr<KSNCScreenController> weakSelf = sharedFromThis<KSNCScreenController>();
+    _pocketStateManager->queryStateOntoQueueAndMonitorForWithTimeoutAndHandler(
+        DispatchQueue::main(), kOutOfPocketWaitInterval, kPocketQueryTimeout, [weakSelf](CMPocketState state) {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            KSLogCommon().info("PocketStateManager: query responded with state: %ld", static_cast<long>(state));
+            if (_ks_isScreenObscuredInPocketState(state)) {
+                self->_turnOnScreenForOutOfPocketEventBeforeTimeInterval(kOutOfPocketWaitInterval);
+            } else {
+                self->_turnOnScreen();
+            }
+        });
+}
+
+void KSNCScreenController::_turnOnScreenForOutOfPocketEventBeforeTimeInterval(TimeInterval interval) {
+    KSLogCommon().info("PocketStateManager: turn on screen for out of pocket event before %lf", interval);
+    _turnOnScreenForOutOfPocketEvent = true;
+    _createPowerAssertion();
+    _delayedMessages.cancelPreviousPerformRequests(this, kCancelOutOfPocketMessage, Value());
+    const std::weak_ptr<KSNCScreenController> weakSelf = sharedFromThis<KSNCScreenController>();
+    _delayedMessages.performAfterDelay(this, kCancelOutOfPocketMessage, Value(), interval, [weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_cancelTurnOnScreenForOutOfPocketEvents();
+        }
+    });
+}
+
+void KSNCScreenController::pocketStateManagerDidUpdateState(CMPocketStateManager&, CMPocketState state) {
+    KSLogCommon().info("pocketStateManager:didUpdateState:%ld", static_cast<long>(state));
+    if (_ks_isScreenObscuredInPocketState(state)) {
+        return;
+    }
+    const std::weak_ptr<KSNCScreenController> weakSelf = sharedFromThis<KSNCScreenController>();
+    DispatchQueue::main()->async([weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_turnOnScreenForOutOfPocketEventIfNecessary();
+        }
+    });
+}
+
+void KSNCScreenController::_turnOnScreenForOutOfPocketEventIfNecessary() {
+    if (!_turnOnScreenForOutOfPocketEvent) {
+        return;
+    }
+    KSLogCommon().info("PocketStateManager: turn on screen for out of pocket event");
     _turnOnScreen();
+    _cancelTurnOnScreenForOutOfPocketEvents();
+    _delayedMessages.cancelPreviousPerformRequests(this, kCancelOutOfPocketMessage, Value());
+}
+
+void KSNCScreenController::_cancelTurnOnScreenForOutOfPocketEvents() {
+    _releasePowerAssertion();
+    _turnOnScreenForOutOfPocketEvent = false;
+}
+
+void KSNCScreenController::_createPowerAssertion() {
+    if (_powerAssertionID != 0) {
+        return;
+    }
+    KSLogCommon().info("About to take out a power assertion so we keep the device awake while we wait to see if it "
+                       "is removed from the pocket");
+    _powerAssertionName = fmt::format("com.orvane.kestrine.pocketNotification.{}", ++powerAssertionCount);
+    const Value properties{{"AssertType", Value("NoIdleSleepAssertion")},
+                           {"AssertLevel", Value(std::int64_t{255})},
+                           {"AssertName", Value(_powerAssertionName)}};
+    std::uint32_t identifier = 0;
+    const int status = PowerAssertions::sharedInstance()->createWithProperties(properties, identifier);
+    if (status != PowerAssertions::kSuccess) {
+        KSLogCommon().error("Unable to take power assertion with name %{public}@ - returned %#x", _powerAssertionName,
+                            status);
+        return;
+    }
+    _powerAssertionID = identifier;
+}
+
+void KSNCScreenController::_releasePowerAssertion() {
+    if (_powerAssertionID == 0) {
+        return;
+    }
+    KSLogCommon().info("Releasing power assertion: %@", _powerAssertionName);
+    PowerAssertions::sharedInstance()->release(_powerAssertionID);
+    _powerAssertionID = 0;
+    _powerAssertionName.clear();
 }
 
 void KSNCScreenController::turnOnScreenIfPossibleForNotificationRequest(const NCNotificationRequestRef& request) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notifications/KSNotificationCenterController.h"
+
 #include "foundation/Object.h"
 #include "usernotifications/NCNotificationRequest.h"
 
@@ -14,10 +16,6 @@ class KSLockStateAggregator;
 class KSQuietModeStateAggregator;
 class KSUISound;
 class Notification;
-
-// Posted by the notification-centre controller once it has closed.
-inline constexpr std::string_view KSNotificationCenterControllerDidDismissNotification =
-    "KSNotificationCenterControllerDidDismissNotification";
 
 // Plays the sound of a notification request when the request and the device
 // allow it, remembers the playing sounds by notification identifier, and stops

@@ -1,5 +1,6 @@
 #include "motion/CMPocketStateManager.h"
 
+#include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 #include "simulator/SimulatedDevice.h"
 
@@ -12,6 +13,7 @@ namespace {
 struct CMPocketStateManagerRegistry final : Object {
     std::mutex mutex;
     std::vector<CMPocketStateManager*> managers;
+    CMPocketState state = 0;
 };
 
 std::shared_ptr<CMPocketStateManagerRegistry> registry() {
@@ -38,6 +40,24 @@ bool CMPocketStateManager::isPocketStateAvailable() {
     return SimulatedDevice::capabilityAnswer("pocket-state").asBool().value_or(false);
 }
 
+void CMPocketStateManager::queryStateOntoQueueAndMonitorForWithTimeoutAndHandler(
+    std::shared_ptr<DispatchQueue> queue, TimeInterval, TimeInterval timeout, std::function<void(CMPocketState)> handler) {
+    if (!queue || !handler) {
+        return;
+    }
+    if (!isPocketStateAvailable()) {
+        queue->after(timeout, [handler = std::move(handler)] { handler(0); });
+        return;
+    }
+    CMPocketState state = 0;
+    {
+        auto shared = registry();
+        std::lock_guard lock(shared->mutex);
+        state = shared->state;
+    }
+    queue->async([handler = std::move(handler), state] { handler(state); });
+}
+
 void CMPocketStateManager::simulatePocketState(CMPocketState state) {
     if (!isPocketStateAvailable()) {
         return;
@@ -46,6 +66,7 @@ void CMPocketStateManager::simulatePocketState(CMPocketState state) {
     {
         auto shared = registry();
         std::lock_guard lock(shared->mutex);
+        shared->state = state;
         for (CMPocketStateManager* manager : shared->managers) {
             if (auto delegate = manager->delegate()) {
                 targets.emplace_back(manager, std::move(delegate));

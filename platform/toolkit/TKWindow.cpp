@@ -88,6 +88,10 @@ void TKWindow::makeKeyWindow() {
     TKWindowList::sharedInstance()->_makeKeyWindow(sharedFromThis<TKWindow>());
 }
 
+void TKWindow::_resignAsKeyWindow() {
+    TKWindowList::sharedInstance()->_resignKeyWindow(sharedFromThis<TKWindow>());
+}
+
 void TKWindow::makeKeyAndVisible() {
     setHidden(false);
     makeKeyWindow();

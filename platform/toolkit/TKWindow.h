@@ -56,6 +56,9 @@ public:
     // Shows the window and makes it key.
     void makeKeyAndVisible();
     virtual bool canBecomeKeyWindow() const;
+    // Stops being the key window, handing key status back to the window that
+    // was key before; nothing when this is not the key window.
+    void _resignAsKeyWindow();
     bool isKeyWindow() const;
     // Hooks: called after this window became key, and after it stopped being key.
     virtual void becomeKeyWindow();

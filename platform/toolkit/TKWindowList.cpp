@@ -121,6 +121,17 @@ void TKWindowList::_windowWillDeallocate(const std::weak_ptr<Object>& window) {
     }
 }
 
+void TKWindowList::_resignKeyWindow(const std::shared_ptr<TKWindow>& window) {
+    KS_ASSERT_MAIN_THREAD();
+    if (keyWindow() != window) {
+        return;
+    }
+    std::erase_if(_keyWindowStack, [&](const auto& entry) { return refersTo(entry, window); });
+    _keyWindow.reset();
+    window->resignKeyWindow();
+    _restoreKeyWindow();
+}
+
 void TKWindowList::_bringForward(const std::shared_ptr<TKWindow>& window) {
     window->_setOrderedFrontSequence(_nextOrderSequence++);
 }

@@ -48,6 +48,9 @@ public:
     void _windowDidHide(const std::shared_ptr<TKWindow>& window);
     void _windowLevelDidChange(const std::shared_ptr<TKWindow>& window);
     void _makeKeyWindow(const std::shared_ptr<TKWindow>& window);
+    // When `window` is the key window, it stops being key (it leaves the
+    // stack) and the one key before it becomes key again.
+    void _resignKeyWindow(const std::shared_ptr<TKWindow>& window);
     // A window is going away (its owner let go; `window` is its expired weak
     // self): forgets it, and when it was the key window hands key status back.
     void _windowWillDeallocate(const std::weak_ptr<Object>& window);

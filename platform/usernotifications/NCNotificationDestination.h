@@ -20,8 +20,16 @@ class NCNotificationDestinationDelegate {
 public:
     virtual ~NCNotificationDestinationDelegate() = default;
 
-    // The destination takes requests again: held ones are offered now.
+    // The destination takes requests again: held ones are offered now, one
+    // at a time, for as long as it stays ready.
     virtual void destinationDidBecomeReadyToReceiveNotifications(NCNotificationDestination& destination) = 0;
+    // The same, but only held requests that pass `test` are offered; the
+    // others stay held.
+    virtual void destinationDidBecomeReadyToReceiveNotificationsPassingTest(
+        NCNotificationDestination& destination, const std::function<bool(const NCNotificationRequestRef&)>& test) = 0;
+    // The destination is about to take the request off screen (none: nothing was up).
+    virtual void destinationWillDismissNotificationRequest(NCNotificationDestination&,
+                                                           const NCNotificationRequestRef&) {}
     // The destination showed the request to the user (a banner came up).
     virtual void destinationDidPresentNotificationRequest(NCNotificationDestination& destination,
                                                           const NCNotificationRequestRef& request) = 0;

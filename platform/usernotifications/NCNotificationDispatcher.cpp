@@ -156,18 +156,39 @@ void NCNotificationDispatcher::withdrawNotificationWithRequest(const NCNotificat
 }
 
 void NCNotificationDispatcher::destinationDidBecomeReadyToReceiveNotifications(NCNotificationDestination& destination) {
+    destinationDidBecomeReadyToReceiveNotificationsPassingTest(destination, [](const NCNotificationRequestRef&) {
+        return true;
+    });
+}
+
+void NCNotificationDispatcher::destinationDidBecomeReadyToReceiveNotificationsPassingTest(
+    NCNotificationDestination& destination, const std::function<bool(const NCNotificationRequestRef&)>& test) {
     auto registration = registrationFor(&destination);
     if (!registration) {
         return;
     }
+    // Offered in post order while the destination stays ready: one that takes
+    // a request and is then busy (a banner) keeps the rest held until its next
+    // readiness. A request it no longer accepts is dropped from its hold.
     auto held = std::exchange(registration->held, {});
-    for (const auto& identifier : held) {
+    for (auto next = held.begin(); next != held.end(); ++next) {
         // A destination may unregister while it is given a request.
-        auto known = _requests.find(identifier);
-        if (registrationFor(&destination) != registration || known == _requests.end()) {
+        if (registrationFor(&destination) != registration) {
+            return;
+        }
+        if (!destination.isReadyToReceive()) {
+            registration->held.insert(registration->held.end(), next, held.end());
+            return;
+        }
+        auto known = _requests.find(*next);
+        if (known == _requests.end()) {
             continue;
         }
-        deliver(known->second, {registration});
+        if (!test(known->second)) {
+            registration->held.push_back(*next);
+        } else if (registration->enabled && destination.canReceiveNotificationRequest(known->second)) {
+            deliver(known->second, {registration});
+        }
     }
 }
 

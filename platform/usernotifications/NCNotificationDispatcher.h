@@ -77,6 +77,9 @@ public:
     void withdrawNotificationWithRequest(const NCNotificationRequestRef& request);
 
     void destinationDidBecomeReadyToReceiveNotifications(NCNotificationDestination& destination) override;
+    void destinationDidBecomeReadyToReceiveNotificationsPassingTest(
+        NCNotificationDestination& destination,
+        const std::function<bool(const NCNotificationRequestRef&)>& test) override;
     void destinationDidPresentNotificationRequest(NCNotificationDestination& destination,
                                                   const NCNotificationRequestRef& request) override;
     void destinationRequestsClearingNotificationRequest(NCNotificationDestination& destination,

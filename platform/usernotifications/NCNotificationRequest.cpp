@@ -10,12 +10,22 @@ std::shared_ptr<const NCNotificationRequest> NCNotificationRequest::withMutableR
     return std::make_shared<const NCNotificationRequest>(std::move(request));
 }
 
+namespace {
+
+// Actions are told apart by identifier.
+std::string actionIdentifier(const NCNotificationActionRef& action) { return action ? action->identifier() : std::string(); }
+
+} // namespace
+
 bool NCNotificationRequest::operator==(const NCNotificationRequest& other) const {
     return _fields.notificationIdentifier == other._fields.notificationIdentifier &&
            _fields.sectionIdentifier == other._fields.sectionIdentifier && _fields.content == other._fields.content &&
            _fields.sound == other._fields.sound && _fields.options == other._fields.options &&
            _fields.requestDestinations == other._fields.requestDestinations &&
-           _fields.context == other._fields.context;
+           _fields.context == other._fields.context && _fields.threadIdentifier == other._fields.threadIdentifier &&
+           actionIdentifier(_fields.defaultAction) == actionIdentifier(other._fields.defaultAction) &&
+           actionIdentifier(_fields.clearAction) == actionIdentifier(other._fields.clearAction) &&
+           actionIdentifier(_fields.closeAction) == actionIdentifier(other._fields.closeAction);
 }
 
 bool NCNotificationRequest::isEqual(const Object& other) const {

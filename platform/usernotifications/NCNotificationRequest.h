@@ -2,6 +2,7 @@
 
 #include "foundation/Object.h"
 #include "foundation/Value.h"
+#include "usernotifications/NCNotificationAction.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,8 @@ struct NCNotificationOptions {
     bool requestsFullScreenPresentation = false;
     // The lock screen keeps the request even when it arrives while the device is unlocked.
     bool addsToLockScreenWhenUnlocked = false;
+    // A banner of the request goes away by itself (else it stays until dismissed).
+    bool dismissAutomatically = true;
     bool operator==(const NCNotificationOptions&) const = default;
 };
 
@@ -68,6 +71,12 @@ struct NCMutableNotificationRequest {
     std::set<std::string> requestDestinations;
     // Source-specific data (a dictionary).
     Value context;
+    // Requests of one thread are grouped together.
+    std::string threadIdentifier;
+    // What a tap on the request runs, and what clearing or closing it runs; none when nothing.
+    NCNotificationActionRef defaultAction;
+    NCNotificationActionRef clearAction;
+    NCNotificationActionRef closeAction;
 };
 
 // A notification request: an immutable record that compares by value.
@@ -81,6 +90,10 @@ public:
     const std::optional<NCNotificationSound>& sound() const { return _fields.sound; }
     const NCNotificationOptions& options() const { return _fields.options; }
     const std::set<std::string>& requestDestinations() const { return _fields.requestDestinations; }
+    const std::string& threadIdentifier() const { return _fields.threadIdentifier; }
+    const NCNotificationActionRef& defaultAction() const { return _fields.defaultAction; }
+    const NCNotificationActionRef& clearAction() const { return _fields.clearAction; }
+    const NCNotificationActionRef& closeAction() const { return _fields.closeAction; }
     const Value& context() const { return _fields.context; }
     NCMutableNotificationRequest mutableCopy() const { return _fields; }
 

@@ -70,12 +70,16 @@ TEST_F(KSNCAlertingControllerTests, DecidesAtPostByLockStateDestinationsAndTheOp
     };
     int index = 0;
     for (const auto& c : cases) {
-        notificationCenter->_setVisible(c.centreVisible);
+        if (c.centreVisible) {
+            notificationCenter->presentAnimatedCompletion(false, nullptr);
+        } else {
+            notificationCenter->dismissAnimated(false);
+        }
         const auto before = sounds();
         postTo(request("r" + std::to_string(index++), 0, c.requested), c.delivered);
         EXPECT_EQ(sounds() - before, c.alerts ? 1u : 0u) << c.name;
     }
-    notificationCenter->_setVisible(false);
+    notificationCenter->dismissAnimated(false);
     const auto before = sounds();
     controller->alertOnPresentationForNotificationRequest(request("banner"));
     EXPECT_EQ(sounds() - before, 1u);

@@ -101,12 +101,12 @@ protected:
     }
     static void post(std::string_view name) { NotificationCenter::defaultCenter()->post(std::string(name)); }
     static std::size_t sounds() { return SystemSoundServices::sharedInstance()->playRecords().size(); }
-    // Whether an unlock was asked for by the delegate (from that unlock source, when given), as the
-    // lock screen manager logs the request.
-    static bool unlockAsked(std::string source = {}) {
-        const std::string request = "name = KSNCNotificationDispatcherDelegate; source = ";
+    // Whether an unlock of the UI was attempted (from that unlock source, when given: 10 for a
+    // notification action, 4 for the notification centre), as the lock screen manager logs it.
+    static bool unlockAsked(std::optional<int> source = std::nullopt) {
+        const std::string attempt = "unlockUIFromSource:";
         return !TestEnvironment::logs()
-                    .recordsContaining(request + (source.empty() ? "" : source + ";"))
+                    .recordsContaining(source ? attempt + std::to_string(*source) + " " : attempt)
                     .empty();
     }
 
@@ -233,7 +233,8 @@ TEST_F(KSNCNotificationDispatcherTests, APostedBulletinAlertsAtOnceWhileUnlocked
     bulletin->sound = TDSound{1007};
     bulletin->realertCount = 3;
     TDBulletinServer::sharedInstance()->publishBulletin(bulletin, TDObserverFeedNotifications);
-    EXPECT_EQ(sounds(), 1u) << "no banner takes it, so it alerts when posted";
+    EXPECT_EQ(sounds(), 1u) << "it alerts when its banner comes up";
+    EXPECT_TRUE(hub->bannerDestination()->isPresentingBanner());
     EXPECT_TRUE(hub->alertingController()->realertTimers().empty());
 }
 
@@ -244,12 +245,12 @@ TEST_F(KSNCNotificationDispatcherTests, ActionsThatNeedAuthenticationAskForAnUnl
         const char* name;
         bool requiresAuthentication;
         std::shared_ptr<NCNotificationDestination> destination;
-        const char* unlockSource;
+        std::optional<int> unlockSource;
     };
     const Case cases[] = {
-        {"no authentication", false, hub->bannerDestination(), nullptr},
-        {"from the notification centre", true, hub->notificationCenterDestination(), "NotificationCenter"},
-        {"from a banner", true, hub->bannerDestination(), "Notification"},
+        {"no authentication", false, hub->bannerDestination(), std::nullopt},
+        {"from the notification centre", true, hub->notificationCenterDestination(), 4},
+        {"from a banner", true, hub->bannerDestination(), 10},
     };
     for (const auto& c : cases) {
         TestEnvironment::logs().clear();
@@ -281,8 +282,8 @@ TEST_F(KSNCNotificationDispatcherTests, BeforeAnActionRunsTextInputWithoutABanne
     lockWithPasscode();
     const auto request = NCNotificationRequest::withMutableRequest(KSNotificationsTestRequest("a"));
     const auto runner = std::make_shared<RecordingRunner>();
-    const std::string modal = "Destination KSNotificationBannerDestination cannot present notification " +
-                              NCLogDigest("a") + " as a modal banner";
+    const std::string modal =
+        "Presenting modal banner for notification " + NCLogDigest("a") + " action reply on KSBulletinWindow";
     auto execute = [&](bool requiresAuthentication, std::int64_t mode, std::int64_t behavior) {
         TestEnvironment::logs().clear();
         std::optional<bool> ran;
@@ -302,7 +303,7 @@ TEST_F(KSNCNotificationDispatcherTests, BeforeAnActionRunsTextInputWithoutABanne
     // Needing authentication: the banner waits for the unlock, which fails here.
     EXPECT_EQ(execute(true, NCMutableNotificationAction::Foreground, NCMutableNotificationAction::TextInput),
               false);
-    EXPECT_TRUE(unlockAsked("Notification"));
+    EXPECT_TRUE(unlockAsked(10));
     EXPECT_FALSE(TestEnvironment::logs().containsMessage(modal));
 
     // With content extensions the text-input action runs like any other.
@@ -330,7 +331,7 @@ TEST_F(KSNCNotificationDispatcherTests, OnlyForegroundActionsUnlockBeforeRunning
     EXPECT_EQ(execute(NCMutableNotificationAction::Background), true);
     EXPECT_FALSE(unlockAsked()) << "only the permission step asks for it";
     EXPECT_EQ(execute(NCMutableNotificationAction::Foreground), false);
-    EXPECT_TRUE(unlockAsked("Notification"));
+    EXPECT_TRUE(unlockAsked(10));
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     EXPECT_EQ(execute(NCMutableNotificationAction::Foreground), true);

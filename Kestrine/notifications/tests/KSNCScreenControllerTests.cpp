@@ -2,8 +2,15 @@
 #include "notifications/KSQuietModeStateAggregator.h"
 #include "notifications/tests/KSNotificationsTesting.h"
 
+#include "backlight/KSBacklightController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockStateAggregator.h"
+
+#include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
+#include "motion/CMPocketStateManager.h"
+#include "power/PowerAssertions.h"
+#include "simulator/SimulatedDevice.h"
 
 #include "tidings/TDBulletinServer.h"
 #include "usernotifications/NCNotificationDestination.h"
@@ -52,4 +59,64 @@ TEST_F(KSNCScreenControllerTests, QuietModeAndLostModeKeepTheScreenOff) {
 
     KSLockScreenManager::sharedInstance()->setInLostMode(true);
     EXPECT_FALSE(wakes(request));
+}
+
+namespace {
+
+// A locked phone with pocket state, its screen off, and a request that may wake it.
+class KSNCScreenControllerPocketTests : public testing::Test {
+protected:
+    void SetUp() override {
+        DeviceProfile device;
+        device.capabilities = Value({{"pocket-state", true}});
+        SimulatedDevice::sharedInstance()->setProfile(std::move(device));
+        KSNotificationsTestLockUI();
+        ASSERT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
+    }
+    void notify(bool overridesPocketMode = false) {
+        auto request = KSNotificationsTestRequest("a", {NCNotificationDestinationLockScreen});
+        request.options.overridesPocketMode = overridesPocketMode;
+        controller->turnOnScreenForNotificationRequest(NCNotificationRequest::withMutableRequest(request));
+        RunLoop::advance(0.5);
+    }
+    static bool woke() {
+        return TestEnvironment::logs().containsMessage("Reset idle timer [ doFadeIn: 1 ]");
+    }
+    static std::vector<std::string> held() { return PowerAssertions::sharedInstance()->heldAssertionNames(); }
+
+    std::shared_ptr<KSNCScreenController> controller = std::make_shared<KSNCScreenController>(
+        KSBacklightController::sharedInstance(), KSLockScreenManager::sharedInstance(),
+        KSLockStateAggregator::sharedInstance(), KSQuietModeStateAggregator::make());
+};
+
+} // namespace
+
+TEST_F(KSNCScreenControllerPocketTests, InAPocketTheScreenWaitsTenSecondsForTheDeviceToComeOut) {
+    CMPocketStateManager::simulatePocketState(3);
+    notify();
+    EXPECT_FALSE(woke());
+    EXPECT_TRUE(controller->turnOnScreenForOutOfPocketEvent());
+    ASSERT_EQ(held().size(), 1u);
+    EXPECT_EQ(held()[0], controller->powerAssertionName());
+    EXPECT_TRUE(held()[0].starts_with("com.orvane.kestrine.pocketNotification.")) << held()[0];
+    RunLoop::advance(10);
+    EXPECT_FALSE(woke()) << "still in the pocket: the notification stays dark";
+    EXPECT_TRUE(held().empty());
+    EXPECT_FALSE(controller->turnOnScreenForOutOfPocketEvent());
+
+    notify();
+    RunLoop::advance(3.5);
+    CMPocketStateManager::simulatePocketState(0);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(woke()) << "out of the pocket within the wait";
+    EXPECT_TRUE(held().empty());
+    EXPECT_EQ(controller->powerAssertionID(), 0u);
+}
+
+TEST_F(KSNCScreenControllerPocketTests, ARequestThatOverridesPocketModeWakesAtOnce) {
+    CMPocketStateManager::simulatePocketState(1);
+    notify(true);
+    EXPECT_TRUE(woke());
+    EXPECT_FALSE(TestEnvironment::logs().containsMessage("PocketStateManager: query state"));
+    EXPECT_TRUE(held().empty());
 }

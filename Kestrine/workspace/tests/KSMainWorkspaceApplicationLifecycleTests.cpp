@@ -336,7 +336,12 @@ TEST(KSMainWorkspaceEventFocus, TheShellKeepsTheMainDisplaysEventsWhileOneOfItsS
     };
     for (const Case& c : std::vector<Case>{{true, false, true}, {false, true, true}, {false, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.notificationCenter << c.commandTab);
-        KSNotificationCenterController::sharedInstance()->_setVisible(c.notificationCenter);
+        const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+        if (c.notificationCenter) {
+            notificationCenter->presentAnimatedCompletion(false, nullptr);
+        } else {
+            notificationCenter->dismissAnimated(false);
+        }
         KSCommandTabController::sharedInstance()->setVisible(c.commandTab);
         KSWorkspaceUpdateFrontmostApplicationEventPort();
         EXPECT_EQ(focus->systemAppControlsFocusOnMainDisplay(), c.shellKeepsFocus);

@@ -1,0 +1,30 @@
+#include "banners/KSBulletinWindow.h"
+
+#include "banners/KSBulletinWindowController.h"
+
+bool KSBulletinWindow::canBecomeKeyWindow() const {
+    const auto controller = KSBulletinWindowController::sharedInstanceIfExists();
+    return controller && controller->hasKeyClients();
+}
+
+void KSBulletinWindow::becomeKeyWindow() {
+    KSWindow::becomeKeyWindow();
+    if (const auto controller = KSBulletinWindowController::sharedInstanceIfExists()) {
+        controller->_didBecomeKeyWindow();
+    }
+}
+
+void KSBulletinWindow::resignKeyWindow() {
+    KSWindow::resignKeyWindow();
+    if (const auto controller = KSBulletinWindowController::sharedInstanceIfExists()) {
+        controller->_didResignKeyWindow();
+    }
+}
+
+std::shared_ptr<TKView> KSBulletinWindow::hitTestWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) {
+    auto hit = KSWindow::hitTestWithEvent(point, event);
+    if (hit.get() == this && !_hitTestsAsOpaque) {
+        return nullptr;
+    }
+    return hit;
+}

@@ -1,0 +1,137 @@
+#include "banners/KSBulletinWindowController.h"
+
+#include "banners/KSBannerController.h"
+#include "banners/KSBulletinRootViewController.h"
+#include "banners/KSBulletinWindow.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "settings/KSPrototypeController.h"
+
+#include "harness/TestEnvironment.h"
+#include "toolkit/TKWindow.h"
+#include "toolkit/TKWindowList.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Client final : public Object, public KSBulletinWindowClient {
+public:
+    explicit Client(bool key) : key(key) {}
+    bool requiresKeyWindow() const override { return key; }
+    void bulletinWindowDidBecomeKey() override { ++becameKey; }
+    const bool key;
+    int becameKey = 0;
+};
+
+class BusyClient final : public Object, public KSBulletinBusyClient {
+public:
+    explicit BusyClient(std::function<void()> onFree = nullptr) : onFree(std::move(onFree)) {}
+    void bulletinWindowStoppedBeingBusy() override {
+        ++told;
+        if (onFree) {
+            onFree();
+        }
+    }
+    std::function<void()> onFree;
+    int told = 0;
+};
+
+std::shared_ptr<KSBulletinWindowController> controller() { return KSBulletinWindowController::sharedInstance(); }
+
+} // namespace
+
+TEST(KSBulletinWindowControllerTests, TheWindowLivesWhileItHasClientsAndIsKeyWhileOneRequiresIt) {
+    const auto plain = std::make_shared<Client>(false);
+    const auto key = std::make_shared<Client>(true);
+    EXPECT_FALSE(controller()->window());
+
+    controller()->addWindowClient(plain);
+    const auto window = controller()->window();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_EQ(window->windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 45);
+    EXPECT_FALSE(window->isKeyWindow());
+
+    controller()->addWindowClient(key);
+    EXPECT_TRUE(window->isKeyWindow());
+    EXPECT_EQ(key->becameKey, 1);
+
+    controller()->removeWindowClient(std::make_shared<Client>(true));
+    EXPECT_TRUE(window->isKeyWindow()) << "a client never added changes nothing";
+
+    controller()->removeWindowClient(key);
+    EXPECT_FALSE(window->isKeyWindow()) << "the last key client resigns the key window";
+    EXPECT_EQ(controller()->window(), window) << "but the window stays for the other client";
+
+    controller()->removeWindowClient(plain);
+    EXPECT_FALSE(controller()->window());
+    EXPECT_TRUE(window->isHidden());
+}
+
+TEST(KSBulletinWindowControllerTests, BusyClientsHearWhenTheLastReasonGoesUntilOneMakesItBusyAgain) {
+    const auto first = std::make_shared<BusyClient>([] { controller()->setBusyForReason(true, "again"); });
+    const auto second = std::make_shared<BusyClient>();
+    controller()->addBusyClient(first);
+    controller()->addBusyClient(second);
+
+    controller()->setBusyForReason(false, "never held");
+    EXPECT_EQ(first->told, 0) << "clearing a reason not held tells nobody";
+
+    controller()->setBusyForReason(true, "a");
+    controller()->setBusyForReason(true, "a");
+    controller()->setBusyForReason(true, "b");
+    controller()->setBusyForReason(false, "a");
+    EXPECT_TRUE(controller()->isBusy());
+    EXPECT_EQ(first->told, 0);
+
+    controller()->setBusyForReason(false, "b");
+    EXPECT_EQ(first->told, 1);
+    EXPECT_EQ(second->told, 0) << "the first client made the window busy again";
+    EXPECT_TRUE(controller()->isBusy());
+
+    first->onFree = nullptr;
+    controller()->setBusyForReason(false, "again");
+    EXPECT_EQ(second->told, 1);
+    EXPECT_FALSE(controller()->isBusy());
+}
+
+TEST(KSBulletinWindowControllerTests, TouchesOnNoContentReachTheWindowBelow) {
+    const auto below = std::make_shared<TKWindow>();
+    below->setHidden(false);
+    const auto client = std::make_shared<Client>(false);
+    controller()->addWindowClient(client);
+    const auto window = controller()->window();
+    const auto content = std::make_shared<TKView>(Rect{{0, 0}, {100, 50}});
+    controller()->rootViewController()->view()->addSubview(content);
+
+    const auto list = TKWindowList::sharedInstance();
+    EXPECT_EQ(list->hitTestWithEvent({10, 10}, nullptr, nullptr).view, content);
+    EXPECT_EQ(list->hitTestWithEvent({10, 300}, nullptr, nullptr).window, below);
+    window->setHitTestsAsOpaque(true);
+    EXPECT_EQ(list->hitTestWithEvent({10, 300}, nullptr, nullptr).window, window);
+    controller()->removeWindowClient(client);
+}
+
+TEST(KSBulletinWindowControllerTests, ThePullDownIsRefusedWhileTheCentreIsUpOrABannerShows) {
+    EXPECT_TRUE(controller()->allowsShowNotificationsGesture());
+    EXPECT_FALSE(controller()->allowsHideNotificationsGesture());
+
+    KSBannerController::sharedInstance()->_noteBannerShownModalBusy(false, false);
+    EXPECT_FALSE(controller()->allowsShowNotificationsGesture());
+    EXPECT_TRUE(controller()->allowsShowNotificationsSystemGestureFromBanner());
+    EXPECT_TRUE(controller()->allowsDismissBannerGesture());
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Not allowing gesture because banner is showing."));
+    KSBannerController::sharedInstance()->dismissBannerWithAnimationReason(false, 3);
+
+    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    notificationCenter->presentAnimatedCompletion(false, nullptr);
+    EXPECT_FALSE(controller()->allowsShowNotificationsGesture());
+    EXPECT_TRUE(controller()->allowsHideNotificationsGesture());
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Not allowing gesture because NC is already showing (and the grabber isn't visible)."));
+    notificationCenter->dismissAnimated(false);
+}

@@ -1,0 +1,69 @@
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNotificationCenterController.h"
+
+#include "banners/KSBulletinWindow.h"
+#include "banners/KSBulletinWindowController.h"
+#include "core/tests/KSLaunchTesting.h"
+#include "lock/KSLockStateAggregator.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "graphics/TKPixelSurface.h"
+#include "tidings/TDBulletin.h"
+#include "tidings/TDBulletinServer.h"
+#include "tidings/TDObserver.h"
+#include "toolkit/TKRenderer.h"
+#include "usernotifications/NCNotificationDispatcher.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The colour of the screen just inside the banner's plate.
+TKPixel bannerPlacePixel() {
+    const auto surface = TKRenderer::surfaceWithScreenScale(nullptr, 1);
+    return surface ? surface->pixelBuffer().pixelAt(20, 20) : TKPixel{};
+}
+
+bool isBannerPlate(const TKPixel& pixel) { return pixel.red > 235 && pixel.green > 235 && pixel.blue > 235; }
+
+} // namespace
+
+TEST(KSNotificationBannersInTheShell, APostedBulletinShowsAsABannerOnTheHomeScreenThenTheCentreHasItsPlace) {
+    const auto application = launchSetUpKestrinePastStartup();
+    ASSERT_TRUE(application);
+    turnOnScreenAndUnlock();
+    NotificationCenter::defaultCenter()->post(std::string(KSAggregateLockStateDidChangeNotification));
+    RunLoop::advance(1.1);
+    const auto banners = application->notificationDispatcher()->bannerDestination();
+    ASSERT_TRUE(application->notificationDispatcher()->dispatcher()->isDestinationEnabled(banners));
+    const TKPixel before = bannerPlacePixel();
+
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->bulletinID = "lunch";
+    bulletin->sectionID = "com.example.mail";
+    bulletin->title = "Lunch?";
+    bulletin->message = "At one, by the river";
+    TDBulletinServer::sharedInstance()->publishBulletin(bulletin, TDObserverFeedNotifications);
+
+    ASSERT_TRUE(banners->isPresentingBanner());
+    EXPECT_TRUE(KSBulletinWindowController::sharedInstance()->window());
+    const TKPixel shown = bannerPlacePixel();
+    EXPECT_TRUE(isBannerPlate(shown)) << shown.description() << " over " << before.description();
+
+    RunLoop::advance(5.8);
+    EXPECT_TRUE(banners->isPresentingBanner());
+    RunLoop::advance(0.3);
+    EXPECT_FALSE(banners->isPresentingBanner()) << "gone 6 s after it came up";
+    EXPECT_EQ(bannerPlacePixel(), before);
+
+    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    notificationCenter->presentAnimated(true);
+    RunLoop::advance(1);
+    EXPECT_EQ(notificationCenter->presentedState(), 2);
+    EXPECT_TRUE(KSBulletinWindowController::sharedInstance()->window()->isKeyWindow());
+    notificationCenter->dismissAnimated(true);
+    RunLoop::advance(1);
+    EXPECT_FALSE(notificationCenter->isVisible());
+}

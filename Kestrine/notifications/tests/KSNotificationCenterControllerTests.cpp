@@ -1,0 +1,122 @@
+#include "notifications/KSNotificationCenterController.h"
+
+#include "notifications/KSNotificationCenterViewController.h"
+
+#include "backlight/KSBacklightController.h"
+#include "banners/KSBulletinWindow.h"
+#include "banners/KSBulletinWindowController.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "toolkit/TKWindowList.h"
+#include "welkin/WKWorkspaceEventQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class KSNotificationCenterControllerTests : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto name : {KSNotificationCenterControllerWillPresentNotification,
+                                KSNotificationCenterControllerDidPresentNotification,
+                                KSNotificationCenterControllerMayDismissNotification,
+                                KSNotificationCenterControllerWillDismissNotification,
+                                KSNotificationCenterControllerDidDismissNotification}) {
+            tokens.push_back(NotificationCenter::defaultCenter()->addObserverForName(
+                std::string(name), nullptr, nullptr, [this](const Notification& n) { posted.push_back(n.name()); }));
+        }
+    }
+    void TearDown() override {
+        for (const auto& token : tokens) {
+            NotificationCenter::defaultCenter()->removeObserver(token);
+        }
+    }
+    static bool busy() {
+        return KSBulletinWindowController::sharedInstance()->busyReasons().contains(
+            std::string(KSNotificationCenterController::kBusyForHideShowListReason));
+    }
+
+    std::shared_ptr<KSNotificationCenterController> controller = KSNotificationCenterController::sharedInstance();
+    std::vector<std::shared_ptr<Object>> tokens;
+    std::vector<std::string> posted;
+};
+
+} // namespace
+
+TEST_F(KSNotificationCenterControllerTests, ThePullDownSheetComesDownIntoTheBulletinWindowAndGoesBackUp) {
+    const int presentedToken =
+        SystemNotificationCenter::sharedInstance()->registerCheck(std::string(KSNotificationCenterDidPresentSystemNotification));
+    bool presented = false;
+    controller->presentAnimatedCompletion(true, [&] { presented = true; });
+    EXPECT_TRUE(controller->isVisible());
+    EXPECT_TRUE(controller->isTransitioning());
+    EXPECT_TRUE(busy()) << "banners wait while the sheet moves";
+    const auto window = KSBulletinWindowController::sharedInstance()->window();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isKeyWindow());
+    EXPECT_TRUE(window->hitTestsAsOpaque()) << "a moving sheet swallows touches";
+    EXPECT_EQ(controller->viewController()->view()->window(), window);
+
+    RunLoop::advance(KSNotificationCenterController::kTransitionAnimationDuration + 0.05);
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(controller->presentedState(), 2);
+    EXPECT_FALSE(controller->isTransitioning());
+    EXPECT_FALSE(busy());
+    EXPECT_FALSE(window->hitTestsAsOpaque());
+    EXPECT_EQ(controller->viewController()->view()->frame().origin.y, 0);
+    EXPECT_TRUE(SystemNotificationCenter::sharedInstance()->check(presentedToken));
+
+    bool dismissed = false;
+    controller->dismissAnimatedCompletion(true, [&] { dismissed = true; });
+    EXPECT_TRUE(controller->isVisible()) << "still on screen while it goes up";
+    RunLoop::advance(KSNotificationCenterController::kTransitionAnimationDuration + 0.05);
+    EXPECT_TRUE(dismissed);
+    EXPECT_FALSE(controller->isVisible());
+    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->window()) << "its only client has gone";
+    EXPECT_FALSE(controller->viewController()->view()->superview());
+    EXPECT_EQ(posted, (std::vector<std::string>{"KSNotificationCenterControllerWillPresent",
+                                                "KSNotificationCenterControllerDidPresent",
+                                                "KSNotificationCenterControllerMayDismiss",
+                                                "KSNotificationCenterControllerWillDismiss",
+                                                "KSNotificationCenterControllerDidDismissNotification"}));
+}
+
+TEST_F(KSNotificationCenterControllerTests, PresentingThroughTheWorkspaceHoldsItsQueueUntilTheSheetIsDown) {
+    controller->presentAnimated(true);
+    const auto queue = WKWorkspaceEventQueue::sharedInstance();
+    bool ranLater = false;
+    queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler("later", [&] { ranLater = true; }));
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(controller->isTransitioning());
+    EXPECT_FALSE(ranLater);
+    RunLoop::advance(KSNotificationCenterController::kTransitionAnimationDuration);
+    EXPECT_EQ(controller->presentedState(), 2);
+    EXPECT_TRUE(ranLater);
+}
+
+TEST_F(KSNotificationCenterControllerTests, TheHomeButtonAndADarkScreenTakeTheSheetAway) {
+    EXPECT_FALSE(controller->handleMenuButtonTap()) << "nothing to take away";
+    controller->presentAnimatedCompletion(false, nullptr);
+    EXPECT_TRUE(controller->handleMenuButtonTap());
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->isVisible());
+
+    controller->presentAnimatedCompletion(false, nullptr);
+    ASSERT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
+    NotificationCenter::defaultCenter()->post(std::string(KSBacklightFadeFinishedNotification));
+    EXPECT_FALSE(controller->isVisible()) << "gone at once, without animation";
+}
+
+TEST_F(KSNotificationCenterControllerTests, ADismissalWhileTheSheetComesDownTakesItBackUp) {
+    controller->presentAnimatedCompletion(true, nullptr);
+    RunLoop::advance(0.1);
+    controller->dismissAnimated(true);
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->isVisible());
+    EXPECT_FALSE(busy());
+}
