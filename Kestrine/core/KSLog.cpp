@@ -136,6 +136,11 @@ Logger& KSLogFoyerShimraRecognizer() {
     return logger;
 }
 
+Logger& KSLogFoyerHostedAppViewController() {
+    static Logger& logger = Logger::forSubsystemCategory(KSLoggingSubsystem, "FoyerHostedAppViewController");
+    return logger;
+}
+
 Logger& KSLogLockScreenTesselHomeButtonPasscodeRecognizer() {
     static Logger& logger =
         Logger::forSubsystemCategory(KSLoggingSubsystem, "LockScreenTesselHomeButtonPasscodeRecognizer");

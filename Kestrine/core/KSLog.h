@@ -42,6 +42,7 @@ Logger& KSLogSystemGestureSwitchApp();
 Logger& KSLogFoyer();
 Logger& KSLogLockScreenTesselHomeButtonPasscodeRecognizer();
 Logger& KSLogFoyerShimraRecognizer();
+Logger& KSLogFoyerHostedAppViewController();
 
 // Under KSButtonsLoggingSubsystem:
 Logger& KSLogHome();

@@ -19,12 +19,27 @@ struct KSFoyerTransitionContext {
 KSFoyerTransitionContext KSFoyerTransitionContextMake(const SWInterval& interval, std::int64_t mode, double value);
 std::string KSFoyerTransitionContextDescription(const KSFoyerTransitionContext& context);
 
-// Told of the transitions that a paging view runs.
+// Something that runs a cover transition (the root view's paging, the root
+// controller itself) and reports it to a KSFoyerViewDelegate.
+class KSFoyerViewTransitionSource {
+public:
+    virtual ~KSFoyerViewTransitionSource() = default;
+    // The name that goes into rebuild reasons and log lines.
+    virtual std::string transitionSourceIdentifier() const = 0;
+    virtual bool isTransitioning() const = 0;
+    virtual const KSFoyerTransitionContext& transitionContext() const = 0;
+    // The source then reports the end of its transition.
+    virtual void cancelTransition() = 0;
+};
+
+// Told of the transitions that the cover's transition sources run, in the
+// order begin, updates, end.
 class KSFoyerViewDelegate {
 public:
     virtual ~KSFoyerViewDelegate() = default;
-
-    virtual void transitionSourceWillBeginWithType(std::int64_t type) = 0;
-    virtual void transitionSourceDidUpdateTransitionWithContext(const KSFoyerTransitionContext& context) = 0;
-    virtual void transitionSourceDidEndWithContext(const KSFoyerTransitionContext& context) = 0;
+    virtual void transitionSourceWillBeginWithType(KSFoyerViewTransitionSource& source, std::int64_t type) = 0;
+    virtual void transitionSourceDidUpdateTransitionWithContext(KSFoyerViewTransitionSource& source,
+                                                                const KSFoyerTransitionContext& context) = 0;
+    virtual void transitionSourceDidEndWithContext(KSFoyerViewTransitionSource& source,
+                                                   const KSFoyerTransitionContext& context) = 0;
 };

@@ -256,7 +256,7 @@ void KSFoyerView::scrollViewWillBeginDragging(KSPagedScrollView& scrollView) {
 
 void KSFoyerView::scrollViewWillBeginScrolling(KSPagedScrollView&) {
     if (auto delegate = this->delegate()) {
-        delegate->transitionSourceWillBeginWithType(KSFoyerTransitionTypePaging);
+        delegate->transitionSourceWillBeginWithType(*this, KSFoyerTransitionTypePaging);
     }
 }
 
@@ -276,11 +276,11 @@ void KSFoyerView::scrollViewDidScrollWithContext(KSPagedScrollView& scrollView, 
     if (delegate && passedPage) {
         const SWInterval completed{previous.interval.start, true, _transitionContext.interval.start, true};
         delegate->transitionSourceDidEndWithContext(
-            KSFoyerTransitionContextMake(completed, previous.mode, previous.interval.end));
-        delegate->transitionSourceWillBeginWithType(KSFoyerTransitionTypePaging);
+            *this, KSFoyerTransitionContextMake(completed, previous.mode, previous.interval.end));
+        delegate->transitionSourceWillBeginWithType(*this, KSFoyerTransitionTypePaging);
     }
     if (delegate) {
-        delegate->transitionSourceDidUpdateTransitionWithContext(_transitionContext);
+        delegate->transitionSourceDidUpdateTransitionWithContext(*this, _transitionContext);
     }
     _layoutDateView();
 }
@@ -314,7 +314,7 @@ void KSFoyerView::scrollViewDidEndScrolling(KSPagedScrollView&) {
     updatePageControl();
     _transitionContext = _currentTransitionContext();
     if (auto delegate = this->delegate()) {
-        delegate->transitionSourceDidEndWithContext(_transitionContext);
+        delegate->transitionSourceDidEndWithContext(*this, _transitionContext);
     }
     _setupShimraGestureOnScrollView(
         SWFloatIsZero(_scrollView->pageRelativeScrollOffset() - static_cast<double>(_mainPageIndex())));

@@ -23,7 +23,8 @@ class TKLegibilitySettings;
 
 // "None" for page indexes and page alignments.
 constexpr std::int64_t KSFoyerNoPage = std::numeric_limits<std::int64_t>::max();
-// The transition type of paging.
+// Transition types: none running, and paging.
+constexpr std::int64_t KSFoyerTransitionTypeNone = 0;
 constexpr std::int64_t KSFoyerTransitionTypePaging = 2;
 
 // The root view of the cover pages. From back to front: the cover
@@ -32,7 +33,7 @@ constexpr std::int64_t KSFoyerTransitionTypePaging = 2;
 // optional fake status bar. It lays out the date and the page dots, and turns
 // the horizontal paging of its scroll view into transition events for its
 // delegate. Main thread only.
-class KSFoyerView : public KSAlertView, public KSPagedScrollViewDelegate {
+class KSFoyerView : public KSAlertView, public KSPagedScrollViewDelegate, public KSFoyerViewTransitionSource {
 public:
     static std::shared_ptr<KSFoyerView> withFrame(const Rect& frame);
 
@@ -99,10 +100,11 @@ public:
     bool isTransitioningBackgroundStyle() const;
 
     std::string foyerIdentifier() const { return "KSFoyerView"; }
-    bool isTransitioning() const;
-    const KSFoyerTransitionContext& transitionContext() const { return _transitionContext; }
+    bool isTransitioning() const override;
+    const KSFoyerTransitionContext& transitionContext() const override { return _transitionContext; }
     // Back to the offset at which the running scroll began.
-    void cancelTransition();
+    void cancelTransition() override;
+    std::string transitionSourceIdentifier() const override { return foyerIdentifier(); }
     // Detaches the moving-photo gesture and cancels a running scroll.
     void invalidate();
 

@@ -52,8 +52,6 @@ constexpr const char* kDefaultIdentifier = "(default)";
 constexpr const char* kActiveIdentifier = "(active)";
 constexpr const char* kActiveBehaviorReason = "KSFoyerActiveBehavior";
 constexpr std::int64_t kLocalPriority = -100;
-// The transition mode of a finger moving the pages.
-constexpr std::int64_t kInteractiveTransitionMode = 3;
 
 const char* yesOrNoText(bool value) { return value ? "YES" : "NO"; }
 
@@ -197,6 +195,7 @@ void KSFoyerViewController::viewDidLoad() {
     TKViewController::viewDidLoad();
     _transitionType = 0;
     _sourceContext.reset();
+    _currentTransitionSource = nullptr;
     const auto view = foyerView();
     KS_ASSERT(!_dateViewController, "We never cleaned up the old _dateViewController");
     _dateViewController = std::make_shared<KSLockScreenDateViewController>();
@@ -425,155 +424,13 @@ bool KSFoyerViewController::isMainPageVisible() const {
            std::static_pointer_cast<KSFoyerPageViewController>(_mainPageViewController);
 }
 
-void KSFoyerViewController::addObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer) {
-    std::erase_if(_observers, [&](const auto& held) { return held.expired() || held.lock() == observer; });
-    if (observer) {
-        _observers.push_back(observer);
-    }
-}
-
-void KSFoyerViewController::removeObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer) {
-    std::erase_if(_observers, [&](const auto& held) { return held.expired() || held.lock() == observer; });
-}
-
-void KSFoyerViewController::registerExternalEventHandler(const std::shared_ptr<KSFoyerEventHandling>& handler) {
-    unregisterExternalEventHandler(handler);
-    if (handler) {
-        _externalEventHandlers.push_back(handler);
-    }
-}
-
-void KSFoyerViewController::unregisterExternalEventHandler(const std::shared_ptr<KSFoyerEventHandling>& handler) {
-    std::erase_if(_externalEventHandlers, [&](const auto& held) { return held.expired() || held.lock() == handler; });
-}
-
-// MARK: - Pages
-
-std::shared_ptr<KSFoyerPageViewController> KSFoyerViewController::pageViewControllerAtIndex(std::uint64_t index) const {
-    return index < _allowedPageViewControllers.size() ? _allowedPageViewControllers[index] : nullptr;
-}
-
-std::uint64_t KSFoyerViewController::_indexOfMainPage() const {
-    const auto main = std::static_pointer_cast<KSFoyerPageViewController>(_mainPageViewController);
-    const auto found = std::find(_allowedPageViewControllers.begin(), _allowedPageViewControllers.end(), main);
-    return found == _allowedPageViewControllers.end()
-               ? static_cast<std::uint64_t>(KSFoyerNoPage)
-               : static_cast<std::uint64_t>(found - _allowedPageViewControllers.begin());
-}
-
-KSFoyerCapability KSFoyerViewController::_pageCapabilities() const {
-    KSFoyerCapability capabilities = 0;
-    for (const auto& page : _pageViewControllers) {
-        capabilities |= page->requiredCapabilities();
-    }
-    return capabilities;
-}
-
-void KSFoyerViewController::_loadViewsForRestrictedPagesIfPossible() {
-    const auto view = foyerView();
-    if (!view) {
-        return;
-    }
-    const auto visible = pageViewControllerAtIndex(_lastSettledPageIndex);
-    const KSFoyerCapability restricted = _activeBehavior ? _activeBehavior->restrictedCapabilities() : 0;
-    PageViewControllers allowed;
-    for (const auto& page : _pageViewControllers) {
-        const bool eligible = page->isAvailableForConfiguration() && (page->requiredCapabilities() & restricted) == 0;
-        const bool wasAllowed = std::find(_allowedPageViewControllers.begin(), _allowedPageViewControllers.end(),
-                                          page) != _allowedPageViewControllers.end();
-        if (eligible) {
-            allowed.push_back(page);
-            if (!wasAllowed) {
-                addChildViewController(page);
-                page->didMoveToParentViewController(_self());
-                page->setFoyerViewController(_self());
-            }
-        } else if (wasAllowed) {
-            sw_removeChildViewControllerAnimatedTransitionBlock(_self(), page, false, {});
-            page->setFoyerViewController(nullptr);
-        }
-    }
-    _allowedPageViewControllers = allowed;
-    KS_ASSERT(_indexOfMainPage() != static_cast<std::uint64_t>(KSFoyerNoPage),
-              "The main page should always be visible");
-    _updateVisibilityForPageViewControllers(visible);
-}
-
-void KSFoyerViewController::_updateVisibilityForPageViewControllers(
-    const std::shared_ptr<KSFoyerPageViewController>& visiblePage) {
-    KS_CONDITION_ASSERT(!isTransitioning());
-    const auto found = std::find(_allowedPageViewControllers.begin(), _allowedPageViewControllers.end(), visiblePage);
-    const std::uint64_t newPageIndex = visiblePage && found != _allowedPageViewControllers.end()
-                                           ? static_cast<std::uint64_t>(found - _allowedPageViewControllers.begin())
-                                           : _indexOfMainPage();
-    _lastSettledPageIndex = newPageIndex;
-    KSLogFoyer().debug("%@ Updating page visibility...", KSFLoggingMethodProem(this));
-    std::vector<std::shared_ptr<TKView>> views;
-    for (const auto& page : _allowedPageViewControllers) {
-        KSLogFoyer().debug("%@ Allowed view controller: %@", KSFLoggingMethodProem(this), page->className());
-        views.push_back(page->view());
-    }
-    const auto view = foyerView();
-    view->setPageViews(views);
-    view->setMainPageView(_mainPageViewController->view());
-    view->scrollToPageAtIndexAnimatedWithCompletion(newPageIndex, false, nullptr);
-    view->pageControl()->setCameraPageEnabled(
-        !(_activeBehavior && _activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityCamera)));
-    const double index = static_cast<double>(newPageIndex);
-    const KSFoyerTransitionContext settled = KSFoyerTransitionContextMake(SWInterval{index, true, index, true}, 1, index);
-    transitionSourceWillBeginWithType(KSFoyerTransitionTypePaging);
-    transitionSourceDidUpdateTransitionWithContext(settled);
-    transitionSourceDidEndWithContext(settled);
-}
-
-void KSFoyerViewController::_beginAppearanceTransitionForPageViewControllersToVisible(bool visible, bool animated) {
-    for (const auto& page : _allowedPageViewControllers) {
-        page->beginAppearanceTransitionAnimated(visible, animated);
-    }
-}
-
-void KSFoyerViewController::_endAppearanceTransitionForPageViewControllersToVisible(bool) {
-    for (const auto& page : _allowedPageViewControllers) {
-        page->endAppearanceTransition();
-    }
-}
-
-// MARK: - Transitions of the root view
-
-void KSFoyerViewController::transitionSourceWillBeginWithType(std::int64_t type) {
-    _transitionType = type;
-    _previousAppearance = _activeAppearance;
-    updateActiveBehaviorsForReason("beginTransition-KSFoyerView");
-}
-
-void KSFoyerViewController::transitionSourceDidUpdateTransitionWithContext(const KSFoyerTransitionContext& context) {
-    _sourceContext = context;
-    _transitionContext = context;
-    updateActiveAppearanceForReason("TransitionSourceDidUpdate");
-}
-
-void KSFoyerViewController::transitionSourceDidEndWithContext(const KSFoyerTransitionContext& context) {
-    _sourceContext.reset();
-    const double target = context.interval.end;
-    _transitionContext =
-        KSFoyerTransitionContextMake(SWInterval{target, true, target, true}, context.mode, target);
-    _transitionType = 0;
-    if (target >= 0 && target < static_cast<double>(_allowedPageViewControllers.size())) {
-        _lastSettledPageIndex = static_cast<std::uint64_t>(target);
-    }
-    updateActiveAppearanceForReason("endTransition-KSFoyerView");
-    _previousAppearance = nullptr;
-    updateActiveBehaviorsForReason("endTransition-KSFoyerView");
-}
-
 // MARK: - Events
 
 bool KSFoyerViewController::handleEventType(KSFoyerEventType type) {
     const bool homeOrLock = type == KSFoyerEventType::HomeButton || type == KSFoyerEventType::LockButton;
     if (homeOrLock) {
         const auto fade = KSScreenFadeAnimationController::sharedInstance();
-        const bool interactive = _sourceContext && _sourceContext->mode == kInteractiveTransitionMode;
-        if (_screenOffMode || fade->isFadeInAnimationInProgress() || interactive) {
+        if (_screenOffMode || fade->isFadeInAnimationInProgress() || isTransitioningInteractively()) {
             return false;
         }
     }
@@ -609,13 +466,8 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
     for (const auto& page : _pageViewControllers) {
         page->handleEvent(event);
     }
-    const auto handlers = _externalEventHandlers;
-    for (const auto& weakHandler : handlers) {
-        const auto handler = weakHandler.lock();
-        const auto participant = std::dynamic_pointer_cast<KSFoyerParticipating>(handler);
-        if (handler && participant && participant->participantState() == KSFoyerParticipantState::Active) {
-            handler->handleEvent(event);
-        }
+    for (const auto& handler : _activeExternalEventHandlers()) {
+        handler->handleEvent(event);
     }
     KSLogFoyer().debug("%@ Event delivered.", KSFLoggingMethodProem(this));
     return false;
@@ -657,36 +509,6 @@ KSFoyerViewController::presentationForParticipant(const KSFoyerViewControlling* 
         return nullptr;
     }
     return KSFoyerPresentation::presentationForProvider(participant);
-}
-
-void KSFoyerViewController::handleActionFromSender(const std::shared_ptr<const KSFoyerAction>& action,
-                                                   const std::shared_ptr<KSFoyerParticipating>&) {
-    if (action && action->type() == KSFoyerActionType::SignificantUserInteraction) {
-        handleEventType(KSFoyerEventType::SignificantUserInteraction);
-    }
-}
-
-// MARK: - The presenter role
-
-void KSFoyerViewController::updateBehaviorForController(const std::shared_ptr<KSFoyerViewControlling>& controller) {
-    updateActiveBehaviorsForReason(controller ? controller->foyerIdentifier() : foyerIdentifier());
-}
-
-void KSFoyerViewController::updateAppearanceForController(const std::shared_ptr<KSFoyerViewControlling>& controller) {
-    updateAppearanceForControllerWithAnimationSettingsCompletion(controller, nullptr, nullptr);
-}
-
-void KSFoyerViewController::updateAppearanceForControllerWithAnimationSettingsCompletion(
-    const std::shared_ptr<KSFoyerViewControlling>& controller, std::shared_ptr<const SWAnimationSettings> settings,
-    KSFoyerViewPresenting::Completion completion) {
-    const std::string reason = controller ? controller->foyerIdentifier() : foyerIdentifier();
-    SWUIAnimationFactory::animateWithSettingsActionsCompletion(
-        std::move(settings), [this, reason] { updateActiveAppearanceForReason(reason); },
-        [completion](bool) {
-            if (completion) {
-                completion();
-            }
-        });
 }
 
 void KSFoyerViewController::foyerLegibilityProviderDidUpdate(const std::shared_ptr<KSFoyerLegibilityProvider>&) {
@@ -748,6 +570,9 @@ SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefi
     SWDescriptionBuilder builder(this);
     builder.appendBodySectionWithNameMultilinePrefixBlock({}, multilinePrefix, [&] {
         if (isTransitioning()) {
+            if (_currentTransitionSource) {
+                builder.appendStringWithName(_currentTransitionSource->transitionSourceIdentifier(), "transitionSource");
+            }
             builder.appendStringWithName(KSFoyerTransitionContextDescription(_transitionContext), "transitionContext");
         }
         builder.appendObjectWithNameSkipIfNil(viewIfLoaded(), "view", false);

@@ -3,10 +3,14 @@
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerEvent.h"
+#include "cover/KSFoyerExternalBehaviorProviding.h"
+#include "cover/KSFoyerExternalEventHandling.h"
+#include "cover/KSFoyerExternalPresentationProviding.h"
 #include "cover/KSFoyerLegibilityProvider.h"
 #include "cover/KSFoyerNotificationDestination.h"
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerTransitionContext.h"
+#include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewControllerProtocol.h"
 #include "cover/KSFoyerViewPresenting.h"
 
@@ -20,6 +24,7 @@
 #include <vector>
 
 class KSAppStatusBarSettingsAssertion;
+class KSApplicationHosting;
 class KSFakeStatusBarView;
 class KSFoyerMainPageViewController;
 class KSFoyerNotificationDispatcher;
@@ -27,8 +32,10 @@ class KSFoyerPageViewController;
 class KSFoyerPresentationViewController;
 class KSFoyerView;
 class KSLockScreenDateViewController;
+class KSLockScreenUnlockRequest;
 class KSPolicyAggregator;
 class KSSteppedAnimationTimingFunctionCalculator;
+class WKDisplayLayoutTransition;
 
 class KSFoyerViewController;
 
@@ -39,6 +46,10 @@ public:
     // Fingerprint use is switched off (YES) or on again for the reason.
     virtual void foyerViewControllerRequestsTapmarkDisabledForReason(KSFoyerViewController& controller,
                                                                      bool disabled, const std::string& reason) = 0;
+    // Unlock as the request says; the completion tells whether it did.
+    virtual void foyerViewControllerUnlockWithRequestCompletion(
+        KSFoyerViewController& controller, const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
+        std::function<void(bool unlocked)> completion) = 0;
 };
 
 // Told when the cover's active behaviour changes.
@@ -67,6 +78,7 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public virtual KSFoyerViewPresenting,
                               public KSFoyerViewControllerProtocol,
                               public KSFoyerViewDelegate,
+                              public KSFoyerViewTransitionSource,
                               public KSFoyerLegibilityProviderDelegate,
                               public KSFoyerNotificationDestination {
 public:
@@ -122,9 +134,31 @@ public:
     const PageViewControllers& pageViewControllers() const { return _pageViewControllers; }
     const PageViewControllers& allowedPageViewControllers() const { return _allowedPageViewControllers; }
     const std::shared_ptr<KSFoyerMainPageViewController>& mainPageViewController() const { return _mainPageViewController; }
-    // The allowed page at the index, or nullptr.
+    // The allowed page at the index, or nullptr (also for KSFoyerNoPage).
     std::shared_ptr<KSFoyerPageViewController> pageViewControllerAtIndex(std::uint64_t index) const;
     std::uint64_t lastSettledPageIndex() const { return _lastSettledPageIndex; }
+    // KSFoyerViewControllerProtocol: as the root view's pages are laid out.
+    bool isLayoutRightToLeft() const override;
+    // The one page the root view shows; nullptr while it shows parts of two.
+    std::shared_ptr<KSFoyerPageViewController> visiblePageViewController() const;
+    // Leaves an application shown in the cover first (the one below the
+    // cover, or the camera page by way of the main page) and hides the
+    // passcode before that; KSFoyerNoPage only runs the completion.
+    void activatePageAnimatedWithCompletion(std::uint64_t index, bool animated, std::function<void()> completion);
+    void activateMainPageWithCompletion(std::function<void()> completion);
+    // The allowed pages that host applications.
+    std::vector<std::shared_ptr<KSApplicationHosting>> applicationHosters() const;
+    std::uint64_t _indexOfMainPage() const;
+    std::uint64_t _indexOfCameraPage() const;
+    // The first allowed page of the class (or a subclass); KSFoyerNoPage when none.
+    template <class PageClass> std::uint64_t _indexOfPageViewControllerClass() const {
+        for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
+            if (dynamic_cast<const PageClass*>(_allowedPageViewControllers[index].get())) {
+                return index;
+            }
+        }
+        return static_cast<std::uint64_t>(KSFoyerNoPage);
+    }
     const std::shared_ptr<KSFoyerPresentationViewController>& modalPresentationController() const {
         return _modalPresentationController;
     }
@@ -143,17 +177,43 @@ public:
     // Held weakly.
     void addObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer);
     void removeObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer);
-    // Outside event handlers that take part while they are active; held weakly.
-    void registerExternalEventHandler(const std::shared_ptr<KSFoyerEventHandling>& handler);
-    void unregisterExternalEventHandler(const std::shared_ptr<KSFoyerEventHandling>& handler);
+    // Outside participants, held weakly; registering twice adds nothing.
+    // Event handlers take part while they are active and rebuild nothing;
+    // behaviour and presentation providers rebuild the behaviour or the
+    // appearance (and the visible page's presentation) when they come, go
+    // or change.
+    void registerExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler);
+    void unregisterExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler);
+    void registerExternalBehaviorProvider(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
+    void externalBehaviorProviderBehaviorChanged(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
+    void unregisterExternalBehaviorProvider(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
+    void registerExternalPresentationProvider(const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
+    void externalPresentationProviderPresentationChanged(
+        const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
+    void unregisterExternalPresentationProvider(const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
 
     const std::shared_ptr<const KSFoyerAppearance>& localAppearance() const { return _localAppearance; }
     const std::shared_ptr<const KSFoyerAppearance>& previousAppearance() const { return _previousAppearance; }
     const std::shared_ptr<const KSFoyerPresentation>& activePresentation() const { return _activePresentation; }
     double appearanceFraction() const { return _appearanceFraction; }
-    const KSFoyerTransitionContext& transitionContext() const { return _transitionContext; }
     std::int64_t transitionType() const { return _transitionType; }
-    bool isTransitioning() const { return _transitionType != 0; }
+    // While a source's transition runs: the display-layout transition that brackets it.
+    const std::shared_ptr<WKDisplayLayoutTransition>& displayLayoutTransition() const { return _displayLayoutTransition; }
+    bool transitionDisabledIdleTimer() const { return _transitionDisabledIdleTimer; }
+    // The running transition's source is finger-driven (mode 3).
+    bool isTransitioningInteractively() const;
+    // YES for the controller itself and its root view.
+    bool _isSourceForHorizontalScrolling(const KSFoyerViewTransitionSource& source) const;
+    // The slideable content is on screen while it is not pushed further up than the view's height.
+    bool _isSlideableContentOffsetOnscreen(const Point& offset) const;
+    bool _isSlideableContentOnscreen() const { return _isSlideableContentOffsetOnscreen(_slideableContentOffset()); }
+
+    // KSFoyerViewTransitionSource: the root controller as the source of the
+    // zero-length transitions that settle the pages.
+    std::string transitionSourceIdentifier() const override { return foyerIdentifier(); }
+    bool isTransitioning() const override { return _transitionType != 0; }
+    const KSFoyerTransitionContext& transitionContext() const override { return _transitionContext; }
+    void cancelTransition() override {}
     bool hasContentAboveFoyer() const { return _hasContentAboveFoyer; }
     const std::shared_ptr<KSFoyerBehavior>& localBehavior() const { return _localBehavior; }
     const std::shared_ptr<KSFoyerBehavior>& shimraBehavior() const { return _shimraBehavior; }
@@ -250,10 +310,18 @@ public:
         KSFoyerViewPresenting::Completion completion) override;
     std::shared_ptr<const KSFoyerAppearance> activeAppearance() const override { return _activeAppearance; }
     std::shared_ptr<const KSFoyerBehavior> activeBehavior() const override { return _activeBehavior; }
-    std::shared_ptr<const KSFoyerPresentation> externalPresentation() const override { return nullptr; }
-    // A significant user interaction raises its event; the others are not the root's to take.
+    // The outside presentation providers' regions, in the window's space; nullptr before the view loads.
+    std::shared_ptr<const KSFoyerPresentation> externalPresentation() const override;
+    // While the cover is active: an action carrying an unlock (its
+    // context's intent) asks the delegate to unlock and keeps the context
+    // as the action of the unlock; one without intent runs its block. A
+    // Dismiss from content takes that content (or its layer) away, from a
+    // page it goes back to the main page. A significant user interaction
+    // raises its event.
     void handleActionFromSender(const std::shared_ptr<const KSFoyerAction>& action,
                                 const std::shared_ptr<KSFoyerParticipating>& sender) override;
+    // The argument is not used: the active appearance is rebuilt.
+    void setLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>& settings);
 
     // KSFoyerNotificationDestination: the modal destination. Full-screen cards are not shown yet.
     void postNotificationRequest(const NCNotificationRequestRef&) override {}
@@ -261,10 +329,16 @@ public:
     void withdrawNotificationRequest(const NCNotificationRequestRef&) override {}
     bool isNotificationContentExtensionVisible(const NCNotificationRequestRef&) const override { return false; }
 
-    // KSFoyerViewDelegate: the paging of the root view.
-    void transitionSourceWillBeginWithType(std::int64_t type) override;
-    void transitionSourceDidUpdateTransitionWithContext(const KSFoyerTransitionContext& context) override;
-    void transitionSourceDidEndWithContext(const KSFoyerTransitionContext& context) override;
+    // KSFoyerViewDelegate: one source's transition at a time (those of
+    // other sources are ignored meanwhile). While it runs, behaviour
+    // rebuilds wait, the appearance is interpolated from the one before it,
+    // the pages get their appearance transitions, the orientation is locked
+    // and the display layout is held in one transition.
+    void transitionSourceWillBeginWithType(KSFoyerViewTransitionSource& source, std::int64_t type) override;
+    void transitionSourceDidUpdateTransitionWithContext(KSFoyerViewTransitionSource& source,
+                                                        const KSFoyerTransitionContext& context) override;
+    void transitionSourceDidEndWithContext(KSFoyerViewTransitionSource& source,
+                                           const KSFoyerTransitionContext& context) override;
 
     // KSFoyerLegibilityProviderDelegate
     void foyerLegibilityProviderDidUpdate(const std::shared_ptr<KSFoyerLegibilityProvider>& provider) override;
@@ -297,13 +371,25 @@ private:
     std::shared_ptr<KSFoyerViewController> _self();
 
     // Pages
-    std::uint64_t _indexOfMainPage() const;
     KSFoyerCapability _pageCapabilities() const;
     void _loadViewsForRestrictedPagesIfPossible();
+    PageViewControllers _eligiblePageViewControllers() const;
+    void _addVisiblePageViewController(const std::shared_ptr<KSFoyerPageViewController>& page);
+    void _removeAllowedPageViewController(const std::shared_ptr<KSFoyerPageViewController>& page);
     void _updateVisibilityForPageViewControllers(const std::shared_ptr<KSFoyerPageViewController>& visiblePage);
+    void _dismissApplicationWithCompletion(std::function<void()> completion);
     void _beginAppearanceTransitionForPageViewControllersToVisible(bool visible, bool animated);
     void _endAppearanceTransitionForPageViewControllersToVisible(bool visible);
     bool _isSourceTransitioning() const { return _sourceContext.has_value(); }
+    void _setOrientationLockOverride(bool enabled, const std::string& reason);
+    void _logIgnoredTransition(const char* step, const KSFoyerViewTransitionSource& source) const;
+
+    // Outside participants and actions
+    void _handleUnlockAction(const std::shared_ptr<const KSFoyerAction>& action);
+    void _handleDismissActionFromSender(const std::shared_ptr<KSFoyerParticipating>& sender);
+    void _unionExternalBehaviors(KSFoyerBehavior& behavior) const;
+    std::vector<std::shared_ptr<KSFoyerExternalEventHandling>> _activeExternalEventHandlers() const;
+    void _notifyObserversOfActiveBehavior();
 
     // Appearance
     void _updateLocalAppearanceForPresentation();
@@ -335,7 +421,13 @@ private:
     bool _hasContentAboveFoyer = false;
     std::weak_ptr<KSFoyerViewControllerDelegate> _delegate;
     std::vector<std::weak_ptr<KSFoyerViewControllerObserver>> _observers;
-    std::vector<std::weak_ptr<KSFoyerEventHandling>> _externalEventHandlers;
+    std::vector<std::weak_ptr<KSFoyerExternalEventHandling>> _externalEventHandlers;
+    std::vector<std::weak_ptr<KSFoyerExternalBehaviorProviding>> _externalBehaviorProviders;
+    std::vector<std::weak_ptr<KSFoyerExternalPresentationProviding>> _externalPresentationProviders;
+    std::vector<std::weak_ptr<KSApplicationHosting>> _applicationHosters;
+    KSFoyerViewTransitionSource* _currentTransitionSource = nullptr;
+    std::shared_ptr<WKDisplayLayoutTransition> _displayLayoutTransition;
+    bool _transitionDisabledIdleTimer = false;
     std::shared_ptr<KSFoyerNotificationDispatcher> _notificationDispatcher;
     std::int64_t _transitionType = 0;
     KSFoyerTransitionContext _transitionContext;

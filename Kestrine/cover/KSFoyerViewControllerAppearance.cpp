@@ -163,6 +163,7 @@ void KSFoyerViewController::updateActiveAppearanceForReason(const std::string& r
         presentation->setIdentifier(std::string(kPresentationIdentifier));
         presentation->unionPresentation(presentationForParticipant(_modalPresentationController.get()).get());
         presentation->unionPresentation(pagePresentation.get());
+        presentation->unionPresentation(externalPresentation().get());
         if (!_activePresentation || !presentation->isEqual(*_activePresentation)) {
             _activePresentation = presentation;
             _updateLocalAppearanceForPresentation();

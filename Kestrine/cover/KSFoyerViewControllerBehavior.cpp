@@ -89,6 +89,7 @@ void KSFoyerViewController::updateActiveBehaviorsForReason(const std::string& re
     if (modalActive) {
         behavior->unionBehavior(behaviorForParticipant(_modalPresentationController.get()).get());
     }
+    _unionExternalBehaviors(*behavior);
 
     const std::shared_ptr<const KSFoyerBehavior> before = _activeBehavior;
     const KSFoyerBehavior empty;
@@ -131,12 +132,7 @@ void KSFoyerViewController::updateActiveBehaviorsForReason(const std::string& re
         KSLogFoyer().debug("%@ [Behavior] Aggregate behavior did change: %@ for reason: %@",
                            KSFLoggingMethodProem(this), B.description(), reason);
         handleEventType(KSFoyerEventType::BehaviorChanged);
-        const auto observers = _observers;
-        for (const auto& weakObserver : observers) {
-            if (const auto observer = weakObserver.lock()) {
-                observer->foyerControllerDidChangeActiveBehavior(*this, _activeBehavior);
-            }
-        }
+        _notifyObserversOfActiveBehavior();
     }
 }
 

@@ -4,4 +4,6 @@
 class KSFoyerViewControllerProtocol {
 public:
     virtual ~KSFoyerViewControllerProtocol() = default;
+    // The pages are laid out from right to left.
+    virtual bool isLayoutRightToLeft() const = 0;
 };

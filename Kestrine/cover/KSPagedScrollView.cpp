@@ -118,6 +118,7 @@ bool KSPagedScrollView::scrollToPageAtIndexAnimatedWithCompletion(std::uint64_t 
         return true;
     }
     setContentOffset(target);
+    _updateVisiblePages();
     _updateCurrentPageForScrollOffset();
     if (completion) {
         completion(true);

@@ -4,14 +4,19 @@
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerPageViewController.h"
+#include "cover/KSFoyerSlidingPresentationViewController.h"
+#include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
 #include "cover/KSPagedScrollView.h"
 
 #include "alerts/KSAlertManager.h"
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSOrientationLockManager.h"
 #include "legacylock/KSLockScreenDateViewController.h"
+#include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenUnlockRequest.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "wallpaper/KSWallpaperController.h"
@@ -76,7 +81,15 @@ public:
                                                              const std::string& reason) override {
         requests.push_back(std::string(disabled ? "disable " : "enable ") + reason);
     }
+    void foyerViewControllerUnlockWithRequestCompletion(KSFoyerViewController&,
+                                                        const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
+                                                        std::function<void(bool)> completion) override {
+        unlocks.push_back(request);
+        unlockCompletions.push_back(std::move(completion));
+    }
     std::vector<std::string> requests;
+    std::vector<std::shared_ptr<const KSLockScreenUnlockRequest>> unlocks;
+    std::vector<std::function<void(bool)>> unlockCompletions;
 };
 
 class RecordingObserver : public KSFoyerViewControllerObserver {
@@ -89,7 +102,7 @@ public:
 };
 
 // An outside event handler that is active or not as the test says.
-class OutsideHandler : public Object, public KSFoyerEventHandling, public KSFoyerParticipating {
+class OutsideHandler : public Object, public KSFoyerExternalEventHandling {
 public:
     bool handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) override {
         events.emplace_back(KSFoyerEventTypeDescription(event->type()));
@@ -158,8 +171,15 @@ protected:
     void settleOn(std::uint64_t index) {
         const auto from = static_cast<double>(cover->lastSettledPageIndex());
         const auto to = static_cast<double>(index);
-        cover->transitionSourceWillBeginWithType(KSFoyerTransitionTypePaging);
-        cover->transitionSourceDidEndWithContext(KSFoyerTransitionContextMake(SWInterval{from, true, to, true}, 1, to));
+        cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
+        restOn(index);
+        cover->transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{from, true, to, true}, 1, to));
+    }
+    // The root view, as the source of the pages' transitions.
+    KSFoyerViewTransitionSource& source() const { return *cover->foyerView(); }
+    // The root view's pages rest with only the page at `index` in sight.
+    void restOn(std::uint64_t index) const {
+        cover->foyerView()->scrollView()->setVisiblePageRange(KSPagedScrollView::PageRange{index, 1});
     }
     std::shared_ptr<KSFoyerComponent> active(KSFoyerComponentType type) const {
         return cover->activeAppearance()->componentForTypeIdentifier(type, std::string("(active)"));
@@ -365,9 +385,9 @@ TEST_F(KSFoyerViewControllerTests, HalfwayToAPageThatHidesTheDateItStaysShownWit
     left->extraComponents = {KSFoyerComponent::dateView()->priority(10)->hidden(true)};
     left->rebuildAppearance();
     // From the main page (index 1) towards the left page (index 0).
-    cover->transitionSourceWillBeginWithType(KSFoyerTransitionTypePaging);
+    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
     cover->transitionSourceDidUpdateTransitionWithContext(
-        KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0.5));
+            source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0.5));
     const auto date = active(KSFoyerComponentType::DateView);
     EXPECT_FALSE(date->isHidden());
     EXPECT_DOUBLE_EQ(date->alpha(), 1);
@@ -377,7 +397,8 @@ TEST_F(KSFoyerViewControllerTests, HalfwayToAPageThatHidesTheDateItStaysShownWit
     // A finger moves the pages: home presses are dropped.
     EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::HomeButton));
 
-    cover->transitionSourceDidEndWithContext(KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0));
+    restOn(0);
+    cover->transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0));
     EXPECT_TRUE(active(KSFoyerComponentType::DateView)->isHidden());
     EXPECT_DOUBLE_EQ(active(KSFoyerComponentType::DateView)->alpha(), 0);
     EXPECT_EQ(cover->previousAppearance(), nullptr);
@@ -388,14 +409,14 @@ TEST_F(KSFoyerViewControllerTests, TheTintComesInOnlyAfterFortyPercentOfATransit
     show();
     left->extraComponents = {KSFoyerComponent::tinting()->priority(10)->hidden(false)};
     left->rebuildAppearance();
-    cover->transitionSourceWillBeginWithType(KSFoyerTransitionTypePaging);
+    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
     struct Step {
         double value;
         double alpha;
     };
     for (const Step step : {Step{0.8, 0}, Step{0.4, 0.5 * 0.2 / 0.6}, Step{0, 0.5}}) {
         cover->transitionSourceDidUpdateTransitionWithContext(
-            KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, step.value));
+            source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, step.value));
         EXPECT_NEAR(active(KSFoyerComponentType::Tinting)->alpha(), step.alpha, 1e-9) << step.value;
         EXPECT_FALSE(active(KSFoyerComponentType::Tinting)->isHidden());
     }
@@ -404,12 +425,13 @@ TEST_F(KSFoyerViewControllerTests, TheTintComesInOnlyAfterFortyPercentOfATransit
 TEST_F(KSFoyerViewControllerTests, ABehaviourUpdateDuringATransitionIsDroppedAndItsEndUpdatesOnce) {
     show();
     const int before = observer->changes;
-    cover->transitionSourceWillBeginWithType(KSFoyerTransitionTypePaging);
+    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
     left->restricted = KSFoyerCapabilityTapmark;
     left->rebuildBehavior();
     EXPECT_EQ(observer->changes, before);
     EXPECT_TRUE(delegate->requests.empty());
-    cover->transitionSourceDidEndWithContext(KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 1, 0));
+    restOn(0);
+    cover->transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 1, 0));
     EXPECT_TRUE(cover->activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityTapmark));
     EXPECT_EQ(observer->changes, before + 1);
     EXPECT_EQ(delegate->requests.back(), "disable KSFoyerActiveBehavior");
@@ -551,4 +573,271 @@ TEST_F(KSFoyerViewControllerTests, TheLockScreenManagerBuildsTheCoverWithItsDest
     EXPECT_EQ(manager->lockScreenViewController(), foyer);
     EXPECT_EQ(manager->notificationDestination(), foyer->notificationDispatcher());
     EXPECT_EQ(foyer->mainPageViewController(), foyer->pageViewControllers().front());
+}
+
+namespace {
+
+// An outside party that restricts what a test says while it is active.
+class OutsideBehavior : public Object, public KSFoyerExternalBehaviorProviding {
+public:
+    std::string foyerIdentifier() const override { return "OutsideBehavior"; }
+    KSFoyerParticipantState participantState() const override { return KSFoyerParticipantState::Active; }
+    KSFoyerIdleTimerDuration idleTimerDuration() const override { return KSFoyerIdleTimerDuration::Inherit; }
+    KSFoyerIdleTimerMode idleTimerMode() const override { return KSFoyerIdleTimerMode::Inherit; }
+    KSFoyerIdleWarnMode idleWarnMode() const override { return KSFoyerIdleWarnMode::Inherit; }
+    KSFoyerScrollingStrategy scrollingStrategy() const override { return KSFoyerScrollingStrategy::Inherit; }
+    KSFoyerNotificationBehavior notificationBehavior() const override { return KSFoyerNotificationBehavior::Inherit; }
+    KSFoyerCapability restrictedCapabilities() const override { return restricted; }
+    KSFoyerProximityDetectionMode proximityDetectionMode() const override {
+        return KSFoyerProximityDetectionMode::Inherit;
+    }
+    KSFoyerCapability restricted = 0;
+};
+
+// The left page needs the logout capability, which outside parties may restrict.
+class KSFoyerViewControllerPagesTests : public KSFoyerViewControllerTests {
+protected:
+    void SetUp() override {
+        left->required = KSFoyerCapabilityLogout;
+        KSFoyerViewControllerTests::SetUp();
+    }
+    using Pages = KSFoyerViewController::PageViewControllers;
+    Pages allowed() const { return cover->allowedPageViewControllers(); }
+    Pages leftAndMain() const { return {left, main}; }
+};
+
+std::shared_ptr<KSLockScreenActionContext> actionContext(std::int32_t intent, std::function<void()> block) {
+    auto context = std::make_shared<KSLockScreenActionContext>();
+    context->setIdentifier("test action");
+    context->setSource(23);
+    context->setIntent(intent);
+    context->setAction(std::move(block));
+    return context;
+}
+
+} // namespace
+
+TEST_F(KSFoyerViewControllerPagesTests, ARestrictedPageGoesAwayAndComesBackInItsPlace) {
+    show();
+    // The camera page is never allowed here (no lock-screen camera).
+    ASSERT_EQ(allowed(), leftAndMain());
+    settleOn(0);
+    ASSERT_EQ(cover->visiblePageViewController(), left);
+
+    auto outside = std::make_shared<OutsideBehavior>();
+    outside->restricted = KSFoyerCapabilityLogout;
+    cover->registerExternalBehaviorProvider(outside);
+    EXPECT_EQ(allowed(), (Pages{main}));
+    EXPECT_EQ(cover->lastSettledPageIndex(), 0u);
+    EXPECT_TRUE(cover->isMainPageVisible());
+    EXPECT_EQ(left->parentViewController(), nullptr);
+    EXPECT_EQ(left->foyerViewController(), nullptr);
+
+    // Back in front of the main page, which stays the one shown.
+    outside->restricted = 0;
+    cover->externalBehaviorProviderBehaviorChanged(outside);
+    EXPECT_EQ(allowed(), leftAndMain());
+    EXPECT_EQ(cover->lastSettledPageIndex(), 1u);
+    EXPECT_EQ(cover->visiblePageViewController(), main);
+    EXPECT_EQ(left->foyerViewController(), cover);
+
+    // A provider that goes away without unregistering no longer counts.
+    outside->restricted = KSFoyerCapabilityLogout;
+    cover->externalBehaviorProviderBehaviorChanged(outside);
+    ASSERT_EQ(allowed(), (Pages{main}));
+    outside.reset();
+    cover->updateActiveBehaviorsForReason("test");
+    EXPECT_EQ(allowed(), leftAndMain());
+}
+
+TEST_F(KSFoyerViewControllerPagesTests, PagesAreFoundByIndexAndNoneIsVisibleBetweenTwo) {
+    show();
+    EXPECT_EQ(cover->pageViewControllerAtIndex(1), main);
+    EXPECT_EQ(cover->pageViewControllerAtIndex(2), nullptr);
+    EXPECT_EQ(cover->pageViewControllerAtIndex(static_cast<std::uint64_t>(KSFoyerNoPage)), nullptr);
+    EXPECT_EQ(cover->_indexOfCameraPage(), static_cast<std::uint64_t>(KSFoyerNoPage));
+    EXPECT_EQ(cover->_indexOfPageViewControllerClass<KSFoyerMainPageViewController>(), 1u);
+    cover->foyerView()->scrollView()->setVisiblePageRange(KSPagedScrollView::PageRange{0, 2});
+    EXPECT_EQ(cover->visiblePageViewController(), nullptr);
+}
+
+TEST_F(KSFoyerViewControllerPagesTests, ActivatingAPageHidesThePasscodeFirstAndNoPageOnlyCompletes) {
+    show();
+    int completions = 0;
+    cover->activatePageAnimatedWithCompletion(static_cast<std::uint64_t>(KSFoyerNoPage), true, [&] { ++completions; });
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(cover->visiblePageViewController(), main);
+
+    cover->setPasscodeLockVisibleAnimatedCompletion(true, false, nullptr);
+    cover->activatePageAnimatedWithCompletion(0, false, [&] { ++completions; });
+    EXPECT_FALSE(cover->isPasscodeLockVisible());
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(cover->visiblePageViewController(), left);
+}
+
+TEST_F(KSFoyerViewControllerPagesTests, ActivatingAPageFirstTakesTheApplicationBelowTheCoverAway) {
+    show();
+    const auto bottom = std::make_shared<KSFoyerSlidingPresentationViewController>();
+    bottom->setPresenter(cover);
+    cover->setBottomPresentationController(bottom);
+    const auto window = showInWindow(bottom);
+    bottom->presentContentViewControllerAnimated(std::make_shared<TestContentViewController>("below"), false);
+    RunLoop::advance(1);
+    ASSERT_TRUE(bottom->isPresentingContent());
+    bool done = false;
+    cover->activatePageAnimatedWithCompletion(0, false, [&] { done = true; });
+    RunLoop::advance(1);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(bottom->isPresentingContent());
+    EXPECT_EQ(cover->visiblePageViewController(), left);
+}
+
+TEST_F(KSFoyerViewControllerPagesTests, AnActionWithoutIntentRunsAtOnceAndAFailedUnlockDropsOnlyItsOwnContext) {
+    show();
+    int ran = 0;
+    cover->handleActionFromSender(KSFoyerAction::actionWithContext(actionContext(0, [&] { ++ran; })), left);
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(delegate->unlocks.empty());
+
+    const auto first = actionContext(2, [&] { ++ran; });
+    cover->handleActionFromSender(KSFoyerAction::actionWithContext(first), left);
+    ASSERT_EQ(delegate->unlocks.size(), 1u);
+    EXPECT_EQ(delegate->unlocks[0]->name(), "test action");
+    EXPECT_EQ(delegate->unlocks[0]->source(), 23);
+    EXPECT_EQ(delegate->unlocks[0]->intent(), 2);
+    EXPECT_EQ(cover->_customLockScreenActionContext(), first);
+
+    // A newer action replaced the first before its unlock failed: the newer one stays.
+    const auto second = actionContext(2, [&] { ++ran; });
+    cover->handleActionFromSender(KSFoyerAction::actionWithContext(second), left);
+    delegate->unlockCompletions[0](false);
+    EXPECT_EQ(cover->_customLockScreenActionContext(), second);
+    delegate->unlockCompletions[1](false);
+    EXPECT_EQ(cover->_customLockScreenActionContext(), nullptr);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(KSFoyerViewControllerPagesTests, ADismissFromAPageGoesBackToTheMainPage) {
+    show();
+    // The root view's own animated paging settles the cover on the left page.
+    cover->activatePageAnimatedWithCompletion(0, true, nullptr);
+    RunLoop::advance(2);
+    ASSERT_EQ(cover->lastSettledPageIndex(), 0u);
+    EXPECT_EQ(left->appearState(), TKViewControllerAppearState::Appeared);
+    cover->handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::Dismiss), left);
+    RunLoop::advance(2);
+    EXPECT_EQ(cover->visiblePageViewController(), main);
+    EXPECT_TRUE(cover->isMainPageVisible());
+}
+
+TEST_F(KSFoyerViewControllerPagesTests, OneSourceAtATimeAndAFingerLocksTheOrientationUntilTheEnd) {
+    show();
+    const auto locks = KSOrientationLockManager::sharedInstance();
+    const auto lockedFor = [&](const std::string& reason) { return locks->lockOverrideReasons().count(reason) == 1; };
+    // The root controller settles the pages with its own source; the view's is ignored meanwhile.
+    KSFoyerViewTransitionSource& own = *cover;
+    cover->transitionSourceWillBeginWithType(own, KSFoyerTransitionTypePaging);
+    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
+    cover->transitionSourceDidUpdateTransitionWithContext(
+        source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0.5));
+    EXPECT_FALSE(cover->isTransitioningInteractively());
+    EXPECT_FALSE(lockedFor("KSFoyerLockOrientationForInteractiveTransition"));
+    cover->transitionSourceDidEndWithContext(own, KSFoyerTransitionContextMake(SWInterval{1, true, 1, true}, 1, 1));
+    EXPECT_FALSE(cover->isTransitioning());
+    EXPECT_FALSE(lockedFor("KSFoyerIsTransitioning"));
+
+    clearEvents();
+    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
+    EXPECT_TRUE(lockedFor("KSFoyerIsTransitioning"));
+    ASSERT_NE(cover->displayLayoutTransition(), nullptr);
+    EXPECT_TRUE(cover->displayLayoutTransition()->isTransitioning());
+    EXPECT_EQ(cover->displayLayoutTransition()->transitionReason(), "com.orvane.kestrine.lock-screen.scroll");
+    // Past a fifth of the way the screen is kept up, once.
+    for (const double value : {0.9, 0.7, 0.5}) {
+        cover->transitionSourceDidUpdateTransitionWithContext(
+            source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, value));
+    }
+    EXPECT_TRUE(cover->transitionDisabledIdleTimer());
+    EXPECT_EQ(std::count(left->events.begin(), left->events.end(), "SignificantUserInteraction"), 1);
+    EXPECT_TRUE(cover->isTransitioningInteractively());
+    EXPECT_TRUE(lockedFor("KSFoyerLockOrientationForInteractiveTransition"));
+    EXPECT_TRUE(left->isTransitioning());
+
+    restOn(0);
+    cover->transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0));
+    EXPECT_EQ(cover->lastSettledPageIndex(), 0u);
+    EXPECT_EQ(cover->transitionContext().mode, 0);
+    EXPECT_FALSE(left->isTransitioning());
+    EXPECT_EQ(left->appearState(), TKViewControllerAppearState::Appeared);
+    EXPECT_EQ(main->appearState(), TKViewControllerAppearState::Disappeared);
+    EXPECT_FALSE(cover->transitionDisabledIdleTimer());
+    EXPECT_FALSE(cover->displayLayoutTransition()->isTransitioning());
+    EXPECT_FALSE(lockedFor("KSFoyerLockOrientationForInteractiveTransition"));
+    EXPECT_FALSE(lockedFor("KSFoyerIsTransitioning"));
+
+    // A degenerate update with nothing under way changes nothing.
+    cover->transitionSourceDidUpdateTransitionWithContext(
+        source(), KSFoyerTransitionContextMake(SWInterval{1, true, 1, true}, 3, 1));
+    EXPECT_EQ(cover->transitionContext().mode, 0);
+}
+
+TEST_F(KSFoyerViewControllerPagesTests, APagingThatEndsBetweenTwoPagesKeepsTheEndedContext) {
+    show();
+    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
+    cover->foyerView()->scrollView()->setVisiblePageRange(KSPagedScrollView::PageRange{0, 2});
+    const auto ended = KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0.5);
+    cover->transitionSourceDidEndWithContext(source(), ended);
+    EXPECT_EQ(cover->lastSettledPageIndex(), 1u);
+    EXPECT_EQ(cover->transitionContext(), ended);
+}
+
+namespace {
+
+// An outside party with one region of the window, such as a panel over the cover.
+class OutsidePresentation : public Object, public KSFoyerExternalPresentationProviding {
+public:
+    explicit OutsidePresentation(std::shared_ptr<TKCoordinateSpace> space) : space(std::move(space)) {}
+    std::string foyerIdentifier() const override { return "OutsidePresentation"; }
+    KSFoyerParticipantState participantState() const override { return KSFoyerParticipantState::Active; }
+    std::shared_ptr<TKCoordinateSpace> presentationCoordinateSpace() const override { return space; }
+    std::vector<std::shared_ptr<KSFoyerRegion>> presentationRegions() const override {
+        return {KSFoyerRegion::regionForCoordinateSpaceWithExtent(space, Rect::make(0, 0, 100, 50))};
+    }
+    std::shared_ptr<TKCoordinateSpace> space;
+};
+
+} // namespace
+
+TEST_F(KSFoyerViewControllerPagesTests, AnOutsidePresentationJoinsTheCoversPresentationUntilItLeaves) {
+    show();
+    ASSERT_NE(cover->externalPresentation(), nullptr);
+    EXPECT_TRUE(cover->externalPresentation()->regions().empty());
+    const auto outside = std::make_shared<OutsidePresentation>(cover->foyerView()->window());
+    cover->registerExternalPresentationProvider(outside);
+    EXPECT_EQ(cover->externalPresentation()->regions().size(), 1u);
+    EXPECT_EQ(cover->activePresentation()->regions().size(), cover->externalPresentation()->regions().size() +
+                                                              KSFoyerPresentation::presentationForProvider(main.get())
+                                                                  ->regions()
+                                                                  .size());
+    cover->unregisterExternalPresentationProvider(outside);
+    EXPECT_TRUE(cover->externalPresentation()->regions().empty());
+}
+
+TEST_F(KSFoyerViewControllerPagesTests, AppearanceUpdatesFromInactivePartsAreDroppedAndDuringATransitionOnlyComplete) {
+    show();
+    const auto card = std::make_shared<TestContentViewController>("card");
+    int completions = 0;
+    cover->updateAppearanceForControllerWithAnimationSettingsCompletion(card, nullptr, [&] { ++completions; });
+    EXPECT_EQ(completions, 0);
+
+    const auto before = cover->activeAppearance();
+    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
+    cover->updateAppearanceForControllerWithAnimationSettingsCompletion(main, nullptr, [&] { ++completions; });
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(cover->activeAppearance(), before);
+    restOn(1);
+    cover->transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 1, true}, 1, 1));
+
+    cover->updateAppearanceForControllerWithAnimationSettingsCompletion(main, nullptr, [&] { ++completions; });
+    EXPECT_EQ(completions, 2);
 }

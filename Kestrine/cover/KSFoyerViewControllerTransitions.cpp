@@ -1,0 +1,218 @@
+#include "cover/KSFoyerViewController.h"
+
+#include "cover/KSFoyerAction.h"
+#include "cover/KSFoyerPageViewController.h"
+#include "cover/KSFoyerView.h"
+#include "cover/KSPagedScrollView.h"
+
+#include "backlight/KSOrientationLockManager.h"
+#include "core/KSLog.h"
+#include "statusbar/KSPlatformController.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "kestrinefoundation/KSFLoggingMethodProem.h"
+#include "sillwork/SWInterval.h"
+#include "toolkit/TKScreen.h"
+#include "welkin/WKDisplayLayoutTransition.h"
+#include "welkin/WKSDisplayTypeNumber.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+// The transition mode of a finger driving the cover.
+constexpr std::int64_t kInteractiveTransitionMode = 3;
+constexpr std::int64_t kAnimatedTransitionMode = 2;
+constexpr const char* kIsTransitioningReason = "KSFoyerIsTransitioning";
+constexpr const char* kInteractiveOrientationReason = "KSFoyerLockOrientationForInteractiveTransition";
+constexpr const char* kScrollTransitionReason = "com.orvane.kestrine.lock-screen.scroll";
+// How far (as a fraction) a transition must have gone before the idle timer is held off.
+constexpr double kIdleTimerDisabledFraction = 0.2;
+
+bool isDegenerate(const SWInterval& interval) { return SWIntervalOrder(interval) == SWIntervalOrdering::Same; }
+
+// Begins the page's appearance transition towards `visible` while the root
+// is on screen, unless the page already moves that way; answers whether it began one.
+bool beginAppearanceTransitionIfNeeded(const TKViewController& root, KSFoyerPageViewController& page, bool visible,
+                                       bool animated) {
+    const auto rootState = root.appearState();
+    if (rootState != TKViewControllerAppearState::Appearing && rootState != TKViewControllerAppearState::Appeared) {
+        return false;
+    }
+    const auto state = page.appearState();
+    const bool movingToVisible =
+        state == TKViewControllerAppearState::Appearing || state == TKViewControllerAppearState::Appeared;
+    if (movingToVisible == visible) {
+        return false;
+    }
+    page.beginAppearanceTransitionAnimated(visible, animated);
+    return true;
+}
+
+} // namespace
+
+void KSFoyerViewController::_logIgnoredTransition(const char* step, const KSFoyerViewTransitionSource& source) const {
+    KSLogFoyer().debug("%@ [Transition] Ignoring transition %@ from %@ since there is an active transition from %@",
+                       KSFLoggingMethodProem(this), step, source.transitionSourceIdentifier(),
+                       _currentTransitionSource ? _currentTransitionSource->transitionSourceIdentifier() : "(null)");
+}
+
+bool KSFoyerViewController::isTransitioningInteractively() const {
+    // The context the running source last reported.
+    return _currentTransitionSource && _sourceContext && _sourceContext->mode == kInteractiveTransitionMode;
+}
+
+bool KSFoyerViewController::_isSourceForHorizontalScrolling(const KSFoyerViewTransitionSource& source) const {
+    const auto view = foyerView();
+    return &source == static_cast<const KSFoyerViewTransitionSource*>(this) ||
+           (view && &source == static_cast<const KSFoyerViewTransitionSource*>(view.get()));
+}
+
+bool KSFoyerViewController::_isSlideableContentOffsetOnscreen(const Point& offset) const {
+    const auto view = foyerView();
+    return offset.y > -(view ? view->bounds().size.height : 0);
+}
+
+void KSFoyerViewController::_setOrientationLockOverride(bool enabled, const std::string& reason) {
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(enabled, reason);
+}
+
+void KSFoyerViewController::transitionSourceWillBeginWithType(KSFoyerViewTransitionSource& source, std::int64_t type) {
+    const auto platform = KSPlatformController::sharedInstanceIfExists();
+    if (platform && platform->isInternalInstall() && _transitionType != 0 && _currentTransitionSource != &source) {
+        RaiseInternalInconsistency(fmt::format(
+            "nested transitions are not supported. current transition from {}; new transition from {}",
+            _currentTransitionSource ? _currentTransitionSource->transitionSourceIdentifier() : "(null)",
+            source.transitionSourceIdentifier()));
+    }
+    if (_currentTransitionSource && _currentTransitionSource != &source) {
+        _logIgnoredTransition("began", source);
+        return;
+    }
+    KS_PARAMETER_ASSERT(type != KSFoyerTransitionTypeNone);
+    KSLogFoyer().debug("%@ [Transition] Will begin from %@", KSFLoggingMethodProem(this),
+                       source.transitionSourceIdentifier());
+    _setOrientationLockOverride(true, kIsTransitioningReason);
+    if (!_currentTransitionSource) {
+        // The type goes first: the behaviour then keeps still until the end
+        // (a page set change from inside the begin would nest a transition).
+        _currentTransitionSource = &source;
+        _transitionType = type;
+        updateActiveBehaviorsForReason("beginTransition-" + source.transitionSourceIdentifier());
+        _previousAppearance = _activeAppearance;
+    }
+    if (!_displayLayoutTransition) {
+        _displayLayoutTransition = std::make_shared<WKDisplayLayoutTransition>(WKSDisplayType::Main, foyerIdentifier());
+    }
+    if (_isSourceForHorizontalScrolling(source)) {
+        _displayLayoutTransition->setTransitionReason(kScrollTransitionReason);
+    }
+    _displayLayoutTransition->beginTransition();
+}
+
+void KSFoyerViewController::transitionSourceDidUpdateTransitionWithContext(KSFoyerViewTransitionSource& source,
+                                                                           const KSFoyerTransitionContext& context) {
+    if (_currentTransitionSource != &source) {
+        _logIgnoredTransition("update", source);
+        return;
+    }
+    KSLogFoyer().debug("%@ [Transition] Update from %@ with context %@", KSFLoggingMethodProem(this),
+                       source.transitionSourceIdentifier(), KSFoyerTransitionContextDescription(context));
+    if (isDegenerate(context.interval) && (_transitionContext.mode == 0 || isDegenerate(_transitionContext.interval))) {
+        return;
+    }
+    const double progress = SWIntervalFractionForValue(context.interval, context.value);
+    _sourceContext = context;
+    if (_isSourceForHorizontalScrolling(source)) {
+        _transitionContext = context;
+        const auto target = static_cast<std::uint64_t>(std::max(0.0, context.interval.end));
+        const bool animated = context.mode == kAnimatedTransitionMode || context.mode == kInteractiveTransitionMode;
+        const bool contentHidden = _isPageContentHidden();
+        for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
+            const auto& page = _allowedPageViewControllers[index];
+            const bool visible = index == target && !contentHidden;
+            if (visible && beginAppearanceTransitionIfNeeded(*this, *page, true, animated)) {
+                page->setTransitioning(true);
+                page->willTransitionToVisible(visible);
+                page->rebuildAppearance();
+            }
+        }
+        for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
+            const auto& page = _allowedPageViewControllers[index];
+            if (page->isTransitioning()) {
+                page->updateTransitionToVisibleProgressMode(index == target && !contentHidden, progress, context.mode);
+            }
+        }
+    }
+    const auto state = appearState();
+    const bool onScreen = state == TKViewControllerAppearState::Appearing || state == TKViewControllerAppearState::Appeared;
+    if (onScreen && !_screenOffMode && progress > kIdleTimerDisabledFraction && !_transitionDisabledIdleTimer) {
+        KSLogFoyer().debug("%@ transitionProgress: %f, percentThreshold: %f", KSFLoggingMethodProem(this), progress,
+                           kIdleTimerDisabledFraction);
+        handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction), nullptr);
+        _transitionDisabledIdleTimer = true;
+    }
+    if (context.mode == kInteractiveTransitionMode) {
+        _setOrientationLockOverride(true, kInteractiveOrientationReason);
+    }
+    updateActiveAppearanceForReason("TransitionSourceDidUpdate");
+}
+
+void KSFoyerViewController::transitionSourceDidEndWithContext(KSFoyerViewTransitionSource& source,
+                                                              const KSFoyerTransitionContext& context) {
+    if (_currentTransitionSource != &source) {
+        _logIgnoredTransition("ended", source);
+        return;
+    }
+    const std::string identifier = source.transitionSourceIdentifier();
+    KSLogFoyer().debug("%@ [Transition] Will end from %@ with context %@", KSFLoggingMethodProem(this), identifier,
+                       KSFoyerTransitionContextDescription(context));
+    if (_isSourceForHorizontalScrolling(source)) {
+        const auto view = foyerView();
+        const auto range = view ? view->scrollView()->visiblePageRange() : KSPagedScrollView::PageRange{};
+        KSLogFoyer().debug("%@ [Transition] New visible pages indexes: [%lu..%lu]", KSFLoggingMethodProem(this),
+                           range.location, range.location + range.length);
+        if (view && range.length == 1) {
+            _lastSettledPageIndex = view->scrollView()->currentPageIndex();
+            const double index = static_cast<double>(_lastSettledPageIndex);
+            _transitionContext = KSFoyerTransitionContextMake(SWInterval{index, true, index, true}, 0, index);
+        } else {
+            _transitionContext = context;
+        }
+        KSLogFoyer().debug("%@ [Transition] Updated internal transition context: %@", KSFLoggingMethodProem(this),
+                           KSFoyerTransitionContextDescription(_transitionContext));
+        const bool settled = isDegenerate(_transitionContext.interval);
+        const auto target = static_cast<std::uint64_t>(std::max(0.0, _transitionContext.interval.end));
+        const bool contentHidden = _isPageContentHidden();
+        for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
+            const auto& page = _allowedPageViewControllers[index];
+            const bool visible = index == target && !contentHidden;
+            if (page->isTransitioning()) {
+                page->setTransitioning(false);
+                beginAppearanceTransitionIfNeeded(*this, *page, visible, false);
+                page->endAppearanceTransition();
+                page->didTransitionToVisible(visible);
+                if (!visible && settled) {
+                    page->rebuildAppearance();
+                    page->rebuildBehavior();
+                }
+            } else if (beginAppearanceTransitionIfNeeded(*this, *page, visible, false)) {
+                page->endAppearanceTransition();
+            }
+        }
+    }
+    if (_displayLayoutTransition) {
+        _displayLayoutTransition->endTransition();
+        _displayLayoutTransition->setTransitionReason({});
+    }
+    _transitionType = 0;
+    _currentTransitionSource = nullptr;
+    _sourceContext.reset();
+    _transitionDisabledIdleTimer = false;
+    KSLogFoyer().debug("%@ [Transition] Did end transition from %@", KSFLoggingMethodProem(this), identifier);
+    _setOrientationLockOverride(false, kInteractiveOrientationReason);
+    updateActiveBehaviorsForReason("endTransition-" + identifier);
+    updateActiveAppearanceForReason("endTransition-" + identifier);
+    _previousAppearance = nullptr;
+    _setOrientationLockOverride(false, kIsTransitioningReason);
+}

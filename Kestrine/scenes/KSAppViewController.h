@@ -1,0 +1,116 @@
+#pragma once
+
+#include "scenes/KSAppView.h"
+
+#include "toolkit/TKViewController.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+class KSApplication;
+class KSAppViewController;
+class KSWorkspaceApplication;
+class KSWorkspaceEntity;
+class SWTransaction;
+class WKSAction;
+
+// How much of its application a single-application view controller shows.
+enum class KSAppViewControllerMode : std::int64_t {
+    // No app view; the application is not active here.
+    None = 0,
+    // The app view shows static content; the application is not active here.
+    Static = 1,
+    // The application is activated and its scene shown live.
+    Live = 2,
+};
+
+// "None", "Static", "Live"; "(unknown)" for any other value.
+std::string_view KSAppViewControllerModeDescription(KSAppViewControllerMode mode);
+
+class KSAppViewControllerDelegate {
+public:
+    virtual ~KSAppViewControllerDelegate() = default;
+    virtual void appViewControllerWillActivateApplication(KSAppViewController&) {}
+    virtual void appViewControllerDidDeactivateApplication(KSAppViewController&) {}
+    virtual void appViewControllerDidTransitionFromModeToMode(KSAppViewController&, KSAppViewControllerMode,
+                                                              KSAppViewControllerMode) {}
+};
+
+// Shows one application outside the workspace's own layout (for example on
+// the lock screen): it makes the application's app view, activates the
+// application's scene on the main display with activation source 7 while
+// Live and sends it to the background when it leaves Live. With the
+// automatic lifecycle the requested mode is applied when the view appears
+// and None when it has disappeared; without it every request applies at
+// once. After invalidate the controller stays at None. Main thread only.
+class KSAppViewController : public TKViewController {
+public:
+    using Actions = std::set<std::shared_ptr<WKSAction>>;
+
+    // The entity must be an application entity (asserted).
+    KSAppViewController(std::string identifier, const std::shared_ptr<KSWorkspaceEntity>& entity);
+    // The entity as an application entity; a missing entity or one of another
+    // kind is a programming error.
+    static std::shared_ptr<KSWorkspaceApplication> checkedApplicationEntity(const std::shared_ptr<KSWorkspaceEntity>& entity);
+    ~KSAppViewController() override;
+
+    const std::string& identifier() const { return _identifier; }
+    const std::shared_ptr<KSApplication>& application() const { return _application; }
+    const std::string& bundleIdentifier() const { return _bundleIdentifier; }
+    const std::shared_ptr<KSAppView>& appView() const { return _appView; }
+
+    std::shared_ptr<KSAppViewControllerDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<KSAppViewControllerDelegate>& delegate) { _delegate = delegate; }
+    // Display options of the app view; KSAppViewDisplayModeOptionFallBack unless set.
+    std::uint64_t options() const { return _options; }
+    void setOptions(std::uint64_t options) { _options = options; }
+    // Delivered at once while Live, else with the next activation.
+    const Actions& actionsToDeliver() const { return _actionsToDeliver; }
+    void setActionsToDeliver(Actions actions);
+    bool automatesLifecycle() const { return _automatesLifecycle; }
+    void setAutomatesLifecycle(bool automates);
+    // Activations then carry the identifier as the ignoring-occlusions reason.
+    bool ignoresOcclusions() const { return _ignoresOcclusions; }
+    void setIgnoresOcclusions(bool ignores) { _ignoresOcclusions = ignores; }
+
+    KSAppViewControllerMode requestedMode() const { return _requestedMode; }
+    void setRequestedMode(KSAppViewControllerMode mode);
+    KSAppViewControllerMode currentMode() const { return _currentMode; }
+
+    bool canHostAnApp() const { return true; }
+    bool isHostingAnApp() const { return _currentMode == KSAppViewControllerMode::Live; }
+    std::shared_ptr<KSApplication> hostedApp() const { return isHostingAnApp() ? _application : nullptr; }
+    void hostedAppWillRotateToInterfaceOrientation(TKInterfaceOrientation orientation);
+
+    // Mode None, no delegate, no actions; later requests are ignored.
+    void invalidate();
+
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+
+private:
+    void _applyMode(KSAppViewControllerMode mode);
+    void _makeAppViewIfNeeded();
+    void _dropAppView();
+    // Brings the scene to the foreground, or sends it to the background.
+    void _updateSceneForeground(bool foreground);
+
+    const std::string _identifier;
+    std::shared_ptr<KSApplication> _application;
+    std::string _bundleIdentifier;
+    std::weak_ptr<KSAppViewControllerDelegate> _delegate;
+    std::shared_ptr<KSAppView> _appView;
+    // The last scene update, kept until it is done.
+    std::shared_ptr<SWTransaction> _sceneUpdate;
+    std::uint64_t _options = KSAppViewDisplayModeOptionFallBack;
+    Actions _actionsToDeliver;
+    bool _automatesLifecycle = true;
+    bool _ignoresOcclusions = false;
+    bool _invalidated = false;
+    KSAppViewControllerMode _requestedMode = KSAppViewControllerMode::None;
+    KSAppViewControllerMode _currentMode = KSAppViewControllerMode::None;
+};
