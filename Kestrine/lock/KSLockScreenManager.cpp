@@ -14,11 +14,15 @@
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSDeviceLockOutController.h"
+#include "lock/KSEventObserverRegistry.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSTelephonyManager.h"
+#include "update/KSSyncController.h"
+#include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -28,16 +32,24 @@
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "kestrinefoundation/KSFAuthenticationRequest.h"
+#include "kestrinefoundation/KSFLockOutController.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "kestrineservices/KSSEventObserver.h"
 #include "kestrineservices/KSSLockStateNotifications.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "kestrineui/KSUISound.h"
 #include "kestrineui/KSUIUnlockSource.h"
 #include "rearward/RWSHIDEvent.h"
+#include "rearward/RWSRestartAction.h"
 #include "sillwork/SWBlockSentinel.h"
 #include "sillwork/SWDescriptionBuilder.h"
+#include "sillwork/SWFloat.h"
+#include "sillwork/SWSettingFlag.h"
 #include "welkin/WKApplicationProcessExitContext.h"
+#include "welkin/WKSystemApp.h"
+#include "welkin/WKSystemService.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
 #include <string>
@@ -61,10 +73,14 @@ constexpr int kLockSourceNotificationCenter = 4;
 constexpr int kLockSourceLiftToWake = 5;
 constexpr int kLockSourcePlugin = 8;
 constexpr int kLockSourceIdleTimer = 11;
+constexpr int kLockSourceResetOrRestore = 6;
+constexpr int kLockSourceAuthenticationLost = 15;
+constexpr int kLockSourceDeviceBlocked = 17;
 constexpr int kLockSourceLostMode = 18;
 constexpr int kLockSourceRemoteLock = 19;
 
 constexpr int kUnlockSourceKeyboard = 2;
+constexpr int kUnlockSourceResetOrRestore = 6;
 constexpr int kUnlockSourceCover = 3;
 constexpr int kUnlockSourceNotificationCenter = 4;
 constexpr int kUnlockSourceWorkspace = 9;
@@ -72,6 +88,9 @@ constexpr int kUnlockSourceVolumeButtons = 12;
 constexpr int kUnlockSourceRemoteLock = 19;
 constexpr int kUnlockSourcePasscode = 14;
 constexpr int kUnlockSourceTessel = 22;
+
+// Banners leave the screen for the lock screen with this reason.
+constexpr std::int64_t kBannerDismissReasonLock = 2;
 
 // Feedback sounds of a fingerprint attempt.
 constexpr std::int64_t kFeedbackEventSuccess = 1000;
@@ -94,9 +113,9 @@ bool option(const Value& options, const char* key, bool fallback = false) {
     return options[key].boolValue(fallback);
 }
 
-Value forcedAutomaticLockOptions() {
+Value forcedAutomaticLockOptions(bool screenOffMode = false) {
     Value::Dictionary options;
-    options[kKSUILockOptionsUseScreenOffModeKey] = false;
+    options[kKSUILockOptionsUseScreenOffModeKey] = screenOffMode;
     options[kKSUILockOptionsLockAutomaticallyKey] = true;
     options[kKSUILockOptionsForceLockKey] = true;
     return Value(std::move(options));
@@ -122,11 +141,14 @@ bool screenIsOn() {
 
 std::shared_ptr<KSLockScreenManager> KSLockScreenManager::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSLockScreenManager>::get([] {
+    auto manager = SharedInstance<KSLockScreenManager>::get([] {
         auto manager = std::make_shared<KSLockScreenManager>();
         manager->_startObserving();
         return manager;
     });
+    // The aggregate lock state follows the lock bit from the manager's first day.
+    KSLockStateAggregator::sharedInstance();
+    return manager;
 }
 
 std::shared_ptr<KSLockScreenManager> KSLockScreenManager::sharedInstanceIfExists() {
@@ -160,24 +182,108 @@ KSLockScreenManager::~KSLockScreenManager() {
     if (const auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
         center->cancel(_lockStateToken);
         center->cancel(_lockCompleteToken);
+        center->cancel(_toggleLockScreenToken);
     }
 }
 
 void KSLockScreenManager::_startObserving() {
     const auto center = NotificationCenter::defaultCenter();
     const std::weak_ptr<KSLockScreenManager> weakSelf = sharedFromThis<KSLockScreenManager>();
-    center->addObserver(weakSelf, std::string(kExternalPartyWantsUILockNotification), nullptr,
-                        [weakSelf](const Notification&) {
+    const auto observe = [&center, &weakSelf](std::string_view name, void (KSLockScreenManager::*handler)()) {
+        center->addObserver(weakSelf, std::string(name), nullptr, [weakSelf, handler](const Notification&) {
+            if (const auto self = weakSelf.lock()) {
+                (self.get()->*handler)();
+            }
+        });
+    };
+    observe(KSFUserAuthenticationStateDidChangeNotification, &KSLockScreenManager::_authenticationStateChanged);
+    observe(kExternalPartyWantsUILockNotification, &KSLockScreenManager::_lockUI);
+    observe(kExternalPartyWantsUIUnlockNotification, &KSLockScreenManager::_handleExternalUIUnlock);
+    observe(KSFDeviceBlockStateDidChangeNotification, &KSLockScreenManager::_deviceBlockedChanged);
+    observe(KSResetOrRestoreStateDidChangeNotification, &KSLockScreenManager::_resetOrRestoreStateChanged);
+    observe(KSLockScreenDimmedNotification, &KSLockScreenManager::_lockScreenDimmed);
+    center->addObserver(weakSelf, std::string(KSBacklightLevelChangedNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
                             if (const auto self = weakSelf.lock()) {
-                                self->_lockUI();
+                                self->_handleBacklightLevelChanged(notification);
                             }
                         });
-    center->addObserver(weakSelf, std::string(kExternalPartyWantsUIUnlockNotification), nullptr,
-                        [weakSelf](const Notification&) {
-                            if (const auto self = weakSelf.lock()) {
-                                self->_handleExternalUIUnlock();
-                            }
-                        });
+    observe(KSBacklightFadeFinishedNotification, &KSLockScreenManager::_handleBacklightFadeEnded);
+    _toggleLockScreenToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
+        std::string(KSToggleLockScreenNotification), DispatchQueue::main(), [weakSelf](int) {
+            if (const auto self = weakSelf.lock()) {
+                self->_relaunchForToggledLockScreen();
+            }
+        });
+}
+
+// MARK: System events
+
+void KSLockScreenManager::_authenticationStateChanged() {
+    const bool authenticated = _userAuth->isAuthenticated();
+    if (authenticated) {
+        // Proving who one is on the device itself ends lost mode.
+        exitLostModeIfNecessaryFromRemoteRequest(false);
+    } else if (!_isUILocked) {
+        lockUIFromSourceWithOptions(kLockSourceAuthenticationLost, forcedAutomaticLockOptions());
+    }
+    if (_useFoyer) {
+        _lockScreenViewController->setAuthenticated(authenticated);
+    }
+}
+
+void KSLockScreenManager::_deviceBlockedChanged() {
+    if (_isUILocked) {
+        _lockScreenViewController->noteDeviceBlockedStatusUpdated();
+    } else if (_lockOut->isBlocked()) {
+        lockUIFromSourceWithOptions(kLockSourceDeviceBlocked, forcedAutomaticLockOptions());
+    }
+}
+
+void KSLockScreenManager::_resetOrRestoreStateChanged() {
+    if (_isUILocked) {
+        _lockScreenViewController->noteResetRestoreStateUpdated();
+        return;
+    }
+    const auto sync = KSSyncController::sharedInstanceIfExists();
+    if (!sync || !(sync->isRestoring() || sync->isResetting())) {
+        return;
+    }
+    // The screen goes dark, then comes back on over the lock screen.
+    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+        backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceRestoring);
+    }
+    lockUIFromSourceWithOptions(kLockSourceResetOrRestore, forcedAutomaticLockOptions(true));
+    Value::Dictionary options;
+    options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = true;
+    unlockUIFromSourceWithOptions(kUnlockSourceResetOrRestore, Value(std::move(options)));
+}
+
+void KSLockScreenManager::_lockScreenDimmed() {
+    if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
+        banners->dismissBannerWithAnimationReason(false, kBannerDismissReasonLock);
+    }
+    _clearAuthenticationLockAssertion();
+}
+
+void KSLockScreenManager::_handleBacklightLevelChanged(const Notification& notification) {
+    const double factor = notification.userInfo()[std::string(KSBacklightNewFactorKey)].doubleValue();
+    _lockScreenViewController->setBacklightLevel(factor);
+    _isScreenOn = SWFloatGreaterThanFloat(factor, 0.0);
+}
+
+void KSLockScreenManager::_handleBacklightFadeEnded() {
+    setPasscodeVisibleAnimated(false, false);
+}
+
+void KSLockScreenManager::_relaunchForToggledLockScreen() {
+    // The lock-screen controller is chosen once per process: the other one comes with the relaunch.
+    KSLogCommon().log("Relaunching to switch the lock screen");
+    WKSystemService::sharedInstance()->prepareForExitAndRelaunch(true);
+    if (const auto application = WKSystemApp::sharedApplication()) {
+        application->sendActionsToRearward(
+            {RWSRestartAction::actionWithOptions(RWSRestartAction::kRestartRenderServer)});
+    }
 }
 
 // MARK: State
@@ -265,6 +371,9 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
     const bool force = option(options, kKSUILockOptionsForceLockKey);
     const bool afterCall = option(options, kKSUILockOptionsAfterCallKey);
     const bool screenOffMode = option(options, kKSUILockOptionsUseScreenOffModeKey, true);
+    const bool animated = option(options, kKSUILockOptionsAnimateLockScreenActivationKey);
+    const bool dim = option(options, kKSUILockOptionsAnimateLockScreenActivationShouldDimKey);
+    const bool automatically = option(options, kKSUILockOptionsLockAutomaticallyKey);
     KSLogCommon().log("LockUI from source: %{public}@", lockSourceLogText(source));
     WKWorkspaceEventQueue::sharedInstance()->cancelEventsWithName(kAttemptLockEventName);
 
@@ -337,8 +446,14 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
     }
 
     KSLogCommon().log("LockUI from source: Now locking");
-    _lockScreenViewController->setInScreenOffMode(screenOffMode);
-    _lockUI();
+    if (source == kLockSourceIdleTimer) {
+        if (const auto alert = KSWorkspaceActiveAlert()) {
+            alert->handleAutoLock();
+        }
+    }
+    _activateLockScreenAnimatedAutomaticallyInScreenOffModeDimInAnimationDismissNotificationCenterCompletion(
+        animated, source == kLockSourceIdleTimer || automatically, screenOffMode, animated && dim,
+        source != kLockSourceNotificationCenter, completion);
     tail();
 }
 
@@ -518,8 +633,15 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const
     if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
         backlight->resetIdleTimerAndUndimForSource(KSUIConvertUnlockSourceToBacklightChangeSource(source));
     }
+    KSEventObserverRegistry::sharedInstance()->postEventToInterestedObservers(KSSEventObserverEventUnlocked);
     _runUnlockActionBlock(true);
     _lockScreenViewController->finishUIUnlockFromSource(source);
+    const bool withoutAnimation =
+        source != kUnlockSourceTessel && _lockScreenViewController->shouldAutoUnlockForSource(source);
+    _lockScreenViewController->setFlagForDeactivationSetting(
+        SWSettingFlagYes, withoutAnimation ? kKSDeactivationSettingAlertDisableAnimating
+                                           : kKSDeactivationSettingAlertAnimateOthersResumption);
+    _performLockScreenAlertDeactivationTransition();
     setUIUnlocking(false);
     return true;
 }
@@ -664,7 +786,7 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
     const std::int32_t requestSource = _unlockRequest ? _unlockRequest->source() : 0;
     const bool fromElsewhere = requestSource == kUnlockSourceWorkspace || requestSource == kUnlockSourceRemoteLock ||
                                requestSource == kUnlockSourceNotificationCenter;
-    // Until the lock screen is an alert of the workspace, "on top" means no other alert is.
+    // On top: the lock screen is the active alert, or no alert is up while its activation is still queued.
     const auto activeAlert = KSWorkspaceActiveAlert();
     const bool lockScreenOnTop = !activeAlert || activeAlert == _lockScreenViewController;
     if (_isUILocked && lockScreenOnTop && !fromElsewhere && (_useFoyer || _pendingIntent() == 0)) {

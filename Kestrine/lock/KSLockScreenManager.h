@@ -18,6 +18,7 @@ class KSFUserAuthenticationController;
 class KSLockScreenUnlockRequest;
 class KSLockScreenViewControllerBase;
 class KSWorkspaceTransitionRequest;
+class Notification;
 class RWSHIDEvent;
 
 // The option keys are those of core/KSUILockOptions.h.
@@ -26,11 +27,19 @@ class RWSHIDEvent;
 // kKSNotificationKeyDeviceLockState; no object.
 inline constexpr std::string_view KSDeviceLockStateChangedNotification = "KSDeviceLockStateChangedNotification";
 inline constexpr std::string_view kKSNotificationKeyDeviceLockState = "kKSNotificationKeyDeviceLockState";
+// Posted (no object) before and after every lock through the lock path.
+inline constexpr std::string_view KSLockScreenUIWillLockNotification = "KSLockScreenUIWillLockNotification";
+inline constexpr std::string_view KSLockScreenUIDidLockNotification = "KSLockScreenUIDidLockNotification";
+// Posted (no object) by the lock screen when it dims.
+inline constexpr std::string_view KSLockScreenDimmedNotification = "KSLockScreenDimmedNotification";
+// Posted system-wide by the settings when the other lock screen is chosen: the shell relaunches.
+inline constexpr std::string_view KSToggleLockScreenNotification = "com.orvane.kestrine.toggleLockScreen";
 
 // The one object that knows whether the shell's UI is locked. It owns the
 // lock bit, decides which lock and unlock requests are honoured, tells the
 // rest of the system of every change in a fixed order, and drives the one
-// lock-screen controller of the process. Every unlock goes through the
+// lock-screen controller of the process, which it puts on screen as the main
+// workspace's alert when the UI locks and takes down when it unlocks. Every unlock goes through the
 // unlock path (`unlockUIFromSourceWithOptions`) or a judged passcode or
 // fingerprint attempt; nothing clears the bit without the user being
 // authenticated or needing no passcode. Before the start-up transition
@@ -154,6 +163,34 @@ public:
         return _isUILocked && !_uiUnlocking && _transitionRequestHandler && _transitionRequestHandler(request);
     }
 
+    // The lock screen comes and goes. The activation sets the lock bit, asks
+    // the main workspace to activate the lock-screen alert and tidies what
+    // must not stay over the lock screen; `completion` (may be empty) hears
+    // whether the activation transaction succeeded. The deactivation is
+    // refused, and the alert taken down at once, when the lock screen is no
+    // longer the active alert; an alert stacked under it comes up instead of
+    // the applications.
+    void _activateLockScreenAnimatedAutomaticallyInScreenOffModeDimInAnimationDismissNotificationCenterCompletion(
+        bool animated, bool automatically, bool inScreenOffMode, bool dimInAnimation, bool dismissNotificationCenter,
+        const LockCompletion& completion);
+    void _performLockScreenAlertActivationTransitionAnimatedDimInAnimationCompletion(bool animated,
+                                                                                    bool dimInAnimation,
+                                                                                    const LockCompletion& completion);
+    void _performLockScreenAlertDeactivationTransition();
+    // The status bar shows the time again as the lock screen goes.
+    void updateKestrineStatusBarForLockScreenTeardown();
+
+    // Observers of system events; registered once by sharedInstance.
+    void _authenticationStateChanged();
+    void _deviceBlockedChanged();
+    void _resetOrRestoreStateChanged();
+    void _lockScreenDimmed();
+    void _handleBacklightLevelChanged(const Notification& notification);
+    void _handleBacklightFadeEnded();
+    void _relaunchForToggledLockScreen();
+    // The screen state last derived from the backlight factor; NO until the first change.
+    bool isScreenOn() const { return _isScreenOn; }
+
     // "<KSLockScreenManager: 0x...; UI Locked = NO; Allows DisablePasscodeLockAssertion = NO; ...>"
     std::string description() const override;
 
@@ -191,4 +228,8 @@ private:
     TransitionRequestHandler _transitionRequestHandler;
     int _lockStateToken = 0;
     int _lockCompleteToken = 0;
+    int _toggleLockScreenToken = 0;
+    bool _isScreenOn = false;
+    // The first activation of the process puts the passcode up.
+    bool _hasActivatedLockScreen = false;
 };

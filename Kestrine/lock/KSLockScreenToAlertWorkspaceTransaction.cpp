@@ -1,7 +1,33 @@
 #include "lock/KSLockScreenToAlertWorkspaceTransaction.h"
 
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "lock/KSLockScreenViewControllerBase.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+
+#include "foundation/InternalInconsistencyException.h"
+
+namespace {
+
+std::shared_ptr<KSWorkspaceAlert> lockScreenEntityToDeactivate(const KSMainWorkspaceTransitionRequest& request) {
+    const auto& alertContext = request.alertContext();
+    auto leaving = alertContext ? alertContext->alertToDeactivate() : nullptr;
+    KS_ASSERT(leaving && leaving->representsAlertOfClass<KSLockScreenViewControllerBase>(),
+              "This transaction can only handle deactivating a lockscreen.");
+    return leaving;
+}
+
+} // namespace
 
 KSLockScreenToAlertWorkspaceTransaction::KSLockScreenToAlertWorkspaceTransaction(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
-    : KSAlertToAlertWorkspaceTransaction(std::move(request)) {}
+    : KSAlertToAlertWorkspaceTransaction(request),
+      _deactivatingLockScreenWorkspaceAlert(lockScreenEntityToDeactivate(*request)) {}
+
+void KSLockScreenToAlertWorkspaceTransaction::_didComplete() {
+    const auto controller =
+        std::dynamic_pointer_cast<KSLockScreenViewControllerBase>(_deactivatingLockScreenWorkspaceAlert->alert());
+    controller->noteNextUnlockShouldReturnToCallIfPossible(false);
+    controller->didCompleteTransitionOutOfLockScreen();
+    KSAlertToAlertWorkspaceTransaction::_didComplete();
+}

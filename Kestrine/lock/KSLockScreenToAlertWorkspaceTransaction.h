@@ -4,9 +4,22 @@
 
 #include <memory>
 
-// Replaces the lock screen, the active alert, by another full-screen alert.
-// Main queue only.
+class KSWorkspaceAlert;
+
+// Replaces the lock screen, the active alert, by another full-screen alert;
+// the lock screen hears when the transition is over. Main queue only.
 class KSLockScreenToAlertWorkspaceTransaction : public KSAlertToAlertWorkspaceTransaction {
 public:
+    // The request must deactivate a lock-screen controller (a programming error otherwise).
     explicit KSLockScreenToAlertWorkspaceTransaction(std::shared_ptr<KSMainWorkspaceTransitionRequest> request);
+
+    const std::shared_ptr<KSWorkspaceAlert>& deactivatingLockScreenWorkspaceAlert() const {
+        return _deactivatingLockScreenWorkspaceAlert;
+    }
+
+protected:
+    void _didComplete() override;
+
+private:
+    std::shared_ptr<KSWorkspaceAlert> _deactivatingLockScreenWorkspaceAlert;
 };

@@ -4,15 +4,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
-// Posted in process when the aggregate lock state may have changed.
+// Posted in process (no object) on every change of the aggregate lock state,
+// with the new bits under KSAggregateLockStateKey.
 inline constexpr std::string_view KSAggregateLockStateDidChangeNotification =
     "KSAggregateLockStateDidChangeNotification";
+inline constexpr std::string_view KSAggregateLockStateKey = "KSAggregateLockStateKey";
 
 // How locked the device is, as one set of bits: the UI is locked, the user is
 // not authenticated (the passcode would be needed), the device is blocked
-// after too many failed passcodes. A registry singleton; main thread only.
+// after too many failed passcodes. The bits are recomputed whenever the lock
+// bit, the authentication or the block changes, and each change is announced.
+// Made with the lock manager; main thread only.
 class KSLockStateAggregator final : public Object {
 public:
     static constexpr std::uint64_t kUILocked = 1;
@@ -21,10 +26,24 @@ public:
 
     static std::shared_ptr<KSLockStateAggregator> sharedInstance();
 
+    // Use sharedInstance: it also starts following the changes.
     KSLockStateAggregator() = default;
+    ~KSLockStateAggregator() override;
 
     // The current bits, 0 when fully unlocked. A controller that does not
     // exist yet sets no bit.
-    std::uint64_t lockState() const;
-    bool hasAnyLockState() const { return lockState() != 0; }
+    std::uint64_t lockState() const { return _lockState; }
+    bool hasAnyLockState() const { return _lockState != 0; }
+
+    // "none", or the names of the set bits: "UILocked, PasscodeLocked, Blocked".
+    static std::string _descriptionForLockState(std::uint64_t lockState);
+    // "<KSLockStateAggregator: 0x...; lockState = 0x1 (UILocked)>"
+    std::string description() const override;
+
+    void _updateLockState();
+
+private:
+    void _startObserving();
+
+    std::uint64_t _lockState = 0;
 };

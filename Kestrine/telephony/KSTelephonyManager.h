@@ -33,6 +33,8 @@ public:
     // A call is ringing.
     bool incomingCallExists() const { return _incomingCallExists; }
     void setIncomingCallExists(bool exists) { _incomingCallExists = exists; }
+    // Declines the ringing call.
+    void disconnectIncomingCall() { _incomingCallExists = false; }
 
 private:
     bool _inCall = false;

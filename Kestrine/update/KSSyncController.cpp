@@ -1,6 +1,7 @@
 #include "update/KSSyncController.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 
 std::shared_ptr<KSSyncController> KSSyncController::sharedInstance() {
@@ -10,4 +11,20 @@ std::shared_ptr<KSSyncController> KSSyncController::sharedInstance() {
 
 std::shared_ptr<KSSyncController> KSSyncController::sharedInstanceIfExists() {
     return SharedInstance<KSSyncController>::ifExists();
+}
+
+void KSSyncController::setRestoring(bool restoring) {
+    _setStateAndPost(_restoring, restoring);
+}
+
+void KSSyncController::setResetting(bool resetting) {
+    _setStateAndPost(_resetting, resetting);
+}
+
+void KSSyncController::_setStateAndPost(bool& state, bool value) {
+    if (state == value) {
+        return;
+    }
+    state = value;
+    NotificationCenter::defaultCenter()->post(std::string(KSResetOrRestoreStateDidChangeNotification));
 }

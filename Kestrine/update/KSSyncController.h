@@ -3,6 +3,11 @@
 #include "foundation/Object.h"
 
 #include <memory>
+#include <string_view>
+
+// Posted (no object) when a restore or reset starts or ends.
+inline constexpr std::string_view KSResetOrRestoreStateDidChangeNotification =
+    "KSResetOrRestoreStateDidChangeNotification";
 
 // Follows restores, resets and wireless syncs, and brings the shell down for
 // them. Starts observing among the deferred start-up items. A registry
@@ -18,6 +23,16 @@ public:
     void startObserving() { _observing = true; }
     bool isObserving() const { return _observing; }
 
+    // A restore or a reset of the device is under way; each change is posted.
+    bool isRestoring() const { return _restoring; }
+    void setRestoring(bool restoring);
+    bool isResetting() const { return _resetting; }
+    void setResetting(bool resetting);
+
 private:
+    void _setStateAndPost(bool& state, bool value);
+
     bool _observing = false;
+    bool _restoring = false;
+    bool _resetting = false;
 };

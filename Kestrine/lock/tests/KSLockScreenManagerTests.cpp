@@ -9,7 +9,9 @@
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "backlight/KSBacklightController.h"
 #include "telephony/KSTelephonyManager.h"
+#include "update/KSSyncController.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/RunLoop.h"
@@ -21,9 +23,12 @@
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "kestrineservices/KSSEventObserver.h"
 #include "kestrineservices/KSSLockStateNotifications.h"
 #include "rearward/RWSHIDEvent.h"
 #include "sillwork/SWEventQueueLock.h"
+#include "welkin/WKSystemService.h"
+#include "welkin/WKSystemServiceDelegate.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +67,8 @@ public:
         manager->lockUIFromSourceWithOptions(kLockButton, Value());
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_FALSE(authentication->isAuthenticated());
+        // The first lock of the process puts the passcode up; these tests start from the bare lock screen.
+        manager->setPasscodeVisibleAnimated(false, false);
         TestEnvironment::logs().clear();
     }
 
@@ -151,6 +158,9 @@ TEST_F(KSLockScreenManagerTests, LockingAndUnlockingTellTheSystemInOrder) {
     const auto system = SystemNotificationCenter::sharedInstance();
     const int lockComplete = system->registerCheck("com.orvane.kestrine.lockcomplete");
     system->check(lockComplete);
+    const int unlockedEvent =
+        system->registerCheck(KSSEventObserverGetSystemNotificationFromEvent(KSSEventObserverEventUnlocked));
+    system->check(unlockedEvent);
 
     manager->lockUIFromSourceWithOptions(kLockButton, Value());
     RunLoop::advance(0);
@@ -164,6 +174,7 @@ TEST_F(KSLockScreenManagerTests, LockingAndUnlockingTellTheSystemInOrder) {
     EXPECT_EQ(system->getState(kKSSLockStateNotifyKey), 0u);
     EXPECT_EQ(system->getState("com.orvane.kestrine.lockcomplete"), 0u);
     EXPECT_FALSE(system->check(lockComplete)) << "posted on lock only";
+    EXPECT_TRUE(system->check(unlockedEvent)) << "other processes hear of the unlock";
     EXPECT_TRUE(logged("_finishUIUnlockFromSource: 11"));
 }
 
@@ -493,4 +504,144 @@ TEST(KSLockScreenUnlockRequestTests, RequestsCompareByValue) {
     EXPECT_NE(request->description().find("source = DeviceUnlockRequest; intent = AuthenticateOnly"),
               std::string::npos)
         << request->description();
+}
+
+TEST_F(KSLockScreenManagerTests, OnlyTheFirstLockWithAPasscodePutsThePasscodeUp) {
+    authentication->setPasscode(kPasscode);
+    authentication->setAuthenticated(true);
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    EXPECT_TRUE(controller()->isPasscodeLockVisible());
+
+    manager->attemptUnlockWithPasscode(kPasscode);
+    ASSERT_FALSE(manager->isUILocked());
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(controller()->isPasscodeLockVisible());
+}
+
+TEST_F(KSLockScreenManagerTests, TheLockButtonDeclinesARingingCallButTheIdleTimerDoesNot) {
+    struct Case {
+        int source;
+        bool stillRinging;
+    };
+    for (const Case c : {Case{kLockButton, false}, Case{11, true}}) {
+        SCOPED_TRACE(c.source);
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
+        KSTelephonyManager::sharedTelephonyManager()->setIncomingCallExists(true);
+        manager->lockUIFromSourceWithOptions(c.source, Value());
+        EXPECT_TRUE(manager->isUILocked());
+        EXPECT_EQ(KSTelephonyManager::sharedTelephonyManager()->incomingCallExists(), c.stillRinging);
+        EXPECT_EQ(logged("Disconnecting call"), !c.stillRinging);
+        TestEnvironment::logs().clear();
+    }
+}
+
+TEST_F(KSLockScreenManagerTests, EveryLockThroughTheLockPathIsAnnouncedBeforeAndAfter) {
+    std::vector<std::string> heard;
+    for (const char* name : {"KSLockScreenUIWillLockNotification", "KSLockScreenUIDidLockNotification",
+                             "KSDeviceLockStateChangedNotification"}) {
+        NotificationCenter::defaultCenter()->addObserverForName(
+            name, nullptr, nullptr, [&heard](const Notification& notification) { heard.push_back(notification.name()); });
+    }
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    EXPECT_EQ(heard, (std::vector<std::string>{"KSLockScreenUIWillLockNotification",
+                                               "KSDeviceLockStateChangedNotification",
+                                               "KSLockScreenUIDidLockNotification"}));
+    EXPECT_TRUE(logged("Telephony controller not checked in"));
+}
+
+// What the device around it does to the lock state.
+TEST_F(KSLockScreenManagerTests, LosingAuthenticationBeingBlockedOrARestoreLocksAnUnlockedDevice) {
+    struct Case {
+        const char* name;
+        std::function<void()> event;
+        const char* lockLine;
+        const char* alsoLogged;
+    };
+    const std::vector<Case> cases = {
+        {"authentication lost", [this] { authentication->setAuthenticated(false); },
+         "LockUI from source: UNKNOWN (15)", nullptr},
+        {"device blocked", [] { KSDeviceLockOutController::sharedInstance()->setThermallyBlocked(true); },
+         "LockUI from source: UNKNOWN (17)", nullptr},
+        // The screen goes dark and comes back on over the lock screen, which stays.
+        {"restore begins", [] { KSSyncController::sharedInstance()->setRestoring(true); },
+         "LockUI from source: UNKNOWN (6)", "unlockUIFromSource: screenWasOff:1 turnOnScreenFirst:1 "
+                                            "startFadeInAnimation:0 shouldTurnOnScreen:1"},
+    };
+    authentication->setPasscode(kPasscode);
+    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KSDeviceLockOutController::sharedInstance()->setThermallyBlocked(false);
+        KSSyncController::sharedInstance()->setRestoring(false);
+        authentication->setAuthenticated(true);
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
+        TestEnvironment::logs().clear();
+
+        c.event();
+        EXPECT_TRUE(manager->isUILocked());
+        EXPECT_TRUE(logged(c.lockLine));
+        if (c.alsoLogged) {
+            EXPECT_TRUE(logged(c.alsoLogged));
+        }
+
+        // Once locked, the same event locks nothing more.
+        TestEnvironment::logs().clear();
+        c.event();
+        EXPECT_TRUE(TestEnvironment::logs().recordsContaining("LockUI from source").empty());
+    }
+}
+
+TEST_F(KSLockScreenManagerTests, TheBacklightIsFollowedAndAFinishedFadeTakesThePasscodeDown) {
+    lockWithPasscode();
+    const auto postLevel = [](double factor) {
+        Value::Dictionary userInfo;
+        userInfo[std::string(KSBacklightNewFactorKey)] = factor;
+        NotificationCenter::defaultCenter()->post(std::string(KSBacklightLevelChangedNotification), nullptr,
+                                                  Value(std::move(userInfo)));
+    };
+    EXPECT_FALSE(manager->isScreenOn());
+    postLevel(0.5);
+    EXPECT_TRUE(manager->isScreenOn());
+    EXPECT_DOUBLE_EQ(controller()->backlightLevel(), 0.5);
+    postLevel(0.0);
+    EXPECT_FALSE(manager->isScreenOn());
+    EXPECT_DOUBLE_EQ(controller()->backlightLevel(), 0.0);
+
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    ASSERT_TRUE(controller()->isPasscodeLockVisible());
+    NotificationCenter::defaultCenter()->post(std::string(KSBacklightFadeFinishedNotification));
+    EXPECT_FALSE(controller()->isPasscodeLockVisible());
+    EXPECT_TRUE(manager->isUILocked());
+}
+
+namespace {
+
+class RelaunchRecorder final : public WKSystemServiceDelegate {
+public:
+    void systemServiceCanActivateApplicationWithResult(const std::shared_ptr<WKSystemService>&,
+                                                       const std::optional<std::string>&,
+                                                       const CanActivateResult& result) override {
+        result(0);
+    }
+    void systemServiceHandleOpenApplicationRequestWithCompletion(const std::shared_ptr<WKSystemService>&,
+                                                                 const std::shared_ptr<const WKSOpenApplicationRequest>&,
+                                                                 const OpenApplicationCompletion& completion) override {
+        completion(nullptr);
+    }
+    void systemServicePrepareForExitAndRelaunch(const std::shared_ptr<WKSystemService>&, bool relaunch) override {
+        relaunches.push_back(relaunch);
+    }
+    std::vector<bool> relaunches;
+};
+
+} // namespace
+
+// The lock-screen controller is chosen once per process: choosing the other one relaunches the shell.
+TEST_F(KSLockScreenManagerTests, ChoosingTheOtherLockScreenRelaunchesTheShell) {
+    const auto recorder = std::make_shared<RelaunchRecorder>();
+    WKSystemService::sharedInstance()->setDelegate(recorder);
+    SystemNotificationCenter::sharedInstance()->post("com.orvane.kestrine.toggleLockScreen");
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(recorder->relaunches, std::vector<bool>{true});
 }

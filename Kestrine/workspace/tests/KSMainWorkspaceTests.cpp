@@ -193,6 +193,8 @@ TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {
              lockScreen->_noteStartupTransitionWillBegin();
              KSWorkspaceNoteSystemBootComplete();
              lockScreen->lockUIFromSourceWithOptions(1, Value::Dictionary());
+             // The lock screen's activation ends before the request comes.
+             RunLoop::advance(1);
              lockScreen->setTransitionRequestHandler([](const auto&) { return true; });
          },
          nullptr,

@@ -1,0 +1,32 @@
+#include "lock/KSEventObserverRegistry.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "kestrineservices/KSSEventObserver.h"
+
+std::shared_ptr<KSEventObserverRegistry> KSEventObserverRegistry::sharedInstance() {
+    return SharedInstance<KSEventObserverRegistry>::get([] { return std::make_shared<KSEventObserverRegistry>(); });
+}
+
+void KSEventObserverRegistry::postEventToInterestedObservers(std::string_view event) {
+    DispatchQueue::global(QualityOfService::UserInitiated)
+        ->async([name = KSSEventObserverGetSystemNotificationFromEvent(event)] {
+            SystemNotificationCenter::sharedInstance()->post(name);
+        });
+}
+
+void KSEventObserverRegistry::setValueForState(bool value, std::string_view state) {
+    const auto center = SystemNotificationCenter::sharedInstance();
+    auto found = _stateTokens.find(state);
+    if (found == _stateTokens.end()) {
+        const int token = center->registerCheck(KSSEventObserverGetSystemNotificationFromEvent(state));
+        if (!center->isValidToken(token)) {
+            return;
+        }
+        found = _stateTokens.emplace(std::string(state), token).first;
+    }
+    DispatchQueue::global(QualityOfService::UserInitiated)->async([center, token = found->second, value] {
+        center->setState(token, value ? 1 : 0);
+    });
+}

@@ -1,0 +1,99 @@
+#include "lock/KSLockScreenManager.h"
+
+#include "alerts/KSAlert.h"
+#include "alerts/KSAlertManager.h"
+#include "core/KSDefaults.h"
+#include "core/tests/KSLaunchTesting.h"
+#include "cover/KSFoyerViewController.h"
+#include "legacylock/KSLockScreenViewController.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
+#include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSLockScreenDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLockButton = 1;
+constexpr int kKeyboard = 2;
+
+bool loggedCoherencyRelock() {
+    return !TestEnvironment::logs().recordsContaining("device coherency check failed").empty();
+}
+
+// A launched shell, unlocked, with the cover (YES) or the legacy lock screen.
+class KSLockScreenInTheShellTests : public testing::TestWithParam<bool> {
+public:
+    void SetUp() override {
+        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(GetParam());
+        application = launchSetUpKestrinePastStartup();
+        ASSERT_TRUE(application);
+        turnOnScreenAndUnlock();
+        manager = KSLockScreenManager::sharedInstance();
+        ASSERT_FALSE(manager->isUILocked());
+    }
+
+    std::shared_ptr<Kestrine> application;
+    std::shared_ptr<KSLockScreenManager> manager;
+};
+
+} // namespace
+
+TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAndUnlockingTakesItDown) {
+    const auto controller = manager->lockScreenViewController();
+    EXPECT_EQ(std::dynamic_pointer_cast<KSFoyerViewController>(controller) != nullptr, GetParam());
+    EXPECT_EQ(std::dynamic_pointer_cast<KSLockScreenViewController>(controller) != nullptr, !GetParam());
+    EXPECT_FALSE(KSWorkspaceActiveAlert());
+
+    std::vector<bool> heard;
+    manager->lockUIFromSourceWithOptionsCompletion(kLockButton, Value(), [&](bool locked) { heard.push_back(locked); });
+    RunLoop::advance(1);
+    EXPECT_EQ(heard, (std::vector<bool>{true, true})) << "the activation transaction's success and the lock bit";
+    EXPECT_EQ(KSWorkspaceActiveAlert(), controller);
+    EXPECT_TRUE(manager->isLockScreenActive());
+
+    // Staying locked while the workspace runs more transactions never re-locks.
+    RunLoop::advance(30);
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(loggedCoherencyRelock());
+
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    RunLoop::advance(1);
+    EXPECT_FALSE(KSWorkspaceActiveAlert());
+    EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(controller));
+    EXPECT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction());
+    EXPECT_FALSE(loggedCoherencyRelock());
+}
+
+TEST_P(KSLockScreenInTheShellTests, AnUnlockAfterTheLockScreenLostItsPlaceIsRefused) {
+    const auto controller = manager->lockScreenViewController();
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    ASSERT_EQ(KSWorkspaceActiveAlert(), controller);
+    const auto other = std::make_shared<KSAlert>();
+    KSWorkspaceMainAlertManager()->activate(other);
+    ASSERT_EQ(KSWorkspaceActiveAlert(), other);
+
+    // The lock screen only has to go; the alert on top stays.
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    TestEnvironment::logs().clear();
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    RunLoop::advance(1);
+    EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(controller));
+    EXPECT_EQ(KSWorkspaceActiveAlert(), other);
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Vetoed by request validator.").empty());
+    KSWorkspaceMainAlertManager()->deactivate(other);
+    RunLoop::advance(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(LockScreens, KSLockScreenInTheShellTests, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Cover" : "Legacy"; });

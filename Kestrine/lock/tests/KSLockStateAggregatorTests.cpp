@@ -1,0 +1,42 @@
+#include "lock/KSLockStateAggregator.h"
+
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
+
+#include "foundation/NotificationCenter.h"
+#include "harness/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(KSLockStateAggregatorTests, BitsAreDescribedInTableOrder) {
+    EXPECT_EQ(KSLockStateAggregator::_descriptionForLockState(0), "none");
+    EXPECT_EQ(KSLockStateAggregator::_descriptionForLockState(7), "UILocked, PasscodeLocked, Blocked");
+    EXPECT_EQ(KSLockStateAggregator::_descriptionForLockState(4), "Blocked");
+}
+
+TEST(KSLockStateAggregatorTests, EveryChangeOfTheLockBitIsAnnouncedOnceWithWhatCameAndWent) {
+    KSWorkspaceNoteSystemBootComplete();
+    const auto manager = KSLockScreenManager::sharedInstance();
+    manager->_noteStartupTransitionWillBegin();
+    manager->_noteStartupTransitionDidBegin();
+    const auto aggregator = KSLockStateAggregator::sharedInstance();
+    ASSERT_EQ(aggregator->lockState(), 0u);
+    std::vector<std::uint64_t> announced;
+    NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSAggregateLockStateDidChangeNotification), nullptr, nullptr, [&](const Notification& notification) {
+            announced.push_back(static_cast<std::uint64_t>(
+                notification.userInfo()[std::string(KSAggregateLockStateKey)].integerValue()));
+        });
+
+    manager->lockUIFromSourceWithOptions(1, Value());
+    EXPECT_EQ(aggregator->lockState(), KSLockStateAggregator::kUILocked);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Aggregate lock state changed: UILocked (added)"));
+
+    // A notification that changes no bit posts nothing.
+    NotificationCenter::defaultCenter()->post(std::string(KSDeviceLockStateChangedNotification));
+    EXPECT_EQ(announced, std::vector<std::uint64_t>{KSLockStateAggregator::kUILocked});
+    EXPECT_TRUE(aggregator->hasAnyLockState());
+}
