@@ -29,23 +29,31 @@ KSDeckSwitcherLayout::Constants& mutableConstants() {
         [] { return std::make_shared<KSDeckSwitcherLayout::Constants>(); });
 }
 
-double clamp01(double value) { return std::clamp(value, 0.0, 1.0); }
+double clamp01(double value) {
+    return std::clamp(value, 0.0, 1.0);
+}
 
-double mainScreenScale() { return TKScreen::mainScreen()->scale(); }
+double mainScreenScale() {
+    return TKScreen::mainScreen()->scale();
+}
 
 double mainScreenReferenceHeight() {
     const Size size = TKScreen::mainScreen()->bounds().size;
     return std::max(size.width, size.height);
 }
 
-bool isPadClassDevice() { return SWPlatform::sharedInstance()->deviceClass() == kPadDeviceClass; }
-
 } // namespace
 
-const KSDeckSwitcherLayout::Constants& KSDeckSwitcherLayout::constants() { return mutableConstants(); }
+bool KSDeckSwitcherLayout::isTabletDevice() {
+    return SWPlatform::sharedInstance()->deviceClass() == kPadDeviceClass;
+}
+
+const KSDeckSwitcherLayout::Constants& KSDeckSwitcherLayout::constants() {
+    return mutableConstants();
+}
 
 void KSDeckSwitcherLayout::applyPrototypeSettingsToConstants(const KSAppSwitcherSettings& settings,
-                                                              const Size& viewSize) {
+                                                             const Size& viewSize) {
     Constants& constants = mutableConstants();
     constants.a = settings.aExpLayoutCoeff();
     constants.b = settings.bExpLayoutCoeff();
@@ -57,7 +65,7 @@ void KSDeckSwitcherLayout::applyPrototypeSettingsToConstants(const KSAppSwitcher
         constants.D = settings.titleOpacityDCoeff();
         return;
     }
-    if (isPadClassDevice()) {
+    if (isTabletDevice()) {
         constants.C = 0.007986;
         constants.D = 140;
         if (mainScreenReferenceHeight() > 1024) {
@@ -88,8 +96,9 @@ KSDeckSwitcherLayout::indexOfDisplayItem(const std::shared_ptr<const KSDisplayIt
     if (!item) {
         return std::nullopt;
     }
-    const auto found = std::find_if(displayItems.begin(), displayItems.end(),
-                                    [&](const auto& candidate) { return candidate && candidate->isEqual(*item); });
+    const auto found = std::find_if(displayItems.begin(), displayItems.end(), [&](const auto& candidate) {
+        return candidate && candidate->isEqual(*item);
+    });
     if (found == displayItems.end()) {
         return std::nullopt;
     }
@@ -144,21 +153,27 @@ double KSDeckSwitcherLayout::scrollProgressForIndex(double index, std::size_t co
 
 double KSDeckSwitcherLayout::leadingOffsetForIndex(std::size_t index, std::size_t count,
                                                    const KSSwitcherTransitionParameters& parameters,
-                                                   double scrollProgress, bool ignoringKillingAdjustments) const {
+                                                   double scrollProgress,
+                                                   bool ignoringKillingAdjustments) const {
     const double p = parameters.progress;
     const double w = bounds.width();
-    const double d = depthForIndex(static_cast<double>(index), count, scrollProgress, ignoringKillingAdjustments);
+    const double d =
+        depthForIndex(static_cast<double>(index), count, scrollProgress, ignoringKillingAdjustments);
     return p * (constants().a + w * std::exp(constants().b * d)) - p * w / 8;
 }
 
-double KSDeckSwitcherLayout::mirroredX(double x) const { return rightToLeft ? bounds.width() - x : x; }
+double KSDeckSwitcherLayout::mirroredX(double x) const {
+    return rightToLeft ? bounds.width() - x : x;
+}
 
 Rect KSDeckSwitcherLayout::frameForIndex(std::size_t index, std::size_t count,
-                                         const KSSwitcherTransitionParameters& parameters, double scrollProgress,
-                                         bool ignoringScrollOffset, bool ignoringKillingAdjustments) const {
+                                         const KSSwitcherTransitionParameters& parameters,
+                                         double scrollProgress, bool ignoringScrollOffset,
+                                         bool ignoringKillingAdjustments) const {
     const double w = bounds.width();
     const double p = parameters.progress;
-    double leading = leadingOffsetForIndex(index, count, parameters, scrollProgress, ignoringKillingAdjustments);
+    double leading =
+        leadingOffsetForIndex(index, count, parameters, scrollProgress, ignoringKillingAdjustments);
 
     // The top card keeps still while cards are inserted or removed.
     if (index == 0 && !insertionRemovalStatus.empty()) {
@@ -205,8 +220,9 @@ Rect KSDeckSwitcherLayout::frameForIndex(std::size_t index, std::size_t count,
     return Rect::make(RoundToScale(x, scale), RoundToScale(bounds.origin.y, scale), w, bounds.height());
 }
 
-double KSDeckSwitcherLayout::scrollProgressForIndex(std::size_t index, std::size_t count, double progressPresented,
-                                                    double frameOriginX, bool ignoringScrollOffset) const {
+double KSDeckSwitcherLayout::scrollProgressForIndex(std::size_t index, std::size_t count,
+                                                    double progressPresented, double frameOriginX,
+                                                    bool ignoringScrollOffset) const {
     KS_ASSERT(ignoringScrollOffset, "Inverse only works when ignoringScrollOffset");
     const double w = bounds.width();
     const double a = constants().a;
@@ -232,7 +248,8 @@ double KSDeckSwitcherLayout::scaleForPresentedProgress(double progressPresented)
 double KSDeckSwitcherLayout::scaleForTransformForIndex(std::size_t index, double progressPresented,
                                                        double scrollProgress) const {
     const double depth = depthForIndex(static_cast<double>(index), count(), scrollProgress, false);
-    double scale = scaleForPresentedProgress(progressPresented) + kDepthScaleFactor * depth * progressPresented;
+    double scale =
+        scaleForPresentedProgress(progressPresented) + kDepthScaleFactor * depth * progressPresented;
     if (index == 0 && !insertionRemovalStatus.empty()) {
         scale = std::max(scale, topmostItemMinimumScale);
     }
@@ -310,11 +327,13 @@ double KSDeckSwitcherLayout::scrollProgressToCenterIndex(std::size_t index, doub
     if (index == 0) {
         return 0;
     }
-    return scrollProgressForIndex(index - 1, count(), 1, desiredXOriginForQuantizedTopPage(visibleMargin), true);
+    return scrollProgressForIndex(index - 1, count(), 1, desiredXOriginForQuantizedTopPage(visibleMargin),
+                                  true);
 }
 
 Size KSDeckSwitcherLayout::sizeForPageViewOfDisplayItem(const KSDisplayItem& item, double progressPresented,
-                                                        bool clipStatusBarArea, double statusBarHeight) const {
+                                                        bool clipStatusBarArea,
+                                                        double statusBarHeight) const {
     Size size = bounds.size;
     if (clipStatusBarArea && size.width <= size.height && item.type() != KSDisplayItemTypeHomeScreen) {
         const double h = size.height;
@@ -323,7 +342,8 @@ Size KSDeckSwitcherLayout::sizeForPageViewOfDisplayItem(const KSDisplayItem& ite
     return size;
 }
 
-bool KSDeckSwitcherLayout::isIndexVisible(std::size_t index, double scrollProgress, double contentOffsetX) const {
+bool KSDeckSwitcherLayout::isIndexVisible(std::size_t index, double scrollProgress,
+                                          double contentOffsetX) const {
     if (index >= count()) {
         return false;
     }

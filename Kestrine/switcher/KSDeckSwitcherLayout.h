@@ -20,7 +20,8 @@ struct KSSwitcherTransitionParameters {
     double initialItemTranslation = 0;
     double dimming = 0;
 
-    friend bool operator==(const KSSwitcherTransitionParameters&, const KSSwitcherTransitionParameters&) = default;
+    friend bool operator==(const KSSwitcherTransitionParameters&,
+                           const KSSwitcherTransitionParameters&) = default;
 };
 
 // An item sliding in or out of the deck (style Slide) or being swiped away
@@ -55,8 +56,11 @@ public:
     };
     static const Constants& constants();
     // Reloads the constants from the settings for a deck view of the given size.
-    static void applyPrototypeSettingsToConstants(const KSAppSwitcherSettings& settings, const Size& viewSize);
+    static void applyPrototypeSettingsToConstants(const KSAppSwitcherSettings& settings,
+                                                  const Size& viewSize);
 
+    // The device is of the tablet class.
+    static bool isTabletDevice();
     // The scale at which downscaled snapshots are made for the deck.
     static double snapshotScale();
 
@@ -85,22 +89,27 @@ public:
     double effectiveIndexForIndex(double index) const;
     double effectiveInsertionRemovalSlideInProgressForIndex(double index) const;
 
-    double depthForIndex(double index, std::size_t count, double scrollProgress, bool ignoringKillOffset) const;
+    double depthForIndex(double index, std::size_t count, double scrollProgress,
+                         bool ignoringKillOffset) const;
     // The inverse of depthForIndex; only while depth is used.
-    double scrollProgressForIndex(double index, std::size_t count, double depth, bool ignoringKillOffset) const;
+    double scrollProgressForIndex(double index, std::size_t count, double depth,
+                                  bool ignoringKillOffset) const;
 
-    double leadingOffsetForIndex(std::size_t index, std::size_t count, const KSSwitcherTransitionParameters& parameters,
-                                 double scrollProgress, bool ignoringKillingAdjustments) const;
+    double leadingOffsetForIndex(std::size_t index, std::size_t count,
+                                 const KSSwitcherTransitionParameters& parameters, double scrollProgress,
+                                 bool ignoringKillingAdjustments) const;
     // The card's container frame, in the scroll view's content coordinates
     // unless the scroll offset is ignored (then in view coordinates).
     Rect frameForIndex(std::size_t index, std::size_t count, const KSSwitcherTransitionParameters& parameters,
-                       double scrollProgress, bool ignoringScrollOffset, bool ignoringKillingAdjustments) const;
+                       double scrollProgress, bool ignoringScrollOffset,
+                       bool ignoringKillingAdjustments) const;
     // The inverse of the frame's x origin; only with the scroll offset ignored.
-    double scrollProgressForIndex(std::size_t index, std::size_t count, double progressPresented, double frameOriginX,
-                                  bool ignoringScrollOffset) const;
+    double scrollProgressForIndex(std::size_t index, std::size_t count, double progressPresented,
+                                  double frameOriginX, bool ignoringScrollOffset) const;
 
     static double scaleForPresentedProgress(double progressPresented);
-    double scaleForTransformForIndex(std::size_t index, double progressPresented, double scrollProgress) const;
+    double scaleForTransformForIndex(std::size_t index, double progressPresented,
+                                     double scrollProgress) const;
     // Where the untransformed frame is seen once the deck is fully presented.
     Rect scaleTransformedFrameForIndex(std::size_t index, const Rect& untransformedFrame,
                                        double scrollProgress) const;
@@ -124,8 +133,8 @@ public:
 
     // The page view's size in its card; the status-bar strip of the given
     // height is clipped off as the deck presents when `clipStatusBarArea` is on.
-    Size sizeForPageViewOfDisplayItem(const KSDisplayItem& item, double progressPresented, bool clipStatusBarArea,
-                                      double statusBarHeight) const;
+    Size sizeForPageViewOfDisplayItem(const KSDisplayItem& item, double progressPresented,
+                                      bool clipStatusBarArea, double statusBarHeight) const;
     Size contentSizeForPageView() const { return bounds.size; }
 
     // Whether the card of the index shows through the view at the given content offset.

@@ -1,14 +1,883 @@
 #include "switcher/KSMainSwitcherViewController.h"
 
+#include "alerts/KSAlert.h"
+#include "alerts/KSAlertItemsController.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "assistant/KSCommandTabController.h"
+#include "assistant/KSKeyboardSuppressionManager.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "core/KSLog.h"
+#include "core/Kestrine.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
+#include "lock/KSLockStateAggregator.h"
+#include "multitasking/KSMainWorkspaceSideSwitcherEntity.h"
+#include "scenes/KSAppView.h"
+#include "scenes/KSDisplayItem.h"
+#include "scenes/KSLayoutElement.h"
+#include "scenes/KSLayoutElementIdentifiers.h"
+#include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSideAppState.h"
+#include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "switcher/KSAppSwitcherModel.h"
+#include "switcher/KSDeckSwitcherViewController.h"
+#include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
+#include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
+#include "switcher/KSUIDismissSwitcherAnimationController.h"
+#include "switcher/KSUIPresentSwitcherAnimationController.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSActivationSource.h"
+#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceDeactivatingEntity.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/KSWorkspaceHomeScreenEntity.h"
+#include "workspace/KSWorkspaceTransaction.h"
+
+#include "core/KSDefaults.h"
 #include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "kestrinefoundation/KSAppSwitcherDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrineservices/KSSDisplayLayoutElement.h"
+#include "welkin/WKDisplayLayoutElement.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneHostManager.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKSystemService.h"
+#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+
+#include <algorithm>
+
+namespace {
+
+using Item = KSMainSwitcherViewController::Item;
+
+// The scene host's reason for scenes that resign while the switcher shows.
+constexpr WKUIApplicationSceneDeactivationReason kSwitcherDeactivationReason = 3;
+constexpr unsigned kSwitcherStatusBarLevel = 6;
+constexpr const char* kQuitHostingRequester = "switcher kill";
+// The print centre is listed as a service of the switcher, not as an application.
+constexpr std::string_view kPrintCenterBundleIdentifier = "com.orvane.PrintCenter";
+
+bool sameItem(const Item& a, const Item& b) {
+    return ObjectsEqual(a, b);
+}
+
+bool listContains(const std::vector<Item>& items, const Item& item) {
+    return item && std::ranges::any_of(items, [&item](const Item& listed) { return listed->isEqual(*item); });
+}
+
+std::optional<std::size_t> indexInList(const std::vector<Item>& items, const Item& item) {
+    for (std::size_t index = 0; item && index < items.size(); ++index) {
+        if (items[index]->isEqual(*item))
+            return index;
+    }
+    return std::nullopt;
+}
+
+Item homeScreenItem() {
+    return KSDisplayItem::homeScreenDisplayItem();
+}
+
+std::shared_ptr<KSLayoutState> currentMainLayoutState() {
+    const auto layoutController = KSSceneLayoutViewController::mainDisplayLayoutViewController();
+    return layoutController ? layoutController->layoutState() : nullptr;
+}
+
+std::shared_ptr<KSWorkspaceEntity> entityOfRole(const KSLayoutState* state, KSLayoutRole role) {
+    const auto element = state ? state->elementWithRole(role) : nullptr;
+    return element ? element->workspaceEntity() : nullptr;
+}
+
+// The entity in front: the primary element's, or, when an application came to
+// the front without a layout transition (the layout then records nothing),
+// the frontmost application's.
+std::shared_ptr<KSWorkspaceEntity> primaryEntityOf(const KSLayoutState* state) {
+    if (auto entity = entityOfRole(state, KSLayoutRole::Primary))
+        return entity;
+    const auto frontmost = KSWorkspaceFrontmostApplication();
+    return frontmost ? KSWorkspaceApplication::entityForApplication(frontmost) : nullptr;
+}
+
+std::shared_ptr<KSIconModel> iconModel() {
+    const auto iconController = KSIconController::sharedInstanceIfExists();
+    return iconController ? iconController->model() : nullptr;
+}
+
+// The home screen is busy with the user's hands: the switcher does not come up then.
+bool homeScreenIsBusy() {
+    const auto iconController = KSIconController::sharedInstanceIfExists();
+    return iconController && iconController->isScrolling();
+}
+
+bool alertItemsVisible() {
+    const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+    return alertItems && alertItems->hasVisibleAlert();
+}
+
+bool deviceHasAnyLockState() {
+    return KSLockStateAggregator::sharedInstance()->hasAnyLockState();
+}
+
+std::shared_ptr<KSOrientationLockManager> orientationLockManager() {
+    return KSOrientationLockManager::sharedInstance();
+}
+
+// The application's main scene on the display, or none.
+std::shared_ptr<WKScene> sceneOfApplication(const KSApplication& application,
+                                            const std::shared_ptr<WKSDisplay>& display) {
+    const auto sceneManager = WKSceneManager::sharedInstanceIfExists();
+    return sceneManager ? sceneManager->sceneWithIdentifier(
+                              KSAppView::sceneIdentifierForApplicationOnDisplay(application, display))
+                        : nullptr;
+}
+
+void endQuitHosting(const KSApplication& application, const std::shared_ptr<WKSDisplay>& display) {
+    if (const auto scene = sceneOfApplication(application, display)) {
+        scene->hostManager()->disableHostingForRequester(kQuitHostingRequester);
+    }
+}
+
+// The layout machinery asks for the switcher's class by name: it gets the one switcher.
+[[maybe_unused]] const bool registeredForLayout = [] {
+    KSLayoutElementViewController::registerClass(
+        std::string(KSMainSwitcherViewController::kClassName), [](std::shared_ptr<WKSDisplay>) {
+            return std::static_pointer_cast<KSLayoutElementViewController>(
+                KSMainSwitcherViewController::sharedInstance());
+        });
+    return true;
+}();
+
+} // namespace
+
+// --- KSSwitcherContainerView
+
+void KSSwitcherContainerView::setContentView(std::shared_ptr<TKView> view) {
+    if (view == _contentView)
+        return;
+    _contentView = std::move(view);
+    setNeedsLayout();
+}
+
+void KSSwitcherContainerView::layoutSubviews() {
+    TKView::layoutSubviews();
+    if (_contentView) {
+        _contentView->setFrame(bounds());
+    }
+}
+
+// --- Creation
 
 std::shared_ptr<KSMainSwitcherViewController> KSMainSwitcherViewController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSMainSwitcherViewController>::get(
-        [] { return std::make_shared<KSMainSwitcherViewController>(); });
+    return SharedInstance<KSMainSwitcherViewController>::get([] {
+        return std::make_shared<KSMainSwitcherViewController>(
+            WKDisplayManager::sharedInstance()->mainDisplay());
+    });
 }
 
 std::shared_ptr<KSMainSwitcherViewController> KSMainSwitcherViewController::sharedInstanceIfExists() {
     return SharedInstance<KSMainSwitcherViewController>::ifExists();
+}
+
+KSMainSwitcherViewController::KSMainSwitcherViewController(std::shared_ptr<WKSDisplay> display)
+    : KSLayoutElementViewController(std::move(display)),
+      _settings(KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()),
+      _appSwitcherResignActiveAssertion(
+          std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kSwitcherDeactivationReason)) {}
+
+KSMainSwitcherViewController::~KSMainSwitcherViewController() {
+    if (_activationStateObserver) {
+        NotificationCenter::defaultCenter()->removeObserver(_activationStateObserver);
+    }
+    if (_showStatusBarForSwitcherAssertion) {
+        _showStatusBarForSwitcherAssertion->invalidate();
+    }
+    _appSwitcherResignActiveAssertion->relinquish();
+}
+
+void KSMainSwitcherViewController::_setContentControllerFactory(ContentControllerFactory factory) {
+    _contentControllerFactory = std::move(factory);
+}
+
+// --- Requests
+
+bool KSMainSwitcherViewController::_isSwitcherTransitionUnderway() {
+    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto& transaction = workspace ? workspace->currentTransaction() : nullptr;
+    if (!transaction)
+        return false;
+    const auto& request = transaction->transitionRequest();
+    const auto label = request ? request->eventLabel() : std::nullopt;
+    if (label == kActivateEventLabel || label == kDismissEventLabel) {
+        return true;
+    }
+    return std::ranges::any_of(transaction->childTransactions(),
+                               [](const std::shared_ptr<SWTransaction>& child) {
+                                   return child->isKindOf<KSUIPresentSwitcherAnimationController>() ||
+                                          child->isKindOf<KSUIDismissSwitcherAnimationController>();
+                               });
+}
+
+bool KSMainSwitcherViewController::isVisible() const {
+    const auto state = currentMainLayoutState();
+    const auto element = state ? state->elementWithRole(KSLayoutRole::Primary) : nullptr;
+    return element && element->identifier() == KSPrimarySwitcherLayoutIdentifier;
+}
+
+namespace {
+
+KSMainWorkspace::TransactionProvider activationTransactionProvider() {
+    return [](const KSMainWorkspace::Request& request) -> std::shared_ptr<KSMainWorkspaceTransaction> {
+        return std::make_shared<KSSwitcherActivateNoninteractivelyTransaction>(request);
+    };
+}
+
+void putSwitcherInPrimaryRole(const KSMainWorkspace::Request& request) {
+    request->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
+        context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSMainWorkspacePrimarySwitcherEntity>(),
+                                       KSLayoutRole::Primary);
+    });
+}
+
+} // namespace
+
+bool KSMainSwitcherViewController::_activateSwitcherNoninteractivelyWithSource(int source) {
+    if (source != kSourceSwitcher && _isSwitcherTransitionUnderway())
+        return false;
+    auto validator = _activateSwitcherValidatorWithEventLabel(std::string(kActivateEventLabel),
+                                                              activationTransactionProvider());
+    return KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+        0, putSwitcherInPrimaryRole, std::move(validator));
+}
+
+bool KSMainSwitcherViewController::_dismissSwitcherNoninteractivelyWithSource(int source) {
+    if (source != kSourceSwitcher && _isSwitcherTransitionUnderway())
+        return false;
+    auto validator = _dismissSwitcherValidatorWithEventLabel(std::string(kDismissEventLabel), nullptr);
+    return KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+        0, nullptr, std::move(validator));
+}
+
+bool KSMainSwitcherViewController::_toggleSwitcherNoninteractivelyWithSource(int source) {
+    if (source != kSourceSwitcher && _isSwitcherTransitionUnderway())
+        return false;
+    const bool visibleAtBuild = isVisible();
+    auto builder = [visibleAtBuild](const Request& request) {
+        if (!visibleAtBuild)
+            putSwitcherInPrimaryRole(request);
+    };
+    std::weak_ptr<KSMainSwitcherViewController> weakSelf = sharedFromThis<KSMainSwitcherViewController>();
+    // Whether this toggle shows or hides is decided when its event runs.
+    auto validator = [weakSelf](const Request& request) {
+        const auto self = weakSelf.lock();
+        if (!self)
+            return false;
+        if (self->isVisible()) {
+            return self->_dismissSwitcherValidatorWithEventLabel(std::string(kDismissEventLabel),
+                                                                 nullptr)(request);
+        }
+        return self->_activateSwitcherValidatorWithEventLabel(std::string(kActivateEventLabel),
+                                                              activationTransactionProvider())(request);
+    };
+    return KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+        0, builder, std::move(validator));
+}
+
+bool KSMainSwitcherViewController::_passesSharedRefusals() const {
+    return !alertItemsVisible() && !deviceHasAnyLockState();
+}
+
+KSMainWorkspace::Validator
+KSMainSwitcherViewController::_activateSwitcherValidatorWithEventLabel(std::string eventLabel,
+                                                                       TransactionProvider provider) {
+    std::weak_ptr<KSMainSwitcherViewController> weakSelf = sharedFromThis<KSMainSwitcherViewController>();
+    return [weakSelf, eventLabel = std::move(eventLabel),
+            provider = std::move(provider)](const Request& request) {
+        const auto self = weakSelf.lock();
+        if (!self || homeScreenIsBusy() || self->isVisible())
+            return false;
+        const auto commandTab = KSCommandTabController::sharedInstanceIfExists();
+        if (commandTab && commandTab->isVisible())
+            return false;
+        if (!self->_passesSharedRefusals())
+            return false;
+        const auto state = currentMainLayoutState();
+        request->modifyApplicationContext([&state](KSWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(primaryEntityOf(state.get()),
+                                           KSLayoutRole::ExternalInactivePrimary);
+            auto side = entityOfRole(state.get(), KSLayoutRole::ExternalInactiveSide);
+            if (!side)
+                side = entityOfRole(state.get(), KSLayoutRole::Side);
+            context.setEntityForLayoutRole(side, KSLayoutRole::ExternalInactiveSide);
+            context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSMainWorkspacePrimarySwitcherEntity>(),
+                                           KSLayoutRole::Primary);
+            context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceDeactivatingEntity>(),
+                                           KSLayoutRole::Side);
+            if (const auto app = KSApp()) {
+                context.setPreferredInterfaceOrientation(app->activeInterfaceOrientation());
+            }
+        });
+        request->setEventLabel(eventLabel);
+        request->setTransactionProvider(provider);
+        return true;
+    };
+}
+
+KSMainWorkspace::Validator
+KSMainSwitcherViewController::_dismissSwitcherValidatorWithEventLabel(std::string eventLabel,
+                                                                      TransactionProvider provider) {
+    std::weak_ptr<KSMainSwitcherViewController> weakSelf = sharedFromThis<KSMainSwitcherViewController>();
+    return [weakSelf, eventLabel = std::move(eventLabel),
+            provider = std::move(provider)](const Request& request) {
+        const auto self = weakSelf.lock();
+        if (!self || !self->_passesSharedRefusals() || !self->isVisible())
+            return false;
+        self->_configureRequestForDismissalWithEventLabel(request, eventLabel);
+        request->setTransactionProvider(provider);
+        return true;
+    };
+}
+
+void KSMainSwitcherViewController::_configureRequestForDismissalWithEventLabel(
+    const Request& request, const std::string& eventLabel) {
+    const Item returnTo = _returnToDisplayItem ? _returnToDisplayItem : homeScreenItem();
+    const Item& side = _returnToSideDisplayItem;
+    const auto context = std::make_shared<KSWorkspaceApplicationTransitionContext>();
+    request->setApplicationContext(context);
+
+    const auto& type = returnTo->type();
+    if (type == KSDisplayItemTypeHomeScreen) {
+        context->setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceHomeScreenEntity>(),
+                                        KSLayoutRole::Primary);
+    } else if (type == KSDisplayItemTypeApp || type == KSDisplayItemTypeWebApp ||
+               type == KSDisplayItemTypeSwitcherService) {
+        context->setEntityForLayoutRole(_entityForDisplayItem(returnTo), KSLayoutRole::Primary);
+        // A pinned side application comes back whatever was chosen; one laid
+        // over the primary only when the user goes back where they came from.
+        const auto sideState = _initialLayoutState ? _initialLayoutState->sideAppState() : nullptr;
+        const bool pinned =
+            sideState && sideState->presentationStyle() != KSSideAppPresentationStyle::Overlay;
+        if (side && _initialDisplayItem &&
+            (pinned || _initialDisplayItem->displayIdentifier() == returnTo->displayIdentifier())) {
+            context->setEntityForLayoutRole(_entityForDisplayItem(side), KSLayoutRole::Side);
+        }
+    }
+    for (const auto& [role, element] : _otherReturnToElementsByRole) {
+        if (role == KSLayoutRole::Primary || role == KSLayoutRole::Side)
+            continue;
+        if (auto entity = element ? element->workspaceEntity() : nullptr) {
+            context->setEntityForLayoutRole(entity, role);
+        }
+    }
+    request->setSource(KSActivationSource::AppSwitcher);
+    if (const auto lockManager = orientationLockManager(); lockManager->isUserLocked()) {
+        context->setPreferredInterfaceOrientation(lockManager->userLockOrientation());
+    }
+    if (const auto primary = context->entityForLayoutRole(KSLayoutRole::Primary)) {
+        // Display items are immutable, so the setting may hold the very item.
+        primary->setObjectForActivationSetting(Value(std::const_pointer_cast<KSDisplayItem>(returnTo)),
+                                               kKSAppActivationSettingMainSceneDisplayItem);
+    }
+    if (const auto alert = KSWorkspaceActiveAlert()) {
+        alert->setFlagForDeactivationSetting(SWSettingFlagYes,
+                                             kKSDeactivationSettingAlertAnimateOthersResumption);
+    }
+    if (!eventLabel.empty()) {
+        request->setEventLabel(eventLabel);
+    }
+}
+
+// --- Return targets
+
+void KSMainSwitcherViewController::_setPreviousLayoutStateWithTopAlert(
+    const std::shared_ptr<KSMainDisplayLayoutState>& layoutState, const std::shared_ptr<KSAlert>&) {
+    _setReturnToDisplayItem(nullptr);
+    _setReturnToSideDisplayItem(nullptr);
+    _setInitialDisplayItem(nullptr);
+    _setInitialLayoutState(layoutState);
+    _otherReturnToElementsByRole.clear();
+    // Alerts that stand as cards of their own are not among the alerts yet,
+    // so the top alert gives no card.
+    KSEnumerateLayoutRoles([&](KSLayoutRole role) {
+        const auto element = layoutState ? layoutState->elementWithRole(role) : nullptr;
+        switch (role) {
+        case KSLayoutRole::Primary: {
+            const auto frontmost = element ? nullptr : KSWorkspaceFrontmostApplication();
+            const auto item = frontmost ? KSAppSwitcherModel::displayItemForApplication(*frontmost)
+                                        : _displayItemFromLayoutElement(element);
+            _setReturnToDisplayItem(item);
+            _setInitialDisplayItem(item);
+            break;
+        }
+        case KSLayoutRole::Side:
+            if (element && !layoutState->elementWithRole(KSLayoutRole::ExternalInactiveSide)) {
+                _setReturnToSideDisplayItem(_displayItemFromLayoutElement(element));
+            }
+            break;
+        case KSLayoutRole::ExternalInactiveSide:
+            if (element)
+                _setReturnToSideDisplayItem(_displayItemFromLayoutElement(element));
+            break;
+        default:
+            if (element)
+                _otherReturnToElementsByRole[role] = element;
+            break;
+        }
+    });
+}
+
+void KSMainSwitcherViewController::setReturnToDisplayItem(Item item) {
+    _setReturnToDisplayItem(item);
+}
+
+void KSMainSwitcherViewController::_setReturnToDisplayItem(const Item& item) {
+    if (item == _returnToDisplayItem)
+        return;
+    _returnToDisplayItem = item;
+    if (_contentViewController)
+        _contentViewController->setReturnToDisplayItem(item);
+}
+
+void KSMainSwitcherViewController::_setInitialDisplayItem(const Item& item) {
+    if (item == _initialDisplayItem)
+        return;
+    _initialDisplayItem = item;
+    if (_contentViewController)
+        _contentViewController->setInitialDisplayItem(item);
+}
+
+void KSMainSwitcherViewController::_setInitialLayoutState(
+    const std::shared_ptr<KSMainDisplayLayoutState>& state) {
+    if (state == _initialLayoutState)
+        return;
+    _initialLayoutState = state;
+    if (_contentViewController)
+        _contentViewController->setInitialLayoutState(state);
+}
+
+void KSMainSwitcherViewController::_setReturnToSideDisplayItem(const Item& item) {
+    if (item == _returnToSideDisplayItem)
+        return;
+    _returnToSideDisplayItem = item;
+    if (_contentViewController)
+        _contentViewController->setReturnToSideDisplayItem(item);
+    if (item) {
+        // The keyboard stays down until the switcher has gone (prepareForReuse).
+        KSKeyboardSuppressionManager::sharedInstance()->startSuppressingKeyboardWithReasonPredicate(
+            std::string(kKeyboardSuppressionReason), nullptr);
+    }
+}
+
+// --- Cards and entities
+
+std::shared_ptr<KSApplication>
+KSMainSwitcherViewController::_applicationForDisplayItem(const Item& item) const {
+    return item ? KSAppSwitcherModel::applicationForDisplayItem(*item) : nullptr;
+}
+
+Item KSMainSwitcherViewController::_displayItemFromLayoutElement(
+    const std::shared_ptr<KSLayoutElement>& element) const {
+    const auto identifier = element ? element->identifier() : std::nullopt;
+    const auto application =
+        identifier ? KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(*identifier)
+                   : nullptr;
+    if (!application) {
+        return identifier == KSSideSwitcherLayoutIdentifier ? Item(KSDisplayItem::sideSwitcherDisplayItem())
+                                                            : homeScreenItem();
+    }
+    if (application->isWebApplication()) {
+        return KSAppSwitcherModel::displayItemForApplication(*application);
+    }
+    const auto type = application->bundleIdentifier() == kPrintCenterBundleIdentifier
+                          ? KSDisplayItemTypeSwitcherService
+                          : KSDisplayItemTypeApp;
+    return KSDisplayItem::displayItemWithTypeDisplayIdentifier(type, application->bundleIdentifier());
+}
+
+std::shared_ptr<KSWorkspaceEntity>
+KSMainSwitcherViewController::_entityForDisplayItem(const Item& item) const {
+    if (!item)
+        return nullptr;
+    const auto& type = item->type();
+    if (type == KSDisplayItemTypeSideSwitcher) {
+        return KSWorkspaceEntity::entity<KSMainWorkspaceSideSwitcherEntity>();
+    }
+    if (type == KSDisplayItemTypeWebApp || type == KSDisplayItemTypeApp ||
+        type == KSDisplayItemTypeSwitcherService) {
+        const auto application = _applicationForDisplayItem(item);
+        return application ? KSWorkspaceApplication::entityForApplication(application) : nullptr;
+    }
+    if (type == KSDisplayItemTypeHomeScreen) {
+        return nullptr;
+    }
+    // Suggested applications and remote alerts have no cards yet.
+    KSLogCommon().error("Unhandled display item type %{public}@", type);
+    return nullptr;
+}
+
+// --- Animations
+
+void KSMainSwitcherViewController::performPresentationAnimationForTransitionRequest(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request, std::function<void()> completion) {
+    if (!_contentViewController) {
+        if (completion)
+            completion();
+        return;
+    }
+    _contentViewController->animatePresentationForTransitionRequest(request, std::move(completion));
+}
+
+void KSMainSwitcherViewController::performDismissAnimationForTransitionRequestToDisplayItem(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request, const Item& item,
+    std::function<void()> completion) {
+    Item target = item;
+    if (!target && request) {
+        auto& context = *request->applicationContext();
+        const auto state = context.layoutState();
+        target =
+            _displayItemFromLayoutElement(state ? state->elementWithRole(KSLayoutRole::Primary) : nullptr);
+    }
+    _setReturnToDisplayItem(target);
+    KS_ASSERT(
+        _hasAppListCache,
+        "if this doesn't exist then we're hosed - somebody likely called _destoryAppListCache too early");
+    const auto dismiss = [weakSelf = std::weak_ptr(sharedFromThis<KSMainSwitcherViewController>()), request,
+                          completion = std::move(completion)] {
+        const auto self = weakSelf.lock();
+        if (!self || !self->_contentViewController) {
+            if (completion)
+                completion();
+            return;
+        }
+        const Item returnTo = self->_returnToDisplayItem ? self->_returnToDisplayItem : homeScreenItem();
+        self->_contentViewController->animateDismissalToDisplayItem(returnTo, request, completion);
+    };
+    if (target && !listContains(_displayItems, target) && _contentViewController) {
+        const auto home = indexInList(_displayItems, homeScreenItem());
+        const std::size_t index = home ? *home + 1 : 0;
+        _displayItems.insert(_displayItems.begin() +
+                                 static_cast<std::ptrdiff_t>(std::min(index, _displayItems.size())),
+                             target);
+        _contentViewController->insertDisplayItem(target, index,
+                                                  [dismiss](bool, const Item&, const Item&) { dismiss(); });
+        return;
+    }
+    dismiss();
+}
+
+bool KSMainSwitcherViewController::canTransitionWithTranslation() const {
+    return _displayItems.size() > 2;
+}
+
+bool KSMainSwitcherViewController::requiresGrabberForControlCenterGesture() const {
+    return _contentViewController && _contentViewController->hasInteractiveContentAtBottomOfScreen();
+}
+
+std::shared_ptr<KSAppSwitcherPageView>
+KSMainSwitcherViewController::pageForDisplayItem(const Item& item) const {
+    return _contentViewController ? _contentViewController->pageForDisplayItem(item) : nullptr;
+}
+
+double KSMainSwitcherViewController::scaleForDownscaledSnapshotGeneration() const {
+    return KSDeckSwitcherLayout::snapshotScale();
+}
+
+void KSMainSwitcherViewController::suppressBackgroundForReason(const std::string& reason) {
+    _suppressBackgroundReasons.insert(reason);
+    if (_contentViewController)
+        _contentViewController->suppressBackgroundForReason(reason);
+}
+
+void KSMainSwitcherViewController::stopSuppressingBackgroundForReason(const std::string& reason) {
+    if (const auto found = _suppressBackgroundReasons.find(reason);
+        found != _suppressBackgroundReasons.end()) {
+        _suppressBackgroundReasons.erase(found);
+    }
+    if (_contentViewController)
+        _contentViewController->stopSuppressingBackgroundForReason(reason);
+}
+
+// --- The app list
+
+void KSMainSwitcherViewController::_cacheAppList() {
+    if (_hasAppListCache)
+        return;
+    const auto recents = KSAppSwitcherModel::sharedInstance()->mainSwitcherDisplayItems();
+    const auto model = iconModel();
+    std::vector<Item> list;
+    for (const auto& item : recents) {
+        if (_returnToSideDisplayItem && item->isEqual(*_returnToSideDisplayItem))
+            continue;
+        if (item->type() == KSDisplayItemTypeApp && model) {
+            const auto icon = model->expectedIconForDisplayIdentifier(item->displayIdentifier());
+            if (icon && !model->isIconVisible(icon.get()))
+                continue;
+        }
+        list.push_back(item);
+    }
+    if (_returnToDisplayItem && !_returnToDisplayItem->isHomeScreenDisplayItem() &&
+        !listContains(list, _returnToDisplayItem)) {
+        list.insert(list.begin(), _returnToDisplayItem);
+    }
+    list.insert(list.begin(), homeScreenItem());
+    _displayItems = std::move(list);
+    _hasAppListCache = true;
+}
+
+void KSMainSwitcherViewController::_destroyAppListCache() {
+    _displayItems.clear();
+    _hasAppListCache = false;
+}
+
+void KSMainSwitcherViewController::_rebuildAppListCache() {
+    if (!_visible)
+        return;
+    _destroyAppListCache();
+    _cacheAppList();
+}
+
+void KSMainSwitcherViewController::_quitAppRepresentedByDisplayItemForReason(
+    const Item& item, KSAppSwitcherRemovalReason reason) {
+    if (!item)
+        return;
+    const auto defaults = KSDefaults::localDefaults()->appSwitcherDefaults();
+    if (item->isHomeScreenDisplayItem() && defaults->isKestrineKillable()) {
+        KSLogCommon().info("The home screen's card was deleted: the shell relaunches");
+        WKSystemService::sharedInstance()->exitAndRelaunch(true);
+    }
+    const auto application = _applicationForDisplayItem(item);
+    const bool running = application && application->isRunning();
+    if (running && (sameItem(item, _returnToDisplayItem) || sameItem(item, _returnToSideDisplayItem))) {
+        _temporarilyHostAppForQuitting(application);
+    }
+    const auto model = KSAppSwitcherModel::sharedInstance();
+    const auto state = currentMainLayoutState();
+    const auto mainState = std::dynamic_pointer_cast<KSMainDisplayLayoutState>(state);
+    const auto sideState = mainState ? mainState->sideAppState() : nullptr;
+    if (application && sideState && sideState->sideAppIdentifier() == application->bundleIdentifier() &&
+        sideState->presentationStyle() == KSSideAppPresentationStyle::Pinned) {
+        // The pinned side application stays offered by the side switcher.
+        model->addToFrontRole(item, KSLayoutRole::ExternalInactiveSide);
+    } else {
+        model->remove(item);
+    }
+    if (application && !application->bundleIdentifier().empty()) {
+        NotificationCenter::defaultCenter()->post(
+            std::string(KSMainDisplaySceneManager::kAppSwitcherQuitAppNotification), nullptr,
+            Value({{std::string(KSMainDisplaySceneManager::kAppSwitcherQuitAppBundleIdentifierKey),
+                    Value(application->bundleIdentifier())}}));
+    }
+    if (listContains(_displayItems, item) && _contentViewController) {
+        _contentViewController->removeDisplayItem(item, reason, nullptr);
+    }
+    if (sameItem(item, _returnToDisplayItem)) {
+        _setReturnToDisplayItem(homeScreenItem());
+        _setReturnToSideDisplayItem(nullptr);
+    } else if (sameItem(item, _returnToSideDisplayItem)) {
+        _setReturnToSideDisplayItem(nullptr);
+    }
+    if (running) {
+        application->setFlagForDeactivationSetting(SWSettingFlagYes,
+                                                   kKSDeactivationSettingAppForceQuitFromSwitcher);
+        KSWorkspaceQuitApplication(application, true, "killed from app switcher", nullptr);
+    }
+    _rebuildAppListCache();
+}
+
+void KSMainSwitcherViewController::_temporarilyHostAppForQuitting(
+    const std::shared_ptr<KSApplication>& application) {
+    if (_appsHostedForTermination.contains(application))
+        return;
+    const auto scene = sceneOfApplication(*application, display());
+    if (!scene)
+        return;
+    // The dying application's last frame stays hosted, hidden, so its scene is
+    // not torn down under the card's removal animation.
+    if (const auto hostView =
+            scene->hostManager()->hostViewForRequesterEnableAndOrderFront(kQuitHostingRequester, true)) {
+        hostView->setHidden(true);
+        view()->addSubview(hostView);
+    }
+    _appsHostedForTermination.insert(application);
+}
+
+void KSMainSwitcherViewController::_appActivationStateDidChange(
+    const std::shared_ptr<KSApplication>& application) {
+    if (application->activationState() != KSApplicationActivationState::NotRunning ||
+        !_appsHostedForTermination.contains(application)) {
+        return;
+    }
+    endQuitHosting(*application, display());
+    _appsHostedForTermination.erase(application);
+}
+
+// --- Delegate of the card UI
+
+void KSMainSwitcherViewController::switcherContentControllerSelectedItem(
+    KSMainAppSwitcherContentViewControlling&, const Item& item) {
+    _setReturnToDisplayItem(item);
+    _dismissSwitcherNoninteractivelyWithSource(kSourceSwitcher);
+}
+
+void KSMainSwitcherViewController::switcherContentControllerDeletedItem(
+    KSMainAppSwitcherContentViewControlling&, const Item& item) {
+    _quitAppRepresentedByDisplayItemForReason(item, KSAppSwitcherRemovalReason::Deleted);
+}
+
+bool KSMainSwitcherViewController::switcherContentControllerCanDeleteItem(
+    KSMainAppSwitcherContentViewControlling&, const Item& item) {
+    if (!item)
+        return false;
+    const auto& type = item->type();
+    if (type == KSDisplayItemTypeSwitcherService || type == KSDisplayItemTypeRemoteAlert ||
+        type == KSDisplayItemTypePellisApp) {
+        return false;
+    }
+    if (type == KSDisplayItemTypeHomeScreen) {
+        return KSDefaults::localDefaults()->appSwitcherDefaults()->isKestrineKillable();
+    }
+    return true;
+}
+
+// --- The layout element's life
+
+void KSMainSwitcherViewController::loadView() {
+    KSLayoutElementViewController::loadView();
+    containerView()->setSideSwitcherGrabberStyle(2);
+}
+
+void KSMainSwitcherViewController::viewDidLoad() {
+    KSLayoutElementViewController::viewDidLoad();
+    const auto container = containerView();
+    _contentView = std::make_shared<KSSwitcherContainerView>(container->bounds());
+    container->setContentView(_contentView);
+    std::weak_ptr<KSMainSwitcherViewController> weakSelf = sharedFromThis<KSMainSwitcherViewController>();
+    _activationStateObserver = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSApplicationActivationStateDidChangeNotification), nullptr, nullptr,
+        [weakSelf](const Notification& notification) {
+            const auto self = weakSelf.lock();
+            if (const auto application = std::dynamic_pointer_cast<KSApplication>(notification.object());
+                self && application) {
+                self->_appActivationStateDidChange(application);
+            }
+        });
+}
+
+void KSMainSwitcherViewController::configureWithEntityForElementLayoutState(
+    const std::shared_ptr<KSWorkspaceEntity>& entity, const std::shared_ptr<KSLayoutElement>& element,
+    const std::shared_ptr<KSLayoutState>& layoutState) {
+    if (!displayLayoutElement()) {
+        const auto displayType = display() ? display()->type() : WKSDisplayType::Main;
+        _setDisplayLayoutElement(std::make_shared<WKDisplayLayoutElement>(
+            displayType, std::string(KSSDisplayLayoutElementAppSwitcherIdentifier),
+            WKSDisplayLayoutElementClass::forClass<KSSDisplayLayoutElement>()));
+    }
+    KSLayoutElementViewController::configureWithEntityForElementLayoutState(entity, element, layoutState);
+}
+
+void KSMainSwitcherViewController::viewWillAppear(bool animated) {
+    KSLayoutElementViewController::viewWillAppear(animated);
+    _visible = true;
+    _destroyAppListCache();
+    _cacheAppList();
+    if (!listContains(_displayItems, _initialDisplayItem)) {
+        KSLogCommon().info("Attempting to enter switcher with display item (%@) not in app list.",
+                           _initialDisplayItem ? _initialDisplayItem->description() : std::string("(null)"));
+        _setInitialDisplayItem(homeScreenItem());
+        _setReturnToDisplayItem(homeScreenItem());
+        _setReturnToSideDisplayItem(nullptr);
+    }
+    KS_ASSERT(!_contentViewController, "must be gone by now if the element is being reused");
+    _contentViewController = _contentControllerFactory ? _contentControllerFactory()
+                                                       : std::make_shared<KSDeckSwitcherViewController>();
+    _contentViewController->setDelegate(sharedFromThis<KSMainSwitcherViewController>());
+    _contentViewController->setReturnToDisplayItem(_returnToDisplayItem);
+    _contentViewController->setInitialDisplayItem(_initialDisplayItem);
+    _contentViewController->setInitialLayoutState(_initialLayoutState);
+    _contentViewController->setReturnToSideDisplayItem(_returnToSideDisplayItem);
+    for (auto reason = _suppressBackgroundReasons.begin(); reason != _suppressBackgroundReasons.end();
+         reason = _suppressBackgroundReasons.upper_bound(*reason)) {
+        _contentViewController->suppressBackgroundForReason(*reason);
+    }
+    const auto child = _contentViewController->viewController();
+    addChildViewController(child);
+    _contentView->addSubview(child->view());
+    child->didMoveToParentViewController(sharedFromThis<KSMainSwitcherViewController>());
+    _contentView->setContentView(child->view());
+    _contentView->setFrame(view()->bounds());
+    _contentViewController->setDisplayItems(_displayItems);
+
+    if (!_showStatusBarForSwitcherAssertion) {
+        _showStatusBarForSwitcherAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
+            _settings->shouldSimplifyForOptions(KSAppSwitcherSettings::kSimplicityNoStatusBars),
+            kSwitcherStatusBarLevel, "switcher appearing");
+    }
+    _appSwitcherResignActiveAssertion->acquire();
+    orientationLockManager()->setLockOverrideEnabledForReason(true, std::string(kOrientationLockReason));
+}
+
+void KSMainSwitcherViewController::viewDidAppear(bool animated) {
+    KSLayoutElementViewController::viewDidAppear(animated);
+    NotificationCenter::defaultCenter()->post(std::string(KSUIAppSwitcherRevealedNotification),
+                                              sharedFromThis<KSMainSwitcherViewController>());
+}
+
+void KSMainSwitcherViewController::viewWillDisappear(bool animated) {
+    KSLayoutElementViewController::viewWillDisappear(animated);
+    if (_showStatusBarForSwitcherAssertion) {
+        _showStatusBarForSwitcherAssertion->invalidate();
+        _showStatusBarForSwitcherAssertion = nullptr;
+    }
+}
+
+void KSMainSwitcherViewController::_tearDownContentViewController() {
+    if (!_contentViewController)
+        return;
+    const auto content = std::move(_contentViewController);
+    _contentViewController = nullptr;
+    content->setDisplayItems({});
+    const auto child = content->viewController();
+    child->willMoveToParentViewController(nullptr);
+    if (const auto childView = child->viewIfLoaded())
+        childView->removeFromSuperview();
+    child->removeFromParentViewController();
+    _contentView->setContentView(nullptr);
+    content->invalidate();
+}
+
+void KSMainSwitcherViewController::prepareForReuse() {
+    KSLayoutElementViewController::prepareForReuse();
+    _visible = false;
+    NotificationCenter::defaultCenter()->post(std::string(KSUIAppSwitcherObscuredNotification),
+                                              sharedFromThis<KSMainSwitcherViewController>());
+    KSKeyboardSuppressionManager::sharedInstance()->stopSuppressingKeyboardWithReason(
+        kKeyboardSuppressionReason);
+    _appSwitcherResignActiveAssertion->relinquish();
+    orientationLockManager()->setLockOverrideEnabledForReason(false, std::string(kOrientationLockReason));
+    for (const auto& application : _appsHostedForTermination) {
+        endQuitHosting(*application, display());
+    }
+    _appsHostedForTermination.clear();
+    _tearDownContentViewController();
+    _setReturnToDisplayItem(nullptr);
+    _setInitialDisplayItem(nullptr);
+    _setReturnToSideDisplayItem(nullptr);
+    _setInitialLayoutState(nullptr);
+    _destroyAppListCache();
 }

@@ -1,31 +1,218 @@
 #pragma once
 
-#include "foundation/Object.h"
+#include "scenes/KSLayoutElementViewController.h"
+#include "scenes/KSLayoutRole.h"
+#include "switcher/KSMainAppSwitcherContentViewControlling.h"
+#include "workspace/KSMainWorkspace.h"
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
+class KSAlert;
+class KSAppStatusBarSettingsAssertion;
+class KSAppSwitcherSettings;
+class KSApplication;
+class KSDisplayItem;
+class KSLayoutElement;
+class KSMainDisplayLayoutState;
+class KSMainWorkspaceTransaction;
+class KSMainWorkspaceTransitionRequest;
+class KSWorkspaceEntity;
+class KSWorkspaceTransitionRequest;
 class TKLegibilitySettings;
+class TKView;
+class WKUIApplicationSceneDeactivationAssertion;
 
-// The main display's application switcher, as far as the home UI root needs
-// it: whether it shows, and showing or hiding it without a gesture. Made on
-// first use; main thread only.
-class KSMainSwitcherViewController final : public Object {
+// Posted with the switcher as object once it is on screen, and when it has left.
+inline constexpr std::string_view KSUIAppSwitcherRevealedNotification = "KSUIAppSwitcherRevealedNotification";
+inline constexpr std::string_view KSUIAppSwitcherObscuredNotification = "KSUIAppSwitcherObscuredNotification";
+
+// Holds the card UI's view; laying out gives it the container's bounds. It
+// does not add the view as a subview: the switcher does.
+class KSSwitcherContainerView final : public TKView {
 public:
+    using TKView::TKView;
+    const std::shared_ptr<TKView>& contentView() const { return _contentView; }
+    void setContentView(std::shared_ptr<TKView> view);
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<TKView> _contentView;
+};
+
+// The main display's application switcher. One object lives for the whole
+// process; it is also the view controller of the switcher's layout element,
+// shown while the primary-switcher entity holds the primary role.
+//
+// It turns requests to show, hide or toggle the switcher into main-workspace
+// transitions, each with a validator that refuses it at the wrong moment;
+// records, on entry, where the user came from, and builds from that the
+// dismissal that brings them back or on to the card they chose; and hosts,
+// while it shows, the card UI (the deck), to which it hands the list of
+// cards and forwards the present and dismiss animations. Quitting an
+// application whose card was swiped away takes it out of the recents and ends
+// its processes. Main thread only.
+class KSMainSwitcherViewController final : public KSLayoutElementViewController,
+                                           public KSMainAppSwitcherContentViewControllerDelegate {
+public:
+    using Item = std::shared_ptr<const KSDisplayItem>;
+    using Request = std::shared_ptr<KSMainWorkspaceTransitionRequest>;
+    using TransactionProvider = KSMainWorkspace::TransactionProvider;
+    // Makes the card UI that an appearance hosts.
+    using ContentControllerFactory =
+        std::function<std::shared_ptr<KSMainAppSwitcherContentViewControlling>()>;
+
+    static constexpr std::string_view kClassName = "KSMainSwitcherViewController";
+    static constexpr std::string_view kActivateEventLabel = "ActivateSwitcherNoninteractive";
+    static constexpr std::string_view kDismissEventLabel = "DismissSwitcherNoninteractive";
+    static constexpr std::string_view kOrientationLockReason = "KSOrientationLockForSwitcher";
+    static constexpr std::string_view kKeyboardSuppressionReason = "KSSuppressKeyboardForMainAppSwitcher";
+    // Where a request comes from: 1 is a card chosen in the switcher, which
+    // is never refused as busy.
+    static constexpr int kSourceSwitcher = 1;
+
+    // Made once, for the main display; it is also what the layout machinery
+    // gets for the switcher's element.
     static std::shared_ptr<KSMainSwitcherViewController> sharedInstance();
     static std::shared_ptr<KSMainSwitcherViewController> sharedInstanceIfExists();
 
-    KSMainSwitcherViewController() = default;
+    // Use sharedInstance.
+    explicit KSMainSwitcherViewController(std::shared_ptr<WKSDisplay> display);
+    ~KSMainSwitcherViewController() override;
 
-    bool isVisible() const { return _visible; }
-    void toggleSwitcherNoninteractively() { _visible = !_visible; }
-    void dismissSwitcherNoninteractively() { _visible = false; }
+    std::string className() const override { return std::string(kClassName); }
 
-    const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
+    // --- Requests. Each answers the workspace's answer, or NO at once when
+    // another switcher transition is under way.
+    bool activateSwitcherNoninteractively() { return _activateSwitcherNoninteractivelyWithSource(0); }
+    bool dismissSwitcherNoninteractively() { return _dismissSwitcherNoninteractivelyWithSource(0); }
+    bool toggleSwitcherNoninteractively() { return _toggleSwitcherNoninteractivelyWithSource(0); }
+    bool _activateSwitcherNoninteractivelyWithSource(int source);
+    bool _dismissSwitcherNoninteractivelyWithSource(int source);
+    bool _toggleSwitcherNoninteractivelyWithSource(int source);
+    // A switcher activation or dismissal is the workspace's current transaction.
+    static bool _isSwitcherTransitionUnderway();
+
+    // The primary role of the main display's current layout holds the switcher.
+    bool isVisible() const;
+
+    KSMainWorkspace::Validator _activateSwitcherValidatorWithEventLabel(std::string eventLabel,
+                                                                        TransactionProvider provider);
+    KSMainWorkspace::Validator _dismissSwitcherValidatorWithEventLabel(std::string eventLabel,
+                                                                       TransactionProvider provider);
+    // Fills a request that leaves the switcher for the return-to item.
+    void _configureRequestForDismissalWithEventLabel(const Request& request, const std::string& eventLabel);
+
+    // --- Where the switcher was entered from
+    void _setPreviousLayoutStateWithTopAlert(const std::shared_ptr<KSMainDisplayLayoutState>& layoutState,
+                                             const std::shared_ptr<KSAlert>& topAlert);
+    const Item& returnToDisplayItem() const { return _returnToDisplayItem; }
+    void setReturnToDisplayItem(Item item);
+    const Item& returnToSideDisplayItem() const { return _returnToSideDisplayItem; }
+    const Item& initialDisplayItem() const { return _initialDisplayItem; }
+    const std::shared_ptr<KSMainDisplayLayoutState>& initialLayoutState() const {
+        return _initialLayoutState;
+    }
+    const std::map<KSLayoutRole, std::shared_ptr<KSLayoutElement>>& otherReturnToElementsByRole() const {
+        return _otherReturnToElementsByRole;
+    }
+
+    // The card a layout element stands for; the home screen without one.
+    Item _displayItemFromLayoutElement(const std::shared_ptr<KSLayoutElement>& element) const;
+    // The entity that activates a card; none for the home screen.
+    std::shared_ptr<KSWorkspaceEntity> _entityForDisplayItem(const Item& item) const;
+
+    // --- The animations' side
+    void performPresentationAnimationForTransitionRequest(
+        const std::shared_ptr<KSWorkspaceTransitionRequest>& request, std::function<void()> completion);
+    // Towards `item`, or the request's primary element when none.
+    void performDismissAnimationForTransitionRequestToDisplayItem(
+        const std::shared_ptr<KSWorkspaceTransitionRequest>& request, const Item& item,
+        std::function<void()> completion);
+    bool canTransitionWithTranslation() const;
+    bool requiresGrabberForControlCenterGesture() const;
+    std::shared_ptr<KSAppSwitcherPageView> pageForDisplayItem(const Item& item) const;
+    double scaleForDownscaledSnapshotGeneration() const;
+
+    // Counted: a reason added twice needs two stops.
+    void suppressBackgroundForReason(const std::string& reason);
+    void stopSuppressingBackgroundForReason(const std::string& reason);
+    const std::multiset<std::string>& suppressBackgroundReasons() const { return _suppressBackgroundReasons; }
+
+    // --- The cards
+    // The cached list; empty when there is none.
+    const std::vector<Item>& displayItems() const { return _displayItems; }
+    bool hasAppListCache() const { return _hasAppListCache; }
+    void _cacheAppList();
+    void _destroyAppListCache();
+    void _rebuildAppListCache();
+    void _quitAppRepresentedByDisplayItemForReason(const Item& item, KSAppSwitcherRemovalReason reason);
+    const std::shared_ptr<KSMainAppSwitcherContentViewControlling>& contentViewController() const {
+        return _contentViewController;
+    }
+    // Tests give their own card UI; nullptr goes back to the deck.
+    void _setContentControllerFactory(ContentControllerFactory factory);
+
+    // KSMainAppSwitcherContentViewControllerDelegate
+    void switcherContentControllerSelectedItem(KSMainAppSwitcherContentViewControlling& controller,
+                                               const Item& item) override;
+    void switcherContentControllerDeletedItem(KSMainAppSwitcherContentViewControlling& controller,
+                                              const Item& item) override;
+    bool switcherContentControllerCanDeleteItem(KSMainAppSwitcherContentViewControlling& controller,
+                                                const Item& item) override;
+
+    // --- The layout element's life
+    void loadView() override;
+    void viewDidLoad() override;
+    void configureWithEntityForElementLayoutState(const std::shared_ptr<KSWorkspaceEntity>& entity,
+                                                  const std::shared_ptr<KSLayoutElement>& element,
+                                                  const std::shared_ptr<KSLayoutState>& layoutState) override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool supportsReuse() const override { return true; }
+    void prepareForReuse() override;
+
+    const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const {
+        return _legibilitySettings;
+    }
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
         _legibilitySettings = std::move(settings);
     }
 
 private:
+    void _setReturnToDisplayItem(const Item& item);
+    void _setReturnToSideDisplayItem(const Item& item);
+    void _setInitialDisplayItem(const Item& item);
+    void _setInitialLayoutState(const std::shared_ptr<KSMainDisplayLayoutState>& state);
+    bool _passesSharedRefusals() const;
+    std::shared_ptr<KSApplication> _applicationForDisplayItem(const Item& item) const;
+    void _tearDownContentViewController();
+    void _appActivationStateDidChange(const std::shared_ptr<KSApplication>& application);
+    void _temporarilyHostAppForQuitting(const std::shared_ptr<KSApplication>& application);
+
+    std::vector<Item> _displayItems;
+    bool _hasAppListCache = false;
+    std::shared_ptr<KSMainAppSwitcherContentViewControlling> _contentViewController;
+    std::shared_ptr<KSSwitcherContainerView> _contentView;
+    Item _returnToDisplayItem;
+    Item _returnToSideDisplayItem;
+    Item _initialDisplayItem;
+    std::shared_ptr<KSMainDisplayLayoutState> _initialLayoutState;
+    std::map<KSLayoutRole, std::shared_ptr<KSLayoutElement>> _otherReturnToElementsByRole;
     bool _visible = false;
+    std::shared_ptr<KSAppSwitcherSettings> _settings;
+    ContentControllerFactory _contentControllerFactory;
+    std::set<std::shared_ptr<KSApplication>> _appsHostedForTermination;
+    std::shared_ptr<KSAppStatusBarSettingsAssertion> _showStatusBarForSwitcherAssertion;
+    std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _appSwitcherResignActiveAssertion;
+    std::multiset<std::string> _suppressBackgroundReasons;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
+    std::shared_ptr<Object> _activationStateObserver;
 };

@@ -20,6 +20,7 @@
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
+#include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
@@ -193,7 +194,13 @@ KSMainWorkspace::_selectTransactionForAppActivationRequestCanDeactivateAlerts(co
     }
     // Without a car screen; an attached car screen has no transactions of its own yet.
     if (!leaving || !canDeactivateAlerts) {
-        return std::make_shared<KSAppToAppWorkspaceTransaction>(request);
+        auto transaction = std::make_shared<KSAppToAppWorkspaceTransaction>(request);
+        if (transaction->isFromMainSwitcher() && !transaction->isGoingToMainSwitcher()) {
+            // Leaving the switcher, its cards close onto the one chosen.
+            transaction->setSuggestedAnimationController(
+                KSUIDismissSwitcherAnimationController::forLeavingTheSwitcher(request));
+        }
+        return transaction;
     }
     request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& alertContext) {
         alertContext.setAlertToDeactivate(leaving);

@@ -8,6 +8,8 @@
 // The identifier of the element that stands for the home screen in a
 // display's layout.
 inline constexpr std::string_view KSSDisplayLayoutElementHomeScreenIdentifier = "com.orvane.Kestrine.homescreen";
+// The identifier of the element that stands for the main application switcher.
+inline constexpr std::string_view KSSDisplayLayoutElementAppSwitcherIdentifier = "com.orvane.Kestrine.appswitcher";
 
 // An element of a display's layout as the shell publishes it: the home
 // screen, an application, a switcher. It carries nothing beyond the host's

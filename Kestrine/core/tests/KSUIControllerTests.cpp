@@ -6,6 +6,7 @@
 #include "homescreen/KSIconController.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "telephony/KSInCallAlertManager.h"
@@ -114,13 +115,22 @@ TEST_F(KSUIControllerTests, ASinglePressOnTheIdleHomeScreenReachesTheIconsAndNot
 TEST_F(KSUIControllerTests, ADoublePressTogglesTheSwitcherAndASinglePressDismissesIt) {
     EXPECT_FALSE(controller->dismissAppSwitcherForHomeButtonPress()) << "nothing to dismiss";
 
+    // The switcher comes up only on an unlocked device.
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(2, Value());
+    RunLoop::advance(1);
+    // Each request runs as a workspace transition with its animation.
     EXPECT_TRUE(controller->handleHomeButtonDoublePressDown());
+    RunLoop::advance(1);
     EXPECT_TRUE(controller->isAppSwitcherShowing());
     EXPECT_TRUE(controller->handleHomeButtonDoublePressDown());
+    RunLoop::advance(1);
     EXPECT_FALSE(controller->isAppSwitcherShowing()) << "a double press also hides a showing switcher";
 
     controller->handleHomeButtonDoublePressDown();
+    RunLoop::advance(1);
     EXPECT_TRUE(controller->dismissAppSwitcherForHomeButtonPress());
+    RunLoop::advance(1);
     EXPECT_FALSE(KSMainSwitcherViewController::sharedInstance()->isVisible());
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "dismissAppSwitcherForHomeButtonPress result: dismissing app switcher"));

@@ -97,8 +97,8 @@ TEST(KSWorkspaceEntity, RoleMasksAttributesAndElementsFollowTheKindAndSideBySide
          false},
         {"deactivating marker", false, [] { return std::make_shared<KSWorkspaceDeactivatingEntity>(); }, 0, "none",
          "none", false},
-        {"primary switcher", false, [] { return std::make_shared<KSMainWorkspacePrimarySwitcherEntity>(); }, 0,
-         "none", "none", false},
+        {"primary switcher", false, [] { return std::make_shared<KSMainWorkspacePrimarySwitcherEntity>(); }, 0b0100,
+         "primary", "none", false},
     };
     for (const Case& c : cases) {
         SingletonRegistry::resetAll();

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "switcher/KSDeckSwitcherItemContainer.h"
+#include "switcher/KSDeckSwitcherLayout.h"
+#include "switcher/KSDeckSwitcherPageViewProvider.h"
+#include "switcher/KSMainAppSwitcherContentViewControlling.h"
+
+#include "toolkit/TKAnimation.h"
+#include "toolkit/TKScrollViewDelegate.h"
+#include "toolkit/TKViewController.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class KSAppSwitcherSettings;
+class KSDeckSwitcherPageView;
+class KSMainDisplayLayoutState;
+class KSAppSwitcherScrollView;
+class TKScrollView;
+
+// The card deck of the main switcher: one card per display item in a
+// horizontally scrolling view, laid out by the deck geometry. It presents by
+// bringing every card from full screen down into the deck and dismisses by
+// bringing the chosen card back up to full screen; a tap on a card chooses
+// it, a card flicked away is reported as deleted. Main thread only.
+class KSDeckSwitcherViewController final : public TKViewController,
+                                           public KSMainAppSwitcherContentViewControlling,
+                                           public KSDeckSwitcherItemContainerDelegate,
+                                           public KSDeckSwitcherPageViewProviderDelegate,
+                                           public TKScrollViewDelegate {
+public:
+    using Item = KSMainAppSwitcherContentViewControlling::Item;
+    // How long a non-interactive presentation or dismissal takes: the toolkit's own animation time.
+    static constexpr double kTransitionDuration = TKAnimation::kDefaultDuration;
+    // A tap while the deck scrolls faster than this (points per millisecond) does not select.
+    static constexpr double kMaximumSelectionVelocity = 0.3;
+    // How far past its own height a card is flicked before it is killed.
+    static constexpr double kMinimumKillTranslation = 30;
+
+    KSDeckSwitcherViewController();
+    ~KSDeckSwitcherViewController() override;
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+
+    const std::shared_ptr<KSAppSwitcherScrollView>& scrollView() const { return _scrollView; }
+    // The card of the item, when it has one.
+    std::shared_ptr<KSDeckSwitcherItemContainer> itemContainerForDisplayItem(const Item& item) const;
+    const KSSwitcherTransitionParameters& transitionParameters() const { return _transitionParameters; }
+    bool isTransitionInProgress() const { return _transitionInProgress; }
+    bool isBackgroundSuppressed() const { return !_suppressBackgroundReasons.empty(); }
+
+    // KSMainAppSwitcherContentViewControlling
+    std::shared_ptr<TKViewController> viewController() override { return sharedFromThis<TKViewController>(); }
+    void invalidate() override;
+    bool hasInteractiveContentAtBottomOfScreen() const override { return false; }
+    void startInteractiveTransition(bool interactive, bool presenting,
+                                    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override;
+    void endInteractionWithCommitment(bool commit) override;
+    void setTransitionParameters(const KSSwitcherTransitionParameters& parameters) override;
+    Item nextDisplayItem() const override;
+    void endTransitionWithSuccess(bool success, std::function<void(bool)> completion) override;
+    void animatePresentationForTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
+                                                 std::function<void()> completion) override;
+    void animateDismissalToDisplayItem(const Item& item,
+                                       const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
+                                       std::function<void()> completion) override;
+    void insertDisplayItem(const Item& item, std::size_t index, MutationCompletion completion) override;
+    void removeDisplayItem(const Item& item, KSAppSwitcherRemovalReason reason,
+                           MutationCompletion completion) override;
+    void replaceDisplayItem(const Item& item, const Item& replacement,
+                            MutationCompletion completion) override;
+    void suppressBackgroundForReason(const std::string& reason) override;
+    void stopSuppressingBackgroundForReason(const std::string& reason) override;
+    void setReturnToDisplayItem(Item item) override { _returnToDisplayItem = std::move(item); }
+    void setReturnToSideDisplayItem(Item item) override { _returnToSideDisplayItem = std::move(item); }
+    void setInitialDisplayItem(Item item) override { _initialDisplayItem = std::move(item); }
+    void setInitialLayoutState(std::shared_ptr<KSMainDisplayLayoutState> state) override {
+        _initialLayoutState = std::move(state);
+    }
+    const std::vector<Item>& displayItems() const override { return _displayItems; }
+    void setDisplayItems(std::vector<Item> items) override;
+    void
+    setDelegate(const std::shared_ptr<KSMainAppSwitcherContentViewControllerDelegate>& delegate) override {
+        _delegate = delegate;
+    }
+    std::shared_ptr<KSAppSwitcherPageView> pageForDisplayItem(const Item& item) override;
+
+    // KSDeckSwitcherItemContainerDelegate
+    bool isDisplayItemOfContainerRemovable(const KSDeckSwitcherItemContainer& container) override;
+    void killDisplayItemOfContainerWithVelocity(KSDeckSwitcherItemContainer& container,
+                                                double velocity) override;
+    bool canSelectDisplayItemOfContainerNumberOfTaps(const KSDeckSwitcherItemContainer& container,
+                                                     unsigned long taps) override;
+    void selectedDisplayItemOfContainer(KSDeckSwitcherItemContainer& container) override;
+    Rect frameForPageViewOfContainerFullyPresented(const KSDeckSwitcherItemContainer& container,
+                                                   bool fullyPresented) override;
+    double minimumVerticalTranslationForKillingOfContainer(const KSDeckSwitcherItemContainer&) override {
+        return kMinimumKillTranslation;
+    }
+
+    // KSDeckSwitcherPageViewProviderDelegate
+    TKInterfaceOrientation orientationForPageViewFromProvider() override;
+    Item initialDisplayItemForPageViewFromProvider() override { return _initialDisplayItem; }
+    std::shared_ptr<KSMainDisplayLayoutState> initialLayoutStateForPageViewFromProvider() override {
+        return _initialLayoutState;
+    }
+    Size sizeForDisplayItemFromProvider(const Item& item) override;
+    Size contentSizeForDisplayItemFromProvider(const Item&) override;
+    const std::shared_ptr<KSDeckSwitcherPageViewProvider>& pageViewProvider() const {
+        return _pageViewProvider;
+    }
+
+    // TKScrollViewDelegate
+    void scrollViewDidScroll(const std::shared_ptr<TKScrollView>& scrollView) override;
+
+private:
+    KSDeckSwitcherLayout _layout() const;
+    double _normalizedScrollProgress() const;
+    std::optional<std::size_t> _indexOfDisplayItem(const Item& item) const;
+    bool _displayItemWantsToBeKeptInViewHierarchy(const Item& item) const;
+    std::shared_ptr<KSDeckSwitcherItemContainer> _itemContainerForDisplayItem(const Item& item);
+    void _removeVisibleItemContainerForDisplayItem(const std::string& key);
+    void _updateScrollViewFrameAndContentSize();
+    void _centerIndex(std::size_t index);
+    void _updateVisibleItems();
+    void _layoutCards();
+    void _sendTransitionToCards(bool presenting);
+    void _animateParametersTo(const KSSwitcherTransitionParameters& parameters,
+                              std::function<void()> completion);
+    void _cleanupDisappearedItemContainers();
+    void _applyBackground();
+
+    std::weak_ptr<KSMainAppSwitcherContentViewControllerDelegate> _delegate;
+    std::vector<Item> _displayItems;
+    Item _returnToDisplayItem;
+    Item _returnToSideDisplayItem;
+    Item _initialDisplayItem;
+    std::shared_ptr<KSMainDisplayLayoutState> _initialLayoutState;
+    std::shared_ptr<KSAppSwitcherScrollView> _scrollView;
+    std::shared_ptr<KSDeckSwitcherPageViewProvider> _pageViewProvider;
+    std::map<std::string, std::shared_ptr<KSDeckSwitcherItemContainer>> _visibleItemContainers;
+    KSSwitcherTransitionParameters _transitionParameters;
+    bool _transitionInProgress = false;
+    bool _transitionPresenting = false;
+    bool _transitionInteractive = false;
+    bool _transitionFinishingAfterBeingInteractive = false;
+    bool _transitionDidFinishDismissing = false;
+    std::shared_ptr<KSWorkspaceTransitionRequest> _transitionRequest;
+    std::multiset<std::string> _suppressBackgroundReasons;
+    bool _configuredScrollViewForThisPresentation = false;
+    const std::shared_ptr<KSAppSwitcherSettings> _settings;
+    bool _invalidated = false;
+};

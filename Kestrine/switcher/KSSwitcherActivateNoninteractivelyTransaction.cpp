@@ -1,0 +1,71 @@
+#include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
+
+#include "backlight/KSOrientationLockManager.h"
+#include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneLayoutWorkspaceTransaction.h"
+#include "switcher/KSMainSwitcherViewController.h"
+#include "switcher/KSUIPresentSwitcherAnimationController.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+
+KSSwitcherActivateNoninteractivelyTransaction::KSSwitcherActivateNoninteractivelyTransaction(
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
+    : KSMainWorkspaceTransaction(std::move(request)) {
+    // Where the user came from is recorded before anything moves.
+    const auto& context = transitionRequest()->applicationContext();
+    const auto previous =
+        context ? std::dynamic_pointer_cast<KSMainDisplayLayoutState>(context->previousLayoutState())
+                : nullptr;
+    KSMainSwitcherViewController::sharedInstance()->_setPreviousLayoutStateWithTopAlert(
+        previous, KSWorkspaceActiveAlert());
+}
+
+void KSSwitcherActivateNoninteractivelyTransaction::_begin() {
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kOrientationLockReason);
+    if (const auto& layout = layoutController()) {
+        layout->_beginLayoutStateTransitionWithContext(transitionRequest()->applicationContext());
+    }
+    _setupAnimation();
+    KSMainWorkspaceTransaction::_begin();
+    _beginAnimation();
+}
+
+void KSSwitcherActivateNoninteractivelyTransaction::_setupAnimation() {
+    _animationController =
+        std::make_shared<KSUIPresentSwitcherAnimationController>(transitionRequest(), false);
+    _animationController->addObserver(std::static_pointer_cast<KSUIAnimationControllerObserver>(
+        sharedFromThis<KSSwitcherActivateNoninteractivelyTransaction>()));
+}
+
+void KSSwitcherActivateNoninteractivelyTransaction::_beginAnimation() {
+    addMilestone(kAnimationFinishedMilestone);
+    addChildTransaction(_animationController);
+}
+
+void KSSwitcherActivateNoninteractivelyTransaction::animationControllerDidFinishAnimation(
+    const std::shared_ptr<KSUIAnimationController>&) {
+    if (const auto& layout = layoutController()) {
+        layout->_endLayoutStateTransitionForContext(transitionRequest()->applicationContext());
+    }
+    addChildTransaction(std::make_shared<KSActivateSwitcherToAppsWorkspaceTransaction>(transitionRequest()));
+    satisfyMilestone(kAnimationFinishedMilestone);
+}
+
+void KSSwitcherActivateNoninteractivelyTransaction::_willComplete() {
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false,
+                                                                                kOrientationLockReason);
+    KSMainWorkspaceTransaction::_willComplete();
+}
+
+KSActivateSwitcherToAppsWorkspaceTransaction::KSActivateSwitcherToAppsWorkspaceTransaction(
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
+    : KSToAppsWorkspaceTransaction(std::move(request)) {
+    layoutTransaction()->setOptions(KSSceneLayoutWorkspaceTransaction::kOptionDoesNotWaitForSceneUpdates);
+}
+
+void KSActivateSwitcherToAppsWorkspaceTransaction::_begin() {
+    activateApplications();
+    KSToAppsWorkspaceTransaction::_begin();
+}

@@ -1,0 +1,226 @@
+#include "switcher/KSUIDismissSwitcherAnimationController.h"
+
+#include "applications/KSApplication.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "backlight/KSOrientationTransformWrapperView.h"
+#include "core/KSCommon.h"
+#include "scenes/KSDisplayItem.h"
+#include "scenes/KSLayoutElement.h"
+#include "scenes/KSLayoutState.h"
+#include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSSceneLayoutCoordinateSpace.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "switcher/KSAppSwitcherPageView.h"
+#include "switcher/KSMainSwitcherViewController.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceTransitionRequest.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKLayer.h"
+
+namespace {
+
+void assertDrivable(bool drivenByGesture) {
+    KS_ASSERT(drivenByGesture, "Trying to drive a non-interactive transition");
+}
+
+std::shared_ptr<KSLayoutElement>
+targetPrimaryElement(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    const auto& context = request ? request->applicationContext() : nullptr;
+    const auto state = context ? context->layoutState() : nullptr;
+    return state ? state->elementWithRole(KSLayoutRole::Primary) : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<KSUIDismissSwitcherAnimationController>
+KSUIDismissSwitcherAnimationController::forLeavingTheSwitcher(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    const auto& context = request ? request->applicationContext() : nullptr;
+    const auto primary = context ? context->entityForLayoutRole(KSLayoutRole::Primary) : nullptr;
+    const Value chosen =
+        primary ? primary->objectForActivationSetting(kKSAppActivationSettingMainSceneDisplayItem) : Value();
+    auto item = std::dynamic_pointer_cast<const KSDisplayItem>(chosen.objectValue());
+    return std::make_shared<KSUIDismissSwitcherAnimationController>(request, std::move(item), false);
+}
+
+KSUIDismissSwitcherAnimationController::KSUIDismissSwitcherAnimationController(
+    std::shared_ptr<KSWorkspaceTransitionRequest> request, Item activatingDisplayItem, bool drivenByGesture)
+    : KSUIMainScreenAnimationController(std::move(request)),
+      _activatingDisplayItem(std::move(activatingDisplayItem)), _drivenByGesture(drivenByGesture) {}
+
+KSUIDismissSwitcherAnimationController::~KSUIDismissSwitcherAnimationController() {
+    if (_appView)
+        _appView->invalidate();
+}
+
+void KSUIDismissSwitcherAnimationController::setTransitionParameters(
+    const KSSwitcherTransitionParameters& parameters) {
+    assertDrivable(_drivenByGesture);
+    if (const auto& content = KSMainSwitcherViewController::sharedInstance()->contentViewController()) {
+        content->setTransitionParameters(parameters);
+    }
+}
+
+void KSUIDismissSwitcherAnimationController::endTransitionWithSuccess(bool success,
+                                                                      std::function<void(bool)> completion) {
+    assertDrivable(_drivenByGesture);
+    std::weak_ptr<KSUIDismissSwitcherAnimationController> weakSelf =
+        sharedFromThis<KSUIDismissSwitcherAnimationController>();
+    auto finish = [weakSelf, completion = std::move(completion)](bool finished) {
+        if (completion)
+            completion(finished);
+        if (const auto self = weakSelf.lock())
+            self->_noteSwitcherAnimationFinished();
+    };
+    if (const auto& content = KSMainSwitcherViewController::sharedInstance()->contentViewController()) {
+        content->endTransitionWithSuccess(success, std::move(finish));
+    } else {
+        finish(success);
+    }
+}
+
+std::shared_ptr<const SWAnimationSettings> KSUIDismissSwitcherAnimationController::animationSettings() const {
+    return SWAnimationSettings::settingsWithDuration(kDismissalDuration);
+}
+
+std::optional<std::vector<std::shared_ptr<KSWorkspaceApplication>>>
+KSUIDismissSwitcherAnimationController::_animationProgressDependencies() const {
+    return activatingApps();
+}
+
+void KSUIDismissSwitcherAnimationController::_startAnimation() {
+    _finishedSwitcherAnimation = false;
+    const auto switcher = KSMainSwitcherViewController::sharedInstance();
+    if (!_activatingDisplayItem) {
+        _activatingDisplayItem =
+            switcher->_displayItemFromLayoutElement(targetPrimaryElement(transitionRequest()));
+    }
+    if (const auto application = activatingApp()) {
+        _prepareCrossfadeOverlay(application);
+    } else {
+        _finishedCrossfadingToHostView = true;
+    }
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(
+        true, std::string(kRotationLockReason));
+    if (_drivenByGesture) {
+        return;
+    }
+    std::weak_ptr<KSUIDismissSwitcherAnimationController> weakSelf =
+        sharedFromThis<KSUIDismissSwitcherAnimationController>();
+    switcher->performDismissAnimationForTransitionRequestToDisplayItem(
+        transitionRequest(), _activatingDisplayItem, [weakSelf] {
+            if (const auto self = weakSelf.lock()) {
+                self->_noteSwitcherAnimationFinished();
+            }
+        });
+}
+
+void KSUIDismissSwitcherAnimationController::_prepareCrossfadeOverlay(
+    const std::shared_ptr<KSWorkspaceApplication>& application) {
+    const auto switcher = KSMainSwitcherViewController::sharedInstance();
+    _animatingPageView = switcher->pageForDisplayItem(_activatingDisplayItem);
+    const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
+    const auto& context = transitionRequest()->applicationContext();
+    const auto state = context ? context->layoutState() : nullptr;
+    const auto element = targetPrimaryElement(transitionRequest());
+    if (!_animatingPageView || !layout || !state || !element || !element->identifier()) {
+        // Nothing to fade into: the switcher's own animation is the whole dismissal.
+        _animatingPageView = nullptr;
+        _finishedCrossfadingToHostView = true;
+        return;
+    }
+    _appView = layout->appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
+        application->application(), KSLayoutRole::Primary, *state, this);
+    _appView->setDisplayModeWithAnimationFactoryCompletion(KSAppViewDisplayMode::LiveContent, nullptr,
+                                                           nullptr);
+    const auto portrait = layout->coordinateSpaceForInterfaceOrientation(TKInterfaceOrientation::Portrait);
+    const auto frame = layout->referenceFrameForIdentifierInLayoutState(*element->identifier(), state);
+    _appView->setFrame(portrait->convertRectToCoordinateSpace(frame, layout->coordinateSpace().get()));
+    const auto plain = std::make_shared<TKView>(_appView->frame());
+    plain->addSubview(_appView);
+    _appViewLayoutWrapper = std::make_shared<KSOrientationTransformWrapperView>(_animatingPageView->bounds());
+    const auto& initial = switcher->initialLayoutState();
+    _appViewLayoutWrapper->setContainerOrientation(initial ? initial->interfaceOrientation()
+                                                           : state->interfaceOrientation());
+    _appViewLayoutWrapper->setContentOrientation(_appView->orientation());
+    _appViewLayoutWrapper->addContentView(plain);
+    _animatingPageView->setOverlay(_appViewLayoutWrapper);
+    _animatingPageView->setOverlayAlpha(0);
+    _finishedCrossfadingToHostView = false;
+}
+
+void KSUIDismissSwitcherAnimationController::_applicationDependencyStateChanged() {
+    _evaluateDependenciesForCrossfadeStart();
+}
+
+void KSUIDismissSwitcherAnimationController::_evaluateDependenciesForCrossfadeStart() {
+    if (_finishedCrossfadingToHostView || !_finishedSwitcherAnimation)
+        return;
+    const auto activating = activatingApp();
+    const auto& application = activating ? activating->application() : nullptr;
+    const auto state =
+        application ? application->activationState() : KSApplicationActivationState::NotRunning;
+    if (state == KSApplicationActivationState::NotRunning) {
+        _noteCrossfadeDidFinish();
+    } else if (state == KSApplicationActivationState::Activated) {
+        _crossfadeApp();
+    }
+}
+
+void KSUIDismissSwitcherAnimationController::_crossfadeApp() {
+    KS_ASSERT(!_finishedCrossfadingToHostView, "Animation thinks that it has already crossfaded");
+    _animatingPageView->setBlocksTouches(false);
+    const auto overlay = _animatingPageView->overlay();
+    if (overlay)
+        KSSetShouldRasterizeLayer(overlay->layer(), true);
+    std::weak_ptr<KSUIDismissSwitcherAnimationController> weakSelf =
+        sharedFromThis<KSUIDismissSwitcherAnimationController>();
+    SWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        SWUIAnimationFactory::factoryWithDuration(kCrossfadeDuration),
+        [page = _animatingPageView] { page->setOverlayAlpha(1); },
+        [weakSelf, overlay](bool) {
+            if (overlay)
+                KSSetShouldRasterizeLayer(overlay->layer(), false);
+            if (const auto self = weakSelf.lock())
+                self->_noteCrossfadeDidFinish();
+        });
+}
+
+void KSUIDismissSwitcherAnimationController::_noteSwitcherAnimationFinished() {
+    _finishedSwitcherAnimation = true;
+    _evaluateDependenciesForCrossfadeStart();
+    _reportIfFinished();
+}
+
+void KSUIDismissSwitcherAnimationController::_noteCrossfadeDidFinish() {
+    _finishedCrossfadingToHostView = true;
+    _reportIfFinished();
+}
+
+void KSUIDismissSwitcherAnimationController::_reportIfFinished() {
+    if (_reported || !_finishedSwitcherAnimation || !_finishedCrossfadingToHostView)
+        return;
+    _reported = true;
+    _noteAnimationDidFinish();
+}
+
+void KSUIDismissSwitcherAnimationController::_cleanupAnimation() {
+    if (_appViewLayoutWrapper) {
+        _appViewLayoutWrapper->removeFromSuperview();
+        if (_animatingPageView)
+            _animatingPageView->setOverlay(nullptr);
+        _appViewLayoutWrapper = nullptr;
+    }
+    if (_appView) {
+        _appView->invalidate();
+        _appView = nullptr;
+    }
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(
+        false, std::string(kRotationLockReason));
+    KSUIMainScreenAnimationController::_cleanupAnimation();
+}

@@ -1,0 +1,289 @@
+#include "switcher/KSMainSwitcherViewController.h"
+
+#include "applications/KSApplication.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "icons/tests/DeviceScreenTestSupport.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "scenes/KSDisplayItem.h"
+#include "scenes/KSLayoutElement.h"
+#include "scenes/KSLayoutState.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "switcher/KSAppSwitcherModel.h"
+#include "switcher/KSDeckSwitcherViewController.h"
+#include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
+#include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
+#include "switcher/KSUIDismissSwitcherAnimationController.h"
+#include "workspace/KSAppToAppWorkspaceTransaction.h"
+#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "toolkit/TKScrollView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Item = KSMainSwitcherViewController::Item;
+
+constexpr const char* kNotes = "com.example.notes";
+constexpr const char* kMaps = "com.example.maps";
+
+Item app(const char* bundleIdentifier) {
+    return KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, bundleIdentifier);
+}
+
+std::vector<std::string> identifiersOf(const std::vector<Item>& items) {
+    std::vector<std::string> identifiers;
+    for (const auto& item : items) {
+        identifiers.push_back(item->isHomeScreenDisplayItem() ? "home" : item->displayIdentifier());
+    }
+    return identifiers;
+}
+
+class KSMainSwitcherViewControllerTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useDevice(0, Size{375, 667}, 2);
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
+        // The person has proved who they are: applications may come up.
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        workspace = KSMainWorkspace::sharedInstance();
+        switcher = KSMainSwitcherViewController::sharedInstance();
+        KSAppSwitcherModel::sharedInstance();
+        RunLoop::runUntilIdle();
+    }
+
+    std::shared_ptr<KSApplication> application(const char* bundleIdentifier) const {
+        return registry->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+
+    // Runs the queued events and the transactions they start, on the virtual clock.
+    void settle() {
+        RunLoop::runUntilIdle();
+        for (int steps = 0; steps < 300 && workspace->currentTransaction(); ++steps) {
+            RunLoop::advance(0.1);
+        }
+        EXPECT_EQ(workspace->currentTransaction(), nullptr) << "a transaction is still running";
+        RunLoop::advance(5);
+    }
+
+    void launch(const char* bundleIdentifier) {
+        const auto entity = KSWorkspaceApplication::entityForApplication(application(bundleIdentifier));
+        ASSERT_TRUE(workspace->executeTransitionRequest(
+            workspace->createRequestForApplicationActivationOptions(entity, 0)));
+        settle();
+    }
+
+    std::string primaryIdentifier() const {
+        const auto state = KSSceneLayoutViewController::mainDisplayLayoutViewController()->layoutState();
+        const auto element = state ? state->elementWithRole(KSLayoutRole::Primary) : nullptr;
+        return element && element->identifier() ? *element->identifier() : "home";
+    }
+
+    std::shared_ptr<KSDeckSwitcherViewController> deck() const {
+        return std::dynamic_pointer_cast<KSDeckSwitcherViewController>(switcher->contentViewController());
+    }
+
+    void present() {
+        ASSERT_TRUE(switcher->toggleSwitcherNoninteractively());
+        settle();
+        ASSERT_TRUE(switcher->isVisible());
+    }
+
+    std::shared_ptr<KSApplicationController> registry;
+    std::shared_ptr<KSMainWorkspace> workspace;
+    std::shared_ptr<KSMainSwitcherViewController> switcher;
+};
+
+} // namespace
+
+TEST_F(KSMainSwitcherViewControllerTests, AToggleBringsTheDeckUpOverTheApplicationAndRecordsWhereItCameFrom) {
+    launch(kMaps);
+    launch(kNotes);
+    ASSERT_EQ(KSWorkspaceFrontmostApplication(), application(kNotes));
+
+    ASSERT_TRUE(switcher->toggleSwitcherNoninteractively());
+    RunLoop::runUntilIdle();
+    const auto activation = std::dynamic_pointer_cast<KSSwitcherActivateNoninteractivelyTransaction>(
+        workspace->currentTransaction());
+    ASSERT_NE(activation, nullptr);
+    EXPECT_EQ(workspace->currentTransaction()->transitionRequest()->eventLabel(),
+              "ActivateSwitcherNoninteractive");
+    // The way back is known before the layout moves.
+    EXPECT_TRUE(ObjectsEqual(switcher->returnToDisplayItem(), app(kNotes)));
+    EXPECT_TRUE(ObjectsEqual(switcher->initialDisplayItem(), app(kNotes)));
+    EXPECT_TRUE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled());
+
+    // The cards are still closing into the deck while the animation runs.
+    RunLoop::advance(0.2);
+    ASSERT_NE(deck(), nullptr);
+    EXPECT_TRUE(deck()->isTransitionInProgress());
+    EXPECT_FALSE(activation->isComplete());
+
+    settle();
+    EXPECT_TRUE(activation->isComplete());
+    EXPECT_FALSE(activation->isFailed());
+    EXPECT_TRUE(switcher->isVisible());
+    EXPECT_EQ(primaryIdentifier(), KSMainWorkspacePrimarySwitcherEntity::kIdentifier);
+    // The application stays behind the switcher, in the inactive primary role.
+    const auto behind = activation->transitionRequest()->applicationContext()->entityForLayoutRole(
+        KSLayoutRole::ExternalInactivePrimary);
+    ASSERT_NE(behind, nullptr);
+    EXPECT_EQ(behind->identifier(), kNotes);
+    // The home screen first, then the recents, most recent first.
+    EXPECT_EQ(identifiersOf(switcher->displayItems()), (std::vector<std::string>{"home", kNotes, kMaps}));
+    EXPECT_EQ(identifiersOf(deck()->displayItems()), (std::vector<std::string>{"home", kNotes, kMaps}));
+    EXPECT_FALSE(deck()->isTransitionInProgress());
+    EXPECT_EQ(deck()->transitionParameters().progress, 1.0);
+    EXPECT_NE(deck()->itemContainerForDisplayItem(app(kMaps)), nullptr);
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, ASecondRequestWhileTheSwitcherMovesIsRefusedButAChosenCardIsNot) {
+    launch(kNotes);
+    ASSERT_TRUE(switcher->toggleSwitcherNoninteractively());
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(KSMainSwitcherViewController::_isSwitcherTransitionUnderway());
+    EXPECT_FALSE(switcher->toggleSwitcherNoninteractively());
+    EXPECT_FALSE(switcher->dismissSwitcherNoninteractively());
+    EXPECT_FALSE(switcher->activateSwitcherNoninteractively());
+    EXPECT_TRUE(
+        switcher->_dismissSwitcherNoninteractivelyWithSource(KSMainSwitcherViewController::kSourceSwitcher));
+    settle();
+    // The chosen-card dismissal ran once the switcher was up: back to the application.
+    EXPECT_FALSE(switcher->isVisible());
+    EXPECT_EQ(primaryIdentifier(), kNotes);
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, RequestsAreDeclinedWhenTheirEventFindsTheSwitcherInTheWrongState) {
+    // Dismissing a switcher that is not up goes nowhere.
+    EXPECT_TRUE(switcher->dismissSwitcherNoninteractively());
+    settle();
+    EXPECT_FALSE(switcher->isVisible());
+    EXPECT_EQ(primaryIdentifier(), "home");
+
+    // An activation whose event finds the switcher up is declined.
+    present();
+    EXPECT_TRUE(switcher->activateSwitcherNoninteractively());
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(workspace->currentTransaction(), nullptr);
+    EXPECT_TRUE(switcher->isVisible());
+
+    // A toggle decides when it runs: queued while up, it dismisses.
+    EXPECT_TRUE(switcher->toggleSwitcherNoninteractively());
+    settle();
+    EXPECT_FALSE(switcher->isVisible());
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationThroughTheDismissAnimation) {
+    launch(kMaps);
+    launch(kNotes);
+    present();
+    const auto card = deck()->itemContainerForDisplayItem(app(kMaps));
+    ASSERT_NE(card, nullptr);
+
+    card->_handleTapWithNumberOfTaps(1);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(ObjectsEqual(switcher->returnToDisplayItem(), app(kMaps)));
+    const auto transaction =
+        std::dynamic_pointer_cast<KSAppToAppWorkspaceTransaction>(workspace->currentTransaction());
+    ASSERT_NE(transaction, nullptr);
+    for (int steps = 0; steps < 50 && !transaction->animationController(); ++steps) {
+        RunLoop::advance(0.01);
+    }
+    const auto dismissal =
+        std::dynamic_pointer_cast<KSUIDismissSwitcherAnimationController>(transaction->animationController());
+    ASSERT_NE(dismissal, nullptr);
+    EXPECT_TRUE(ObjectsEqual(dismissal->activatingDisplayItem(), app(kMaps)));
+
+    settle();
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_FALSE(transaction->isFailed());
+    EXPECT_TRUE(dismissal->finishedSwitcherAnimation());
+    EXPECT_TRUE(dismissal->finishedCrossfadingToHostView());
+    EXPECT_EQ(dismissal->appView(), nullptr) << "the live view is let go at clean-up";
+    EXPECT_FALSE(switcher->isVisible());
+    EXPECT_EQ(primaryIdentifier(), kMaps);
+    // Leaving the screen took the card UI down with everything it held.
+    EXPECT_EQ(switcher->contentViewController(), nullptr);
+    EXPECT_FALSE(switcher->hasAppListCache());
+    EXPECT_EQ(switcher->returnToDisplayItem(), nullptr);
+    EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled());
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, ChoosingTheHomeScreenCardGoesHomeWithoutACrossfade) {
+    launch(kNotes);
+    present();
+    deck()
+        ->itemContainerForDisplayItem(KSDisplayItem::homeScreenDisplayItem())
+        ->_handleTapWithNumberOfTaps(1);
+    RunLoop::runUntilIdle();
+    const auto transaction =
+        std::dynamic_pointer_cast<KSAppToAppWorkspaceTransaction>(workspace->currentTransaction());
+    ASSERT_NE(transaction, nullptr);
+    settle();
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_FALSE(switcher->isVisible());
+    EXPECT_EQ(primaryIdentifier(), "home");
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, SwipingACardAwayQuitsItsApplicationAndForgetsIt) {
+    launch(kMaps);
+    launch(kNotes);
+    present();
+    std::vector<std::string> quit;
+    const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSMainDisplaySceneManager::kAppSwitcherQuitAppNotification), nullptr, nullptr,
+        [&quit](const Notification& notification) {
+            quit.push_back(
+                notification.userInfo()[KSMainDisplaySceneManager::kAppSwitcherQuitAppBundleIdentifierKey]
+                    .asString()
+                    .value_or(""));
+        });
+    const auto content = switcher->contentViewController();
+    ASSERT_TRUE(switcher->switcherContentControllerCanDeleteItem(*content, app(kNotes)));
+    EXPECT_FALSE(
+        switcher->switcherContentControllerCanDeleteItem(*content, KSDisplayItem::homeScreenDisplayItem()));
+
+    // The card of the application the switcher came from is flicked up past
+    // its kill threshold: the way back becomes home.
+    const auto card = deck()->itemContainerForDisplayItem(app(kNotes));
+    ASSERT_NE(card, nullptr);
+    card->layoutIfNeeded();
+    card->verticalScrollView()->setContentOffset(
+        Point{0, card->bounds().height() + 2 * KSDeckSwitcherViewController::kMinimumKillTranslation});
+    EXPECT_EQ(quit, std::vector<std::string>{kNotes});
+    EXPECT_EQ(identifiersOf(switcher->displayItems()), (std::vector<std::string>{"home", kMaps}));
+    EXPECT_EQ(identifiersOf(deck()->displayItems()), (std::vector<std::string>{"home", kMaps}));
+    EXPECT_EQ(identifiersOf(KSAppSwitcherModel::sharedInstance()->recentDisplayItems()),
+              std::vector<std::string>{kMaps});
+    EXPECT_TRUE(switcher->returnToDisplayItem()->isHomeScreenDisplayItem());
+    EXPECT_TRUE(
+        application(kNotes)->boolForDeactivationSetting(kKSDeactivationSettingAppForceQuitFromSwitcher));
+    settle();
+    EXPECT_FALSE(application(kNotes)->isRunning());
+    EXPECT_TRUE(application(kMaps)->isRunning());
+    NotificationCenter::defaultCenter()->removeObserver(observer);
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, BackgroundSuppressionIsCountedAndReachesALaterDeck) {
+    switcher->suppressBackgroundForReason("KSDismissToSwitcherReason");
+    switcher->suppressBackgroundForReason("KSDismissToSwitcherReason");
+    switcher->stopSuppressingBackgroundForReason("KSDismissToSwitcherReason");
+    present();
+    EXPECT_TRUE(deck()->isBackgroundSuppressed());
+    switcher->stopSuppressingBackgroundForReason("KSDismissToSwitcherReason");
+    EXPECT_TRUE(switcher->suppressBackgroundReasons().empty());
+    EXPECT_FALSE(deck()->isBackgroundSuppressed());
+}
