@@ -16,6 +16,8 @@ public:
     // Whether the switcher's window is up.
     bool isVisible() const { return _visible; }
     void setVisible(bool visible) { _visible = visible; }
+    // Takes the switcher's window down.
+    void dismiss() { _visible = false; }
 
 private:
     bool _visible = false;

@@ -27,6 +27,7 @@
 #include "core/KSUIController.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "hardware/KSLockHardwareButton.h"
+#include "hardware/KSPowerDownController.h"
 #include "homescreen/KSIconController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
@@ -97,6 +98,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fmt/format.h>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -737,6 +739,41 @@ void Kestrine::userDefaultsDidChange(const std::string& key) {
         if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
             iconController->noteIconStateChangedExternally();
         }
+    }
+}
+
+void Kestrine::showPowerDownAlert() {
+    if (_notificationDispatcher) {
+        if (const auto banners = _notificationDispatcher->bannerDestination()) {
+            banners->_dismissPresentedBannerAnimated(true);
+        }
+    }
+    _powerDownController = KSPowerDownController::powerDownController();
+    _powerDownController->setDelegate(sharedFromThis<Kestrine>());
+    _powerDownController->orderFront();
+}
+
+bool Kestrine::isPowerDownAlertFrontmost() const {
+    return std::dynamic_pointer_cast<KSPowerDownController>(KSWorkspaceActiveAlert()) != nullptr;
+}
+
+void Kestrine::dismissPowerDownAlertWithCompletionHandler(const std::function<void()>& completion) {
+    if (const auto controller = std::exchange(_powerDownController, nullptr)) {
+        controller->orderOutWithCompletion(nullptr);
+    }
+    if (completion) {
+        completion();
+    }
+}
+
+void Kestrine::powerDownRequested(const std::shared_ptr<KSPowerDownController>& /*controller*/) {
+    KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
+    _restartManager->shutdownForReason("Powerdown UI");
+}
+
+void Kestrine::powerDownCanceled(const std::shared_ptr<KSPowerDownController>& controller) {
+    if (controller == _powerDownController) {
+        dismissPowerDownAlertWithCompletionHandler(nullptr);
     }
 }
 

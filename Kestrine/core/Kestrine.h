@@ -4,6 +4,7 @@
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSStartupTransitionDestination.h"
 #include "core/KSVolumePressBandit.h"
+#include "hardware/KSPowerDownControllerDelegate.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
 
@@ -17,6 +18,7 @@
 #include "rearward/RWSHIDEventServer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -42,7 +44,8 @@ class TKView;
 // reaches it through KSApp(). Main thread only.
 class Kestrine : public WKSystemApp,
                  public KSRestartManagerDelegate,
-                 public KSModalAlertPresentationCoordinatorDelegate {
+                 public KSModalAlertPresentationCoordinatorDelegate,
+                 public KSPowerDownControllerDelegate {
 public:
     // Adds the class to the program's table under "Kestrine", so that
     // WKSystemAppMain can make it; safe to call more than once.
@@ -140,6 +143,14 @@ public:
     // The home and lock buttons, made at launch.
     const std::shared_ptr<KSHomeHardwareButton>& homeHardwareButton() const { return _homeHardwareButton; }
     const std::shared_ptr<KSLockHardwareButton>& lockHardwareButton() const { return _lockHardwareButton; }
+    // The power-down screen: brought up (over a banner, which goes), on top,
+    // and taken away; `completion` (may be empty) runs once it is gone.
+    void showPowerDownAlert();
+    bool isPowerDownAlertFrontmost() const;
+    void dismissPowerDownAlertWithCompletionHandler(const std::function<void()>& completion);
+    // KSPowerDownControllerDelegate: the person asked to power down, or cancelled.
+    void powerDownRequested(const std::shared_ptr<KSPowerDownController>& controller) override;
+    void powerDownCanceled(const std::shared_ptr<KSPowerDownController>& controller) override;
     // The one notification hub, made when the bulletin server starts.
     const std::shared_ptr<KSNCNotificationDispatcher>& notificationDispatcher() const {
         return _notificationDispatcher;
@@ -286,6 +297,7 @@ private:
     std::shared_ptr<KSRestartManager> _restartManager;
     std::shared_ptr<KSHomeHardwareButton> _homeHardwareButton;
     std::shared_ptr<KSLockHardwareButton> _lockHardwareButton;
+    std::shared_ptr<KSPowerDownController> _powerDownController;
     // The application the volume press being held went to; nullptr when none.
     std::shared_ptr<KSApplication> _volumeButtonEventRecipient;
     std::shared_ptr<KSNCNotificationDispatcher> _notificationDispatcher;

@@ -462,6 +462,9 @@ bool KSHomeHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TK
         std::string reason;
         if (!_isMenuDoublePressAllowed(&reason)) {
             KSLogHome().info("Ignoring double press menu button event for reason: %{public}@", reason);
+            if (recognizer == configuration.doublePressUpGestureRecognizer) {
+                _endRefusedDoublePress();
+            }
             return false;
         }
         return true;
@@ -622,6 +625,17 @@ void KSHomeHardwareButton::_acceleratedSinglePressUp(TKGestureRecognizer& recogn
     if (hasEnded(recognizer)) {
         _singlePressUp();
     }
+}
+
+void KSHomeHardwareButton::_endRefusedDoublePress() {
+    // The single press gave way to the double press, so no recognizer ends
+    // this press: its button-up runs once the recognizers have settled.
+    const std::weak_ptr<KSHomeHardwareButton> weakSelf = sharedFromThis<KSHomeHardwareButton>();
+    DispatchQueue::main()->async([weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_buttonActions->performFinalButtonUpActions();
+        }
+    });
 }
 
 void KSHomeHardwareButton::_singlePressUp() {

@@ -147,6 +147,8 @@ public:
     void _reconfigureHomeButton();
     // NO with the reason when a double press may not be taken now.
     bool _isMenuDoublePressAllowed(std::string* reason) const;
+    // Ends the press whose double press was refused as its second click came up.
+    void _endRefusedDoublePress();
     bool _acceleratedSinglePressRecognizerShouldBegin() const;
 
     // TKGestureRecognizerDelegate

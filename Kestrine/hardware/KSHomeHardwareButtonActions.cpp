@@ -4,6 +4,8 @@
 #include "alerts/KSAlertItemsController.h"
 #include "animations/KSScreenFadeAnimationController.h"
 #include "assistant/KSCommandTabController.h"
+#include "assistant/KSVoiceControlAlert.h"
+#include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSProximitySensorManager.h"
 #include "banners/KSBannerController.h"
@@ -12,6 +14,7 @@
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
+#include "hardware/KSHardwareButtonService.h"
 #include "hardware/KSLockHardwareButton.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -23,6 +26,7 @@
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "kestrineui/KSUINotificationNames.h"
 
@@ -32,6 +36,7 @@
 #include "foundation/NotificationCenter.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "welkin/WKApplicationProcessExitContext.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
 #include <utility>
@@ -40,6 +45,10 @@ namespace {
 
 constexpr int kUnlockSourceHomeButton = 11;
 constexpr std::int64_t kBannerDismissReasonHomeButton = 1;
+// The priority at which presses are offered to the consumer applications, and
+// the one while the single-application mode holds the presses.
+constexpr std::int64_t kConsumerPriority = 0;
+constexpr std::int64_t kOnefoldConsumerPriority = 300;
 
 constexpr const char* kInitialButtonDownOperation = "performInitialButtonDownActions";
 constexpr const char* kSinglePressUpOperation = "performSinglePressUpActions";
@@ -135,7 +144,8 @@ void KSHardwareButtonActionList::performQueuedButtonUpActions() {
 KSHomeHardwareButtonActions::KSHomeHardwareButtonActions()
     : _isOnefoldActive(TKAccessibilitySettings::sharedInstance()->isOnefoldBlockingEvents()),
       _buttonUpActions(std::make_shared<KSHardwareButtonActionList>()),
-      _buttonUpPostActions(std::make_shared<KSHardwareButtonActionList>()) {
+      _buttonUpPostActions(std::make_shared<KSHardwareButtonActionList>()),
+      _hardwareButtonService(KSHardwareButtonService::sharedInstance()) {
     const auto center = NotificationCenter::defaultCenter();
     for (const auto& [name, active] : {std::pair{TKAccessibilitySettings::kOnefoldWasActivatedNotification, true},
                                        std::pair{TKAccessibilitySettings::kOnefoldWasDeactivatedNotification, false}}) {
@@ -150,11 +160,14 @@ KSHomeHardwareButtonActions::~KSHomeHardwareButtonActions() {
     }
 }
 
-bool KSHomeHardwareButtonActions::_swallowForOnefold(const char* operation) {
+bool KSHomeHardwareButtonActions::_swallowForOnefold(const char* operation,
+                                                     bool (KSHardwareButtonService::*consume)(std::int64_t)) {
     if (!_isOnefoldActive) {
         return false;
     }
-    logResult(operation, "onefold");
+    logResult(operation, ((*_hardwareButtonService).*consume)(kOnefoldConsumerPriority)
+                             ? "external consumer (at onefold priority)"
+                             : "onefold");
     TKAccessibilitySettings::sharedInstance()->noteHomeButtonPressSwallowed();
     return true;
 }
@@ -203,6 +216,9 @@ bool KSHomeHardwareButtonActions::_performButtonPreflightActions(const char* ope
     if (isAnyTouchGestureRunning()) {
         logResult(operation, "system gesture running");
         return false;
+    }
+    if (const auto voiceControlAlert = KSVoiceControlAlert::pendingOrActiveAlert()) {
+        voiceControlAlert->cancelIfNotActivated();
     }
     return true;
 }
@@ -261,7 +277,8 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         logResult(kSinglePressUpOperation, "failed preflight checks");
         return;
     }
-    if (_swallowForOnefold(kSinglePressUpOperation)) {
+    if (_swallowForOnefold(kSinglePressUpOperation,
+                           &KSHardwareButtonService::consumeHomeButtonSinglePressUpWithPriority)) {
         return;
     }
     std::string reason;
@@ -294,7 +311,7 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         return;
     }
     if (const auto commandTab = KSCommandTabController::sharedInstanceIfExists(); commandTab && commandTab->isVisible()) {
-        commandTab->setVisible(false);
+        commandTab->dismiss();
         logResult(kSinglePressUpOperation, "dismissing command-tab UI");
         return;
     }
@@ -327,6 +344,10 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         logResult(kSinglePressUpOperation, "KSUIController handled it");
         return;
     }
+    if (_hardwareButtonService->consumeHomeButtonSinglePressUpWithPriority(kConsumerPriority)) {
+        logResult(kSinglePressUpOperation, "button consumer app handled it");
+        return;
+    }
     if (uiController->handleHomeButtonSinglePressUp()) {
         return;
     }
@@ -348,17 +369,38 @@ void KSHomeHardwareButtonActions::performLongPressActions() {
         logResult(kLongPressOperation, "onefold");
         return;
     }
+    const std::shared_ptr<Kestrine> application = KSApp();
+    if (application && application->isPowerDownAlertFrontmost() &&
+        !(application->lockOutController() && application->lockOutController()->isLockedOut())) {
+        logResult(kLongPressOperation, "dismissing powerdown");
+        application->dismissPowerDownAlertWithCompletionHandler([] {
+            KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason::System, true, "power down shortcut",
+                                        nullptr);
+        });
+        return;
+    }
     if (isUILocked()) {
         if (const auto controller = lockScreenViewController(); controller && controller->handleMenuButtonHeld()) {
             return;
         }
     }
-    logResult(kLongPressOperation, "ignored because nothing handled it");
+    if (!KSVoiceControlController::sharedInstance()->handleHomeButtonHeld()) {
+        logResult(kLongPressOperation, "ignored because nothing handled it");
+        return;
+    }
+    logResult(kLongPressOperation, "voice control handled it");
+    if (const auto commandTab = KSCommandTabController::sharedInstanceIfExists()) {
+        commandTab->dismiss();
+    }
+    count(kHoldsKey);
+    _logMenuButtonHoldTime();
 }
 
 void KSHomeHardwareButtonActions::performDoublePressDownActions() {
     KS_ASSERT_MAIN_THREAD();
-    if (!_performButtonPreflightActions(kDoublePressDownOperation) || _swallowForOnefold(kDoublePressDownOperation)) {
+    if (!_performButtonPreflightActions(kDoublePressDownOperation) ||
+        _swallowForOnefold(kDoublePressDownOperation,
+                           &KSHardwareButtonService::consumeHomeButtonDoublePressDownWithPriority)) {
         return;
     }
     std::string reason;
@@ -381,6 +423,11 @@ void KSHomeHardwareButtonActions::performDoublePressDownActions() {
             count(kDoubleTapsKey);
             return;
         }
+        if (_hardwareButtonService->consumeHomeButtonDoublePressDownWithPriority(kConsumerPriority)) {
+            logResult(kDoublePressDownOperation, "button consumer app handled it");
+            count(kDoubleTapsKey);
+            return;
+        }
         if (uiController->handleHomeButtonDoublePressDown()) {
             count(kDoubleTapsKey);
             return;
@@ -398,6 +445,12 @@ void KSHomeHardwareButtonActions::performTriplePressUpActions() {
     std::string reason;
     if (_shouldIgnorePressesDueToProxOrIdle(reason)) {
         logResult(kTriplePressUpOperation, "ignored because " + reason);
+        return;
+    }
+    if (_hardwareButtonService->consumeHomeButtonTriplePressUpWithPriority(
+            _isOnefoldActive ? kOnefoldConsumerPriority : kConsumerPriority)) {
+        logResult(kTriplePressUpOperation,
+                  _isOnefoldActive ? "external consumer (at onefold priority)" : "external consumer");
         return;
     }
     logResult(kTriplePressUpOperation, "accessibility handled it");

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class KSHardwareButtonService;
+
 // Blocks that wait for the button to come up: while the button is down they
 // queue, otherwise they run at once. A drain runs the queued blocks in order
 // and then, up to 8 times more, those queued while it ran; deeper ones stay
@@ -38,7 +40,7 @@ private:
 // fixed order and stops at the first that takes the press: a press goes
 // home, dismisses what covers the home screen, wakes and unlocks the device,
 // opens the app switcher on a double press, runs the accessibility shortcut
-// on a triple press and starts the assistant on a long press. Every decision
+// on a triple press and starts voice control on a long press. Every decision
 // is logged in "Home" as "<operation> result: <decision>". One per home
 // button; main thread only.
 class KSHomeHardwareButtonActions : public Object {
@@ -84,8 +86,9 @@ private:
     void _unlockWithHomeButton(bool turnOnScreenFirst, bool startFadeIn);
     void _logMenuButtonHoldTime();
 
-    // A press the single-application mode swallows; YES when it did.
-    bool _swallowForOnefold(const char* operation);
+    // A press the single-application mode swallows, after offering it to the
+    // consumers at its priority through `consume`; YES when it did.
+    bool _swallowForOnefold(const char* operation, bool (KSHardwareButtonService::*consume)(std::int64_t));
 
     bool _screenWasDimOnMenuDown = false;
     bool _dontUnlockOnButtonUp = false;
@@ -100,4 +103,5 @@ private:
     double _currentLongPressDuration = 0;
     std::weak_ptr<KSNotificationDestinationHomeButtonPressHandler> _bannerDestination;
     std::weak_ptr<KSNotificationDestinationHomeButtonPressHandler> _notificationCenterDestination;
+    std::shared_ptr<KSHardwareButtonService> _hardwareButtonService;
 };

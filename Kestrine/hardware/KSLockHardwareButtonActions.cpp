@@ -11,13 +11,16 @@
 #include "core/KSLog.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
+#include "hardware/KSHomeHardwareButton.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "kestrineui/KSUINotificationNames.h"
 #include "kestrineui/KSUISound.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/LogFormat.h"
 #include "foundation/NotificationCenter.h"
 
 #include <string>
@@ -31,6 +34,10 @@ constexpr const char* kScreenFadeOutOrientationLockReason = "KSLockOrientationFo
 
 void logDown(const std::string& result) {
     KSLogLock().info("Lock button button down action handled with result: %{public}@", result);
+}
+
+void logLong(const std::string& result) {
+    KSLogLock().info("Lock button long press action handled with result: %{public}@", result);
 }
 
 void logSingle(const std::string& result) {
@@ -56,6 +63,14 @@ bool KSLockHardwareButtonActions::performButtonDownPreActions() {
     _isButtonDown = true;
     if (KSProximityIsActive()) {
         KSProximitySensorManager::sharedInstance()->resetProximityCalibration();
+    }
+    if (const auto alert = KSWorkspaceActiveAlert()) {
+        _dontLockOnNextLockUp = alert->handleLockButtonPressed();
+        if (_dontLockOnNextLockUp) {
+            logDown(LogFormat::format("ignoring lock down because an alert is handling it: %@",
+                                      {alert->description()}));
+            return false;
+        }
     }
     return true;
 }
@@ -191,4 +206,14 @@ bool KSLockHardwareButtonActions::reverseFadeOutIfNeeded() {
 void KSLockHardwareButtonActions::performLongPressActions() {
     KS_ASSERT_MAIN_THREAD();
     _dontLockOnNextLockUp = true;
+    const std::shared_ptr<Kestrine> application = KSApp();
+    if (!application) {
+        return;
+    }
+    if (const auto& homeButton = application->homeHardwareButton();
+        homeButton && homeButton->isButtonDown()) {
+        logLong("ignored because home button is down");
+        return;
+    }
+    application->showPowerDownAlert();
 }

@@ -5,9 +5,9 @@
 // What the lock button does: on press-down it lets a front-most alert take
 // the press and wakes or locks a dimmed screen; on a single press it locks
 // with a fade to black and the lock sound (or only undims); on a long press it
-// keeps the release from locking. The lock button drives it in press order:
-// down pre-actions, down actions, up pre-actions, then the single press or
-// (while still down) the long press. Every decision is logged in "Lock".
+// asks for the power-down screen, and the release does not lock. The lock
+// button drives it in press order: down pre-actions, down actions, up
+// pre-actions, then the single press or (while still down) the long press. Every decision is logged in "Lock".
 // Main thread only.
 class KSLockHardwareButtonActions : public Object {
 public:

@@ -1,19 +1,25 @@
 #include "hardware/KSHomeHardwareButton.h"
 
 #include "alerts/KSAlert.h"
+#include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "assistant/KSCommandTabController.h"
+#include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
 #include "core/KSRestartManager.h"
 #include "core/KSUIController.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
+#include "hardware/KSPowerDownController.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "kestrinefoundation/KSAbstractDefaults.h"
+#include "kestrineservices/KSSSystemServiceKeys.h"
 
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/RunLoop.h"
@@ -22,11 +28,15 @@
 #include "rearward/RWSButtonDefinition.h"
 #include "rearward/RWSHIDEvent.h"
 #include "rearward/RWSHIDEventServer.h"
+#include "sillwork/SWAuditToken.h"
 #include "sillwork/SWInvalidatable.h"
+#include "sillwork/SWProcessTable.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
+#include "welkin/WKSystemServiceClient.h"
+#include "welkin/WKSystemServiceFacility.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +52,7 @@ constexpr double kClickGap = 0.1;
 // Past the multiple-press window, so the press sequence has ended.
 constexpr double kSequenceEnd = 0.5;
 constexpr std::uint64_t kSyntheticSender = 0x42;
+constexpr pid_t kConsumerPID = 900;
 
 void setDefault(const std::string& key, bool value) {
     UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(value, key);
@@ -80,6 +91,16 @@ protected:
 
     static bool logged(const std::string& message) { return TestEnvironment::logs().containsMessage(message); }
 
+    // Brings the test application to the front and waits out the transition.
+    static std::shared_ptr<KSApplication> openWeatherly() {
+        const auto weatherly =
+            KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+        EXPECT_NE(weatherly, nullptr);
+        EXPECT_TRUE(weatherly && KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
+        RunLoop::advance(3);
+        return weatherly;
+    }
+
 
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> lockScreen;
@@ -106,12 +127,6 @@ TEST_F(KSHomeHardwareButtonTests, TheEventServerCountsTwoPressesAndOneTapByDefau
     EXPECT_FALSE(manager->isGestureTypeInstalled(24)) << "no double tap without reachability";
 }
 
-// Asks for the long press the power-down screen wants.
-class PowerDownAlert final : public KSAlert {
-public:
-    double longPressDurationForHomeButton() const override { return 5; }
-};
-
 struct DefinitionCase {
     const char* name;
     std::function<void(KSHomeHardwareButton&)> change;
@@ -134,7 +149,8 @@ TEST_F(KSHomeHardwareButtonTests, TheDefinitionFollowsTheSettingsAndTheAlertsLon
              setDefault("disableHomeButtonDoublePress", true);
          }, 1, 0.2, 0.5, static_cast<float>(0.35F - 0.1), 0.3499999940395355},
         {"power-down alert on top", [](KSHomeHardwareButton& b) {
-             b.alertManagerDidChangeTopAlertFromAlertToAlert(nullptr, nullptr, std::make_shared<PowerDownAlert>());
+             b.alertManagerDidChangeTopAlertFromAlertToAlert(nullptr, nullptr,
+                                                            KSPowerDownController::powerDownController());
          }, 2, 0.2, 5,
          static_cast<float>(0.35F - 0.1), 0.3499999940395355},
         {"short override is clamped", [](KSHomeHardwareButton& b) { b.setLongPressDuration(0.1); }, 2, 0.1, 0.1,
@@ -215,6 +231,29 @@ public:
     int presses = 0;
 };
 
+TEST_F(KSHomeHardwareButtonTests, AConsumerApplicationTakesTheDoublePressBeforeTheSwitcher) {
+    SWProcessTable::Process process;
+    process.processName = "consumer";
+    process.entitlements = Value{{std::string(KSSHardwareButtonServiceEventConsumerEntitlement), true}};
+    SWProcessTable::sharedInstance()->addProcessWithPID(kConsumerPID, process);
+    std::vector<std::int64_t> events;
+    const auto client = std::make_shared<WKSystemServiceClient>(
+        SWAuditToken::tokenForPID(kConsumerPID), [&events](std::int64_t, const Value& payload) {
+            events.push_back(payload[kKSSHardwareButtonServiceMessageKeyEventType].integerValue());
+        });
+    ASSERT_TRUE(WKSystemServiceFacility::sendMessageToServiceFromClient(
+        KSSSystemServiceIdentifier, static_cast<std::int64_t>(KSSSystemServiceMessageType::SetHardwareButtonEventMask),
+        Value{{std::string(kKSSHardwareButtonServiceMessageKeyEventMask), Value(1 << 2)},
+              {std::string(kKSSHardwareButtonServiceMessageKeyButtonKind), Value(1)}},
+        client, {}));
+    RunLoop::runUntilIdle();
+
+    click(2);
+    EXPECT_TRUE(logged("performDoublePressDownActions result: button consumer app handled it"));
+    EXPECT_EQ(events, (std::vector<std::int64_t>{2}));
+    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+}
+
 TEST_F(KSHomeHardwareButtonTests, TheDestinationsComeBeforeTheSwitcherInTheSinglePressChain) {
     const auto banners = std::make_shared<TakingDestination>();
     const auto notificationCenter = std::make_shared<TakingDestination>();
@@ -240,12 +279,7 @@ TEST_F(KSHomeHardwareButtonTests, TheDestinationsComeBeforeTheSwitcherInTheSingl
 }
 
 TEST_F(KSHomeHardwareButtonTests, FromAnApplicationAPressGoesHome) {
-    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
-        "com.example.weatherly");
-    ASSERT_NE(application, nullptr);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(application, {}, nullptr));
-    RunLoop::advance(3);
-
+    ASSERT_NE(openWeatherly(), nullptr);
     const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier("com.example.weatherly");
     ASSERT_NE(scene, nullptr);
     ASSERT_FALSE(scene->settings()->isBackgrounded());
@@ -255,6 +289,17 @@ TEST_F(KSHomeHardwareButtonTests, FromAnApplicationAPressGoesHome) {
     EXPECT_TRUE(logged("_handleButtonEventToSuspendDisplays:displayWasSuspendedOut: result: suspending all displays"));
     EXPECT_TRUE(scene->settings()->isBackgrounded());
     EXPECT_EQ(KSMainWorkspace::sharedInstance()->currentTransaction(), nullptr);
+}
+
+TEST_F(KSHomeHardwareButtonTests, ARefusedDoublePressStillEndsThePress) {
+    ASSERT_NE(openWeatherly(), nullptr);
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
+
+    click(2);
+    EXPECT_TRUE(logged(
+        "Ignoring double press menu button event for reason: not authenticated and has foreground application"));
+    EXPECT_FALSE(button->isButtonDown()) << "the press is over";
+    EXPECT_TRUE(logged("Performing up actions"));
 }
 
 TEST_F(KSHomeHardwareButtonTests, APressOnTheDarkLockedScreenWakesItAndTheSinglePressDoesNotUnlockAgain) {
@@ -315,14 +360,53 @@ TEST_F(KSHomeHardwareButtonTests, WhileTheScreenIsDimAndUnlockedPressesAreIgnore
     EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
 }
 
-TEST_F(KSHomeHardwareButtonTests, ALongPressSkipsTheSinglePress) {
+TEST_F(KSHomeHardwareButtonTests, ALongPressBringsUpVoiceControlAndSkipsTheSinglePress) {
     const auto pushes = counter(KSHomeHardwareButtonActions::kPushesKey);
+    const auto holds = counter(KSHomeHardwareButtonActions::kHoldsKey);
+    KSCommandTabController::sharedInstance()->setVisible(true);
     hold(1.0);
     EXPECT_TRUE(logged("Long press (state:Began)"));
-    EXPECT_TRUE(logged("performLongPressActions result: ignored because nothing handled it"));
+    EXPECT_TRUE(logged("performLongPressActions result: voice control handled it"));
+    EXPECT_TRUE(KSVoiceControlController::isVoiceControlVisible());
+    EXPECT_FALSE(KSCommandTabController::sharedInstance()->isVisible());
+    EXPECT_EQ(counter(KSHomeHardwareButtonActions::kHoldsKey), holds + 1);
     EXPECT_TRUE(logged("Single press -- skipping single press actions due to long press"));
     EXPECT_EQ(counter(KSHomeHardwareButtonActions::kPushesKey), pushes) << "no single-press chain ran";
     EXPECT_FALSE(button->isButtonDown());
+
+    // Voice control is up already: the next long press finds no taker.
+    TestEnvironment::logs().clear();
+    hold(1.0);
+    EXPECT_TRUE(logged("performLongPressActions result: ignored because nothing handled it"));
+    EXPECT_EQ(counter(KSHomeHardwareButtonActions::kHoldsKey), holds + 1);
+}
+
+TEST_F(KSHomeHardwareButtonTests, OnTheLockScreenALongPressBringsNoVoiceControl) {
+    lockScreen->lockUIFromSourceWithOptions(1, Value());
+    RunLoop::advance(1);
+    backlight->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(lockScreen->isUILocked());
+    hold(1.0);
+    EXPECT_TRUE(logged("performLongPressActions result: ignored because nothing handled it"));
+    EXPECT_FALSE(KSVoiceControlController::isVoiceControlVisible());
+    EXPECT_TRUE(lockScreen->isUILocked());
+}
+
+TEST_F(KSHomeHardwareButtonTests, ALongPressTakesThePowerDownScreenAwayAndEndsTheApplications) {
+    const auto weatherly = openWeatherly();
+    ASSERT_TRUE(weatherly && weatherly->isRunning());
+
+    application->showPowerDownAlert();
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(application->isPowerDownAlertFrontmost());
+    // The screen asks for a 5 s long press.
+    hold(KSPowerDownController::kHomeButtonLongPressDuration + 0.5);
+    EXPECT_TRUE(logged("performLongPressActions result: dismissing powerdown"));
+    EXPECT_FALSE(application->isPowerDownAlertFrontmost());
+    RunLoop::advance(3);
+    EXPECT_FALSE(weatherly->isRunning());
+    EXPECT_FALSE(KSVoiceControlController::isVoiceControlVisible());
 }
 
 TEST_F(KSHomeHardwareButtonTests, WithTheHomeButtonDisabledNoPressBegins) {

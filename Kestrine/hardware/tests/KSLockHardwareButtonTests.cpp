@@ -1,5 +1,7 @@
 #include "hardware/KSLockHardwareButton.h"
 
+#include "alerts/KSAlert.h"
+#include "alerts/KSAlertManager.h"
 #include "backlight/KSBacklightController.h"
 #include "core/KSRestartManager.h"
 #include "core/tests/KSLaunchTesting.h"
@@ -8,6 +10,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/RunLoop.h"
@@ -23,6 +26,11 @@
 namespace {
 
 constexpr std::int64_t kLockSoundEvent = 1002;
+
+class LockPressTakingAlert final : public KSAlert {
+public:
+    bool handleLockButtonPressed() override { return true; }
+};
 
 // The shell launched and through its start-up transition, unlocked with the
 // screen fully on.
@@ -91,16 +99,51 @@ TEST_F(KSLockHardwareButtonTests, APressOnTheDarkLockedScreenWakesItWithoutLocki
     EXPECT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
 }
 
-TEST_F(KSLockHardwareButtonTests, ALongPressDoesNotLockAndOnlyLongPressesAreTimed) {
+TEST_F(KSLockHardwareButtonTests, ALongPressAsksForThePowerDownScreenAndDoesNotLock) {
     const std::size_t timedBefore = pressDurations().size();
     press(3.0);
     RunLoop::advance(2);
+    EXPECT_TRUE(application->isPowerDownAlertFrontmost());
     EXPECT_FALSE(lockScreen->isUILocked());
     ASSERT_EQ(pressDurations().size(), timedBefore + 1);
     EXPECT_NEAR(pressDurations().back(), 3.0, 0.05);
 
+    application->dismissPowerDownAlertWithCompletionHandler(nullptr);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(application->isPowerDownAlertFrontmost());
     press(2.0);
+    EXPECT_FALSE(application->isPowerDownAlertFrontmost());
     EXPECT_EQ(pressDurations().size(), timedBefore + 1) << "a press of 2.5 s or less is not timed";
+}
+
+TEST_F(KSLockHardwareButtonTests, WithTheHomeButtonHeldALongPressShowsNothingAndDoesNotLock) {
+    const auto server = RWSHIDEventServer::sharedInstance();
+    TestEnvironment::logs().clear();
+    ASSERT_TRUE(server->buttonDown(RWSHIDButton::Home));
+    RunLoop::advance(0.2);
+    press(3.0);
+    ASSERT_TRUE(server->buttonUp(RWSHIDButton::Home));
+    RunLoop::advance(2);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Lock button long press action handled with result: ignored because home button is down"));
+    EXPECT_FALSE(application->isPowerDownAlertFrontmost());
+    EXPECT_FALSE(lockScreen->isUILocked());
+}
+
+TEST_F(KSLockHardwareButtonTests, AnAlertThatTakesThePressDownKeepsTheReleaseFromLocking) {
+    const auto taking = std::make_shared<LockPressTakingAlert>();
+    KSWorkspaceMainAlertManager()->activate(taking);
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(KSWorkspaceActiveAlert(), taking);
+    TestEnvironment::logs().clear();
+    press(0.1);
+    RunLoop::advance(2);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Lock button button down action handled with result: ignoring lock down because an alert is handling it: " +
+        taking->description()));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Lock button single tap action handled with result: ignored due to _dontLockOnNextLockUp"));
+    EXPECT_FALSE(lockScreen->isUILocked());
 }
 
 TEST_F(KSLockHardwareButtonTests, NoPressIsTakenWhileAnExitIsPending) {

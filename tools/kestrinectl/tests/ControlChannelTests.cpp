@@ -1,4 +1,5 @@
 #include "ProgramRun.h"
+#include "RunningKestrine.h"
 
 #include "harness/TestEnvironment.h"
 
@@ -7,82 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
 #include <string>
-#include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-
-// The built kestrine, started for one test and ended with it.
-class RunningKestrine {
-public:
-    explicit RunningKestrine(const std::vector<std::string>& arguments) {
-        int output[2];
-        if (::pipe(output) != 0) {
-            return;
-        }
-        const std::string errors = FileManager::join(TestEnvironment::home(), "kestrine-stderr.txt");
-        _pid = ::fork();
-        if (_pid == 0) {
-            ::dup2(output[1], STDOUT_FILENO);
-            const int errorFile = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-            ::dup2(errorFile, STDERR_FILENO);
-            ::close(output[0]);
-            std::vector<char*> argv{const_cast<char*>(KESTRINE_PATH)};
-            for (const std::string& argument : arguments) {
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            }
-            argv.push_back(nullptr);
-            ::execv(KESTRINE_PATH, argv.data());
-            ::_exit(127);
-        }
-        ::close(output[1]);
-        _output = ::fdopen(output[0], "r");
-    }
-
-    ~RunningKestrine() {
-        stop();
-        if (_output) {
-            std::fclose(_output);
-        }
-    }
-
-    // Reads what the program prints up to its "ready" line: false when it ends first.
-    bool waitUntilReady() {
-        char line[4096];
-        while (_output && std::fgets(line, sizeof line, _output)) {
-            if (std::string(line).starts_with("ready ")) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Ends the program (its supervisor passes the signal on) and answers its wait status.
-    int stop() {
-        if (_pid <= 0) {
-            return -1;
-        }
-        ::kill(_pid, SIGTERM);
-        int status = 0;
-        ::waitpid(_pid, &status, 0);
-        _pid = -1;
-        return status;
-    }
-
-private:
-    pid_t _pid = -1;
-    FILE* _output = nullptr;
-};
-
-std::string homeFolder() {
-    return FileManager::join(TestEnvironment::home(), "home");
-}
 
 mode_t modeOf(const std::string& path) {
     struct stat status {};
@@ -90,17 +21,13 @@ mode_t modeOf(const std::string& path) {
     return status.st_mode;
 }
 
-ProgramRun control(const std::string& command, const std::string& folder = {}) {
-    return runKestrinectl("--home " + quoted(homeFolder()) + " " + command, folder);
-}
-
 } // namespace
 
 TEST(ControlChannelTests, DrivesARunningKestrineOverTheSocket) {
-    RunningKestrine kestrine({"--virtual-time", "--home", homeFolder()});
+    RunningKestrine kestrine({"--virtual-time", "--home", kestrineHome()});
     ASSERT_TRUE(kestrine.waitUntilReady());
 
-    const std::string runFolder = homeFolder() + "/Run";
+    const std::string runFolder = kestrineHome() + "/Run";
     EXPECT_TRUE(S_ISDIR(modeOf(runFolder)));
     EXPECT_EQ(modeOf(runFolder) & 07777, 0700u);
     EXPECT_TRUE(S_ISSOCK(modeOf(runFolder + "/kestrine.sock")));
@@ -151,7 +78,7 @@ TEST(ControlChannelTests, DrivesARunningKestrineOverTheSocket) {
 }
 
 TEST(ControlChannelTests, OnTheRealClockTimeIsNotAdvancedByHand) {
-    RunningKestrine kestrine({"--home", homeFolder()});
+    RunningKestrine kestrine({"--home", kestrineHome()});
     ASSERT_TRUE(kestrine.waitUntilReady());
     ProgramRun advance = control("advance 1");
     EXPECT_EQ(advance.status, 1);
@@ -167,9 +94,9 @@ TEST(ControlChannelTests, OnTheRealClockTimeIsNotAdvancedByHand) {
 }
 
 TEST(ControlChannelTests, OneKestrinePerHome) {
-    RunningKestrine kestrine({"--virtual-time", "--home", homeFolder()});
+    RunningKestrine kestrine({"--virtual-time", "--home", kestrineHome()});
     ASSERT_TRUE(kestrine.waitUntilReady());
-    RunningKestrine second({"--virtual-time", "--home", homeFolder()});
+    RunningKestrine second({"--virtual-time", "--home", kestrineHome()});
     EXPECT_FALSE(second.waitUntilReady());
     EXPECT_EQ(control("dump processes").status, 0);
 }
@@ -178,7 +105,7 @@ TEST(ControlChannelTests, NothingListening) {
     ProgramRun run = control("dump processes");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, "kestrinectl: kestrine is not running (no control socket at " + homeFolder() +
+    EXPECT_EQ(run.errors, "kestrinectl: kestrine is not running (no control socket at " + kestrineHome() +
                               "/Run/kestrine.sock)\n");
 }
 
@@ -187,15 +114,15 @@ TEST(ControlChannelTests, BadCommandLinesAreRefusedBeforeAnythingIsSent) {
         std::string arguments;
         std::string errors;
     } cases[] = {
-        {"--home " + quoted(homeFolder()) + " press power",
+        {"--home " + quoted(kestrineHome()) + " press power",
          "kestrinectl: press: BUTTON must be one of home, lock, volume-up, volume-down, headset, not "
          "\"power\" "
          "(usage: press home|lock|volume-up|volume-down|headset [--duration SECONDS] [--clicks N] [--display "
          "main|car])\n"},
-        {"--home " + quoted(homeFolder()) + " advance",
+        {"--home " + quoted(kestrineHome()) + " advance",
          "kestrinectl: advance: SECONDS is missing (usage: advance SECONDS)\n"},
         {"--home", "kestrinectl: --home needs a folder\nusage:\n"},
-        {"--home " + quoted(homeFolder()) + " plist x.plist",
+        {"--home " + quoted(kestrineHome()) + " plist x.plist",
          "kestrinectl: --home goes with control commands; plist takes no --home there\nusage:\n"},
     };
     for (const auto& test : cases) {

@@ -31,3 +31,11 @@ ProgramRun runKestrinectl(const std::string& arguments, const std::string& folde
 std::string quoted(const std::string& text) {
     return "'" + text + "'";
 }
+
+std::string kestrineHome() {
+    return FileManager::join(TestEnvironment::home(), "home");
+}
+
+ProgramRun control(const std::string& command, const std::string& folder) {
+    return runKestrinectl("--home " + quoted(kestrineHome()) + " " + command, folder);
+}

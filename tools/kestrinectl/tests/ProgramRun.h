@@ -15,3 +15,9 @@ ProgramRun runKestrinectl(const std::string& arguments, const std::string& folde
 
 // `text` in single quotes for the shell.
 std::string quoted(const std::string& text);
+
+// The home of the kestrine a test runs: "home" in the test's own folder.
+std::string kestrineHome();
+
+// Runs "kestrinectl --home <kestrineHome()> COMMAND" in `folder`.
+ProgramRun control(const std::string& command, const std::string& folder = {});
