@@ -21,9 +21,9 @@ void KSStartupTransitionToApp::performTransitionWithCompletionBlock(std::functio
     KS_PARAMETER_ASSERT(completionBlock && "completionBlock");
     const auto& url = context()->applicationLaunchURL();
     KS_PARAMETER_ASSERT(url.has_value() && "applicationLaunchURL");
-    const auto workspace = mainWorkspace();
+    const std::weak_ptr<KSMainWorkspace> weakWorkspace = mainWorkspace();
     const auto overlay = context()->overlay();
-    const bool opened = KSWorkspaceOpenURL(*url, false, [workspace, overlay, completionBlock](
+    const bool opened = KSWorkspaceOpenURL(*url, false, [weakWorkspace, overlay, completionBlock](
                                                             const KSMainWorkspace::Request& request) {
         request->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& applicationContext) {
             if (const auto application = applicationContext.applicationForLayoutRole(KSLayoutRole::Primary)) {
@@ -31,7 +31,7 @@ void KSStartupTransitionToApp::performTransitionWithCompletionBlock(std::functio
                 applicationContext.setEntityForLayoutRole(application, KSLayoutRole::Primary);
             }
         });
-        request->setTransactionProvider([workspace, overlay, completionBlock](const KSMainWorkspace::Request& request) {
+        request->setTransactionProvider([weakWorkspace, overlay, completionBlock](const KSMainWorkspace::Request& request) {
             std::shared_ptr<KSUIStartupApplicationAnimationController> animation;
             if (overlay) {
                 animation = std::make_shared<KSUIStartupFromOverlayAnimationController>(request, overlay);
@@ -40,8 +40,10 @@ void KSStartupTransitionToApp::performTransitionWithCompletionBlock(std::functio
             }
             animation->setWaitsForAppActivation(true);
             animation->setAnimationSettings(SWAnimationSettings::settingsWithDuration(kFadeDuration));
-            return _transactionWithAnimationCompletion(workspace->transactionForTransitionRequestDeactivatingAlerts(request),
-                                                       animation, completionBlock);
+            const auto workspace = weakWorkspace.lock();
+            return _transactionWithAnimationCompletion(
+                workspace ? workspace->transactionForTransitionRequestDeactivatingAlerts(request) : nullptr, animation,
+                completionBlock);
         });
     });
     if (opened) {

@@ -23,16 +23,18 @@ bool KSStartupTransitionToHome::_requestHomeScreen(const std::shared_ptr<KSMainW
                                                    const std::shared_ptr<const KSStartupTransitionContext>& context,
                                                    std::function<void()> completionBlock) {
     const auto overlay = context->overlay();
+    const std::weak_ptr<KSMainWorkspace> weakWorkspace = workspace;
     return workspace->requestTransitionWithOptionsBuilderValidator(
         kKSWorkspaceRequestOptionDeactivateSide,
-        [workspace, overlay, completionBlock](const KSMainWorkspace::Request& request) {
+        [weakWorkspace, overlay, completionBlock](const KSMainWorkspace::Request& request) {
             request->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& applicationContext) {
                 applicationContext.setEntityForLayoutRole(std::make_shared<KSWorkspaceHomeScreenEntity>(),
                                                           KSLayoutRole::Primary);
             });
-            request->setTransactionProvider([workspace, overlay, completionBlock](const KSMainWorkspace::Request& request) {
+            request->setTransactionProvider([weakWorkspace, overlay, completionBlock](const KSMainWorkspace::Request& request) {
+                const auto workspace = weakWorkspace.lock();
                 return _transactionWithAnimationCompletion(
-                    workspace->transactionForTransitionRequest(request),
+                    workspace ? workspace->transactionForTransitionRequest(request) : nullptr,
                     std::make_shared<KSUIStartupToHomescreenAnimationController>(request, overlay), completionBlock);
             });
         },

@@ -70,11 +70,14 @@ void KSStartupTransitionToSetup::_activateSetupWithCompletionUnderLockFromSnapsh
         completion();
         return;
     }
-    const auto workspace = mainWorkspace();
+    const auto& workspace = mainWorkspace();
+    // The workspace keeps the request through its transaction, so the
+    // request's blocks hold the workspace weakly.
+    const std::weak_ptr<KSMainWorkspace> weakWorkspace = workspace;
     const auto overlay = fromSnapshot ? context()->overlay() : nullptr;
     const bool requested = workspace->requestTransitionWithOptionsBuilderValidator(
         kKSWorkspaceRequestOptionDeactivateSide,
-        [workspace, setupApplication, underLock, overlay, completion](const KSMainWorkspace::Request& request) {
+        [weakWorkspace, setupApplication, underLock, overlay, completion](const KSMainWorkspace::Request& request) {
             request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& applicationContext) {
                 const auto entity = KSWorkspaceApplication::entityForApplication(setupApplication);
                 if (underLock) {
@@ -84,7 +87,7 @@ void KSStartupTransitionToSetup::_activateSetupWithCompletionUnderLockFromSnapsh
                 }
                 applicationContext.setEntityForLayoutRole(entity, KSLayoutRole::Primary);
             });
-            request->setTransactionProvider([workspace, overlay, completion](const KSMainWorkspace::Request& request) {
+            request->setTransactionProvider([weakWorkspace, overlay, completion](const KSMainWorkspace::Request& request) {
                 // The setup logo covers a start without the last run's
                 // picture; that picture goes once setup is active.
                 std::shared_ptr<KSUIStartupFromOverlayAnimationController> animation;
@@ -92,8 +95,9 @@ void KSStartupTransitionToSetup::_activateSetupWithCompletionUnderLockFromSnapsh
                     animation = std::make_shared<KSUIStartupFromOverlayAnimationController>(request, overlay);
                     animation->setWaitsForAppActivation(true);
                 }
-                return _transactionWithAnimationCompletion(workspace->transactionForTransitionRequest(request),
-                                                           animation, completion);
+                const auto workspace = weakWorkspace.lock();
+                return _transactionWithAnimationCompletion(
+                    workspace ? workspace->transactionForTransitionRequest(request) : nullptr, animation, completion);
             });
         },
         [](const KSMainWorkspace::Request&) { return true; });
