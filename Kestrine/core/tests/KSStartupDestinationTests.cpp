@@ -13,6 +13,7 @@
 #include "core/KSUIStartupFromBlackAnimationController.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSAppsToAlertWorkspaceTransaction.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBulletinWindowController.h"
 #include "kestrinefoundation/KSBootDefaults.h"
@@ -182,8 +183,15 @@ TEST_F(KSStartupDestinationTests, SetupStartsUnderTheLockScreenWhereAPasscodeGua
     EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_FALSE(KSUserAuthenticationController::sharedInstance()->isAuthenticated());
     EXPECT_TRUE(logs.containsMessage("Passcode locking if necessary, because we're transitioning at boot to Setup."));
-    const auto launch = std::dynamic_pointer_cast<KSActivateAppUnderLockScreenWorkspaceTransaction>(
-        KSMainWorkspace::sharedInstance()->currentTransaction());
+    // The lock screen goes up first, as the workspace's alert; setup's launch follows it.
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    EXPECT_NE(std::dynamic_pointer_cast<KSAppsToAlertWorkspaceTransaction>(workspace->currentTransaction()), nullptr);
+    std::shared_ptr<KSActivateAppUnderLockScreenWorkspaceTransaction> launch;
+    for (int step = 0; step < 100 && !launch; ++step) {
+        RunLoop::advance(0.01);
+        launch = std::dynamic_pointer_cast<KSActivateAppUnderLockScreenWorkspaceTransaction>(
+            workspace->currentTransaction());
+    }
     ASSERT_NE(launch, nullptr) << "setup is launched beneath the lock screen";
     const auto entity = launch->transitionRequest()->applicationContext()->activatingApplication();
     EXPECT_TRUE(entity->boolForActivationSetting(kKSAppActivationSettingLaunchForegroundUnderLockScreen));
