@@ -104,15 +104,6 @@ std::shared_ptr<KSWorkspaceEntity> entityOfRole(const KSLayoutState* state, KSLa
     return element ? element->workspaceEntity() : nullptr;
 }
 
-// The entity in front: the primary element's, or, when an application came to
-// the front without a layout transition (the layout then records nothing),
-// the frontmost application's.
-std::shared_ptr<KSWorkspaceEntity> primaryEntityOf(const KSLayoutState* state) {
-    if (auto entity = entityOfRole(state, KSLayoutRole::Primary))
-        return entity;
-    const auto frontmost = KSWorkspaceFrontmostApplication();
-    return frontmost ? KSWorkspaceApplication::entityForApplication(frontmost) : nullptr;
-}
 
 std::shared_ptr<KSIconModel> iconModel() {
     const auto iconController = KSIconController::sharedInstanceIfExists();
@@ -319,7 +310,7 @@ KSMainSwitcherViewController::_activateSwitcherValidatorWithEventLabel(std::stri
             return false;
         const auto state = currentMainLayoutState();
         request->modifyApplicationContext([&state](KSWorkspaceApplicationTransitionContext& context) {
-            context.setEntityForLayoutRole(primaryEntityOf(state.get()),
+            context.setEntityForLayoutRole(entityOfRole(state.get(), KSLayoutRole::Primary),
                                            KSLayoutRole::ExternalInactivePrimary);
             auto side = entityOfRole(state.get(), KSLayoutRole::ExternalInactiveSide);
             if (!side)
@@ -418,9 +409,7 @@ void KSMainSwitcherViewController::_setPreviousLayoutStateWithTopAlert(
         const auto element = layoutState ? layoutState->elementWithRole(role) : nullptr;
         switch (role) {
         case KSLayoutRole::Primary: {
-            const auto frontmost = element ? nullptr : KSWorkspaceFrontmostApplication();
-            const auto item = frontmost ? KSAppSwitcherModel::displayItemForApplication(*frontmost)
-                                        : _displayItemFromLayoutElement(element);
+            const auto item = _displayItemFromLayoutElement(element);
             _setReturnToDisplayItem(item);
             _setInitialDisplayItem(item);
             break;
