@@ -61,7 +61,25 @@ bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSAlert>& alert) {
     request->setEventLabel("DeactivateAlert = " + alert->className());
     request->modifyAlertContext(
         [&entity](KSWorkspaceAlertTransitionContext& context) { context.setAlertToDeactivate(entity); });
-    return workspace->executeTransitionRequest(request);
+    // Only the top alert leaves through a transition, and it gives the screen
+    // back to the alert beneath it (the lock screen, say) rather than taking
+    // every alert down with it; a covered alert simply leaves the stack.
+    return workspace->executeTransitionRequestWithValidator(request, [alert](const auto& request) {
+        const auto& manager = request->alertManager() ? request->alertManager() : KSWorkspaceMainAlertManager();
+        if (manager->activeAlert() != alert) {
+            if (manager->containsAlert(alert)) {
+                manager->deactivate(alert);
+            }
+            return false;
+        }
+        const auto alerts = manager->allAlerts();
+        if (alerts.size() >= 2) {
+            const auto below = KSWorkspaceAlert::entityForAlert(alerts[1]);
+            request->modifyAlertContext(
+                [&below](KSWorkspaceAlertTransitionContext& context) { context.setAlertToActivate(below); });
+        }
+        return true;
+    });
 }
 
 bool KSWorkspaceIsActivatingAlert() {

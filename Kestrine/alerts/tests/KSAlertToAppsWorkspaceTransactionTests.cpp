@@ -192,3 +192,32 @@ TEST_F(KSAlertToAppsWorkspaceTransactionTests, TheMainWorkspaceShowsAlertsInItsO
     RunLoop::advance(5);
     EXPECT_TRUE(workspace->alertManager()->allAlerts().empty());
 }
+
+TEST_F(KSAlertToAppsWorkspaceTransactionTests, TakingTheTopAlertDownGivesTheScreenBackToTheOneBeneath) {
+    const auto below = std::make_shared<KSTestAlert>("Below");
+    const auto top = std::make_shared<KSTestAlert>("Top");
+    ASSERT_TRUE(KSWorkspaceActivateAlert(below));
+    RunLoop::advance(5);
+    ASSERT_TRUE(KSWorkspaceActivateAlert(top));
+    RunLoop::advance(5);
+    ASSERT_EQ(workspace->alertManager()->activeAlert(), top);
+
+    ASSERT_TRUE(KSWorkspaceDeactivateAlert(top));
+    RunLoop::advance(5);
+    EXPECT_EQ(workspace->alertManager()->activeAlert(), below);
+    EXPECT_FALSE(workspace->alertManager()->containsAlert(top));
+}
+
+TEST_F(KSAlertToAppsWorkspaceTransactionTests, ACoveredAlertLeavesTheStackWithoutDisturbingTheTopOne) {
+    const auto below = std::make_shared<KSTestAlert>("Below");
+    const auto top = std::make_shared<KSTestAlert>("Top");
+    ASSERT_TRUE(KSWorkspaceActivateAlert(below));
+    RunLoop::advance(5);
+    ASSERT_TRUE(KSWorkspaceActivateAlert(top));
+    RunLoop::advance(5);
+
+    KSWorkspaceDeactivateAlert(below);
+    RunLoop::advance(5);
+    EXPECT_EQ(workspace->alertManager()->activeAlert(), top);
+    EXPECT_EQ(workspace->alertManager()->allAlerts().size(), 1U);
+}
