@@ -41,7 +41,7 @@ void KSPowerDownController::_observeLock() {
 
 void KSPowerDownController::orderFront() {
     KS_ASSERT_MAIN_THREAD();
-    KSWorkspaceMainAlertManager()->activate(sharedFromThis<KSPowerDownController>());
+    KSWorkspaceActivateAlert(sharedFromThis<KSPowerDownController>());
 }
 
 void KSPowerDownController::orderOutWithCompletion(std::function<void()> completion) {
@@ -107,6 +107,6 @@ void KSPowerDownController::_restoreIconListIfNecessary() {
 void KSPowerDownController::_lockedOnTop() {
     const auto self = sharedFromThis<KSPowerDownController>();
     if (KSWorkspaceContainsAlert(self)) {
-        KSWorkspaceMainAlertManager()->deactivate(self);
+        KSWorkspaceDeactivateAlert(self);
     }
 }

@@ -116,6 +116,27 @@ TEST_F(KSLockHardwareButtonTests, ALongPressAsksForThePowerDownScreenAndDoesNotL
     EXPECT_EQ(pressDurations().size(), timedBefore + 1) << "a press of 2.5 s or less is not timed";
 }
 
+TEST_F(KSLockHardwareButtonTests, OnTheLockScreenThePowerDownScreenComesOverItAndGivesItBackOnCancel) {
+    press(0.1);
+    RunLoop::advance(2);
+    press(0.1);
+    RunLoop::advance(1);
+    ASSERT_TRUE(lockScreen->isUILocked());
+    ASSERT_EQ(KSWorkspaceActiveAlert(), lockScreen->lockScreenViewController());
+
+    press(3.0);
+    RunLoop::advance(2);
+    ASSERT_TRUE(application->isPowerDownAlertFrontmost());
+    EXPECT_TRUE(KSWorkspaceContainsAlert(lockScreen->lockScreenViewController())) << "the lock screen stays beneath";
+    EXPECT_TRUE(lockScreen->isUILocked());
+
+    application->dismissPowerDownAlertWithCompletionHandler(nullptr);
+    RunLoop::advance(2);
+    EXPECT_FALSE(application->isPowerDownAlertFrontmost());
+    EXPECT_EQ(KSWorkspaceActiveAlert(), lockScreen->lockScreenViewController());
+    EXPECT_TRUE(lockScreen->isUILocked());
+}
+
 TEST_F(KSLockHardwareButtonTests, WithTheHomeButtonHeldALongPressShowsNothingAndDoesNotLock) {
     const auto server = RWSHIDEventServer::sharedInstance();
     TestEnvironment::logs().clear();
