@@ -20,6 +20,7 @@
 #include "core/KSCommon.h"
 #include "core/KSDefaults.h"
 #include "core/KSInitialRestartState.h"
+#include "core/KSLowDiskWatcher.h"
 #include "core/KSResetManager.h"
 #include "core/KSRestartManager.h"
 #include "core/KSStoredTimeZoneCheck.h"
@@ -482,6 +483,7 @@ void Kestrine::_initializeDeferredItems() {
 void Kestrine::_runDeferredItemsBlock() {
     KSVoiceControlController::sharedInstance()->configureVoiceControl();
     KSWiFiManager::sharedInstance();
+    KSStartLowDiskWatcher();
     KSVODController::sharedInstance();
     loadStartupPlugins();
     KSSoftwareUpdateController::sharedInstance();

@@ -1,0 +1,73 @@
+#include "core/KSLowDiskWatcher.h"
+
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSDiskSpaceAlertItem.h"
+
+#include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
+#include "simulator/SimulatedFileSystemEvents.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct KSLowDiskWatcherTests : testing::Test {
+    void SetUp() override { KSStartLowDiskWatcher(); }
+
+    static void lowDiskAfter(double seconds) {
+        RunLoop::advance(seconds);
+        FileSystemEventQueue::post(kFileSystemEventLowDiskSpace);
+        RunLoop::runUntilIdle();
+    }
+    static std::size_t diskAlerts() {
+        return KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSDiskSpaceAlertItem>().size();
+    }
+    static void dismissDiskAlerts() {
+        KSAlertItemsController::sharedInstance()->deactivateAlertItemsOfClass<KSDiskSpaceAlertItem>();
+        RunLoop::runUntilIdle();
+    }
+};
+
+} // namespace
+
+TEST_F(KSLowDiskWatcherTests, AtMostOneAlertEveryFiveMinutes) {
+    lowDiskAfter(0);
+    ASSERT_EQ(diskAlerts(), 1U);
+    EXPECT_EQ(KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSDiskSpaceAlertItem>().front()
+                  ->alertTitle(),
+              "Storage Almost Full");
+    dismissDiskAlerts();
+
+    lowDiskAfter(10);
+    EXPECT_EQ(diskAlerts(), 0U) << "too soon after the first";
+    lowDiskAfter(291);
+    EXPECT_EQ(diskAlerts(), 1U) << "301 s after the first";
+}
+
+TEST_F(KSLowDiskWatcherTests, AnAlertStillQueuedOrShownIsNotRaisedTwice) {
+    lowDiskAfter(0);
+    lowDiskAfter(301);
+    EXPECT_EQ(diskAlerts(), 1U);
+    // The refused event did not count as an alert: the next one is raised at once.
+    dismissDiskAlerts();
+    lowDiskAfter(1);
+    EXPECT_EQ(diskAlerts(), 1U);
+}
+
+TEST_F(KSLowDiskWatcherTests, OtherFileSystemEventsRaiseNothing) {
+    FileSystemEventQueue::post(0x80);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(diskAlerts(), 0U);
+    FileSystemEventQueue::post(kFileSystemEventQuotaReached);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(diskAlerts(), 1U);
+}
+
+TEST(KSLowDiskWatcherStartTests, AQueueThatCannotBeMadeIsLoggedAndNothingWatches) {
+    FileSystemEventQueue::failNextCreations(1);
+    KSStartLowDiskWatcher();
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Unable to create a kqueue: ").empty());
+    FileSystemEventQueue::post(kFileSystemEventLowDiskSpace);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSDiskSpaceAlertItem>().empty());
+}
