@@ -9,6 +9,7 @@
 #include "applications/KSApplicationInfo.h"
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightFactor.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSThermalController.h"
 #include "banners/KSBannerController.h"
@@ -331,6 +332,10 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSCommonInitialize();
     KSDefaults::localDefaults();
     KSDefaults::externalDefaults();
+    if (wasBootedDark()) {
+        // Only the user's own hands light the screen until the first screen is up.
+        _darkBootUndimAssertion = std::make_unique<KSSpuriousScreenUndimmingAssertion>("darkboot");
+    }
     KSTracePoint(kTracePointCloudSyncWaitBegin);
     if (!_synchronizeCloudCriticalDataOperation->waitForSynchronizeToCompleteWithTimeout(kCloudSyncTimeout)) {
         KSLogCommon().error("Timed out fetching cloud data at startup.");
@@ -394,9 +399,13 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     if (KSDefaults::localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
         KSRecordBootToNowTime();
     }
-    // The screen comes on at boot, unless the lid is folded shut over it.
-    KSBacklightController::sharedInstance()->setBacklightFactor(_lidfoldClosed ? 0.0F : 1.0F,
-                                                                KSBacklightChangeSourceBoot);
+    // The screen comes on at boot, unless the lid is folded shut over it or
+    // the device booted dark.
+    if (_lidfoldClosed) {
+        KSBacklightController::sharedInstance()->setBacklightFactor(0.0F, KSBacklightChangeSourceBoot);
+    } else if (!_darkBootUndimAssertion) {
+        KSBacklightController::sharedInstance()->setBacklightFactor(1.0F, KSBacklightChangeSourceBoot);
+    }
     _hasFinishedLaunching = true;
     alertItemsController->setForceAlertsToPendForReason(false,
                                                         std::string(KSForceAlertItemsToPendForBootReason));
@@ -504,9 +513,23 @@ void Kestrine::_startupTransitionDidComplete() {
         RWSHIDServicesAmbientLightSensorEnableAutoBrightness(true);
     }
     KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(false);
-    // The idle timer starts once the first screen has been committed.
-    TKLayerTransaction::addCommitHandler([] {
-        DispatchQueue::main()->async([] { KSBacklightController::sharedInstance()->startAllowingIdleTimer(); });
+    // The idle timer starts once the first screen has been committed; a dark
+    // boot then gives up its hold on the screen, which keeps the brightness
+    // the event server has unless something asked for one meanwhile.
+    std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    TKLayerTransaction::addCommitHandler([weakSelf] {
+        DispatchQueue::main()->async([weakSelf] {
+            KSBacklightController::sharedInstance()->startAllowingIdleTimer();
+            const auto self = weakSelf.lock();
+            if (!self || !self->_darkBootUndimAssertion) {
+                return;
+            }
+            std::exchange(self->_darkBootUndimAssertion, nullptr)->invalidate();
+            if (KSBacklightFactor() == -1.0F) {
+                KSBacklightController::sharedInstance()->setBacklightFactor(RWSHIDServicesGetBacklightFactor(),
+                                                                            KSBacklightChangeSourceBoot);
+            }
+        });
     });
 }
 

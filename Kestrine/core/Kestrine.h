@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alerts/KSModalAlertPresentationCoordinatorDelegate.h"
+#include "backlight/KSSpuriousScreenUndimmingAssertion.h"
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSStartupTransitionDestination.h"
 #include "core/KSVolumePressBandit.h"
@@ -290,6 +291,8 @@ private:
     bool _hasFinishedLaunching = false;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _showStatusBarAssertion;
+    // Held from the start of a dark boot until the first screen is up.
+    std::unique_ptr<KSSpuriousScreenUndimmingAssertion> _darkBootUndimAssertion;
     bool _atHomescreen = false;
     std::string _logFile;
     std::shared_ptr<KSSynchronizeCloudCriticalDataOperation> _synchronizeCloudCriticalDataOperation;

@@ -12,6 +12,7 @@
 #include "foundation/Logger.h"
 #include "foundation/SingletonRegistry.h"
 
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -27,6 +28,10 @@ struct SystemApplication {
 std::shared_ptr<SystemApplication> systemApplication() {
     return SharedInstance<SystemApplication>::get([] { return std::make_shared<SystemApplication>(); });
 }
+
+// Set by the program before the shell's process starts; a process lives
+// through one boot.
+std::atomic<bool> bootedDark = false;
 
 } // namespace
 
@@ -50,6 +55,14 @@ void WKSystemApp::initializeSystemServices() {
 std::shared_ptr<WKSystemApp> WKSystemApp::sharedApplication() {
     KS_ASSERT_MAIN_THREAD();
     return systemApplication()->application;
+}
+
+bool WKSystemApp::wasBootedDark() const {
+    return bootedDark;
+}
+
+void WKSystemApp::_setBootedDark(bool dark) {
+    bootedDark = dark;
 }
 
 std::shared_ptr<WKScene> WKSystemApp::_mainScene() const {

@@ -55,6 +55,13 @@ public:
 
     WKSystemApp() = default;
 
+    // Whether the device came up from a dark reboot, which keeps the screen
+    // off until the shell turns it on.
+    bool wasBootedDark() const;
+    // For the program, before it launches the shell after a reboot: whether
+    // that reboot was dark.
+    static void _setBootedDark(bool dark);
+
     // The shell's own scene; it exists before the application object is made.
     std::shared_ptr<WKScene> _mainScene() const;
 

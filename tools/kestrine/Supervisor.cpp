@@ -4,6 +4,7 @@
 
 #include "kestrine/protocol/ControlSocket.h"
 
+#include "welkin/WKSystemApp.h"
 #include "welkin/WKSystemServiceExit.h"
 
 #include "foundation/Logger.h"
@@ -59,7 +60,7 @@ Supervisor::Decision Supervisor::decisionForWaitStatus(int waitStatus) {
         return {true, false, 0, WKSystemServiceExitCodeDescription(code)};
     case WKSystemServiceExitCode::Reboot:
     case WKSystemServiceExitCode::DarkReboot:
-        return {true, true, 0, WKSystemServiceExitCodeDescription(code)};
+        return {true, true, 0, WKSystemServiceExitCodeDescription(code), code == WKSystemServiceExitCode::DarkReboot};
     case WKSystemServiceExitCode::Exit:
     case WKSystemServiceExitCode::PowerOff:
         return {false, false, 0, WKSystemServiceExitCodeDescription(code)};
@@ -79,6 +80,7 @@ int Supervisor::run() {
         return EXIT_FAILURE;
     }
     bool booting = true;
+    bool bootingDark = false;
     for (;;) {
         if (booting) {
             std::optional<std::string> error = _runFolder.prepare();
@@ -90,6 +92,8 @@ int Supervisor::run() {
                 return EXIT_FAILURE;
             }
         }
+        // The shell's process starts from this one, so it sees how the device booted.
+        WKSystemApp::_setBootedDark(bootingDark);
         const Decision decision = decisionForWaitStatus(_launcher());
         if (!decision.restartsShell) {
             ProgramLogSupervisor().log("The shell ended (%{public}@); stopping with status %d",
@@ -106,6 +110,10 @@ int Supervisor::run() {
         ProgramLogSupervisor().log("The shell ended for a %{public}@; starting it again over the same home",
                                    decision.reason);
         booting = decision.rebootsDevice;
+        // A relaunch leaves the device as it booted.
+        if (booting) {
+            bootingDark = decision.bootsDark;
+        }
     }
 }
 

@@ -22,6 +22,8 @@ public:
         int exitStatus = 0;
         // How the shell ended, for the log: "relaunch", "exit status 1", "signal 9".
         std::string reason;
+        // A dark reboot: the next shell boots with the screen kept off.
+        bool bootsDark = false;
     };
 
     // Runs one shell process to its end and answers its wait status (as waitpid gives it).

@@ -4,6 +4,8 @@
 #include "alerts/KSAlertItemsController.h"
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightFactor.h"
+#include "backlight/KSSpuriousScreenUndimmingAssertion.h"
 #include "core/KSBootToNowTime.h"
 #include "core/KSDefaults.h"
 #include "core/KSExternalSetupDefaults.h"
@@ -34,6 +36,7 @@
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSBrightness.h"
+#include "rearward/RWSHIDServicesBacklight.h"
 #include "rearward/RWSUserEventTimer.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWPluginClassRegistry.h"
@@ -418,4 +421,20 @@ TEST(KestrineStartupIdleTests, OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLock
     RunLoop::advance(backlight->autoLockTime());
     EXPECT_FALSE(backlight->screenIsOn());
     EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+}
+
+TEST(KestrineDarkBootTests, ADarkBootLeavesTheScreenAloneUntilTheFirstScreenIsUp) {
+    WKSystemApp::_setBootedDark(true);
+    RWSHIDServicesSetBacklightFactorWithFadeDurationSilently(0.4F, 0, true);
+    const auto application = launchKestrine();
+    ASSERT_NE(application, nullptr);
+    EXPECT_TRUE(application->wasBootedDark());
+    EXPECT_TRUE(KSSpuriousScreenUndimmingAssertion::isAnyActive());
+    EXPECT_EQ(KSBacklightFactor(), -1.0F) << "the boot asks for no brightness";
+
+    RunLoop::advance(5);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(KSSpuriousScreenUndimmingAssertion::isAnyActive());
+    EXPECT_FLOAT_EQ(KSBacklightFactor(), 0.4F) << "the screen keeps the brightness the device has";
+    WKSystemApp::_setBootedDark(false);
 }

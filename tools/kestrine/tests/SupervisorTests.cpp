@@ -1,6 +1,7 @@
 #include "RunFolder.h"
 #include "Supervisor.h"
 
+#include "welkin/WKSystemApp.h"
 #include "welkin/WKSystemServiceExit.h"
 
 #include "harness/TestEnvironment.h"
@@ -77,6 +78,20 @@ TEST(SupervisorTests, ARelaunchKeepsTheRunFolderAndARebootEmptiesIt) {
     });
     EXPECT_EQ(supervisor.run(), 0);
     EXPECT_EQ(markerSeen, (std::vector<bool>{false, true, false}));
+}
+
+TEST(SupervisorTests, ADarkRebootKeepsTheScreenOffUntilTheNextReboot) {
+    const std::vector<int> ends = {exitedWith(WKSystemServiceExitCode::DarkReboot),
+                                   exitedWith(WKSystemServiceExitCode::Relaunch),
+                                   exitedWith(WKSystemServiceExitCode::Reboot),
+                                   exitedWith(WKSystemServiceExitCode::PowerOff)};
+    std::vector<bool> dark;
+    Supervisor supervisor(RunFolder(home()), true, [&] {
+        dark.push_back(WKSystemApp().wasBootedDark());
+        return ends[dark.size() - 1];
+    });
+    EXPECT_EQ(supervisor.run(), 0);
+    EXPECT_EQ(dark, (std::vector<bool>{false, true, true, false}));
 }
 
 TEST(SupervisorTests, ABootStartsFromAnEmptyRunFolder) {
