@@ -1,7 +1,5 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
-#include "core/KSDefaults.h"
-#include "kestrinefoundation/KSUsageDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 
 #include "applications/KSApplication.h"
@@ -421,11 +419,4 @@ void KSWorkspaceUpdateFrontmostApplicationEventPort() {
     if (const auto workspace = KSMainWorkspace::sharedInstanceIfExists()) {
         workspace->_updateFrontMostApplicationEventPort();
     }
-}
-
-void KSWorkspaceSaveUsageDefaults() {
-    KS_ASSERT_MAIN_THREAD();
-    // The usage clocks are not kept yet, so the stored values are the ones to
-    // keep; they are written out before the process ends.
-    KSDefaults::localDefaults()->usageDefaults()->synchronizeDefaults();
 }

@@ -103,5 +103,3 @@ bool KSWorkspaceLaunchDemoAppIfNeeded();
 
 // The front-most application's event port is brought up to date.
 void KSWorkspaceUpdateFrontmostApplicationEventPort();
-// Stores the standby time, usage time and partial-charge flag for the next start.
-void KSWorkspaceSaveUsageDefaults();
