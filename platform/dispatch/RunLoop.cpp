@@ -305,6 +305,17 @@ void RunLoop::runOnRealClock(TimeInterval until) {
     notifyExit();
 }
 
+void RunLoop::waitForSources() {
+    RunLoop& loop = main();
+    KS_ASSERT(loop._scheduler.isVirtual(), "only a program on the virtual clock waits for its sources by hand");
+    std::vector<pollfd> descriptors;
+    for (const auto& source : loop.activeItems(loop._sources)) {
+        descriptors.push_back({source->fileDescriptor(), POLLIN, 0});
+    }
+    while (::poll(descriptors.data(), descriptors.size(), -1) < 0 && errno == EINTR) {
+    }
+}
+
 void RunLoop::waitForWork(TimeInterval until) {
     {
         std::lock_guard lock(_mutex);

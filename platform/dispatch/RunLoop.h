@@ -61,6 +61,9 @@ public:
     // Runs what is ready, then moves time to the next due event and runs that;
     // false when nothing is scheduled.
     static bool advanceToNextEvent();
+    // Virtual clock only, for a program driven from outside: blocks until a
+    // source of the current mode has something to read. Time does not move.
+    static void waitForSources();
 
     RunLoopMode currentMode() const;
     // The mode the next turns run in (Default or Tracking).

@@ -27,7 +27,7 @@ void ControlCommandQueue::_startNextOnRealClock() {
     ControlRequest request = std::move(_pending.front());
     _pending.pop_front();
     _current = _table.start(
-        request.line, request.folder,
+        request.line, request.folder, request.client,
         [weakSelf = weak_from_this(), reply = std::move(request.reply)](const ControlReply& answer) {
             reply(answer);
             // The next command starts in a later turn, so that a command
@@ -50,7 +50,7 @@ void ControlCommandQueue::runPendingOnVirtualClock() {
         _pending.pop_front();
         std::optional<ControlReply> answer;
         std::shared_ptr<ControlInvocation> invocation = _table.start(
-            request.line, request.folder, [&answer](const ControlReply& reply) { answer = reply; });
+            request.line, request.folder, request.client, [&answer](const ControlReply& reply) { answer = reply; });
         // The clock moves only as far as the command's own steps, never past
         // the moment it has finished.
         RunLoop::runUntilIdle();

@@ -15,6 +15,8 @@ struct ControlRequest {
     // Where relative paths are taken from; none refuses them.
     std::optional<std::string> folder;
     ControlInvocation::Completion reply;
+    // The process that sent it, for a client of the control socket.
+    std::shared_ptr<ControlClient> client = nullptr;
 };
 
 // Runs control commands one at a time, in the order they came, whoever sent

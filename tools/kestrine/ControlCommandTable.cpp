@@ -7,6 +7,7 @@
 #include "commands/DisplayCommands.h"
 #include "commands/DumpCommands.h"
 #include "commands/PowerCommands.h"
+#include "commands/ServicesCommands.h"
 #include "commands/ScreenshotCommands.h"
 #include "commands/TimeCommands.h"
 #include "commands/TouchCommands.h"
@@ -23,7 +24,7 @@ ControlCommandTable ControlCommandTable::standard() {
     for (auto family : {&ButtonCommands::entries, &TouchCommands::entries, &DeviceCommands::entries,
                         &PowerCommands::entries, &TimeCommands::entries, &ApplicationCommands::entries,
                         &DisplayCommands::entries, &ScreenshotCommands::entries, &DumpCommands::entries,
-                        &BulletinCommands::entries}) {
+                        &BulletinCommands::entries, &ServicesCommands::entries}) {
         for (Entry& entry : family()) {
             entries.push_back(std::move(entry));
         }
@@ -43,7 +44,7 @@ std::vector<std::string> ControlCommandTable::names() const {
 
 std::shared_ptr<ControlInvocation>
 ControlCommandTable::start(const ControlLine::Words& line, const std::optional<std::string>& folder,
-                           ControlInvocation::Completion completion) const {
+                           std::shared_ptr<ControlClient> client, ControlInvocation::Completion completion) const {
     KS_ASSERT_MAIN_THREAD();
     if (line.error) {
         completion(ControlReply::usageError("cannot read the line: " + *line.error));
@@ -56,8 +57,8 @@ ControlCommandTable::start(const ControlLine::Words& line, const std::optional<s
     }
     for (const Entry& entry : _entries) {
         if (entry.name == parse.arguments->syntax().name) {
-            auto invocation =
-                std::make_shared<ControlInvocation>(std::move(*parse.arguments), std::move(completion));
+            auto invocation = std::make_shared<ControlInvocation>(std::move(*parse.arguments), std::move(completion),
+                                                                  std::move(client));
             entry.handler(invocation);
             return invocation;
         }

@@ -30,10 +30,11 @@ public:
     std::vector<std::string> names() const;
 
     // Reads the line's words (relative paths from `folder`) and starts the
-    // command. The completion is called once with the reply, at once for a
+    // command for `client` (none for a script). The completion is called once with the reply, at once for a
     // line that is no command. Answers the running command, or nullptr then.
     std::shared_ptr<ControlInvocation> start(const ControlLine::Words& line,
                                              const std::optional<std::string>& folder,
+                                             std::shared_ptr<ControlClient> client,
                                              ControlInvocation::Completion completion) const;
 
 private:

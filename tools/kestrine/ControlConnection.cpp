@@ -1,5 +1,6 @@
 #include "ControlConnection.h"
 
+#include "ControlClient.h"
 #include "ControlCommandQueue.h"
 #include "ProgramLog.h"
 
@@ -16,16 +17,22 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-ControlConnection::ControlConnection(int descriptor, std::shared_ptr<ControlCommandQueue> queue)
-    : _descriptor(descriptor), _queue(std::move(queue)) {}
+ControlConnection::ControlConnection(int descriptor, pid_t clientProcessID, std::shared_ptr<ControlCommandQueue> queue)
+    : _descriptor(descriptor), _queue(std::move(queue)), _client(std::make_shared<ControlClient>(clientProcessID)) {}
 
 ControlConnection::~ControlConnection() {
     if (_source) {
         _source->invalidate();
     }
+    _close();
+}
+
+void ControlConnection::_close() {
     if (_descriptor >= 0) {
         ::close(_descriptor);
+        _descriptor = -1;
     }
+    _client->end();
 }
 
 void ControlConnection::start() {
@@ -84,11 +91,13 @@ void ControlConnection::_submit(std::string line) {
     ++_repliesOwed;
     // Clients send absolute paths (kestrinectl makes them so): there is no
     // folder to take a relative one from.
-    _queue->submit({std::move(words), std::nullopt, [self = shared_from_this()](const ControlReply& reply) {
+    _queue->submit({std::move(words), std::nullopt,
+                    [self = shared_from_this()](const ControlReply& reply) {
                         self->_write(reply.wireText());
                         --self->_repliesOwed;
                         self->_closeIfDone();
-                    }});
+                    },
+                    _client});
 }
 
 void ControlConnection::_write(const std::string& text) {
@@ -102,8 +111,7 @@ void ControlConnection::_write(const std::string& text) {
             ProgramLogControl().error("Writing to a control client failed (%{public}s); dropping the client",
                                       count < 0 ? std::strerror(errno) : "nothing written");
             _stopReading();
-            ::close(_descriptor);
-            _descriptor = -1;
+            _close();
             return;
         }
         written += static_cast<std::size_t>(count);
@@ -120,7 +128,6 @@ void ControlConnection::_stopReading() {
 
 void ControlConnection::_closeIfDone() {
     if (!_source && _repliesOwed == 0 && _descriptor >= 0) {
-        ::close(_descriptor);
-        _descriptor = -1;
+        _close();
     }
 }

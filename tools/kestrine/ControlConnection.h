@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include <sys/types.h>
+
+class ControlClient;
 class ControlCommandQueue;
 class FileDescriptorSource;
 
@@ -16,8 +19,8 @@ public:
     // The longest line a client may send; a longer one ends the connection.
     static constexpr std::size_t kLongestLine = 64 * 1024;
 
-    // Takes the connected socket `descriptor`.
-    ControlConnection(int descriptor, std::shared_ptr<ControlCommandQueue> queue);
+    // Takes the connected socket `descriptor` of the process `clientProcessID`.
+    ControlConnection(int descriptor, pid_t clientProcessID, std::shared_ptr<ControlCommandQueue> queue);
     ~ControlConnection();
     ControlConnection(const ControlConnection&) = delete;
     ControlConnection& operator=(const ControlConnection&) = delete;
@@ -37,9 +40,11 @@ private:
     void _write(const std::string& text);
     void _stopReading();
     void _closeIfDone();
+    void _close();
 
     int _descriptor;
     const std::shared_ptr<ControlCommandQueue> _queue;
+    const std::shared_ptr<ControlClient> _client;
     std::shared_ptr<FileDescriptorSource> _source;
     std::string _buffer;
     int _repliesOwed = 0;

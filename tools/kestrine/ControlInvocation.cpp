@@ -7,8 +7,9 @@
 
 #include <utility>
 
-ControlInvocation::ControlInvocation(ControlArguments arguments, Completion completion)
-    : _arguments(std::move(arguments)), _completion(std::move(completion)) {}
+ControlInvocation::ControlInvocation(ControlArguments arguments, Completion completion,
+                                     std::shared_ptr<ControlClient> client)
+    : _arguments(std::move(arguments)), _completion(std::move(completion)), _client(std::move(client)) {}
 
 void ControlInvocation::after(TimeInterval seconds, std::function<void()> next) {
     KS_ASSERT_MAIN_THREAD();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class ControlClient;
 class Object;
 
 // One control command while it runs: its arguments, and the one reply it
@@ -22,9 +23,12 @@ class ControlInvocation : public std::enable_shared_from_this<ControlInvocation>
 public:
     using Completion = std::function<void(const ControlReply& reply)>;
 
-    ControlInvocation(ControlArguments arguments, Completion completion);
+    ControlInvocation(ControlArguments arguments, Completion completion,
+                      std::shared_ptr<ControlClient> client = nullptr);
 
     const ControlArguments& arguments() const { return _arguments; }
+    // The process that sent the command over the control socket; none for a script.
+    const std::shared_ptr<ControlClient>& client() const { return _client; }
 
     // Runs `next` on the main queue `seconds` from now on the clock, unless
     // the command has finished by then.
@@ -46,6 +50,7 @@ public:
 private:
     ControlArguments _arguments;
     Completion _completion;
+    std::shared_ptr<ControlClient> _client;
     std::vector<std::shared_ptr<Object>> _keptObjects;
     std::multiset<TimeInterval> _pendingSteps;
     bool _finished = false;

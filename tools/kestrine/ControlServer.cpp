@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -124,19 +123,14 @@ void ControlServer::_accept() {
     }
     timeval timeout{kSendTimeoutSeconds, 0};
     ::setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    auto connection = std::make_shared<ControlConnection>(descriptor, _queue);
+    auto connection = std::make_shared<ControlConnection>(descriptor, credentials.pid, _queue);
     connection->start();
     _connections.push_back(std::move(connection));
 }
 
 void ControlServer::waitForActivity() {
     std::erase_if(_connections, [](const auto& connection) { return !connection->isOpen(); });
-    std::vector<pollfd> descriptors{{_listener, POLLIN, 0}};
-    for (const auto& connection : _connections) {
-        if (connection->isReading()) {
-            descriptors.push_back({connection->fileDescriptor(), POLLIN, 0});
-        }
-    }
-    while (::poll(descriptors.data(), descriptors.size(), -1) < 0 && errno == EINTR) {
-    }
+    // Every socket the program serves is a source of the main run loop: the
+    // control socket and its clients, and the shell's own message ports.
+    RunLoop::waitForSources();
 }

@@ -28,7 +28,8 @@ public:
     const std::string& path() const { return _path; }
 
     // For the virtual clock's driver: blocks until a client connects, sends
-    // something or hangs up, so that the next turns of the run loop have work.
+    // something or hangs up, or a client of the shell's own ports sends a
+    // request, so that the next turns of the run loop have work.
     void waitForActivity();
 
 private:

@@ -44,8 +44,8 @@ bool sendAll(int descriptor, const std::string& text) {
     return true;
 }
 
-// Reads one reply, printing its body and text as they come; answers the exit status.
-int printReply(int descriptor) {
+// Reads one reply, printing its body and text as they come (with `print`); answers the exit status.
+int readReply(int descriptor, bool print) {
     std::string buffer;
     char chunk[4096];
     for (;;) {
@@ -56,10 +56,12 @@ int printReply(int descriptor) {
             const std::string content(ControlReply::contentOfLine(line));
             switch (ControlReply::kindOfLine(line)) {
             case ControlReply::LineKind::Body:
-                std::printf("%s\n", content.c_str());
+                if (print) {
+                    std::printf("%s\n", content.c_str());
+                }
                 continue;
             case ControlReply::LineKind::Ok:
-                if (!content.empty()) {
+                if (print && !content.empty()) {
                     std::printf("%s\n", content.c_str());
                 }
                 return 0;
@@ -82,31 +84,48 @@ int printReply(int descriptor) {
 
 } // namespace
 
-int ControlCommand::run(const std::string& home, const std::vector<std::string>& words) {
+std::string ControlCommand::homeFolder(const std::string& home) {
     const std::string folder = home.empty() ? KestrineHome::defaultFolder() : home;
     if (folder.empty()) {
-        return failure(
-            "there is no per-user data folder (neither XDG_DATA_HOME nor HOME is set): give --home",
-            kExitUsage);
+        failure("there is no per-user data folder (neither XDG_DATA_HOME nor HOME is set): give --home", kExitUsage);
+    }
+    return folder;
+}
+
+int ControlCommand::connect(const std::string& folder) {
+    const std::string socketPath = KestrineHome::controlSocketPath(folder);
+    const int descriptor = ControlSocket::connect(socketPath);
+    if (descriptor < 0) {
+        if (errno == ENOENT || errno == ECONNREFUSED) {
+            failure("kestrine is not running (no control socket at " + socketPath + ")", kExitFailure);
+        } else {
+            failure("cannot reach kestrine at " + socketPath + ": " + std::strerror(errno), kExitFailure);
+        }
+    }
+    return descriptor;
+}
+
+int ControlCommand::exchange(int descriptor, const std::string& line, bool print) {
+    if (!sendAll(descriptor, line + "\n")) {
+        return failure(std::string("cannot send the command to kestrine: ") + std::strerror(errno), kExitFailure);
+    }
+    return readReply(descriptor, print);
+}
+
+int ControlCommand::run(const std::string& home, const std::vector<std::string>& words) {
+    const std::string folder = homeFolder(home);
+    if (folder.empty()) {
+        return kExitUsage;
     }
     ControlArgumentsParse parse = ControlArguments::parse(words, workingFolder());
     if (!parse.arguments) {
         return failure(parse.error, kExitUsage);
     }
-    const std::string socketPath = KestrineHome::controlSocketPath(folder);
-    const int descriptor = ControlSocket::connect(socketPath);
+    const int descriptor = connect(folder);
     if (descriptor < 0) {
-        if (errno == ENOENT || errno == ECONNREFUSED) {
-            return failure("kestrine is not running (no control socket at " + socketPath + ")", kExitFailure);
-        }
-        return failure("cannot reach kestrine at " + socketPath + ": " + std::strerror(errno), kExitFailure);
+        return kExitFailure;
     }
-    int status = kExitFailure;
-    if (sendAll(descriptor, ControlLine::join(parse.arguments->words()) + "\n")) {
-        status = printReply(descriptor);
-    } else {
-        failure(std::string("cannot send the command to kestrine: ") + std::strerror(errno), kExitFailure);
-    }
+    const int status = exchange(descriptor, ControlLine::join(parse.arguments->words()), true);
     std::fflush(stdout);
     ::close(descriptor);
     return status;

@@ -1,5 +1,6 @@
 #include "Command.h"
 #include "ControlCommand.h"
+#include "IconStateCommand.h"
 #include "PlistCommand.h"
 #include "SelfCheckCommand.h"
 
@@ -24,6 +25,8 @@ int usage() {
         std::fprintf(stderr, "  kestrinectl %.*s\n", static_cast<int>(command.usage.size()),
                      command.usage.data());
     }
+    std::fprintf(stderr, "  kestrinectl %.*s\n", static_cast<int>(IconStateCommand::kUsage.size()),
+                 IconStateCommand::kUsage.data());
     std::fputs(
         "control commands, sent to the kestrine running with the home (the per-user one by default):\n",
         stderr);
@@ -52,6 +55,9 @@ int main(int argc, char** argv) {
     const std::string& name = arguments.front();
     if (ControlCommandCatalog::find(name)) {
         return ControlCommand::run(home, arguments);
+    }
+    if (name == IconStateCommand::kName) {
+        return IconStateCommand::run(home, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
     }
     for (const auto& command : kCommands) {
         if (command.name == name) {

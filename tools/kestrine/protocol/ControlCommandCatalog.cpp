@@ -99,6 +99,11 @@ std::vector<ControlCommandSyntax> makeCatalog() {
           P::integer("--realert", 0, kMostRealerts).withValueName("N")},
          "posts a notification of an installed application through the bulletin server: its title, body, the "
          "system sound it plays and how many times it alerts again while the device stays locked"},
+        {"services",
+         {P::choice("ACTION", {"admit"})},
+         {},
+         "makes the process that sends it a client of the shell's message ports that may read and set the icon "
+         "state, until its connection ends"},
     };
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <sys/types.h>
+
+// The process at the other end of a control connection, known by the
+// socket's peer credentials, for the commands that act for that process.
+// What a command sets up for it lasts until the connection ends. Main thread
+// only.
+class ControlClient {
+public:
+    explicit ControlClient(pid_t processID) : _processID(processID) {}
+    ~ControlClient() { end(); }
+    ControlClient(const ControlClient&) = delete;
+    ControlClient& operator=(const ControlClient&) = delete;
+
+    pid_t processID() const { return _processID; }
+    // Runs `action` when the connection ends (at once when it has ended).
+    void whenGone(std::function<void()> action);
+    // The connection ended: runs the actions, once.
+    void end();
+
+private:
+    const pid_t _processID;
+    bool _ended = false;
+    std::vector<std::function<void()>> _goneActions;
+};
