@@ -334,6 +334,17 @@ void KSBacklightController::_resetIdleTimerAndUndim(bool undim, KSBacklightChang
                          static_cast<float>(duration));
 }
 
+void KSBacklightController::resetLockScreenIdleTimer() {
+    KS_ASSERT_MAIN_THREAD();
+    _sendResetIdleTimerAction();
+}
+
+void KSBacklightController::resetLockScreenIdleTimerWithDuration(double duration) {
+    KS_ASSERT_MAIN_THREAD();
+    KSLogBacklight().log("Resetting the lock screen idle timer with duration %f", duration);
+    _sendResetIdleTimerAction();
+}
+
 void KSBacklightController::_sendResetIdleTimerAction() {
     auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
     auto foyer =

@@ -61,6 +61,13 @@ public:
     void resetIdleTimerAndUndimForSource(KSBacklightChangeSource source);
     void _undimFromSource(KSBacklightChangeSource source);
     void clearIdleTimer();
+    // The lock screen's short idle timer, as long as notifications are on it.
+    static constexpr double kDefaultLockScreenDimIntervalWhenNotificationsPresent = 10;
+    // Restart the lock screen's idle timer, with its own length or the given
+    // one. The cover pages run that timer themselves and choose its length, so
+    // they are only told to restart it.
+    void resetLockScreenIdleTimer();
+    void resetLockScreenIdleTimerWithDuration(double duration);
     // Adds (YES) or removes (NO) a reason that holds the idle timer off; a
     // reason is held once however often it is added. No reason: nothing.
     void setIdleTimerDisabledForReason(bool disabled, const std::string& reason);

@@ -105,7 +105,7 @@ void KSNCNotificationDispatcher::_setupNewDestinationsForDispatcher(
     _bannerDestination->setQuietModeStateAggregator(_quietModeStateAggregator);
     _dispatcherDelegate->setBannerDestination(_bannerDestination);
 
-    _notificationCenterDestination = std::make_shared<KSNotificationCenterDestination>();
+    _notificationCenterDestination = KSNotificationCenterDestination::make();
     if (_foyerDestination) {
         _foyerDestination->setAlertingController(_alertingController);
     }

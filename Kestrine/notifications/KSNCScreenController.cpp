@@ -22,6 +22,10 @@ namespace {
 constexpr int kUnlockSourceNotification = 10;
 // How long the pocket query may take.
 constexpr TimeInterval kPocketQueryTimeout = 0.3;
+// How long a notification keeps the lock screen lit, and waits for the device
+// to leave the pocket.
+constexpr TimeInterval kNotificationWakeInterval =
+    KSBacklightController::kDefaultLockScreenDimIntervalWhenNotificationsPresent;
 constexpr const char* kCancelOutOfPocketMessage = "_cancelTurnOnScreenForOutOfPocketEvents";
 // Numbers the power assertions' names; main thread only.
 int powerAssertionCount = 0;
@@ -80,14 +84,14 @@ void KSNCScreenController::_turnOnScreenForPocketMode() {
     KSLogCommon().info("PocketStateManager: query state");
     const std::weak_ptr<KSNCScreenController> weakSelf = sharedFromThis<KSNCScreenController>();
     _pocketStateManager->queryStateOntoQueueAndMonitorForWithTimeoutAndHandler(
-        DispatchQueue::main(), kOutOfPocketWaitInterval, kPocketQueryTimeout, [weakSelf](CMPocketState state) {
+        DispatchQueue::main(), kNotificationWakeInterval, kPocketQueryTimeout, [weakSelf](CMPocketState state) {
             const auto self = weakSelf.lock();
             if (!self) {
                 return;
             }
             KSLogCommon().info("PocketStateManager: query responded with state: %ld", static_cast<long>(state));
             if (_ks_isScreenObscuredInPocketState(state)) {
-                self->_turnOnScreenForOutOfPocketEventBeforeTimeInterval(kOutOfPocketWaitInterval);
+                self->_turnOnScreenForOutOfPocketEventBeforeTimeInterval(kNotificationWakeInterval);
             } else {
                 self->_turnOnScreen();
             }
@@ -188,6 +192,9 @@ void KSNCScreenController::_turnOnScreen() {
             _lockScreenManager->unlockUIFromSourceWithOptions(
                 kUnlockSourceNotification, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)},
                                                  {kKSUIUnlockOptionsStartFadeInAnimation, Value(!screenIsOn)}});
+        }
+        if (_backlightController) {
+            _backlightController->resetLockScreenIdleTimerWithDuration(kNotificationWakeInterval);
         }
         return;
     }

@@ -21,13 +21,10 @@ class KSQuietModeStateAggregator;
 // that go to the banner destination. With the screen off it first asks
 // whether the device is in a pocket: if so it keeps the device awake (a power
 // assertion) for 10 s and turns the screen on only when the device comes out
-// in that time. Main thread, but pocket updates may come from any thread.
+// in that time. A wake on the lock screen keeps it lit for 10 s. Main thread, but pocket updates may come from any thread.
 // Make it with std::make_shared (it is its pocket-state manager's delegate).
 class KSNCScreenController final : public Object, public CMPocketStateDelegate {
 public:
-    // How long a notification waits for the device to leave the pocket.
-    static constexpr TimeInterval kOutOfPocketWaitInterval = 10;
-
     KSNCScreenController(std::shared_ptr<KSBacklightController> backlightController,
                          std::shared_ptr<KSLockScreenManager> lockScreenManager,
                          std::shared_ptr<KSLockStateAggregator> lockStateAggregator,

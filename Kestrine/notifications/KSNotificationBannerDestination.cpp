@@ -1,26 +1,31 @@
 #include "notifications/KSNotificationBannerDestination.h"
 
+#include "notifications/KSNotificationBannerWindow.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "notifications/KSNotificationLongLookBannerDestination.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 
-#include "banners/KSBulletinRootViewController.h"
-#include "banners/KSBulletinWindowController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockStateAggregator.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "dispatch/DispatchSemaphore.h"
 #include "dispatch/DispatchTimer.h"
 #include "foundation/NotificationCenter.h"
 #include "toolkit/TKView.h"
+#include "usernotifications/NCNotificationContentExtensions.h"
 #include "usernotifications/NCNotificationDispatcher.h"
-#include "usernotifications/NCNotificationShortLookViewController.h"
 
 namespace {
 
 constexpr const char* kAppSwitcherRevealedNotification = "KSUIAppSwitcherRevealedNotification";
 constexpr TimeInterval kModifyAnimationDuration = 0.25;
+constexpr unsigned kStatusBarAssertionLevel = 10;
+constexpr const char* kStatusBarReason = "KSNotificationBannerDestination";
 
 bool goesTo(const NCNotificationRequestRef& request, const char* destination) {
     return request && request->requestDestinations().contains(destination);
@@ -34,6 +39,8 @@ std::string digestOf(const NCNotificationRequestRef& request) {
 
 std::shared_ptr<KSNotificationBannerDestination> KSNotificationBannerDestination::make() {
     auto destination = std::make_shared<KSNotificationBannerDestination>();
+    destination->_longLookDestination = std::make_shared<KSNotificationLongLookBannerDestination>(destination);
+    destination->_bannerWindow = KSNotificationBannerWindow::make();
     destination->_observeSystemEvents();
     destination->_setupTimers();
     return destination;
@@ -44,6 +51,10 @@ KSNotificationBannerDestination::~KSNotificationBannerDestination() {
         if (*timer) {
             (*timer)->cancel();
         }
+    }
+    // A shown window is kept by the window list, and would keep its banners.
+    if (_bannerWindow) {
+        _cleanupRootViewControllerPresentationStack();
     }
 }
 
@@ -61,7 +72,16 @@ bool KSNotificationBannerDestination::_isPresentedBannerBeingDragged() const {
 
 bool KSNotificationBannerDestination::_isShowingShortLookAtRest() const {
     const auto banner = presentedBanner();
-    return banner && !banner->isDragging() && !banner->hasCommittedToPresentingCustomContentProvidingViewController();
+    return banner && !banner->isDragging() && !banner->isBeingDismissed() &&
+           !banner->hasCommittedToPresentingCustomContentProvidingViewController();
+}
+
+bool KSNotificationBannerDestination::isPresentingBanner() const {
+    return _isPresentingBanner() || _longLookDestination->isPresentingBanner();
+}
+
+bool KSNotificationBannerDestination::isPresentingBannerInLongLook() const {
+    return _longLookDestination->isPresentingBanner();
 }
 
 bool KSNotificationBannerDestination::isDismissingBanner() const {
@@ -71,7 +91,8 @@ bool KSNotificationBannerDestination::isDismissingBanner() const {
 
 bool KSNotificationBannerDestination::isPreventingAutomaticLock() const {
     const auto banner = presentedBanner();
-    return banner && banner->notificationRequest()->options().preventsAutomaticLock;
+    return (banner && banner->notificationRequest()->options().preventsAutomaticLock) ||
+           _longLookDestination->isPreventingAutomaticLock();
 }
 
 bool KSNotificationBannerDestination::_isInSetupMode() const {
@@ -88,6 +109,16 @@ bool KSNotificationBannerDestination::_isQuietModeEnabledAndActive() const {
 
 bool KSNotificationBannerDestination::_isUILocked() const {
     return _lockScreenManager && _lockScreenManager->isUILocked();
+}
+
+bool KSNotificationBannerDestination::_isDeviceAuthenticated() const {
+    return _lockScreenManager && _lockScreenManager->_userAuthController()->isAuthenticated();
+}
+
+bool KSNotificationBannerDestination::_isContentSuppressedForNotificationRequest(
+    const NCNotificationRequestRef& request) const {
+    const auto setting = request->options().contentPreviewSetting;
+    return _isDeviceAuthenticated() ? setting == 2 : setting != 0;
 }
 
 bool KSNotificationBannerDestination::_presentedBannerMatchesNotificationRequest(
@@ -108,7 +139,8 @@ bool KSNotificationBannerDestination::_canReceiveNotificationRequestIfLocked(
 
 bool KSNotificationBannerDestination::isNotificationContentExtensionVisible(
     const NCNotificationRequestRef& request) const {
-    const auto banner = presentedBanner();
+    const auto banner =
+        _longLookDestination->isPresentingBanner() ? _longLookDestination->presentedBanner() : presentedBanner();
     return banner && banner->isContentExtensionVisible(request);
 }
 
@@ -123,13 +155,17 @@ bool KSNotificationBannerDestination::canReceiveNotificationRequest(const NCNoti
     const bool setup = !sticky && !dragged && _isInSetupMode();
     const bool pending = !sticky && !dragged && !setup && _isPendingBannerPresentation();
     const bool busy = sticky || dragged || setup || pending;
+    const bool shouldLongLook = _longLookDestination->shouldReceiveNotificationRequest(request);
+    const bool canLongLook = shouldLongLook && _longLookDestination->canReceiveNotificationRequest(request);
     const bool lockOK = _canReceiveNotificationRequestIfLocked(request);
-    const bool result = !busy && lockOK;
+    const bool result =
+        !busy && lockOK && (shouldLongLook ? canLongLook : !_longLookDestination->isPresentingBanner());
     NCLogDispatch().log("Destination %{public}@ can receive notification %{public}@: %d [ stickyVisible: %d "
                         "bannerDragged: %d inSetupMode: %d pendingBannerPresentation: %d "
                         "shouldLongLookDestinationReceive: %d canLongLookDestinationReceive: %d "
                         "canReceiveNotificationRequestIfLocked: %d]",
-                        className(), digestOf(request), result, sticky, dragged, setup, pending, false, false, lockOK);
+                        className(), digestOf(request), result, sticky, dragged, setup, pending, shouldLongLook,
+                        canLongLook, lockOK);
     return result;
 }
 
@@ -145,12 +181,12 @@ void KSNotificationBannerDestination::presentModalBannerForNotificationRequest(
     }
     NCLogDispatch().log("Presenting modal banner for notification %{public}@ action %{public}@ on %{public}@",
                         digestOf(request), sourceAction ? sourceAction->identifier() : std::string("(null)"),
-                        "KSBulletinWindow");
+                        presentedBanner() ? presentedBanner()->className() : _rootViewController()->className());
     _postNotificationRequest(request, true, sourceAction, nullptr);
 }
 
 void KSNotificationBannerDestination::_postNotificationRequest(const NCNotificationRequestRef& request, bool modal,
-                                                               const NCNotificationActionRef&,
+                                                               const NCNotificationActionRef& sourceAction,
                                                                Completion completion) {
     if (!request) {
         return;
@@ -172,66 +208,146 @@ void KSNotificationBannerDestination::_postNotificationRequest(const NCNotificat
         return;
     }
     _readyForNotificationRequests = false;
-    _presentNotificationViewController(NCNotificationShortLookViewController::withNotificationRequest(request), modal,
-                                       request, std::move(completion));
+    if (_longLookDestination->shouldReceiveNotificationRequest(request)) {
+        _longLookDestination->postNotificationRequest(request, _viewControllerForPresentation(), true,
+                                                      std::move(completion));
+        return;
+    }
+    // Requests are refused from here until the banner is presented.
+    _bannerPresentationSemaphore = std::make_shared<DispatchSemaphore>(0);
+    const auto banner = _notificationViewControllerForRequest(request);
+    const std::weak_ptr<KSNotificationBannerDestination> weakSelf = sharedFromThis<KSNotificationBannerDestination>();
+    _scheduleNotificationViewControllerPresentationBlock(
+        [weakSelf, banner, modal, request, sourceAction, completion = std::move(completion)] {
+            if (const auto self = weakSelf.lock()) {
+                self->_presentNotificationViewController(banner, modal, request, sourceAction, completion);
+                self->_presentedBanner.store(banner);
+            }
+        });
+}
+
+std::shared_ptr<NCNotificationShortLookViewController>
+KSNotificationBannerDestination::_notificationViewControllerForRequest(const NCNotificationRequestRef& request) {
+    auto banner = NCNotificationShortLookViewController::withNotificationRequest(request);
+    banner->setDelegate(std::dynamic_pointer_cast<NCNotificationViewControllerDelegate>(shared_from_this()));
+    banner->prepareToBePresented();
+    return banner;
+}
+
+void KSNotificationBannerDestination::_scheduleNotificationViewControllerPresentationBlock(
+    std::function<void()> block) {
+    const std::weak_ptr<KSNotificationBannerDestination> weakSelf = sharedFromThis<KSNotificationBannerDestination>();
+    DispatchQueue::global(QualityOfService::Default)
+        ->async([weakSelf, semaphore = _bannerPresentationSemaphore, block = std::move(block)] {
+            // A banner whose content never becomes ready comes up when the wait ends.
+            semaphore->wait(kPresentationWait);
+            DispatchQueue::main()->async([weakSelf, block] {
+                const auto self = weakSelf.lock();
+                if (!self) {
+                    return;
+                }
+                self->_bannerPresentationSemaphore = nullptr;
+                block();
+            });
+        });
 }
 
 void KSNotificationBannerDestination::_presentNotificationViewController(
     const std::shared_ptr<NCNotificationShortLookViewController>& banner, bool modal,
-    const NCNotificationRequestRef& request, Completion completion) {
+    const NCNotificationRequestRef& request, const NCNotificationActionRef& sourceAction, Completion completion) {
     const auto delegate = this->delegate().lock();
-    const auto windowController = KSBulletinWindowController::sharedInstance();
-    if (!_isBulletinWindowClient) {
-        _isBulletinWindowClient = true;
-        windowController->addWindowClient(std::dynamic_pointer_cast<KSBulletinWindowClient>(shared_from_this()));
+    const bool suppressAlerts = modal && !request->options().revealsAdditionalContentOnPresentation;
+    if (delegate) {
+        delegate->destinationWillPresentNotificationRequest(*this, request, suppressAlerts);
     }
-    const auto root = windowController->rootViewController();
     const auto previous = presentedBanner();
+    const auto previousRequest = previous ? previous->notificationRequest() : nullptr;
     if (previous) {
-        NCLogDispatch().debug("Replacing banner for notification %{public}@", digestOf(previous->notificationRequest()));
+        previous->setInteractionEnabled(false);
+        NCLogDispatch().debug("Replacing banner for notification %{public}@", digestOf(previousRequest));
         if (delegate) {
-            delegate->destinationWillDismissNotificationRequest(*this, previous->notificationRequest());
+            delegate->destinationWillDismissNotificationRequest(*this, previousRequest);
         }
         _cancelReplaceAndDismissTimers();
     }
-    root->addChildViewController(banner);
-    root->view()->addSubview(banner->view());
-    banner->didMoveToParentViewController(root);
-    if (previous) {
-        previous->willMoveToParentViewController(nullptr);
-        previous->view()->removeFromSuperview();
-        previous->removeFromParentViewController();
-    }
-    _presentedBanner.store(banner);
-    if (delegate) {
-        delegate->destinationDidPresentNotificationRequest(*this, request);
-    }
-    if (completion) {
-        completion();
-    }
+    const auto from = _viewControllerForPresentation();
+    // Without content extensions a request that opens expanded shows its
+    // additional content in the banner itself.
+    const bool reveal =
+        modal || (!NCNotificationContentExtensions::isSupported() &&
+                  KSNotificationLongLookBannerDestination::shouldNotificationRequestPresentAsLongLook(request));
+    banner->setRevealAdditionalContentOnPresentation(reveal);
+    banner->setPresentationSourceAction(sourceAction);
+    const std::weak_ptr<KSNotificationBannerDestination> weakSelf = sharedFromThis<KSNotificationBannerDestination>();
+    const std::weak_ptr<TKViewController> weakFrom = from;
+    from->presentViewControllerAnimatedCompletion(
+        banner, true, [weakSelf, weakFrom, previousRequest, request, completion = std::move(completion)] {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            if (const auto delegate = self->delegate().lock()) {
+                if (previousRequest) {
+                    delegate->destinationDidDismissNotificationRequest(*self, previousRequest);
+                }
+                delegate->destinationDidPresentNotificationRequest(*self, request);
+            }
+            // The previous banner vanishes under the new one.
+            if (const auto from = weakFrom.lock()) {
+                from->view()->setHidden(true);
+            }
+            if (completion) {
+                completion();
+            }
+        });
+    // The timers count from the start of the presentation.
     if (request->options().dismissAutomatically && !modal) {
         NCLogDispatch().log("Presented banner for notification %{public}@ on %{public}@", digestOf(request),
-                            root->className());
+                            from->className());
         _startReplaceAndDismissTimersForRequest(request);
     } else {
         NCLogDispatch().log("Presented sticky banner for notification %{public}@ on %{public}@", digestOf(request),
-                            root->className());
+                            from->className());
     }
 }
 
+std::shared_ptr<TKViewController> KSNotificationBannerDestination::_rootViewController() const {
+    return std::dynamic_pointer_cast<TKViewController>(_bannerWindow->rootViewController());
+}
+
+std::shared_ptr<TKViewController> KSNotificationBannerDestination::_viewControllerForPresentation() {
+    if (auto banner = presentedBanner()) {
+        return banner;
+    }
+    _bannerWindow->setHidden(false);
+    return _rootViewController();
+}
+
+void KSNotificationBannerDestination::_cleanupRootViewControllerPresentationStack() {
+    const auto root = _rootViewController();
+    if (root->presentedViewController()) {
+        root->dismissViewControllerAnimatedCompletion(false, nullptr);
+    }
+    root->view()->setHidden(false);
+    _bannerWindow->setHidden(true);
+}
+
 void KSNotificationBannerDestination::modifyNotificationRequest(const NCNotificationRequestRef& request) {
-    if (!_presentedBannerMatchesNotificationRequest(request)) {
+    const bool longLookMatch = _longLookDestination->canModifyNotificationRequest(request);
+    if (!longLookMatch && !_presentedBannerMatchesNotificationRequest(request)) {
         return;
     }
     NCLogDispatch().debug("Modifying notification %{public}@ in banner", digestOf(request));
-    const auto banner = presentedBanner();
+    const auto banner = longLookMatch ? _longLookDestination->presentedBanner() : presentedBanner();
     banner->setNotificationRequest(request);
     TKView::animateWithDurationAnimations(kModifyAnimationDuration, [banner] { banner->updateContent(); });
 }
 
 void KSNotificationBannerDestination::withdrawNotificationRequest(const NCNotificationRequestRef& request) {
     // An ordinary banner stays up until its timers end it.
-    if (_isPresentingStickyBanner() && _presentedBannerMatchesNotificationRequest(request)) {
+    if (_longLookDestination->canWithdrawNotificationRequest(request) ||
+        (!_longLookDestination->isPresentingBanner() && _isPresentingStickyBanner() &&
+         _presentedBannerMatchesNotificationRequest(request))) {
         NCLogDispatch().debug("Withdrawing notification %{public}@ from banner", digestOf(request));
         _dismissPresentedBannerAnimated(true);
     }
@@ -338,7 +454,7 @@ void KSNotificationBannerDestination::_cancelTimer(std::shared_ptr<DispatchTimer
 }
 
 void KSNotificationBannerDestination::_startReplaceAndDismissTimersForRequest(const NCNotificationRequestRef& request) {
-    if (!request->options().dismissAutomatically) {
+    if (!request->options().dismissAutomatically || _userInteractionInProgress) {
         return;
     }
     const std::weak_ptr<KSNotificationBannerDestination> weakSelf = sharedFromThis<KSNotificationBannerDestination>();
@@ -368,29 +484,28 @@ void KSNotificationBannerDestination::_dismissPresentedBannerAnimated(bool anima
     _dismissPresentedBannerAndClearNotification(false, animated);
 }
 
-void KSNotificationBannerDestination::_dismissPresentedBannerAndClearNotification(bool, bool) {
-    const auto banner = presentedBanner();
+void KSNotificationBannerDestination::_dismissPresentedBannerAndClearNotification(bool, bool animated) {
+    const bool longLook = _longLookDestination->isPresentingBanner();
+    const auto banner = longLook ? _longLookDestination->presentedBanner() : presentedBanner();
     const auto request = banner ? banner->notificationRequest() : nullptr;
     NCLogDispatch().log("Dismissing banner for notification %{public}@", digestOf(request));
     if (const auto delegate = this->delegate().lock()) {
         delegate->destinationWillDismissNotificationRequest(*this, request);
     }
-    if (banner) {
-        banner->_setBeingDismissed(true);
-        _cancelReplaceAndDismissTimers();
-        banner->willMoveToParentViewController(nullptr);
-        banner->view()->removeFromSuperview();
-        banner->removeFromParentViewController();
+    if (!banner) {
+        _dismissBannerCompleted();
+        return;
     }
-    _dismissBannerCompleted();
+    // The banner tells when it has gone.
+    if (longLook) {
+        _longLookDestination->dismissPresentedBannerAnimated(animated);
+    } else {
+        banner->dismissShortLookAnimated(animated);
+    }
 }
 
 void KSNotificationBannerDestination::_dismissBannerCompleted() {
-    if (_isBulletinWindowClient) {
-        _isBulletinWindowClient = false;
-        KSBulletinWindowController::sharedInstance()->removeWindowClient(
-            std::dynamic_pointer_cast<KSBulletinWindowClient>(shared_from_this()));
-    }
+    _cleanupRootViewControllerPresentationStack();
     _presentedBanner.store(nullptr);
     if (!_isUILocked()) {
         _resetPresentTimer();
@@ -404,12 +519,16 @@ void KSNotificationBannerDestination::_dismissNonStickyBanner() {
 }
 
 void KSNotificationBannerDestination::_dismissBannerForUILocking() {
-    if (_isPresentingBanner()) {
+    if (isPresentingBanner()) {
         _dismissPresentedBannerAnimated(false);
     }
 }
 
 bool KSNotificationBannerDestination::handleHomeButtonPress() {
+    if (_longLookDestination->isPresentingBanner()) {
+        _longLookDestination->dismissPresentedBannerAnimated(true);
+        return true;
+    }
     if (_isPresentingStickyBanner()) {
         _dismissPresentedBannerAnimated(true);
         return true;
@@ -422,6 +541,11 @@ bool KSNotificationBannerDestination::handleHomeButtonPress() {
 void KSNotificationBannerDestination::_lockStateChanged() {
     if (!_isUILocked()) {
         _resetPresentTimer();
+    }
+    // The preview follows the new authentication state.
+    const auto banner = presentedBanner();
+    if (banner && banner->notificationRequest()->options().contentPreviewSetting != 0) {
+        banner->reloadStaticContentProvider();
     }
 }
 
@@ -449,4 +573,159 @@ void KSNotificationBannerDestination::_observeSystemEvents() {
     }
     center->addObserver(weakSelf, std::string(KSLockScreenUIWillLockNotification), nullptr,
                         [this](const Notification&) { _dismissBannerForUILocking(); });
+}
+
+// --- What the banners tell
+
+void KSNotificationBannerDestination::notificationViewControllerIsReadyToBePresented(
+    NCNotificationShortLookViewController&) {
+    if (_bannerPresentationSemaphore) {
+        _bannerPresentationSemaphore->signal();
+    }
+}
+
+void KSNotificationBannerDestination::notificationViewControllerDidCommitToShortLookPresentation(
+    NCNotificationShortLookViewController&, bool presenting, TimeInterval duration) {
+    const std::weak_ptr<KSNotificationBannerDestination> weakSelf = sharedFromThis<KSNotificationBannerDestination>();
+    TKView::animateWithDurationAnimations(duration, [weakSelf, presenting] {
+        if (const auto self = weakSelf.lock()) {
+            self->_setStatusBarsHidden(presenting);
+        }
+    });
+}
+
+void KSNotificationBannerDestination::_setStatusBarsHidden(bool hidden) {
+    if (hidden) {
+        _statusBarAssertion =
+            std::make_shared<KSAppStatusBarSettingsAssertion>(true, kStatusBarAssertionLevel, kStatusBarReason);
+    } else {
+        _statusBarAssertion.reset();
+    }
+}
+
+void KSNotificationBannerDestination::notificationViewControllerDidDismissShortLook(
+    NCNotificationShortLookViewController& banner, bool finished) {
+    if (!finished || presentedBanner().get() != &banner) {
+        return;
+    }
+    const auto request = banner.notificationRequest();
+    NCLogDispatch().log("Short look dismissed for notification %{public}@", digestOf(request));
+    _cancelReplaceAndDismissTimers();
+    _dismissBannerCompleted();
+    if (const auto delegate = this->delegate().lock()) {
+        delegate->destinationDidDismissNotificationRequest(*this, request);
+    }
+}
+
+void KSNotificationBannerDestination::notificationViewControllerWillBeginUserInteraction(
+    NCNotificationShortLookViewController&) {
+    const std::lock_guard lock(_userInteractionLock);
+    if (_userInteractionInProgress) {
+        return;
+    }
+    _userInteractionInProgress = true;
+    NCLogDispatch().debug("User interaction started");
+    _cancelReplaceAndDismissTimers();
+}
+
+void KSNotificationBannerDestination::notificationViewControllerDidEndUserInteraction(
+    NCNotificationShortLookViewController& banner) {
+    const std::lock_guard lock(_userInteractionLock);
+    if (!_userInteractionInProgress) {
+        return;
+    }
+    _userInteractionInProgress = false;
+    NCLogDispatch().debug("User interaction ended");
+    // The timers start again from zero, for the banner still at rest.
+    if (presentedBanner().get() == &banner && !banner.isBeingDismissed()) {
+        _startReplaceAndDismissTimersForRequest(banner.notificationRequest());
+    }
+}
+
+std::optional<NCNotificationContent>
+KSNotificationBannerDestination::notificationViewControllerStaticContentForNotificationRequest(
+    NCNotificationShortLookViewController& banner, const NCNotificationRequestRef& request) {
+    if (!_isContentSuppressedForNotificationRequest(request) ||
+        banner.hasCommittedToPresentingCustomContentProvidingViewController()) {
+        return std::nullopt;
+    }
+    return NCNotificationHiddenPreviewContent(request);
+}
+
+bool KSNotificationBannerDestination::notificationViewControllerSuggestsDismissingShortLook(
+    NCNotificationShortLookViewController&) {
+    const auto banner = presentedBanner();
+    if (const auto silence = banner ? banner->notificationRequest()->silenceAction() : nullptr) {
+        _executeAction(silence, banner->notificationRequest(), Value::Dictionary(), nullptr);
+    }
+    _dismissPresentedBannerAnimated(true);
+    return true;
+}
+
+void KSNotificationBannerDestination::notificationViewControllerRequestPermissionToExecuteAction(
+    NCNotificationShortLookViewController& banner, const NCNotificationActionRef& action, const Value& parameters,
+    const std::function<void(bool)>& completion) {
+    NCLogDispatch().log("Destination %{public}@ requesting permission to execute action %{public}@ with parameters "
+                        "%{private}@",
+                        identifier(), action ? action->identifier() : std::string("(null)"),
+                        parameters.isNull() ? std::string("{}") : parameters.description());
+    const auto delegate = this->delegate().lock();
+    if (!delegate) {
+        if (completion) {
+            completion(false);
+        }
+        return;
+    }
+    delegate->destinationRequestsPermissionToExecuteAction(*this, action, banner.notificationRequest(), parameters,
+                                                           completion);
+}
+
+void KSNotificationBannerDestination::notificationViewControllerExecuteAction(
+    NCNotificationShortLookViewController& banner, const NCNotificationActionRef& action, const Value& parameters,
+    const std::function<void(bool)>& completion) {
+    _executeAction(action, banner.notificationRequest(), parameters, completion);
+}
+
+void KSNotificationBannerDestination::_executeAction(const NCNotificationActionRef& action,
+                                                     const NCNotificationRequestRef& request, const Value& parameters,
+                                                     const std::function<void(bool)>& completion) {
+    NCLogDispatch().log("Destination %{public}@ executing action %{public}@ with parameters %{private}@", identifier(),
+                        action ? action->identifier() : std::string("(null)"),
+                        parameters.isNull() ? std::string("{}") : parameters.description());
+    const auto delegate = this->delegate().lock();
+    if (!delegate) {
+        if (completion) {
+            completion(false);
+        }
+        return;
+    }
+    delegate->destinationExecutesAction(*this, action, request, parameters, completion);
+}
+
+// --- The long-look part
+
+void KSNotificationBannerDestination::_longLookBannerWillPresent(const NCNotificationRequestRef& request) {
+    if (const auto delegate = this->delegate().lock()) {
+        delegate->destinationWillPresentNotificationRequest(*this, request, false);
+    }
+}
+
+void KSNotificationBannerDestination::_longLookBannerDidPresent(const NCNotificationRequestRef& request) {
+    if (const auto delegate = this->delegate().lock()) {
+        delegate->destinationDidPresentNotificationRequest(*this, request);
+    }
+}
+
+void KSNotificationBannerDestination::_longLookBannerDidDismiss(const NCNotificationRequestRef& request) {
+    // What lay under the expanded banner goes with it.
+    _cancelReplaceAndDismissTimers();
+    _dismissBannerCompleted();
+    const auto delegate = this->delegate().lock();
+    if (!delegate) {
+        return;
+    }
+    delegate->destinationDidDismissNotificationRequest(*this, request);
+    NCLogDispatch().log("Destination %{public}@ is now ready to receive notifications", className());
+    _readyForNotificationRequests = true;
+    delegate->destinationDidBecomeReadyToReceiveNotifications(*this);
 }

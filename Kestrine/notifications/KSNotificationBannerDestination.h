@@ -2,47 +2,60 @@
 
 #include "notifications/KSNotificationExtensionVisibilityProviding.h"
 
-#include "banners/KSBulletinWindowClient.h"
 #include "hardware/KSNotificationDestinationHomeButtonPressHandler.h"
 
 #include "foundation/Object.h"
 #include "usernotifications/NCNotificationAction.h"
 #include "usernotifications/NCNotificationDestination.h"
+#include "usernotifications/NCNotificationShortLookViewController.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
+class DispatchSemaphore;
 class DispatchTimer;
+class KSAppStatusBarSettingsAssertion;
 class KSLockScreenManager;
+class KSNotificationBannerWindow;
 class KSNotificationCenterController;
+class KSNotificationLongLookBannerDestination;
 class KSQuietModeStateAggregator;
 class KSSetupManager;
-class NCNotificationShortLookViewController;
+class TKViewController;
 
-// Notification requests as banners at the top of the main screen, in the
-// bulletin window. It takes a request when nothing holds the banner place
-// (no sticky or dragged banner, no setup, no presentation pending; while
-// locked only requests that also go to the lock screen), drops requests that
-// must not alert (suppressed by the front application, already in an open
-// notification centre, quiet mode), and shows the others. An ordinary banner
+// Notification requests as banners at the top of the main screen, in their
+// own window above the bulletin window. It takes a request when nothing
+// holds the banner place (no sticky or dragged banner, no setup, no
+// presentation pending; while locked only requests that also go to the lock
+// screen), drops requests that must not alert (suppressed by the front
+// application, already in an open notification centre, quiet mode), and
+// shows the others; a request whose previews are for an authenticated user
+// shows a hidden preview to anyone else. An ordinary banner
 // may be replaced 2 s after it came up and goes away after 6 s; 1 s after a
 // banner has gone the destination is ready again. Each readiness is reported
 // to the dispatcher, which then offers what it held: readiness, not the
 // arrival of requests, paces the banners. Locking, the home screen
 // appearing, an application coming to the front and the switcher take
-// banners away. Timers fire on a global queue and act on the main queue;
-// everything else runs on the main thread. Make it with make().
+// banners away. A banner comes up once its content is ready (at most 10 s
+// later; the wait is on a global queue), over the one it replaces; the
+// request alerts as it comes up. Touching a banner holds its timers until the
+// user lets go; flicking it away silences its request. The status bar stays
+// hidden while a banner is up. Timers fire on a global queue and act on the
+// main queue; everything else runs on the main thread. Make it with make().
 class KSNotificationBannerDestination final : public Object,
                                               public NCNotificationDestination,
                                               public KSNotificationExtensionVisibilityProviding,
                                               public KSNotificationDestinationHomeButtonPressHandler,
-                                              public KSBulletinWindowClient {
+                                              public NCNotificationViewControllerDelegate {
 public:
     static constexpr TimeInterval kPresentDelay = 1;
     static constexpr TimeInterval kReplaceDelay = 2;
     static constexpr TimeInterval kDismissDelay = 6;
+    // How long a banner's presentation waits for its content.
+    static constexpr TimeInterval kPresentationWait = 10;
 
     // Observes the shell's events and sets up the present timer.
     static std::shared_ptr<KSNotificationBannerDestination> make();
@@ -52,15 +65,18 @@ public:
     bool canReceiveNotificationRequest(const NCNotificationRequestRef& request) const override;
     // From taking a request until the next readiness report.
     bool isReadyToReceive() const override { return _readyForNotificationRequests; }
+    const std::shared_ptr<KSNotificationBannerWindow>& bannerWindow() const { return _bannerWindow; }
+    bool isUserInteractionInProgress() const { return _userInteractionInProgress; }
     void postNotificationRequest(const NCNotificationRequestRef& request) override;
     void modifyNotificationRequest(const NCNotificationRequestRef& request) override;
     void withdrawNotificationRequest(const NCNotificationRequestRef& request) override;
     // Clears the way for a critical request: a sticky banner goes.
     void prepareDestinationToReceiveCriticalNotificationRequest(const NCNotificationRequestRef& request);
 
-    bool isPresentingBanner() const { return _isPresentingBanner(); }
-    // Banners here have no expanded form.
-    bool isPresentingBannerInLongLook() const { return false; }
+    // Each with the expanded banners of requests that open expanded.
+    bool isPresentingBanner() const;
+    // Only those banners are expanded here.
+    bool isPresentingBannerInLongLook() const;
     bool isDismissingBanner() const;
     // The backlight never locks automatically while this is YES.
     bool isPreventingAutomaticLock() const;
@@ -68,8 +84,8 @@ public:
     std::shared_ptr<NCNotificationShortLookViewController> presentedBanner() const { return _presentedBanner.load(); }
 
     bool isNotificationContentExtensionVisible(const NCNotificationRequestRef& request) const override;
-    // Shows the request at once, over any banner, without the suppression
-    // checks; a modal banner stays until something dismisses it.
+    // Shows the request over any banner, without the suppression checks and
+    // without alerting; a modal banner stays until something dismisses it.
     void presentModalBannerForNotificationRequest(const NCNotificationRequestRef& request) {
         presentModalBannerForNotificationRequest(request, nullptr);
     }
@@ -101,6 +117,38 @@ public:
         _quietModeStateAggregator = std::move(aggregator);
     }
 
+    // Requests that open expanded, where content extensions show.
+    const std::shared_ptr<KSNotificationLongLookBannerDestination>& longLookDestination() const {
+        return _longLookDestination;
+    }
+    // For the long-look part: its banner comes up, is up, and has gone.
+    void _longLookBannerWillPresent(const NCNotificationRequestRef& request);
+    void _longLookBannerDidPresent(const NCNotificationRequestRef& request);
+    void _longLookBannerDidDismiss(const NCNotificationRequestRef& request);
+
+    // What the banners tell the destination.
+    void notificationViewControllerIsReadyToBePresented(NCNotificationShortLookViewController& banner) override;
+    void notificationViewControllerDidCommitToShortLookPresentation(NCNotificationShortLookViewController& banner,
+                                                                    bool presenting, TimeInterval duration) override;
+    void notificationViewControllerDidDismissShortLook(NCNotificationShortLookViewController& banner,
+                                                       bool finished) override;
+    void notificationViewControllerWillBeginUserInteraction(NCNotificationShortLookViewController& banner) override;
+    void notificationViewControllerDidEndUserInteraction(NCNotificationShortLookViewController& banner) override;
+    bool notificationViewControllerSuggestsDismissingShortLook(NCNotificationShortLookViewController& banner) override;
+    bool notificationViewControllerShouldInterpretTapAsDefaultAction(NCNotificationShortLookViewController&) override {
+        return true;
+    }
+    // While its content is suppressed a banner shows the hidden preview.
+    std::optional<NCNotificationContent>
+    notificationViewControllerStaticContentForNotificationRequest(NCNotificationShortLookViewController& banner,
+                                                                 const NCNotificationRequestRef& request) override;
+    void notificationViewControllerRequestPermissionToExecuteAction(
+        NCNotificationShortLookViewController& banner, const NCNotificationActionRef& action, const Value& parameters,
+        const std::function<void(bool)>& completion) override;
+    void notificationViewControllerExecuteAction(NCNotificationShortLookViewController& banner,
+                                                 const NCNotificationActionRef& action, const Value& parameters,
+                                                 const std::function<void(bool)>& completion) override;
+
     KSNotificationBannerDestination() = default;
 
 private:
@@ -108,9 +156,19 @@ private:
 
     void _postNotificationRequest(const NCNotificationRequestRef& request, bool modal,
                                   const NCNotificationActionRef& sourceAction, Completion completion);
+    std::shared_ptr<NCNotificationShortLookViewController>
+    _notificationViewControllerForRequest(const NCNotificationRequestRef& request);
+    void _scheduleNotificationViewControllerPresentationBlock(std::function<void()> block);
     void _presentNotificationViewController(const std::shared_ptr<NCNotificationShortLookViewController>& banner,
                                             bool modal, const NCNotificationRequestRef& request,
-                                            Completion completion);
+                                            const NCNotificationActionRef& sourceAction, Completion completion);
+    // The presented banner, or the window's root view controller with the window shown.
+    std::shared_ptr<TKViewController> _viewControllerForPresentation();
+    std::shared_ptr<TKViewController> _rootViewController() const;
+    void _cleanupRootViewControllerPresentationStack();
+    void _setStatusBarsHidden(bool hidden);
+    void _executeAction(const NCNotificationActionRef& action, const NCNotificationRequestRef& request,
+                        const Value& parameters, const std::function<void(bool)>& completion);
     void _setReadyForNotificationRequests();
     void _setupTimers();
     void _resetPresentTimer();
@@ -132,12 +190,15 @@ private:
     bool _isPresentingStickyBanner() const;
     bool _isPresentedBannerBeingDragged() const;
     bool _isShowingShortLookAtRest() const;
-    // A banner's content is ready when it is made, so no presentation waits.
-    bool _isPendingBannerPresentation() const { return false; }
+    bool _isPendingBannerPresentation() const { return _bannerPresentationSemaphore != nullptr; }
     bool _isInSetupMode() const;
     bool _isNotificationCenterVisible() const;
     bool _isQuietModeEnabledAndActive() const;
     bool _isUILocked() const;
+    bool _isDeviceAuthenticated() const;
+    // Its preview setting keeps the request's texts from this user (0 always
+    // shows them, 1 only to an authenticated user, 2 never).
+    bool _isContentSuppressedForNotificationRequest(const NCNotificationRequestRef& request) const;
     bool _presentedBannerMatchesNotificationRequest(const NCNotificationRequestRef& request) const;
     bool _canReceiveNotificationRequestIfLocked(const NCNotificationRequestRef& request) const;
 
@@ -150,6 +211,13 @@ private:
     std::shared_ptr<DispatchTimer> _presentTimer;
     std::shared_ptr<DispatchTimer> _replaceTimer;
     std::shared_ptr<DispatchTimer> _dismissTimer;
+    // Set while a presentation waits for its banner's content.
+    std::shared_ptr<DispatchSemaphore> _bannerPresentationSemaphore;
+    std::shared_ptr<KSNotificationBannerWindow> _bannerWindow;
+    std::shared_ptr<KSNotificationLongLookBannerDestination> _longLookDestination;
+    std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
+    // Held while the user-interaction callbacks change the flag and the timers.
+    std::mutex _userInteractionLock;
+    bool _userInteractionInProgress = false;
     bool _readyForNotificationRequests = true;
-    bool _isBulletinWindowClient = false;
 };

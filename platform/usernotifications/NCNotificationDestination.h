@@ -2,10 +2,13 @@
 
 #include "usernotifications/NCNotificationAction.h"
 #include "usernotifications/NCNotificationRequest.h"
+#include "usernotifications/NCNotificationSectionSettings.h"
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 class NCNotificationDestination;
 
@@ -27,15 +30,35 @@ public:
     // others stay held.
     virtual void destinationDidBecomeReadyToReceiveNotificationsPassingTest(
         NCNotificationDestination& destination, const std::function<bool(const NCNotificationRequestRef&)>& test) = 0;
-    // The destination is about to take the request off screen (none: nothing was up).
+    // The destination begins to show the request to the user (a banner comes
+    // up): it alerts now, unless `suppressAlerts`.
+    virtual void destinationWillPresentNotificationRequest(NCNotificationDestination& destination,
+                                                           const NCNotificationRequestRef& request,
+                                                           bool suppressAlerts) = 0;
+    // The request is on screen.
+    virtual void destinationDidPresentNotificationRequest(NCNotificationDestination&, const NCNotificationRequestRef&) {}
+    // The destination is about to take the request off screen (none: nothing
+    // was up), and has done so.
     virtual void destinationWillDismissNotificationRequest(NCNotificationDestination&,
                                                            const NCNotificationRequestRef&) {}
-    // The destination showed the request to the user (a banner came up).
-    virtual void destinationDidPresentNotificationRequest(NCNotificationDestination& destination,
-                                                          const NCNotificationRequestRef& request) = 0;
-    // The user cleared the request in the destination.
+    virtual void destinationDidDismissNotificationRequest(NCNotificationDestination&, const NCNotificationRequestRef&) {}
+    // The user cleared the request in the destination, several of them, or
+    // every request of the sections.
     virtual void destinationRequestsClearingNotificationRequest(NCNotificationDestination& destination,
                                                                 const NCNotificationRequestRef& request) = 0;
+    virtual void destinationRequestsClearingNotificationRequests(NCNotificationDestination& destination,
+                                                                 const std::vector<NCNotificationRequestRef>& requests) {
+        for (const auto& request : requests) {
+            destinationRequestsClearingNotificationRequest(destination, request);
+        }
+    }
+    virtual void destinationRequestsClearingNotificationRequestsInSections(NCNotificationDestination&,
+                                                                           const std::set<std::string>&) {}
+    // The user's settings of every section.
+    virtual std::vector<NCNotificationSectionSettings> notificationSectionSettingsForDestination(
+        NCNotificationDestination&) const {
+        return {};
+    }
     // The user chose `action` on the request in the destination. The first
     // asks whether it may run (`completion` hears the answer); the second runs
     // it (`completion` hears whether it ran).
@@ -67,6 +90,8 @@ public:
     virtual void postNotificationRequest(const NCNotificationRequestRef& request) = 0;
     virtual void modifyNotificationRequest(const NCNotificationRequestRef& request) = 0;
     virtual void withdrawNotificationRequest(const NCNotificationRequestRef& request) = 0;
+    // The user changed the settings of a section.
+    virtual void updateNotificationSectionSettings(const NCNotificationSectionSettings&) {}
 
     std::weak_ptr<NCNotificationDestinationDelegate> delegate() const { return _delegate; }
     void setDelegate(std::weak_ptr<NCNotificationDestinationDelegate> delegate) { _delegate = std::move(delegate); }

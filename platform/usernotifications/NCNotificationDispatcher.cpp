@@ -192,9 +192,10 @@ void NCNotificationDispatcher::destinationDidBecomeReadyToReceiveNotificationsPa
     }
 }
 
-void NCNotificationDispatcher::destinationDidPresentNotificationRequest(NCNotificationDestination&,
-                                                                        const NCNotificationRequestRef& request) {
-    if (_alertingController && request) {
+void NCNotificationDispatcher::destinationWillPresentNotificationRequest(NCNotificationDestination&,
+                                                                         const NCNotificationRequestRef& request,
+                                                                         bool suppressAlerts) {
+    if (_alertingController && request && !suppressAlerts) {
         _alertingController->alertOnPresentationForNotificationRequest(request);
     }
 }
@@ -202,6 +203,34 @@ void NCNotificationDispatcher::destinationDidPresentNotificationRequest(NCNotifi
 void NCNotificationDispatcher::destinationRequestsClearingNotificationRequest(NCNotificationDestination&,
                                                                               const NCNotificationRequestRef& request) {
     withdrawNotificationWithRequest(request);
+}
+
+void NCNotificationDispatcher::destinationRequestsClearingNotificationRequestsInSections(
+    NCNotificationDestination&, const std::set<std::string>& sectionIdentifiers) {
+    std::vector<NCNotificationRequestRef> cleared;
+    for (const auto& [identifier, request] : _requests) {
+        if (sectionIdentifiers.contains(request->sectionIdentifier())) {
+            cleared.push_back(request);
+        }
+    }
+    for (const auto& request : cleared) {
+        withdrawNotificationWithRequest(request);
+    }
+}
+
+void NCNotificationDispatcher::setNotificationSectionSettings(std::vector<NCNotificationSectionSettings> settings) {
+    _sectionSettings = std::move(settings);
+    const auto registrations = _registrations;
+    for (const auto& registration : registrations) {
+        for (const auto& section : _sectionSettings) {
+            registration->destination->updateNotificationSectionSettings(section);
+        }
+    }
+}
+
+std::vector<NCNotificationSectionSettings>
+NCNotificationDispatcher::notificationSectionSettingsForDestination(NCNotificationDestination&) const {
+    return _sectionSettings;
 }
 
 namespace {

@@ -80,10 +80,17 @@ public:
     void destinationDidBecomeReadyToReceiveNotificationsPassingTest(
         NCNotificationDestination& destination,
         const std::function<bool(const NCNotificationRequestRef&)>& test) override;
-    void destinationDidPresentNotificationRequest(NCNotificationDestination& destination,
-                                                  const NCNotificationRequestRef& request) override;
+    void destinationWillPresentNotificationRequest(NCNotificationDestination& destination,
+                                                   const NCNotificationRequestRef& request,
+                                                   bool suppressAlerts) override;
     void destinationRequestsClearingNotificationRequest(NCNotificationDestination& destination,
                                                         const NCNotificationRequestRef& request) override;
+    void destinationRequestsClearingNotificationRequestsInSections(
+        NCNotificationDestination& destination, const std::set<std::string>& sectionIdentifiers) override;
+    // The settings of every section, given to each destination as they change.
+    void setNotificationSectionSettings(std::vector<NCNotificationSectionSettings> settings);
+    std::vector<NCNotificationSectionSettings>
+    notificationSectionSettingsForDestination(NCNotificationDestination& destination) const override;
     // Without a delegate an action may run, and runs at once.
     void destinationRequestsPermissionToExecuteAction(NCNotificationDestination& destination,
                                                       const NCNotificationActionRef& action,
@@ -119,4 +126,5 @@ private:
     std::weak_ptr<NCNotificationDispatcherDelegate> _delegate;
     std::vector<RegistrationRef> _registrations;
     std::map<std::string, NCNotificationRequestRef> _requests;
+    std::vector<NCNotificationSectionSettings> _sectionSettings;
 };

@@ -19,13 +19,15 @@ std::string actionIdentifier(const NCNotificationActionRef& action) { return act
 
 bool NCNotificationRequest::operator==(const NCNotificationRequest& other) const {
     return _fields.notificationIdentifier == other._fields.notificationIdentifier &&
-           _fields.sectionIdentifier == other._fields.sectionIdentifier && _fields.content == other._fields.content &&
+           _fields.sectionIdentifier == other._fields.sectionIdentifier &&
+           _fields.subSectionIdentifiers == other._fields.subSectionIdentifiers && _fields.content == other._fields.content &&
            _fields.sound == other._fields.sound && _fields.options == other._fields.options &&
            _fields.requestDestinations == other._fields.requestDestinations &&
            _fields.context == other._fields.context && _fields.threadIdentifier == other._fields.threadIdentifier &&
            actionIdentifier(_fields.defaultAction) == actionIdentifier(other._fields.defaultAction) &&
            actionIdentifier(_fields.clearAction) == actionIdentifier(other._fields.clearAction) &&
-           actionIdentifier(_fields.closeAction) == actionIdentifier(other._fields.closeAction);
+           actionIdentifier(_fields.closeAction) == actionIdentifier(other._fields.closeAction) &&
+           actionIdentifier(_fields.silenceAction) == actionIdentifier(other._fields.silenceAction);
 }
 
 bool NCNotificationRequest::isEqual(const Object& other) const {
@@ -50,4 +52,8 @@ std::string NCLogDigest(const std::string& notificationIdentifier) {
         digest = (digest ^ c) * 16777619u;
     }
     return fmt::format("{:08X}", digest);
+}
+
+NCNotificationContent NCNotificationHiddenPreviewContent(const NCNotificationRequestRef&) {
+    return NCNotificationContent{"Notification", "", ""};
 }

@@ -56,6 +56,10 @@ struct NCNotificationOptions {
     bool addsToLockScreenWhenUnlocked = false;
     // A banner of the request goes away by itself (else it stays until dismissed).
     bool dismissAutomatically = true;
+    // The request opens expanded, its additional content showing.
+    bool revealsAdditionalContentOnPresentation = false;
+    // When its texts may show: 0 always, 1 only to an authenticated user, 2 never.
+    std::int64_t contentPreviewSetting = 0;
     bool operator==(const NCNotificationOptions&) const = default;
 };
 
@@ -63,6 +67,8 @@ struct NCNotificationOptions {
 struct NCMutableNotificationRequest {
     std::string notificationIdentifier;
     std::string sectionIdentifier;
+    // The sub-sections of its section it belongs to.
+    std::set<std::string> subSectionIdentifiers;
     NCNotificationContent content;
     // Absent when the request plays no sound.
     std::optional<NCNotificationSound> sound;
@@ -77,6 +83,8 @@ struct NCMutableNotificationRequest {
     NCNotificationActionRef defaultAction;
     NCNotificationActionRef clearAction;
     NCNotificationActionRef closeAction;
+    // What quiets the request when the user flicks its banner away; none when nothing.
+    NCNotificationActionRef silenceAction;
 };
 
 // A notification request: an immutable record that compares by value.
@@ -86,6 +94,7 @@ public:
 
     const std::string& notificationIdentifier() const { return _fields.notificationIdentifier; }
     const std::string& sectionIdentifier() const { return _fields.sectionIdentifier; }
+    const std::set<std::string>& subSectionIdentifiers() const { return _fields.subSectionIdentifiers; }
     const NCNotificationContent& content() const { return _fields.content; }
     const std::optional<NCNotificationSound>& sound() const { return _fields.sound; }
     const NCNotificationOptions& options() const { return _fields.options; }
@@ -94,6 +103,7 @@ public:
     const NCNotificationActionRef& defaultAction() const { return _fields.defaultAction; }
     const NCNotificationActionRef& clearAction() const { return _fields.clearAction; }
     const NCNotificationActionRef& closeAction() const { return _fields.closeAction; }
+    const NCNotificationActionRef& silenceAction() const { return _fields.silenceAction; }
     const Value& context() const { return _fields.context; }
     NCMutableNotificationRequest mutableCopy() const { return _fields; }
 
@@ -113,3 +123,6 @@ using NCNotificationRequestRef = std::shared_ptr<const NCNotificationRequest>;
 // The short, stable digest of a notification identifier that log lines carry
 // in place of the identifier itself.
 std::string NCLogDigest(const std::string& notificationIdentifier);
+
+// The texts that replace a notification's own while its preview is hidden.
+NCNotificationContent NCNotificationHiddenPreviewContent(const NCNotificationRequestRef& request);

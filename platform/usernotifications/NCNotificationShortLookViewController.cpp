@@ -1,44 +1,248 @@
 #include "usernotifications/NCNotificationShortLookViewController.h"
 
-#include "graphics/TKColor.h"
-#include "graphics/TKFont.h"
-#include "toolkit/TKLabel.h"
+#include "usernotifications/NCNotificationPlateView.h"
+
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKTouch.h"
+#include "toolkit/TKViewControllerTransitioning.h"
+
+#include <cmath>
 
 namespace {
 
-constexpr double kMargin = 8;
-constexpr double kInset = 14;
-constexpr double kLineHeight = 22;
+// How far up a drag must go to flick the banner away.
+constexpr double kFlickDistance = NCNotificationShortLookViewController::kBannerHeight / 3;
+
+// The banner's place at the top of its container, and the same place just above it.
+Rect restingFrame(const std::shared_ptr<TKView>& container) {
+    const double width = container ? container->bounds().size.width : TKScreen::mainScreen()->bounds().size.width;
+    const double margin = NCNotificationShortLookViewController::kBannerMargin;
+    return Rect{{margin, margin}, {width - 2 * margin, NCNotificationShortLookViewController::kBannerHeight}};
+}
+
+Rect hiddenFrame(const Rect& resting) {
+    return Rect{{resting.origin.x, -resting.size.height}, resting.size};
+}
 
 } // namespace
+
+// Slides the banner down from the top edge to its place, and back up.
+class NCNotificationShortLookViewController::Transition final : public TKViewControllerTransitioningDelegate,
+                                                                public TKViewControllerAnimatedTransitioning {
+public:
+    std::shared_ptr<TKViewControllerAnimatedTransitioning>
+    animationControllerForPresentedControllerPresentingControllerSourceController(
+        const std::shared_ptr<TKViewController>&, const std::shared_ptr<TKViewController>&,
+        const std::shared_ptr<TKViewController>&) override {
+        return _self.lock();
+    }
+    std::shared_ptr<TKViewControllerAnimatedTransitioning>
+    animationControllerForDismissedController(const std::shared_ptr<TKViewController>&) override {
+        return _self.lock();
+    }
+
+    TimeInterval transitionDuration(const std::shared_ptr<TKViewControllerContextTransitioning>&) override {
+        return kTransitionDuration;
+    }
+
+    void animateTransition(const std::shared_ptr<TKViewControllerContextTransitioning>& context) override {
+        const auto to = context->viewControllerForKey(TKTransitionContextToViewControllerKey);
+        const auto from = context->viewControllerForKey(TKTransitionContextFromViewControllerKey);
+        const auto container = context->containerView();
+        const bool presenting = to && to->presentingViewController() == from;
+        const auto banner = context->viewForKey(presenting ? TKTransitionContextToViewKey : TKTransitionContextFromViewKey);
+        const Rect resting = restingFrame(container);
+        if (presenting && container && banner) {
+            banner->setFrame(hiddenFrame(resting));
+            container->addSubview(banner);
+        }
+        const Rect target = presenting ? resting : hiddenFrame(resting);
+        const auto complete = [context](bool) { context->completeTransition(!context->transitionWasCancelled()); };
+        if (!banner || !context->isAnimated()) {
+            if (banner) {
+                banner->setFrame(target);
+            }
+            complete(true);
+            return;
+        }
+        TKView::animateWithDurationAnimationsCompletion(kTransitionDuration, [banner, target] { banner->setFrame(target); },
+                                                        complete);
+    }
+
+    std::weak_ptr<Transition> _self;
+};
 
 std::shared_ptr<NCNotificationShortLookViewController>
 NCNotificationShortLookViewController::withNotificationRequest(NCNotificationRequestRef request) {
     return std::make_shared<NCNotificationShortLookViewController>(std::move(request));
 }
 
+NCNotificationShortLookViewController::NCNotificationShortLookViewController(NCNotificationRequestRef request)
+    : _notificationRequest(std::move(request)), _transition(std::make_shared<Transition>()) {
+    _transition->_self = _transition;
+    setModalPresentationStyle(TKModalPresentationStyle::Custom);
+    setTransitioningDelegate(_transition);
+}
+
+NCNotificationShortLookViewController::~NCNotificationShortLookViewController() = default;
+
 void NCNotificationShortLookViewController::loadView() {
-    const double width = TKScreen::mainScreen()->bounds().size.width;
-    auto plate = std::make_shared<TKView>(Rect{{kMargin, kMargin}, {width - 2 * kMargin, kBannerHeight}});
-    plate->setBackgroundColor(TKColor::withWhiteAlpha(0.97, 0.95));
-    const double labelWidth = width - 2 * (kMargin + kInset);
-    _titleLabel = std::make_shared<TKLabel>(Rect{{kInset, 12}, {labelWidth, kLineHeight}});
-    _titleLabel->setFont(TKFont::systemFontOfSizeWeight(17, TKFontWeightSemibold));
-    _titleLabel->setTextColor(TKColor::blackColor());
-    _messageLabel = std::make_shared<TKLabel>(Rect{{kInset, 12 + kLineHeight + 4}, {labelWidth, kLineHeight}});
-    _messageLabel->setFont(TKFont::systemFontOfSize(15));
-    _messageLabel->setTextColor(TKColor::withWhiteAlpha(0.2, 1));
-    plate->addSubview(_titleLabel);
-    plate->addSubview(_messageLabel);
-    setView(plate);
+    _plate = NCNotificationPlateView::withFrame(restingFrame(nullptr));
+    _plate->setUserInteractionEnabled(_interactionEnabled);
+    setView(_plate);
     updateContent();
 }
 
 void NCNotificationShortLookViewController::updateContent() {
-    if (!isViewLoaded() || !_notificationRequest) {
+    if (!_plate || !_notificationRequest) {
         return;
     }
-    _titleLabel->setText(_notificationRequest->content().title);
-    _messageLabel->setText(_notificationRequest->content().message);
+    _displayedContent = _notificationRequest->content();
+    if (const auto delegate = this->delegate()) {
+        if (auto replacement =
+                delegate->notificationViewControllerStaticContentForNotificationRequest(*this, _notificationRequest)) {
+            _displayedContent = std::move(*replacement);
+        }
+    }
+    _plate->setContent(_displayedContent);
+}
+
+void NCNotificationShortLookViewController::prepareToBePresented() {
+    view();
+    if (const auto delegate = this->delegate()) {
+        delegate->notificationViewControllerIsReadyToBePresented(*this);
+    }
+}
+
+void NCNotificationShortLookViewController::setInteractionEnabled(bool enabled) {
+    _interactionEnabled = enabled;
+    if (isViewLoaded()) {
+        view()->setUserInteractionEnabled(enabled);
+    }
+    if (!enabled && _touching) {
+        _endTouch();
+    }
+}
+
+void NCNotificationShortLookViewController::viewWillAppear(bool animated) {
+    TKViewController::viewWillAppear(animated);
+    if (_committedToPresentation) {
+        return;
+    }
+    _committedToPresentation = true;
+    _presenting = true;
+    if (const auto delegate = this->delegate()) {
+        delegate->notificationViewControllerDidCommitToShortLookPresentation(*this, true,
+                                                                            animated ? kTransitionDuration : 0);
+    }
+}
+
+void NCNotificationShortLookViewController::viewDidAppear(bool animated) {
+    TKViewController::viewDidAppear(animated);
+    _presenting = false;
+    if (const auto pending = _pendingDismissalAnimated) {
+        _pendingDismissalAnimated.reset();
+        _dismissAnimated(*pending);
+    }
+}
+
+void NCNotificationShortLookViewController::dismissShortLookAnimated(bool animated) {
+    if (_beingDismissed) {
+        return;
+    }
+    _beingDismissed = true;
+    if (_touching) {
+        _endTouch();
+    }
+    if (_presenting) {
+        _pendingDismissalAnimated = animated;
+        return;
+    }
+    _dismissAnimated(animated);
+}
+
+void NCNotificationShortLookViewController::_dismissAnimated(bool animated) {
+    if (const auto delegate = this->delegate()) {
+        delegate->notificationViewControllerDidCommitToShortLookPresentation(*this, false,
+                                                                            animated ? kTransitionDuration : 0);
+    }
+    const std::weak_ptr<NCNotificationShortLookViewController> weakSelf =
+        sharedFromThis<NCNotificationShortLookViewController>();
+    const auto finished = [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        if (const auto delegate = self->delegate()) {
+            delegate->notificationViewControllerDidDismissShortLook(*self, true);
+        }
+    };
+    if (!presentingViewController()) {
+        // Never presented (or already gone): nothing to take off screen.
+        finished();
+        return;
+    }
+    dismissViewControllerAnimatedCompletion(animated, finished);
+}
+
+// --- Touches
+
+double NCNotificationShortLookViewController::_touchOffset(const TKTouchSet& touches) const {
+    return touches.empty() ? 0 : touches.front()->_screenLocation().y - _touchStartY;
+}
+
+void NCNotificationShortLookViewController::touchesBeganWithEvent(const TKTouchSet& touches,
+                                                                  const std::shared_ptr<TKEvent>&) {
+    if (_touching || touches.empty() || !_interactionEnabled || _beingDismissed) {
+        return;
+    }
+    _touching = true;
+    _dragging = false;
+    _touchStartY = touches.front()->_screenLocation().y;
+    if (const auto delegate = this->delegate()) {
+        delegate->notificationViewControllerWillBeginUserInteraction(*this);
+    }
+}
+
+void NCNotificationShortLookViewController::touchesMovedWithEvent(const TKTouchSet& touches,
+                                                                  const std::shared_ptr<TKEvent>&) {
+    if (_touching && std::abs(_touchOffset(touches)) >= TKTouchMultipleTapDistance / 4) {
+        _dragging = true;
+    }
+}
+
+void NCNotificationShortLookViewController::touchesEndedWithEvent(const TKTouchSet& touches,
+                                                                  const std::shared_ptr<TKEvent>&) {
+    if (!_touching) {
+        return;
+    }
+    const bool flicked = _touchOffset(touches) <= -kFlickDistance;
+    const bool tapped = !_dragging && !flicked;
+    _endTouch();
+    const auto delegate = this->delegate();
+    if (!delegate) {
+        return;
+    }
+    if (flicked) {
+        delegate->notificationViewControllerSuggestsDismissingShortLook(*this);
+    } else if (tapped && _notificationRequest && _notificationRequest->defaultAction() &&
+               delegate->notificationViewControllerShouldInterpretTapAsDefaultAction(*this)) {
+        delegate->notificationViewControllerExecuteAction(*this, _notificationRequest->defaultAction(), Value(),
+                                                          nullptr);
+    }
+}
+
+void NCNotificationShortLookViewController::touchesCancelledWithEvent(const TKTouchSet&,
+                                                                      const std::shared_ptr<TKEvent>&) {
+    if (_touching) {
+        _endTouch();
+    }
+}
+
+void NCNotificationShortLookViewController::_endTouch() {
+    _touching = false;
+    _dragging = false;
+    if (const auto delegate = this->delegate()) {
+        delegate->notificationViewControllerDidEndUserInteraction(*this);
+    }
 }

@@ -1,43 +1,138 @@
 #pragma once
 
+#include "usernotifications/NCNotificationAction.h"
 #include "usernotifications/NCNotificationRequest.h"
 
+#include "foundation/Date.h"
+#include "foundation/Value.h"
 #include "toolkit/TKViewController.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 
-class TKLabel;
+class NCNotificationPlateView;
+class NCNotificationShortLookViewController;
+
+// What a banner tells whoever shows it. Main thread.
+class NCNotificationViewControllerDelegate {
+public:
+    virtual ~NCNotificationViewControllerDelegate() = default;
+
+    // The banner's content is ready: it can be shown now.
+    virtual void notificationViewControllerIsReadyToBePresented(NCNotificationShortLookViewController& banner) = 0;
+    // The banner has begun to come up (`presenting` YES) or to go, for `duration` seconds.
+    virtual void notificationViewControllerDidCommitToShortLookPresentation(NCNotificationShortLookViewController& banner,
+                                                                            bool presenting, TimeInterval duration) = 0;
+    // The banner has gone (`finished` NO: its dismissal did not end).
+    virtual void notificationViewControllerDidDismissShortLook(NCNotificationShortLookViewController& banner,
+                                                               bool finished) = 0;
+    // The user touches the banner, and lets go of it.
+    virtual void notificationViewControllerWillBeginUserInteraction(NCNotificationShortLookViewController& banner) = 0;
+    virtual void notificationViewControllerDidEndUserInteraction(NCNotificationShortLookViewController& banner) = 0;
+    // The user flicked the banner up and away; YES when the delegate took it away.
+    virtual bool notificationViewControllerSuggestsDismissingShortLook(NCNotificationShortLookViewController& banner) = 0;
+    // Texts to show in place of the request's own (its preview is hidden); none: its own.
+    virtual std::optional<NCNotificationContent>
+    notificationViewControllerStaticContentForNotificationRequest(NCNotificationShortLookViewController&,
+                                                                 const NCNotificationRequestRef&) {
+        return std::nullopt;
+    }
+    // Whether a tap on the banner runs its request's default action.
+    virtual bool notificationViewControllerShouldInterpretTapAsDefaultAction(NCNotificationShortLookViewController&) {
+        return false;
+    }
+    // The banner asks whether `action` may run, and runs it; `completion` hears the answer.
+    virtual void notificationViewControllerRequestPermissionToExecuteAction(
+        NCNotificationShortLookViewController& banner, const NCNotificationActionRef& action, const Value& parameters,
+        const std::function<void(bool)>& completion) = 0;
+    virtual void notificationViewControllerExecuteAction(NCNotificationShortLookViewController& banner,
+                                                         const NCNotificationActionRef& action,
+                                                         const Value& parameters,
+                                                         const std::function<void(bool)>& completion) = 0;
+};
 
 // A banner: the compact form of one notification request, a plate with the
-// request's title over its message. Main thread only.
+// request's title over its message. It is presented (custom style) from the
+// view controller under it and slides down from the top edge, over what was
+// there. A touch on it is a user interaction; a tap runs the request's
+// default action when the delegate agrees; a drag up by more than a third of
+// its height flicks it away. Main thread only.
 class NCNotificationShortLookViewController final : public TKViewController {
 public:
     static constexpr double kBannerHeight = 76;
+    static constexpr double kBannerMargin = 8;
+    static constexpr TimeInterval kTransitionDuration = 0.3;
 
     static std::shared_ptr<NCNotificationShortLookViewController>
     withNotificationRequest(NCNotificationRequestRef request);
+    ~NCNotificationShortLookViewController() override;
 
     const NCNotificationRequestRef& notificationRequest() const { return _notificationRequest; }
     // Takes the new request; the view shows it after updateContent.
     void setNotificationRequest(NCNotificationRequestRef request) { _notificationRequest = std::move(request); }
+    // Shows the request's texts, or those the delegate gives in their place.
     void updateContent();
+    // Asks the delegate again whether the preview is hidden.
+    void reloadStaticContentProvider() { updateContent(); }
+    // The texts on the plate.
+    const NCNotificationContent& displayedContent() const { return _displayedContent; }
 
-    // The compact form has no custom content, is not dragged here and cannot
-    // expand.
+    std::shared_ptr<NCNotificationViewControllerDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(std::weak_ptr<NCNotificationViewControllerDelegate> delegate) { _delegate = std::move(delegate); }
+    // Readies the content; the delegate hears when the banner can be shown.
+    void prepareToBePresented();
+
+    // Whether the banner comes up expanded, and the action that asked for it.
+    bool revealAdditionalContentOnPresentation() const { return _revealAdditionalContentOnPresentation; }
+    void setRevealAdditionalContentOnPresentation(bool reveal) { _revealAdditionalContentOnPresentation = reveal; }
+    const NCNotificationActionRef& presentationSourceAction() const { return _presentationSourceAction; }
+    void setPresentationSourceAction(NCNotificationActionRef action) { _presentationSourceAction = std::move(action); }
+    // A banner being replaced stops taking touches.
+    bool isInteractionEnabled() const { return _interactionEnabled; }
+    void setInteractionEnabled(bool enabled);
+
+    // The compact form has no custom content and no expanded form here.
     bool hasCommittedToPresentingCustomContentProvidingViewController() const { return false; }
-    bool isDragging() const { return false; }
     bool isContentExtensionVisible(const NCNotificationRequestRef&) const { return false; }
+    // The user holds the banner, past a tap.
+    bool isDragging() const { return _dragging; }
     bool isBeingDismissed() const { return _beingDismissed; }
-    void _setBeingDismissed(bool dismissing) { _beingDismissed = dismissing; }
+    // Takes the banner off screen (once it is fully up); the delegate hears
+    // when it has gone.
+    void dismissShortLookAnimated(bool animated);
 
     void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void touchesBeganWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+    void touchesMovedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+    void touchesEndedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+    void touchesCancelledWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
 
-    explicit NCNotificationShortLookViewController(NCNotificationRequestRef request)
-        : _notificationRequest(std::move(request)) {}
+    explicit NCNotificationShortLookViewController(NCNotificationRequestRef request);
 
 private:
+    class Transition;
+
+    void _endTouch();
+    void _dismissAnimated(bool animated);
+    double _touchOffset(const TKTouchSet& touches) const;
+
     NCNotificationRequestRef _notificationRequest;
-    std::shared_ptr<TKLabel> _titleLabel;
-    std::shared_ptr<TKLabel> _messageLabel;
+    std::weak_ptr<NCNotificationViewControllerDelegate> _delegate;
+    std::shared_ptr<Transition> _transition;
+    NCNotificationActionRef _presentationSourceAction;
+    std::shared_ptr<NCNotificationPlateView> _plate;
+    NCNotificationContent _displayedContent;
+    bool _revealAdditionalContentOnPresentation = false;
+    bool _interactionEnabled = true;
+    bool _committedToPresentation = false;
+    bool _presenting = false;
+    // A dismissal asked for while the banner came up waits for it to be up.
+    std::optional<bool> _pendingDismissalAnimated;
     bool _beingDismissed = false;
+    bool _touching = false;
+    bool _dragging = false;
+    double _touchStartY = 0;
 };

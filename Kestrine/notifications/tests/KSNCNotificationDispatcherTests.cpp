@@ -34,6 +34,8 @@
 #include "usernotifications/NCNotificationContentExtensions.h"
 #include "usernotifications/NCNotificationDispatcher.h"
 
+#include "usernotifications/NCNotificationShortLookViewController.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -94,6 +96,8 @@ protected:
         cover = std::make_shared<CoverDestination>();
         hub = KSNCNotificationDispatcher::withFoyerDestination(cover);
     }
+    // Lets a banner's transition under way end: it holds its view controllers until then.
+    void TearDown() override { RunLoop::advance(2 * NCNotificationShortLookViewController::kTransitionDuration); }
 
     const std::shared_ptr<NCNotificationDispatcher>& library() const { return hub->dispatcher(); }
     bool enabled(const std::shared_ptr<NCNotificationDestination>& destination) const {
@@ -233,6 +237,7 @@ TEST_F(KSNCNotificationDispatcherTests, APostedBulletinAlertsAtOnceWhileUnlocked
     bulletin->sound = TDSound{1007};
     bulletin->realertCount = 3;
     TDBulletinServer::sharedInstance()->publishBulletin(bulletin, TDObserverFeedNotifications);
+    RunLoop::runUntilIdle();
     EXPECT_EQ(sounds(), 1u) << "it alerts when its banner comes up";
     EXPECT_TRUE(hub->bannerDestination()->isPresentingBanner());
     EXPECT_TRUE(hub->alertingController()->realertTimers().empty());
@@ -283,7 +288,7 @@ TEST_F(KSNCNotificationDispatcherTests, BeforeAnActionRunsTextInputWithoutABanne
     const auto request = NCNotificationRequest::withMutableRequest(KSNotificationsTestRequest("a"));
     const auto runner = std::make_shared<RecordingRunner>();
     const std::string modal =
-        "Presenting modal banner for notification " + NCLogDigest("a") + " action reply on KSBulletinWindow";
+        "Presenting modal banner for notification " + NCLogDigest("a") + " action reply on TKViewController";
     auto execute = [&](bool requiresAuthentication, std::int64_t mode, std::int64_t behavior) {
         TestEnvironment::logs().clear();
         std::optional<bool> ran;

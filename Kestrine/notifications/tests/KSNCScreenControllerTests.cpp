@@ -120,3 +120,13 @@ TEST_F(KSNCScreenControllerPocketTests, ARequestThatOverridesPocketModeWakesAtOn
     EXPECT_FALSE(TestEnvironment::logs().containsMessage("PocketStateManager: query state"));
     EXPECT_TRUE(held().empty());
 }
+
+TEST_F(KSNCScreenControllerPocketTests, ALitLockScreenStaysLitTenSecondsWithoutAPocketQuery) {
+    KSBacklightController::sharedInstance()->setBacklightFactor(1, KSBacklightChangeSourceNotification);
+    CMPocketStateManager::simulatePocketState(3);
+    notify();
+    EXPECT_FALSE(TestEnvironment::logs().containsMessage("PocketStateManager: query state"));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Reset idle timer [ doFadeIn: 0 ]"));
+    EXPECT_TRUE(
+        TestEnvironment::logs().containsMessage("Resetting the lock screen idle timer with duration 10.000000"));
+}

@@ -7,6 +7,9 @@
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
 #include "core/KSDefaults.h"
+#include "notifications/KSNotificationBannerWindow.h"
+#include "settings/KSPrototypeController.h"
+#include "statusbar/KSAppStatusBarManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -17,8 +20,11 @@
 #include "foundation/NotificationCenter.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "tidings/TDBulletinServer.h"
+#include "notifications/KSNotificationLongLookBannerDestination.h"
+#include "usernotifications/NCNotificationContentExtensions.h"
 #include "usernotifications/NCNotificationDispatcher.h"
 #include "usernotifications/NCNotificationShortLookViewController.h"
+#include "toolkit/TKTouch.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +41,8 @@ protected:
         destination->setQuietModeStateAggregator(quietMode);
         library->registerDestination(destination);
     }
+    // Lets the transitions under way end: each holds its view controllers until then.
+    void TearDown() override { RunLoop::advance(2 * NCNotificationShortLookViewController::kTransitionDuration); }
 
     static NCNotificationRequestRef request(const std::string& identifier, bool sticky = false,
                                             std::set<std::string> destinations = {NCNotificationDestinationBanner}) {
@@ -43,7 +51,17 @@ protected:
         mutableRequest.options.dismissAutomatically = !sticky;
         return NCNotificationRequest::withMutableRequest(std::move(mutableRequest));
     }
-    void post(const NCNotificationRequestRef& r) { library->postNotificationWithRequest(r); }
+    // Posts through the library; the banner comes up once its content is ready.
+    void post(const NCNotificationRequestRef& r) {
+        library->postNotificationWithRequest(r);
+        RunLoop::runUntilIdle();
+    }
+    void presentModal(const NCNotificationRequestRef& r) {
+        destination->presentModalBannerForNotificationRequest(r);
+        RunLoop::runUntilIdle();
+    }
+    // Lets an animated dismissal (or presentation) end.
+    static void finishTransition() { RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration); }
     // The identifier of the request whose banner is up, empty when none is.
     std::string shown() const {
         const auto banner = destination->presentedBanner();
@@ -69,14 +87,17 @@ TEST_F(KSNotificationBannerDestinationTests, BannersReplaceEachOtherAfterTwoSeco
 
     RunLoop::advance(5.8);
     EXPECT_EQ(shown(), "b");
-    RunLoop::advance(0.3);
-    EXPECT_EQ(shown(), "") << "dismissed 6 s after it came up";
+    RunLoop::advance(0.2);
+    EXPECT_TRUE(destination->isDismissingBanner()) << "dismissed 6 s after it came up";
+    finishTransition();
+    EXPECT_EQ(shown(), "");
 }
 
 TEST_F(KSNotificationBannerDestinationTests, AfterAnEarlyDismissalTheDestinationIsReadyOneSecondLater) {
     post(request("a"));
     RunLoop::advance(1);
     postShellEvent(KSHomescreenIconsWillAppearNotification);
+    finishTransition();
     EXPECT_EQ(shown(), "");
     post(request("b"));
     EXPECT_EQ(shown(), "") << "held: no readiness since the banner came up";
@@ -86,14 +107,25 @@ TEST_F(KSNotificationBannerDestinationTests, AfterAnEarlyDismissalTheDestination
     EXPECT_EQ(shown(), "b");
 }
 
-TEST_F(KSNotificationBannerDestinationTests, ABannerLivesInTheBulletinWindowWhileItIsUp) {
+TEST_F(KSNotificationBannerDestinationTests, ABannerComesUpInTheBannerWindowAboveTheBulletinWindow) {
+    const auto window = destination->bannerWindow();
+    EXPECT_EQ(window->_debugName(), "bannerPresentationWindow");
+    EXPECT_TRUE(window->isHidden());
     post(request("a"));
-    const auto window = KSBulletinWindowController::sharedInstance()->window();
-    ASSERT_TRUE(window);
     EXPECT_FALSE(window->isHidden());
+    EXPECT_EQ(window->windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 50);
     EXPECT_EQ(destination->presentedBanner()->view()->window(), window);
-    RunLoop::advance(6.1);
-    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->window()) << "its only client has gone";
+    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->window()) << "the bulletin window is not needed";
+    EXPECT_TRUE(KSAppStatusBarManager::sharedInstance()->isStatusBarHidden()) << "while a banner is up";
+
+    // Touches beside the banner reach the windows below.
+    finishTransition();
+    EXPECT_EQ(window->hitTestWithEvent({200, 300}, nullptr), nullptr);
+    EXPECT_NE(window->hitTestWithEvent({40, 40}, nullptr), nullptr);
+
+    RunLoop::advance(6.4);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_FALSE(KSAppStatusBarManager::sharedInstance()->isStatusBarHidden());
 }
 
 TEST_F(KSNotificationBannerDestinationTests, AStickyBannerHoldsThePlaceUntilWithdrawnOrPressedAway) {
@@ -105,11 +137,14 @@ TEST_F(KSNotificationBannerDestinationTests, AStickyBannerHoldsThePlaceUntilWith
     destination->withdrawNotificationRequest(request("other"));
     EXPECT_EQ(shown(), "sticky") << "another request's withdrawal leaves it";
     library->withdrawNotificationWithRequest(request("sticky", true));
+    finishTransition();
     EXPECT_EQ(shown(), "");
 
     RunLoop::advance(1.1);
     post(request("sticky2", true));
+    finishTransition();
     EXPECT_TRUE(destination->handleHomeButtonPress());
+    finishTransition();
     EXPECT_EQ(shown(), "");
 }
 
@@ -168,7 +203,7 @@ TEST_F(KSNotificationBannerDestinationTests, RequestsThatMustNotAlertAreDroppedW
     }
     server->setAlertBehaviorOverrideState(0);
     notificationCenter->dismissAnimated(false);
-    destination->presentModalBannerForNotificationRequest(request("modal"));
+    presentModal(request("modal"));
     EXPECT_EQ(shown(), "modal");
     RunLoop::advance(10);
     EXPECT_EQ(shown(), "modal") << "a modal banner stays until dismissed";
@@ -180,7 +215,7 @@ TEST_F(KSNotificationBannerDestinationTests, WhileLockedOnlyLockScreenRequestsAr
     EXPECT_TRUE(destination->canReceiveNotificationRequest(
         request("both", false, {NCNotificationDestinationBanner, NCNotificationDestinationLockScreen})));
 
-    destination->presentModalBannerForNotificationRequest(request("modal"));
+    presentModal(request("modal"));
     destination->_dismissPresentedBannerAnimated(true);
     RunLoop::advance(5);
     EXPECT_FALSE(destination->isReadyToReceive()) << "a dismissal while locked does not re-arm the present timer";
@@ -206,9 +241,239 @@ TEST_F(KSNotificationBannerDestinationTests, ShellEventsTakeBannersAway) {
     int index = 0;
     for (const auto& c : cases) {
         const auto identifier = "r" + std::to_string(index++);
-        destination->presentModalBannerForNotificationRequest(request(identifier, c.sticky));
+        presentModal(request(identifier, c.sticky));
+        finishTransition();
         postShellEvent(c.event);
+        finishTransition();
         EXPECT_EQ(shown().empty(), c.dismissed) << c.event;
         destination->_dismissPresentedBannerAnimated(false);
     }
+}
+
+namespace {
+
+// Hears what the destination tells the library, in order.
+class DelegateSpy final : public NCNotificationDestinationDelegate {
+public:
+    std::vector<std::string> calls;
+
+    static std::string name(const NCNotificationRequestRef& r) { return r ? r->notificationIdentifier() : "(none)"; }
+    void destinationDidBecomeReadyToReceiveNotifications(NCNotificationDestination&) override {}
+    void destinationDidBecomeReadyToReceiveNotificationsPassingTest(
+        NCNotificationDestination&, const std::function<bool(const NCNotificationRequestRef&)>&) override {}
+    void destinationWillPresentNotificationRequest(NCNotificationDestination&, const NCNotificationRequestRef& r,
+                                                   bool suppressAlerts) override {
+        calls.push_back("will present " + name(r) + (suppressAlerts ? " silently" : ""));
+    }
+    void destinationDidPresentNotificationRequest(NCNotificationDestination&, const NCNotificationRequestRef& r) override {
+        calls.push_back("did present " + name(r));
+    }
+    void destinationWillDismissNotificationRequest(NCNotificationDestination&, const NCNotificationRequestRef& r) override {
+        calls.push_back("will dismiss " + name(r));
+    }
+    void destinationDidDismissNotificationRequest(NCNotificationDestination&, const NCNotificationRequestRef& r) override {
+        calls.push_back("did dismiss " + name(r));
+    }
+    void destinationRequestsClearingNotificationRequest(NCNotificationDestination&,
+                                                        const NCNotificationRequestRef&) override {}
+    void destinationRequestsPermissionToExecuteAction(NCNotificationDestination&, const NCNotificationActionRef&,
+                                                      const NCNotificationRequestRef&, const Value&,
+                                                      const std::function<void(bool)>&) override {}
+    void destinationExecutesAction(NCNotificationDestination&, const NCNotificationActionRef& action,
+                                   const NCNotificationRequestRef& r, const Value&,
+                                   const std::function<void(bool)>&) override {
+        calls.push_back("execute " + action->identifier() + " " + name(r));
+    }
+};
+
+NCNotificationActionRef namedAction(const std::string& identifier) {
+    NCMutableNotificationAction action;
+    action.identifier = identifier;
+    return NCNotificationAction::withMutableAction(action);
+}
+
+// A touch on the banner's plate, at `y` on the screen.
+std::shared_ptr<TKTouch> touchAt(double y) { return std::make_shared<TKTouch>(Point{60, y}, TKTouchType::Direct, 1); }
+
+} // namespace
+
+TEST_F(KSNotificationBannerDestinationTests, AReplacedBannerGoesOnceTheNewOneIsUpAndVanishesUnderIt) {
+    const auto spy = std::make_shared<DelegateSpy>();
+    destination->setDelegate(spy);
+    presentModal(request("a"));
+    finishTransition();
+    const auto first = destination->presentedBanner();
+    spy->calls.clear();
+
+    presentModal(request("b"));
+    EXPECT_EQ(spy->calls, (std::vector<std::string>{"will present b silently", "will dismiss a"}));
+    EXPECT_FALSE(first->isInteractionEnabled());
+    finishTransition();
+    EXPECT_EQ(spy->calls,
+              (std::vector<std::string>{"will present b silently", "will dismiss a", "did dismiss a", "did present b"}));
+    EXPECT_TRUE(first->view()->isHidden());
+    EXPECT_EQ(destination->presentedBanner()->presentingViewController(), first);
+
+    spy->calls.clear();
+    destination->_dismissPresentedBannerAnimated(true);
+    EXPECT_EQ(shown(), "b") << "until its dismissal has ended";
+    finishTransition();
+    EXPECT_EQ(spy->calls, (std::vector<std::string>{"will dismiss b", "did dismiss b"}));
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(std::dynamic_pointer_cast<TKViewController>(destination->bannerWindow()->rootViewController())
+                  ->presentedViewController(),
+              nullptr)
+        << "the banners under it went too";
+}
+
+TEST_F(KSNotificationBannerDestinationTests, ABannerAlertsAsItComesUpUnlessItIsModal) {
+    struct Case {
+        const char* name;
+        bool modal;
+        bool revealsAdditionalContent;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ordinary", false, false, "will present r0"},
+        {"modal", true, false, "will present r1 silently"},
+        {"modal, opening expanded", true, true, "will present r2"},
+        {"opening expanded without content extensions", false, true, "will present r3"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        const auto spy = std::make_shared<DelegateSpy>();
+        destination->setDelegate(spy);
+        auto mutableRequest = KSNotificationsTestRequest("r" + std::to_string(index++), {NCNotificationDestinationBanner});
+        mutableRequest.options.revealsAdditionalContentOnPresentation = c.revealsAdditionalContent;
+        const auto r = NCNotificationRequest::withMutableRequest(mutableRequest);
+        if (c.modal) {
+            presentModal(r);
+        } else {
+            destination->postNotificationRequest(r);
+            EXPECT_FALSE(destination->canReceiveNotificationRequest(request("other")))
+                << c.name << ": refused while the presentation waits";
+            RunLoop::runUntilIdle();
+        }
+        ASSERT_FALSE(spy->calls.empty()) << c.name;
+        EXPECT_EQ(spy->calls.front(), c.expected) << c.name;
+        EXPECT_EQ(destination->presentedBanner()->revealAdditionalContentOnPresentation(), c.modal || c.revealsAdditionalContent)
+            << c.name;
+        destination->_dismissPresentedBannerAnimated(false);
+        RunLoop::advance(1.1);
+    }
+}
+
+TEST_F(KSNotificationBannerDestinationTests, TouchingABannerHoldsItUntilTheUserLetsGo) {
+    post(request("a"));
+    RunLoop::advance(1);
+    const auto banner = destination->presentedBanner();
+    const auto touch = touchAt(40);
+    banner->touchesBeganWithEvent({touch}, nullptr);
+    EXPECT_TRUE(destination->isUserInteractionInProgress());
+    RunLoop::advance(10);
+    EXPECT_EQ(shown(), "a");
+    EXPECT_FALSE(destination->isReadyToReceive()) << "the replace timer is stopped too";
+
+    banner->touchesEndedWithEvent({touch}, nullptr);
+    EXPECT_FALSE(destination->isUserInteractionInProgress());
+    RunLoop::advance(2.1);
+    EXPECT_TRUE(destination->isReadyToReceive()) << "replaceable 2 s after the release";
+    RunLoop::advance(3.8);
+    EXPECT_EQ(shown(), "a");
+    RunLoop::advance(0.2);
+    finishTransition();
+    EXPECT_EQ(shown(), "") << "gone 6 s after the release";
+}
+
+TEST_F(KSNotificationBannerDestinationTests, ATapRunsTheDefaultActionAndAFlickSilencesAndDismisses) {
+    const auto spy = std::make_shared<DelegateSpy>();
+    destination->setDelegate(spy);
+    auto mutableRequest = KSNotificationsTestRequest("a", {NCNotificationDestinationBanner});
+    mutableRequest.defaultAction = namedAction("open");
+    mutableRequest.silenceAction = namedAction("silence");
+    presentModal(NCNotificationRequest::withMutableRequest(mutableRequest));
+    finishTransition();
+    const auto banner = destination->presentedBanner();
+    spy->calls.clear();
+
+    const auto tap = touchAt(40);
+    banner->touchesBeganWithEvent({tap}, nullptr);
+    banner->touchesEndedWithEvent({tap}, nullptr);
+    EXPECT_EQ(spy->calls, (std::vector<std::string>{"execute open a"}));
+    EXPECT_EQ(shown(), "a");
+
+    spy->calls.clear();
+    const auto flick = touchAt(70);
+    banner->touchesBeganWithEvent({flick}, nullptr);
+    flick->_moveTo({60, 20});
+    banner->touchesMovedWithEvent({flick}, nullptr);
+    EXPECT_TRUE(banner->isDragging());
+    banner->touchesEndedWithEvent({flick}, nullptr);
+    finishTransition();
+    EXPECT_EQ(spy->calls, (std::vector<std::string>{"execute silence a", "will dismiss a", "did dismiss a"}));
+    EXPECT_EQ(shown(), "");
+}
+
+TEST_F(KSNotificationBannerDestinationTests, APrivateBannerShowsItsTextsOnlyToAnAuthenticatedUser) {
+    struct Case {
+        std::int64_t previewSetting;
+        bool authenticated;
+        bool hidden;
+    };
+    const Case cases[] = {{0, false, false}, {1, false, true}, {1, true, false}, {2, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setting " << c.previewSetting << " authenticated " << c.authenticated);
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(c.authenticated);
+        auto mutableRequest = KSNotificationsTestRequest("private", {NCNotificationDestinationBanner});
+        mutableRequest.content.title = "From Ana";
+        mutableRequest.options.contentPreviewSetting = c.previewSetting;
+        const auto r = NCNotificationRequest::withMutableRequest(mutableRequest);
+        presentModal(r);
+        const auto banner = destination->presentedBanner();
+        EXPECT_EQ(banner->displayedContent() == NCNotificationHiddenPreviewContent(r), c.hidden);
+        EXPECT_EQ(banner->displayedContent() == r->content(), !c.hidden);
+        destination->_dismissPresentedBannerAnimated(false);
+        RunLoop::advance(1);
+    }
+
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
+    auto mutableRequest = KSNotificationsTestRequest("private", {NCNotificationDestinationBanner});
+    mutableRequest.options.contentPreviewSetting = 1;
+    presentModal(NCNotificationRequest::withMutableRequest(mutableRequest));
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    postShellEvent(KSAggregateLockStateDidChangeNotification);
+    EXPECT_EQ(destination->presentedBanner()->displayedContent(), destination->presentedBanner()->notificationRequest()->content())
+        << "the preview follows the authentication";
+}
+
+TEST_F(KSNotificationBannerDestinationTests, WithContentExtensionsARequestThatOpensExpandedComesUpOverTheBanner) {
+    NCNotificationContentExtensions::setSupported(true);
+    const std::shared_ptr<void> restore(nullptr, [](void*) { NCNotificationContentExtensions::setSupported(false); });
+    const auto spy = std::make_shared<DelegateSpy>();
+    post(request("short"));
+    finishTransition();
+    destination->setDelegate(spy);
+    auto expanding = KSNotificationsTestRequest("long", {NCNotificationDestinationBanner});
+    expanding.options.revealsAdditionalContentOnPresentation = true;
+    const auto longRequest = NCNotificationRequest::withMutableRequest(expanding);
+    EXPECT_TRUE(destination->canReceiveNotificationRequest(longRequest)) << "a banner at rest does not block it";
+
+    destination->postNotificationRequest(longRequest);
+    finishTransition();
+    const auto expanded = destination->longLookDestination()->presentedBanner();
+    ASSERT_TRUE(expanded);
+    EXPECT_TRUE(expanded->revealAdditionalContentOnPresentation());
+    EXPECT_EQ(expanded->presentingViewController(), destination->presentedBanner()) << "over the short look";
+    EXPECT_TRUE(destination->isPresentingBannerInLongLook());
+    EXPECT_EQ(spy->calls, (std::vector<std::string>{"will present long", "did present long"}));
+    EXPECT_FALSE(destination->canReceiveNotificationRequest(request("other")));
+    EXPECT_TRUE(destination->canReceiveNotificationRequest(longRequest)) << "the same request is taken again";
+
+    spy->calls.clear();
+    EXPECT_TRUE(destination->handleHomeButtonPress());
+    finishTransition();
+    EXPECT_EQ(spy->calls, (std::vector<std::string>{"did dismiss long"}));
+    EXPECT_FALSE(destination->isPresentingBanner()) << "the short look under it went too";
+    EXPECT_TRUE(destination->bannerWindow()->isHidden());
+    EXPECT_TRUE(destination->isReadyToReceive());
 }

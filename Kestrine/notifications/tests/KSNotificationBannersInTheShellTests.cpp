@@ -1,6 +1,8 @@
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNotificationBannerWindow.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "notifications/KSNotificationCenterDestination.h"
 
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
@@ -30,7 +32,7 @@ bool isBannerPlate(const TKPixel& pixel) { return pixel.red > 235 && pixel.green
 
 } // namespace
 
-TEST(KSNotificationBannersInTheShell, APostedBulletinShowsAsABannerOnTheHomeScreenThenTheCentreHasItsPlace) {
+TEST(KSNotificationBannersInTheShell, APostedBulletinShowsAsABannerOnTheHomeScreenThenInTheCentre) {
     const auto application = launchSetUpKestrinePastStartup();
     ASSERT_TRUE(application);
     turnOnScreenAndUnlock();
@@ -46,15 +48,16 @@ TEST(KSNotificationBannersInTheShell, APostedBulletinShowsAsABannerOnTheHomeScre
     bulletin->title = "Lunch?";
     bulletin->message = "At one, by the river";
     TDBulletinServer::sharedInstance()->publishBulletin(bulletin, TDObserverFeedNotifications);
+    RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
 
     ASSERT_TRUE(banners->isPresentingBanner());
-    EXPECT_TRUE(KSBulletinWindowController::sharedInstance()->window());
+    EXPECT_FALSE(banners->bannerWindow()->isHidden());
     const TKPixel shown = bannerPlacePixel();
     EXPECT_TRUE(isBannerPlate(shown)) << shown.description() << " over " << before.description();
 
-    RunLoop::advance(5.8);
+    RunLoop::advance(5.5);
     EXPECT_TRUE(banners->isPresentingBanner());
-    RunLoop::advance(0.3);
+    RunLoop::advance(0.5);
     EXPECT_FALSE(banners->isPresentingBanner()) << "gone 6 s after it came up";
     EXPECT_EQ(bannerPlacePixel(), before);
 
@@ -63,6 +66,11 @@ TEST(KSNotificationBannersInTheShell, APostedBulletinShowsAsABannerOnTheHomeScre
     RunLoop::advance(1);
     EXPECT_EQ(notificationCenter->presentedState(), 2);
     EXPECT_TRUE(KSBulletinWindowController::sharedInstance()->window()->isKeyWindow());
+    // The centre lists the notification.
+    const auto list = application->notificationDispatcher()->notificationCenterDestination()->notificationListViewController();
+    ASSERT_EQ(list->visibleNotificationRequests().size(), 1u);
+    EXPECT_EQ(list->displayedContentForNotificationRequest(list->visibleNotificationRequests()[0]).title, "Lunch?");
+    EXPECT_EQ(list->view()->window(), KSBulletinWindowController::sharedInstance()->window());
     notificationCenter->dismissAnimated(true);
     RunLoop::advance(1);
     EXPECT_FALSE(notificationCenter->isVisible());

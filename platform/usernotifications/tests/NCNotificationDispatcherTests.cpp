@@ -160,11 +160,12 @@ TEST_F(NCNotificationDispatcherTests, SuppressingDestinationSkipsTheAlert) {
     EXPECT_TRUE(alerting->calls.empty());
 }
 
-TEST_F(NCNotificationDispatcherTests, PresentationAlertsAndClearingWithdraws) {
+TEST_F(NCNotificationDispatcherTests, PresentationAlertsUnlessSuppressedAndClearingWithdraws) {
     dispatcher->registerDestination(banner);
     auto request = makeRequest("a");
     dispatcher->postNotificationWithRequest(request);
-    dispatcher->destinationDidPresentNotificationRequest(*banner, request);
+    dispatcher->destinationWillPresentNotificationRequest(*banner, request, false);
+    dispatcher->destinationWillPresentNotificationRequest(*banner, request, true);
     dispatcher->destinationRequestsClearingNotificationRequest(*banner, request);
     EXPECT_EQ(alerting->calls, (Calls{"post a banner", "present a", "kill a"}));
     EXPECT_EQ(banner->calls.back(), "withdraw a");
@@ -188,4 +189,16 @@ TEST(NCNotificationRequestTests, ComparesByValueAndDigestsItsIdentifier) {
     EXPECT_EQ(NCLogDigest("a"), NCLogDigest("a"));
     EXPECT_NE(NCLogDigest("a"), NCLogDigest("b"));
     EXPECT_EQ(NCLogDigest("a").size(), 8u);
+}
+
+TEST_F(NCNotificationDispatcherTests, ClearingSectionsWithdrawsEveryRequestOfThoseSectionsOnly) {
+    dispatcher->registerDestination(list);
+    dispatcher->postNotificationWithRequest(makeRequest("a", "t", "mail"));
+    dispatcher->postNotificationWithRequest(makeRequest("b", "t", "chat"));
+    dispatcher->postNotificationWithRequest(makeRequest("c", "t", "mail"));
+    list->calls.clear();
+    dispatcher->destinationRequestsClearingNotificationRequestsInSections(*list, {"mail", "news"});
+    EXPECT_EQ(list->calls, (Calls{"withdraw a", "withdraw c"}));
+    dispatcher->destinationRequestsClearingNotificationRequests(*list, {makeRequest("b", "t", "chat")});
+    EXPECT_EQ(list->calls.back(), "withdraw b");
 }

@@ -1,0 +1,24 @@
+#include "notifications/KSNotificationBannerWindow.h"
+
+#include "settings/KSPrototypeController.h"
+
+#include "graphics/TKColor.h"
+#include "toolkit/TKViewController.h"
+
+std::shared_ptr<KSNotificationBannerWindow> KSNotificationBannerWindow::make() {
+    auto window = withScreenDebugNameRootViewController(nullptr, kDebugName, std::make_shared<TKViewController>());
+    window->setBackgroundColor(TKColor::clearColor());
+    window->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 50);
+    window->setHidden(true);
+    return window;
+}
+
+std::shared_ptr<TKView> KSNotificationBannerWindow::hitTestWithEvent(const Point& point,
+                                                                    const std::shared_ptr<TKEvent>& event) {
+    auto hit = KSActiveInterfaceOrientationFollowingWindow::hitTestWithEvent(point, event);
+    const auto root = std::dynamic_pointer_cast<TKViewController>(rootViewController());
+    if (hit.get() == this || (root && root->isViewLoaded() && hit == root->view())) {
+        return nullptr;
+    }
+    return hit;
+}

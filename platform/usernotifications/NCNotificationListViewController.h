@@ -1,0 +1,146 @@
+#pragma once
+
+#include "usernotifications/NCNotificationAction.h"
+#include "usernotifications/NCNotificationRequest.h"
+
+#include "foundation/Value.h"
+#include "toolkit/TKViewController.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class NCNotificationListViewController;
+class TKScrollView;
+class TKView;
+
+// What the list asks of, and passes on to, the destination that owns it. Main thread.
+class NCNotificationListViewControllerDestinationDelegate {
+public:
+    virtual ~NCNotificationListViewControllerDestinationDelegate() = default;
+
+    // The user chose `action` on `request`: may it run, and run it (`completion` hears the answer).
+    virtual void notificationListViewControllerRequestPermissionToExecuteAction(
+        NCNotificationListViewController& list, const NCNotificationActionRef& action,
+        const NCNotificationRequestRef& request, const Value& parameters,
+        const std::function<void(bool)>& completion) = 0;
+    virtual void notificationListViewControllerRequestsExecuteAction(NCNotificationListViewController& list,
+                                                                     const NCNotificationActionRef& action,
+                                                                     const NCNotificationRequestRef& request,
+                                                                     const Value& parameters,
+                                                                     const std::function<void(bool)>& completion) = 0;
+    // The user cleared requests, or whole sections.
+    virtual void notificationListViewControllerRequestsClearingNotificationRequests(
+        NCNotificationListViewController& list, const std::vector<NCNotificationRequestRef>& requests) = 0;
+    virtual void notificationListViewControllerRequestsClearingNotificationRequestsInSections(
+        NCNotificationListViewController& list, const std::set<std::string>& sectionIdentifiers) = 0;
+    // Whether the request's row offers its actions beyond the default one.
+    virtual bool notificationListViewControllerShowSupplementaryActionsForNotificationRequest(
+        NCNotificationListViewController& list, const NCNotificationRequestRef& request) = 0;
+    // Texts to show in place of the request's own (its preview is hidden); none: its own.
+    virtual std::optional<NCNotificationContent> notificationListViewControllerStaticContentForNotificationRequest(
+        NCNotificationListViewController& list, const NCNotificationRequestRef& request) = 0;
+};
+
+// Hears the user's significant interactions with the list: touching a row
+// begins one and letting go finishes it; each counts once as significant.
+class NCNotificationListViewControllerUserInteractionDelegate {
+public:
+    virtual ~NCNotificationListViewControllerUserInteractionDelegate() = default;
+    virtual void notificationListViewControllerDidSignificantUserInteraction(NCNotificationListViewController&) = 0;
+    virtual void notificationListViewControllerDidBeginSignificantUserInteraction(NCNotificationListViewController&) = 0;
+    virtual void notificationListViewControllerDidFinishSignificantUserInteraction(NCNotificationListViewController&) = 0;
+};
+
+// The notification list of the notification centre: one row per request,
+// newest first, in a scrolling view. Requests are told apart by notification
+// and section identifier. Sections (or sub-sections) can be hidden and shown
+// again without losing their requests. A tap on a row runs the request's
+// default action. Main thread only.
+class NCNotificationListViewController final : public TKViewController {
+public:
+    static constexpr double kRowHeight = 76;
+    static constexpr double kRowSpacing = 8;
+
+    NCNotificationListViewController() = default;
+    ~NCNotificationListViewController() override;
+
+    std::shared_ptr<NCNotificationListViewControllerDestinationDelegate> destinationDelegate() const {
+        return _destinationDelegate.lock();
+    }
+    void setDestinationDelegate(std::weak_ptr<NCNotificationListViewControllerDestinationDelegate> delegate) {
+        _destinationDelegate = std::move(delegate);
+    }
+    std::shared_ptr<NCNotificationListViewControllerUserInteractionDelegate> userInteractionDelegate() const {
+        return _userInteractionDelegate.lock();
+    }
+    void setUserInteractionDelegate(std::weak_ptr<NCNotificationListViewControllerUserInteractionDelegate> delegate) {
+        _userInteractionDelegate = std::move(delegate);
+    }
+
+    // A request already listed is replaced and moves to the top.
+    void insertNotificationRequest(const NCNotificationRequestRef& request);
+    // Only a listed request is changed, in its place.
+    void modifyNotificationRequest(const NCNotificationRequestRef& request);
+    void removeNotificationRequest(const NCNotificationRequestRef& request);
+    // An empty sub-section stands for the whole section.
+    void hideRequestsForNotificationSectionIdentifier(const std::string& section, const std::string& subSection);
+    void showRequestsForNotificationSectionIdentifier(const std::string& section, const std::string& subSection);
+    // Asks the delegate again which previews are hidden.
+    void reloadRequestsWithSuppressedContent();
+
+    // Every listed request, newest first, and those the user sees.
+    const std::vector<NCNotificationRequestRef>& notificationRequests() const { return _requests; }
+    std::vector<NCNotificationRequestRef> visibleNotificationRequests() const;
+    // The texts a visible request's row shows.
+    NCNotificationContent displayedContentForNotificationRequest(const NCNotificationRequestRef& request) const;
+    // The rows have no expanded form here.
+    bool isContentExtensionVisible(const NCNotificationRequestRef&) const { return false; }
+    // Dismisses what the list presents full screen; NO when it presents nothing.
+    bool dismissModalFullScreenAnimated(bool animated);
+    // Clears one request, as the user's clear gesture does.
+    void clearNotificationRequest(const NCNotificationRequestRef& request);
+
+    void loadView() override;
+    void touchesBeganWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+    void touchesEndedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+    void touchesCancelledWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+
+private:
+    bool _isHidden(const NCNotificationRequestRef& request) const;
+    std::vector<NCNotificationRequestRef>::iterator _find(const NCNotificationRequestRef& request);
+    std::vector<NCNotificationRequestRef>::const_iterator _find(const NCNotificationRequestRef& request) const;
+    void _reloadRows();
+    NCNotificationRequestRef _requestAtTouch(const TKTouchSet& touches) const;
+    void _endInteraction();
+
+    std::weak_ptr<NCNotificationListViewControllerDestinationDelegate> _destinationDelegate;
+    std::weak_ptr<NCNotificationListViewControllerUserInteractionDelegate> _userInteractionDelegate;
+    std::vector<NCNotificationRequestRef> _requests;
+    std::set<std::pair<std::string, std::string>> _hiddenSections;
+    std::vector<std::pair<NCNotificationRequestRef, NCNotificationContent>> _rows;
+    std::shared_ptr<TKScrollView> _scrollView;
+    std::vector<std::shared_ptr<TKView>> _rowViews;
+    NCNotificationRequestRef _touchedRequest;
+    bool _interacting = false;
+};
+
+// The list's container: the view controller other code hosts, holding the
+// list as its only child, filling it.
+class NCNotificationListContainerViewController final : public TKViewController {
+public:
+    explicit NCNotificationListContainerViewController(std::shared_ptr<NCNotificationListViewController> list)
+        : _notificationListViewController(std::move(list)) {}
+
+    const std::shared_ptr<NCNotificationListViewController>& notificationListViewController() const {
+        return _notificationListViewController;
+    }
+    void viewDidLoad() override;
+
+private:
+    std::shared_ptr<NCNotificationListViewController> _notificationListViewController;
+};
