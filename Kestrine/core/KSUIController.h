@@ -55,6 +55,8 @@ public:
     // Whether the device is on external power (a charging accessory would
     // count too; the device has no such accessories).
     bool isConnectedToExternalChargingSource() const;
+    // Whether the device is on external power.
+    bool isOnAC() const { return _connectedToExternalPower; }
 
     // --- Content
     // Under a locked UI or a lock-out the UI is locked again instead (source

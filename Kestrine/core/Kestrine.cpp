@@ -47,6 +47,7 @@
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSPlatformController.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
 #include "statusbar/KSVODController.h"
@@ -353,6 +354,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSRegisterServicesPorts();
     KSStartServicesServerQueues();
     KSStatusBarStateAggregator::sharedInstance()->beginCoalescentBlock();
+    KSMainStatusBarStateProvider::sharedInstance();
     KSStatusBarStyleOverridesAssertionManager::sharedInstance();
     SystemNotificationCenter::sharedInstance()->post(kKestrineDidLaunchNotification);
     KSOrientationLockManager::sharedInstance()->restoreStateFromPrefs();
@@ -413,6 +415,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     NotificationCenter::defaultCenter()->post(std::string(kBootCompleteNotification),
                                               sharedFromThis<Kestrine>());
     KSStatusBarStateAggregator::sharedInstance()->endCoalescentBlock();
+    KSMainStatusBarStateProvider::sharedInstance()->forceUpdateLocalStatusBarData();
     _showStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
         false, 0, std::string(kShowStatusBarBackstopReason));
     KSTracePoint(kTracePointDidFinishLaunchingEnd);

@@ -1,25 +1,52 @@
 #pragma once
 
-#include "foundation/Object.h"
+#include "statusbar/KSStatusBarStateAggregatorPosting.h"
 
+#include "foundation/Object.h"
+#include "foundation/ObserverList.h"
+#include "toolkit/TKStatusBarData.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 class KSQuietModeStateAggregator;
 
-// Gathers the status bar's item states from the shell's providers. Changes
-// made inside a coalescing block reach the status bar together when the
-// outermost block ends. A registry singleton; main thread only.
+// Gathers the content of the status bar: one status-bar data record, kept
+// current by the items' rules, whose changes reach the posting observers (the
+// status-bar state providers) in batches. Changes made inside a coalescing
+// block reach them together when the outermost block ends; nothing is
+// delivered before the first observer is added, which gets every item. A
+// registry singleton; main thread only.
 class KSStatusBarStateAggregator final : public Object {
 public:
     static std::shared_ptr<KSStatusBarStateAggregator> sharedInstance();
     static std::shared_ptr<KSStatusBarStateAggregator> sharedInstanceIfExists();
 
-    KSStatusBarStateAggregator() = default;
+    KSStatusBarStateAggregator();
 
     // Blocks nest; ending a block that was never begun is logged and ignored.
+    // Neither may be called while the observers are being told of a batch.
     void beginCoalescentBlock();
     void endCoalescentBlock();
     bool isCoalescing() const { return _coalescentBlockDepth > 0; }
+
+    // An observer added after the first batch hears the whole record at once.
+    void addPostingObserver(const std::shared_ptr<KSStatusBarStateAggregatorPosting>& observer);
+    void removePostingObserver(const KSStatusBarStateAggregatorPosting* observer);
+
+    // Runs the rule of one item again.
+    void updateStatusBarItem(int item);
+    // Counted requests that feed the activity item (26).
+    void setShowsActivityIndicatorEverywhere(bool shows);
+    void setShowsSyncActivityIndicator(bool shows);
+    // Asks the next batch to carry these action bits (1 service changed, 2
+    // Bluetooth connected, 4 airplane mode, 8 service cross-fade, 16 quiet mode).
+    void sendStatusBarActions(std::uint32_t actions);
+
+    const TKStatusBarData& _statusBarData() const { return _data; }
 
     // Kept for the quiet-mode status item.
     const std::shared_ptr<KSQuietModeStateAggregator>& quietModeStateAggregator() const {
@@ -29,7 +56,34 @@ public:
         _quietModeStateAggregator = std::move(aggregator);
     }
 
+    // The primitives of the item rules. `_setItemEnabled` answers whether
+    // the flag changed and marks the item visited or updated.
+    bool _setItemEnabled(int item, bool enabled);
+    void _notifyItemChanged(int item);
+    void _notifyNonItemDataChanged();
+    void _requestActions(std::uint32_t actions);
+
+    // The name the log gives an item.
+    static std::string itemLogName(int item);
+
 private:
+    enum PostState : std::uint64_t { Untouched = 0, Visited = 1, Updated = 3 };
+
+    void _postItemWithState(int item, std::uint64_t state);
+    void _assertNotNotifying(const char* function) const;
+    // Up adds one and runs the block with YES from 0; down, above 0 only,
+    // subtracts one and runs it with NO at 1.
+    static void _tickRefCount(std::int64_t& count, bool up, const std::function<void(bool)>& transition);
+
+    TKStatusBarData _data{};
+    std::array<std::uint64_t, TKStatusBarData::kItemCount> _itemPostState{};
+    bool _nonItemDataChanged = false;
+    std::uint32_t _actions = 0;
+    ObserverList<KSStatusBarStateAggregatorPosting> _postObservers;
+    bool _notifyingPostObservers = false;
     int _coalescentBlockDepth = 0;
+    bool _hasPostedOnce = false;
+    std::int64_t _activityIndicatorEverywhereCount = 0;
+    std::int64_t _syncActivityIndicatorCount = 0;
     std::shared_ptr<KSQuietModeStateAggregator> _quietModeStateAggregator;
 };

@@ -2,6 +2,7 @@
 
 #include "graphics/Geometry.h"
 #include "graphics/InterfaceOrientation.h"
+#include "toolkit/TKStatusBarData.h"
 
 #include <memory>
 
@@ -42,6 +43,21 @@ public:
     void forgetEitherSideItemHistory() { ++_eitherSideHistoryResetCount; }
     int eitherSideItemHistoryResetCount() const { return _eitherSideHistoryResetCount; }
 
+    // The content the bar shows, as a status-bar state provider composed it.
+    const TKStatusBarData& statusBarData() const { return _data; }
+    void setStatusBarData(const TKStatusBarData& data, bool animated) {
+        _data = data;
+        _dataChangeAnimated = animated;
+    }
+    bool lastStatusBarDataChangeAnimated() const { return _dataChangeAnimated; }
+    // Cross-fades the time in or out over `duration` seconds.
+    void crossfadeTime(bool visible, double duration) {
+        _timeVisible = visible;
+        _timeCrossfadeDuration = duration;
+    }
+    bool isTimeVisible() const { return _timeVisible; }
+    double lastTimeCrossfadeDuration() const { return _timeCrossfadeDuration; }
+
     double windowLevel() const { return _windowLevel; }
     void setWindowLevel(double level) { _windowLevel = level; }
     // The frame of the status-bar window across the top of the main screen.
@@ -70,6 +86,10 @@ private:
     bool _foregroundColorAnimated = false;
     bool _userInteractionEnabled = true;
     int _eitherSideHistoryResetCount = 0;
+    TKStatusBarData _data{};
+    bool _dataChangeAnimated = false;
+    bool _timeVisible = true;
+    double _timeCrossfadeDuration = 0;
     double _windowLevel = 0;
     Rect _windowFrame = standardWindowFrame();
     int _windowFrameChangeCount = 0;
