@@ -4,8 +4,10 @@
 #include "applications/KSLaunchImageIngestor.h"
 #include "applications/KSSceneSnapshotDataProvider.h"
 #include "applications/KSSnapshotCapture.h"
+#include "applications/KSUIImageDataProvider.h"
 #include "backlight/KSBacklightController.h"
 #include "core/KSDefaults.h"
+#include "core/KSExternalDefaults.h"
 #include "core/KSUIController.h"
 #include "icons/KSApplicationIconImage.h"
 #include "icons/KSLeafIcon.h"
@@ -14,6 +16,8 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
 #include "statusbar/KSPlatformController.h"
+#include "switcher/KSDeckSwitcherLayout.h"
+#include "telephony/KSTelephonyManager.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -31,11 +35,14 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "rearward/RWSApplicationStateMonitor.h"
+#include "searchui/QSUISearchResultURL.h"
 #include "sillwork/SWBundle.h"
 #include "sillwork/SWFloat.h"
 #include "simulator/ResourceDirectory.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKApplicationRestoration.h"
 #include "toolkit/TKStatusBarStyleRequest.h"
+#include "vistage/VGApplicationLaunchCompatibilityInfo.h"
 #include "vistage/VGApplicationSnapshot.h"
 #include "vistage/VGApplicationSnapshotManifest.h"
 #include "vistage/VGApplicationSnapshotSortDescriptor.h"
@@ -47,11 +54,14 @@
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKApplicationProcessExitContext.h"
 #include "welkin/WKApplicationTerminationAssertionService.h"
+#include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessExecutionContext.h"
 #include "welkin/WKProcessState.h"
 #include "welkin/WKSApplicationDataStore.h"
+#include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
 #include "welkin/WKSceneSnapshot.h"
 #include "welkin/WKSceneSnapshotContext.h"
 #include "welkin/WKSystemApp.h"
@@ -1182,10 +1192,14 @@ std::optional<std::string> KSApplication::_normalizeSnapshotName(const std::opti
     if (!normalized) {
         return std::nullopt;
     }
-    // The library's default launch interface is the launch storyboard.
-    const std::optional<std::string> defaultName =
-        _usesVistage() ? VGApplicationSnapshot::normalizeSnapshotName(_appInfo->launchInterfaceFileName())
-                       : std::optional<std::string>(_defaultLaunchImageBaseName());
+    std::optional<std::string> defaultName = _defaultLaunchImageBaseName();
+    if (_usesVistage()) {
+        const std::shared_ptr<const VGApplicationLaunchCompatibilityInfo> compatibility =
+            VGApplicationLaunchCompatibilityInfo::compatibilityInfoForAppInfo(_appInfo);
+        defaultName = compatibility && compatibility->defaultLaunchInterface()
+                          ? std::optional<std::string>(compatibility->defaultLaunchInterface()->identifier)
+                          : std::nullopt;
+    }
     return normalized == defaultName ? std::nullopt : normalized;
 }
 
@@ -1253,6 +1267,7 @@ void KSApplication::reingestLaunchImagesInSnapshotManifest() {
     if (_usesVistage()) {
         return;
     }
+    VGLogSnapshot().debug("[.png ingestor] [%{public}@] Resetting ingestion status.", _bundleIdentifier);
     resetLaunchImageIngestionStatus();
     refreshLaunchImagesInSnapshotManifestIfNeeded();
 }
@@ -1278,6 +1293,10 @@ constexpr std::string_view kDefaultPNGExpirationAbsoluteTimeKey = "kKSDefaultPNG
 constexpr std::uint64_t kAllContentTypes = ~std::uint64_t{0};
 constexpr std::uint64_t kLaunchImageContentTypes = 6;
 constexpr std::uint64_t kDoubleHeightStatusBarState = 4;
+constexpr std::uint64_t kSceneSnapshotContentTypeMask = 1;
+constexpr std::uint64_t kGeneratedLaunchImageContentTypeMask = 2;
+// How long a query waits for the library to generate a launch image.
+constexpr double kLaunchImageGenerationTimeout = 2.0;
 
 std::optional<std::string> stringValue(const Value& value) {
     return value.isString() ? std::optional<std::string>(value.stringValue()) : std::nullopt;
@@ -1300,6 +1319,36 @@ std::int64_t KSApplication::defaultStatusBarStyle() const {
 std::shared_ptr<const TKStatusBarStyleRequest>
 KSApplication::statusBarEffectiveStyleRequestWithStyle(std::int64_t style) const {
     return std::make_shared<const TKStatusBarStyleRequest>(style, usesLegacyStatusBar(), 0, nullptr);
+}
+
+std::shared_ptr<const TKStatusBarStyleRequest> KSApplication::effectiveStatusBarStyleRequest() const {
+    return statusBarEffectiveStyleRequestWithStyle(defaultStatusBarStyle());
+}
+
+bool KSApplication::statusBarHiddenForOrientation(std::int64_t orientation) const {
+    const std::shared_ptr<WKSceneManager> sceneManager = WKSceneManager::sharedInstanceIfExists();
+    const std::shared_ptr<WKScene> scene =
+        sceneManager ? sceneManager->sceneWithIdentifier(_mainSceneID) : nullptr;
+    if (scene && scene->clientSettings()) {
+        return scene->clientSettings()->statusBarHidden();
+    }
+    return defaultStatusBarHiddenForOrientation(orientation);
+}
+
+std::optional<std::string> KSApplication::_additionalDisplayQualification() const {
+    std::optional<std::string> scheme = urlScheme();
+    if (!isMobilePhone()) {
+        return scheme;
+    }
+    const std::shared_ptr<KSTelephonyManager> telephony =
+        KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    if (scheme == "search" && telephony && telephony->inCall()) {
+        return "searchInCall";
+    }
+    if (KSDefaults::externalDefaults()->carrierDefaults()->shouldHideAllVoicemailUI()) {
+        return "noVVM";
+    }
+    return scheme;
 }
 
 std::optional<std::string> KSApplication::urlScheme() const {
@@ -1337,9 +1386,28 @@ KSApplication::_defaultPNGNameFromSuspensionSettingsWithExpiration(double* expir
     return name || !scheme ? name : pass(std::nullopt);
 }
 
-std::optional<std::string> KSApplication::_defaultPNGNameUsingFallbacksForSceneID(const std::string&) const {
-    std::optional<std::string> name = _prefersSavedSnapshots() ? std::nullopt : _defaultPNGNameFromActivationSettings();
+std::optional<std::string>
+KSApplication::_defaultPNGNameFromSearchDomainLaunchInfo(const std::string& /*sceneID*/) const {
+    const Value& launchInfo = _searchDomainLaunchInfo();
+    const Value url = objectForActivationSetting(kKSAppActivationSettingURL);
+    if (!launchInfo.isDictionary() || !url.isString()) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> domain = QSUISearchResultDomainForURL(url.stringValue());
+    return domain ? stringValue(launchInfo[*domain]["DefaultImage"]) : std::nullopt;
+}
+
+std::optional<std::string>
+KSApplication::_defaultPNGNameUsingFallbacksForSceneID(const std::string& sceneID) const {
+    std::optional<std::string> name = _defaultPNGNameFromActivationSettings();
     const char* source = "activation settings";
+    if (!name) {
+        name = _defaultPNGNameFromSearchDomainLaunchInfo(sceneID);
+        source = "search domain launch info";
+    }
+    if (name && _prefersSavedSnapshots()) {
+        name = std::nullopt;
+    }
     if (!name) {
         name = _defaultPNGNameFromSuspensionSettings();
         source = "suspension settings";
@@ -1363,7 +1431,12 @@ bool KSApplication::_shouldUseSnapshotForAppLaunchIfPossible() const {
         boolForActivationSetting(kKSAppActivationSettingFromShortcutItem)) {
         return false;
     }
-    return isRunning() && _hasActivatedOnce();
+    if (isRunning()) {
+        return _hasActivatedOnce();
+    }
+    bool hasSavedState = false;
+    return TKApplicationCheckSavedRestorationState(_bundleIdentifier, dataContainerPath(), &hasSavedState) &&
+           hasSavedState;
 }
 
 std::vector<std::shared_ptr<VGApplicationSnapshot>>
@@ -1403,22 +1476,52 @@ KSApplication::snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTy
         }
     }
 
+    const bool doubleHeight = effectiveStatusBarStyleRequest()->isDoubleHeight() &&
+                              (statusBarStateMask & kDoubleHeightStatusBarState) != 0;
+    const std::optional<std::string> qualification = _additionalDisplayQualification();
     auto request = VGApplicationSnapshotFetchRequest::fetchRequest();
     request->setPredicate(predicate);
     request->setSortDescriptors(
         snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
-            names, urlScheme(), launchingScale, statusBarStateMask & ~kDoubleHeightStatusBarState,
+            names, qualification, launchingScale,
+            doubleHeight ? kDoubleHeightStatusBarState : statusBarStateMask & ~kDoubleHeightStatusBarState,
             VGInterfaceOrientationMaskForInterfaceOrientationPair(launchingOrientation), version));
+
+    if ((contentTypeMask & kGeneratedLaunchImageContentTypeMask) != 0 && _usesVistage()) {
+        const std::shared_ptr<WKSceneManager> sceneManager = WKSceneManager::sharedInstanceIfExists();
+        const std::shared_ptr<WKScene> scene =
+            sceneManager ? sceneManager->sceneWithIdentifier(sceneID) : nullptr;
+        const bool hidden = (contentTypeMask & kSceneSnapshotContentTypeMask) != 0
+                                ? statusBarHiddenForOrientation(launchingOrientation)
+                                : defaultStatusBarHiddenForOrientation(launchingOrientation);
+        auto launch = std::make_shared<VGLaunchStateRequest>();
+        launch->setDisplay(scene ? scene->display() : WKDisplayManager::sharedInstance()->mainDisplay());
+        launch->setGroupID(sceneID);
+        launch->setReferenceSize(launchingSize);
+        launch->setStatusBarState((statusBarStateMask & 1) != 0 && hidden ? 0 : doubleHeight ? 2 : 1);
+        launch->setInterfaceOrientation(launchingOrientation);
+        launch->setURLSchemeName(qualification);
+        launch->setLaunchInterfaceIdentifier(defaultName);
+        request->setGenerationContext(std::make_shared<VGApplicationSnapshotGenerationContext>(
+            VGApplicationLaunchCompatibilityInfo::compatibilityInfoForAppInfo(_appInfo), std::move(launch),
+            kLaunchImageGenerationTimeout));
+    }
     return manifest->snapshotsForGroupIDFetchRequest(sceneID, request);
 }
 
 std::shared_ptr<VGApplicationSnapshot>
 KSApplication::bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
     const std::optional<std::string>& imageName, const std::string& sceneID, double scale, const Size& size,
-    std::uint64_t contentTypeMask, std::uint64_t statusBarStateMask, std::int64_t launchingOrientation) {
+    std::uint64_t contentTypeMask, std::uint64_t statusBarStateMask, std::int64_t launchingOrientation,
+    const std::optional<std::string>& variantID) {
     for (const std::shared_ptr<VGApplicationSnapshot>& snapshot :
          snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
              imageName, sceneID, size, scale, contentTypeMask, statusBarStateMask, launchingOrientation)) {
+        if (std::shared_ptr<VGApplicationSnapshot> variant =
+                variantID ? snapshot->variantWithIdentifier(*variantID) : nullptr;
+            variant && variant->isValid()) {
+            return variant;
+        }
         if (snapshot->isValid()) {
             return snapshot;
         }
@@ -1434,4 +1537,41 @@ std::shared_ptr<VGApplicationSnapshot> KSApplication::defaultSnapshotWithImageNa
     return bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
         imageName, sceneID, scale, size, contentTypes, ~std::uint64_t{0},
         interfaceOrientation == 0 ? 1 : interfaceOrientation);
+}
+
+std::shared_ptr<TKImage>
+KSApplication::imageForSnapshotInterfaceOrientation(const VGApplicationSnapshot& snapshot,
+                                                    std::int64_t orientation) const {
+    return snapshot.imageForInterfaceOrientation(orientation);
+}
+
+std::shared_ptr<TKImage>
+KSApplication::cachedImageForSnapshotInterfaceOrientation(const VGApplicationSnapshot& snapshot,
+                                                          std::int64_t orientation) const {
+    return snapshot.cachedImageForInterfaceOrientation(orientation);
+}
+
+void KSApplication::createDownscaledSnapshotFromFullSizeSnapshotForMainScene() {
+    std::shared_ptr<VGApplicationSnapshotManifest> manifest = _snapshotManifest();
+    if (!manifest) {
+        return;
+    }
+    auto sceneSnapshots = VGApplicationSnapshotPredicate::predicate();
+    sceneSnapshots->setContentTypeMask(kSceneSnapshotContentTypeMask);
+    const double factor = KSDeckSwitcherLayout::snapshotScale();
+    for (const std::shared_ptr<VGApplicationSnapshot>& snapshot :
+         manifest->snapshotsForGroupIDMatchingPredicate(_mainSceneID, sceneSnapshots)) {
+        std::shared_ptr<TKImage> image =
+            snapshot->imageForInterfaceOrientation(snapshot->interfaceOrientation());
+        if (!image) {
+            continue;
+        }
+        auto context = std::make_shared<KSSnapshotDataProviderContext>();
+        context->setOpaque(snapshot->isImageOpaque());
+        context->setScale(snapshot->imageScale());
+        context->setSceneID(_mainSceneID);
+        KSUIImageDataProvider provider(std::move(image), std::move(context), factor);
+        manifest->saveSnapshotVariantWithIdentifierDataProvider(
+            snapshot, std::string(kDownscaledSnapshotVariantIdentifier), provider);
+    }
 }

@@ -183,6 +183,11 @@ public:
     std::int64_t defaultStatusBarStyle() const;
     // The request for `style`: the legacy bar when the application uses it.
     std::shared_ptr<const TKStatusBarStyleRequest> statusBarEffectiveStyleRequestWithStyle(std::int64_t style) const;
+    // The request the application's status bar is shown with now.
+    std::shared_ptr<const TKStatusBarStyleRequest> effectiveStatusBarStyleRequest() const;
+    // Whether the status bar is hidden in `orientation` as the application
+    // last asked in its main scene's client settings, else by default.
+    bool statusBarHiddenForOrientation(std::int64_t orientation) const;
     const Value& _searchDomainLaunchInfo() const { return _appInfo->searchDomainLaunchInfo(); }
     bool _prefersSavedSnapshots() const { return _appInfo->prefersSavedSnapshots(); }
     bool _disablesClassicMode() const { return _appInfo->disablesClassicMode(); }
@@ -404,6 +409,11 @@ public:
     bool saveSuspendSnapshotForSceneSnapshot(const std::shared_ptr<WKSceneSnapshot>& sceneSnapshot);
     // Deletes the stored snapshots of the context's scene taken at its scale.
     void deleteSnapshotForContext(const std::shared_ptr<const WKSceneSnapshotContext>& context);
+    // The smaller copy of a scene snapshot that the switcher shows.
+    static constexpr std::string_view kDownscaledSnapshotVariantIdentifier = "downscaled";
+    // Stores, for every scene snapshot of the main scene, its downscaled
+    // variant at the switcher's snapshot scale.
+    void createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
 
     // Launch images of the bundle, stored in the manifest once per bundle
     // version and ingestor version. Applications whose launch images the
@@ -447,6 +457,13 @@ public:
     bool _shouldUseSnapshotForAppLaunchIfPossible() const;
     // The scheme of the launch URL (activation setting 6), or nothing.
     std::optional<std::string> urlScheme() const;
+    // The launch URL's scheme, told apart further for the phone application:
+    // "searchInCall" for a search during a call, "noVVM" when the carrier
+    // hides visual voicemail.
+    std::optional<std::string> _additionalDisplayQualification() const;
+    // The "DefaultImage" the application declares for the search-result
+    // domain the launch URL carries, or nothing.
+    std::optional<std::string> _defaultPNGNameFromSearchDomainLaunchInfo(const std::string& sceneID) const;
     // The group's stored images that may serve, best first. Requires a scene
     // identifier. Ingests the bundle's images of the default image name first
     // when none are stored, once per bundle version when the bundle has none.
@@ -455,16 +472,22 @@ public:
         const std::optional<std::string>& imageName, const std::string& sceneID, const Size& launchingSize,
         double launchingScale, std::uint64_t contentTypeMask, std::uint64_t statusBarStateMask,
         std::int64_t launchingOrientation);
-    // The first valid image of that order, or nullptr.
+    // The first valid image of that order, or nullptr; with `variantID`, an
+    // image's valid variant of that identifier in its place.
     std::shared_ptr<VGApplicationSnapshot>
     bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
-        const std::optional<std::string>& imageName, const std::string& sceneID, double scale, const Size& size,
-        std::uint64_t contentTypeMask, std::uint64_t statusBarStateMask, std::int64_t launchingOrientation);
+        const std::optional<std::string>& imageName, const std::string& sceneID, double scale,
+        const Size& size, std::uint64_t contentTypeMask, std::uint64_t statusBarStateMask,
+        std::int64_t launchingOrientation, const std::optional<std::string>& variantID = std::nullopt);
     // The image of a launch: snapshots of the last state only where they may
     // serve, any status bar, orientation 0 taken as portrait.
     std::shared_ptr<VGApplicationSnapshot> defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
         const std::optional<std::string>& imageName, const std::string& sceneID, const Size& size, double scale,
         std::int64_t interfaceOrientation);
+    std::shared_ptr<TKImage> imageForSnapshotInterfaceOrientation(const VGApplicationSnapshot& snapshot,
+                                                                  std::int64_t orientation) const;
+    std::shared_ptr<TKImage> cachedImageForSnapshotInterfaceOrientation(const VGApplicationSnapshot& snapshot,
+                                                                        std::int64_t orientation) const;
 
     // The recently-updated mark, kept across restarts.
     bool _isRecentlyUpdated() const;

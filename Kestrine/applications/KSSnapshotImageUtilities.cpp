@@ -9,7 +9,10 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWFloat.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKWindow.h"
+#include "toolkit/TKWindowList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +67,32 @@ void drawPixelsOnProcessor(const TKPixelSurface& source, const std::shared_ptr<T
                              Rect{{0, 0}, Size{double(destination->width()), double(destination->height())}});
 }
 
+// The windows at or below `window`'s level within its frame, in the screen's space.
+std::shared_ptr<TKPixelSurface> captureWindowsAtOrBelow(const TKWindow& window, bool includeWindow,
+                                                        double scale) {
+    const Rect frame = window.frame();
+    const double width = std::ceil(frame.size.width * scale);
+    const double height = std::ceil(frame.size.height * scale);
+    if (!TKPixelBuffer::isValidPixelSize(std::int64_t(width), std::int64_t(height))) {
+        return nullptr;
+    }
+    std::shared_ptr<TKPixelSurface> surface = TKPixelSurface::surfaceWithPixelSize(int(width), int(height));
+    if (!surface) {
+        return nullptr;
+    }
+    std::shared_ptr<TKGraphicsContext> context =
+        TKGraphicsContext::contextWithPixelSurfaceScale(surface, scale);
+    context->translateCTM(-frame.origin.x, -frame.origin.y);
+    for (const std::shared_ptr<TKWindow>& shown :
+         TKWindowList::sharedInstance()->windowsOnScreen(window.screen())) {
+        if (shown->windowLevel() <= window.windowLevel() && (includeWindow || shown.get() != &window)) {
+            TKRenderer::renderLayerInContext(shown->layer(), *context);
+        }
+    }
+    context->pixelBuffer();
+    return surface;
+}
+
 } // namespace
 
 std::shared_ptr<TKPixelSurface> KSCreateScaledPixelSurface(const std::shared_ptr<TKPixelSurface>& source,
@@ -105,4 +134,18 @@ std::shared_ptr<TKImage> KSCreateImageFromPixelSurface(const std::shared_ptr<TKP
     }
     return TKImage::imageWithPixelSurfaceScaleOpaque(*pixels, scale,
                                                      (options & KSImageConversionOptionOpaque) != 0);
+}
+
+std::shared_ptr<TKImage> KSCreateSnapshotImageForWindow(const std::shared_ptr<TKWindow>& window,
+                                                        bool includeWindow) {
+    const double scale = TKScreen::mainScreen()->scale();
+    std::shared_ptr<TKPixelSurface> capture = window ? captureWindowsAtOrBelow(*window, includeWindow, scale)
+                                                     : TKRenderer::surfaceWithScreenScale(nullptr, scale);
+    return capture ? KSCreateImageFromPixelSurface(capture, TKScreen::mainScreen().get(),
+                                                   KSImageConversionOptionOpaque, 0, 1)
+                   : nullptr;
+}
+
+std::shared_ptr<TKImage> KSCreateScreenSnapshotImage() {
+    return KSCreateSnapshotImageForWindow(nullptr, false);
 }

@@ -6,6 +6,7 @@
 class TKImage;
 class TKPixelSurface;
 class TKScreen;
+class TKWindow;
 
 // Bits of the conversion options of KSCreateImageFromPixelSurface.
 inline constexpr std::uint32_t KSImageConversionOptionOpaque = 1;
@@ -29,3 +30,13 @@ std::shared_ptr<TKPixelSurface> KSCreateScaledPixelSurface(const std::shared_ptr
 std::shared_ptr<TKImage> KSCreateImageFromPixelSurface(const std::shared_ptr<TKPixelSurface>& surface,
                                                        const TKScreen* screen, std::uint32_t options,
                                                        double scale, double factor);
+
+// What the screen shows at or below a window, within the window's frame and
+// at the main screen's scale: the visible windows of its screen, back to
+// front, whose level is not above the window's, the window itself left out
+// unless `includeWindow`. Without a window, the whole main screen. nullptr
+// when no picture of that size can be made.
+std::shared_ptr<TKImage> KSCreateSnapshotImageForWindow(const std::shared_ptr<TKWindow>& window,
+                                                        bool includeWindow);
+// The whole main screen as an image.
+std::shared_ptr<TKImage> KSCreateScreenSnapshotImage();

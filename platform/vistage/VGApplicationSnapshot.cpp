@@ -97,7 +97,52 @@ Value VGApplicationSnapshot::valueForSortKey(VGApplicationSnapshotSortKey key) c
     return Value();
 }
 
+std::shared_ptr<VGApplicationSnapshot>
+VGApplicationSnapshot::variantWithIdentifier(const std::string& variantID) const {
+    const auto variant = _variants.find(variantID);
+    return variant == _variants.end() ? nullptr : variant->second;
+}
+
+std::shared_ptr<VGApplicationSnapshot>
+VGApplicationSnapshot::_makeVariant(const std::string& variantID) const {
+    Value properties = _propertiesRepresentation();
+    properties.set("identifier", _identifier + "-" + variantID);
+    return withDictionary(properties);
+}
+
+void VGApplicationSnapshot::_setVariant(const std::string& variantID,
+                                        std::shared_ptr<VGApplicationSnapshot> variant) {
+    _variants[variantID] = std::move(variant);
+}
+
+std::vector<std::shared_ptr<VGApplicationSnapshot>> VGApplicationSnapshot::_allVariants() const {
+    std::vector<std::shared_ptr<VGApplicationSnapshot>> variants;
+    for (const auto& [identifier, variant] : _variants) {
+        variants.push_back(variant);
+    }
+    return variants;
+}
+
 Value VGApplicationSnapshot::dictionaryRepresentation() const {
+    Value dictionary = _propertiesRepresentation();
+    dictionary.set("imagePath", _imagePath);
+    dictionary.set("imageScale", _imageScale);
+    dictionary.set("imageOpaque", _imageOpaque);
+    if (!_variants.empty()) {
+        Value variants(Value::Dictionary{});
+        for (const auto& [identifier, variant] : _variants) {
+            Value image(Value::Dictionary{});
+            image.set("imagePath", variant->_imagePath);
+            image.set("imageScale", variant->_imageScale);
+            image.set("imageOpaque", variant->_imageOpaque);
+            variants.set(identifier, std::move(image));
+        }
+        dictionary.set("variants", std::move(variants));
+    }
+    return dictionary;
+}
+
+Value VGApplicationSnapshot::_propertiesRepresentation() const {
     Value dictionary(Value::Dictionary{});
     dictionary.set("identifier", _identifier);
     dictionary.set("groupID", _groupID);
@@ -121,9 +166,6 @@ Value VGApplicationSnapshot::dictionaryRepresentation() const {
     if (_expirationDate) {
         dictionary.set("expirationDate", *_expirationDate);
     }
-    dictionary.set("imagePath", _imagePath);
-    dictionary.set("imageScale", _imageScale);
-    dictionary.set("imageOpaque", _imageOpaque);
     return dictionary;
 }
 
@@ -161,6 +203,14 @@ std::shared_ptr<VGApplicationSnapshot> VGApplicationSnapshot::withDictionary(con
     snapshot->_imagePath = dictionary["imagePath"].stringValue("");
     snapshot->_imageScale = dictionary["imageScale"].doubleValue(1);
     snapshot->_imageOpaque = dictionary["imageOpaque"].boolValue();
+    if (dictionary["variants"].isDictionary()) {
+        for (const auto& [identifier, image] : dictionary["variants"].dictionaryValue()) {
+            std::shared_ptr<VGApplicationSnapshot> variant = snapshot->_makeVariant(identifier);
+            variant->_setImage(image["imagePath"].stringValue(""), image["imageScale"].doubleValue(1),
+                               image["imageOpaque"].boolValue());
+            snapshot->_variants[identifier] = std::move(variant);
+        }
+    }
     return snapshot;
 }
 

@@ -8,10 +8,12 @@
 #include "graphics/Geometry.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TKImage;
 
@@ -91,6 +93,16 @@ public:
 
     // Saved, its file still there, and not expired on the current clock.
     bool isValid() const;
+
+    // Other renderings of the same picture (a smaller copy for the switcher),
+    // saved by the manifest under an identifier. A variant is a record of its
+    // own with the snapshot's properties and its own image; nullptr when the
+    // snapshot has none of that identifier.
+    std::shared_ptr<VGApplicationSnapshot> variantWithIdentifier(const std::string& variantID) const;
+    // For the manifest: a new variant record, not yet part of the snapshot.
+    std::shared_ptr<VGApplicationSnapshot> _makeVariant(const std::string& variantID) const;
+    void _setVariant(const std::string& variantID, std::shared_ptr<VGApplicationSnapshot> variant);
+    std::vector<std::shared_ptr<VGApplicationSnapshot>> _allVariants() const;
     // The image, read from its file on first use; nullptr when it cannot be.
     // Stored images are kept upright, so the orientation only names the launch.
     std::shared_ptr<TKImage> imageForInterfaceOrientation(std::int64_t orientation) const;
@@ -123,6 +135,11 @@ private:
     std::string _imagePath;
     double _imageScale = 1;
     bool _imageOpaque = false;
+
+    // The properties without image or variants: what a variant shares.
+    Value _propertiesRepresentation() const;
+
+    std::map<std::string, std::shared_ptr<VGApplicationSnapshot>> _variants;
 
     mutable std::mutex _imageMutex;
     mutable std::shared_ptr<TKImage> _cachedImage;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vistage/VGApplicationSnapshotGenerationContext.h"
 #include "vistage/VGApplicationSnapshotPredicate.h"
 #include "vistage/VGApplicationSnapshotSortDescriptor.h"
 
@@ -26,7 +27,15 @@ public:
         _sortDescriptors = std::move(descriptors);
     }
 
+    const std::shared_ptr<const VGApplicationSnapshotGenerationContext>& generationContext() const {
+        return _generationContext;
+    }
+    void setGenerationContext(std::shared_ptr<const VGApplicationSnapshotGenerationContext> context) {
+        _generationContext = std::move(context);
+    }
+
 private:
     std::shared_ptr<VGApplicationSnapshotPredicate> _predicate;
+    std::shared_ptr<const VGApplicationSnapshotGenerationContext> _generationContext;
     std::vector<std::shared_ptr<const VGApplicationSnapshotSortDescriptor>> _sortDescriptors;
 };

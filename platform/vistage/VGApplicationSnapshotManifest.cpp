@@ -2,10 +2,15 @@
 
 #include "vistage/VGLogSnapshot.h"
 
+#include "vistage/VGInterfaceOrientation.h"
+
+#include "foundation/Clock.h"
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/UUID.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
 #include "welkin/WKApplicationInfo.h"
 
@@ -28,6 +33,22 @@ bool isSafeFolderName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\0') == std::string::npos;
 }
+
+constexpr std::int64_t kGeneratedContentType = 1;
+
+// A picture the library made itself, for its own save.
+class GeneratedImageProvider final : public VGSnapshotDataProvider {
+public:
+    GeneratedImageProvider(std::shared_ptr<TKImage> image,
+                           std::shared_ptr<VGSnapshotDataProviderContext> context)
+        : _image(std::move(image)), _context(std::move(context)) {}
+    std::shared_ptr<VGSnapshotDataProviderContext> context() const override { return _context; }
+    std::shared_ptr<TKImage> fetchImage() override { return _image; }
+
+private:
+    const std::shared_ptr<TKImage> _image;
+    const std::shared_ptr<VGSnapshotDataProviderContext> _context;
+};
 
 } // namespace
 
@@ -116,10 +137,76 @@ VGApplicationSnapshotManifest::snapshotsForGroupIDMatchingPredicate(
     return result;
 }
 
+bool VGApplicationSnapshotManifest::_hasGeneratedLaunchImageFor(const std::string& groupID,
+                                                                const VGLaunchStateRequest& launch) const {
+    const auto group = _groups.find(groupID);
+    if (group == _groups.end()) {
+        return false;
+    }
+    const std::uint64_t orientations =
+        VGInterfaceOrientationMaskForInterfaceOrientationPair(launch.interfaceOrientation());
+    return std::any_of(group->second.begin(), group->second.end(), [&](const auto& snapshot) {
+        return snapshot->contentType() == kGeneratedContentType && snapshot->isValid() &&
+               snapshot->referenceSize() == launch.referenceSize() &&
+               (snapshot->interfaceOrientationMask() & orientations) != 0 &&
+               snapshot->scheme() == launch.urlSchemeName() &&
+               snapshot->launchInterfaceIdentifier() == launch.launchInterfaceIdentifier() &&
+               VGStatusBarStateMaskMatchesSettings(std::uint64_t{1} << launch.statusBarState(),
+                                                   snapshot->statusBarSettings());
+    });
+}
+
+void VGApplicationSnapshotManifest::_generateLaunchImage(
+    const std::string& groupID, const VGApplicationSnapshotGenerationContext& context) {
+    const VGLaunchStateRequest& launch = *context.launchRequest();
+    const Date start = Clock::current().now();
+    // Without the launch interface's layout the picture is its plain white ground.
+    std::shared_ptr<TKGraphicsContext> drawing =
+        TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(launch.referenceSize(), 1,
+                                                                      TKBitmapColorModel::RGB, true);
+    if (!drawing) {
+        VGLogSnapshot().error("Unable to generate a launch image of %{public}@ for %{public}@",
+                              _bundleIdentifier, launch.referenceSize().description());
+        return;
+    }
+    drawing->setFillColor(TKColor(1, 1));
+    drawing->fillRect(Rect{{0, 0}, launch.referenceSize()});
+    std::shared_ptr<TKImage> image = drawing->makeImage();
+    if (Clock::current().now().timeIntervalSinceDate(start) > context.timeout()) {
+        VGLogSnapshot().error("Generating a launch image of %{public}@ took longer than %f s; dropped",
+                              _bundleIdentifier, context.timeout());
+        return;
+    }
+    std::shared_ptr<VGApplicationSnapshot> snapshot = createSnapshotWithGroupID(groupID);
+    snapshot->setContentType(kGeneratedContentType);
+    snapshot->setFullScreen(true);
+    snapshot->setName(launch.launchInterfaceIdentifier());
+    snapshot->setLaunchInterfaceIdentifier(launch.launchInterfaceIdentifier());
+    snapshot->setScheme(launch.urlSchemeName());
+    snapshot->setReferenceSize(launch.referenceSize());
+    snapshot->setInterfaceOrientation(launch.interfaceOrientation() == 0 ? 1 : launch.interfaceOrientation());
+    auto statusBar = std::make_shared<VGMutableStatusBarSettings>();
+    statusBar->setHidden(launch.statusBarState() == 0);
+    snapshot->setStatusBarSettings(std::move(statusBar));
+    auto providerContext = std::make_shared<VGSnapshotDataProviderContext>();
+    providerContext->setOpaque(true);
+    GeneratedImageProvider provider(std::move(image), std::move(providerContext));
+    saveSnapshotWithDataProvider(snapshot, provider);
+}
+
 std::vector<std::shared_ptr<VGApplicationSnapshot>>
 VGApplicationSnapshotManifest::snapshotsForGroupIDFetchRequest(
-    const std::string& groupID,
-    const std::shared_ptr<const VGApplicationSnapshotFetchRequest>& request) const {
+    const std::string& groupID, const std::shared_ptr<const VGApplicationSnapshotFetchRequest>& request) {
+    std::lock_guard lock(_mutex);
+    if (request && request->generationContext() && request->generationContext()->launchRequest()) {
+        const std::shared_ptr<const VGApplicationSnapshotPredicate>& predicate = request->predicate();
+        const bool admitsGenerated =
+            !predicate || (predicate->contentTypeMask() & (std::uint64_t{1} << kGeneratedContentType)) != 0;
+        if (admitsGenerated &&
+            !_hasGeneratedLaunchImageFor(groupID, *request->generationContext()->launchRequest())) {
+            _generateLaunchImage(groupID, *request->generationContext());
+        }
+    }
     std::vector<std::shared_ptr<VGApplicationSnapshot>> result =
         snapshotsForGroupIDMatchingPredicate(groupID, request ? request->predicate() : nullptr);
     if (!request) {
@@ -140,6 +227,15 @@ bool VGApplicationSnapshotManifest::_ownsImageFile(const VGApplicationSnapshot& 
     return FileManager::deletingLastPathComponent(snapshot.imagePath()) == _containerPath;
 }
 
+void VGApplicationSnapshotManifest::_removeOwnedImageFiles(const VGApplicationSnapshot& snapshot) const {
+    for (const auto& variant : snapshot._allVariants()) {
+        _removeOwnedImageFiles(*variant);
+    }
+    if (_ownsImageFile(snapshot)) {
+        FileManager::removeItem(snapshot.imagePath());
+    }
+}
+
 std::size_t VGApplicationSnapshotManifest::deleteSnapshotsForGroupIDPredicateBuilder(
     const std::string& groupID, const std::function<void(VGApplicationSnapshotPredicate&)>& builder) {
     std::lock_guard lock(_mutex);
@@ -156,9 +252,7 @@ std::size_t VGApplicationSnapshotManifest::deleteSnapshotsForGroupIDPredicateBui
         if (!predicate.evaluateWithSnapshot(*snapshot)) {
             return false;
         }
-        if (_ownsImageFile(*snapshot)) {
-            FileManager::removeItem(snapshot->imagePath());
-        }
+        _removeOwnedImageFiles(*snapshot);
         ++deleted;
         return true;
     });
@@ -190,16 +284,17 @@ bool VGApplicationSnapshotManifest::saveSnapshotAtPathWithContext(
     return _store(snapshot);
 }
 
-bool VGApplicationSnapshotManifest::saveSnapshotWithDataProvider(
-    const std::shared_ptr<VGApplicationSnapshot>& snapshot, VGSnapshotDataProvider& provider) {
+bool VGApplicationSnapshotManifest::_writeProviderImage(VGApplicationSnapshot& record,
+                                                        const std::string& fileName,
+                                                        VGSnapshotDataProvider& provider) {
     const std::shared_ptr<TKImage> image = provider.fetchImage();
     const std::optional<TKImage::Bytes> png = image ? image->pngData() : std::nullopt;
-    if (!snapshot || !png) {
+    if (!png) {
         VGLogSnapshot().error("Unable to save a snapshot of %{public}@: the provider gave no image",
                               _bundleIdentifier);
         return false;
     }
-    const std::string path = FileManager::join(_containerPath, snapshot->identifier() + ".png");
+    const std::string path = FileManager::join(_containerPath, fileName);
     std::optional<std::string> error = FileManager::createDirectory(_containerPath);
     if (!error) {
         error = FileManager::writeAtomically(path, *png);
@@ -209,9 +304,38 @@ bool VGApplicationSnapshotManifest::saveSnapshotWithDataProvider(
         return false;
     }
     const std::shared_ptr<VGSnapshotDataProviderContext> context = provider.context();
+    record._setImage(path, context ? context->scale() : image->scale(), context && context->isOpaque());
+    return true;
+}
+
+bool VGApplicationSnapshotManifest::saveSnapshotWithDataProvider(
+    const std::shared_ptr<VGApplicationSnapshot>& snapshot, VGSnapshotDataProvider& provider) {
     std::lock_guard lock(_mutex);
-    snapshot->_setImage(path, context ? context->scale() : image->scale(), context && context->isOpaque());
-    return _store(snapshot);
+    if (!snapshot) {
+        VGLogSnapshot().error("Unable to save a snapshot of %{public}@: no record", _bundleIdentifier);
+        return false;
+    }
+    return _writeProviderImage(*snapshot, snapshot->identifier() + ".png", provider) && _store(snapshot);
+}
+
+bool VGApplicationSnapshotManifest::saveSnapshotVariantWithIdentifierDataProvider(
+    const std::shared_ptr<VGApplicationSnapshot>& snapshot, const std::string& variantID,
+    VGSnapshotDataProvider& provider) {
+    std::lock_guard lock(_mutex);
+    const auto group = snapshot ? _groups.find(snapshot->groupID()) : _groups.end();
+    if (!isSafeFolderName(variantID) || group == _groups.end() ||
+        std::find(group->second.begin(), group->second.end(), snapshot) == group->second.end()) {
+        VGLogSnapshot().error("Unable to save the variant '%{public}@' of a snapshot of %{public}@",
+                              variantID, _bundleIdentifier);
+        return false;
+    }
+    std::shared_ptr<VGApplicationSnapshot> variant = snapshot->_makeVariant(variantID);
+    if (!variant || !_writeProviderImage(*variant, variant->identifier() + ".png", provider)) {
+        return false;
+    }
+    snapshot->_setVariant(variantID, std::move(variant));
+    _write();
+    return true;
 }
 
 void VGApplicationSnapshotManifest::beginSnapshotAccessTransactionCompletion(

@@ -52,10 +52,13 @@ public:
     std::vector<std::shared_ptr<VGApplicationSnapshot>> snapshotsForGroupIDMatchingPredicate(
         const std::string& groupID,
         const std::shared_ptr<const VGApplicationSnapshotPredicate>& predicate) const;
-    // The same, sorted by the request's descriptors; ties keep the oldest first.
-    std::vector<std::shared_ptr<VGApplicationSnapshot>> snapshotsForGroupIDFetchRequest(
-        const std::string& groupID,
-        const std::shared_ptr<const VGApplicationSnapshotFetchRequest>& request) const;
+    // The same, sorted by the request's descriptors; ties keep the oldest
+    // first. A request with a generation context first generates and stores
+    // a launch image (content type 1) when the group has no valid generated
+    // one for that launch and the predicate admits generated images.
+    std::vector<std::shared_ptr<VGApplicationSnapshot>>
+    snapshotsForGroupIDFetchRequest(const std::string& groupID,
+                                    const std::shared_ptr<const VGApplicationSnapshotFetchRequest>& request);
 
     // Deletes the group's records that a predicate made by `builder` admits,
     // with the image files the manifest wrote. How many were deleted.
@@ -72,6 +75,14 @@ public:
     bool saveSnapshotWithDataProvider(const std::shared_ptr<VGApplicationSnapshot>& snapshot,
                                       VGSnapshotDataProvider& provider);
 
+    // Stores the provider's image as the variant `variantID` of a saved
+    // snapshot (replacing one of that identifier); false, logged, for an
+    // identifier that cannot name a file, a snapshot not in the manifest or
+    // no image.
+    bool saveSnapshotVariantWithIdentifierDataProvider(const std::shared_ptr<VGApplicationSnapshot>& snapshot,
+                                                       const std::string& variantID,
+                                                       VGSnapshotDataProvider& provider);
+
     // Runs `transaction`, then `completion`, with no other user of the manifest between them.
     void beginSnapshotAccessTransactionCompletion(const std::function<void()>& transaction,
                                                   const std::function<void()>& completion);
@@ -86,6 +97,14 @@ private:
     void _write() const;
     bool _store(const std::shared_ptr<VGApplicationSnapshot>& snapshot);
     bool _ownsImageFile(const VGApplicationSnapshot& snapshot) const;
+    void _removeOwnedImageFiles(const VGApplicationSnapshot& snapshot) const;
+    // Writes the provider's image as `fileName` in the container and sets it
+    // on `record`; false, logged, when there is none or it cannot be written.
+    bool _writeProviderImage(VGApplicationSnapshot& record, const std::string& fileName,
+                             VGSnapshotDataProvider& provider);
+    bool _hasGeneratedLaunchImageFor(const std::string& groupID, const VGLaunchStateRequest& launch) const;
+    void _generateLaunchImage(const std::string& groupID,
+                              const VGApplicationSnapshotGenerationContext& context);
 
     const std::string _bundleIdentifier;
     const std::string _containerPath;

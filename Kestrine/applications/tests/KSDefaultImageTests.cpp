@@ -1,12 +1,15 @@
 #include "KSApplicationRecordTesting.h"
 
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "telephony/KSTelephonyManager.h"
 #include "workspace/KSActivationSettings.h"
 
 #include "foundation/Clock.h"
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/UserDefaults.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
 #include "harness/TestEnvironment.h"
@@ -30,6 +33,8 @@ class KSDefaultImageTests : public ::testing::Test {
 protected:
     void SetUp() override {
         bundlePath = FileManager::join(FileManager::homeDirectory(), "Bundles/Composer.app");
+        containerPath = FileManager::join(FileManager::homeDirectory(), "Containers/Composer");
+        FileManager::createDirectory(containerPath);
         for (const char* name : {"Default.png", "Compose.png"}) {
             FileManager::writeAtomically(FileManager::join(bundlePath, name), png());
         }
@@ -46,6 +51,7 @@ protected:
         ApplicationProfile profile =
             KSApplicationRecordTesting::profile(kBundleIdentifier, type, std::move(info));
         profile.bundlePath = bundlePath;
+        profile.containerPath = containerPath;
         std::shared_ptr<KSApplication> record = KSApplicationRecordTesting::record(profile);
         record->setMainSceneID("main");
         record->refreshLaunchImagesInSnapshotManifestIfNeeded();
@@ -80,7 +86,19 @@ protected:
         return TestEnvironment::logs().recordsContaining(fragment).size();
     }
 
+    // Stores a scene snapshot of the main scene, as a suspension would.
+    std::shared_ptr<VGApplicationSnapshot> storeSceneSnapshot() {
+        auto snapshot = application->_snapshotManifest()->createSnapshotWithGroupID("main");
+        snapshot->setReferenceSize(kLaunchSize);
+        snapshot->setFullScreen(true);
+        auto context = std::make_shared<VGSnapshotDataProviderContext>();
+        EXPECT_TRUE(application->_snapshotManifest()->saveSnapshotAtPathWithContext(
+            snapshot, FileManager::join(bundlePath, "Default.png"), context));
+        return snapshot;
+    }
+
     std::string bundlePath;
+    std::string containerPath;
     std::shared_ptr<KSApplication> application;
 };
 
@@ -132,12 +150,7 @@ TEST_F(KSDefaultImageTests, StoredNamesCountUntilTheyExpireAndWinForApplications
 }
 
 TEST_F(KSDefaultImageTests, SnapshotsOfTheLastStateServeOnlyWhereTheyMay) {
-    auto snapshot = application->_snapshotManifest()->createSnapshotWithGroupID("main");
-    snapshot->setReferenceSize(kLaunchSize);
-    snapshot->setFullScreen(true);
-    auto context = std::make_shared<VGSnapshotDataProviderContext>();
-    ASSERT_TRUE(application->_snapshotManifest()->saveSnapshotAtPathWithContext(
-        snapshot, FileManager::join(bundlePath, "Default.png"), context));
+    storeSceneSnapshot();
 
     EXPECT_EQ(
         describe(
@@ -152,6 +165,114 @@ TEST_F(KSDefaultImageTests, SnapshotsOfTheLastStateServeOnlyWhereTheyMay) {
     application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromPellis);
     EXPECT_FALSE(application->_shouldUseSnapshotForAppLaunchIfPossible());
     EXPECT_EQ(launchImage(), "(default)");
+}
+
+TEST_F(KSDefaultImageTests, AStoppedApplicationShowsItsLastStateOnlyWithSavedInterfaceState) {
+    storeSceneSnapshot();
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    ASSERT_FALSE(application->isRunning());
+    EXPECT_FALSE(application->_shouldUseSnapshotForAppLaunchIfPossible());
+    EXPECT_EQ(launchImage(), "(default)");
+
+    FileManager::createDirectory(FileManager::join(
+        containerPath, std::string("Library/Saved Application State/") + kBundleIdentifier + ".savedState"));
+    EXPECT_TRUE(application->_shouldUseSnapshotForAppLaunchIfPossible());
+    EXPECT_EQ(launchImage(), "(snapshot)");
+    application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromShortcutItem);
+    EXPECT_EQ(launchImage(), "(default)");
+}
+
+TEST_F(KSDefaultImageTests, ALaunchFromSearchAsksForTheImageOfItsDomain) {
+    application = makeApplication(
+        {{"QSSearchDomainLaunchInfo", Value{{"places", Value{{"DefaultImage", "Compose.png"}}}}}});
+    struct Case {
+        const char* url;
+        std::optional<std::string> launchImageName;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"composer://open?q=x&searchResultDomain=places", std::nullopt, "Compose"},
+        {"composer://open?searchResultDomain=people", std::nullopt, "(default)"},
+        {"composer://open?q=places", std::nullopt, "(default)"},
+        {"composer://open?searchResultDomain=places", std::string("Default"), "(default)"},
+    };
+    for (const Case& c : cases) {
+        application->setObjectForActivationSetting(Value(c.url), kKSAppActivationSettingURL);
+        application->setObjectForActivationSetting(c.launchImageName ? Value(*c.launchImageName) : Value(),
+                                                   kKSAppActivationSettingLaunchImageName);
+        EXPECT_EQ(launchImage(), c.expected) << c.url;
+    }
+    application->setObjectForActivationSetting(Value(), kKSAppActivationSettingLaunchImageName);
+    application->setObjectForActivationSetting(Value(cases[0].url), kKSAppActivationSettingURL);
+    TestEnvironment::logs().clear();
+    EXPECT_EQ(application->_defaultPNGNameUsingFallbacksForSceneID("main"), "Compose");
+    EXPECT_EQ(logged("default image name Compose.png calculated from search domain launch info"), 1u);
+}
+
+TEST_F(KSDefaultImageTests, AValidVariantStandsInForItsSnapshot) {
+    std::shared_ptr<VGApplicationSnapshot> snapshot = storeSceneSnapshot();
+    auto pick = [&] {
+        return application
+            ->bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+                std::nullopt, "main", 1, kLaunchSize, 1, ~std::uint64_t{0}, 1, std::string("downscaled"));
+    };
+    EXPECT_EQ(pick(), snapshot) << "no variant yet: the snapshot itself";
+    application->createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
+    std::shared_ptr<VGApplicationSnapshot> variant = snapshot->variantWithIdentifier("downscaled");
+    ASSERT_NE(variant, nullptr);
+    EXPECT_EQ(pick(), variant);
+    FileManager::removeItem(variant->imagePath());
+    EXPECT_EQ(pick(), snapshot) << "an invalid variant falls back to its snapshot";
+}
+
+TEST_F(KSDefaultImageTests, ApplicationsWithALaunchInterfaceGetAGeneratedImage) {
+    application = makeApplication({{"TKLaunchStoryboardName", "LaunchScreen.storyboard"}});
+    EXPECT_EQ(application->_normalizeSnapshotName(std::string("LaunchScreen")), std::nullopt);
+    EXPECT_EQ(application->_normalizeSnapshotName(std::string("Default")), "Default");
+    std::shared_ptr<VGApplicationSnapshot> image =
+        application->defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(std::nullopt, "main",
+                                                                                      kLaunchSize, 1, 0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->contentType(), 1);
+    EXPECT_EQ(image->referenceSize(), kLaunchSize);
+    EXPECT_EQ(image->launchInterfaceIdentifier(), std::nullopt);
+    EXPECT_EQ(application->defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
+                  std::nullopt, "main", kLaunchSize, 1, 1),
+              image)
+        << "the generated image serves later launches";
+    auto generated = VGApplicationSnapshotPredicate::predicate();
+    generated->setContentTypeMask(2);
+    EXPECT_EQ(
+        application->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate("main", generated).size(), 1u);
+}
+
+TEST(KSDisplayQualificationTests, ThePhoneApplicationTellsSearchesInCallsAndHiddenVoicemailApart) {
+    struct Case {
+        const char* bundleIdentifier;
+        const char* url;
+        bool inCall;
+        bool voicemailHidden;
+        std::optional<std::string> expected;
+    };
+    const std::string phone(KSApplicationController::kMobilePhoneBundleIdentifier);
+    const std::vector<Case> cases{
+        {phone.c_str(), "search://calls", false, false, "search"},
+        {phone.c_str(), "search://calls", true, false, "searchInCall"},
+        {phone.c_str(), "tel://611", true, true, "noVVM"},
+        {phone.c_str(), "tel://611", false, false, "tel"},
+        {kBundleIdentifier, "search://calls", true, true, "search"},
+        {kBundleIdentifier, "not a url", false, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<KSApplication> application =
+            KSApplicationRecordTesting::record(KSApplicationRecordTesting::profile(c.bundleIdentifier, 1));
+        application->setObjectForActivationSetting(Value(c.url), kKSAppActivationSettingURL);
+        KSTelephonyManager::sharedTelephonyManager()->setInCall(c.inCall);
+        UserDefaults::forDomain("com.orvane.carrier")
+            ->setObjectForKey(Value(c.voicemailHidden), "ShouldHideAllVoicemailUI");
+        EXPECT_EQ(application->_additionalDisplayQualification(), c.expected)
+            << c.bundleIdentifier << " " << c.url;
+    }
 }
 
 TEST_F(KSDefaultImageTests, AQueryNeedsASceneAndAnUninstalledApplicationHasNoImages) {

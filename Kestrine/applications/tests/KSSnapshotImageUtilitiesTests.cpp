@@ -3,11 +3,14 @@
 #include "applications/KSUIImageDataProvider.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKWindow.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneSnapshot.h"
 #include "welkin/WKSceneSnapshotContext.h"
@@ -132,3 +135,44 @@ TEST(KSSnapshotDataProviderTests, ProvidersNeedTheirSourceAndScaleImagesOnlyOffO
 }
 
 } // namespace
+
+namespace {
+
+std::shared_ptr<TKWindow> shownWindow(const Rect& frame, TKWindowLevel level, double red, double green,
+                                      double blue) {
+    auto window = std::make_shared<TKWindow>(frame);
+    window->setWindowLevel(level);
+    window->setBackgroundColor(TKColor::withRedGreenBlueAlpha(red, green, blue, 1));
+    window->setHidden(false);
+    return window;
+}
+
+} // namespace
+
+TEST(KSSnapshotImageUtilitiesTests, WindowSnapshotsShowWhatLiesAtOrBelowTheWindow) {
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({20, 20}, 2, TKUserInterfaceIdiom::Phone));
+    auto below = shownWindow(Rect::make(0, 0, 20, 20), 0, 1, 0, 0);
+    auto window = shownWindow(Rect::make(5, 5, 10, 10), 1000, 0, 1, 0);
+    auto above = shownWindow(Rect::make(0, 0, 20, 20), 1001, 0, 0, 1);
+    const TKPixel red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+
+    struct Case {
+        std::shared_ptr<TKWindow> window;
+        bool includeWindow;
+        int pixelWidth;
+        TKPixel centre;
+    };
+    const std::vector<Case> cases{
+        {window, false, 20, red},
+        {window, true, 20, green},
+        {nullptr, false, 40, blue},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<TKImage> image = KSCreateSnapshotImageForWindow(c.window, c.includeWindow);
+        ASSERT_NE(image, nullptr);
+        EXPECT_DOUBLE_EQ(image->scale(), 2);
+        EXPECT_EQ(image->pixelWidth(), c.pixelWidth);
+        EXPECT_EQ(image->pixelBuffer()->pixelAt(image->pixelWidth() / 2, image->pixelWidth() / 2), c.centre);
+    }
+    EXPECT_EQ(KSCreateScreenSnapshotImage()->pixelBuffer()->pixelAt(0, 0), blue);
+}

@@ -1,3 +1,4 @@
+#include "vistage/VGApplicationLaunchCompatibilityInfo.h"
 #include "vistage/VGApplicationSnapshotManifest.h"
 #include "vistage/VGInterfaceOrientation.h"
 #include "vistage/VGVersion.h"
@@ -6,6 +7,8 @@
 #include "foundation/FileManager.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
+#include "simulator/DeviceProfile.h"
+#include "welkin/WKApplicationInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -141,4 +144,92 @@ TEST(VGHelpers, OrientationsAndVersions) {
     EXPECT_LT(VGCompareVersions("10.9", "10.10"), 0);
     EXPECT_EQ(VGCompareVersions("10.02", "10.2"), 0);
     EXPECT_GT(VGCompareVersions("10.2.1", "10.2"), 0);
+}
+
+TEST(VGApplicationSnapshotManifest, VariantsAreKeptWithTheirSnapshotAndGoWithIt) {
+    auto manifest = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.variants");
+    auto snapshot = manifest->createSnapshotWithGroupID("scene");
+    snapshot->setName("Launch");
+    ImageProvider provider(smallImage());
+    EXPECT_FALSE(manifest->saveSnapshotVariantWithIdentifierDataProvider(snapshot, "downscaled", provider))
+        << "a snapshot must be saved before it has variants";
+    ASSERT_TRUE(manifest->saveSnapshotWithDataProvider(snapshot, provider));
+    for (const std::string bad : {"", "..", "a/b"}) {
+        EXPECT_FALSE(manifest->saveSnapshotVariantWithIdentifierDataProvider(snapshot, bad, provider)) << bad;
+    }
+    ASSERT_TRUE(manifest->saveSnapshotVariantWithIdentifierDataProvider(snapshot, "downscaled", provider));
+
+    auto reopened = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.variants");
+    auto found = reopened->snapshotsForGroupIDMatchingPredicate("scene", nullptr);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->variantWithIdentifier("other"), nullptr);
+    std::shared_ptr<VGApplicationSnapshot> variant = found[0]->variantWithIdentifier("downscaled");
+    ASSERT_NE(variant, nullptr);
+    EXPECT_TRUE(variant->isValid());
+    EXPECT_EQ(variant->name(), "Launch");
+    EXPECT_NE(variant->imagePath(), found[0]->imagePath());
+
+    reopened->deleteSnapshotsForGroupIDPredicateBuilder("scene", nullptr);
+    EXPECT_FALSE(FileManager::fileExists(variant->imagePath()));
+    EXPECT_FALSE(variant->isValid());
+}
+
+TEST(VGApplicationSnapshotManifest, AGenerationContextMakesOneLaunchImagePerLaunch) {
+    auto manifest = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.generated");
+    auto launch = std::make_shared<VGLaunchStateRequest>();
+    launch->setGroupID("scene");
+    launch->setReferenceSize(Size{20, 30});
+    launch->setStatusBarState(0);
+    launch->setInterfaceOrientation(2);
+    launch->setURLSchemeName("maps");
+    auto request = VGApplicationSnapshotFetchRequest::fetchRequest();
+    request->setGenerationContext(
+        std::make_shared<VGApplicationSnapshotGenerationContext>(nullptr, launch, 2.0));
+    auto onlyBundleImages = VGApplicationSnapshotPredicate::predicate();
+    onlyBundleImages->setContentTypeMask(4);
+    request->setPredicate(onlyBundleImages);
+    EXPECT_TRUE(manifest->snapshotsForGroupIDFetchRequest("scene", request).empty())
+        << "nothing is generated for a query that does not admit generated images";
+
+    request->setPredicate(VGApplicationSnapshotPredicate::predicate());
+    auto generated = manifest->snapshotsForGroupIDFetchRequest("scene", request);
+    ASSERT_EQ(generated.size(), 1u);
+    EXPECT_EQ(generated[0]->contentType(), 1);
+    EXPECT_TRUE(generated[0]->isValid());
+    EXPECT_EQ(generated[0]->referenceSize(), Size(20, 30));
+    EXPECT_EQ(generated[0]->interfaceOrientation(), 2);
+    EXPECT_EQ(generated[0]->scheme(), "maps");
+    ASSERT_NE(generated[0]->statusBarSettings(), nullptr);
+    EXPECT_TRUE(generated[0]->statusBarSettings()->isHidden());
+    EXPECT_EQ(manifest->snapshotsForGroupIDFetchRequest("scene", request), generated)
+        << "the stored picture serves the same launch again";
+
+    launch->setInterfaceOrientation(3);
+    EXPECT_EQ(manifest->snapshotsForGroupIDFetchRequest("scene", request).size(), 2u)
+        << "a landscape launch gets its own picture";
+}
+
+TEST(VGApplicationLaunchCompatibilityInfo, TheDefaultLaunchInterfaceIsTheDeclaredFileWithoutExtension) {
+    struct Case {
+        Value info;
+        std::optional<std::string> identifier;
+    };
+    const std::vector<Case> cases{
+        {Value{{"TKLaunchStoryboardName", "LaunchScreen.storyboard"}}, "LaunchScreen"},
+        {Value{{"TKLaunchStoryboardName", "Launch"}}, "Launch"},
+        {Value{{"TKLaunchStoryboardName", 4}}, std::nullopt},
+        {Value(Value::Dictionary{}), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ApplicationProfile profile;
+        profile.bundleIdentifier = "com.orvane.test.compat";
+        profile.infoDictionary = c.info;
+        auto info = VGApplicationLaunchCompatibilityInfo::compatibilityInfoForAppInfo(
+            std::make_shared<const WKApplicationInfo>(profile));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->defaultLaunchInterface() ? std::optional(info->defaultLaunchInterface()->identifier)
+                                                 : std::nullopt,
+                  c.identifier);
+    }
+    EXPECT_EQ(VGApplicationLaunchCompatibilityInfo::compatibilityInfoForAppInfo(nullptr), nullptr);
 }
