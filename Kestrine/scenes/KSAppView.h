@@ -14,6 +14,7 @@
 class KSApplication;
 class KSAppView;
 class KSAppViewStatusBarDescriptor;
+class KSSceneViewAppIconView;
 class SWUIAnimationFactory;
 class TKView;
 class WKSceneHostView;
@@ -138,6 +139,14 @@ public:
     std::shared_ptr<TKView> liveSnapshotView() const;
     // Saves a snapshot of the scene as the application's suspend snapshot.
     void saveSuspendSnapshot();
+    // The icon-and-name view the resize placeholders of this view share.
+    const std::shared_ptr<KSSceneViewAppIconView>& cachedResizeIconView() const { return _cachedResizeIconView; }
+    void setCachedResizeIconView(std::shared_ptr<KSSceneViewAppIconView> view) {
+        _cachedResizeIconView = std::move(view);
+    }
+
+    // The wallpaper style the application asks for behind its content.
+    KSWallpaperStyle _wallpaperStyle() const;
 
     // --- Live content
     const std::string& contextHostingRequester() const { return _contextHostingRequester; }
@@ -194,7 +203,6 @@ private:
     void _updateStatusBarVisibilityForContextHostView();
     void _hotSwapStaticContentView();
     void _hotSwapLiveSnapshotView();
-    KSWallpaperStyle _wallpaperStyle() const;
     void _applyWallpaperStyleToBackground();
     void _assertNotInvalidated() const;
     std::shared_ptr<WKScene> _scene() const;
@@ -217,6 +225,7 @@ private:
     std::shared_ptr<WKSceneHostView> _contextHostView;
     std::shared_ptr<TKView> _backgroundView;
     std::shared_ptr<KSAppViewStatusBarDescriptor> _statusBarDescriptor;
+    std::shared_ptr<KSSceneViewAppIconView> _cachedResizeIconView;
     std::shared_ptr<Object> _activationStateObservation;
     // Counts the crossfades begun, so that only the latest one tidies up.
     std::uint64_t _crossfadeGeneration = 0;

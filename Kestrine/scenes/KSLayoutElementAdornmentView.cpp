@@ -1,5 +1,8 @@
 #include "scenes/KSLayoutElementAdornmentView.h"
 
+#include "multitasking/KSSideSwitcherViewController.h"
+#include "scenes/KSChevronView.h"
+
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
@@ -129,6 +132,12 @@ void KSLayoutElementPinResizeGrabberView::layoutSubviews() {
 // --- KSLayoutElementAdornmentView
 
 KSLayoutElementAdornmentView::KSLayoutElementAdornmentView(const Rect& frame) : TKView(frame) {}
+
+std::shared_ptr<KSChevronView> KSLayoutElementAdornmentView::sideSwitcherGrabberView() {
+    auto grabber = std::make_shared<KSChevronView>(KSSideSwitcherViewController::grabberColorForGrabberStatePressed(0, false));
+    grabber->setBackdropOverlayBlendMode(KSSideSwitcherViewController::overlayBlendModeForGrabberStatePressed(0, false));
+    return grabber;
+}
 
 void KSLayoutElementAdornmentView::init() {
     _dimmingView = std::make_shared<KSSceneDimmingView>(frame());

@@ -53,11 +53,17 @@ private:
 // The decorations above a layout element's content: the dimming overlay and,
 // on side-by-side devices with pinning on, the pin-resize grabber. Touches
 // pass through it everywhere but on its decorations.
+class KSChevronView;
+
 class KSLayoutElementAdornmentView final : public TKView {
 public:
     // Call init() once after making it.
     explicit KSLayoutElementAdornmentView(const Rect& frame);
     void init();
+
+    // A new chevron for the side switcher's grabber, in the colour of
+    // grabber style 0, not pressed.
+    static std::shared_ptr<KSChevronView> sideSwitcherGrabberView();
 
     const std::shared_ptr<KSSceneDimmingView>& dimmingView() const { return _dimmingView; }
     std::int64_t dimmingLevel() const { return _dimmingLevel; }

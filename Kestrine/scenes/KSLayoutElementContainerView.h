@@ -82,7 +82,7 @@ public:
     virtual void setLayoutElementViewAlpha(double) {}
 
     TKInterfaceOrientation orientation() const { return _orientation; }
-    void setOrientation(TKInterfaceOrientation orientation);
+    virtual void setOrientation(TKInterfaceOrientation orientation);
     virtual TKInterfaceOrientationMask _supportedOrientations() const {
         return TKInterfaceOrientationMaskAll;
     }

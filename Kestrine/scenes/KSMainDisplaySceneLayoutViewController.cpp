@@ -26,6 +26,7 @@
 #include "graphics/InterfaceOrientation.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKDynamicValueAnimation.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKProcess.h"
@@ -250,6 +251,27 @@ Size KSMainDisplaySceneLayoutViewController::_referenceSizeForRoleWithLayoutCont
     KSLayoutRole role, const KSLayoutContext& context) const {
     const Size size = _layoutSizeForRoleWithLayoutContext(role, context);
     return TKInterfaceOrientationIsLandscape(context.interfaceOrientation()) ? Size{size.height, size.width} : size;
+}
+
+std::shared_ptr<TKDynamicValueAnimation>
+KSMainDisplaySceneLayoutViewController::_newSideSwitcherDynamicAnimationForTargetValueWithStartValueWithInitialVelocity(
+    double target, double start, double velocity) const {
+    constexpr double kBoundaryPull = 0.3;
+    constexpr double kFriction = 0;
+    constexpr double kDecelerationFactor = 0.97;
+    const auto& state = layoutState();
+    const Size reference = state ? _referenceSizeForRoleWithLayoutContext(KSLayoutRole::Side, *state) : Size{};
+    const double extent =
+        state && TKInterfaceOrientationIsLandscape(state->interfaceOrientation()) ? reference.height : reference.width;
+    return std::make_shared<TKDynamicValueAnimation>(start, target, extent > 0 ? velocity / extent : 0, kBoundaryPull,
+                                                     kFriction, kDecelerationFactor);
+}
+
+std::shared_ptr<TKDynamicValueAnimation>
+KSMainDisplaySceneLayoutViewController::_newSideSwitcherDynamicAnimationForPresenting(bool presenting) const {
+    constexpr double kVelocity = 100;
+    return presenting ? _newSideSwitcherDynamicAnimationForTargetValueWithStartValueWithInitialVelocity(1, 0, kVelocity)
+                      : _newSideSwitcherDynamicAnimationForTargetValueWithStartValueWithInitialVelocity(0, 1, -kVelocity);
 }
 
 Size KSMainDisplaySceneLayoutViewController::_referenceSizeForEntityInLayoutState(

@@ -14,6 +14,7 @@
 class KSAppStatusBarSettingsAssertion;
 class KSMainDisplayLayoutContext;
 class KSMainDisplayLayoutState;
+class TKDynamicValueAnimation;
 class WKUIApplicationSceneDeactivationAssertion;
 
 // The screen edge a role is anchored to: in interface space (as the user
@@ -103,6 +104,15 @@ public:
     AffineTransform _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
         KSLayoutRole role, const Rect& frame, const AffineTransform& baseTransform,
         const KSLayoutState& layoutState) const;
+
+    // --- Side-switcher motion
+    // A value thrown towards `target` from `start`; the velocity (points per
+    // second) counts in widths of the side element (heights in landscape).
+    std::shared_ptr<TKDynamicValueAnimation>
+    _newSideSwitcherDynamicAnimationForTargetValueWithStartValueWithInitialVelocity(double target, double start,
+                                                                                    double velocity) const;
+    // 0 to 1 at 100 points a second presenting, 1 to 0 at -100 dismissing.
+    std::shared_ptr<TKDynamicValueAnimation> _newSideSwitcherDynamicAnimationForPresenting(bool presenting) const;
 
     // --- Element views
     // 1 for a breadcrumb, plus 1 for everything but the side element under an overlay.

@@ -12,9 +12,12 @@
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockStateAggregator.h"
+#include "multitasking/KSDismissSideSwitcherAnimationController.h"
+#include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "scenes/KSSideAppState.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -52,6 +55,12 @@ bool openFolderHidesIcon(const std::shared_ptr<KSLeafIcon>& icon) {
 
 // The zoom between the home screen and `application`, which it moves
 // whether or not the request's own layout names it.
+bool previousSideAppIsPinned(KSWorkspaceApplicationTransitionContext& context) {
+    const auto previous = std::dynamic_pointer_cast<KSMainDisplayLayoutState>(context.previousLayoutState());
+    const auto& side = previous ? previous->sideAppState() : nullptr;
+    return side && side->presentationStyle() == KSSideAppPresentationStyle::Pinned;
+}
+
 std::shared_ptr<KSUIAnimationHomeScreenZoomApp>
 homeScreenZoom(const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request,
                KSUIAnimationZoomApp::ZoomDirection direction, const std::shared_ptr<KSWorkspaceApplication>& application) {
@@ -130,7 +139,8 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupA
 }
 
 // The switcher presentations and dismissals and the swap (dosido) animation
-// are not available: where one of them would play, the switch is not animated.
+// are not available: where one of them would play, the switch is not animated
+// (beside a pinned side switcher only its own dismissal plays).
 std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupAnimationFromTo(
     const std::vector<std::shared_ptr<KSWorkspaceApplication>>& from,
     const std::vector<std::shared_ptr<KSWorkspaceApplication>>& to) {
@@ -161,6 +171,10 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupA
     const bool hasFrom = previous || (!single && !from.empty());
     if (isFromMainSwitcher() && (hasFrom || !isGoingToMainSwitcher())) return nullptr;
     if (hasFrom) {
+        // A pinned side switcher shrinks away on its own as the applications change.
+        if (isFromSideSwitcher() && previousSideAppIsPinned(*context)) {
+            return std::make_shared<KSDismissSideSwitcherAnimationController>(transitionRequest());
+        }
         if (!KSWorkspaceEntitiesAreAnalogous(next, previous)) return nullptr;
         const auto layout = mainLayoutController();
         return layout ? layout->animationControllerForTransitionRequest(transitionRequest()) : nullptr;

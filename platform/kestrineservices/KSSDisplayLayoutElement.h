@@ -10,6 +10,11 @@
 inline constexpr std::string_view KSSDisplayLayoutElementHomeScreenIdentifier = "com.orvane.Kestrine.homescreen";
 // The identifier of the element that stands for the main application switcher.
 inline constexpr std::string_view KSSDisplayLayoutElementAppSwitcherIdentifier = "com.orvane.Kestrine.appswitcher";
+// The identifier of the element that stands for the side switcher.
+inline constexpr std::string_view KSSDisplayLayoutElementSideSwitcherIdentifier = "com.orvane.Kestrine.sideswitcher";
+
+// The identifier of the element that stands for the lock screen's passcode entry.
+inline constexpr std::string_view KSSDisplayLayoutElementPasscodeIdentifier = "com.orvane.Kestrine.passcode";
 
 // An element of a display's layout as the shell publishes it: the home
 // screen, an application, a switcher. It carries nothing beyond the host's

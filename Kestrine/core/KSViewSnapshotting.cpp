@@ -1,0 +1,32 @@
+#include "core/KSViewSnapshotting.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelSurface.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKRenderer.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKView.h"
+
+void ks_generateSnapshotViewAsynchronouslyOnQueueCompletionHandler(
+    const std::shared_ptr<TKView>& view, const std::shared_ptr<DispatchQueue>& queue,
+    std::function<void(std::shared_ptr<TKView>)> completion) {
+    const auto screen = TKScreen::mainScreen();
+    const double scale = screen ? screen->scale() : 1;
+    const Rect bounds = view->bounds();
+    std::shared_ptr<TKPixelSurface> surface =
+        view->window() ? TKRenderer::surfaceWithLayerScale(view->layer(), scale) : nullptr;
+    queue->async([surface = std::move(surface), scale, bounds, completion = std::move(completion)]() mutable {
+        auto image = surface ? TKImage::imageWithPixelSurfaceScaleOpaque(*surface, scale, false) : nullptr;
+        DispatchQueue::main()->async([image = std::move(image), scale, bounds, completion = std::move(completion)] {
+            auto snapshotView = std::make_shared<TKView>(bounds);
+            const auto layer = snapshotView->layer();
+            layer->setContents(image);
+            layer->setContentsGravity(TKLayerContentsGravityResize);
+            layer->setContentsScale(scale);
+            if (completion) {
+                completion(std::move(snapshotView));
+            }
+        });
+    });
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class DispatchQueue;
+class TKView;
+
+// Renders `view`'s layer at the main screen's scale and hands `completion`,
+// on the main queue, a new plain view of the view's bounds whose layer shows
+// that picture (scaled to fill). The layer tree is drawn on the main thread,
+// as it stands at the call; the image is made on `queue`. A view outside a
+// window gives a view with no picture. Main thread only.
+void ks_generateSnapshotViewAsynchronouslyOnQueueCompletionHandler(
+    const std::shared_ptr<TKView>& view, const std::shared_ptr<DispatchQueue>& queue,
+    std::function<void(std::shared_ptr<TKView>)> completion);

@@ -1,0 +1,40 @@
+#include "workspace/KSSystemGestureWorkspaceTransaction.h"
+
+#include "assistant/KSKeyboardSuppressionManager.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "toolkit/TKGestureRecognizer.h"
+
+#include <fmt/format.h>
+
+KSSystemGestureWorkspaceTransaction::KSSystemGestureWorkspaceTransaction(
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
+    : KSMainWorkspaceTransaction(std::move(request)) {}
+
+void KSSystemGestureWorkspaceTransaction::finishWithCompletionType(std::int64_t completionType) {
+    _completionType = completionType;
+    _finishWithCompletionType(completionType);
+}
+
+void KSSystemGestureWorkspaceTransaction::_begin() {
+    if (!_gestureRecognizer) {
+        RaiseInternalInconsistency("Trying to _begin but I'm not tracking a system gesture");
+    }
+    // Named after the finished object's class, known only once it is built.
+    _keyboardSuppressionReason = fmt::format("{}-{}", className(), static_cast<const void*>(this));
+    const auto& context = transitionRequest()->applicationContext();
+    if (context && (context->previousApplications().size() >= 2 || context->applications().size() >= 2)) {
+        KSKeyboardSuppressionManager::sharedInstance()->startSuppressingKeyboardWithReasonPredicate(
+            _keyboardSuppressionReason, nullptr);
+    }
+    _setupAnimation();
+    KSMainWorkspaceTransaction::_begin();
+    _beginAnimation();
+}
+
+void KSSystemGestureWorkspaceTransaction::_didComplete() {
+    KSKeyboardSuppressionManager::sharedInstance()->stopSuppressingKeyboardWithReason(_keyboardSuppressionReason);
+    KSMainWorkspaceTransaction::_didComplete();
+}

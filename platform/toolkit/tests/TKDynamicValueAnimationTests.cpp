@@ -1,0 +1,55 @@
+#include "dispatch/RunLoop.h"
+#include "toolkit/TKDynamicValueAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+TEST(TKDynamicValueAnimationTests, AThrownValueSettlesOnItsTargetFrameByFrame) {
+    struct Case {
+        double start;
+        double target;
+        double velocity;
+    };
+    for (const Case& c : std::vector<Case>{{0, 1, 0.3}, {1, 0, -0.3}, {0.2, 0.8, 5}}) {
+        SCOPED_TRACE(c.target);
+        const auto animation = std::make_shared<TKDynamicValueAnimation>(c.start, c.target, c.velocity, 0.3, 0, 0.97);
+        std::vector<double> values;
+        std::optional<bool> finished;
+        animation->runWithValueApplierCompletion([&](double value) { values.push_back(value); },
+                                                 [&](bool done) { finished = done; });
+        ASSERT_FALSE(values.empty());
+        EXPECT_EQ(values.front(), c.start);
+        EXPECT_TRUE(animation->isRunning());
+        RunLoop::advance(TKDynamicValueAnimation::kFrameInterval * 3);
+        EXPECT_GE(values.size(), 3u);
+        EXPECT_FALSE(finished.has_value());
+
+        RunLoop::advance(5);
+        ASSERT_TRUE(finished.has_value());
+        EXPECT_TRUE(*finished);
+        EXPECT_EQ(values.back(), c.target);
+        EXPECT_FALSE(animation->isRunning());
+        // It settled: the ten-second limit did not end it.
+        EXPECT_LT(values.size(), static_cast<std::size_t>(TKDynamicValueAnimation::kMaximumFrames));
+    }
+}
+
+TEST(TKDynamicValueAnimationTests, AnInvalidatedAnimationStopsWhereItIsAndSaysSo) {
+    const auto animation = std::make_shared<TKDynamicValueAnimation>(0, 1, 0, 0.3, 0, 0.97);
+    std::vector<double> values;
+    std::optional<bool> finished;
+    animation->runWithValueApplierCompletion([&](double value) { values.push_back(value); },
+                                             [&](bool done) { finished = done; });
+    RunLoop::advance(TKDynamicValueAnimation::kFrameInterval * 2);
+    animation->invalidate();
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_FALSE(*finished);
+    const std::size_t seen = values.size();
+    RunLoop::advance(1);
+    EXPECT_EQ(values.size(), seen);
+    EXPECT_LT(values.back(), 1);
+}
