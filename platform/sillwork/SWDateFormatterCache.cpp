@@ -60,6 +60,18 @@ std::string SWDateFormatterCache::formatDateAsLongYMDHMSZWithDate(Date date) {
     return formatter->stringFromDate(date);
 }
 
+std::string SWDateFormatterCache::formatDateAsDayOfWeekMonthDayStyle(Date date) {
+    auto formatter = formatterForKey("dayOfWeekMonthDay",
+                                     [](DateFormatter& formatter) { formatter.setDateFormat("EEEE, MMMM d"); });
+    return formatter->stringFromDate(date);
+}
+
+std::string SWDateFormatterCache::formatDateAsMultiLineDayOfWeekMonthDayStyle(Date date) {
+    auto formatter = formatterForKey("multiLineDayOfWeekMonthDay",
+                                     [](DateFormatter& formatter) { formatter.setDateFormat("EEEE'\n'MMMM d"); });
+    return formatter->stringFromDate(date);
+}
+
 std::string SWDateFormatterCache::formatAbbreviatedTimerDuration(TimeInterval seconds) {
     return SWFormattedTimeFromSeconds(std::ceil(seconds));
 }

@@ -30,6 +30,10 @@ public:
     // "2026-12-21 05:55:16 +0000": the date and time in the system time zone,
     // in digits that do not depend on the locale (for logs and histories).
     std::string formatDateAsLongYMDHMSZWithDate(Date date);
+    // "Monday, December 21" and, on two lines, "Monday\nDecember 21": the
+    // date headers of the today view, in the current locale.
+    std::string formatDateAsDayOfWeekMonthDayStyle(Date date);
+    std::string formatDateAsMultiLineDayOfWeekMonthDayStyle(Date date);
     // A countdown as a clock shows it ("4:59", "1:00:00"); a second that has
     // begun counts whole, and a time already past gets a minus sign.
     std::string formatAbbreviatedTimerDuration(TimeInterval seconds);

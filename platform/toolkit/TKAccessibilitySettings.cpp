@@ -38,6 +38,20 @@ void TKAccessibilitySettings::setOnefoldBlockingEvents(bool blocking) {
     }
 }
 
+void TKAccessibilitySettings::setReduceTransparencyEnabled(bool enabled) {
+    if (enabled != _reduceTransparencyEnabled) {
+        _reduceTransparencyEnabled = enabled;
+        _post(kReduceTransparencyStatusDidChangeNotification);
+    }
+}
+
+void TKAccessibilitySettings::setReduceMotionEnabled(bool enabled) {
+    if (enabled != _reduceMotionEnabled) {
+        _reduceMotionEnabled = enabled;
+        _post(kReduceMotionStatusDidChangeNotification);
+    }
+}
+
 void TKAccessibilitySettings::_post(std::string_view notification) {
     NotificationCenter::defaultCenter()->post(std::string(notification), nullptr);
 }

@@ -25,6 +25,11 @@ public:
     static constexpr std::string_view kOnefoldWasDeactivatedNotification =
         "TKAccessibilityOnefoldWasDeactivatedNotification";
 
+    static constexpr std::string_view kReduceTransparencyStatusDidChangeNotification =
+        "TKAccessibilityReduceTransparencyStatusDidChangeNotification";
+    static constexpr std::string_view kReduceMotionStatusDidChangeNotification =
+        "TKAccessibilityReduceMotionStatusDidChangeNotification";
+
     static std::shared_ptr<TKAccessibilitySettings> sharedInstance();
 
     // The features a triple click runs, in the user's order; empty: none.
@@ -36,6 +41,17 @@ public:
     // 0 to 2, light to firm.
     std::int64_t homeClickSensitivity() const { return _homeClickSensitivity; }
     void setHomeClickSensitivity(std::int64_t sensitivity);
+
+    // Opaque backgrounds in place of blurs; a change posts its notification.
+    bool isReduceTransparencyEnabled() const { return _reduceTransparencyEnabled; }
+    void setReduceTransparencyEnabled(bool enabled);
+    // Fades in place of moving and zooming transitions; a change posts its notification.
+    bool isReduceMotionEnabled() const { return _reduceMotionEnabled; }
+    void setReduceMotionEnabled(bool enabled);
+
+    // Darker, plainer backgrounds behind controls in place of tinted ones.
+    bool isEnhanceBackgroundContrastEnabled() const { return _enhanceBackgroundContrastEnabled; }
+    void setEnhanceBackgroundContrastEnabled(bool enabled) { _enhanceBackgroundContrastEnabled = enabled; }
 
     bool isScreenReaderRunning() const { return _screenReaderRunning; }
     void setScreenReaderRunning(bool running) { _screenReaderRunning = running; }
@@ -59,6 +75,9 @@ private:
     float _homeClickSpeed = 0;
     std::int64_t _homeClickSensitivity = 0;
     bool _screenReaderRunning = false;
+    bool _reduceTransparencyEnabled = false;
+    bool _reduceMotionEnabled = false;
+    bool _enhanceBackgroundContrastEnabled = false;
     std::uint64_t _tripleClicksHandled = 0;
     bool _onefoldBlockingEvents = false;
     std::uint64_t _homeButtonPressesSwallowed = 0;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class TKBackdropViewSettings;
 class TKColor;
 
 // A view that shows what lies below it, blurred and tinted, under its own
@@ -24,7 +25,29 @@ public:
     std::shared_ptr<const TKColor> tintColor() const { return _tintColor; }
     void setTintColor(std::shared_ptr<const TKColor> color) { _tintColor = std::move(color); }
 
+    // The settings last transitioned to (the defaults at first).
+    const std::shared_ptr<const TKBackdropViewSettings>& inputSettings() const { return _inputSettings; }
+    // At once: the settings become the input settings and are applied.
+    void transitionToSettings(std::shared_ptr<const TKBackdropViewSettings> settings);
+    // One step of a transition from the input settings toward `settings`,
+    // `weighting` of the way there. The render scale stays at the start's
+    // until the transition completes.
+    virtual void transitionIncrementallyToSettingsWeighting(std::shared_ptr<const TKBackdropViewSettings> settings,
+                                                           double weighting);
+    // The target of the incremental transition becomes the input settings.
+    virtual void transitionComplete();
+    bool isApplyingTransition() const { return _applyingTransition; }
+    void setApplyingTransition(bool applying) { _applyingTransition = applying; }
+    // Gives the view the blur, tint and scale of `settings`; while a
+    // transition applies its steps the scale is left as it is.
+    virtual void applySettings(const std::shared_ptr<const TKBackdropViewSettings>& settings);
+    double appliedScale() const { return _appliedScale; }
+
 private:
+    std::shared_ptr<const TKBackdropViewSettings> _inputSettings;
+    std::shared_ptr<const TKBackdropViewSettings> _transitionTargetSettings;
+    bool _applyingTransition = false;
+    double _appliedScale = 1;
     double _blurRadius = kDefaultBlurRadius;
     std::shared_ptr<const TKColor> _tintColor;
 };

@@ -62,4 +62,11 @@ TEST(SWDateFormatterCacheTests, LongFormIsLocaleIndependent) {
               "2026-12-24 03:35:16 +0000");
 }
 
+TEST(SWDateFormatterCacheTests, DayOfWeekMonthDayOnOneOrTwoLines) {
+    Date date = Date::withTimeIntervalSince1970(1798113600);
+    const auto cache = SWDateFormatterCache::sharedInstance();
+    EXPECT_EQ(cache->formatDateAsDayOfWeekMonthDayStyle(date), "Thursday, December 24");
+    EXPECT_EQ(cache->formatDateAsMultiLineDayOfWeekMonthDayStyle(date), "Thursday\nDecember 24");
+}
+
 } // namespace

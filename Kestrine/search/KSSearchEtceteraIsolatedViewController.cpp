@@ -1,0 +1,848 @@
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+
+#include "search/KSSearchEtceteraBlurringPullTransitionAnimator.h"
+#include "search/KSSearchEtceteraBlurringPushTransitionAnimator.h"
+#include "search/KSSearchEtceteraDateViewController.h"
+#include "search/KSSearchEtceteraLayoutView.h"
+#include "search/KSSearchEtceteraMetrics.h"
+#include "search/KSSearchEtceteraNavigationController.h"
+#include "search/KSSearchEtceteraNotificationsLayoutContentView.h"
+#include "search/KSSearchEtceteraPercentDrivenInteractiveTransition.h"
+#include "search/KSSearchEtceteraSearchLayoutContentView.h"
+#include "search/KSSearchEtceteraTodayLayoutContentView.h"
+#include "search/KSViewControllerTransitionContext.h"
+#include "search/KSWidgetController.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
+#include "foundation/Value.h"
+#include "searchui/QSUISearchViewController.h"
+#include "toolkit/TKScreen.h"
+#include "widgets/WGWidgetGroupViewController.h"
+
+#include <utility>
+
+namespace {
+
+constexpr KSSearchDismissalReason kSwipeUpDismissalReason = 3;
+
+bool isAppearingOrAppeared(TKViewControllerAppearState state) {
+    return state == TKViewControllerAppearState::Appearing || state == TKViewControllerAppearState::Appeared;
+}
+
+bool isDisappearedOrDisappearing(TKViewControllerAppearState state) {
+    return state == TKViewControllerAppearState::Disappeared || state == TKViewControllerAppearState::Disappearing;
+}
+
+} // namespace
+
+std::shared_ptr<KSSearchEtceteraIsolatedViewController> KSSearchEtceteraIsolatedViewController::sharedInstance() {
+    return SharedInstance<KSSearchEtceteraIsolatedViewController>::get(
+        [] { return std::make_shared<KSSearchEtceteraIsolatedViewController>(); });
+}
+
+std::shared_ptr<KSSearchEtceteraIsolatedViewController>
+KSSearchEtceteraIsolatedViewController::sharedInstanceIfExists() {
+    return SharedInstance<KSSearchEtceteraIsolatedViewController>::ifExists();
+}
+
+KSSearchEtceteraIsolatedViewController::KSSearchEtceteraIsolatedViewController() {
+    const auto screen = TKScreen::mainScreen();
+    _runningOnPad = screen && screen->userInterfaceIdiom() == TKUserInterfaceIdiom::Pad;
+}
+
+KSSearchEtceteraIsolatedViewController::~KSSearchEtceteraIsolatedViewController() = default;
+
+// --- Modes and style
+
+void KSSearchEtceteraIsolatedViewController::setCurrentMode(KSSearchEtceteraViewControllerModes mode) {
+    _setCurrentModeAnimatedInteractiveAnimationsCompletion(mode, false, false, nullptr, nullptr);
+}
+
+void KSSearchEtceteraIsolatedViewController::setCurrentStyle(KSSearchEtceteraStyle style) {
+    if (style == _currentStyle) {
+        return;
+    }
+    _currentStyle = style;
+    if (_layoutView) {
+        _layoutView->setCurrentStyle(style);
+    }
+    _updateTodayViewAppearanceForCurrentStyle();
+}
+
+std::shared_ptr<KSSearchEtceteraLayoutView> KSSearchEtceteraIsolatedViewController::contentView() {
+    view();
+    return _layoutView;
+}
+
+std::shared_ptr<TKViewController>
+KSSearchEtceteraIsolatedViewController::viewControllerForMode(KSSearchEtceteraViewControllerModes mode) const {
+    switch (mode) {
+    case KSSearchEtceteraViewControllerModeSearch:
+        return _searchChild;
+    case KSSearchEtceteraViewControllerModeToday:
+        return _todayChild;
+    case KSSearchEtceteraViewControllerModeNotifications:
+        return _notificationChild;
+    default:
+        return nullptr;
+    }
+}
+
+bool KSSearchEtceteraIsolatedViewController::isTransitioning() const {
+    return _currentTransition && _currentTransition->isTransitioning();
+}
+
+void KSSearchEtceteraIsolatedViewController::setDelegate(
+    const std::shared_ptr<KSSearchEtceteraIsolatedViewControllerAppearanceDelegate>& delegate) {
+    if (delegate == _delegate.lock()) {
+        return;
+    }
+    _delegate = delegate;
+    _updateAccessoryLegibility();
+}
+
+std::shared_ptr<WGWidgetGroupViewControllerDelegate> KSSearchEtceteraIsolatedViewController::widgetGroupDelegate() const {
+    return _todayListController ? _todayListController->widgetGroupDelegate() : nullptr;
+}
+
+void KSSearchEtceteraIsolatedViewController::setWidgetGroupDelegate(
+    const std::shared_ptr<WGWidgetGroupViewControllerDelegate>& delegate) {
+    view();
+    _todayListController->setWidgetGroupDelegate(delegate);
+}
+
+bool KSSearchEtceteraIsolatedViewController::widgetsBlurContent() const {
+    return _todayListController && _todayListController->widgetsBlurContent();
+}
+
+void KSSearchEtceteraIsolatedViewController::setWidgetsBlurContent(bool blur) {
+    view();
+    _todayListController->setWidgetsBlurContent(blur);
+}
+
+// --- Search
+
+void KSSearchEtceteraIsolatedViewController::resetSearchView() {
+    if (!isShowingQuesa()) {
+        return;
+    }
+    if (searchDelegate()) {
+        dismissSearchViewWithReason(0);
+    } else {
+        _searchControllerRequestedReset = true;
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::dismissSearchViewWithReason(std::int64_t reason) {
+    if (const auto delegate = searchDelegate()) {
+        delegate->dismissSearchViewWithReason(reason);
+    }
+    _exitQuesaForReasonAnimatedCompletion(reason, true, nullptr);
+}
+
+void KSSearchEtceteraIsolatedViewController::searchFieldDidFocus() {
+    if (const auto delegate = searchDelegate()) {
+        delegate->searchFieldDidFocus();
+    }
+    _enterQuesaAnimatedCompletion(true, nullptr);
+}
+
+void KSSearchEtceteraIsolatedViewController::_enterQuesaAnimatedCompletion(bool animated, Completion completion) {
+    _enterQuesaAnimatedAnimationBeganCompletion(animated, nullptr, std::move(completion));
+}
+
+void KSSearchEtceteraIsolatedViewController::_enterQuesaAnimatedAnimationBeganCompletion(bool animated,
+                                                                                         Animations animationBegan,
+                                                                                         Completion completion) {
+    _setCurrentModeAnimatedInteractiveAnimationsCompletion(KSSearchEtceteraViewControllerModeSearch, animated, false,
+                                                           std::move(animationBegan), std::move(completion));
+}
+
+void KSSearchEtceteraIsolatedViewController::_enterQuesaInteractively() {
+    _setCurrentModeAnimatedInteractiveAnimationsCompletion(KSSearchEtceteraViewControllerModeSearch, true, true,
+                                                           nullptr, nullptr);
+}
+
+void KSSearchEtceteraIsolatedViewController::_exitQuesaForReason(KSSearchDismissalReason reason) {
+    _exitQuesaForReasonAnimatedAnimationBeganCompletion(reason, false, nullptr, nullptr);
+}
+
+void KSSearchEtceteraIsolatedViewController::_exitQuesaForReasonAnimatedCompletion(KSSearchDismissalReason reason,
+                                                                                   bool animated,
+                                                                                   Completion completion) {
+    _exitQuesaForReasonAnimatedAnimationBeganCompletion(reason, animated, nullptr, std::move(completion));
+}
+
+void KSSearchEtceteraIsolatedViewController::_exitQuesaForReasonAnimatedAnimationBeganCompletion(
+    KSSearchDismissalReason reason, bool animated, Animations animationBegan, Completion completion) {
+    _searchDismissalReasonForThisTransition = reason;
+    _searchControllerRequestedReset = false;
+    _setCurrentModeAnimatedInteractiveAnimationsCompletion(_nextModeIfResigningCurrentMode(), animated, false,
+                                                           std::move(animationBegan), std::move(completion));
+}
+
+KSSearchEtceteraViewControllerModes KSSearchEtceteraIsolatedViewController::_nextModeIfResigningCurrentMode() const {
+    const auto modes = KSSearchEtceteraSupportedModesForStyle(_currentStyle);
+    const bool bothPages = (modes & KSSearchEtceteraViewControllerModeToday) != 0 &&
+                           (modes & KSSearchEtceteraViewControllerModeNotifications) != 0;
+    if (bothPages && isShowingQuesa() && _layoutView) {
+        if (const auto mode = _layoutView->_nextLogicalModeIfResigningSearch(); mode != 0) {
+            return mode;
+        }
+    }
+    return _defaultMode;
+}
+
+// --- Mode changes as transitions
+
+void KSSearchEtceteraIsolatedViewController::_setCurrentModeAnimatedInteractiveAnimationsCompletion(
+    KSSearchEtceteraViewControllerModes mode, bool animated, bool interactive, Animations animations,
+    Completion completion) {
+    if (mode == _currentMode) {
+        if (completion) {
+            completion(false);
+        }
+        return;
+    }
+    KS_ASSERT(KSSearchEtceteraIsSingleMode(mode) && (_supportedModes & mode) != 0,
+              "can only change to a single KSSearchEtceteraViewControllerModes value that is included in "
+              "supportedModes");
+    KS_ASSERT(!animations || animated, "Can't perform animations to a different mode if we aren't animating.");
+    KS_ASSERT(!interactive || animated, "Can't proceed interactively to a different mode if we aren't animating.");
+
+    if (isTransitioning()) {
+        // A request while a change runs is never queued: it turns the running
+        // change around, or is answered at once.
+        const auto transition = _currentTransition;
+        if (transition->isCancelled() && mode == _transitioningToMode) {
+            transition->restartTransition();
+        } else if (!transition->isCancelled() && mode == _transitioningFromMode) {
+            transition->cancelTransition();
+        }
+        if (completion) {
+            completion(transition->isCancelled());
+        }
+        return;
+    }
+
+    view();
+    _trackChangeToMode(mode);
+    KS_PARAMETER_ASSERT(_transitioningToChildViewController);
+    _updateTodayViewAppearanceForCurrentStyle();
+
+    const auto animator = _animatorForChange(interactive);
+    animator->setDestinationMode(mode);
+    animator->setTransitionStyle(_currentStyle);
+
+    auto context = std::make_shared<KSViewControllerTransitionContext>();
+    context->setDelegate(sharedFromThis<KSSearchEtceteraIsolatedViewController>());
+    context->setContainerView(_layoutView);
+    context->setAnimator(animator);
+    context->setWantsAnimation(animated);
+    if (animated && interactive) {
+        _transitionedToSearchInteractively = true;
+        context->setInteractor(KSSearchEtceteraPercentDrivenInteractiveTransition::withAnimator(animator));
+    }
+    context->setViewControllerForKey(_transitioningToChildViewController, TKTransitionContextToViewControllerKey);
+    context->setViewForKey(_transitioningToChildViewController->view(), TKTransitionContextToViewKey);
+    if (_transitioningFromChildViewController) {
+        context->setViewControllerForKey(_transitioningFromChildViewController,
+                                         TKTransitionContextFromViewControllerKey);
+        context->setViewForKey(_transitioningFromChildViewController->view(), TKTransitionContextFromViewKey);
+    }
+
+    std::weak_ptr<KSSearchEtceteraIsolatedViewController> weakSelf =
+        sharedFromThis<KSSearchEtceteraIsolatedViewController>();
+    context->animateAlongsideTransitionCompletion(
+        [weakSelf, mode, animated, animations = std::move(animations)](const TKViewControllerTransitionCoordinator& c) {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            self->_setModeAnimated(c.isCancelled() ? self->_transitioningFromMode : self->_transitioningToMode,
+                                   animated);
+            if (self->_transitionedToSearchInteractively && mode != KSSearchEtceteraViewControllerModeSearch) {
+                self->_transitionedToSearchInteractively = false;
+                self->_todayListController->_restoreTodayListAfterPullAnimated(animated);
+            }
+            self->_returnToRootViewControllerForSearchIfNeeded(animated);
+            if (animations) {
+                animations();
+            }
+        },
+        [completion = std::move(completion)](const TKViewControllerTransitionCoordinator& c) {
+            if (completion) {
+                completion(!c.isCancelled());
+            }
+        });
+    context->startTransition();
+}
+
+std::shared_ptr<KSSearchEtceteraIsolatedViewControllerAnimatedTransitioning>
+KSSearchEtceteraIsolatedViewController::_animatorForChange(bool interactive) {
+    if (const auto delegate = this->delegate()) {
+        if (auto animator = delegate->customAnimator()) {
+            return animator;
+        }
+    }
+    if (interactive || _transitionedToSearchInteractively) {
+        return std::make_shared<KSSearchEtceteraBlurringPullTransitionAnimator>();
+    }
+    return std::make_shared<KSSearchEtceteraBlurringPushTransitionAnimator>();
+}
+
+void KSSearchEtceteraIsolatedViewController::_trackChangeToMode(KSSearchEtceteraViewControllerModes mode) {
+    _transitioningFromMode = _currentMode;
+    _transitioningToMode = mode;
+    _transitioningFromChildViewController = viewControllerForMode(_transitioningFromMode);
+    _transitioningToChildViewController = viewControllerForMode(mode);
+}
+
+void KSSearchEtceteraIsolatedViewController::_cleanupTransitionStateTracking() {
+    _transitioningFromMode = KSSearchEtceteraViewControllerModeNone;
+    _transitioningToMode = KSSearchEtceteraViewControllerModeNone;
+    _searchDismissalReasonForThisTransition = KSSearchEtceteraUnset;
+    _searchViewPresentationSourceForNextTransition = KSSearchEtceteraUnset;
+    _transitioningFromChildViewController = nullptr;
+    _transitioningToChildViewController = nullptr;
+}
+
+void KSSearchEtceteraIsolatedViewController::transitionWillBegin(
+    const std::shared_ptr<KSViewControllerTransitionContext>& context) {
+    _currentTransition = context;
+    _willChangeToModeAnimated(_transitioningToMode, context->isAnimated());
+}
+
+void KSSearchEtceteraIsolatedViewController::transitionDidReverse(
+    const std::shared_ptr<KSViewControllerTransitionContext>& context) {
+    _willChangeToModeAnimated(context->isCancelled() ? _transitioningFromMode : _transitioningToMode,
+                              context->isAnimated());
+}
+
+void KSSearchEtceteraIsolatedViewController::transitionWillFinish(
+    const std::shared_ptr<KSViewControllerTransitionContext>& context) {
+    _didChangeToModeAnimated(context->isCancelled() ? _transitioningFromMode : _transitioningToMode,
+                             context->isAnimated());
+}
+
+void KSSearchEtceteraIsolatedViewController::transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>&) {
+    _cleanupTransitionStateTracking();
+    _currentTransition = nullptr;
+}
+
+void KSSearchEtceteraIsolatedViewController::_willChangeToModeAnimated(KSSearchEtceteraViewControllerModes mode,
+                                                                       bool animated) {
+    if (const auto delegate = this->delegate()) {
+        delegate->searchEtceteraIsolatedViewControllerWillChangeToModeAnimated(*this, mode, animated);
+    }
+    _propagateLifecycleMethodsOnWillChangeToModeAnimated(animated);
+}
+
+void KSSearchEtceteraIsolatedViewController::_setModeAnimated(KSSearchEtceteraViewControllerModes mode, bool animated) {
+    _currentMode = mode;
+    if (const auto delegate = this->delegate()) {
+        delegate->searchEtceteraIsolatedViewControllerChangingToModeAnimated(*this, mode, animated);
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::_didChangeToModeAnimated(KSSearchEtceteraViewControllerModes mode,
+                                                                      bool animated) {
+    _propagateLifecycleMethodsOnDidChangeToModeAnimated(animated);
+    if (const auto delegate = this->delegate()) {
+        delegate->searchEtceteraIsolatedViewControllerDidChangeToModeAnimated(*this, mode, animated);
+    }
+}
+
+// --- Mode changes by paging
+
+void KSSearchEtceteraIsolatedViewController::searchEtceteraLayoutViewWillChangeToMode(
+    KSSearchEtceteraLayoutView&, KSSearchEtceteraViewControllerModes mode) {
+    if (_transitioningFromMode == KSSearchEtceteraViewControllerModeNone) {
+        _trackChangeToMode(mode);
+        if (_transitioningFromMode != _transitioningToMode) {
+            _updateTodayViewAppearanceForCurrentStyle();
+        }
+    }
+    if (_transitioningFromMode == _transitioningToMode) {
+        return;
+    }
+    const bool reverse = mode == _transitioningFromMode;
+    if (const auto delegate = this->delegate()) {
+        delegate->searchEtceteraIsolatedViewControllerWillChangeToModeAnimated(
+            *this, reverse ? _transitioningFromMode : _transitioningToMode, false);
+    }
+    _propagateLifecycleMethodsOnWillChangeToModeAnimatedReverse(false, reverse);
+}
+
+void KSSearchEtceteraIsolatedViewController::searchEtceteraLayoutViewDidChangeToMode(
+    KSSearchEtceteraLayoutView&, KSSearchEtceteraViewControllerModes mode) {
+    if (_transitioningFromMode != _transitioningToMode) {
+        const bool reverse = mode == _transitioningFromMode;
+        if (const auto delegate = this->delegate()) {
+            delegate->searchEtceteraIsolatedViewControllerDidChangeToModeAnimated(
+                *this, reverse ? _transitioningFromMode : _transitioningToMode, false);
+        }
+        _propagateLifecycleMethodsOnDidChangeToModeAnimatedReverse(false, reverse);
+        _setModeAnimated(mode, false);
+    }
+    _cleanupTransitionStateTracking();
+}
+
+// --- Appearance of the children
+
+void KSSearchEtceteraIsolatedViewController::_propagateLifecycleMethodsOnWillChangeToModeAnimated(bool animated) {
+    if (appearState() == TKViewControllerAppearState::Appeared) {
+        _propagateLifecycleMethodsOnWillChangeToModeAnimatedReverse(
+            animated, _currentTransition && _currentTransition->isCancelled());
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::_propagateLifecycleMethodsOnDidChangeToModeAnimated(bool animated) {
+    if (appearState() == TKViewControllerAppearState::Appeared) {
+        _propagateLifecycleMethodsOnDidChangeToModeAnimatedReverse(
+            animated, _currentTransition && _currentTransition->isCancelled());
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::_propagateLifecycleMethodsOnWillChangeToModeAnimatedReverse(bool animated,
+                                                                                                      bool reverse) {
+    const auto appearing = reverse ? _transitioningFromChildViewController : _transitioningToChildViewController;
+    const auto disappearing = reverse ? _transitioningToChildViewController : _transitioningFromChildViewController;
+    if (appearing) {
+        _containedViewControllerWillAppear(appearing, animated);
+    }
+    if (disappearing) {
+        _containedViewControllerWillDisappear(disappearing, animated);
+        // The today list is covered at once by search.
+        if (disappearing == _todayChild && _isSearchChild(appearing)) {
+            _containedViewControllerDidDisappear(disappearing, animated);
+        }
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::_propagateLifecycleMethodsOnDidChangeToModeAnimatedReverse(bool animated,
+                                                                                                     bool reverse) {
+    const auto appearing = reverse ? _transitioningFromChildViewController : _transitioningToChildViewController;
+    const auto disappearing = reverse ? _transitioningToChildViewController : _transitioningFromChildViewController;
+    if (appearing) {
+        _containedViewControllerDidAppear(appearing, animated);
+    }
+    if (disappearing) {
+        _containedViewControllerDidDisappear(disappearing, animated);
+    }
+}
+
+std::vector<std::shared_ptr<TKViewController>>
+KSSearchEtceteraIsolatedViewController::_eligibleContainedViewControllers() const {
+    // No weather widget is made here, so only the current mode's child takes part.
+    if (auto child = viewControllerForMode(_currentMode)) {
+        return {std::move(child)};
+    }
+    return {};
+}
+
+void KSSearchEtceteraIsolatedViewController::viewWillAppear(bool animated) {
+    TKViewController::viewWillAppear(animated);
+    if (_searchControllerRequestedReset && isShowingQuesa() &&
+        KSSearchEtceteraSupportedModesForStyle(_currentStyle) != KSSearchEtceteraViewControllerModeSearch) {
+        _exitQuesaForReason(0);
+    }
+    for (const auto& child : _eligibleContainedViewControllers()) {
+        _containedViewControllerWillAppear(child, animated);
+    }
+    _updateTodayViewContentInsets();
+}
+
+void KSSearchEtceteraIsolatedViewController::viewDidAppear(bool animated) {
+    TKViewController::viewDidAppear(animated);
+    for (const auto& child : _eligibleContainedViewControllers()) {
+        _containedViewControllerDidAppear(child, animated);
+    }
+    _cleanupTransitionStateTracking();
+}
+
+void KSSearchEtceteraIsolatedViewController::viewWillDisappear(bool animated) {
+    TKViewController::viewWillDisappear(animated);
+    for (const auto& child : _eligibleContainedViewControllers()) {
+        _containedViewControllerWillDisappear(child, animated);
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::viewDidDisappear(bool animated) {
+    TKViewController::viewDidDisappear(animated);
+    for (const auto& child : _eligibleContainedViewControllers()) {
+        _containedViewControllerDidDisappear(child, animated);
+    }
+    _cleanupTransitionStateTracking();
+}
+
+bool KSSearchEtceteraIsolatedViewController::_isSearchChild(const std::shared_ptr<TKViewController>& child) const {
+    return child && child == _searchChild;
+}
+
+KSSearchPresentationSource KSSearchEtceteraIsolatedViewController::_presentationSourceForThisTransition() const {
+    return _searchViewPresentationSourceForNextTransition != KSSearchEtceteraUnset
+               ? _searchViewPresentationSourceForNextTransition
+               : _defaultSearchViewPresentationSource;
+}
+
+KSSearchDismissalReason KSSearchEtceteraIsolatedViewController::_dismissalReasonForThisTransition() const {
+    return _searchDismissalReasonForThisTransition != KSSearchEtceteraUnset ? _searchDismissalReasonForThisTransition
+                                                                            : _defaultSearchViewDismissalReason;
+}
+
+bool KSSearchEtceteraIsolatedViewController::_delegateAgreesToPresentFromSource(KSSearchPresentationSource source) {
+    const auto delegate = this->delegate();
+    return !delegate || delegate->searchEtceteraIsolatedViewControllerShouldPresentSearchFromSource(*this, source);
+}
+
+void KSSearchEtceteraIsolatedViewController::_containedViewControllerWillAppear(
+    const std::shared_ptr<TKViewController>& child, bool animated) {
+    if (!isDisappearedOrDisappearing(child->appearState())) {
+        return;
+    }
+    const auto source = _presentationSourceForThisTransition();
+    const bool agreed = _delegateAgreesToPresentFromSource(source);
+    if (_isSearchChild(child) && agreed) {
+        _searchChild->searchViewWillPresentFromSource(source);
+        _setOrientationLockOverrideForSearch(true);
+    }
+    child->beginAppearanceTransitionAnimated(true, animated);
+}
+
+void KSSearchEtceteraIsolatedViewController::_containedViewControllerDidAppear(
+    const std::shared_ptr<TKViewController>& child, bool) {
+    if (child->appearState() != TKViewControllerAppearState::Appearing) {
+        return;
+    }
+    child->endAppearanceTransition();
+    if (!_isSearchChild(child)) {
+        return;
+    }
+    const auto source = _presentationSourceForThisTransition();
+    if (_delegateAgreesToPresentFromSource(source)) {
+        _searchChild->searchViewDidPresentFromSource(source);
+        _lastPresentationSource = source;
+        _postVisibilityDidChange();
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::_containedViewControllerWillDisappear(
+    const std::shared_ptr<TKViewController>& child, bool animated) {
+    if (!isAppearingOrAppeared(child->appearState())) {
+        return;
+    }
+    if (_isSearchChild(child)) {
+        const auto reason = _dismissalReasonForThisTransition();
+        const auto delegate = this->delegate();
+        _didDelaySearchWillDismiss =
+            delegate && delegate->searchEtceteraIsolatedViewControllerShouldDelaySearchWillDismissWithReason(*this,
+                                                                                                              reason);
+        if (!_didDelaySearchWillDismiss) {
+            _searchChild->searchViewWillDismissWithReason(reason);
+        }
+    }
+    child->beginAppearanceTransitionAnimated(false, animated);
+}
+
+void KSSearchEtceteraIsolatedViewController::_containedViewControllerDidDisappear(
+    const std::shared_ptr<TKViewController>& child, bool) {
+    if (child->appearState() != TKViewControllerAppearState::Disappearing) {
+        return;
+    }
+    child->endAppearanceTransition();
+    if (!_isSearchChild(child)) {
+        return;
+    }
+    const auto reason = _dismissalReasonForThisTransition();
+    if (_didDelaySearchWillDismiss) {
+        _searchChild->searchViewWillDismissWithReason(reason);
+        _didDelaySearchWillDismiss = false;
+    }
+    _searchChild->searchViewDidDismissWithReason(reason);
+    _postVisibilityDidChange();
+    _setOrientationLockOverrideForSearch(false);
+}
+
+void KSSearchEtceteraIsolatedViewController::_postVisibilityDidChange() {
+    // Notification objects are objects; the boolean travels as the user info.
+    NotificationCenter::defaultCenter()->post(kVisibilityDidChangeNotification, nullptr, Value(isShowingQuesa()));
+}
+
+void KSSearchEtceteraIsolatedViewController::_setOrientationLockOverrideForSearch(bool enabled) {
+    if (_todayListController) {
+        _todayListController->_setOrientationLockOverrideForSearch(enabled);
+    }
+}
+
+// --- Leaving search
+
+void KSSearchEtceteraIsolatedViewController::_returnToRootViewControllerForSearchIfNeeded(bool animated) {
+    const bool fromSearch = _transitioningFromMode == KSSearchEtceteraViewControllerModeSearch;
+    const bool searchWhileGone = isShowingQuesa() && appearState() == TKViewControllerAppearState::Disappeared;
+    if (!fromSearch && !searchWhileGone) {
+        return;
+    }
+    bool popped = false;
+    if (const auto navigation = navigationController()) {
+        while (navigation->viewControllers().size() > 1) {
+            navigation->popViewControllerAnimated(animated);
+            popped = true;
+        }
+    }
+    const bool presented = presentedViewController() != nullptr;
+    if (presented) {
+        dismissViewControllerAnimatedCompletion(animated, nullptr);
+    }
+    if ((popped || presented) && _searchChild) {
+        const auto reason = _dismissalReasonForThisTransition();
+        _searchChild->searchViewWillDismissWithReason(reason);
+        _searchChild->searchViewDidDismissWithReason(reason);
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::_containingNavigationControllerDidDisappear() {
+    if (presentedViewController()) {
+        return;
+    }
+    _setOrientationLockOverrideForSearch(false);
+    _returnToRootViewControllerForSearchIfNeeded(false);
+}
+
+// --- Children
+
+void KSSearchEtceteraIsolatedViewController::loadView() {
+    _layoutView = KSSearchEtceteraLayoutView::withFrame(Rect{});
+    _layoutView->setDelegate(sharedFromThis<KSSearchEtceteraIsolatedViewController>());
+    _layoutView->setCurrentStyle(_currentStyle);
+    setView(_layoutView);
+    _todayListController = std::make_shared<KSSearchEtceteraTodayListController>(
+        sharedFromThis<KSSearchEtceteraIsolatedViewController>());
+    _createMultiplexedChildViewControllers();
+    _cleanupTransitionStateTracking();
+    _layoutView->setNeedsLayout();
+}
+
+void KSSearchEtceteraIsolatedViewController::_createMultiplexedChildViewControllers() {
+    if ((_supportedModes & KSSearchEtceteraViewControllerModeSearch) != 0) {
+        _setSearchViewController(std::make_shared<QSUISearchViewController>());
+    }
+    if ((_supportedModes & KSSearchEtceteraViewControllerModeToday) != 0) {
+        _setTodayViewController(KSWidgetController::sharedInstance()->newWidgetGroupViewController());
+    }
+    _setDateViewController(KSSearchEtceteraDateViewController::withController());
+    _updateAlternateDateLabel();
+}
+
+void KSSearchEtceteraIsolatedViewController::_updateAlternateDateLabel() {
+    if (_dateChild) {
+        _dateChild->setupAlternateDateLabelIfNecessary();
+    }
+    _updateTodayViewContentInsets();
+    if (const auto page = todayPage()) {
+        page->setNeedsLayout();
+        page->layoutIfNeeded();
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::_installChild(std::shared_ptr<TKViewController> previous,
+                                                            const std::shared_ptr<TKViewController>& child,
+                                                            const std::function<void()>& detachPrevious,
+                                                            const std::function<void()>& attachChild) {
+    if (previous) {
+        previous->willMoveToParentViewController(nullptr);
+        detachPrevious();
+        if (const auto previousView = previous->viewIfLoaded()) {
+            previousView->removeFromSuperview();
+        }
+        previous->removeFromParentViewController();
+    }
+    if (child) {
+        addChildViewController(child);
+        attachChild();
+        child->didMoveToParentViewController(sharedFromThis<TKViewController>());
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::_setSearchViewController(
+    const std::shared_ptr<QSUISearchViewController>& child) {
+    if (child == _searchChild) {
+        return;
+    }
+    view();
+    const auto page = _layoutView->searchContentView();
+    auto previous = std::exchange(_searchChild, child);
+    _installChild(
+        previous, child, [&] { page->setSearchView(nullptr); },
+        [&] {
+            page->setSearchView(child->view());
+            child->setDelegate(sharedFromThis<KSSearchEtceteraIsolatedViewController>());
+        });
+    _updateAccessoryLegibility();
+}
+
+void KSSearchEtceteraIsolatedViewController::_setTodayViewController(
+    const std::shared_ptr<WGWidgetGroupViewController>& child) {
+    if (child == _todayChild) {
+        return;
+    }
+    view();
+    const auto page = _layoutView->todayContentView();
+    auto previous = std::exchange(_todayChild, child);
+    _installChild(
+        previous, child,
+        [&] {
+            page->setTodayView(nullptr);
+            page->setTodayListMajorScrollView(nullptr);
+            page->setTodayListMinorScrollView(nullptr);
+        },
+        [&] {
+            page->setTodayView(child->view());
+            page->setTodayListMajorScrollView(child->majorScrollView());
+            page->setTodayListMinorScrollView(child->minorScrollView());
+            child->setDelegate(_todayListController);
+        });
+}
+
+void KSSearchEtceteraIsolatedViewController::_setDateViewController(
+    const std::shared_ptr<KSSearchEtceteraDateViewController>& child) {
+    if (child == _dateChild) {
+        return;
+    }
+    view();
+    const auto page = _layoutView->todayContentView();
+    auto previous = std::exchange(_dateChild, child);
+    _installChild(
+        previous, child, [&] { page->setDateView(nullptr); }, [&] { page->setDateView(child->view()); });
+    _updateAccessoryLegibility();
+}
+
+void KSSearchEtceteraIsolatedViewController::_setNotificationViewController(
+    const std::shared_ptr<TKViewController>& child) {
+    if (child == _notificationChild) {
+        return;
+    }
+    view();
+    const auto page = _layoutView->notificationsContentView();
+    auto previous = std::exchange(_notificationChild, child);
+    _installChild(
+        previous, child,
+        [&] {
+            page->setNotificationsView(nullptr);
+            page->setNotificationListInsetMargins({});
+        },
+        [&] { page->setNotificationsView(child->view()); });
+}
+
+void KSSearchEtceteraIsolatedViewController::_updateTodayViewAppearanceForCurrentStyle() {
+    if (!_layoutView) {
+        return;
+    }
+    const bool underlap = KSSearchEtceteraClippingEnabled() &&
+                          KSSearchEtceteraModesUnderlapNavigationBar(KSSearchEtceteraSupportedModesForStyle(_currentStyle));
+    const auto navigation = navigationController();
+    if (navigation) {
+        navigation->setShouldUnderlapNavigationBar(underlap);
+    }
+    _layoutView->setNavigationBarTopInset(
+        KSSearchEtceteraMetrics::topContentInsetForSearchNavigationBar(navigation ? navigation->navigationBar() : nullptr));
+    _layoutView->setTodayContentUnderlapsNavBar(underlap);
+    if (_dateChild) {
+        _dateChild->setUseMultiLineDate(KSSearchEtceteraMetrics::shouldUseMultiLineDateViewForStyle(_currentStyle));
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::_updateAccessoryLegibility() {
+    const auto delegate = this->delegate();
+    const auto settings = delegate ? delegate->requestedLegibilitySettings() : nullptr;
+    if (!settings) {
+        return;
+    }
+    if (_dateChild) {
+        _dateChild->setLegibilitySettings(settings);
+    }
+    if (_searchChild) {
+        _searchChild->setLegibilitySettings(settings);
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::_updateTodayViewContentInsets() {
+    if (_todayListController) {
+        _todayListController->_updateTodayViewContentInsets();
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::_willDeactivateHosting() { _setOrientationLockOverrideForSearch(false); }
+
+void KSSearchEtceteraIsolatedViewController::_setUserInteractionDisabledForReason(bool disabled,
+                                                                                  const std::string& reason) {
+    view();
+    _todayListController->_setUserInteractionDisabledForReason(disabled, reason);
+}
+
+// --- The today list's host
+
+void KSSearchEtceteraIsolatedViewController::updateInteractiveTransitionToSearch(double percentComplete) {
+    if (!_currentTransition) {
+        return;
+    }
+    if (const auto interactor =
+            std::dynamic_pointer_cast<KSSearchEtceteraPercentDrivenInteractiveTransition>(_currentTransition->interactor())) {
+        interactor->updateTransition(percentComplete);
+    }
+}
+
+void KSSearchEtceteraIsolatedViewController::_notePullToSearchCancelled() {
+    _searchDismissalReasonForThisTransition = kSwipeUpDismissalReason;
+    _transitionedToSearchInteractively = false;
+    if (_currentTransition) {
+        _currentTransition->cancelInteractiveTransition();
+    }
+}
+
+std::shared_ptr<KSSearchEtceteraTodayLayoutContentView> KSSearchEtceteraIsolatedViewController::todayPage() const {
+    return _layoutView ? _layoutView->todayContentView() : nullptr;
+}
+
+std::shared_ptr<TKView> KSSearchEtceteraIsolatedViewController::layoutView() const { return _layoutView; }
+
+std::shared_ptr<KSSearchEtceteraNavigationController> KSSearchEtceteraIsolatedViewController::navigationController()
+    const {
+    return std::dynamic_pointer_cast<KSSearchEtceteraNavigationController>(parentViewController());
+}
+
+// --- Queries for the rest of the shell
+
+bool KSSearchEtceteraIsSearchVisible() {
+    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    std::shared_ptr<const TKViewController> shown = controller->navigationController();
+    if (!shown) {
+        shown = controller;
+    }
+    return shown->appearState() == TKViewControllerAppearState::Appeared && controller->isShowingQuesa();
+}
+
+bool KSSearchEtceteraIsTodayViewVisible() {
+    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    return controller->appearState() == TKViewControllerAppearState::Appeared &&
+           controller->currentMode() == KSSearchEtceteraViewControllerModeToday;
+}
+
+bool KSSearchEtceteraDismissSearch(KSSearchDismissalReason reason) {
+    const bool visible = KSSearchEtceteraIsSearchVisible();
+    KSSearchEtceteraIsolatedViewController::sharedInstance()->dismissSearchViewWithReason(reason);
+    return visible;
+}
+
+KSSearchPresentationSource KSSearchEtceteraLastPresentationSource() {
+    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    return controller->isShowingQuesa() ? controller->lastPresentationSource() : KSSearchEtceteraUnset;
+}
+
+KSSearchPresentationSource KSSearchEtceteraCurrentPresentationSource() { return KSSearchEtceteraLastPresentationSource(); }
+
+KSSearchEtceteraStyle KSSearchEtceteraCurrentStyle() {
+    return KSSearchEtceteraIsolatedViewController::sharedInstance()->currentStyle();
+}

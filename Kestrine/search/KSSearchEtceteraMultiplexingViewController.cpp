@@ -1,0 +1,299 @@
+#include "search/KSSearchEtceteraMultiplexingViewController.h"
+
+#include "search/KSIsolationManager.h"
+#include "search/KSIsolationTankController.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSSearchEtceteraLayoutView.h"
+#include "search/KSSearchEtceteraNavigationController.h"
+
+#include "core/KSLog.h"
+#include "wallpaper/KSWallpaperController.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "kestrineservices/KSSDisplayLayoutElement.h"
+#include "welkin/WKDisplayLayoutElement.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+constexpr const char* kClassName = "KSSearchEtceteraMultiplexingViewController";
+constexpr const char* kSubclassersMustOverride = "Subclassers must override to use";
+constexpr std::int64_t kSearchLayoutRole = 6;
+
+std::shared_ptr<KSSearchEtceteraNavigationController> makeNavigationController() {
+    return KSSearchEtceteraNavigationController::withRootViewController(
+        KSSearchEtceteraIsolatedViewController::sharedInstance());
+}
+
+} // namespace
+
+std::optional<std::string> KSSearchEtceteraMultiplexingViewController::_registeredIsolationIdentifier() {
+    const auto manager = KSIsolationManager::sharedInstance();
+    if (!manager->hasRegisteredViewControllerForIdentifier(kIsolationIdentifier)) {
+        manager->registerViewControllerForIsolationIdentifier(makeNavigationController(), kIsolationIdentifier);
+        // Never shown and never unregistered: the tank lives as long as the process.
+        manager->registerRequesterForIsolationIdentifier(kIsolationIdentifier, kIsolationIdentifier);
+    }
+    return std::string(kIsolationIdentifier);
+}
+
+KSSearchEtceteraMultiplexingViewController::KSSearchEtceteraMultiplexingViewController(KSSearchEtceteraStyle style)
+    : KSMultiplexingViewController(_registeredIsolationIdentifier()),
+      _style(style),
+      _supportedModes(KSSearchEtceteraSupportedModesForStyle(style)) {
+    KS_ASSERT(KSSearchEtceteraModesIncludeSearch(_supportedModes),
+              fmt::format("attemping to initialize {} with an invalid combination of modes", kClassName));
+}
+
+KSSearchEtceteraMultiplexingViewController::~KSSearchEtceteraMultiplexingViewController() = default;
+
+KSSearchEtceteraViewControllerModes KSSearchEtceteraMultiplexingViewController::currentMode() const {
+    return _currentMode != KSSearchEtceteraViewControllerModeNone ? _currentMode : initialPresentationMode();
+}
+
+KSSearchPresentationSource KSSearchEtceteraMultiplexingViewController::defaultSearchViewPresentationSource() const {
+    KS_ASSERT(false, kSubclassersMustOverride);
+    return KSSearchEtceteraUnset;
+}
+
+KSSearchDismissalReason KSSearchEtceteraMultiplexingViewController::defaultSearchViewDismissalReason() const {
+    KS_ASSERT(false, kSubclassersMustOverride);
+    return KSSearchEtceteraUnset;
+}
+
+KSSearchEtceteraViewControllerModes KSSearchEtceteraMultiplexingViewController::initialPresentationMode() const {
+    KS_ASSERT(false, kSubclassersMustOverride);
+    return KSSearchEtceteraViewControllerModeNone;
+}
+
+std::shared_ptr<TKViewController> KSSearchEtceteraMultiplexingViewController::createViewControllerForIsolation() {
+    return makeNavigationController();
+}
+
+std::shared_ptr<KSSearchEtceteraIsolatedViewController>
+KSSearchEtceteraMultiplexingViewController::_forwardableIsolatedController() const {
+    auto tank = hostingDelegate();
+    if (!tank) {
+        tank = KSIsolationManager::sharedInstance()->tankForIsolationIdentifier(isolationIdentifier());
+    }
+    if (!tank || !tank->canForwardEventsToRealViewControllerForRequester(contextHostRequester())) {
+        return nullptr;
+    }
+    return KSSearchEtceteraIsolatedViewController::sharedInstance();
+}
+
+// --- Appearance and the display-layout element
+
+void KSSearchEtceteraMultiplexingViewController::viewDidAppear(bool animated) {
+    KSMultiplexingViewController::viewDidAppear(animated);
+    if (!_displayLayoutElement) {
+        if (const auto identifier = displayLayoutElementIdentifier()) {
+            _displayLayoutElement = std::make_shared<WKDisplayLayoutElement>(
+                WKSDisplayType::Main, *identifier, WKSDisplayLayoutElementClass::forClass<KSSDisplayLayoutElement>());
+        }
+    }
+    if (_displayLayoutElement) {
+        _displayLayoutElement->activateWithBuilder([](WKSDisplayLayoutElement& element) {
+            element.setLevel(0);
+            element.setFillsDisplayBounds(true);
+            element.setLayoutRole(kSearchLayoutRole);
+        });
+    }
+}
+
+void KSSearchEtceteraMultiplexingViewController::viewWillDisappear(bool animated) {
+    KSMultiplexingViewController::viewWillDisappear(animated);
+    if (_displayLayoutElement) {
+        _displayLayoutElement->deactivate();
+    }
+}
+
+// --- Taking over and releasing the shared controller
+
+void KSSearchEtceteraMultiplexingViewController::willActivateHosting() {
+    const auto controller = _forwardableIsolatedController();
+    if (controller) {
+        controller->setDelegate(sharedFromThis<KSSearchEtceteraMultiplexingViewController>());
+        controller->setSearchDelegate(sharedFromThis<KSSearchEtceteraMultiplexingViewController>());
+        controller->setWidgetGroupDelegate(sharedFromThis<KSSearchEtceteraMultiplexingViewController>());
+        controller->setCurrentStyle(_style);
+        controller->setSearchViewPresentationSourceForNextTransition(_searchViewPresentationSourceForNextTransition);
+        controller->setSearchViewDismissalReasonForNextTransition(_searchViewDismissalReasonForNextTransition);
+        controller->setDefaultSearchViewDismissalReason(defaultSearchViewDismissalReason());
+        controller->setDefaultSearchViewPresentationSource(defaultSearchViewPresentationSource());
+        controller->setWidgetsBlurContent(_shouldWidgetsBlurContent());
+        controller->setCurrentMode(presentationMode());
+        controller->setDefaultMode(initialPresentationMode());
+    }
+    KSMultiplexingViewController::willActivateHosting();
+    if (controller) {
+        const auto contentView = controller->contentView();
+        contentView->updateViewForInitialPresentation();
+        _currentMode = contentView->currentMode();
+    }
+}
+
+void KSSearchEtceteraMultiplexingViewController::willDeactivateHosting() {
+    if (const auto controller = _forwardableIsolatedController()) {
+        // Another host may already have taken the controller over.
+        if (_isThis<KSSearchEtceteraIsolatedViewControllerAppearanceDelegate>(controller->delegate())) {
+            controller->setDelegate(nullptr);
+        }
+        if (_isThis<QSUISearchViewControllerDelegate>(controller->searchDelegate())) {
+            controller->setSearchDelegate(nullptr);
+        }
+        if (_isThis<WGWidgetGroupViewControllerDelegate>(controller->widgetGroupDelegate())) {
+            controller->setWidgetGroupDelegate(nullptr);
+        }
+        controller->contentView()->setContentBottomInset(0);
+        controller->_willDeactivateHosting();
+    }
+    KSMultiplexingViewController::willDeactivateHosting();
+}
+
+// --- Mode changes of the shared controller
+
+void KSSearchEtceteraMultiplexingViewController::searchEtceteraIsolatedViewControllerWillChangeToModeAnimated(
+    KSSearchEtceteraIsolatedViewController&, KSSearchEtceteraViewControllerModes mode, bool animated) {
+    if ((mode & _supportedModes) == 0) {
+        KSLogFoyer().error("%{public}@ changing to unsupported mode '%{public}@', only supports '%{public}@'!",
+                           kClassName, KSSearchEtceteraModesDescription(mode),
+                           KSSearchEtceteraModesDescription(_supportedModes));
+    }
+    _transitioningModes = true;
+    if (const auto delegate = this->delegate()) {
+        delegate->searchEtceteraViewControllerWillChangeToModeAnimated(*this, mode, animated);
+    }
+    willChangeToModeAnimated(mode, animated);
+}
+
+void KSSearchEtceteraMultiplexingViewController::searchEtceteraIsolatedViewControllerChangingToModeAnimated(
+    KSSearchEtceteraIsolatedViewController&, KSSearchEtceteraViewControllerModes mode, bool animated) {
+    _currentMode = mode;
+    _transitioningModes = true;
+    if (const auto delegate = this->delegate()) {
+        delegate->searchEtceteraViewControllerChangingToModeAnimated(*this, mode, animated);
+    }
+    changeToModeAnimated(currentMode(), animated);
+}
+
+void KSSearchEtceteraMultiplexingViewController::searchEtceteraIsolatedViewControllerDidChangeToModeAnimated(
+    KSSearchEtceteraIsolatedViewController&, KSSearchEtceteraViewControllerModes mode, bool animated) {
+    _transitioningModes = false;
+    didChangeToModeAnimated(mode, animated);
+    if (const auto delegate = this->delegate()) {
+        delegate->searchEtceteraViewControllerDidChangeToModeAnimated(*this, mode, animated);
+    }
+}
+
+bool KSSearchEtceteraMultiplexingViewController::searchEtceteraIsolatedViewControllerShouldPresentSearchFromSource(
+    KSSearchEtceteraIsolatedViewController&, KSSearchPresentationSource source) {
+    const auto delegate = this->delegate();
+    return !delegate || delegate->searchEtceteraViewControllerShouldPresentSearchFromSource(*this, source);
+}
+
+bool KSSearchEtceteraMultiplexingViewController::searchEtceteraIsolatedViewControllerShouldDelaySearchWillDismissWithReason(
+    KSSearchEtceteraIsolatedViewController&, KSSearchDismissalReason reason) {
+    const auto delegate = this->delegate();
+    return delegate && delegate->searchEtceteraViewControllerShouldDelaySearchWillDismissWithReason(*this, reason);
+}
+
+std::optional<std::int64_t> KSSearchEtceteraMultiplexingViewController::requestedWallpaperVariantForWidgetBackgroundViews() {
+    return KSWallpaperVariantHomeScreen;
+}
+
+// --- Search
+
+void KSSearchEtceteraMultiplexingViewController::searchFieldDidFocus() { _enterQuesaAnimatedCompletion(true, nullptr); }
+
+void KSSearchEtceteraMultiplexingViewController::dismissSearchViewWithReason(std::int64_t reason) {
+    if (const auto delegate = this->delegate()) {
+        delegate->searchEtceteraViewControllerWillDismissSearchWithReason(*this, reason);
+    }
+    _exitQuesaForReasonAnimatedCompletion(reason, true, nullptr);
+}
+
+void KSSearchEtceteraMultiplexingViewController::_enterQuesaAnimatedCompletion(bool animated, Completion completion) {
+    _enterQuesaAnimatedPresentationSourceAnimationBeganCompletion(
+        animated, _searchViewPresentationSourceForNextTransition, nullptr, std::move(completion));
+}
+
+void KSSearchEtceteraMultiplexingViewController::_enterQuesaAnimatedPresentationSourceCompletion(
+    bool animated, KSSearchPresentationSource source, Completion completion) {
+    _enterQuesaAnimatedPresentationSourceAnimationBeganCompletion(animated, source, nullptr, std::move(completion));
+}
+
+void KSSearchEtceteraMultiplexingViewController::_enterQuesaAnimatedAnimationBeganCompletion(bool animated,
+                                                                                             Animations animationBegan,
+                                                                                             Completion completion) {
+    _enterQuesaAnimatedPresentationSourceAnimationBeganCompletion(
+        animated, _searchViewPresentationSourceForNextTransition, std::move(animationBegan), std::move(completion));
+}
+
+void KSSearchEtceteraMultiplexingViewController::_enterQuesaAnimatedPresentationSourceAnimationBeganCompletion(
+    bool animated, KSSearchPresentationSource source, Animations animationBegan, Completion completion) {
+    if (const auto controller = _forwardableIsolatedController()) {
+        if (source != KSSearchEtceteraUnset) {
+            controller->setSearchViewPresentationSourceForNextTransition(source);
+        }
+        controller->_enterQuesaAnimatedAnimationBeganCompletion(animated, std::move(animationBegan),
+                                                                std::move(completion));
+    } else if (completion) {
+        completion(false);
+    }
+    // The stored source serves one entry only.
+    _searchViewPresentationSourceForNextTransition = KSSearchEtceteraUnset;
+}
+
+void KSSearchEtceteraMultiplexingViewController::_exitQuesaForReason(KSSearchDismissalReason reason) {
+    _exitQuesaForReasonAnimatedAnimationBeganCompletion(reason, false, nullptr, nullptr);
+}
+
+void KSSearchEtceteraMultiplexingViewController::_exitQuesaForReasonAnimatedCompletion(KSSearchDismissalReason reason,
+                                                                                       bool animated,
+                                                                                       Completion completion) {
+    _exitQuesaForReasonAnimatedAnimationBeganCompletion(reason, animated, nullptr, std::move(completion));
+}
+
+void KSSearchEtceteraMultiplexingViewController::_exitQuesaForReasonAnimatedAnimationBeganCompletion(
+    KSSearchDismissalReason reason, bool animated, Animations animationBegan, Completion completion) {
+    if (const auto controller = _forwardableIsolatedController()) {
+        controller->_exitQuesaForReasonAnimatedAnimationBeganCompletion(reason, animated, std::move(animationBegan),
+                                                                        std::move(completion));
+    } else if (completion) {
+        completion(false);
+    }
+}
+
+bool KSSearchEtceteraMultiplexingViewController::isShowingQuesa() const {
+    const auto controller = _forwardableIsolatedController();
+    return controller && controller->isShowingQuesa() && !_transitioningModes;
+}
+
+void KSSearchEtceteraMultiplexingViewController::_setCurrentMode(KSSearchEtceteraViewControllerModes mode) {
+    KS_ASSERT(appearState() == TKViewControllerAppearState::Disappeared,
+              "This method is for testing and is unsafe if called when we are visible");
+    KS_ASSERT(KSSearchEtceteraIsSingleMode(mode), "Only a single valid mode");
+    _currentMode = mode;
+}
+
+void KSSearchEtceteraMultiplexingViewController::setSeparatorVisibleAnimated(bool visible, bool animated) {
+    const auto controller = _forwardableIsolatedController();
+    if (const auto navigation = controller ? controller->navigationController() : nullptr) {
+        navigation->setSeparatorVisibleAnimated(visible, animated);
+    }
+}
+
+void KSSearchEtceteraMultiplexingViewController::setBlurProgressAnimated(double progress, bool animated) {
+    if (_currentMode == KSSearchEtceteraViewControllerModeSearch && !_transitioningModes) {
+        return;
+    }
+    const auto controller = _forwardableIsolatedController();
+    if (!controller || controller->isTransitioningToQuesa()) {
+        return;
+    }
+    if (const auto navigation = controller->navigationController()) {
+        navigation->setBlurProgressAnimated(progress, animated);
+    }
+}

@@ -1,0 +1,243 @@
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSSearchEtceteraDateViewController.h"
+#include "search/KSSearchEtceteraLayoutView.h"
+#include "search/KSSearchEtceteraMetrics.h"
+#include "search/KSSearchEtceteraTodayLayoutContentView.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "searchui/QSUISearchViewController.h"
+#include "graphics/TKColor.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKWindow.h"
+#include "widgets/WGWidgetGroupViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class RecordingSearchViewController : public QSUISearchViewController {
+public:
+    explicit RecordingSearchViewController(Log& log) : _log(log) {}
+    void searchViewWillPresentFromSource(std::int64_t source) override {
+        _log.push_back(fmt::format("search willPresent {}", source));
+    }
+    void searchViewDidPresentFromSource(std::int64_t source) override {
+        _log.push_back(fmt::format("search didPresent {}", source));
+    }
+    void searchViewWillDismissWithReason(std::int64_t reason) override {
+        _log.push_back(fmt::format("search willDismiss {}", reason));
+    }
+    void searchViewDidDismissWithReason(std::int64_t reason) override {
+        _log.push_back(fmt::format("search didDismiss {}", reason));
+    }
+
+private:
+    Log& _log;
+};
+
+class RecordingDelegate : public KSSearchEtceteraIsolatedViewControllerAppearanceDelegate {
+public:
+    explicit RecordingDelegate(Log& log) : _log(log) {}
+    void searchEtceteraIsolatedViewControllerWillChangeToModeAnimated(KSSearchEtceteraIsolatedViewController&,
+                                                                      KSSearchEtceteraViewControllerModes mode,
+                                                                      bool) override {
+        _log.push_back(fmt::format("will {}", mode));
+    }
+    void searchEtceteraIsolatedViewControllerChangingToModeAnimated(KSSearchEtceteraIsolatedViewController&,
+                                                                    KSSearchEtceteraViewControllerModes mode,
+                                                                    bool) override {
+        _log.push_back(fmt::format("changing {}", mode));
+    }
+    void searchEtceteraIsolatedViewControllerDidChangeToModeAnimated(KSSearchEtceteraIsolatedViewController&,
+                                                                     KSSearchEtceteraViewControllerModes mode,
+                                                                     bool) override {
+        _log.push_back(fmt::format("did {}", mode));
+    }
+    bool searchEtceteraIsolatedViewControllerShouldDelaySearchWillDismissWithReason(
+        KSSearchEtceteraIsolatedViewController&, KSSearchDismissalReason) override {
+        return delaysWillDismiss;
+    }
+    std::shared_ptr<const TKLegibilitySettings> requestedLegibilitySettings() override { return legibility; }
+    bool delaysWillDismiss = false;
+    std::shared_ptr<const TKLegibilitySettings> legibility;
+
+private:
+    Log& _log;
+};
+
+class KSSearchEtceteraIsolatedViewControllerTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+        controller->contentView()->setFrame({{0, 0}, {375, 667}});
+        search = std::make_shared<RecordingSearchViewController>(log);
+        controller->_setSearchViewController(search);
+        delegate = std::make_shared<RecordingDelegate>(log);
+        controller->setDelegate(delegate);
+        controller->setCurrentStyle(KSSearchEtceteraStyleHomeScreenToday);
+        controller->setDefaultMode(KSSearchEtceteraViewControllerModeToday);
+        controller->setDefaultSearchViewPresentationSource(2);
+        controller->setDefaultSearchViewDismissalReason(1);
+        controller->setCurrentMode(KSSearchEtceteraViewControllerModeToday);
+        window = std::make_shared<TKWindow>();
+        window->setRootViewController(controller);
+        window->setHidden(false);
+        RunLoop::runUntilIdle();
+        log.clear();
+    }
+    void TearDown() override {
+        window->setHidden(true);
+        RunLoop::runUntilIdle();
+    }
+
+    TKViewControllerAppearState todayState() const { return controller->_todayViewController()->appearState(); }
+
+    Log log;
+    std::shared_ptr<KSSearchEtceteraIsolatedViewController> controller;
+    std::shared_ptr<RecordingSearchViewController> search;
+    std::shared_ptr<RecordingDelegate> delegate;
+    std::shared_ptr<TKWindow> window;
+};
+
+} // namespace
+
+TEST_F(KSSearchEtceteraIsolatedViewControllerTests, EnteringAndLeavingSearchTellsDelegateAndChildrenInOrder) {
+    ASSERT_EQ(controller->appearState(), TKViewControllerAppearState::Appeared);
+    ASSERT_EQ(todayState(), TKViewControllerAppearState::Appeared);
+    std::vector<bool> visibility;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        KSSearchEtceteraIsolatedViewController::kVisibilityDidChangeNotification, nullptr, nullptr,
+        [&](const Notification& notification) { visibility.push_back(notification.userInfo().boolValue()); });
+
+    std::optional<bool> entered;
+    controller->_enterQuesaAnimatedCompletion(true, [&](bool finished) { entered = finished; });
+    // The today list is covered at once.
+    EXPECT_EQ(todayState(), TKViewControllerAppearState::Disappeared);
+    RunLoop::advance(1.0);
+    EXPECT_EQ(entered, std::optional<bool>(true));
+    EXPECT_EQ(controller->currentMode(), KSSearchEtceteraViewControllerModeSearch);
+    EXPECT_EQ(log, (Log{"will 1", "search willPresent 2", "changing 1", "search didPresent 2", "did 1"}));
+    EXPECT_EQ(controller->lastPresentationSource(), 2);
+    EXPECT_EQ(KSSearchEtceteraLastPresentationSource(), 2);
+    EXPECT_TRUE(KSSearchEtceteraIsSearchVisible());
+
+    log.clear();
+    controller->_exitQuesaForReasonAnimatedCompletion(6, true, nullptr);
+    RunLoop::advance(1.0);
+    EXPECT_EQ(controller->currentMode(), KSSearchEtceteraViewControllerModeToday);
+    EXPECT_EQ(log, (Log{"will 2", "search willDismiss 6", "changing 2", "search didDismiss 6", "did 2"}));
+    EXPECT_EQ(todayState(), TKViewControllerAppearState::Appeared);
+    EXPECT_EQ(KSSearchEtceteraLastPresentationSource(), -1);
+    EXPECT_TRUE(KSSearchEtceteraIsTodayViewVisible());
+    EXPECT_EQ(visibility, (std::vector<bool>{true, false}));
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(KSSearchEtceteraIsolatedViewControllerTests, TheCurrentModeAgainStartsNothingAndBadModesAreErrors) {
+    std::optional<bool> finished;
+    controller->_setCurrentModeAnimatedInteractiveAnimationsCompletion(KSSearchEtceteraViewControllerModeToday, true,
+                                                                       false, nullptr,
+                                                                       [&](bool value) { finished = value; });
+    EXPECT_EQ(finished, std::optional<bool>(false));
+    EXPECT_FALSE(controller->isTransitioning());
+    EXPECT_TRUE(log.empty());
+
+    EXPECT_THROW(controller->setCurrentMode(3), InternalInconsistencyException);
+    EXPECT_THROW(controller->setCurrentMode(0), InternalInconsistencyException);
+    EXPECT_THROW(controller->_setCurrentModeAnimatedInteractiveAnimationsCompletion(
+                     KSSearchEtceteraViewControllerModeSearch, false, true, nullptr, nullptr),
+                 InternalInconsistencyException);
+    EXPECT_THROW(controller->_setCurrentModeAnimatedInteractiveAnimationsCompletion(
+                     KSSearchEtceteraViewControllerModeSearch, false, false, [] {}, nullptr),
+                 InternalInconsistencyException);
+}
+
+TEST_F(KSSearchEtceteraIsolatedViewControllerTests, ARequestDuringAChangeTurnsItAroundAndAgain) {
+    controller->_enterQuesaAnimatedCompletion(true, nullptr);
+    RunLoop::advance(0.1);
+    ASSERT_TRUE(controller->isTransitioning());
+
+    std::optional<bool> back;
+    controller->_setCurrentModeAnimatedInteractiveAnimationsCompletion(KSSearchEtceteraViewControllerModeToday, true,
+                                                                       false, nullptr, [&](bool value) { back = value; });
+    EXPECT_EQ(back, std::optional<bool>(true));
+    std::optional<bool> again;
+    controller->_setCurrentModeAnimatedInteractiveAnimationsCompletion(KSSearchEtceteraViewControllerModeSearch, true,
+                                                                       false, nullptr,
+                                                                       [&](bool value) { again = value; });
+    EXPECT_EQ(again, std::optional<bool>(false));
+
+    RunLoop::advance(2.0);
+    EXPECT_FALSE(controller->isTransitioning());
+    EXPECT_EQ(controller->currentMode(), KSSearchEtceteraViewControllerModeSearch);
+    EXPECT_EQ(controller->contentView()->currentMode(), KSSearchEtceteraViewControllerModeSearch);
+    // A will for each direction, one did for where it ended.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "will 1"), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "will 2"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "did 1"), 1);
+}
+
+TEST_F(KSSearchEtceteraIsolatedViewControllerTests, AHeldBackWillDismissIsSentJustBeforeDidDismiss) {
+    controller->_enterQuesaAnimatedCompletion(false, nullptr);
+    delegate->delaysWillDismiss = true;
+    log.clear();
+    controller->_exitQuesaForReasonAnimatedCompletion(2, true, nullptr);
+    RunLoop::advance(1.0);
+    EXPECT_EQ(log, (Log{"will 2", "changing 2", "search willDismiss 2", "search didDismiss 2", "did 2"}));
+}
+
+TEST_F(KSSearchEtceteraIsolatedViewControllerTests, AResetWithoutSearchDelegateWaitsForTheNextAppearance) {
+    controller->_enterQuesaAnimatedCompletion(false, nullptr);
+    controller->resetSearchView();
+    EXPECT_TRUE(controller->isShowingQuesa());
+    EXPECT_TRUE(controller->searchControllerRequestedReset());
+
+    window->setHidden(true);
+    RunLoop::runUntilIdle();
+    log.clear();
+    window->setHidden(false);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(controller->currentMode(), KSSearchEtceteraViewControllerModeToday);
+    EXPECT_FALSE(controller->searchControllerRequestedReset());
+    EXPECT_EQ(todayState(), TKViewControllerAppearState::Appeared);
+    EXPECT_EQ(log.front(), "will 2");
+}
+
+TEST_F(KSSearchEtceteraIsolatedViewControllerTests, PagingTowardAPageAndBackEndsWhereItStarted) {
+    const auto layoutView = controller->contentView();
+    controller->searchEtceteraLayoutViewWillChangeToMode(*layoutView, KSSearchEtceteraViewControllerModeNotifications);
+    EXPECT_EQ(todayState(), TKViewControllerAppearState::Disappearing);
+    controller->searchEtceteraLayoutViewWillChangeToMode(*layoutView, KSSearchEtceteraViewControllerModeToday);
+    EXPECT_EQ(todayState(), TKViewControllerAppearState::Appearing);
+    controller->searchEtceteraLayoutViewDidChangeToMode(*layoutView, KSSearchEtceteraViewControllerModeToday);
+    EXPECT_EQ(todayState(), TKViewControllerAppearState::Appeared);
+    EXPECT_EQ(controller->currentMode(), KSSearchEtceteraViewControllerModeToday);
+    EXPECT_EQ(log, (Log{"will 4", "will 2", "did 2", "changing 2"}));
+}
+
+TEST_F(KSSearchEtceteraIsolatedViewControllerTests, TheDateHeaderSitsOnTheTodayPageAndFollowsStyleAndLegibility) {
+    const auto date = controller->_dateViewController();
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->view()->superview(), controller->contentView()->todayContentView());
+    controller->setCurrentStyle(KSSearchEtceteraStyleNotificationCenter);
+    EXPECT_EQ(date->useMultiLineDate(),
+              KSSearchEtceteraMetrics::shouldUseMultiLineDateViewForStyle(KSSearchEtceteraStyleNotificationCenter));
+
+    Log other;
+    const auto host = std::make_shared<RecordingDelegate>(other);
+    host->legibility = std::make_shared<TKLegibilitySettings>(1, TKColor::withWhiteAlpha(1, 1));
+    controller->setDelegate(host);
+    EXPECT_EQ(date->legibilitySettings(), host->legibility);
+    EXPECT_EQ(search->legibilitySettings(), host->legibility);
+}

@@ -1,0 +1,294 @@
+#include "search/KSWidgetController.h"
+
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSSearchEtceteraLayoutView.h"
+
+#include "core/tests/KSLaunchTesting.h"
+#include "statusbar/KSAppStatusBarSettings.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "workspace/KSExtensionHandling.h"
+
+#include "kestrineui/KSUIIconFirmpressController.h"
+#include "widgets/WGWidgetDiscoveryController.h"
+#include "widgets/WGWidgetGroupViewController.h"
+
+#include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSAbstractDefaults.h"
+#include "sillwork/SWBundle.h"
+#include "sillwork/SWPlatform.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKWindow.h"
+#include "welkin/WKSystemAppExitReason.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "foundation/PropertyList.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "foundation/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void setShellDefault(const char* key, bool value) {
+    UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(value, key);
+}
+
+std::string writeSnapshot(const std::string& path) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << "snapshot";
+    return path;
+}
+
+// The files under the quarantine folder.
+std::vector<fs::path> quarantinedFiles() {
+    std::vector<fs::path> files;
+    const fs::path root = fs::path(TestEnvironment::home()) / "Library/Caches" / KSWidgetController::kQuarantineFolderPath;
+    if (fs::exists(root)) {
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (entry.is_regular_file()) {
+                files.push_back(entry.path());
+            }
+        }
+    }
+    return files;
+}
+
+TEST(KSWidgetControllerTests, StartsDiscoveryAndRegistersForWidgetExtensions) {
+    const auto controller = KSWidgetController::sharedInstance();
+    const auto discovery = controller->_widgetDiscoveryController();
+
+    EXPECT_TRUE(discovery->isDiscovering());
+    EXPECT_EQ(discovery->delegate().get(), controller.get());
+    EXPECT_EQ(KSWorkspaceExtensionPointHandler(KSWidgetController::kWidgetExtensionPointIdentifier).get(),
+              static_cast<KSExtensionHandling*>(controller.get()));
+    // A second handler for the same extension point is refused.
+    EXPECT_FALSE(KSWorkspaceRegisterExtensionPointHandler(std::make_shared<KSWidgetController>(),
+                                                          KSWidgetController::kWidgetExtensionPointIdentifier));
+
+    const auto list = controller->newWidgetGroupViewController();
+    EXPECT_EQ(list->discoveryController(), discovery);
+    EXPECT_NE(list, controller->newWidgetGroupViewController());
+}
+
+TEST(KSWidgetControllerTests, PreferenceChangesReachTheDiscoveryControllerOnTheSystemNotification) {
+    setShellDefault("widgetLoggingEnabled", true);
+    const auto discovery = KSWidgetController::sharedInstance()->_widgetDiscoveryController();
+    EXPECT_TRUE(discovery->isWidgetLoggingEnabled());
+    EXPECT_FALSE(discovery->areWidgetSnapshotTimestampsEnabled());
+
+    setShellDefault("widgetLoggingEnabled", false);
+    setShellDefault("showWidgetSnapshotDebugLabels", true);
+    EXPECT_TRUE(discovery->isWidgetLoggingEnabled());
+
+    SystemNotificationCenter::sharedInstance()->post(KSWidgetController::kPreferencesChangedNotification);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(discovery->isWidgetLoggingEnabled());
+    EXPECT_TRUE(discovery->areWidgetSnapshotTimestampsEnabled());
+}
+
+TEST(KSWidgetControllerTests, InternalWidgetsFollowThePreference) {
+    const auto controller = KSWidgetController::sharedInstance();
+    const auto discovery = controller->_widgetDiscoveryController();
+    EXPECT_FALSE(controller->widgetDiscoveryControllerShouldIncludeInternalWidgets(discovery));
+    setShellDefault("showInternalWidgets", true);
+    EXPECT_TRUE(controller->widgetDiscoveryControllerShouldIncludeInternalWidgets(discovery));
+}
+
+TEST(KSWidgetControllerTests, ProblematicSnapshotIsQuarantinedOnInternalInstalls) {
+    SWPlatform::sharedInstance()->setInternalInstall(true);
+    const auto discovery = KSWidgetController::sharedInstance()->_widgetDiscoveryController();
+    const std::string snapshot = writeSnapshot(TestEnvironment::home() + "/widgets/com.example.widget/snapshot-1.png");
+
+    discovery->_noteProblematicSnapshotForWidget("com.example.widget", snapshot);
+
+    EXPECT_FALSE(fs::exists(snapshot));
+    const auto files = quarantinedFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename(), "snapshot-1.png");
+    // The folder is named by the date and time, without spaces.
+    const std::string folder = files[0].parent_path().filename().string();
+    EXPECT_EQ(folder.find(' '), std::string::npos);
+    EXPECT_FALSE(folder.empty());
+    EXPECT_EQ(TestEnvironment::logs()
+                  .recordsContaining("Moved potentially bad item from " + snapshot + " to " + files[0].string())
+                  .size(),
+              1u);
+}
+
+TEST(KSWidgetControllerTests, SnapshotThatCannotBeMovedIsLoggedAndLeft) {
+    SWPlatform::sharedInstance()->setInternalInstall(true);
+    const auto discovery = KSWidgetController::sharedInstance()->_widgetDiscoveryController();
+
+    discovery->_noteProblematicSnapshotForWidget("com.example.widget", TestEnvironment::home() + "/missing.png");
+
+    EXPECT_TRUE(quarantinedFiles().empty());
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Failed to move potentially bad item from ").size(), 1u);
+}
+
+TEST(KSWidgetControllerTests, ProblematicSnapshotIsLeftAloneOnCustomerInstalls) {
+    const auto discovery = KSWidgetController::sharedInstance()->_widgetDiscoveryController();
+    const std::string snapshot = writeSnapshot(TestEnvironment::home() + "/widgets/snapshot.png");
+
+    discovery->_noteProblematicSnapshotForWidget("com.example.widget", snapshot);
+
+    EXPECT_TRUE(fs::exists(snapshot));
+    EXPECT_TRUE(quarantinedFiles().empty());
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("potentially bad item").empty());
+}
+
+TEST(KSWidgetControllerTests, ArchivedSnapshotsArePurgedAfterAbnormalExits) {
+    const struct {
+        std::uint32_t exitReason;
+        bool purge;
+    } cases[] = {{0, false}, {0x01, false}, {0x02, true}, {0x08, true}, {0x10, false}, {0x40, true}, {0x11, false},
+                 {0x12, true}};
+    const auto controller = KSWidgetController::sharedInstance();
+    for (const auto& entry : cases) {
+        WKSystemAppSetLastExitReason(entry.exitReason);
+        EXPECT_EQ(controller->widgetDiscoveryControllerShouldPurgeArchivedSnapshotsForWidgetWithBundleIdentifier(
+                      controller->_widgetDiscoveryController(), "com.example.widget"),
+                  entry.purge)
+            << "exit reason " << entry.exitReason;
+    }
+}
+
+TEST(KSWidgetControllerTests, WhiteStatusBarAssertionLastsUntilTheEditViewIsDone) {
+    const auto controller = KSWidgetController::sharedInstance();
+    const auto discovery = controller->_widgetDiscoveryController();
+
+    const auto handed = controller->whiteStatusBarAssertionForWidgetDiscoveryController(discovery);
+    const auto assertion = std::dynamic_pointer_cast<KSAppStatusBarSettingsAssertion>(handed);
+    ASSERT_NE(assertion, nullptr);
+    EXPECT_EQ(assertion->level(), 4u);
+    EXPECT_EQ(assertion->reason(), "WidgetListEditView");
+    EXPECT_FALSE(assertion->statusBarHidden());
+    ASSERT_NE(assertion->settings()->legibilitySettings(), nullptr);
+    EXPECT_EQ(assertion->settings()->legibilitySettings()->style(), 2);
+    EXPECT_TRUE(assertion->isValid());
+
+    // Something else handed back is ignored.
+    controller->widgetDiscoveryControllerDidEndUsingStatusBarAssertion(discovery, std::make_shared<Object>());
+    EXPECT_TRUE(assertion->isValid());
+    controller->widgetDiscoveryControllerDidEndUsingStatusBarAssertion(discovery, handed);
+    EXPECT_FALSE(assertion->isValid());
+}
+
+TEST(KSWidgetControllerTests, UnlockRequestAuthenticatesOnly) {
+    launchSetUpKestrinePastStartup();
+    turnOnScreenAndUnlock();
+    const auto controller = KSWidgetController::sharedInstance();
+    TestEnvironment::logs().clear();
+
+    std::optional<bool> unlocked;
+    controller->widgetDiscoveryControllerRequestUnlockWithCompletion(controller->_widgetDiscoveryController(),
+                                                                     [&unlocked](bool result) { unlocked = result; });
+
+    EXPECT_EQ(unlocked, true);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "[Unlock Request] AuthenticateOnly specified, and we are authenticated. Succeeding."));
+}
+
+TEST(KSWidgetControllerTests, WidgetExtensionLaunchesForDebugging) {
+    const auto controller = KSWidgetController::sharedInstance();
+    const auto handler = KSWorkspaceExtensionPointHandler(KSWidgetController::kWidgetExtensionPointIdentifier);
+    ASSERT_NE(handler, nullptr);
+
+    std::vector<std::optional<std::string>> results;
+    handler->launchExtensionWithBundleIDOptionsCompletion(
+        "com.example.widget", Value(), [&results](const std::optional<std::string>& error) { results.push_back(error); });
+    handler->launchExtensionWithBundleIDOptionsCompletion(
+        "", Value(), [&results](const std::optional<std::string>& error) { results.push_back(error); });
+
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0], std::nullopt);
+    EXPECT_TRUE(results[1].has_value());
+    EXPECT_EQ(controller->_widgetDiscoveryController()->lastDebuggedWidgetIdentifier(), "com.example.widget");
+}
+
+TEST(KSWidgetControllerTests, WidgetInAQuickActionPlatterIsVisibleWhileTodayIsHidden) {
+    const auto controller = KSWidgetController::sharedInstance();
+    EXPECT_FALSE(controller->isWidgetExtensionVisible("com.example.widget"));
+    KSUIIconFirmpressController::_setVisibleWidget("com.example.widget");
+    EXPECT_TRUE(controller->isWidgetExtensionVisible("com.example.widget"));
+    EXPECT_FALSE(controller->isWidgetExtensionVisible("com.example.other"));
+    // The today list was not asked.
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("Today view is visible").empty());
+}
+
+TEST(KSWidgetControllerTests, TodayListAnswersWhileTheTodayViewShows) {
+    const auto host = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    host->contentView()->setFrame({{0, 0}, {375, 667}});
+    host->setCurrentStyle(KSSearchEtceteraStyleHomeScreenToday);
+    host->setDefaultMode(KSSearchEtceteraViewControllerModeToday);
+    host->setCurrentMode(KSSearchEtceteraViewControllerModeToday);
+    const auto window = std::make_shared<TKWindow>();
+    window->setRootViewController(host);
+    window->setHidden(false);
+    RunLoop::runUntilIdle();
+    host->_todayViewController()->_setVisibleWidgetIdentifiers({"com.example.widget"});
+    const auto controller = KSWidgetController::sharedInstance();
+
+    EXPECT_TRUE(controller->isWidgetExtensionVisible("com.example.widget"));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Today view is visible; WGWidgetGroupViewController says widget \"com.example.widget\" is: VISIBLE"));
+    // Not in the list: the quick-action platter decides.
+    EXPECT_FALSE(controller->isWidgetExtensionVisible("com.example.other"));
+    KSUIIconFirmpressController::_setVisibleWidget("com.example.other");
+    EXPECT_TRUE(controller->isWidgetExtensionVisible("com.example.other"));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Today view is visible; WGWidgetGroupViewController says widget \"com.example.other\" is: NOT VISIBLE"));
+
+    window->setHidden(true);
+    RunLoop::runUntilIdle();
+}
+
+TEST(KSWidgetControllerTests, DisplayNameFallsBackToTheIdentifier) {
+    const std::string path = TestEnvironment::home() + "/Widget.appex";
+    fs::create_directories(path);
+    const struct {
+        Value::Dictionary info;
+        std::string expected;
+        bool logged;
+    } cases[] = {
+        {{{"BundleIdentifier", Value("com.example.widget")}, {"BundleDisplayName", Value("Weather")}}, "Weather", false},
+        {{{"BundleIdentifier", Value("com.example.widget")}, {"BundleDisplayName", Value("")}}, "com.example.widget",
+         true},
+        {{{"BundleIdentifier", Value("com.example.widget")}}, "com.example.widget", true},
+    };
+    for (const auto& entry : cases) {
+        TestEnvironment::logs().clear();
+        ASSERT_FALSE(PropertyList::writeFile(Value(entry.info), path + "/Info.plist", PropertyList::Format::XML).has_value());
+        const auto bundle = KSWidgetExtensionBundle(path);
+        ASSERT_NE(bundle, nullptr);
+        EXPECT_EQ(KSWidgetDisplayName(*bundle, ""), entry.expected);
+        EXPECT_EQ(TestEnvironment::logs()
+                      .recordsContaining("No display name found for identifier (com.example.widget): specify a "
+                                         "display name with the 'BundleDisplayName' key")
+                      .size(),
+                  entry.logged ? 1u : 0u);
+    }
+}
+
+TEST(KSWidgetControllerTests, NamelessWidgetTakesItsApplicationsName) {
+    launchSetUpKestrinePastStartup();
+    const std::string path = TestEnvironment::home() + "/Widget.appex";
+    fs::create_directories(path);
+    ASSERT_FALSE(PropertyList::writeFile(Value(Value::Dictionary{{"BundleIdentifier", Value("com.orvane.Music.widget")}}),
+                                         path + "/Info.plist", PropertyList::Format::XML)
+                     .has_value());
+    const auto bundle = KSWidgetExtensionBundle(path);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(KSWidgetDisplayName(*bundle, "com.orvane.Music"), "Music");
+    // An application that is not installed leaves the identifier.
+    EXPECT_EQ(KSWidgetDisplayName(*bundle, "com.example.missing"), "com.orvane.Music.widget");
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#include "workspace/KSExtensionHandling.h"
+
+#include "foundation/SingletonRegistry.h"
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+struct KSExtensionPointHandlers {
+    std::mutex mutex;
+    std::map<std::string, std::weak_ptr<KSExtensionHandling>, std::less<>> handlers;
+
+    static std::shared_ptr<KSExtensionPointHandlers> shared() {
+        return SharedInstance<KSExtensionPointHandlers>::get([] { return std::make_shared<KSExtensionPointHandlers>(); });
+    }
+};
+
+} // namespace
+
+bool KSWorkspaceRegisterExtensionPointHandler(const std::shared_ptr<KSExtensionHandling>& handler,
+                                              const std::string& extensionPointIdentifier) {
+    if (!handler || extensionPointIdentifier.empty()) {
+        return false;
+    }
+    const auto table = KSExtensionPointHandlers::shared();
+    std::lock_guard lock(table->mutex);
+    auto& slot = table->handlers[extensionPointIdentifier];
+    if (!slot.expired()) {
+        return false;
+    }
+    slot = handler;
+    return true;
+}
+
+std::shared_ptr<KSExtensionHandling> KSWorkspaceExtensionPointHandler(const std::string& extensionPointIdentifier) {
+    const auto table = KSExtensionPointHandlers::shared();
+    std::lock_guard lock(table->mutex);
+    const auto found = table->handlers.find(extensionPointIdentifier);
+    return found == table->handlers.end() ? nullptr : found->second.lock();
+}

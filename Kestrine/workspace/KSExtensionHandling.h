@@ -1,0 +1,29 @@
+#pragma once
+
+#include "foundation/Value.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Launches the extensions of one extension point when an open-application
+// request names one of them. The completion, when there is one, hears the
+// error (none on success).
+class KSExtensionHandling {
+public:
+    using Completion = std::function<void(const std::optional<std::string>& error)>;
+
+    virtual ~KSExtensionHandling() = default;
+    virtual void launchExtensionWithBundleIDOptionsCompletion(const std::string& bundleIdentifier,
+                                                              const Value& options, Completion completion) = 0;
+};
+
+// Registers `handler` (held weakly) for the extension point with the main
+// workspace. Nothing is registered when the handler is missing, the identifier
+// is empty or a live handler is already registered for it; answers whether
+// the handler was registered.
+bool KSWorkspaceRegisterExtensionPointHandler(const std::shared_ptr<KSExtensionHandling>& handler,
+                                              const std::string& extensionPointIdentifier);
+// The live handler registered for the extension point, nullptr when none.
+std::shared_ptr<KSExtensionHandling> KSWorkspaceExtensionPointHandler(const std::string& extensionPointIdentifier);

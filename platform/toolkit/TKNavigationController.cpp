@@ -1,0 +1,129 @@
+#include "toolkit/TKNavigationController.h"
+
+#include "toolkit/TKView.h"
+
+#include "foundation/InternalInconsistencyException.h"
+
+#include <algorithm>
+
+TKNavigationController::TKNavigationController(const NavigationBarFactory& makeNavigationBar)
+    : _navigationBar(makeNavigationBar ? makeNavigationBar() : nullptr) {
+    if (!_navigationBar) {
+        _navigationBar = std::make_shared<TKView>();
+    }
+}
+
+std::vector<std::shared_ptr<TKViewController>> TKNavigationController::viewControllers() const {
+    std::vector<std::shared_ptr<TKViewController>> controllers;
+    for (const auto& entry : _stack) {
+        controllers.push_back(entry.viewController);
+    }
+    return controllers;
+}
+
+std::shared_ptr<TKViewController> TKNavigationController::topViewController() const {
+    return _stack.empty() ? nullptr : _stack.back().viewController;
+}
+
+void TKNavigationController::pushViewControllerAnimated(const std::shared_ptr<TKViewController>& viewController,
+                                                        bool animated) {
+    KS_PARAMETER_ASSERT(viewController != nullptr);
+    KS_PARAMETER_ASSERT(std::none_of(_stack.begin(), _stack.end(),
+                                     [&](const Entry& entry) { return entry.viewController == viewController; }));
+    const auto previous = topViewController();
+    _stack.push_back({viewController, TKRectEdgeAll});
+    if (auto delegate = _delegate.lock()) {
+        delegate->navigationControllerWillShowViewControllerAnimated(*this, viewController, animated);
+    }
+    addChildViewController(viewController);
+    if (isViewLoaded()) {
+        if (previous && previous->isViewLoaded()) {
+            previous->view()->removeFromSuperview();
+        }
+        view()->addSubview(viewController->view());
+        view()->addSubview(_navigationBar);
+        _layoutTopViewController();
+    }
+    viewController->didMoveToParentViewController(sharedFromThis<TKViewController>());
+}
+
+std::shared_ptr<TKViewController> TKNavigationController::popViewControllerAnimated(bool animated) {
+    if (_stack.size() < 2) {
+        return nullptr;
+    }
+    const auto popped = _stack.back().viewController;
+    _stack.pop_back();
+    const auto shown = topViewController();
+    if (auto delegate = _delegate.lock()) {
+        delegate->navigationControllerWillShowViewControllerAnimated(*this, shown, animated);
+    }
+    popped->willMoveToParentViewController(nullptr);
+    if (popped->isViewLoaded()) {
+        popped->view()->removeFromSuperview();
+    }
+    popped->removeFromParentViewController();
+    if (isViewLoaded()) {
+        view()->addSubview(shown->view());
+        view()->addSubview(_navigationBar);
+        _layoutTopViewController();
+    }
+    return popped;
+}
+
+unsigned TKNavigationController::edgesForExtendedLayoutOfViewController(
+    const std::shared_ptr<TKViewController>& viewController) const {
+    for (const auto& entry : _stack) {
+        if (entry.viewController == viewController) {
+            return entry.edges;
+        }
+    }
+    return TKRectEdgeNone;
+}
+
+void TKNavigationController::setEdgesForExtendedLayoutOfViewController(
+    const std::shared_ptr<TKViewController>& viewController, unsigned edges) {
+    for (auto& entry : _stack) {
+        if (entry.viewController == viewController) {
+            entry.edges = edges & TKRectEdgeAll;
+            if (viewController == topViewController()) {
+                _layoutTopViewController();
+            }
+            return;
+        }
+    }
+}
+
+void TKNavigationController::loadView() {
+    TKViewController::loadView();
+    const auto root = view();
+    if (const auto top = topViewController()) {
+        root->addSubview(top->view());
+    }
+    root->addSubview(_navigationBar);
+    _layoutTopViewController();
+}
+
+void TKNavigationController::viewDidLayoutSubviews() {
+    TKViewController::viewDidLayoutSubviews();
+    _layoutTopViewController();
+}
+
+void TKNavigationController::_layoutTopViewController() {
+    if (!isViewLoaded()) {
+        return;
+    }
+    const Rect bounds = view()->bounds();
+    const double barHeight =
+        _navigationBar->frame().size.height > 0 ? _navigationBar->frame().size.height : kDefaultNavigationBarHeight;
+    _navigationBar->setFrame(Rect{{_navigationBar->frame().origin.x, bounds.origin.y}, {bounds.size.width, barHeight}});
+    const auto top = topViewController();
+    if (!top) {
+        return;
+    }
+    Rect frame = bounds;
+    if ((edgesForExtendedLayoutOfViewController(top) & TKRectEdgeTop) == 0) {
+        frame.origin.y += barHeight;
+        frame.size.height = std::max(0.0, frame.size.height - barHeight);
+    }
+    top->view()->setFrame(frame);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "toolkit/TKViewController.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TKNavigationController;
+class TKView;
+
+// Edges along which a view controller's view runs under its container's bars.
+enum TKRectEdgeMask : unsigned {
+    TKRectEdgeNone = 0,
+    TKRectEdgeTop = 1 << 0,
+    TKRectEdgeLeft = 1 << 1,
+    TKRectEdgeBottom = 1 << 2,
+    TKRectEdgeRight = 1 << 3,
+    TKRectEdgeAll = 15,
+};
+
+class TKNavigationControllerDelegate {
+public:
+    virtual ~TKNavigationControllerDelegate() = default;
+    // `viewController` is about to become the top of the stack.
+    virtual void navigationControllerWillShowViewControllerAnimated(TKNavigationController& navigationController,
+                                                                    const std::shared_ptr<TKViewController>& viewController,
+                                                                    bool animated) {
+        (void)navigationController;
+        (void)viewController;
+        (void)animated;
+    }
+};
+
+// A stack of view controllers under a navigation bar. The top one's view fills
+// the controller's view, under the bar when its extended-layout edges hold the
+// top edge, else below it. The stack keeps each view controller's edges (all
+// four until set). Pushing and popping change the stack at once; `animated`
+// is passed to the delegate. Main thread.
+class TKNavigationController : public TKViewController {
+public:
+    using NavigationBarFactory = std::function<std::shared_ptr<TKView>()>;
+    static constexpr double kDefaultNavigationBarHeight = 44.0;
+
+    // The bar is made by `makeNavigationBar`, a plain view without one.
+    explicit TKNavigationController(const NavigationBarFactory& makeNavigationBar = {});
+
+    const std::shared_ptr<TKView>& navigationBar() const { return _navigationBar; }
+
+    std::vector<std::shared_ptr<TKViewController>> viewControllers() const;
+    std::shared_ptr<TKViewController> topViewController() const;
+    // Pushing a view controller already in the stack is a programming error.
+    void pushViewControllerAnimated(const std::shared_ptr<TKViewController>& viewController, bool animated);
+    // The root is never popped: answers nullptr then.
+    std::shared_ptr<TKViewController> popViewControllerAnimated(bool animated);
+
+    // Edges of a view controller of the stack (TKRectEdgeNone for one not in it).
+    unsigned edgesForExtendedLayoutOfViewController(const std::shared_ptr<TKViewController>& viewController) const;
+    void setEdgesForExtendedLayoutOfViewController(const std::shared_ptr<TKViewController>& viewController,
+                                                   unsigned edges);
+
+    // The built-in style of push and pop transitions (0 the default slide).
+    int builtinTransitionStyle() const { return _builtinTransitionStyle; }
+    void setBuiltinTransitionStyle(int style) { _builtinTransitionStyle = style; }
+
+    // Held weakly.
+    std::shared_ptr<TKNavigationControllerDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<TKNavigationControllerDelegate>& delegate) { _delegate = delegate; }
+
+    void loadView() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    struct Entry {
+        std::shared_ptr<TKViewController> viewController;
+        unsigned edges = TKRectEdgeAll;
+    };
+    void _layoutTopViewController();
+
+    std::shared_ptr<TKView> _navigationBar;
+    std::vector<Entry> _stack;
+    std::weak_ptr<TKNavigationControllerDelegate> _delegate;
+    int _builtinTransitionStyle = 0;
+};
