@@ -165,11 +165,6 @@ void KSFoyerViewController::loadView() {
     _setFoyerView(view);
 }
 
-std::shared_ptr<KSAlertView> KSFoyerViewController::alertDisplayViewWithSize(const Size&) {
-    view();
-    return foyerView();
-}
-
 std::string KSFoyerViewController::_displayLayoutElementIdentifier() const {
     return std::string(WKSDisplayLayoutElementLockScreenIdentifier);
 }
@@ -389,41 +384,6 @@ void KSFoyerViewController::deactivate() {
     KSLockScreenViewControllerBase::deactivate();
 }
 
-void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool) {
-    if (_screenOffMode == screenOff) {
-        return;
-    }
-    _screenOffMode = screenOff;
-    updateActiveAppearanceForReason(screenOff ? "EnterScreenOffMode" : "ExitScreenOffMode");
-}
-
-bool KSFoyerViewController::handleMenuButtonTap() { return handleEventType(KSFoyerEventType::HomeButton); }
-
-void KSFoyerViewController::handleBiometricEvent(std::uint64_t event) {
-    constexpr std::uint64_t kFingerOn = 1;
-    if (event == kFingerOn) {
-        handleEventType(KSFoyerEventType::FingerOn);
-    }
-}
-
-void KSFoyerViewController::setPasscodeLockVisibleAnimatedCompletion(bool visible, bool,
-                                                                     KSLockScreenViewControllerBase::Completion completion) {
-    _passcodeLockVisible = visible;
-    if (completion) {
-        completion();
-    }
-}
-
-void KSFoyerViewController::finishUIUnlockFromSource(int source) {
-    _passcodeLockVisible = false;
-    KSLockScreenViewControllerBase::finishUIUnlockFromSource(source);
-}
-
-bool KSFoyerViewController::isMainPageVisible() const {
-    return pageViewControllerAtIndex(_lastSettledPageIndex) ==
-           std::static_pointer_cast<KSFoyerPageViewController>(_mainPageViewController);
-}
-
 // MARK: - Events
 
 bool KSFoyerViewController::handleEventType(KSFoyerEventType type) {
@@ -477,15 +437,21 @@ bool KSFoyerViewController::wouldHandleButtonEvent(const std::shared_ptr<const K
     if (!isActiveParticipant() || !event || !event->isConsumable()) {
         return false;
     }
+    std::shared_ptr<const KSFoyerViewControllerBase> answering;
     if (_modalPresentationController->participantState() == KSFoyerParticipantState::Active) {
-        return _modalPresentationController->wouldHandleButtonEvent(event);
+        answering = _modalPresentationController;
+    } else if (_bottomPresentationController &&
+               _bottomPresentationController->participantState() == KSFoyerParticipantState::Active) {
+        answering = _bottomPresentationController;
+    } else {
+        answering = pageViewControllerAtIndex(_lastSettledPageIndex);
     }
-    if (_bottomPresentationController &&
-        _bottomPresentationController->participantState() == KSFoyerParticipantState::Active) {
-        return _bottomPresentationController->wouldHandleButtonEvent(event);
+    const bool wouldHandle = answering && answering->wouldHandleButtonEvent(event);
+    if (wouldHandle) {
+        KSLogFoyer().debug("%@ says it would handle button: %@", answering->className(),
+                           std::string(KSFoyerEventTypeDescription(event->type())));
     }
-    const auto page = pageViewControllerAtIndex(_lastSettledPageIndex);
-    return page && page->wouldHandleButtonEvent(event);
+    return wouldHandle;
 }
 
 std::shared_ptr<KSFoyerBehavior> KSFoyerViewController::behaviorForParticipant(const KSFoyerViewControlling* participant) {

@@ -15,6 +15,7 @@
 #include "cover/KSFoyerViewPresenting.h"
 
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "scenes/KSAppViewController.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,13 +25,16 @@
 #include <vector>
 
 class KSAppStatusBarSettingsAssertion;
+class KSApplication;
 class KSApplicationHosting;
+class KSWorkspaceTransitionRequest;
 class KSFakeStatusBarView;
 class KSFoyerMainPageViewController;
 class KSFoyerNotificationDispatcher;
 class KSFoyerPageViewController;
 class KSFoyerPresentationViewController;
 class KSFoyerView;
+class KSFoyerViewControllerBase;
 class KSLockScreenDateViewController;
 class KSLockScreenUnlockRequest;
 class KSPolicyAggregator;
@@ -109,24 +113,92 @@ public:
     void activate() override;
     void deactivate() override;
     std::string _displayLayoutElementIdentifier() const override;
-    std::shared_ptr<KSAlertView> alertDisplayViewWithSize(const Size& size) override;
 
-    // --- The lock-screen controller
-    bool isInScreenOffMode() const override { return _screenOffMode; }
-    void setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock) override;
-    // A home press goes to the cover's content; NO when nothing took it.
+    // --- Alert answers: stacks with every alert, translucent, keeps its own status bar.
+    bool allowsStackingOfAlert(const std::shared_ptr<KSAlert>&) const override { return true; }
+    void didStackWithAlert(const std::shared_ptr<KSAlert>&) override {}
+    bool hasTranslucentBackground() const override { return true; }
+    bool _shouldDismissSwitcherOnActivation() const override { return true; }
+    bool managesOwnStatusBarAtActivation() const override { return true; }
+    bool showsKestrineStatusBar() const override { return true; }
+    // The root view, resized to the size (its origin kept).
+    std::shared_ptr<KSAlertView> alertDisplayViewWithSize(const Size& size) override;
+    // While the active behaviour restricts the centre.
+    bool suppressesNotificationCenter() const override;
+    bool suppressesControlCenter() const override;
+    bool wantsTimeInStatusBar() const override { return shouldShowLockStatusBarTime(); }
+    std::int64_t statusBarStyle() const override { return 306; }
+    std::uint64_t statusBarStyleOverridesToCancel() const override { return 211; }
+
+    // --- Buttons: each becomes a consumable event; YES when a participant consumed it.
     bool handleMenuButtonTap() override;
+    bool handleLockButtonPressed() override;
+    bool handleVolumeUpButtonPressed() override;
+    bool handleVolumeDownButtonPressed() override;
+    bool handleHeadsetButtonPressed(bool held) override;
     // The finger on the sensor (biometric event 1) reaches the participants.
     void handleBiometricEvent(std::uint64_t event) override;
+
+    // --- Passcode and authentication
+    // The modal layer holds the passcode content.
+    bool isPasscodeLockVisible() const override;
+    // Showing does nothing (and never completes) while the passcode is up or
+    // unlock is disabled; hiding dismisses every passcode content.
+    void setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated,
+                                                 KSLockScreenViewControllerBase::Completion completion) override;
+    void setAuthenticated(bool authenticated) override;
+
+    // --- UI unlock
+    // While the active behaviour restricts unlocking.
+    bool isUnlockDisabled() const override;
+    bool canUIUnlockFromSource(int source) const override;
+    bool canBeDeactivatedForUIUnlockFromSource(int source) const override;
+    void prepareForUIUnlock() override;
+    // The participants hear of the unlock, then the action waiting for it runs.
+    void finishUIUnlockFromSource(int source) override;
+    // Only for the cover's own source, with nothing shown in the modal layer or on the main page.
+    bool shouldAutoUnlockForSource(int source) const override;
+    bool shouldUnlockUIOnKeyDownEvent() const override;
+
+    // --- Backlight and screen-off mode
+    void setBacklightLevel(double level) override;
+    bool isInScreenOffMode() const override { return _screenOffMode; }
+    void setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock) override;
+    bool wantsLockScreenIdleTimer() const override;
+
+    // --- What the cover shows
     // YES while the date view is hidden: the status bar then shows the time.
     bool shouldShowLockStatusBarTime() const override;
     bool isMainPageVisible() const override;
-    // Whether the passcode is asked for; the passcode content itself is not shown yet.
-    bool isPasscodeLockVisible() const override { return _passcodeLockVisible; }
-    void setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated,
-                                                 KSLockScreenViewControllerBase::Completion completion) override;
-    // The passcode goes with the unlock, and the action waiting for it runs.
-    void finishUIUnlockFromSource(int source) override;
+    bool isMakingEmergencyCall() const override;
+    // Presents the emergency dialer unless it is up already.
+    void launchEmergencyDialer() override;
+    void exitEmergencyDialerAnimated(bool animated) override;
+    // Leaves an application shown below the cover and the passcode, then
+    // scrolls to the camera page (with the actions for the camera); nothing
+    // more without a camera page.
+    void activateCameraAnimated(bool animated) override { activateCameraAnimatedWithActions(animated, {}); }
+    void activateCameraAnimatedWithActions(bool animated, KSAppViewController::Actions actions);
+    // The running transition source stops.
+    void didCompleteTransitionOutOfLockScreen() override;
+
+    // --- Workspace requests while locked: YES when the cover took the request
+    // (the caller then runs no transaction for it).
+    bool handleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
+    bool _canHandleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const;
+
+    // --- Hosting applications: through the pages that host one.
+    bool canHostAnApp() const override { return true; }
+    bool isHostingAnApp() const override;
+    std::shared_ptr<KSApplication> hostedApp() const;
+    void hostedAppWillRotateToInterfaceOrientation(TKInterfaceOrientation orientation) override;
+
+    // The modal layer lists content of the identifier.
+    bool _isPresentingModalViewControllerWithIdentifier(const std::string& identifier) const;
+    void _presentModalViewControllerAnimatedCompletion(const std::shared_ptr<KSFoyerViewControllerBase>& controller,
+                                                       bool animated, std::function<void()> completion);
+    void _dismissModalViewControllersWithIdentifierAnimatedCompletion(const std::string& identifier, bool animated,
+                                                                      std::function<void()> completion);
 
     // --- Accessors
     // The loaded root view, or nullptr; never loads it.
@@ -416,7 +488,6 @@ private:
     void _updateLiftToWakeBehavior();
 
     bool _screenOffMode = false;
-    bool _passcodeLockVisible = false;
     bool _preventAppearanceUpdatesForRotation = false;
     bool _hasContentAboveFoyer = false;
     std::weak_ptr<KSFoyerViewControllerDelegate> _delegate;

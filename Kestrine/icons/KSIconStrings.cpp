@@ -21,8 +21,12 @@ std::shared_ptr<SWBundle> shellBundle() {
 } // namespace
 
 std::string KSIconLocalizedString(std::string_view key) {
+    return KSIconLocalizedStringFromTable(key, KSIconStringTable);
+}
+
+std::string KSIconLocalizedStringFromTable(std::string_view key, std::string_view table) {
     const auto bundle = shellBundle();
-    return bundle ? bundle->localizedStringForKeyValueTable(key, {}, KSIconStringTable) : std::string(key);
+    return bundle ? bundle->localizedStringForKeyValueTable(key, {}, table) : std::string(key);
 }
 
 std::string KSIconStringWithName(std::string_view format, std::string_view name) {

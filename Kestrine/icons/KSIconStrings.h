@@ -8,6 +8,8 @@
 // Safe from any thread.
 inline constexpr std::string_view KSIconStringTable = "Kestrine";
 std::string KSIconLocalizedString(std::string_view key);
+// The same from another table of the shell's bundle.
+std::string KSIconLocalizedStringFromTable(std::string_view key, std::string_view table);
 
 // The text of `format` with `name` in its one placeholder: the first "%@" (or
 // "%1$@"). Nothing else in the format is taken as a placeholder: "%%" reads

@@ -1,6 +1,7 @@
 #include "lock/KSLockScreenManager.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSAlertManager.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSSoundController.h"
 #include "banners/KSBannerController.h"
@@ -166,6 +167,32 @@ std::shared_ptr<KSLockScreenViewControllerBase> newLockScreenViewController(bool
     return KSFoyerViewController::withPageViewControllers({mainPage}, mainPage);
 }
 
+// What the cover asks of the manager.
+class KSLockScreenManagerFoyerDelegate final : public KSFoyerViewControllerDelegate {
+public:
+    explicit KSLockScreenManagerFoyerDelegate(const std::shared_ptr<KSLockScreenManager>& manager) : _manager(manager) {}
+
+    void foyerViewControllerRequestsTapmarkDisabledForReason(KSFoyerViewController&, bool disabled,
+                                                             const std::string& reason) override {
+        if (const auto manager = _manager.lock()) {
+            manager->setBiometricAutoUnlockingDisabledForReason(disabled, reason);
+        }
+    }
+
+    void foyerViewControllerUnlockWithRequestCompletion(KSFoyerViewController&,
+                                                        const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
+                                                        std::function<void(bool unlocked)> completion) override {
+        if (const auto manager = _manager.lock()) {
+            manager->unlockWithRequestCompletion(request, completion);
+        } else if (completion) {
+            completion(false);
+        }
+    }
+
+private:
+    std::weak_ptr<KSLockScreenManager> _manager;
+};
+
 } // namespace
 
 KSLockScreenManager::KSLockScreenManager()
@@ -196,6 +223,7 @@ void KSLockScreenManager::_startObserving() {
             }
         });
     };
+    _connectFoyerViewController();
     observe(KSFUserAuthenticationStateDidChangeNotification, &KSLockScreenManager::_authenticationStateChanged);
     observe(kExternalPartyWantsUILockNotification, &KSLockScreenManager::_lockUI);
     observe(kExternalPartyWantsUIUnlockNotification, &KSLockScreenManager::_handleExternalUIUnlock);
@@ -215,6 +243,28 @@ void KSLockScreenManager::_startObserving() {
                 self->_relaunchForToggledLockScreen();
             }
         });
+}
+
+void KSLockScreenManager::_connectFoyerViewController() {
+    const auto foyer = foyerViewController();
+    if (!foyer) {
+        return;
+    }
+    _foyerDelegate = std::make_shared<KSLockScreenManagerFoyerDelegate>(sharedFromThis<KSLockScreenManager>());
+    foyer->setDelegate(_foyerDelegate);
+    const std::weak_ptr<KSFoyerViewController> weakFoyer = foyer;
+    // What the cover takes shows in the cover: an alert above the lock screen goes.
+    setTransitionRequestHandler([weakFoyer](const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+        const auto foyer = weakFoyer.lock();
+        if (!foyer || !foyer->handleTransitionRequest(request)) {
+            return false;
+        }
+        const auto active = KSWorkspaceActiveAlert();
+        if (active && active != foyer) {
+            KSWorkspaceMainAlertManager()->deactivate(active);
+        }
+        return true;
+    });
 }
 
 // MARK: System events
@@ -803,19 +853,34 @@ bool KSLockScreenManager::_attemptFinishesUIUnlock() const {
     return _pendingIntent() == 0 || _pendingIntent() == KSLockScreenUnlockRequest::AuthenticateAndDismiss;
 }
 
-void KSLockScreenManager::attemptUnlockWithPasscode(const std::string& passcode) {
-    _attemptUnlockWithPasscodeTesselFinishUIUnlock(passcode, false, _attemptFinishesUIUnlock());
+void KSLockScreenManager::attemptUnlockWithPasscodeCompletion(const std::string& passcode,
+                                                              AttemptCompletion completion) {
+    _attemptUnlockWithPasscodeTesselFinishUIUnlock(passcode, false, _attemptFinishesUIUnlock(), std::move(completion));
 }
 
-void KSLockScreenManager::attemptUnlockWithTessel() {
-    _attemptUnlockWithPasscodeTesselFinishUIUnlock(std::string(), true, _attemptFinishesUIUnlock());
+void KSLockScreenManager::attemptUnlockWithTesselCompletion(AttemptCompletion completion) {
+    _attemptUnlockWithPasscodeTesselFinishUIUnlock(std::string(), true, _attemptFinishesUIUnlock(),
+                                                   std::move(completion));
+}
+
+void KSLockScreenManager::setBiometricAutoUnlockingDisabledForReason(bool disabled, const std::string& reason) {
+    KS_PARAMETER_ASSERT(!reason.empty());
+    if (disabled) {
+        _biometricAutoUnlockDisabledReasons.insert(reason);
+    } else {
+        _biometricAutoUnlockDisabledReasons.erase(reason);
+    }
 }
 
 bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const std::string& passcode, bool tessel,
-                                                                         bool finishUIUnlock) {
+                                                                         bool finishUIUnlock,
+                                                                         AttemptCompletion completion) {
     KS_ASSERT_MAIN_THREAD();
     if (!_isUILocked && !_unlockRequest) {
         KSLogCommon().log("Not locked so not unlocking");
+        if (completion) {
+            completion(false);
+        }
         return false;
     }
     const auto attemptAssertion = std::make_shared<KSFAuthenticationAssertion>(
@@ -825,10 +890,14 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
             ? 1
             : 0;
     const std::weak_ptr<KSLockScreenManager> weakSelf = sharedFromThis<KSLockScreenManager>();
-    auto handler = [weakSelf, tessel, finishUIUnlock, attemptAssertion](bool success) {
+    auto handler = [weakSelf, tessel, finishUIUnlock, attemptAssertion,
+                    completion = std::move(completion)](bool success) {
         const auto self = weakSelf.lock();
         if (!self) {
             attemptAssertion->invalidate();
+            if (completion) {
+                completion(success);
+            }
             return;
         }
         KSLogCommon().log("Unlock attempt succeeded: %@", success ? "yes" : "no");
@@ -848,6 +917,9 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
                 false, !legacy || legacy->wantsToAnimateFromPasscodeLockOnFailedPasscodeAttemptAndBlocked());
         }
         attemptAssertion->invalidate();
+        if (completion) {
+            completion(success);
+        }
     };
     _userAuth->processAuthenticationRequest(
         tessel ? KSFAuthenticationRequest::forTesselWithSource(requestSource, std::move(handler))
@@ -857,6 +929,10 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
 
 bool KSLockScreenManager::tesselCoordinatorRequestsUnlockWithIntent(std::int32_t intent) {
     if (!_isUILocked) {
+        return false;
+    }
+    if (isBiometricAutoUnlockingDisabled()) {
+        KSLogCommon().log("Bio unlock request denied because biometric auto-unlocking is disabled.");
         return false;
     }
     if (intent == KSLockScreenUnlockRequest::AuthenticateAndDismiss && !isLockScreenVisible()) {

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
 class KSAuthenticationFeedback;
 class KSFAuthenticationAssertion;
 class KSFoyerNotificationDispatcher;
+class KSFoyerViewControllerDelegate;
 class KSFoyerViewController;
 class KSFLockOutStatusProvider;
 class KSFUserAuthenticationController;
@@ -124,11 +126,21 @@ public:
 
     // Attempts. A passcode attempt (an empty passcode is a wrong one), or a
     // fingerprint attempt, judged by the device. Both finish the UI unlock
-    // when no request is pending or the pending one's intent is 3.
-    void attemptUnlockWithPasscode(const std::string& passcode);
-    void attemptUnlockWithTessel();
+    // when no request is pending or the pending one's intent is 3. The
+    // completion (may be empty) hears once whether the attempt succeeded,
+    // after the manager has acted on it; an attempt that cannot be made (the
+    // UI is not locked and nothing asks) fails.
+    using AttemptCompletion = std::function<void(bool success)>;
+    void attemptUnlockWithPasscode(const std::string& passcode) { attemptUnlockWithPasscodeCompletion(passcode, {}); }
+    void attemptUnlockWithPasscodeCompletion(const std::string& passcode, AttemptCompletion completion);
+    void attemptUnlockWithTessel() { attemptUnlockWithTesselCompletion({}); }
+    void attemptUnlockWithTesselCompletion(AttemptCompletion completion);
     bool _attemptUnlockWithPasscodeTesselFinishUIUnlock(const std::string& passcode, bool tessel,
-                                                        bool finishUIUnlock);
+                                                        bool finishUIUnlock, AttemptCompletion completion = {});
+    // Fingerprint auto-unlock stays off while any reason (which must not be
+    // empty) holds it off; YES adds the reason, NO drops it.
+    void setBiometricAutoUnlockingDisabledForReason(bool disabled, const std::string& reason);
+    bool isBiometricAutoUnlockingDisabled() const { return !_biometricAutoUnlockDisabledReasons.empty(); }
     // From the fingerprint coordinator.
     bool tesselCoordinatorRequestsUnlockWithIntent(std::int32_t intent);
     bool tesselCoordinatorRequestsAuthenticationFeedback(const std::shared_ptr<const KSAuthenticationFeedback>& feedback);
@@ -196,6 +208,8 @@ public:
 
 private:
     void _startObserving();
+    // Becomes the cover's delegate and lets the cover take workspace requests while locked.
+    void _connectFoyerViewController();
     // A busy workspace queues the lock once, as the event "AttemptLock"; the
     // queued attempt (`isRetry`) does not queue again.
     void _lockUIFromSourceWithOptionsCompletion(int source, const Value& options, const LockCompletion& completion,
@@ -230,6 +244,9 @@ private:
     int _lockCompleteToken = 0;
     int _toggleLockScreenToken = 0;
     bool _isScreenOn = false;
+    std::set<std::string> _biometricAutoUnlockDisabledReasons;
+    // The cover's delegate, speaking for the manager (which it holds weakly).
+    std::shared_ptr<KSFoyerViewControllerDelegate> _foyerDelegate;
     // The first activation of the process puts the passcode up.
     bool _hasActivatedLockScreen = false;
 };

@@ -29,6 +29,14 @@ void KSMediaController::setRingerMuted(bool muted) {
     NotificationCenter::defaultCenter()->post("KSRingerChangedNotification");
 }
 
+void KSMediaController::setPlaying(bool playing) {
+    if (playing == _playing) {
+        return;
+    }
+    _playing = playing;
+    NotificationCenter::defaultCenter()->post("KSMediaControllerNowPlayingInfoDidChangeNotification");
+}
+
 void KSMediaController::setVolume(float volume) {
     KS_ASSERT_MAIN_THREAD();
     if (!std::isfinite(volume)) {

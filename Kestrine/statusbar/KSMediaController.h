@@ -27,6 +27,10 @@ public:
     // already waiting, commits the pending change after kVolumeCommitDelay.
     void setVolume(float volume);
 
+    // Whether media is playing now; a change posts
+    // "KSMediaControllerNowPlayingInfoDidChangeNotification" in process.
+    bool isPlaying() const { return _playing; }
+    void setPlaying(bool playing);
     bool isRingerMuted() const { return _ringerMuted; }
     // Posts "KSRingerChangedNotification" in process when the state changes.
     void setRingerMuted(bool muted);
@@ -38,4 +42,5 @@ private:
     std::optional<float> _pendingVolume;
     bool _commitScheduled = false;
     bool _ringerMuted = false;
+    bool _playing = false;
 };

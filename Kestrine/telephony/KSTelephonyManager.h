@@ -8,6 +8,9 @@
 
 // Posted (no object) when a call starts or ends.
 inline constexpr std::string_view KSActiveCallStateChangedNotification = "KSActiveCallStateChangedNotification";
+// Posted (no object) when the emergency callback mode starts or ends.
+inline constexpr std::string_view KSEmergencyCallbackModeChangedNotification =
+    "KSEmergencyCallbackModeChangedNotification";
 
 // The shell's view of the device's calls. The device has no telephony
 // service yet; its call state is set by whoever simulates one. A registry
@@ -29,7 +32,21 @@ public:
         }
     }
     bool isEmergencyCallActive() const { return _emergencyCallActive; }
-    void setEmergencyCallActive(bool active) { _emergencyCallActive = active; }
+    // A change is posted as a change of the call state.
+    void setEmergencyCallActive(bool active) {
+        if (active != _emergencyCallActive) {
+            _emergencyCallActive = active;
+            NotificationCenter::defaultCenter()->post(std::string(KSActiveCallStateChangedNotification));
+        }
+    }
+    // After an emergency call the network may call back for a while.
+    bool isEmergencyCallbackModeEnabled() const { return _emergencyCallbackMode; }
+    void setEmergencyCallbackModeEnabled(bool enabled) {
+        if (enabled != _emergencyCallbackMode) {
+            _emergencyCallbackMode = enabled;
+            NotificationCenter::defaultCenter()->post(std::string(KSEmergencyCallbackModeChangedNotification));
+        }
+    }
     // A call is ringing.
     bool incomingCallExists() const { return _incomingCallExists; }
     void setIncomingCallExists(bool exists) { _incomingCallExists = exists; }
@@ -40,4 +57,5 @@ private:
     bool _inCall = false;
     bool _incomingCallExists = false;
     bool _emergencyCallActive = false;
+    bool _emergencyCallbackMode = false;
 };

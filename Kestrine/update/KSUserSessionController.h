@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // The user session the shell runs in. On a shared device the login window
 // runs in a session of its own, the login session; every other device has
@@ -26,9 +27,18 @@ public:
     // Whether the device is set up for several users.
     bool isMultiUserSupported() const { return _multiUserSupported; }
     void setMultiUserSupported(bool multiUserSupported) { _multiUserSupported = multiUserSupported; }
+    // The signed-in user's names.
+    const std::string& currentUserGivenName() const { return _currentUserGivenName; }
+    const std::string& currentUserFamilyName() const { return _currentUserFamilyName; }
+    void setCurrentUserNames(std::string givenName, std::string familyName) {
+        _currentUserGivenName = std::move(givenName);
+        _currentUserFamilyName = std::move(familyName);
+    }
 
 private:
     std::int64_t _sessionType = 0;
     bool _loginSession = false;
     bool _multiUserSupported = false;
+    std::string _currentUserGivenName;
+    std::string _currentUserFamilyName;
 };

@@ -39,6 +39,11 @@ public:
     // The simulated device's passcode, as its owner chooses it; empty removes it.
     void setPasscode(std::string_view passcode);
 
+    // The user is typing a passcode (began), or cleared what was typed (cancelled).
+    void notePasscodeEntryBegan() { _passcodeEntryInProgress = true; }
+    void notePasscodeEntryCancelled() { _passcodeEntryInProgress = false; }
+    bool isPasscodeEntryInProgress() const { return _passcodeEntryInProgress; }
+
     // Judges the request and calls its handler once, at once.
     void processAuthenticationRequest(const std::shared_ptr<KSFAuthenticationRequest>& request);
     // Asks for authentication again (when a passcode is set and no assertion
@@ -56,6 +61,7 @@ private:
 
     bool _authenticated = false;
     bool _authenticatedSinceBoot = false;
+    bool _passcodeEntryInProgress = false;
     std::vector<std::uint8_t> _salt;
     std::vector<std::uint8_t> _passcodeDigest;
     int _assertionCounts[2] = {0, 0};

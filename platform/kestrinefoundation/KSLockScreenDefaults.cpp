@@ -39,6 +39,14 @@ bool KSLockScreenDefaults::showLegalText() const {
     return boolForProperty("showLegalText");
 }
 
+void KSLockScreenDefaults::setShowLegalText(bool value) {
+    setValueForProperty(value, "showLegalText");
+}
+
 bool KSLockScreenDefaults::showSupervisionText() const {
     return boolForProperty("showSupervisionText");
+}
+
+void KSLockScreenDefaults::setShowSupervisionText(bool value) {
+    setValueForProperty(value, "showSupervisionText");
 }

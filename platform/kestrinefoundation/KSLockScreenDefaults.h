@@ -13,7 +13,9 @@ public:
     void setLimitFeaturesForRemoteLock(bool value);
     bool showAuthenticationEngineeringUI() const;
     bool showLegalText() const;
+    void setShowLegalText(bool value);
     bool showSupervisionText() const;
+    void setShowSupervisionText(bool value);
 
 private:
     void _bindAndRegisterDefaults() override;

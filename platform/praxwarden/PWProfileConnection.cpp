@@ -67,6 +67,14 @@ void PWProfileConnection::setEffectiveMaximumAppsRating(std::optional<std::int32
     }
 }
 
+void PWProfileConnection::setCloudConfigurationDetails(Value details) {
+    if (_cloudConfigurationDetails != details) {
+        _cloudConfigurationDetails = std::move(details);
+        NotificationCenter::defaultCenter()->post(std::string(PWCloudConfigurationDidChangeNotification),
+                                                  sharedFromThis<PWProfileConnection>());
+    }
+}
+
 void PWProfileConnection::noteProfileListChanged() {
     NotificationCenter::defaultCenter()->post(std::string(PWProfileListChangedNotification),
                                               sharedFromThis<PWProfileConnection>());

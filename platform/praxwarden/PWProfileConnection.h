@@ -18,6 +18,12 @@ inline constexpr std::string_view PWEffectiveSettingsChangedNotification = "PWEf
 // Posted on the default in-process centre, with the connection as object and
 // no user info, after a management profile was installed or removed.
 inline constexpr std::string_view PWProfileListChangedNotification = "PWProfileListChangedNotification";
+// Posted on the default in-process centre, with the connection as object and
+// no user info, after the cloud configuration changed.
+inline constexpr std::string_view PWCloudConfigurationDidChangeNotification =
+    "PWCloudConfigurationDidChangeNotification";
+// The organization's name in the cloud configuration details (a string).
+inline constexpr std::string_view PWCloudConfigurationOrganizationNameKey = "OrganizationName";
 
 // The effective value of a boolean setting: unset, explicitly yes, explicitly no.
 enum class PWRestrictedBoolValue : std::int64_t {
@@ -33,6 +39,7 @@ inline constexpr std::string_view PWFeatureLockScreenNotificationsViewAllowed = 
 inline constexpr std::string_view PWFeatureLockScreenTodayViewAllowed = "allowLockScreenTodayView";
 inline constexpr std::string_view PWFeatureTodayViewAllowed = "allowTodayView";
 inline constexpr std::string_view PWFeatureMultitaskingAllowed = "allowMultitasking";
+inline constexpr std::string_view PWFeatureAppRemovalAllowed = "allowAppRemoval";
 
 // The device's connection to its management profiles: the effective
 // settings they add up to. The device here carries no profile, so every
@@ -71,6 +78,19 @@ public:
     bool isInSingleAppMode() const { return _singleAppMode; }
     void setInSingleAppMode(bool singleAppMode);
 
+    // Whether an organization supervises the device.
+    bool isSupervised() const { return _supervised; }
+    void setSupervised(bool supervised) { _supervised = supervised; }
+    // The cloud configuration's details (a dictionary, null when there is none); a change posts
+    // PWCloudConfigurationDidChangeNotification.
+    const Value& cloudConfigurationDetails() const { return _cloudConfigurationDetails; }
+    void setCloudConfigurationDetails(Value details);
+    // The message the owner set for a lost device, and the device's asset tag; empty when unset.
+    const std::string& lostModeMessage() const { return _lostModeMessage; }
+    void setLostModeMessage(std::string message) { _lostModeMessage = std::move(message); }
+    const std::string& assetTag() const { return _assetTag; }
+    void setAssetTag(std::string assetTag) { _assetTag = std::move(assetTag); }
+
     // The home-screen layout a profile enforces, or null when none does.
     const Value& restrictionEnforcedHomeScreenLayout() const { return _enforcedHomeScreenLayout; }
     void setRestrictionEnforcedHomeScreenLayout(Value layout);
@@ -80,6 +100,10 @@ private:
 
     std::map<std::string, PWRestrictedBoolValue, std::less<>> _boolValues;
     bool _singleAppMode = false;
+    bool _supervised = false;
+    Value _cloudConfigurationDetails;
+    std::string _lostModeMessage;
+    std::string _assetTag;
     Value _enforcedHomeScreenLayout;
     std::set<std::string> _restrictedAppBundleIDs;
     std::optional<std::set<std::string>> _allowedAppBundleIDs;

@@ -116,7 +116,7 @@ TEST_P(KSMainLanguageChangeSetupTest, SetupOnAnUnlockedDeviceWaitsForTheResetRea
             if (!c.lockedNow) {
                 // The user has proved who they are, so the unlock goes through.
                 KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-                manager->unlockUIFromSourceWithOptions(0, Value());
+                manager->unlockUIFromSourceWithOptions(2, Value());
             }
         }
     }

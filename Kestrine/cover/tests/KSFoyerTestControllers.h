@@ -4,6 +4,7 @@
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerEvent.h"
+#include "cover/KSFoyerExternalBehaviorProviding.h"
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerViewControllerBase.h"
@@ -122,3 +123,20 @@ inline std::shared_ptr<TKWindow> showInWindow(const std::shared_ptr<TKViewContro
     window->setHidden(false);
     return window;
 }
+
+// An outside party that restricts what a test says while it is active.
+class OutsideBehavior : public Object, public KSFoyerExternalBehaviorProviding {
+public:
+    std::string foyerIdentifier() const override { return "OutsideBehavior"; }
+    KSFoyerParticipantState participantState() const override { return KSFoyerParticipantState::Active; }
+    KSFoyerIdleTimerDuration idleTimerDuration() const override { return KSFoyerIdleTimerDuration::Inherit; }
+    KSFoyerIdleTimerMode idleTimerMode() const override { return KSFoyerIdleTimerMode::Inherit; }
+    KSFoyerIdleWarnMode idleWarnMode() const override { return KSFoyerIdleWarnMode::Inherit; }
+    KSFoyerScrollingStrategy scrollingStrategy() const override { return KSFoyerScrollingStrategy::Inherit; }
+    KSFoyerNotificationBehavior notificationBehavior() const override { return KSFoyerNotificationBehavior::Inherit; }
+    KSFoyerCapability restrictedCapabilities() const override { return restricted; }
+    KSFoyerProximityDetectionMode proximityDetectionMode() const override {
+        return KSFoyerProximityDetectionMode::Inherit;
+    }
+    KSFoyerCapability restricted = 0;
+};

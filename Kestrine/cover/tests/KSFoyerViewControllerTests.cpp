@@ -577,23 +577,6 @@ TEST_F(KSFoyerViewControllerTests, TheLockScreenManagerBuildsTheCoverWithItsDest
 
 namespace {
 
-// An outside party that restricts what a test says while it is active.
-class OutsideBehavior : public Object, public KSFoyerExternalBehaviorProviding {
-public:
-    std::string foyerIdentifier() const override { return "OutsideBehavior"; }
-    KSFoyerParticipantState participantState() const override { return KSFoyerParticipantState::Active; }
-    KSFoyerIdleTimerDuration idleTimerDuration() const override { return KSFoyerIdleTimerDuration::Inherit; }
-    KSFoyerIdleTimerMode idleTimerMode() const override { return KSFoyerIdleTimerMode::Inherit; }
-    KSFoyerIdleWarnMode idleWarnMode() const override { return KSFoyerIdleWarnMode::Inherit; }
-    KSFoyerScrollingStrategy scrollingStrategy() const override { return KSFoyerScrollingStrategy::Inherit; }
-    KSFoyerNotificationBehavior notificationBehavior() const override { return KSFoyerNotificationBehavior::Inherit; }
-    KSFoyerCapability restrictedCapabilities() const override { return restricted; }
-    KSFoyerProximityDetectionMode proximityDetectionMode() const override {
-        return KSFoyerProximityDetectionMode::Inherit;
-    }
-    KSFoyerCapability restricted = 0;
-};
-
 // The left page needs the logout capability, which outside parties may restrict.
 class KSFoyerViewControllerPagesTests : public KSFoyerViewControllerTests {
 protected:
@@ -669,7 +652,10 @@ TEST_F(KSFoyerViewControllerPagesTests, ActivatingAPageHidesThePasscodeFirstAndN
     EXPECT_EQ(cover->visiblePageViewController(), main);
 
     cover->setPasscodeLockVisibleAnimatedCompletion(true, false, nullptr);
+    RunLoop::advance(1);
+    ASSERT_TRUE(cover->isPasscodeLockVisible());
     cover->activatePageAnimatedWithCompletion(0, false, [&] { ++completions; });
+    RunLoop::advance(1);
     EXPECT_FALSE(cover->isPasscodeLockVisible());
     EXPECT_EQ(completions, 2);
     EXPECT_EQ(cover->visiblePageViewController(), left);

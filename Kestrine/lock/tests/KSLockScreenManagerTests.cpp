@@ -4,6 +4,7 @@
 #include "banners/KSBulletinWindowController.h"
 #include "core/KSDefaults.h"
 #include "core/KSUILockOptions.h"
+#include "cover/KSFoyerViewController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenActionContext.h"
@@ -644,4 +645,29 @@ TEST_F(KSLockScreenManagerTests, ChoosingTheOtherLockScreenRelaunchesTheShell) {
     SystemNotificationCenter::sharedInstance()->post("com.orvane.kestrine.toggleLockScreen");
     RunLoop::runUntilIdle();
     EXPECT_EQ(recorder->relaunches, std::vector<bool>{true});
+}
+
+TEST_F(KSLockScreenManagerTests, TheCoverAsksTheManagerToHoldFingerprintUnlockOffAndAttemptsTellTheirAnswer) {
+    const auto cover = manager->foyerViewController();
+    ASSERT_TRUE(cover) << "the cover is the lock screen";
+    const auto delegate = cover->delegate();
+    ASSERT_TRUE(delegate);
+    lockWithPasscode();
+
+    delegate->foyerViewControllerRequestsTapmarkDisabledForReason(*cover, true, "first");
+    delegate->foyerViewControllerRequestsTapmarkDisabledForReason(*cover, true, "second");
+    delegate->foyerViewControllerRequestsTapmarkDisabledForReason(*cover, false, "first");
+    EXPECT_TRUE(manager->isBiometricAutoUnlockingDisabled()) << "one reason still holds it off";
+    KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(true);
+    EXPECT_FALSE(manager->tesselCoordinatorRequestsUnlockWithIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss));
+    EXPECT_TRUE(manager->isUILocked());
+    delegate->foyerViewControllerRequestsTapmarkDisabledForReason(*cover, false, "second");
+    EXPECT_FALSE(manager->isBiometricAutoUnlockingDisabled());
+
+    std::vector<bool> answers;
+    manager->attemptUnlockWithPasscodeCompletion("2468", [&](bool success) { answers.push_back(success); });
+    manager->attemptUnlockWithPasscodeCompletion(kPasscode, [&](bool success) { answers.push_back(success); });
+    EXPECT_FALSE(manager->isUILocked());
+    manager->attemptUnlockWithPasscodeCompletion(kPasscode, [&](bool success) { answers.push_back(success); });
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, false})) << "nothing to unlock the third time";
 }

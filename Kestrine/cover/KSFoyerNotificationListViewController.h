@@ -1,0 +1,120 @@
+#pragma once
+
+#include "cover/KSFoyerNotificationDestination.h"
+#include "cover/KSFoyerViewControllerBase.h"
+
+#include "usernotifications/NCNotificationPriorityListViewController.h"
+
+#include <functional>
+#include <memory>
+
+class KSFoyerClippingLine;
+class KSFoyerNotificationListViewController;
+class SWTimer;
+class TKScrollView;
+
+// Told when the list gains or loses content.
+class KSFoyerNotificationListViewControllerDelegate {
+public:
+    virtual ~KSFoyerNotificationListViewControllerDelegate() = default;
+    virtual void notificationListViewControllerHasContent(KSFoyerNotificationListViewController& list,
+                                                          bool hasContent) = 0;
+};
+
+// The notification list of the cover's main page. It hosts the notification
+// library's priority list and adapts it to the cover: it takes the requests
+// that the cover's dispatcher routes to the list, lays the list out below the
+// header that the presentation leaves free and clips it there (fading a thin
+// line in at the top edge as content scrolls under it), tells its delegate
+// when it gains or loses content (correcting the platform list where its own
+// announcements do not come), darkens the background while content shows,
+// and reacts to the cover's screen, button and life-cycle events. Main
+// thread only.
+class KSFoyerNotificationListViewController : public KSFoyerViewControllerBase,
+                                             public KSFoyerNotificationDestination,
+                                             public NCNotificationPriorityListViewControllerUserInteractionDelegate,
+                                             public NCNotificationPriorityListViewControllerDestinationDelegate {
+public:
+    // How long interactions gather into one significant interaction.
+    static constexpr double kSignificantUserInteractionDelay = 1;
+
+    KSFoyerNotificationListViewController();
+    ~KSFoyerNotificationListViewController() override;
+
+    const std::shared_ptr<NCNotificationPriorityListViewController>& listViewController() const {
+        return _listViewController;
+    }
+    const std::shared_ptr<KSFoyerClippingLine>& clippingLine() const { return _clippingLine; }
+    const std::shared_ptr<TKView>& clippingView() const { return _clippingView; }
+    std::shared_ptr<TKScrollView> notificationListScrollView() const;
+    bool hasContent() const { return _listPresentingContent; }
+    double headerOffset() const { return _headerOffset; }
+    double footerOffset() const { return _footerOffset; }
+
+    std::shared_ptr<KSFoyerNotificationListViewControllerDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<KSFoyerNotificationListViewControllerDelegate>& delegate) {
+        _delegate = delegate;
+    }
+
+    // --- KSFoyerNotificationDestination
+    void postNotificationRequest(const NCNotificationRequestRef& request) override;
+    void updateNotificationRequest(const NCNotificationRequestRef& request) override;
+    void withdrawNotificationRequest(const NCNotificationRequestRef& request) override;
+    bool isNotificationContentExtensionVisible(const NCNotificationRequestRef& request) const override;
+
+    // --- Participant answers
+    std::int64_t presentationType() const override { return 1; }
+    std::int64_t presentationPriority() const override { return 4; }
+    std::int64_t presentationTransition() const override { return 1; }
+    void aggregateAppearance(KSFoyerAppearance& appearance) override;
+    void aggregateBehavior(KSFoyerBehavior& behavior) override;
+    void updateForPresentation(const std::shared_ptr<const KSFoyerPresentation>& presentation) override;
+    void rebuildEverythingForReason(const std::string& reason) override;
+    bool handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) override;
+
+    // --- The platform list's delegates
+    void notificationListViewControllerDidSignificantUserInteraction(NCNotificationPriorityListViewController&) override;
+    void notificationListViewControllerDidScroll(NCNotificationPriorityListViewController&) override;
+    void notificationListViewControllerDidEndScrolling(NCNotificationPriorityListViewController&) override;
+    void notificationListViewControllerWillPresentInitialContent(
+        NCNotificationPriorityListViewController& list,
+        const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) override;
+    void notificationListViewControllerIsUpdatingContent(NCNotificationPriorityListViewController& list) override;
+    void notificationListViewControllerWillDismissRemainingContent(
+        NCNotificationPriorityListViewController& list,
+        const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) override;
+    void notificationListViewControllerShouldFinishLongLookTransitionForNotificationRequest(
+        NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request,
+        std::function<void(bool)> completion) override;
+
+    // --- TKViewController
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // The list's frame for the current header (in this controller's view).
+    Rect _suggestedListViewFrame() const;
+
+private:
+    void _setListHasContent(bool hasContent);
+    void _performSelfCorrectingListViewAction(const std::function<void()>& action);
+    void _updatePresentation();
+    void _layoutListView();
+    EdgeInsets _listViewContentInset() const;
+    void _clearContentIncludingPersistent(bool includePersistent);
+    void _didPresentNotificationCenter();
+    std::weak_ptr<KSFoyerNotificationListViewController> _weakSelf();
+
+    std::shared_ptr<NCNotificationPriorityListViewController> _listViewController;
+    std::shared_ptr<KSFoyerClippingLine> _clippingLine;
+    std::shared_ptr<TKView> _clippingView;
+    double _headerOffset = 0;
+    double _footerOffset = 0;
+    bool _listPresentingContent = false;
+    bool _listDismissingContent = false;
+    bool _listBeingLaidOut = false;
+    std::shared_ptr<SWTimer> _significantUserInteractionTimer;
+    std::weak_ptr<KSFoyerNotificationListViewControllerDelegate> _delegate;
+};

@@ -1,0 +1,265 @@
+#include "cover/KSFoyerPasscodeViewController.h"
+
+#include "cover/KSFoyerAction.h"
+#include "cover/KSFoyerAppearance.h"
+#include "cover/KSFoyerBackgroundView.h"
+#include "cover/KSFoyerBehavior.h"
+#include "cover/KSFoyerComponent.h"
+#include "cover/KSFoyerEvent.h"
+
+#include "core/KSLog.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "graphics/TKColor.h"
+#include "kestrinefoundation/KSFAuthenticationAssertion.h"
+#include "kestrineservices/KSSDisplayLayoutElement.h"
+#include "kestrineuiservices/KSUICommon.h"
+#include "sillwork/SWUIAnimationFactory.h"
+
+namespace {
+
+constexpr const char* kTransientAppearanceReason = "FoyerTransientPasscodeAppearanceTransition";
+constexpr long kFullGraphicsQuality = 100;
+
+} // namespace
+
+KSFoyerPasscodeViewController::KSFoyerPasscodeViewController(std::uint64_t options) : _options(options) {}
+
+KSFoyerPasscodeViewController::~KSFoyerPasscodeViewController() {
+    if (KSLockScreenManager::sharedInstanceIfExists()) {
+        _setBiometricAutoUnlockingDisabled(false);
+    }
+    _invalidateAssertions();
+    _setTesselEnabledForTransientAppearanceTransition(false);
+}
+
+// MARK: - Participant answers
+
+std::int64_t KSFoyerPasscodeViewController::presentationTransition() const {
+    return KSUIGraphicsQuality() == kFullGraphicsQuality ? 1 : 0;
+}
+
+std::optional<std::string> KSFoyerPasscodeViewController::displayLayoutElementIdentifier() const {
+    return std::string(KSSDisplayLayoutElementPasscodeIdentifier);
+}
+
+void KSFoyerPasscodeViewController::aggregateBehavior(KSFoyerBehavior& behavior) {
+    KSFoyerViewControllerBase::aggregateBehavior(behavior);
+    behavior.setIdleTimerDuration(KSFoyerIdleTimerDuration::PasscodeEntry);
+    behavior.setIdleTimerMode(KSFoyerIdleTimerMode::Manual);
+    behavior.setIdleWarnMode(KSFoyerIdleWarnMode::Disabled);
+    behavior.setRestrictedCapabilities(KSFoyerCapabilityControlCenter | KSFoyerCapabilityNotificationCenter);
+}
+
+void KSFoyerPasscodeViewController::aggregateAppearance(KSFoyerAppearance& appearance) {
+    KSFoyerViewControllerBase::aggregateAppearance(appearance);
+    appearance.addComponent(KSFoyerComponent::statusBar()->hidden(false)->flag(SWSettingFlagNo)->priority(1));
+    appearance.setBackgroundStyle(KSFoyerBackgroundStyle::Inherit);
+    appearance.setLegibilitySettings(KSFoyerLegibilitySettingsForBackgroundStyle(KSFoyerBackgroundStyle::Dark));
+}
+
+bool KSFoyerPasscodeViewController::handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) {
+    if (KSFoyerViewControllerBase::handleEvent(event) && event->isConsumable()) {
+        return true;
+    }
+    if (_passcodeLockView && event->type() == KSFoyerEventType::ScreenOff) {
+        _passcodeLockView->setScreenOn(false);
+    } else if (_passcodeLockView && event->type() == KSFoyerEventType::ScreenOn) {
+        _passcodeLockView->setScreenOn(true);
+    }
+    return false;
+}
+
+void KSFoyerPasscodeViewController::performCustomTransitionToVisibleWithAnimationSettingsCompletion(
+    bool visible, const std::shared_ptr<const SWAnimationSettings>& settings, Completion completion) {
+    view();
+    if (visible) {
+        _passcodeLockView->setAlpha(0);
+        _backgroundView->setBackgroundStyle(KSFoyerBackgroundStyle::Default);
+    }
+    const auto lockView = _passcodeLockView;
+    const auto background = _backgroundView;
+    SWUIAnimationFactory::animateWithSettingsActionsCompletion(
+        settings,
+        [lockView, background, visible] {
+            lockView->setAlpha(visible ? 1 : 0);
+            background->setBackgroundStyle(visible ? KSFoyerBackgroundStyle::BlurOnly : KSFoyerBackgroundStyle::Default);
+        },
+        [completion = std::move(completion)](bool) {
+            if (completion) {
+                completion();
+            }
+        });
+}
+
+// MARK: - The entry
+
+void KSFoyerPasscodeViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
+    const auto authentication = KSUserAuthenticationController::sharedInstance();
+    if (!view.passcode().empty()) {
+        authentication->notePasscodeEntryBegan();
+    } else {
+        authentication->notePasscodeEntryCancelled();
+    }
+    sendAction(KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction));
+}
+
+void KSFoyerPasscodeViewController::passcodeLockViewPasscodeEntered(KSUIPasscodeLockView&) {
+    _passcodeLockViewPasscodeEnteredViaTessel(false);
+}
+
+void KSFoyerPasscodeViewController::passcodeLockViewPasscodeEnteredViaTessel(KSUIPasscodeLockView&) {
+    _passcodeLockViewPasscodeEnteredViaTessel(true);
+}
+
+void KSFoyerPasscodeViewController::passcodeLockViewCancelButtonPressed(KSUIPasscodeLockView&) {
+    sendAction(KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction));
+    if (const auto delegate = _delegate.lock()) {
+        delegate->passcodeViewControllerDidCancelPasscodeEntry(*this);
+    }
+    dismiss();
+}
+
+void KSFoyerPasscodeViewController::passcodeLockViewEmergencyCallButtonPressed(KSUIPasscodeLockView&) {
+    sendAction(KSFoyerAction::actionWithType(KSFoyerActionType::EmergencyDialer));
+}
+
+// One attempt per entry: the lock manager judges it (the typed passcode,
+// or the fingerprint through the device's matcher) and unlocks on success;
+// nothing here authenticates on its own.
+void KSFoyerPasscodeViewController::_passcodeLockViewPasscodeEnteredViaTessel(bool viaTessel) {
+    if (_attemptingUnlock) {
+        return;
+    }
+    if (const auto delegate = _delegate.lock()) {
+        delegate->passcodeViewControllerDidBeginPasscodeEntry(*this);
+    }
+    _attemptingUnlock = true;
+    const std::weak_ptr<KSFoyerPasscodeViewController> weakSelf = sharedFromThis<KSFoyerPasscodeViewController>();
+    auto completion = [weakSelf](bool success) {
+        if (const auto self = weakSelf.lock()) {
+            self->_attemptCompleted(success);
+        }
+    };
+    if (!viaTessel) {
+        KSLockScreenManager::sharedInstance()->attemptUnlockWithPasscodeCompletion(_passcodeLockView->passcode(),
+                                                                                  std::move(completion));
+        return;
+    }
+    DispatchQueue::main()->after(kTesselAttemptDelay, [completion = std::move(completion)]() mutable {
+        KSLockScreenManager::sharedInstance()->attemptUnlockWithTesselCompletion(std::move(completion));
+    });
+}
+
+void KSFoyerPasscodeViewController::_attemptCompleted(bool success) {
+    if (const auto delegate = _delegate.lock()) {
+        delegate->passcodeViewControllerDidCompletePasscodeEntry(*this, success);
+    }
+    if (success) {
+        if (!_sustainAuthenticationAssertion) {
+            _sustainAuthenticationAssertion = std::make_shared<KSFAuthenticationAssertion>(
+                "FoyerSustainUnlock", KSFAuthenticationAssertion::SustainAuthentication,
+                KSUserAuthenticationController::sharedInstance());
+        }
+        _passcodeLockView->reset();
+    } else {
+        _passcodeLockView->resetForFailedPasscode();
+    }
+    _attemptingUnlock = false;
+}
+
+void KSFoyerPasscodeViewController::_setTesselEnabledForTransientAppearanceTransition(bool enabled) {
+    if (_passcodeLockView) {
+        _passcodeLockView->overrideBiometricMatchingEnabledForReason(enabled, kTransientAppearanceReason);
+    }
+}
+
+void KSFoyerPasscodeViewController::_setBiometricAutoUnlockingDisabled(bool disabled) {
+    if (_autoUnlockReason.empty()) {
+        return;
+    }
+    if (const auto manager = KSLockScreenManager::sharedInstanceIfExists()) {
+        manager->setBiometricAutoUnlockingDisabledForReason(disabled, _autoUnlockReason);
+    }
+}
+
+void KSFoyerPasscodeViewController::_invalidateAssertions() {
+    for (auto* assertion : {&_sustainGracePeriodAssertion, &_sustainAuthenticationAssertion}) {
+        if (*assertion) {
+            (*assertion)->invalidate();
+            *assertion = nullptr;
+        }
+    }
+}
+
+// MARK: - View life cycle
+
+void KSFoyerPasscodeViewController::loadView() {
+    KSFoyerViewControllerBase::loadView();
+    _passcodeLockView = KSUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle();
+    // The entry's own backdrop is the cover's medium-dark one (private style 2030).
+    const auto backdrop = KSFoyerBackdropSettingsForBackgroundStyle(KSFoyerBackgroundStyle::MediumDark);
+    if (backdrop && backdrop->tintColor) {
+        _passcodeLockView->setCustomBackgroundColor(backdrop->tintColor->colorWithAlphaComponent(1));
+        _passcodeLockView->setBackgroundAlpha(backdrop->tintColor->alpha());
+    }
+    const auto authentication = KSUserAuthenticationController::sharedInstance();
+    _passcodeLockView->setShowsEmergencyCallButton((_options & KSFoyerPasscodeOptionHideEmergencyCallButton) == 0);
+    _passcodeLockView->noteDeviceHasBeenUnlockedOnceSinceBoot(authentication->hasAuthenticatedAtLeastOnceSinceBoot());
+    _passcodeLockView->setScreenOn(true);
+    _passcodeLockView->setDelegate(sharedFromThis<KSFoyerPasscodeViewController>());
+    const auto root = view();
+    const auto resizing = TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight;
+    _passcodeLockView->setFrame(root->bounds());
+    _passcodeLockView->setAutoresizingMask(resizing);
+    root->addSubview(_passcodeLockView);
+    _backgroundView = KSFoyerBackgroundView::withFrame(root->bounds());
+    _backgroundView->setAutoresizingMask(resizing);
+    _backgroundView->setBackgroundStyle(KSFoyerBackgroundStyle::BlurOnly);
+    root->addSubview(_backgroundView);
+    root->sendSubviewToBack(_backgroundView);
+}
+
+void KSFoyerPasscodeViewController::viewDidLoad() {
+    registerViewForRole(view(), KSFoyerRegionRole::Content);
+    KSFoyerViewControllerBase::viewDidLoad();
+}
+
+void KSFoyerPasscodeViewController::viewWillAppear(bool animated) {
+    KSFoyerViewControllerBase::viewWillAppear(animated);
+    _setTesselEnabledForTransientAppearanceTransition(true);
+    if (_autoUnlockReason.empty()) {
+        _autoUnlockReason = appearanceIdentifier();
+    }
+    _setBiometricAutoUnlockingDisabled(true);
+    if (!_sustainGracePeriodAssertion) {
+        _sustainGracePeriodAssertion = std::make_shared<KSFAuthenticationAssertion>(
+            "FoyerAttemptUnlock", KSFAuthenticationAssertion::UnlockAttempt,
+            KSUserAuthenticationController::sharedInstance());
+    }
+}
+
+void KSFoyerPasscodeViewController::viewDidAppear(bool animated) {
+    KSFoyerViewControllerBase::viewDidAppear(animated);
+    sendAction(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer));
+    _passcodeLockView->becomeFirstResponder();
+    _setTesselEnabledForTransientAppearanceTransition(false);
+}
+
+void KSFoyerPasscodeViewController::viewWillDisappear(bool animated) {
+    KSFoyerViewControllerBase::viewWillDisappear(animated);
+    if (const auto manager = KSLockScreenManager::sharedInstanceIfExists()) {
+        manager->setPasscodeVisibleAnimated(false, animated);
+    }
+    _setTesselEnabledForTransientAppearanceTransition(false);
+}
+
+void KSFoyerPasscodeViewController::viewDidDisappear(bool animated) {
+    KSFoyerViewControllerBase::viewDidDisappear(animated);
+    _setBiometricAutoUnlockingDisabled(false);
+    _invalidateAssertions();
+    _passcodeLockView->resignFirstResponder();
+    _setTesselEnabledForTransientAppearanceTransition(false);
+}

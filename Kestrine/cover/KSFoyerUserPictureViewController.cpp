@@ -1,0 +1,54 @@
+#include "cover/KSFoyerUserPictureViewController.h"
+
+#include "cover/KSFoyerAppearance.h"
+#include "cover/KSFoyerBehavior.h"
+#include "cover/KSFoyerEvent.h"
+#include "cover/KSFoyerUserPictureView.h"
+#include "update/KSUserSessionController.h"
+
+bool KSFoyerUserPictureViewController::isUserPictureSupported() {
+    return KSUserSessionController::sharedInstance()->isMultiUserSupported();
+}
+
+KSFoyerUserPictureViewController::KSFoyerUserPictureViewController() {
+    const auto sessions = KSUserSessionController::sharedInstance();
+    _user = CNContact{sessions->currentUserGivenName(), sessions->currentUserFamilyName()};
+}
+
+std::shared_ptr<KSFoyerUserPictureView> KSFoyerUserPictureViewController::userPictureView() {
+    return std::static_pointer_cast<KSFoyerUserPictureView>(view());
+}
+
+KSFoyerViewControllerBase::ViewClass KSFoyerUserPictureViewController::viewClass() const {
+    return [](const Rect& frame) { return std::make_shared<KSFoyerUserPictureView>(frame); };
+}
+
+void KSFoyerUserPictureViewController::viewDidLoad() {
+    userPictureView()->setContact(_user);
+    registerViewForRole(view(), KSFoyerRegionRole::Content);
+    KSFoyerViewControllerBase::viewDidLoad();
+}
+
+void KSFoyerUserPictureViewController::viewWillTransitionToSizeWithTransitionCoordinator(
+    const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) {
+    userPictureView()->setFrame(Rect::make(0, 0, size.width, size.height));
+    KSFoyerViewControllerBase::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+}
+
+void KSFoyerUserPictureViewController::aggregateAppearance(KSFoyerAppearance& appearance) {
+    KSFoyerViewControllerBase::aggregateAppearance(appearance);
+    appearance.setBackgroundStyle(KSFoyerBackgroundStyle::Default);
+}
+
+void KSFoyerUserPictureViewController::aggregateBehavior(KSFoyerBehavior& behavior) {
+    KSFoyerViewControllerBase::aggregateBehavior(behavior);
+    behavior.setNotificationBehavior(KSFoyerNotificationBehavior::Disabled);
+}
+
+bool KSFoyerUserPictureViewController::handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) {
+    if (KSFoyerViewControllerBase::handleEvent(event) && event->isConsumable()) return event->isConsumable();
+    if (event->type() == KSFoyerEventType::AppearanceChanged) {
+        if (const auto active = activeAppearance()) userPictureView()->setLegibilitySettings(active->legibilitySettings());
+    }
+    return false;
+}

@@ -1,0 +1,29 @@
+#include "cover/KSFoyerVibrancyUtility.h"
+
+#include "core/KSCommon.h"
+#include "wallpaper/KSWallpaperController.h"
+
+#include "kestrinefoundation/KSFVibrantSettings.h"
+#include "kestrineuiservices/KSUIVibrantView.h"
+#include "toolkit/TKAccessibilitySettings.h"
+
+namespace {
+
+constexpr long kFullGraphicsQuality = 100;
+
+} // namespace
+
+bool KSFoyerVibrancyUtility::supportsVibrancy() {
+    return KSGraphicsQuality() == kFullGraphicsQuality &&
+           !TKAccessibilitySettings::sharedInstance()->isEnhanceBackgroundContrastEnabled();
+}
+
+void KSFoyerVibrancyUtility::updateVibrantViewBackgroundView(KSUIVibrantView& view,
+                                                             const std::shared_ptr<TKView>& backgroundView) {
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto color = wallpaper->averageColorForVariant(KSFoyerVibrancyWallpaperVariant);
+    view.setBackgroundColor(color);
+    view.setBackgroundView(backgroundView);
+    view.setVibrantSettings(KSFVibrantSettings::vibrantSettingsWithReferenceColorReferenceContrastLegibilitySettings(
+        color, wallpaper->contrastForVariant(KSFoyerVibrancyWallpaperVariant), view.legibilitySettings()));
+}

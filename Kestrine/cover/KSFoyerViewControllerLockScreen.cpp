@@ -1,0 +1,406 @@
+#include "cover/KSFoyerViewController.h"
+
+#include "cover/KSFoyerAction.h"
+#include "cover/KSFoyerCameraPageViewController.h"
+#include "cover/KSFoyerEmergencyDialerViewController.h"
+#include "cover/KSFoyerEvent.h"
+#include "cover/KSFoyerMainPageContentViewController.h"
+#include "cover/KSFoyerMainPageViewController.h"
+#include "cover/KSFoyerNotificationListViewController.h"
+#include "cover/KSFoyerPasscodeViewController.h"
+#include "cover/KSFoyerPresentationViewController.h"
+#include "cover/KSFoyerView.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "core/KSLog.h"
+#include "legacylock/KSLockScreenDateViewController.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSActivationSource.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceLockOut.h"
+
+#include "animations/KSScreenFadeAnimationController.h"
+#include "foundation/Date.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "welkin/WKSDisplay.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int kUnlockSourceCover = 3;
+constexpr int kUnlockSourceHomeButton = 11;
+constexpr int kUnlockSourceTessel = 22;
+constexpr int kUnlockSourceProgrammatic = 23;
+
+const char* yesOrNo(bool value) { return value ? "YES" : "NO"; }
+
+std::shared_ptr<KSFoyerEvent> eventWithValue(KSFoyerEventType type, Value value) {
+    auto event = KSFoyerEvent::eventWithType(type);
+    event->setValue(std::move(value));
+    return event;
+}
+
+} // namespace
+
+// MARK: - Alert answers
+
+std::shared_ptr<KSAlertView> KSFoyerViewController::alertDisplayViewWithSize(const Size& size) {
+    view();
+    const auto root = foyerView();
+    root->setFrame(Rect{root->frame().origin, size});
+    return root;
+}
+
+bool KSFoyerViewController::suppressesNotificationCenter() const {
+    return _activeBehavior && _activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityNotificationCenter);
+}
+
+bool KSFoyerViewController::suppressesControlCenter() const {
+    return _activeBehavior && _activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityControlCenter);
+}
+
+// MARK: - Buttons
+
+bool KSFoyerViewController::handleMenuButtonTap() {
+    return handleEventType(KSFoyerEventType::HomeButton) || KSLockScreenViewControllerBase::handleMenuButtonTap();
+}
+
+bool KSFoyerViewController::handleLockButtonPressed() {
+    return handleEventType(KSFoyerEventType::LockButton) || KSLockScreenViewControllerBase::handleLockButtonPressed();
+}
+
+bool KSFoyerViewController::handleVolumeUpButtonPressed() {
+    return handleEventType(KSFoyerEventType::VolumeUpButton) ||
+           KSLockScreenViewControllerBase::handleVolumeUpButtonPressed();
+}
+
+bool KSFoyerViewController::handleVolumeDownButtonPressed() {
+    return handleEventType(KSFoyerEventType::VolumeDownButton) ||
+           KSLockScreenViewControllerBase::handleVolumeDownButtonPressed();
+}
+
+bool KSFoyerViewController::handleHeadsetButtonPressed(bool held) {
+    return handleEventType(held ? KSFoyerEventType::HeadsetButtonHeld : KSFoyerEventType::HeadsetButton) ||
+           KSLockScreenViewControllerBase::handleHeadsetButtonPressed(held);
+}
+
+void KSFoyerViewController::handleBiometricEvent(std::uint64_t event) {
+    constexpr std::uint64_t kFingerOn = 1;
+    if (event == kFingerOn) {
+        handleEventType(KSFoyerEventType::FingerOn);
+    }
+}
+
+// MARK: - Passcode and authentication
+
+bool KSFoyerViewController::_isPresentingModalViewControllerWithIdentifier(const std::string& identifier) const {
+    const auto contents = _modalPresentationController->contentViewControllers();
+    return std::any_of(contents.begin(), contents.end(),
+                       [&](const auto& content) { return content->foyerIdentifier() == identifier; });
+}
+
+void KSFoyerViewController::_presentModalViewControllerAnimatedCompletion(
+    const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated, std::function<void()> completion) {
+    _modalPresentationController->presentContentViewControllerAnimatedCompletion(controller, animated,
+                                                                                std::move(completion));
+}
+
+void KSFoyerViewController::_dismissModalViewControllersWithIdentifierAnimatedCompletion(
+    const std::string& identifier, bool animated, std::function<void()> completion) {
+    auto contents = _modalPresentationController->contentViewControllers();
+    std::erase_if(contents, [&](const auto& content) { return content->foyerIdentifier() != identifier; });
+    _modalPresentationController->dismissContentViewControllersAnimatedCompletion(contents, animated,
+                                                                                 std::move(completion));
+}
+
+bool KSFoyerViewController::isPasscodeLockVisible() const {
+    return _isPresentingModalViewControllerWithIdentifier(KSFoyerPasscodeViewController::kFoyerIdentifier);
+}
+
+void KSFoyerViewController::setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated,
+                                                                     KSLockScreenViewControllerBase::Completion completion) {
+    if (!visible) {
+        _dismissModalViewControllersWithIdentifierAnimatedCompletion(KSFoyerPasscodeViewController::kFoyerIdentifier,
+                                                                     animated, std::move(completion));
+        return;
+    }
+    if (isPasscodeLockVisible() || isUnlockDisabled()) {
+        return;
+    }
+    _presentModalViewControllerAnimatedCompletion(std::make_shared<KSFoyerPasscodeViewController>(), animated,
+                                                  std::move(completion));
+}
+
+void KSFoyerViewController::setAuthenticated(bool authenticated) {
+    KSLockScreenViewControllerBase::setAuthenticated(authenticated);
+    routeEvent(eventWithValue(KSFoyerEventType::AuthenticationChanged, Value(authenticated)));
+    updateActiveBehaviorsForReason("UserAuthenticationChanged");
+}
+
+// MARK: - UI unlock
+
+bool KSFoyerViewController::isUnlockDisabled() const {
+    const bool disabled = _activeBehavior && _activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityUnlock);
+    if (disabled) {
+        KSLogFoyer().debug("[UnlockDisabled] Returning YES because KSFoyerCapabilityUnlock is restricted.");
+    }
+    return disabled;
+}
+
+bool KSFoyerViewController::canUIUnlockFromSource(int source) const {
+    auto& log = KSLogFoyer();
+    log.debug("[UIUnlock] Can UIUnlock from source %ld?", static_cast<long>(source));
+    if (isUnlockDisabled()) {
+        log.debug("[UIUnlock] Returning NO because unlock is disabled.");
+        return false;
+    }
+    const auto answer = [&log](bool result, const char* reason) {
+        if (reason) {
+            log.debug("[UIUnlock] Returning %@ because %@.", yesOrNo(result), reason);
+        } else {
+            log.debug("[UIUnlock] Returning %@.", yesOrNo(result));
+        }
+        return result;
+    };
+    switch (source) {
+    case 2: case 3: case 4: case 8: case 9: case 10: case 16: case 17: case 19: case kUnlockSourceProgrammatic:
+        return answer(true, nullptr);
+    case kUnlockSourceHomeButton:
+        if (wouldHandleButtonEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::HomeButton))) {
+            return answer(false, "the home button is being handled manually");
+        }
+        return answer(true, nullptr);
+    case kUnlockSourceTessel:
+        if (isPasscodeLockVisible()) {
+            return answer(true, "we're showing the passcode UI");
+        }
+        if (_activeBehavior && _activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityTapmark)) {
+            return answer(false, "KSFoyerCapabilityTapmark is restricted");
+        }
+        return answer(true, nullptr);
+    default:
+        return answer(false, nullptr);
+    }
+}
+
+bool KSFoyerViewController::canBeDeactivatedForUIUnlockFromSource(int) const {
+    return !(_activeBehavior && _activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityUnlock));
+}
+
+void KSFoyerViewController::prepareForUIUnlock() {
+    KSLockScreenViewControllerBase::prepareForUIUnlock();
+    _listenForDisplayLayoutChanges(false);
+}
+
+void KSFoyerViewController::finishUIUnlockFromSource(int source) {
+    KS_ASSERT(canBeDeactivatedForUIUnlockFromSource(source),
+              "Invalid condition not satisfying: [[self activeBehavior] "
+              "areRestrictedCapabilities:KSFoyerCapabilityUnlock] == NO");
+    handleEventType(KSFoyerEventType::Unlock);
+    KSLockScreenViewControllerBase::finishUIUnlockFromSource(source);
+    // The passcode goes with the unlock.
+    setPasscodeLockVisibleAnimatedCompletion(false, false, nullptr);
+}
+
+bool KSFoyerViewController::shouldAutoUnlockForSource(int source) const {
+    if (source != kUnlockSourceCover || _modalPresentationController->hasContent()) {
+        return false;
+    }
+    const auto content = _mainPageViewController ? _mainPageViewController->contentViewController() : nullptr;
+    const auto list = content ? content->notificationListViewController() : nullptr;
+    return !list || !list->hasContent();
+}
+
+bool KSFoyerViewController::shouldUnlockUIOnKeyDownEvent() const {
+    if (isPasscodeLockVisible() || _modalPresentationController->hasContent()) {
+        return false;
+    }
+    return !isHostingAnApp();
+}
+
+// MARK: - Backlight and screen-off mode
+
+void KSFoyerViewController::setBacklightLevel(double level) {
+    if (level == backlightLevel()) {
+        return;
+    }
+    KSLockScreenViewControllerBase::setBacklightLevel(level);
+    routeEvent(eventWithValue(KSFoyerEventType::BacklightChanged, Value(level)));
+}
+
+void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock) {
+    if (_screenOffMode == screenOff) {
+        return;
+    }
+    _screenOffMode = screenOff;
+    KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
+    if (screenOff) {
+        if (const auto view = foyerView()) {
+            view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
+        }
+        if (_currentTransitionSource) {
+            _currentTransitionSource->cancelTransition();
+        }
+    } else {
+        if (!KSScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress() && _dateViewController) {
+            if (const auto date = _dateViewController->dateViewIfExists()) {
+                date->setDate(Date::now());
+            }
+        }
+        handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
+    }
+    updateActiveAppearanceForReason(screenOff ? "ScreenOff" : "ScreenOn");
+    handleEventType(_screenOffMode ? KSFoyerEventType::ScreenOff : KSFoyerEventType::ScreenOn);
+}
+
+bool KSFoyerViewController::wantsLockScreenIdleTimer() const {
+    return !_activeBehavior || _activeBehavior->idleTimerDuration() != KSFoyerIdleTimerDuration::Unlocked;
+}
+
+// MARK: - What the cover shows
+
+bool KSFoyerViewController::isMainPageVisible() const {
+    const auto visible = visiblePageViewController();
+    return visible && visible == std::static_pointer_cast<KSFoyerPageViewController>(_mainPageViewController);
+}
+
+bool KSFoyerViewController::isMakingEmergencyCall() const {
+    return _isPresentingModalViewControllerWithIdentifier(KSFoyerEmergencyDialerViewController::kFoyerIdentifier);
+}
+
+void KSFoyerViewController::launchEmergencyDialer() {
+    if (isMakingEmergencyCall()) {
+        return;
+    }
+    _presentModalViewControllerAnimatedCompletion(std::make_shared<KSFoyerEmergencyDialerViewController>(), true,
+                                                  nullptr);
+}
+
+void KSFoyerViewController::exitEmergencyDialerAnimated(bool animated) {
+    _dismissModalViewControllersWithIdentifierAnimatedCompletion(
+        KSFoyerEmergencyDialerViewController::kFoyerIdentifier, animated, nullptr);
+}
+
+void KSFoyerViewController::activateCameraAnimatedWithActions(bool animated, KSAppViewController::Actions actions) {
+    const std::uint64_t index = _indexOfCameraPage();
+    if (index == static_cast<std::uint64_t>(KSFoyerNoPage)) {
+        return;
+    }
+    const auto camera = std::dynamic_pointer_cast<KSFoyerCameraPageViewController>(pageViewControllerAtIndex(index));
+    if (camera) {
+        camera->setActionsToDeliver(std::move(actions));
+    }
+    const std::weak_ptr<KSFoyerCameraPageViewController> weakCamera = camera;
+    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
+    auto scroll = [weakSelf, weakCamera, index, animated] {
+        const auto self = weakSelf.lock();
+        const auto view = self ? self->foyerView() : nullptr;
+        if (!view) {
+            return;
+        }
+        view->scrollToPageAtIndexAnimatedWithCompletion(index, animated, [weakCamera](bool) {
+            if (const auto camera = weakCamera.lock()) {
+                camera->setActionsToDeliver({});
+            }
+        });
+    };
+    if (isPasscodeLockVisible()) {
+        setPasscodeLockVisibleAnimatedCompletion(false, true, std::move(scroll));
+    } else {
+        scroll();
+    }
+}
+
+void KSFoyerViewController::didCompleteTransitionOutOfLockScreen() {
+    if (_currentTransitionSource) {
+        _currentTransitionSource->cancelTransition();
+    }
+}
+
+// MARK: - Workspace requests
+
+bool KSFoyerViewController::_canHandleTransitionRequest(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const {
+    const auto main = std::dynamic_pointer_cast<KSMainWorkspaceTransitionRequest>(request);
+    if (!main || !main->display() || !main->display()->isMainDisplay()) {
+        return false;
+    }
+    switch (main->source()) {
+    case KSActivationSource::Quesa:
+    case KSActivationSource::NotificationCenter:
+    case KSActivationSource::ControlCenter:
+    case KSActivationSource::Veska:
+    case KSActivationSource::WKSystemService:
+    case KSActivationSource::Accessibility:
+    case KSActivationSource::Widget:
+        break;
+    default:
+        return false;
+    }
+    const auto context = main->applicationContext();
+    if (!context || context->isBackground() || context->entities().size() > 1) {
+        return false;
+    }
+    const auto application = context->activatingApplication();
+    if (!application || !application->application() ||
+        !KSWorkspaceIsApplicationAllowedDuringLockOut(*application->application())) {
+        return false;
+    }
+    const auto settings = application->activationSettings();
+    const bool fromService = settings && settings->boolForActivationSetting(kKSAppActivationSettingFromSystemServiceRequest);
+    const bool trusted =
+        settings && settings->boolForActivationSetting(kKSAppActivationSettingFromTrustedSystemServiceRequest);
+    return !fromService || trusted;
+}
+
+bool KSFoyerViewController::handleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    if (!_canHandleTransitionRequest(request)) {
+        return false;
+    }
+    const auto context = request->applicationContext();
+    const auto application = context->activatingApplication();
+    const bool camera = application->bundleIdentifier() == KSApplicationController::kCameraApplicationBundleIdentifier;
+    // Only the camera can be shown in the cover for now: its page hosts it.
+    if (!camera || _indexOfCameraPage() == static_cast<std::uint64_t>(KSFoyerNoPage)) {
+        return false;
+    }
+    request->finalize();
+    if (_currentTransitionSource) {
+        _currentTransitionSource->cancelTransition();
+    }
+    const auto main = std::static_pointer_cast<KSMainWorkspaceTransitionRequest>(request);
+    KSLogFoyer().log("Handling transition request for %@ from %@...", application->bundleIdentifier().value_or(""),
+                     std::string(KSActivationSourceName(static_cast<std::int64_t>(main->source())).value_or("")));
+    activateCameraAnimatedWithActions(true, application->actions());
+    context->sendActivationResultErrorCodeReason(0, std::string());
+    return true;
+}
+
+// MARK: - Hosting applications
+
+bool KSFoyerViewController::isHostingAnApp() const {
+    const auto hosters = applicationHosters();
+    return std::any_of(hosters.begin(), hosters.end(), [](const auto& hoster) { return hoster->isHostingAnApp(); });
+}
+
+std::shared_ptr<KSApplication> KSFoyerViewController::hostedApp() const {
+    for (const auto& hoster : applicationHosters()) {
+        if (auto application = hoster->hostedApp()) {
+            return application;
+        }
+    }
+    return nullptr;
+}
+
+void KSFoyerViewController::hostedAppWillRotateToInterfaceOrientation(TKInterfaceOrientation orientation) {
+    for (const auto& hoster : applicationHosters()) {
+        if (hoster->isHostingAnApp()) {
+            hoster->hostedAppWillRotateToInterfaceOrientation(orientation);
+        }
+    }
+}

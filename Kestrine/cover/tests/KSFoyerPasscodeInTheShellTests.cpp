@@ -1,0 +1,168 @@
+#include "cover/KSFoyerPasscodeViewController.h"
+#include "cover/KSFoyerPresentationViewController.h"
+#include "cover/KSFoyerView.h"
+#include "cover/KSFoyerViewController.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "core/KSDefaults.h"
+#include "core/KSUILockOptions.h"
+#include "core/tests/KSLaunchTesting.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "graphics/TKGoldenImage.h"
+#include "graphics/TKPixelSurface.h"
+#include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSFLockOutController.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "toolkit/TKRenderer.h"
+#include "toolkit/TKWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char* kPasscode = "1357";
+constexpr const char* kApplication = "com.example.weatherly";
+constexpr int kLockButton = 1;
+constexpr int kHomeButton = 11;
+
+// The launched shell of a phone with a passcode, showing an application,
+// with the cover as its lock screen.
+class KSFoyerPasscodeInTheShellTests : public testing::Test {
+protected:
+    void SetUp() override {
+        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(true);
+        application = launchSetUpKestrinePastStartup();
+        ASSERT_TRUE(application);
+        turnOnScreenAndUnlock();
+        manager = KSLockScreenManager::sharedInstance();
+        cover = manager->foyerViewController();
+        ASSERT_TRUE(cover);
+        KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
+        shown = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kApplication);
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(shown, {}, nullptr));
+        RunLoop::advance(3);
+        ASSERT_EQ(KSWorkspaceFrontmostApplication(), shown);
+    }
+
+    // Lock with the lock button and let the screen go dark; a home press
+    // wakes the screen on the cover, a second one brings the passcode up.
+    void lockWakeAndAskForThePasscode() {
+        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        RunLoop::advance(1);
+        ASSERT_TRUE(manager->isUILocked());
+        ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
+        cover->setPasscodeLockVisibleAnimated(false, false);
+        KSBacklightController::sharedInstance()->setBacklightFactor(0, KSBacklightChangeSourceLockButton);
+        RunLoop::advance(1);
+        ASSERT_TRUE(cover->isInScreenOffMode());
+
+        pressHome(true);
+        ASSERT_FALSE(cover->isInScreenOffMode());
+        ASSERT_FALSE(cover->isPasscodeLockVisible());
+        compareWithGolden("KSFoyerPasscodeInTheShell-locked");
+        pressHome(false);
+        ASSERT_TRUE(cover->isPasscodeLockVisible());
+        compareWithGolden("KSFoyerPasscodeInTheShell-passcode");
+    }
+
+    // As the home button asks the lock manager.
+    void pressHome(bool turnOnScreenFirst) const {
+        manager->unlockUIFromSourceWithOptions(
+            kHomeButton, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(turnOnScreenFirst)}});
+        RunLoop::advance(1);
+    }
+
+    std::shared_ptr<KSFoyerPasscodeViewController> passcode() const {
+        for (const auto& content : cover->modalPresentationController()->contentViewControllers()) {
+            if (auto found = std::dynamic_pointer_cast<KSFoyerPasscodeViewController>(content)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    void type(const std::string& digits) const {
+        const auto content = passcode();
+        ASSERT_TRUE(content);
+        for (const char digit : digits) {
+            content->passcodeLockView()->typeDigit(digit);
+        }
+    }
+    void enter(const std::string& digits) const {
+        type(digits);
+        passcode()->passcodeLockView()->enter();
+    }
+
+    // The cover as it is drawn now.
+    void compareWithGolden(const std::string& name) const {
+        const auto view = cover->foyerView();
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(view->window());
+        view->window()->layoutIfNeeded();
+        const auto surface = TKRenderer::surfaceWithLayerScale(view->window()->layer(), 1);
+        ASSERT_TRUE(surface);
+        const auto comparison = TKGoldenImage::compareWithGoldenFile(
+            surface->pixelBuffer(), FileManager::join(TestEnvironment::sourceDirectory(),
+                                                      "Kestrine/cover/tests/goldens/" + name + ".png"));
+        EXPECT_TRUE(comparison.matches) << comparison.message;
+    }
+
+    std::shared_ptr<Kestrine> application;
+    std::shared_ptr<KSLockScreenManager> manager;
+    std::shared_ptr<KSFoyerViewController> cover;
+    std::shared_ptr<KSApplication> shown;
+};
+
+} // namespace
+
+TEST_F(KSFoyerPasscodeInTheShellTests, TheProfilesPasscodeUnlocksToTheApplicationShownBefore) {
+    lockWakeAndAskForThePasscode();
+    type(kPasscode);
+    compareWithGolden("KSFoyerPasscodeInTheShell-typed");
+    passcode()->passcodeLockView()->enter();
+    RunLoop::advance(3);
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_FALSE(KSWorkspaceActiveAlert());
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), shown);
+}
+
+TEST_F(KSFoyerPasscodeInTheShellTests, AWrongPasscodeShakesTheEntryAndTheDeviceStaysLocked) {
+    lockWakeAndAskForThePasscode();
+    const int failures = KSFLockOutController::sharedInstance()->failedAttemptCount();
+    enter("2468");
+    // A moment into the shake.
+    RunLoop::advance(0.1);
+    compareWithGolden("KSFoyerPasscodeInTheShell-failed");
+    RunLoop::advance(1);
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_EQ(KSWorkspaceActiveAlert(), cover);
+    EXPECT_TRUE(cover->isPasscodeLockVisible());
+    ASSERT_TRUE(passcode());
+    EXPECT_EQ(passcode()->passcodeLockView()->failedAttemptCount(), 1u);
+    EXPECT_EQ(KSFLockOutController::sharedInstance()->failedAttemptCount(), failures + 1);
+}
+
+TEST_F(KSFoyerPasscodeInTheShellTests, ThePasscodesEmergencyButtonOpensTheDialerAndTheHomeButtonClosesIt) {
+    lockWakeAndAskForThePasscode();
+    passcode()->passcodeLockView()->pressEmergencyCallButton();
+    RunLoop::advance(1);
+    EXPECT_TRUE(cover->isMakingEmergencyCall());
+    compareWithGolden("KSFoyerPasscodeInTheShell-emergency");
+
+    // The dialer takes the press; the cover stays locked and the passcode went when the dialer covered it.
+    EXPECT_TRUE(cover->handleMenuButtonTap());
+    RunLoop::advance(1);
+    EXPECT_FALSE(cover->isMakingEmergencyCall());
+    EXPECT_FALSE(cover->isPasscodeLockVisible());
+    EXPECT_TRUE(manager->isUILocked());
+}

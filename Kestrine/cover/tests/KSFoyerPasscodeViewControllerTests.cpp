@@ -1,0 +1,213 @@
+#include "KSFoyerTestControllers.h"
+
+#include "cover/KSFoyerBackgroundView.h"
+#include "cover/KSFoyerPasscodeViewController.h"
+
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
+
+#include "dispatch/RunLoop.h"
+#include "kestrinefoundation/KSFAuthenticationAssertion.h"
+#include "kestrinefoundation/KSFLockOutController.h"
+#include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kPasscode = "1357";
+constexpr int kLockButton = 1;
+
+class RecordingPasscodeDelegate : public KSFoyerPasscodeViewControllerDelegate {
+public:
+    void passcodeViewControllerDidBeginPasscodeEntry(KSFoyerPasscodeViewController&) override {
+        calls.push_back("begin");
+    }
+    void passcodeViewControllerDidCompletePasscodeEntry(KSFoyerPasscodeViewController&, bool success) override {
+        calls.push_back(success ? "complete YES" : "complete NO");
+    }
+    void passcodeViewControllerDidCancelPasscodeEntry(KSFoyerPasscodeViewController&) override {
+        calls.push_back("cancel");
+    }
+    std::vector<std::string> calls;
+};
+
+void type(KSUIPasscodeLockView& view, const std::string& digits) {
+    for (const char digit : digits) {
+        view.typeDigit(digit);
+    }
+}
+
+// A device with a passcode, locked, and the passcode entry shown on the cover.
+class KSFoyerPasscodeViewControllerTests : public testing::Test {
+protected:
+    void SetUp() override {
+        KSWorkspaceNoteSystemBootComplete();
+        manager = KSLockScreenManager::sharedInstance();
+        manager->_noteStartupTransitionWillBegin();
+        manager->_noteStartupTransitionDidBegin();
+        authentication = KSUserAuthenticationController::sharedInstance();
+        authentication->setPasscode(kPasscode);
+        authentication->setAuthenticated(true);
+        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        ASSERT_TRUE(manager->isUILocked());
+        ASSERT_FALSE(authentication->isAuthenticated());
+
+        content->setPresenter(root);
+        content->setDelegate(delegate);
+        window = showInWindow(root);
+        root->presentContentViewControllerAnimated(content, false);
+        RunLoop::runUntilIdle();
+        ASSERT_TRUE(content->isViewLoaded());
+        lockView = content->passcodeLockView();
+    }
+
+    int failedAttempts() const { return KSFLockOutController::sharedInstance()->failedAttemptCount(); }
+
+    std::shared_ptr<KSLockScreenManager> manager;
+    std::shared_ptr<KSFUserAuthenticationController> authentication;
+    std::shared_ptr<TestRootViewController> root = std::make_shared<TestRootViewController>();
+    std::shared_ptr<KSFoyerPasscodeViewController> content = std::make_shared<KSFoyerPasscodeViewController>();
+    std::shared_ptr<RecordingPasscodeDelegate> delegate = std::make_shared<RecordingPasscodeDelegate>();
+    std::shared_ptr<TKWindow> window;
+    std::shared_ptr<KSUIPasscodeLockView> lockView;
+};
+
+} // namespace
+
+TEST_F(KSFoyerPasscodeViewControllerTests, TheRightPasscodeMakesOneAttemptThatUnlocks) {
+    type(*lockView, kPasscode);
+    lockView->enter();
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_TRUE(authentication->isAuthenticated());
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"begin", "complete YES"}));
+    EXPECT_EQ(lockView->passcode(), "") << "the entry is cleared after the answer";
+    EXPECT_EQ(lockView->failedAttemptCount(), 0u);
+    ASSERT_TRUE(content->sustainAuthenticationAssertion());
+    EXPECT_EQ(content->sustainAuthenticationAssertion()->identifier(), "FoyerSustainUnlock");
+    EXPECT_FALSE(content->isAttemptingUnlock());
+}
+
+TEST_F(KSFoyerPasscodeViewControllerTests, AWrongPasscodeCountsOnceShakesAndStaysLocked) {
+    const int before = failedAttempts();
+    type(*lockView, "2468");
+    lockView->enter();
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(authentication->isAuthenticated());
+    EXPECT_EQ(failedAttempts(), before + 1) << "one attempt, judged once";
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"begin", "complete NO"}));
+    EXPECT_EQ(lockView->failedAttemptCount(), 1u);
+    EXPECT_EQ(lockView->passcode(), "");
+    EXPECT_FALSE(content->sustainAuthenticationAssertion());
+
+    // The next entry is a new attempt.
+    type(*lockView, kPasscode);
+    lockView->enter();
+    EXPECT_FALSE(manager->isUILocked());
+}
+
+TEST_F(KSFoyerPasscodeViewControllerTests, AFingerprintReportIsJudgedByTheSensorAfterAFifthOfASecond) {
+    // No finger matched on the sensor: the report alone unlocks nothing.
+    lockView->noteBiometricMatch();
+    RunLoop::advance(KSFoyerPasscodeViewController::kTesselAttemptDelay);
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"begin", "complete NO"}));
+
+    delegate->calls.clear();
+    KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(true);
+    lockView->noteBiometricMatch();
+    RunLoop::advance(KSFoyerPasscodeViewController::kTesselAttemptDelay / 2);
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"begin"}));
+    // An entry while the attempt waits is dropped.
+    type(*lockView, kPasscode);
+    lockView->enter();
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"begin"}));
+    RunLoop::advance(KSFoyerPasscodeViewController::kTesselAttemptDelay);
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"begin", "complete YES"}));
+}
+
+TEST_F(KSFoyerPasscodeViewControllerTests, TypingCancellingAndTheEmergencyButtonBecomeActions) {
+    lockView->typeDigit('1');
+    EXPECT_TRUE(authentication->isPasscodeEntryInProgress());
+    lockView->deleteLastDigit();
+    EXPECT_FALSE(authentication->isPasscodeEntryInProgress()) << "an emptied entry is cancelled";
+    lockView->pressEmergencyCallButton();
+    lockView->pressCancelButton();
+    std::vector<KSFoyerActionType> types;
+    for (const auto& received : root->actions) {
+        types.push_back(received.action->type());
+    }
+    using Type = KSFoyerActionType;
+    EXPECT_EQ(types, (std::vector<Type>{Type::ResetIdleTimer, Type::SignificantUserInteraction,
+                                        Type::SignificantUserInteraction, Type::EmergencyDialer,
+                                        Type::SignificantUserInteraction, Type::Dismiss}));
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"cancel"}));
+}
+
+TEST_F(KSFoyerPasscodeViewControllerTests, WhileShownItHoldsAutoUnlockOffAndItsAssertions) {
+    EXPECT_TRUE(manager->isBiometricAutoUnlockingDisabled());
+    ASSERT_TRUE(content->sustainGracePeriodAssertion());
+    EXPECT_EQ(content->sustainGracePeriodAssertion()->identifier(), "FoyerAttemptUnlock");
+    EXPECT_EQ(content->sustainGracePeriodAssertion()->type(), KSFAuthenticationAssertion::UnlockAttempt);
+    EXPECT_TRUE(lockView->isFirstResponder());
+
+    // Two successes in one appearance make one sustaining assertion.
+    type(*lockView, kPasscode);
+    lockView->enter();
+    const auto sustain = content->sustainAuthenticationAssertion();
+    ASSERT_TRUE(sustain);
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    authentication->setAuthenticated(false);
+    type(*lockView, kPasscode);
+    lockView->enter();
+    EXPECT_EQ(content->sustainAuthenticationAssertion(), sustain);
+
+    root->dismissContentViewControllerAnimated(content, false);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(manager->isBiometricAutoUnlockingDisabled());
+    EXPECT_FALSE(sustain->isValid());
+    EXPECT_FALSE(content->sustainGracePeriodAssertion());
+    EXPECT_FALSE(lockView->isFirstResponder());
+}
+
+TEST_F(KSFoyerPasscodeViewControllerTests, ItsRecordsKeepTheCentresAwayAndTheScreenReachesTheEntry) {
+    const auto behavior = content->behavior();
+    ASSERT_TRUE(behavior);
+    EXPECT_EQ(behavior->idleTimerDuration(), KSFoyerIdleTimerDuration::PasscodeEntry);
+    EXPECT_EQ(behavior->idleTimerMode(), KSFoyerIdleTimerMode::Manual);
+    EXPECT_EQ(behavior->idleWarnMode(), KSFoyerIdleWarnMode::Disabled);
+    EXPECT_EQ(behavior->restrictedCapabilities(), KSFoyerCapabilityControlCenter | KSFoyerCapabilityNotificationCenter);
+    const auto appearance = content->appearance();
+    std::shared_ptr<KSFoyerComponent> statusBar;
+    for (const auto& component : appearance->components()) {
+        if (component->type() == KSFoyerComponentType::StatusBar) {
+            statusBar = component;
+        }
+    }
+    ASSERT_TRUE(statusBar);
+    EXPECT_FALSE(statusBar->isHidden());
+    EXPECT_EQ(statusBar->priority(), 1);
+    EXPECT_EQ(content->presentationPriority(), 550);
+    EXPECT_EQ(content->presentationTransition(), 1);
+    EXPECT_EQ(content->backgroundView()->backgroundStyle(), KSFoyerBackgroundStyle::BlurOnly);
+
+    EXPECT_FALSE(content->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::ScreenOff)));
+    EXPECT_FALSE(lockView->isScreenOn());
+    EXPECT_FALSE(content->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::ScreenOn)));
+    EXPECT_TRUE(lockView->isScreenOn());
+}
+
+TEST(KSFoyerPasscodeOptionsTests, TheFirstOptionHidesTheEmergencyCallButton) {
+    for (const std::uint64_t options : {std::uint64_t{0}, KSFoyerPasscodeOptionHideEmergencyCallButton}) {
+        const auto content = std::make_shared<KSFoyerPasscodeViewController>(options);
+        content->view();
+        EXPECT_EQ(content->passcodeLockView()->showsEmergencyCallButton(), options == 0);
+    }
+}

@@ -1,0 +1,341 @@
+#include "KSFoyerTestControllers.h"
+
+#include "cover/KSFoyerEmergencyDialerViewController.h"
+#include "cover/KSFoyerMainPageViewController.h"
+#include "cover/KSFoyerPageViewController.h"
+#include "cover/KSFoyerPasscodeViewController.h"
+#include "cover/KSFoyerView.h"
+#include "cover/KSFoyerViewController.h"
+#include "cover/KSPagedScrollView.h"
+
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationInfo.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "alerts/KSAlertManager.h"
+#include "telephony/KSTelephonyManager.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "dispatch/RunLoop.h"
+#include "toolkit/TKView.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "kestrineuiservices/KSLockScreenEmergencyCallViewController.h"
+#include "simulator/SimulatedDevice.h"
+#include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKSDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kCamera = "com.orvane.camera";
+constexpr const char* kCalculator = "com.orvane.calculator";
+constexpr const char* kNotes = "com.orvane.notes";
+
+using Names = std::vector<std::string>;
+
+// A page that records the events reaching it and takes buttons when told to.
+class RecordingPage : public KSFoyerPageViewController {
+public:
+    bool handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) override {
+        KSFoyerPageViewController::handleEvent(event);
+        events.emplace_back(KSFoyerEventTypeDescription(event->type()));
+        values.push_back(event->value());
+        return takesButtons && event->isConsumable();
+    }
+    bool wouldHandleButtonEvent(const std::shared_ptr<const KSFoyerEvent>&) const override { return takesButtons; }
+    bool takesButtons = false;
+    Names events;
+    std::vector<Value> values;
+};
+
+void installDevice() {
+    DeviceProfile device;
+    device.applications = {KSWorkspaceTestingApplications::application(kCamera),
+                           KSWorkspaceTestingApplications::application(kCalculator),
+                           KSWorkspaceTestingApplications::application(kNotes)};
+    SimulatedDevice::sharedInstance()->setProfile(device);
+    WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
+    KSApplicationController::sharedInstance();
+}
+
+// The cover with a recording page on the left of the main page, shown as an alert.
+class KSFoyerViewControllerLockScreenTests : public testing::Test {
+protected:
+    void SetUp() override {
+        installDevice();
+        KSMainWorkspace::start();
+        RunLoop::runUntilIdle();
+        cover = KSFoyerViewController::withPageViewControllers({left, main}, main);
+        cover->registerExternalBehaviorProvider(restriction);
+        KSWorkspaceMainAlertManager()->activate(cover);
+        RunLoop::advance(1);
+    }
+    void TearDown() override {
+        if (KSWorkspaceMainAlertManager()->containsAlert(cover)) {
+            KSWorkspaceMainAlertManager()->deactivate(cover);
+            RunLoop::advance(1);
+        }
+    }
+
+    void restrict(KSFoyerCapability capabilities) {
+        restriction->restricted = capabilities;
+        cover->externalBehaviorProviderBehaviorChanged(restriction);
+    }
+    void settleOnLeft() {
+        cover->transitionSourceWillBeginWithType(*cover->foyerView(), KSFoyerTransitionTypePaging);
+        cover->foyerView()->scrollView()->setVisiblePageRange(KSPagedScrollView::PageRange{0, 1});
+        cover->transitionSourceDidEndWithContext(*cover->foyerView(),
+                                                 KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 1, 0));
+    }
+    std::vector<std::string> modalIdentifiers() const {
+        std::vector<std::string> identifiers;
+        for (const auto& content : cover->modalPresentationController()->contentViewControllers()) {
+            identifiers.push_back(content->foyerIdentifier());
+        }
+        return identifiers;
+    }
+
+    std::shared_ptr<RecordingPage> left = std::make_shared<RecordingPage>();
+    std::shared_ptr<KSFoyerMainPageViewController> main = std::make_shared<KSFoyerMainPageViewController>();
+    std::shared_ptr<OutsideBehavior> restriction = std::make_shared<OutsideBehavior>();
+    std::shared_ptr<KSFoyerViewController> cover;
+};
+
+} // namespace
+
+TEST_F(KSFoyerViewControllerLockScreenTests, ThePasscodeIsShownOnceInTheModalLayerAndHiddenAgain) {
+    int completions = 0;
+    cover->setPasscodeLockVisibleAnimatedCompletion(true, false, [&] { ++completions; });
+    cover->setPasscodeLockVisibleAnimatedCompletion(true, false, [&] { ++completions; });
+    RunLoop::advance(1);
+    EXPECT_TRUE(cover->isPasscodeLockVisible());
+    EXPECT_EQ(modalIdentifiers(), (Names{KSFoyerPasscodeViewController::kFoyerIdentifier}));
+    EXPECT_EQ(completions, 1) << "a second show while it is up does nothing";
+    EXPECT_TRUE(cover->suppressesControlCenter());
+    EXPECT_FALSE(cover->shouldUnlockUIOnKeyDownEvent());
+
+    cover->setPasscodeLockVisibleAnimatedCompletion(false, false, [&] { ++completions; });
+    RunLoop::advance(1);
+    EXPECT_FALSE(cover->isPasscodeLockVisible());
+    EXPECT_EQ(completions, 2);
+    EXPECT_FALSE(cover->suppressesControlCenter());
+    EXPECT_TRUE(cover->shouldUnlockUIOnKeyDownEvent());
+}
+
+TEST_F(KSFoyerViewControllerLockScreenTests, WhileUnlockIsRestrictedNothingUnlocksAndThePasscodeIsNotShown) {
+    restrict(KSFoyerCapabilityUnlock);
+    EXPECT_TRUE(cover->isUnlockDisabled());
+    for (int source = 0; source <= 30; ++source) {
+        EXPECT_FALSE(cover->canUIUnlockFromSource(source)) << source;
+        EXPECT_FALSE(cover->canBeDeactivatedForUIUnlockFromSource(source)) << source;
+    }
+    bool completed = false;
+    cover->setPasscodeLockVisibleAnimatedCompletion(true, false, [&] { completed = true; });
+    RunLoop::advance(1);
+    EXPECT_FALSE(cover->isPasscodeLockVisible());
+    EXPECT_FALSE(completed);
+    EXPECT_THROW(cover->finishUIUnlockFromSource(23), InternalInconsistencyException);
+}
+
+TEST_F(KSFoyerViewControllerLockScreenTests, UnlockSourcesAreAnsweredByTheirRules) {
+    struct Case {
+        int source;
+        KSFoyerCapability restricted;
+        bool passcode;
+        bool pageTakesHome;
+        bool answer;
+    };
+    const std::vector<Case> cases = {
+        {2, 0, false, false, true},
+        {23, 0, false, false, true},
+        {1, 0, false, false, false},
+        {5, 0, false, false, false},
+        {24, 0, false, false, false},
+        {11, 0, false, false, true},
+        {11, 0, false, true, false},
+        {22, 0, false, false, true},
+        {22, KSFoyerCapabilityTapmark, false, false, false},
+        {22, KSFoyerCapabilityTapmark, true, false, true},
+    };
+    settleOnLeft();
+    for (const auto& c : cases) {
+        restrict(c.restricted);
+        left->takesButtons = c.pageTakesHome;
+        cover->setPasscodeLockVisibleAnimatedCompletion(c.passcode, false, nullptr);
+        RunLoop::advance(1);
+        EXPECT_EQ(cover->canUIUnlockFromSource(c.source), c.answer) << "source " << c.source;
+    }
+}
+
+TEST_F(KSFoyerViewControllerLockScreenTests, EachButtonBecomesItsEventAndIsConsumedOnlyWhenTaken) {
+    settleOnLeft();
+    struct Case {
+        std::function<bool()> press;
+        const char* event;
+    };
+    const std::vector<Case> cases = {
+        {[&] { return cover->handleLockButtonPressed(); }, "LockButton"},
+        {[&] { return cover->handleVolumeUpButtonPressed(); }, "VolumeUpButton"},
+        {[&] { return cover->handleVolumeDownButtonPressed(); }, "VolumeDownButton"},
+        {[&] { return cover->handleHeadsetButtonPressed(false); }, "HeadsetButton"},
+        {[&] { return cover->handleHeadsetButtonPressed(true); }, "HeadsetButtonHeld"},
+        {[&] { return cover->handleMenuButtonTap(); }, "HomeButton"},
+    };
+    for (const bool takes : {false, true}) {
+        left->takesButtons = takes;
+        for (const auto& c : cases) {
+            left->events.clear();
+            EXPECT_EQ(c.press(), takes) << c.event;
+            EXPECT_EQ(left->events, (Names{c.event}));
+        }
+    }
+}
+
+TEST_F(KSFoyerViewControllerLockScreenTests, BacklightAndScreenChangesReachTheParticipantsOnlyWhenTheyChange) {
+    left->events.clear();
+    cover->setBacklightLevel(0.5);
+    cover->setBacklightLevel(0.5);
+    ASSERT_EQ(left->events, (Names{"BacklightChanged"}));
+    EXPECT_EQ(left->values.back().doubleValue(), 0.5);
+
+    settleOnLeft();
+    left->events.clear();
+    cover->setInScreenOffMode(true);
+    cover->setInScreenOffMode(true);
+    EXPECT_EQ(left->events, (Names{"Screen Off"}));
+    EXPECT_TRUE(cover->isInScreenOffMode());
+    EXPECT_TRUE(cover->isMainPageVisible()) << "the pages go back to the main page";
+
+    left->events.clear();
+    cover->setInScreenOffMode(false);
+    EXPECT_EQ(left->events, (Names{"Screen On"}));
+}
+
+TEST_F(KSFoyerViewControllerLockScreenTests, AuthenticationChangesAreAnnouncedWithTheFlag) {
+    left->events.clear();
+    cover->setAuthenticated(true);
+    EXPECT_TRUE(cover->isAuthenticated());
+    ASSERT_EQ(left->events, (Names{"AuthenticationChanged"}));
+    EXPECT_TRUE(left->values.back().boolValue());
+}
+
+TEST_F(KSFoyerViewControllerLockScreenTests, TheEmergencyDialerOpensOnceAndTheHomeButtonClosesIt) {
+    cover->launchEmergencyDialer();
+    cover->launchEmergencyDialer();
+    RunLoop::advance(1);
+    EXPECT_EQ(modalIdentifiers(), (Names{KSFoyerEmergencyDialerViewController::kFoyerIdentifier}));
+    EXPECT_TRUE(cover->isMakingEmergencyCall());
+
+    EXPECT_TRUE(cover->handleMenuButtonTap());
+    RunLoop::advance(1);
+    EXPECT_FALSE(cover->isMakingEmergencyCall());
+
+    // From the passcode's emergency button, and away again by request.
+    cover->setPasscodeLockVisibleAnimatedCompletion(true, false, nullptr);
+    RunLoop::advance(1);
+    const auto passcode = std::dynamic_pointer_cast<KSFoyerPasscodeViewController>(
+        cover->modalPresentationController()->contentViewControllers().front());
+    ASSERT_TRUE(passcode);
+    passcode->passcodeLockView()->pressEmergencyCallButton();
+    RunLoop::advance(1);
+    EXPECT_TRUE(cover->isMakingEmergencyCall());
+    EXPECT_TRUE(cover->isPasscodeLockVisible()) << "the passcode stays behind the dialer";
+    cover->exitEmergencyDialerAnimated(false);
+    RunLoop::advance(1);
+    EXPECT_FALSE(cover->isMakingEmergencyCall());
+    EXPECT_TRUE(cover->isPasscodeLockVisible());
+}
+
+TEST_F(KSFoyerViewControllerLockScreenTests, TheDialerStaysThroughScreenOffOnlyDuringAnEmergencyCall) {
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    cover->launchEmergencyDialer();
+    RunLoop::advance(1);
+    const auto dialer = std::dynamic_pointer_cast<KSFoyerEmergencyDialerViewController>(
+        cover->modalPresentationController()->contentViewControllers().front());
+    ASSERT_TRUE(dialer);
+    ASSERT_TRUE(dialer->controller());
+    ASSERT_TRUE(dialer->controller()->viewController()) << "the dialer is embedded once it answered";
+    EXPECT_EQ(dialer->controller()->viewController()->view()->superview(), dialer->view());
+    EXPECT_EQ(dialer->controller()->viewController()->view()->alpha(), 1);
+    EXPECT_EQ(dialer->behavior()->idleTimerDuration(), KSFoyerIdleTimerDuration::DeepInteraction);
+
+    telephony->setEmergencyCallActive(true);
+    RunLoop::advance(1);
+    EXPECT_EQ(dialer->behavior()->idleTimerDuration(), KSFoyerIdleTimerDuration::NoTimeout);
+    EXPECT_EQ(dialer->behavior()->proximityDetectionMode(), KSFoyerProximityDetectionMode::FaceContact);
+    cover->setInScreenOffMode(true);
+    RunLoop::advance(1);
+    EXPECT_TRUE(cover->isMakingEmergencyCall());
+
+    // After the call, in the callback mode: still never idle, no face detection.
+    cover->setInScreenOffMode(false);
+    telephony->setEmergencyCallbackModeEnabled(true);
+    telephony->setEmergencyCallActive(false);
+    RunLoop::advance(1);
+    EXPECT_EQ(dialer->behavior()->idleTimerDuration(), KSFoyerIdleTimerDuration::NoTimeout);
+    EXPECT_EQ(dialer->behavior()->proximityDetectionMode(), KSFoyerProximityDetectionMode::Inherit);
+
+    telephony->setEmergencyCallbackModeEnabled(false);
+    RunLoop::advance(1);
+    cover->setInScreenOffMode(true);
+    RunLoop::advance(1);
+    EXPECT_FALSE(cover->isMakingEmergencyCall());
+}
+
+TEST_F(KSFoyerViewControllerLockScreenTests, ADialerThatCannotBeHadDismissesItself) {
+    KSLockScreenEmergencyCallViewController::setAvailable(false);
+    cover->launchEmergencyDialer();
+    RunLoop::advance(1);
+    KSLockScreenEmergencyCallViewController::setAvailable(true);
+    EXPECT_FALSE(cover->isMakingEmergencyCall());
+}
+
+TEST_F(KSFoyerViewControllerLockScreenTests, OnlyLockOutApplicationsFromTheRightSourcesAreTaken) {
+    const auto registry = KSApplicationController::sharedInstance();
+    const auto display = std::make_shared<WKSDisplay>(WKSDisplayType::Main, "main", Rect{{0, 0}, {375, 667}});
+    struct Case {
+        const char* bundleIdentifier;
+        KSActivationSource source;
+        bool fromService;
+        bool trusted;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {kCamera, KSActivationSource::HomeScreen, false, false, false},
+        {kNotes, KSActivationSource::ControlCenter, false, false, false},
+        {kCamera, KSActivationSource::WKSystemService, true, false, false},
+        {kCalculator, KSActivationSource::ControlCenter, false, false, true},
+        {kCamera, KSActivationSource::WKSystemService, true, true, true},
+    };
+    for (const auto& c : cases) {
+        const auto request = KSMainWorkspaceTransitionRequest::withDisplay(display);
+        request->setSource(c.source);
+        const auto application = KSWorkspaceApplication::entityForApplication(
+            registry->applicationWithBundleIdentifier(c.bundleIdentifier));
+        application->setFlagForActivationSetting(SWSettingFlagForBool(c.fromService),
+                                                 kKSAppActivationSettingFromSystemServiceRequest);
+        application->setFlagForActivationSetting(SWSettingFlagForBool(c.trusted),
+                                                 kKSAppActivationSettingFromTrustedSystemServiceRequest);
+        request->modifyApplicationContext(
+            [&](KSWorkspaceApplicationTransitionContext& context) { context.setActivatingApplication(application); });
+        EXPECT_EQ(cover->_canHandleTransitionRequest(request), c.taken) << c.bundleIdentifier;
+    }
+}
+
+TEST_F(KSFoyerViewControllerLockScreenTests, OnlyTheCoversOwnSourceAutoUnlocksAndOnlyOverAnEmptyCover) {
+    EXPECT_TRUE(cover->shouldAutoUnlockForSource(3));
+    EXPECT_FALSE(cover->shouldAutoUnlockForSource(11));
+    cover->setPasscodeLockVisibleAnimatedCompletion(true, false, nullptr);
+    RunLoop::advance(1);
+    EXPECT_FALSE(cover->shouldAutoUnlockForSource(3)) << "the modal layer shows the passcode";
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "toolkit/TKView.h"
+
+#include <cstddef>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class TKColor;
+class TKControl;
+class TKLabel;
+class KSUIPasscodeLockView;
+
+// What the passcode entry reports to its owner.
+class KSUIPasscodeLockViewDelegate {
+public:
+    virtual ~KSUIPasscodeLockViewDelegate() = default;
+    // The text typed so far changed (also when it became empty).
+    virtual void passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) = 0;
+    // The user finished typing: `passcode` holds the whole entry.
+    virtual void passcodeLockViewPasscodeEntered(KSUIPasscodeLockView& view) = 0;
+    // A finger matched on the sensor while the entry was shown.
+    virtual void passcodeLockViewPasscodeEnteredViaTessel(KSUIPasscodeLockView& view) = 0;
+    virtual void passcodeLockViewCancelButtonPressed(KSUIPasscodeLockView& view) = 0;
+    virtual void passcodeLockViewEmergencyCallButtonPressed(KSUIPasscodeLockView& view) = 0;
+};
+
+// The lock screen's passcode entry: a row of dots, one for each digit typed,
+// over a numeric keypad (digits, delete, OK), with an emergency-call button
+// and a cancel button below it. OK enters what was typed. A failed passcode
+// clears the entry and shakes the dots. The typed text is a secret: it is
+// never logged or described, and it is wiped when the entry is reset.
+// Main thread only.
+class KSUIPasscodeLockView : public TKView {
+public:
+    static std::shared_ptr<KSUIPasscodeLockView> withFrame(const Rect& frame);
+    // Use withFrame: it also puts the dots and keys in.
+    explicit KSUIPasscodeLockView(const Rect& frame) : TKView(frame) {}
+    ~KSUIPasscodeLockView() override;
+
+    void setDelegate(const std::shared_ptr<KSUIPasscodeLockViewDelegate>& delegate) { _delegate = delegate; }
+
+    // --- Entry (the keypad's keys do the same)
+    const std::string& passcode() const { return _passcode; }
+    // Only '0'...'9' are taken.
+    void typeDigit(char digit);
+    void deleteLastDigit();
+    // Enters a non-empty entry.
+    void enter();
+    void pressCancelButton();
+    // Ignored while the button is hidden.
+    void pressEmergencyCallButton();
+    // A fingerprint match on the sensor: reported while the entry is on
+    // screen and matching is on.
+    void noteBiometricMatch();
+    // Clears the entry (no change is reported).
+    void reset();
+    // Clears the entry and shakes the dots.
+    void resetForFailedPasscode();
+    std::size_t failedAttemptCount() const { return _failedAttempts; }
+
+    // --- Configuration
+    void setCustomBackgroundColor(std::shared_ptr<const TKColor> color);
+    void setBackgroundAlpha(double alpha);
+    bool showsEmergencyCallButton() const { return _showsEmergencyCallButton; }
+    void setShowsEmergencyCallButton(bool shows);
+    // Before the first unlock since start-up only the passcode unlocks, so
+    // fingerprint matches are not taken.
+    void noteDeviceHasBeenUnlockedOnceSinceBoot(bool unlockedOnce);
+    bool isScreenOn() const { return _screenOn; }
+    void setScreenOn(bool screenOn) { _screenOn = screenOn; }
+    // Keeps matching on for the reason, whatever else says (YES), or drops the reason.
+    void overrideBiometricMatchingEnabledForReason(bool enabled, const std::string& reason);
+    // Matching runs while the screen is on, once the device was unlocked
+    // since start-up, or while a reason keeps it on.
+    bool isBiometricMatchingEnabled() const;
+
+    bool canBecomeFirstResponder() const override { return true; }
+    void layoutSubviews() override;
+
+private:
+    void _addSubviews();
+    void _setPasscode(std::string passcode, bool report);
+    void _updateDots();
+    std::shared_ptr<TKControl> _addKey(const std::string& title, std::function<void(KSUIPasscodeLockView&)> press);
+
+    std::weak_ptr<KSUIPasscodeLockViewDelegate> _delegate;
+    std::string _passcode;
+    std::size_t _failedAttempts = 0;
+    bool _showsEmergencyCallButton = true;
+    bool _unlockedOnceSinceBoot = false;
+    bool _screenOn = true;
+    std::set<std::string> _matchingOverrides;
+    std::shared_ptr<TKView> _backgroundView;
+    std::shared_ptr<TKView> _dotsView;
+    std::vector<std::shared_ptr<TKView>> _dots;
+    std::vector<std::shared_ptr<TKControl>> _keys;
+    std::shared_ptr<TKControl> _emergencyCallButton;
+    std::shared_ptr<TKControl> _cancelButton;
+};
+
+// Makes the passcode entry of the user's passcode style.
+class KSUIPasscodeLockViewFactory {
+public:
+    static std::shared_ptr<KSUIPasscodeLockView> passcodeLockViewForUsersCurrentStyle();
+};

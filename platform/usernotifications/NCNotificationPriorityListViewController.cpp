@@ -1,0 +1,193 @@
+#include "usernotifications/NCNotificationPriorityListViewController.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "usernotifications/NCNotificationPlateView.h"
+
+#include "toolkit/TKScrollView.h"
+#include "toolkit/TKViewControllerTransitioning.h"
+
+#include <algorithm>
+
+namespace {
+
+// The list's own content changes: what runs alongside them runs at once, what
+// runs after them once their duration has passed on the main queue.
+class ContentTransitionCoordinator final : public TKViewControllerTransitionCoordinator {
+public:
+    bool isAnimated() const override { return true; }
+    TimeInterval transitionDuration() const override {
+        return NCNotificationPriorityListViewController::kContentTransitionDuration;
+    }
+    bool isCancelled() const override { return false; }
+    bool animateAlongsideTransitionCompletion(Block animation, Block completion) override {
+        if (animation) animation(*this);
+        if (completion) _completions.push_back(std::move(completion));
+        return true;
+    }
+    // Runs the completions later; the coordinator lives until then.
+    static void run(const std::shared_ptr<ContentTransitionCoordinator>& coordinator) {
+        DispatchQueue::main()->after(coordinator->transitionDuration(), [coordinator] {
+            for (const auto& completion : coordinator->_completions) completion(*coordinator);
+        });
+    }
+
+private:
+    std::vector<Block> _completions;
+};
+
+bool isPersistent(const NCNotificationRequestRef& request) { return !request->options().dismissAutomatically; }
+
+} // namespace
+
+NCNotificationPriorityListViewController::NCNotificationPriorityListViewController() = default;
+
+const std::shared_ptr<TKScrollView>& NCNotificationPriorityListViewController::collectionView() {
+    view();
+    return _collectionView;
+}
+
+void NCNotificationPriorityListViewController::loadView() {
+    _collectionView = std::make_shared<TKScrollView>(Rect{});
+    _collectionView->setAlwaysBounceVertical(true);
+    _collectionView->setDelegate(std::dynamic_pointer_cast<TKScrollViewDelegate>(shared_from_this()));
+    setView(_collectionView);
+}
+
+std::vector<NCNotificationRequestRef>::iterator
+NCNotificationPriorityListViewController::_find(const NCNotificationRequestRef& request) {
+    return std::find_if(_requests.begin(), _requests.end(), [&request](const NCNotificationRequestRef& listed) {
+        return listed->notificationIdentifier() == request->notificationIdentifier();
+    });
+}
+
+void NCNotificationPriorityListViewController::insertNotificationRequest(const NCNotificationRequestRef& request) {
+    if (!request) return;
+    const bool hadContent = hasVisibleContent();
+    const auto listed = _find(request);
+    if (listed != _requests.end()) _requests.erase(listed);
+    _requests.insert(_requests.begin(), request);
+    _noteContentChangeFrom(hadContent);
+}
+
+void NCNotificationPriorityListViewController::modifyNotificationRequest(const NCNotificationRequestRef& request) {
+    if (!request) return;
+    const auto listed = _find(request);
+    if (listed == _requests.end()) return;
+    *listed = request;
+    _noteContentChangeFrom(true);
+}
+
+void NCNotificationPriorityListViewController::removeNotificationRequest(const NCNotificationRequestRef& request) {
+    if (!request) return;
+    const auto listed = _find(request);
+    if (listed == _requests.end()) return;
+    if (_longLookRequest && _longLookRequest->notificationIdentifier() == request->notificationIdentifier()) {
+        _longLookRequest = nullptr;
+    }
+    _requests.erase(listed);
+    _noteContentChangeFrom(true);
+}
+
+void NCNotificationPriorityListViewController::clearAll() {
+    const bool hadContent = hasVisibleContent();
+    _requests.clear();
+    _longLookRequest = nullptr;
+    _noteContentChangeFrom(hadContent);
+}
+
+void NCNotificationPriorityListViewController::clearAllNonPersistent() {
+    const bool hadContent = hasVisibleContent();
+    std::erase_if(_requests, [](const NCNotificationRequestRef& request) { return !isPersistent(request); });
+    if (_longLookRequest && _find(_longLookRequest) == _requests.end()) _longLookRequest = nullptr;
+    _noteContentChangeFrom(hadContent);
+}
+
+void NCNotificationPriorityListViewController::_noteContentChangeFrom(bool hadContent) {
+    _reloadCells();
+    const auto delegate = _destinationDelegate.lock();
+    if (!delegate) return;
+    if (hadContent == hasVisibleContent()) {
+        delegate->notificationListViewControllerIsUpdatingContent(*this);
+        return;
+    }
+    const auto coordinator = std::make_shared<ContentTransitionCoordinator>();
+    if (hasVisibleContent()) {
+        delegate->notificationListViewControllerWillPresentInitialContent(*this, coordinator);
+    } else {
+        delegate->notificationListViewControllerWillDismissRemainingContent(*this, coordinator);
+    }
+    ContentTransitionCoordinator::run(coordinator);
+}
+
+void NCNotificationPriorityListViewController::presentLongLookForNotificationRequest(
+    const NCNotificationRequestRef& request) {
+    const auto delegate = _destinationDelegate.lock();
+    if (!request || !delegate || _find(request) == _requests.end()) return;
+    const std::weak_ptr<NCNotificationPriorityListViewController> weakSelf =
+        std::static_pointer_cast<NCNotificationPriorityListViewController>(shared_from_this());
+    delegate->notificationListViewControllerShouldFinishLongLookTransitionForNotificationRequest(
+        *this, request, [weakSelf, request](bool finish) {
+            const auto self = weakSelf.lock();
+            if (finish && self && self->_find(request) != self->_requests.end()) self->_longLookRequest = request;
+        });
+}
+
+bool NCNotificationPriorityListViewController::dismissModalFullScreenAnimated(bool) {
+    if (!_longLookRequest) return false;
+    _longLookRequest = nullptr;
+    return true;
+}
+
+bool NCNotificationPriorityListViewController::isContentExtensionVisible(const NCNotificationRequestRef& request) const {
+    return request && _longLookRequest && _longLookRequest->notificationIdentifier() == request->notificationIdentifier();
+}
+
+void NCNotificationPriorityListViewController::fadeIn() {
+    const auto listView = view();
+    listView->setAlpha(0);
+    TKView::animateWithDurationAnimations(kContentTransitionDuration, [listView] { listView->setAlpha(1); });
+}
+
+std::vector<Rect> NCNotificationPriorityListViewController::visibleCellFrames() const {
+    std::vector<Rect> frames;
+    for (const auto& cell : _cells) frames.push_back(cell->frame());
+    return frames;
+}
+
+void NCNotificationPriorityListViewController::noteSignificantUserInteraction() {
+    if (const auto delegate = _userInteractionDelegate.lock()) {
+        delegate->notificationListViewControllerDidSignificantUserInteraction(*this);
+    }
+}
+
+void NCNotificationPriorityListViewController::viewDidLayoutSubviews() {
+    TKViewController::viewDidLayoutSubviews();
+    _reloadCells();
+}
+
+void NCNotificationPriorityListViewController::_reloadCells() {
+    if (!isViewLoaded()) return;
+    for (const auto& cell : _cells) cell->removeFromSuperview();
+    _cells.clear();
+    const double inset = kInsetMargin + kCellMargin;
+    const double width = std::max(0.0, _collectionView->bounds().size.width - 2 * inset);
+    double y = 0;
+    for (const auto& request : _requests) {
+        auto cell = NCNotificationPlateView::withFrame(Rect::make(inset, y, width, kCellHeight));
+        cell->setContent(request->content());
+        _collectionView->addSubview(cell);
+        _cells.push_back(cell);
+        y += kCellHeight + kCellSpacing;
+    }
+    _collectionView->setContentSize(Size{_collectionView->bounds().size.width, std::max(0.0, y - kCellSpacing)});
+}
+
+void NCNotificationPriorityListViewController::scrollViewDidScroll(const std::shared_ptr<TKScrollView>&) {
+    if (const auto delegate = _userInteractionDelegate.lock()) delegate->notificationListViewControllerDidScroll(*this);
+}
+
+void NCNotificationPriorityListViewController::scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>&) {
+    if (const auto delegate = _userInteractionDelegate.lock()) {
+        delegate->notificationListViewControllerDidEndScrolling(*this);
+    }
+}

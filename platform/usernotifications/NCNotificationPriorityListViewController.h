@@ -1,0 +1,111 @@
+#pragma once
+
+#include "usernotifications/NCNotificationRequest.h"
+
+#include "toolkit/TKScrollViewDelegate.h"
+#include "toolkit/TKViewController.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class NCNotificationPriorityListViewController;
+class TKScrollView;
+class TKViewControllerTransitionCoordinator;
+
+// What the list tells about the user's hands on it.
+class NCNotificationPriorityListViewControllerUserInteractionDelegate {
+public:
+    virtual ~NCNotificationPriorityListViewControllerUserInteractionDelegate() = default;
+    virtual void notificationListViewControllerDidSignificantUserInteraction(NCNotificationPriorityListViewController& list) = 0;
+    virtual void notificationListViewControllerDidScroll(NCNotificationPriorityListViewController& list) = 0;
+    virtual void notificationListViewControllerDidEndScrolling(NCNotificationPriorityListViewController& list) = 0;
+};
+
+// What the list asks of, and tells to, the destination that fills it.
+class NCNotificationPriorityListViewControllerDestinationDelegate {
+public:
+    virtual ~NCNotificationPriorityListViewControllerDestinationDelegate() = default;
+    // The first request is about to show in an empty list; the coordinator runs the change.
+    virtual void notificationListViewControllerWillPresentInitialContent(
+        NCNotificationPriorityListViewController& list,
+        const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) = 0;
+    virtual void notificationListViewControllerIsUpdatingContent(NCNotificationPriorityListViewController& list) = 0;
+    // The last request is about to leave.
+    virtual void notificationListViewControllerWillDismissRemainingContent(
+        NCNotificationPriorityListViewController& list,
+        const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) = 0;
+    // A long look of the request may finish once the completion answers YES.
+    virtual void notificationListViewControllerShouldFinishLongLookTransitionForNotificationRequest(
+        NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request,
+        std::function<void(bool)> completion) = 0;
+};
+
+// The notification library's list of notification requests: one short-look
+// cell per request, newest first, in a scrolling collection; one request can
+// be expanded into a long look over it. It announces to its destination
+// delegate when it gains its first and loses its last request. A request
+// that does not dismiss automatically is persistent: clearing all that are
+// not persistent keeps it. Main thread only.
+class NCNotificationPriorityListViewController : public TKViewController, public TKScrollViewDelegate {
+public:
+    static constexpr double kCellHeight = 72;
+    static constexpr double kCellSpacing = 8;
+    // The list's content margins on both sides; its cells sit a further kCellMargin in.
+    static constexpr double kInsetMargin = 8;
+    static constexpr double kCellMargin = 8;
+    static constexpr double kContentTransitionDuration = 0.25;
+
+    NCNotificationPriorityListViewController();
+
+    void setUserInteractionDelegate(const std::shared_ptr<NCNotificationPriorityListViewControllerUserInteractionDelegate>& d) {
+        _userInteractionDelegate = d;
+    }
+    void setDestinationDelegate(const std::shared_ptr<NCNotificationPriorityListViewControllerDestinationDelegate>& d) {
+        _destinationDelegate = d;
+    }
+
+    void insertNotificationRequest(const NCNotificationRequestRef& request);
+    void modifyNotificationRequest(const NCNotificationRequestRef& request);
+    void removeNotificationRequest(const NCNotificationRequestRef& request);
+    void clearAll();
+    void clearAllNonPersistent();
+    const std::vector<NCNotificationRequestRef>& requests() const { return _requests; }
+    bool hasVisibleContent() const { return !_requests.empty(); }
+
+    // The long look: shown over the list for a listed request once the destination delegate lets it finish.
+    void presentLongLookForNotificationRequest(const NCNotificationRequestRef& request);
+    const NCNotificationRequestRef& longLookRequest() const { return _longLookRequest; }
+    // Answers whether a long look was showing.
+    bool dismissModalFullScreenAnimated(bool animated);
+    bool isContentExtensionVisible(const NCNotificationRequestRef& request) const;
+
+    // The view fades in from transparent.
+    void fadeIn();
+
+    const std::shared_ptr<TKScrollView>& collectionView();
+    // The frames of the cells, in the collection view's content.
+    std::vector<Rect> visibleCellFrames() const;
+    double leftInsetMargin() const { return kInsetMargin; }
+    double rightInsetMargin() const { return kInsetMargin; }
+
+    // The user touched a cell in a way that counts (for the idle timer, for instance).
+    void noteSignificantUserInteraction();
+
+    void loadView() override;
+    void viewDidLayoutSubviews() override;
+    void scrollViewDidScroll(const std::shared_ptr<TKScrollView>& scrollView) override;
+    void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) override;
+
+private:
+    void _reloadCells();
+    void _noteContentChangeFrom(bool hadContent);
+    std::vector<NCNotificationRequestRef>::iterator _find(const NCNotificationRequestRef& request);
+
+    std::weak_ptr<NCNotificationPriorityListViewControllerUserInteractionDelegate> _userInteractionDelegate;
+    std::weak_ptr<NCNotificationPriorityListViewControllerDestinationDelegate> _destinationDelegate;
+    std::vector<NCNotificationRequestRef> _requests;
+    NCNotificationRequestRef _longLookRequest;
+    std::shared_ptr<TKScrollView> _collectionView;
+    std::vector<std::shared_ptr<TKView>> _cells;
+};
