@@ -119,3 +119,17 @@ std::size_t KSDockIconListView::columnAtPoint(const Point& point) const {
     // into the unshifted grid (rowAtPoint does the same across).
     return KSRootIconListView::columnAtPoint({point.x - _additionalHorizontalInsetToCenterIcons(), point.y});
 }
+
+std::shared_ptr<KSIcon> KSDockIconListView::iconAtPointIndexProposedOrder(const Point& point, std::size_t* index,
+                                                                          KSIconProposedOrder* order,
+                                                                          const std::shared_ptr<KSIcon>& grabbedIcon) const {
+    KSIconProposedOrder proposed = KSIconProposedOrder::Unchanged;
+    auto icon = KSRootIconListView::iconAtPointIndexProposedOrder(point, index, &proposed, grabbedIcon);
+    if (isFull() && proposed != KSIconProposedOrder::Overlapping) {
+        proposed = KSIconProposedOrder::Unchanged;
+        if (index) *index = KSNotFound;
+        icon = nullptr;
+    }
+    if (order) *order = proposed;
+    return icon;
+}

@@ -32,6 +32,10 @@ public:
     double _additionalVerticalInsetToCenterIcons() const;
     Point originForIconAtCoordinate(const KSIconCoordinate& coordinate) const override;
     std::size_t columnAtPoint(const Point& point) const override;
+    // A full dock takes nothing but a drop onto one of its icons.
+    std::shared_ptr<KSIcon> iconAtPointIndexProposedOrder(const Point& point, std::size_t* index,
+                                                          KSIconProposedOrder* order,
+                                                          const std::shared_ptr<KSIcon>& grabbedIcon) const override;
 
 protected:
     std::size_t _gridRows(TKInterfaceOrientation orientation) const override {

@@ -7,11 +7,21 @@
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
 #include "icons/KSFolder.h"
+#include "icons/KSFolderIcon.h"
+#include "icons/KSIcon.h"
+#include "icons/KSIconViewMap.h"
+#include "search/KSTreeNodeIndexPaths.h"
+#include "search/KSViewControllerTransitionContext.h"
 #include "icons/KSIconListModel.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "sillwork/SWTimer.h"
+#include "toolkit/TKTouch.h"
 
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKStatusBar.h"
 
+#include <cmath>
 #include <utility>
 
 KSFolderController::KSFolderController(TKInterfaceOrientation orientation, std::shared_ptr<KSIconViewMap> viewMap)
@@ -41,6 +51,7 @@ void KSFolderController::_setUp() {
 }
 
 KSFolderController::~KSFolderController() {
+    _cancelDragTimers();
     if (_contentView) {
         _contentView->setDelegate(nullptr);
         _contentView->removeFromSuperview();
@@ -76,18 +87,180 @@ void KSFolderController::setFolder(std::shared_ptr<KSFolder> folder) {
         _folder->addFolderObserver(sharedFromThis<KSFolderController>());
         _isOpen = _folder->isOpen();
     }
+    // The node of the navigation: the folder's icon, or the folder without one.
+    std::shared_ptr<KSTreeNode> node;
+    if (_folder) node = _folder->icon() ? std::static_pointer_cast<KSTreeNode>(_folder->icon()) : std::static_pointer_cast<KSTreeNode>(_folder);
+    setTreeNode(std::move(node));
 }
 
 void KSFolderController::setOpen(bool open) {
     if (open == _isOpen) return;
     _isOpen = open;
     if (_folder) _folder->setOpen(open);
+    if (const auto inner = innerFolderController()) inner->setOpen(open);
 }
 
 void KSFolderController::setEditingAnimated(bool editing, bool animated) {
     if (editing == _isEditing) return;
     _isEditing = editing;
     if (_contentView) _contentView->setEditingAnimated(editing, animated);
+    if (const auto inner = innerFolderController()) inner->setEditingAnimated(editing, animated);
+}
+
+// --- The chain of open folders
+
+std::shared_ptr<KSFolderController> KSFolderController::innerFolderController() const {
+    return std::dynamic_pointer_cast<KSFolderController>(expandedChildViewController());
+}
+
+std::shared_ptr<KSFolderController> KSFolderController::outerFolderController() const {
+    return std::dynamic_pointer_cast<KSFolderController>(parentTreeNodeViewController());
+}
+
+std::shared_ptr<KSFolderController> KSFolderController::deepestFolderController() const {
+    std::shared_ptr<KSFolderController> deepest = innerFolderController();
+    while (deepest) {
+        auto inner = deepest->innerFolderController();
+        if (!inner) break;
+        deepest = std::move(inner);
+    }
+    return deepest;
+}
+
+std::shared_ptr<KSFolderController> KSFolderController::folderControllerForFolder(const std::shared_ptr<KSFolder>& folder) {
+    if (folder && folder == _folder) return sharedFromThis<KSFolderController>();
+    const auto inner = innerFolderController();
+    return inner ? inner->folderControllerForFolder(folder) : nullptr;
+}
+
+bool KSFolderController::shouldOpenFolderIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const {
+    const auto expanded = effectiveExpandedTreeNode();
+    return folderIcon && expanded && KSTreeNodeIsDescendantOfTreeNode(folderIcon, expanded);
+}
+
+void KSFolderController::pushFolderIconAnimatedCompletion(const std::shared_ptr<KSFolderIcon>& folderIcon, bool animated,
+                                                          TreeNodeCompletion completion) {
+    const auto refuse = [&completion](const char* message, const std::string& icon) {
+        KSLogCommon().error(message, "-[KSFolderController pushFolderIcon:animated:completion:]", icon);
+        if (completion) completion(false);
+    };
+    const std::string name = folderIcon ? folderIcon->description() : std::string("(null)");
+    if (!_isOpen) return refuse("%s Unable to open folder icon %@ because we aren't actually open!", name);
+    if (!shouldOpenFolderIcon(folderIcon)) {
+        return refuse("%s Folder icon %@ cannot be opened because it does not exist on the current page.", name);
+    }
+    if (!_viewMap || !_viewMap->mappedIconViewForIcon(folderIcon)) return refuse("%s No folder icon view for %@", name);
+    pushExpandedTreeNode(folderIcon, animated, completion ? std::move(completion) : [](bool) {});
+}
+
+void KSFolderController::popFolderAnimatedCompletion(bool animated, TreeNodeCompletion completion) {
+    if (!innerFolderController()) {
+        if (completion) completion(false);
+        return;
+    }
+    popExpandedTreeNode(animated, completion ? std::move(completion) : [](bool) {});
+}
+
+void KSFolderController::_configureForInnerFolderController(const std::shared_ptr<KSFolderController>& inner) {
+    if (_configuredInnerFolderController) _configuredInnerFolderController->setFolderDelegate(nullptr);
+    if (inner) inner->setFolderDelegate(sharedFromThis<KSFolderController>());
+    if (inner == _configuredInnerFolderController) return;
+    if (_configuredInnerFolderController) _configuredInnerFolderController->noteGrabbedIconDidChange(nullptr);
+    _configuredInnerFolderController = inner;
+    if (!inner) return;
+    inner->setLegibilitySettings(_legibilitySettings);
+    inner->setOpen(_isOpen);
+    inner->setEditingAnimated(_isEditing, false);
+    inner->noteGrabbedIconDidChange(_grabbedIcon);
+}
+
+std::shared_ptr<KSTreeNodeViewController> KSFolderController::treeNodeViewControllerViewControllerForChildTreeNode(
+    const std::shared_ptr<KSTreeNodeViewController>& viewController, const std::shared_ptr<KSTreeNode>& node) {
+    // A page of this controller's own node is shown by this controller.
+    if (viewController.get() == this && node && treeNode()) {
+        const auto pages = treeNode()->children();
+        if (std::find(pages.begin(), pages.end(), node) != pages.end()) return sharedFromThis<KSFolderController>();
+    }
+    return KSTreeNodeViewController::treeNodeViewControllerViewControllerForChildTreeNode(viewController, node);
+}
+
+void KSFolderController::treeNodeViewControllerWillPerformOperation(
+    const std::shared_ptr<KSTreeNodeViewController>& viewController, KSTreeNodeOperation operation,
+    const std::shared_ptr<KSTreeNodeViewController>& fromViewController, const std::shared_ptr<KSTreeNode>& fromTreeNode,
+    const std::shared_ptr<KSTreeNodeViewController>& toViewController, const std::shared_ptr<KSTreeNode>& toTreeNode,
+    const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) {
+    if (viewController.get() == this) {
+        const bool push = operation == KSTreeNodeOperation::Push;
+        const auto child = std::dynamic_pointer_cast<KSFolderController>(push ? toViewController : fromViewController);
+        if (_contentView && !_contentView->doesPageContainIconListView(currentPageIndex())) {
+            setCurrentPageIndexAnimated(0, false);
+        }
+        if (child && child.get() != this) {
+            _configureForInnerFolderController(push ? child : nullptr);
+            child->setOpen(push);
+            if (push) {
+                _containerView->setChildFolderContainerView(child->containerView());
+                child->prepareToOpen();
+                prepareToClose();
+            } else {
+                prepareToOpen();
+                child->prepareToClose();
+                _closingInnerFolderController = child;
+            }
+            if (_contentView) _contentView->setEditingAnimated(_isEditing && !push, false);
+        }
+    }
+    KSTreeNodeViewController::treeNodeViewControllerWillPerformOperation(viewController, operation, fromViewController,
+                                                                        fromTreeNode, toViewController, toTreeNode,
+                                                                        coordinator);
+}
+
+void KSFolderController::transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) {
+    if (const auto closing = std::exchange(_closingInnerFolderController, nullptr)) {
+        if (context->isCancelled()) {
+            // The folder stays open.
+            _configureForInnerFolderController(closing);
+            closing->setOpen(true);
+        } else {
+            _containerView->setChildFolderContainerView(nullptr);
+            closing->invalidate();
+            if (_contentView) _contentView->setEditingAnimated(_isEditing, false);
+        }
+    }
+    KSTreeNodeViewController::transitionDidFinish(context);
+}
+
+// --- The inner controller's reports, on outward
+
+bool KSFolderController::folderControllerDraggedIconDidPauseAtLocationInListView(
+    KSFolderController& controller, const Point& location, const std::shared_ptr<KSIconListView>& listView) {
+    const auto delegate = _folderDelegate.lock();
+    return delegate && delegate->folderControllerDraggedIconDidPauseAtLocationInListView(controller, location, listView);
+}
+
+bool KSFolderController::folderControllerDraggedIconDidMoveFromListViewToListView(
+    KSFolderController& controller, const std::shared_ptr<KSIconListView>& from, const std::shared_ptr<KSIconListView>& to) {
+    const auto delegate = _folderDelegate.lock();
+    return delegate && delegate->folderControllerDraggedIconDidMoveFromListViewToListView(controller, from, to);
+}
+
+bool KSFolderController::folderControllerDraggedIconMightDropFromListView(KSFolderController& controller,
+                                                                          const std::shared_ptr<KSIconListView>& listView) {
+    const auto delegate = _folderDelegate.lock();
+    return delegate && delegate->folderControllerDraggedIconMightDropFromListView(controller, listView);
+}
+
+void KSFolderController::folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
+                                                                           const std::shared_ptr<KSIconListView>& listView) {
+    if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerDraggedIconShouldDropFromListView(controller, listView);
+}
+
+void KSFolderController::folderControllerShouldBeginEditing(KSFolderController&) {
+    if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerShouldBeginEditing(*this);
+}
+
+void KSFolderController::folderControllerDidEndScrolling(KSFolderController& controller) {
+    if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerDidEndScrolling(controller);
 }
 
 // --- Pages
@@ -171,6 +344,7 @@ void KSFolderController::setLegibilitySettings(std::shared_ptr<const TKLegibilit
     }
     _legibilitySettings = std::move(settings);
     if (_contentView) _contentView->setLegibilitySettings(_legibilitySettings);
+    if (const auto inner = innerFolderController()) inner->setLegibilitySettings(_legibilitySettings);
 }
 
 // --- Rotation
@@ -179,6 +353,7 @@ void KSFolderController::willRotateToInterfaceOrientation(TKInterfaceOrientation
     KSLogIcon().debug("[KSFolderController] willRotateToInterfaceOrientation was called");
     _rotating = true;
     if (_contentView) _contentView->willRotateToInterfaceOrientation(orientation);
+    if (const auto inner = innerFolderController()) inner->willRotateToInterfaceOrientation(orientation);
 }
 
 void KSFolderController::willAnimateRotationToInterfaceOrientation(TKInterfaceOrientation orientation,
@@ -186,15 +361,18 @@ void KSFolderController::willAnimateRotationToInterfaceOrientation(TKInterfaceOr
     KSLogIcon().debug("[KSFolderController] willAnimateRotationToInterfaceOrientation was called");
     _orientation = orientation;
     if (_contentView) _contentView->willAnimateRotationToInterfaceOrientation(orientation, duration);
+    if (const auto inner = innerFolderController()) inner->willAnimateRotationToInterfaceOrientation(orientation, duration);
 }
 
 void KSFolderController::didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation) {
     KSLogIcon().debug("[KSFolderController] didRotateFromInterfaceOrientation was called");
-    _rotating = false;
     if (_contentView) _contentView->didRotateFromInterfaceOrientation(orientation);
+    if (const auto inner = innerFolderController()) inner->didRotateFromInterfaceOrientation(orientation);
+    _rotating = false;
 }
 
 void KSFolderController::prepareToTearDown() {
+    if (const auto inner = innerFolderController()) inner->prepareToTearDown();
     if (_contentView) _contentView->tearDownListViews();
     removeFromParentViewController();
 }
@@ -219,4 +397,191 @@ void KSFolderController::folderDidRemoveListsAtIndexes(KSFolder& folder,
     KSLogIcon().info("%@ --> %@; indexes = %@", folder.description(), static_cast<std::uint64_t>(lists.size()),
                      static_cast<std::uint64_t>(indexes.size()));
     if (_contentView) _contentView->updateIconListViews();
+}
+
+// --- Drag tracking
+
+std::shared_ptr<SWTimer> KSFolderController::_scheduleTimer(const char* name, double interval,
+                                                            std::function<void(KSFolderController&)> handler) {
+    auto timer = std::make_shared<SWTimer>(name);
+    const std::weak_ptr<KSFolderController> weakSelf = sharedFromThis<KSFolderController>();
+    timer->scheduleWithFireIntervalQueueHandler(interval, DispatchQueue::main(),
+                                                [weakSelf, handler = std::move(handler)](SWTimer&) {
+                                                    if (const auto self = weakSelf.lock()) handler(*self);
+                                                });
+    return timer;
+}
+
+bool KSFolderController::_isUserInteractionAllowed() const { return !isScrolling() && !_rotating; }
+
+void KSFolderController::_relayoutForDelegateAnswer(bool answer, double duration) {
+    if (answer) layoutIconListsDominoForceRelayout(duration, true, true);
+}
+
+void KSFolderController::_cancelDragTimers() {
+    _cancelAutoScroll();
+    _cancelDragPause();
+    _cancelCloseFolderTimer();
+}
+
+void KSFolderController::noteGrabbedIconDidChange(const std::shared_ptr<KSIcon>& icon) {
+    if (icon == _grabbedIcon) return;
+    _grabbedIcon = icon;
+    KSLogIcon().info("[KSIcon}: %@", icon ? icon->description() : std::string("(null)"));
+    _dragPausePoint = {0, 0};
+    if (_contentView) _contentView->noteUserHasGrabbedIcon(icon != nullptr);
+    _cancelDragTimers();
+    if (icon) {
+        // Room to drop the icon after the last page.
+        const std::int64_t current = currentPageIndex();
+        if (_isEditing && _folder && current != KSFolderView::kNoPage &&
+            iconListViewCount() == static_cast<std::size_t>(current + 1) &&
+            _folder->listCount() < _folder->maxListCount()) {
+            _folder->addEmptyList();
+        }
+        if (_folder) _folder->startCoalescingContentChangesWithRequestID(KSGrabbedIconCoalesceID);
+        _dropDestinationPageIndex = current == KSFolderView::kNoPage ? 0 : current;
+    } else if (_folder) {
+        _folder->stopCoalescingContentChangesForRequestID(KSGrabbedIconCoalesceID);
+    }
+    if (const auto inner = innerFolderController()) inner->noteGrabbedIconDidChange(icon);
+}
+
+void KSFolderController::noteGrabbedIconLocationDidChangeWithTouch(const std::shared_ptr<KSIcon>& icon,
+                                                                   const std::shared_ptr<TKTouch>& touch) {
+    if (const auto inner = innerFolderController()) {
+        inner->noteGrabbedIconLocationDidChangeWithTouch(icon, touch);
+        return;
+    }
+    if (!_isUserInteractionAllowed()) {
+        _cancelDragTimers();
+        return;
+    }
+    _updateAutoScrollForTouch(touch);
+    _updateDragPauseForTouch(touch);
+    _updateCloseFolderForTouch(touch);
+    const auto list = iconListViewForTouch(touch);
+    const auto lists = iconListViews();
+    const auto found = std::find(lists.begin(), lists.end(), list);
+    _dropDestinationPageIndex = list && found != lists.end() ? found - lists.begin() : 0;
+}
+
+std::shared_ptr<KSIconListView> KSFolderController::iconListViewForTouch(const std::shared_ptr<TKTouch>& touch) const {
+    if (!touch || !_contentView) return nullptr;
+    return _contentView->iconListViewAtPoint(touch->locationInView(_contentView));
+}
+
+void KSFolderController::_updateAutoScrollForTouch(const std::shared_ptr<TKTouch>& touch) {
+    if (!touch) {
+        _cancelAutoScroll();
+        return;
+    }
+    const auto list = currentIconListView();
+    const Point inFolder = _contentView ? touch->locationInView(_contentView) : Point{};
+    const bool excluded = _autoscrollExclusionRegion().containsPoint(inFolder);
+    std::int64_t direction = 0;
+    if (list && !excluded) {
+        const Point inList = touch->locationInView(list);
+        if (inList.y >= list->bounds().minY() && inList.y <= list->bounds().maxY()) {
+            if (inList.x <= kAutoScrollEdge && currentPageIndex() > 0) {
+                direction = -1;
+            } else if (inList.x > list->bounds().width() - kAutoScrollEdge) {
+                direction = 1;
+            }
+        }
+    }
+    if (direction == 0) {
+        _cancelAutoScroll();
+        return;
+    }
+    if (_autoScrollTimer) return;
+    _autoScrollTimer = _scheduleTimer("KSFolderControllerAutoScroll", kAutoScrollDelay,
+                                      [direction, touch](KSFolderController& self) {
+                                          self._autoScrollTimer = nullptr;
+                                          self._doAutoScrollByPageCount(direction, touch);
+                                      });
+}
+
+void KSFolderController::_cancelAutoScroll() {
+    if (const auto timer = std::exchange(_autoScrollTimer, nullptr)) {
+        KSLogIcon().debug("[KSFolderController] _cancelAutoScroll was called");
+        timer->invalidate();
+    }
+}
+
+void KSFolderController::_doAutoScrollByPageCount(std::int64_t count, const std::shared_ptr<TKTouch>& touch) {
+    KSLogIcon().info("%d", static_cast<int>(count));
+    _cancelAutoScroll();
+    _cancelDragPause();
+    const std::int64_t current = currentPageIndex();
+    std::int64_t target = current + count;
+    if (_isEditing && target < 0) target = 0;
+    const auto from = currentIconListView();
+    if (target == current || !setCurrentPageIndexAnimated(target, true)) return;
+    const auto to = target >= 0 ? iconListViewAtIndex(static_cast<std::size_t>(target)) : nullptr;
+    if (const auto delegate = _folderDelegate.lock()) {
+        _relayoutForDelegateAnswer(delegate->folderControllerDraggedIconDidMoveFromListViewToListView(*this, from, to),
+                                   0.15);
+    }
+    _updateAutoScrollForTouch(touch);
+}
+
+void KSFolderController::_updateDragPauseForTouch(const std::shared_ptr<TKTouch>& touch) {
+    const auto list = iconListViewForTouch(touch);
+    if (!list) {
+        _cancelDragPause();
+        return;
+    }
+    const Point location = touch->locationInView(list);
+    if (std::hypot(location.x - _dragPausePoint.x, location.y - _dragPausePoint.y) <= kDragPauseDistance) return;
+    _cancelDragPause();
+    _dragPausePoint = location;
+    const std::weak_ptr<KSIconListView> weakList = list;
+    _dragPauseTimer = _scheduleTimer("KSFolderControllerDragPause", kDragPauseDelay,
+                                     [weakList, location](KSFolderController& self) {
+                                         self._dragPauseTimerFired(weakList, location);
+                                     });
+}
+
+void KSFolderController::_dragPauseTimerFired(const std::weak_ptr<KSIconListView>& listView, const Point& location) {
+    _dragPauseTimer = nullptr;
+    const auto list = listView.lock();
+    if (!list || (_folder && _folder->isFull()) || !_isUserInteractionAllowed()) return;
+    if (const auto delegate = _folderDelegate.lock()) {
+        _relayoutForDelegateAnswer(delegate->folderControllerDraggedIconDidPauseAtLocationInListView(*this, location, list),
+                                   0.225);
+    }
+}
+
+void KSFolderController::_cancelDragPause() {
+    if (const auto timer = std::exchange(_dragPauseTimer, nullptr)) timer->invalidate();
+}
+
+void KSFolderController::_updateCloseFolderForTouch(const std::shared_ptr<TKTouch>& touch) {
+    if (!touch || !_contentView) return;
+    if (_contentView->bounds().containsPoint(touch->locationInView(_contentView))) {
+        _grabbedIconHasEverEnteredFolderView = true;
+        _cancelCloseFolderTimer();
+        return;
+    }
+    if (!_folder || !_folder->canRemoveIcons()) return;
+    const auto delegate = _folderDelegate.lock();
+    if (delegate) {
+        _relayoutForDelegateAnswer(delegate->folderControllerDraggedIconMightDropFromListView(*this, currentIconListView()),
+                                   0.15);
+    }
+    if (!_grabbedIconHasEverEnteredFolderView || _closeFolderTimer) return;
+    _closeFolderTimer = _scheduleTimer("KSFolderControllerCloseFolder", kCloseFolderDelay, [](KSFolderController& self) {
+        self._cancelCloseFolderTimer();
+        if (const auto delegate = self._folderDelegate.lock()) {
+            delegate->folderControllerDraggedIconShouldDropFromListView(self, self.currentIconListView());
+        }
+    });
+}
+
+void KSFolderController::_cancelCloseFolderTimer() {
+    if (const auto timer = std::exchange(_closeFolderTimer, nullptr)) {
+        KSLogIcon().debug("[KSFolderController] _cancelCloseFolderTimer was called");
+        timer->invalidate();
+    }
 }

@@ -5,7 +5,7 @@
 #include "icons/KSFolderObserver.h"
 
 #include "graphics/InterfaceOrientation.h"
-#include "toolkit/TKViewController.h"
+#include "search/KSTreeNodeViewController.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,20 +15,31 @@
 class KSDockIconListView;
 class KSFolder;
 class KSFolderContainerView;
+class KSFolderIcon;
 class KSFolderView;
 class KSIcon;
 class KSIconListView;
 class KSIconPageIndicatorImageSetCache;
 class KSIconViewMap;
+class SWTimer;
 class TKLegibilitySettings;
+class TKTouch;
 
 // The controller of one folder of the home screen: it owns the folder's view,
 // keeps it in step with the folder model, and brings a tapped icon's page on
 // screen before the icon launches. The root folder controller shows the
-// home-screen pages. Main thread only.
-class KSFolderController : public TKViewController, public KSFolderViewDelegate, public KSFolderObserver {
+// home-screen pages. An open folder inside is a tree node pushed onto this
+// controller: its controller (made by the tree-node delegate) becomes the
+// inner controller, with this one as its folder delegate and the source of
+// its open, editing and grabbed-icon state; its container view shows in this
+// one's. Main thread only.
+class KSFolderController : public KSTreeNodeViewController,
+                           public KSFolderViewDelegate,
+                           public KSFolderObserver,
+                           public KSFolderControllerDelegate {
 public:
     using Completion = std::function<void()>;
+    using TreeNodeCompletion = KSTreeNodeViewController::Completion;
 
     // Use make: the folder and the content view come once the controller is shared.
     KSFolderController(TKInterfaceOrientation orientation, std::shared_ptr<KSIconViewMap> viewMap);
@@ -77,12 +88,72 @@ public:
     // animated scroll to that page.
     void prepareToLaunchTappedIcon(const std::shared_ptr<KSIcon>& icon, Completion completionHandler);
 
-    // The chain of open folders: none inside this one yet.
-    std::shared_ptr<KSFolderController> innerFolderController() const { return nullptr; }
-    std::shared_ptr<KSFolderController> deepestFolderController() const { return nullptr; }
+    // --- The chain of open folders.
+    std::shared_ptr<KSFolderController> innerFolderController() const;
+    std::shared_ptr<KSFolderController> outerFolderController() const;
+    // The last inner controller; none without one.
+    std::shared_ptr<KSFolderController> deepestFolderController() const;
+    // This controller for its own folder, else the inner chain's.
+    std::shared_ptr<KSFolderController> folderControllerForFolder(const std::shared_ptr<KSFolder>& folder);
+    // Refused (NO) unless this controller is open and the icon shows in it.
+    void pushFolderIconAnimatedCompletion(const std::shared_ptr<KSFolderIcon>& folderIcon, bool animated,
+                                          TreeNodeCompletion completion);
+    // NO without an inner controller.
+    void popFolderAnimatedCompletion(bool animated, TreeNodeCompletion completion);
+    virtual bool shouldOpenFolderIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const;
+    const std::shared_ptr<KSFolderContainerView>& containerView() const { return _containerView; }
+
+    // --- The tree-node navigation
+    std::shared_ptr<KSTreeNodeViewController>
+    treeNodeViewControllerViewControllerForChildTreeNode(const std::shared_ptr<KSTreeNodeViewController>& viewController,
+                                                         const std::shared_ptr<KSTreeNode>& node) override;
+    void treeNodeViewControllerWillPerformOperation(const std::shared_ptr<KSTreeNodeViewController>& viewController,
+                                                    KSTreeNodeOperation operation,
+                                                    const std::shared_ptr<KSTreeNodeViewController>& fromViewController,
+                                                    const std::shared_ptr<KSTreeNode>& fromTreeNode,
+                                                    const std::shared_ptr<KSTreeNodeViewController>& toViewController,
+                                                    const std::shared_ptr<KSTreeNode>& toTreeNode,
+                                                    const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) override;
+    void transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
+    // The inner folder's view goes into the container view instead.
+    void addViewToHierarchyForChildTreeNodeViewController(const std::shared_ptr<KSTreeNodeViewController>&) override {}
+    void removeViewFromHierarchyForChildTreeNodeViewController(const std::shared_ptr<KSTreeNodeViewController>&) override {}
+
+    // --- KSFolderControllerDelegate: an inner controller's reports go on outward.
+    bool folderControllerDraggedIconDidPauseAtLocationInListView(KSFolderController& controller, const Point& location,
+                                                                 const std::shared_ptr<KSIconListView>& listView) override;
+    bool folderControllerDraggedIconDidMoveFromListViewToListView(KSFolderController& controller,
+                                                                  const std::shared_ptr<KSIconListView>& from,
+                                                                  const std::shared_ptr<KSIconListView>& to) override;
+    bool folderControllerDraggedIconMightDropFromListView(KSFolderController& controller,
+                                                          const std::shared_ptr<KSIconListView>& listView) override;
+    void folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
+                                                           const std::shared_ptr<KSIconListView>& listView) override;
+    void folderControllerShouldBeginEditing(KSFolderController& controller) override;
+    void folderControllerDidEndScrolling(KSFolderController& controller) override;
 
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
+
+    // --- Drag tracking. The home-screen controller tells the root which icon
+    // is dragged and where the touch goes; the innermost open folder turns
+    // that into page steps at the edges (0.7 s), pauses (the touch resting
+    // within 3 points for 0.04 s) and, for a folder that can give icons up,
+    // leaving it (0.25 s outside once the touch has been inside), reported to
+    // the folder delegate.
+    static constexpr double kAutoScrollEdge = 22;
+    static constexpr double kAutoScrollDelay = 0.7;
+    static constexpr double kDragPauseDistance = 3;
+    static constexpr double kDragPauseDelay = 0.04;
+    static constexpr double kCloseFolderDelay = 0.25;
+    const std::shared_ptr<KSIcon>& grabbedIcon() const { return _grabbedIcon; }
+    void noteGrabbedIconDidChange(const std::shared_ptr<KSIcon>& icon);
+    void noteGrabbedIconLocationDidChangeWithTouch(const std::shared_ptr<KSIcon>& icon,
+                                                   const std::shared_ptr<TKTouch>& touch);
+    // The page a drop would land on.
+    std::int64_t dropDestinationPageIndex() const { return _dropDestinationPageIndex; }
+    // The list view under the touch, or none.
+    std::shared_ptr<KSIconListView> iconListViewForTouch(const std::shared_ptr<TKTouch>& touch) const;
 
     void willRotateToInterfaceOrientation(TKInterfaceOrientation orientation);
     void willAnimateRotationToInterfaceOrientation(TKInterfaceOrientation orientation, double duration);
@@ -105,11 +176,26 @@ protected:
     virtual KSIconListViewClass listViewClass() const;
     virtual std::shared_ptr<KSIconPageIndicatorImageSetCache> _iconPageIndicatorImageSetCache() const;
     virtual bool _listIndexIsVisible(std::size_t index) const;
+    // Where the touch (folder-view coordinates) never auto-scrolls.
+    virtual Rect _autoscrollExclusionRegion() const { return Rect{}; }
     // Once shared: the folder, then the content and container views.
     void _setUpWithFolder(std::shared_ptr<KSFolder> folder);
 
 private:
     void _setUp();
+    void _configureForInnerFolderController(const std::shared_ptr<KSFolderController>& inner);
+    bool _isUserInteractionAllowed() const;
+    void _cancelDragTimers();
+    void _updateAutoScrollForTouch(const std::shared_ptr<TKTouch>& touch);
+    void _cancelAutoScroll();
+    void _doAutoScrollByPageCount(std::int64_t count, const std::shared_ptr<TKTouch>& touch);
+    void _updateDragPauseForTouch(const std::shared_ptr<TKTouch>& touch);
+    void _dragPauseTimerFired(const std::weak_ptr<KSIconListView>& listView, const Point& location);
+    void _cancelDragPause();
+    void _updateCloseFolderForTouch(const std::shared_ptr<TKTouch>& touch);
+    void _cancelCloseFolderTimer();
+    std::shared_ptr<SWTimer> _scheduleTimer(const char* name, double interval, std::function<void(KSFolderController&)> handler);
+    void _relayoutForDelegateAnswer(bool answer, double duration);
 
     std::shared_ptr<KSIconViewMap> _viewMap;
     std::shared_ptr<KSFolderContainerView> _containerView;
@@ -121,4 +207,14 @@ private:
     std::shared_ptr<KSFolder> _folder;
     TKInterfaceOrientation _orientation;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
+    std::shared_ptr<KSIcon> _grabbedIcon;
+    std::shared_ptr<SWTimer> _autoScrollTimer;
+    std::shared_ptr<SWTimer> _dragPauseTimer;
+    std::shared_ptr<SWTimer> _closeFolderTimer;
+    Point _dragPausePoint;
+    bool _grabbedIconHasEverEnteredFolderView = false;
+    std::int64_t _dropDestinationPageIndex = 0;
+    // The inner controller as the chain stands, and the one a pop is closing.
+    std::shared_ptr<KSFolderController> _configuredInnerFolderController;
+    std::shared_ptr<KSFolderController> _closingInnerFolderController;
 };

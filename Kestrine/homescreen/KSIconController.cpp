@@ -19,6 +19,7 @@
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSDefaultIconModelStore.h"
 #include "icons/KSFolder.h"
+#include "icons/KSFolderIcon.h"
 #include "icons/KSIcon.h"
 #include "icons/KSIconListModel.h"
 #include "icons/KSIconModel.h"
@@ -26,8 +27,17 @@
 #include "icons/KSIconModelMemoryStore.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
+#include "icons/KSPlaceholderIcon.h"
 #include "icons/KSRootFolder.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
+#include "assistant/KSPolicyAggregator.h"
+#include "kestrineui/KSUINotificationNames.h"
+#include "lock/KSLockScreenManager.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "settings/KSIconColorSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 #include "statusbar/KSPlatformController.h"
 #include "update/KSUserSessionController.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -136,6 +146,17 @@ void KSIconController::_startObserving() {
     center->addObserver(weakSelf, std::string(PWProfileListChangedNotification), nullptr, [weakSelf](const auto&) {
         if (const auto self = weakSelf.lock()) self->_selectIconModel(true);
     });
+    center->addObserver(weakSelf, std::string(PWEffectiveSettingsChangedNotification), nullptr, [weakSelf](const auto&) {
+        if (const auto self = weakSelf.lock()) self->_updateAllowsUninstall();
+    });
+    center->addObserver(weakSelf, std::string(KSLockScreenUIWillLockNotification), nullptr, [weakSelf](const auto&) {
+        if (const auto self = weakSelf.lock()) self->_lockScreenUIWillLock();
+    });
+    // The home button's first actions end editing.
+    center->addObserver(weakSelf, std::string(KSMenuButtonPressedNotification), nullptr, [weakSelf](const auto&) {
+        if (const auto self = weakSelf.lock()) self->setIsEditing(false);
+    });
+    _updateAllowsUninstall();
     if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) {
             restrictions->addObserver(sharedFromThis<KSIconController>());
@@ -250,6 +271,8 @@ void KSIconController::_prepareToResetRootIconLists() {
         }
         root->prepareToTearDown();
     }
+    // Open folders close with the lists.
+    if (_expandedIcon && _expandedIcon->isFolderIcon()) _expandedIcon = nullptr;
     _rootFolderControllerStorage = nullptr;
     if (const auto content = iconContentView()) content->setChildFolderContainerView(nullptr);
 }
@@ -276,6 +299,8 @@ void KSIconController::_resetRootIconLists() {
     if (!root) return;
     _rootFolderControllerStorage = KSRootFolderController::make(root, _effectiveOrientation(), homescreenIconViewMap());
     _rootFolderControllerStorage->setFolderDelegate(sharedFromThis<KSIconController>());
+    _rootFolderControllerStorage->setDelegate(
+        std::static_pointer_cast<KSTreeNodeViewControllerDelegate>(sharedFromThis<KSIconController>()));
     _rootFolderControllerStorage->setLegibilitySettings(_legibilitySettings);
     addChildViewController(_rootFolderControllerStorage);
     if (const auto content = iconContentView()) {
@@ -476,19 +501,22 @@ const std::shared_ptr<KSIconModel>& KSIconController::model() {
 }
 
 bool KSIconController::relayout() {
-    if (!_grabbedIcon) {
+    if (!_grabbedIcon && _droppedIconsAnimatingIntoPlace.empty()) {
         model()->layout();
         _needsRelayout = false;
         return true;
     }
     _needsRelayout = true;
     KSLogIcon().error("KSIconModel: delaying relayout because folder is animating or icon is dropping");
-    _grabbedIcon = nullptr;
     return false;
 }
 
 void KSIconController::_iconModelWillLayout() {
-    _grabbedIcon = nullptr;
+    // The lists are rebuilt from the model: a drag in progress ends with them.
+    _cancelFolderSpringloadTimer();
+    _recipientIcon = nullptr;
+    if (std::exchange(_grabbedIcon, nullptr)) KSPlaceholderIcon::setGrabbedIcon(nullptr);
+    _droppedIconsAnimatingIntoPlace.clear();
     _prepareToResetRootIconLists();
 }
 
@@ -565,7 +593,7 @@ void KSIconController::noteIconStateChangedExternally() {
         SWEventQueueEvent::eventWithNameHandler("noteIconStateChangedExternally", [weakSelf] {
             const auto self = weakSelf.lock();
             if (!self) return;
-            self->_isEditing = false;
+            self->setIsEditing(false);
             self->popToCurrentRootIconList();
             self->model()->clearDesiredIconState();
             self->_iconModel->loadAllIcons();
@@ -576,7 +604,15 @@ void KSIconController::noteIconStateChangedExternally() {
 
 bool KSIconController::isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& icon) {
     KS_ASSERT_MAIN_THREAD();
-    return icon && model()->rootFolder() && _iconModel->rootFolder()->indexPathForIcon(*icon).has_value();
+    if (!icon) return false;
+    const auto holds = [&icon](const std::shared_ptr<KSIcon>& candidate) {
+        const auto folder = candidate && candidate->isFolderIcon() ? candidate->folder() : nullptr;
+        return candidate == icon || (folder && folder->indexPathForIcon(*icon).has_value());
+    };
+    if (holds(_grabbedIcon) || std::any_of(_droppedIconsAnimatingIntoPlace.begin(), _droppedIconsAnimatingIntoPlace.end(), holds)) {
+        return true;
+    }
+    return model()->rootFolder() && _iconModel->rootFolder()->indexPathForIcon(*icon).has_value();
 }
 
 const std::shared_ptr<KSIconViewMap>& KSIconController::homescreenIconViewMap() {
@@ -590,22 +626,61 @@ const std::shared_ptr<KSIconViewMap>& KSIconController::homescreenIconViewMap() 
 // --- Expansion
 
 void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
-    const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSWorkspaceTransitionRequest>&, bool,
+    const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSWorkspaceTransitionRequest>&, bool animated,
     const std::function<void()>& completion) {
     KS_ASSERT_MAIN_THREAD();
     KS_PARAMETER_ASSERT(icon != nullptr);
-    _expandedIcon = icon;
-    if (const auto folder = icon->folder()) folder->setOpen(true);
-    if (completion) completion();
+    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(icon);
+    if (!folderIcon) {
+        // An application's icon expands into the application: nothing opens here.
+        _expandedIcon = icon;
+        if (completion) completion();
+        return;
+    }
+    const auto current = _currentFolderController();
+    if (!current) {
+        if (completion) completion();
+        return;
+    }
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    current->pushFolderIconAnimatedCompletion(folderIcon, animated, [weakSelf, icon, completion](bool finished) {
+        const auto self = weakSelf.lock();
+        if (self && finished) {
+            self->_expandedIcon = icon;
+            self->_grabbedIconIsDraggedOutOfFolderView = false;
+        }
+        if (completion) completion();
+    });
 }
 
 void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
-    const std::shared_ptr<KSWorkspaceTransitionRequest>&, bool, const std::function<void()>& completion) {
+    const std::shared_ptr<KSWorkspaceTransitionRequest>&, bool animated, const std::function<void()>& completion) {
     KS_ASSERT_MAIN_THREAD();
-    if (const auto icon = std::exchange(_expandedIcon, nullptr)) {
-        if (const auto folder = icon->folder()) folder->setOpen(false);
+    const auto open = _openFolderController();
+    const auto outer = open ? open->outerFolderController() : nullptr;
+    if (!outer) {
+        _expandedIcon = nullptr;
+        if (completion) completion();
+        return;
     }
-    if (completion) completion();
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    outer->popFolderAnimatedCompletion(animated, [weakSelf, completion](bool) {
+        if (const auto self = weakSelf.lock()) {
+            // The folder outside, if any, is the open one now.
+            const auto still = self->_openFolderController();
+            const auto folder = still ? still->folder() : nullptr;
+            self->_expandedIcon = folder ? folder->icon() : nullptr;
+        }
+        if (completion) completion();
+    });
+}
+
+std::shared_ptr<KSTreeNodeViewController> KSIconController::treeNodeViewControllerViewControllerForChildTreeNode(
+    const std::shared_ptr<KSTreeNodeViewController>&, const std::shared_ptr<KSTreeNode>& node) {
+    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(node);
+    const auto folder = folderIcon ? folderIcon->folder() : nullptr;
+    if (!folder) return nullptr;
+    return KSFolderController::make(folder, _effectiveOrientation(), homescreenIconViewMap());
 }
 
 void KSIconController::popToCurrentRootIconList() {
@@ -717,6 +792,118 @@ void KSIconController::handleHomeButtonTap() {
     }
 }
 
+// --- Editing
+
+bool KSIconController::isEditingAllowed() const {
+    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto aggregator = manager ? manager->policyAggregator() : nullptr;
+    return aggregator && aggregator->allowsCapability(KSPolicyAggregatorCapability::HomeScreenEditing);
+}
+
+void KSIconController::setIsEditing(bool requested) {
+    KS_ASSERT_MAIN_THREAD();
+    const bool editing = requested && isEditingAllowed();
+    if (editing == _isEditing) return;
+    _isEditing = editing;
+    if (!editing && _expandedIcon) {
+        if (const auto folder = _expandedIcon->folder()) folder->setCancelable(false);
+    }
+    if (_rootFolderControllerStorage) _rootFolderControllerStorage->setEditingAnimated(editing, true);
+    if (!editing) {
+        if (_grabbedIcon) {
+            if (const auto view = _mappedIconView(_grabbedIcon)) view->setIsEditingAnimated(false, true);
+            setGrabbedIcon(nullptr);
+        }
+        for (const auto& icon : _droppedIconsAnimatingIntoPlace) {
+            if (const auto view = _mappedIconView(icon)) view->setIsEditingAnimated(false, true);
+        }
+        if (!hasOpenFolder()) compactRootIconLists();
+        if (_iconModel) {
+            _iconModel->saveIconStateIfNeeded();
+            _iconModel->clearDesiredIconState();
+        }
+    }
+    NotificationCenter::defaultCenter()->post(kEditingStateChangedNotification);
+}
+
+bool KSIconController::_iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const {
+    if (!hasOpenFolder()) return true;
+    const auto folder = _expandedIcon->folder();
+    return icon && folder && folder->indexPathForIcon(*icon).has_value();
+}
+
+void KSIconController::_lockScreenUIWillLock() {
+    setIsEditing(false);
+    if (presentedViewController()) dismissViewControllerAnimatedCompletion(true, nullptr);
+}
+
+void KSIconController::_updateAllowsUninstall() {
+    _allowsUninstall = PWProfileConnection::sharedConnection()->effectiveBoolValueForSetting(PWFeatureAppRemovalAllowed) !=
+                       PWRestrictedBoolValue::No;
+}
+
+bool KSIconController::isUninstallSupportedForIcon(const std::shared_ptr<KSIcon>& icon) const {
+    return icon && _allowsUninstall && icon->isUninstallSupported();
+}
+
+void KSIconController::uninstallIconAnimate(const std::shared_ptr<KSIcon>& icon, bool animate) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!icon) return;
+    if (icon == _lastTouchedIcon) _lastTouchedIcon = nullptr;
+    icon->setUninstalled();
+    std::shared_ptr<KSIconListView> listView;
+    if (const auto path = _indexPathOfIcon(icon)) getListViewFolderRelativePathForIndexPath(&listView, nullptr, nullptr, *path);
+    const auto view = _mappedIconView(icon);
+    if (!listView || !animate || !view) {
+        uninstallIconAnimationCompletedForIcon(icon);
+        return;
+    }
+    view->setAllowJitter(false);
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+        0.2, 0, 0,
+        [view] {
+            view->setTransform(AffineTransform::makeScale(0.001, 0.001));
+            view->setAlpha(0);
+        },
+        [weakSelf, icon](bool) {
+            if (const auto self = weakSelf.lock()) self->uninstallIconAnimationCompletedForIcon(icon);
+        });
+}
+
+void KSIconController::uninstallIconAnimationCompletedForIcon(const std::shared_ptr<KSIcon>& icon) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto path = _indexPathOfIcon(icon);
+    if (!icon || !path) return;
+    std::shared_ptr<KSIconListView> listView;
+    std::shared_ptr<KSFolder> folder;
+    getListViewFolderRelativePathForIndexPath(&listView, &folder, nullptr, *path);
+    if (!folder) return;
+    folder->startCoalescingContentChangesWithRequestID(KSUninstallIconCoalesceID);
+    if (listView) {
+        removeIconCompactFolder(icon, false);
+        if (const auto list = listView->model(); list && list->isEmpty()) {
+            folder->removeEmptyList(list);
+        } else {
+            compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, listView);
+            layoutIconListsDominoForceRelayout(0.15, true, false);
+        }
+    } else {
+        removeIconCompactFolder(icon, true);
+    }
+    model()->removeIcon(icon);
+    _iconModel->saveIconStateIfNeeded();
+    folder->stopCoalescingContentChangesForRequestID(KSUninstallIconCoalesceID);
+    icon->completeUninstall();
+    if (folder != rootFolder() && folder->isEmpty()) {
+        if (hasOpenFolder()) {
+            popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+        } else if (const auto folderIcon = folder->icon()) {
+            uninstallIconAnimate(folderIcon, true);
+        }
+    }
+}
+
 // --- KSIconViewDelegate
 
 void KSIconController::iconTouchBegan(KSIconView& iconView) {
@@ -729,26 +916,50 @@ void KSIconController::iconTouchBegan(KSIconView& iconView) {
 }
 
 void KSIconController::iconTouchMoved(KSIconView& iconView, const std::shared_ptr<TKTouch>& touch) {
-    if (_grabbedIcon) return;
-    (void)touch;
+    if (_grabbedIcon) {
+        if (_iconOfView(iconView) == _grabbedIcon) noteGrabbedIconLocationChangedWithTouch(touch);
+        return;
+    }
     iconView.setHighlighted(iconView.isTouchInIcon());
 }
 
 void KSIconController::iconTouchEnded(KSIconView& iconView, bool) {
-    if (_grabbedIcon && _iconOfView(iconView) == _grabbedIcon) {
-        iconView.setIsGrabbed(false);
-        _grabbedIcon = nullptr;
-    }
+    if (_grabbedIcon && _iconOfView(iconView) == _grabbedIcon) setGrabbedIcon(nullptr);
 }
 
 bool KSIconController::iconShouldAllowTap(KSIconView&) { return !isScrolling() && !_grabbedIcon; }
 
 void KSIconController::iconTapped(KSIconView& iconView) { iconWasTapped(_iconOfView(iconView)); }
 
-void KSIconController::iconHandleLongPress(KSIconView&) {
-    // Editing mode is not here yet, so a long press neither enters it nor
-    // grabs the icon.
-    KSLogIcon().debug("Ignoring a long press: the home screen has no editing mode");
+void KSIconController::iconHandleLongPress(KSIconView& iconView) {
+    const auto icon = _iconOfView(iconView);
+    const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
+    if (!icon || KSWorkspaceIsBusy() || (reachability && reachability->reachabilityModeActive()) || !isEditingAllowed()) {
+        return;
+    }
+    std::shared_ptr<KSIconListView> listView;
+    const auto path = _indexPathOfIcon(icon);
+    if (!path || !getListViewFolderRelativePathForIndexPath(&listView, nullptr, nullptr, *path) || !listView) return;
+    if (_isEditing) {
+        if (iconView.isTouchDownInIcon() && _iconCanBeGrabbed(icon) && !_grabbedIcon) setGrabbedIcon(icon);
+        return;
+    }
+    if (!iconView.isTouchDownInIcon() || isScrolling()) return;
+    setIsEditing(true);
+    // The same press grabs the icon at once.
+    if (_isEditing) iconHandleLongPress(iconView);
+}
+
+bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {
+    if (isUninstallSupportedForIcon(_iconOfView(iconView))) return true;
+    return KSPrototypeController::sharedInstance()->rootSettings()->iconColorSettings()->closeBoxesEverywhere();
+}
+
+void KSIconController::iconCloseBoxTapped(KSIconView& iconView) {
+    const auto icon = _iconOfView(iconView);
+    // A box shown only because every icon shows one does nothing.
+    if (!isUninstallSupportedForIcon(icon)) return;
+    KSLogIcon().info("Close box tapped for %@; removal waits for its confirmation", icon->description());
 }
 
 bool KSIconController::iconCanReceiveGrabbedIcon(KSIconView&, KSIconView&) {

@@ -7,6 +7,8 @@
 #include "icons/KSIconModelDelegate.h"
 #include "icons/KSIconViewDelegate.h"
 #include "icons/KSIconViewMapDelegate.h"
+#include "search/KSTreeNodeViewControllerDelegate.h"
+#include "toolkit/TKAnimation.h"
 #include "toolkit/TKViewController.h"
 
 #include <cstdint>
@@ -15,9 +17,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class KSFolder;
 class KSFolderController;
+enum class KSIconProposedOrder : std::int32_t;
 class KSIcon;
 class KSIconContentView;
 class KSIconListView;
@@ -32,7 +36,9 @@ class KSWorkspaceTransitionRequest;
 class Notification;
 class SWEventQueue;
 class SWTimer;
+class TKAnimation;
 class TKLegibilitySettings;
+class TKTouch;
 class TKView;
 
 // The home-screen controller: one view controller for the whole home screen
@@ -48,7 +54,9 @@ class KSIconController final : public TKViewController,
                                public KSIconViewDelegate,
                                public KSIconViewMapDelegate,
                                public KSFolderControllerDelegate,
-                               public KSApplicationRestrictionObserver {
+                               public KSApplicationRestrictionObserver,
+                               public KSTreeNodeViewControllerDelegate,
+                               public TKAnimationDelegate {
 public:
     // Posted system-wide after the home screen's icon state was saved.
     static constexpr const char* kIconStateChangedNotification = "com.orvane.kestrine.iconStateChanged";
@@ -150,11 +158,82 @@ public:
     void clearHighlightedIcon();
     const std::shared_ptr<KSIcon>& lastTouchedIcon() const { return _lastTouchedIcon; }
     void setLastTouchedIcon(std::shared_ptr<KSIcon> icon) { _lastTouchedIcon = std::move(icon); }
-    // The icon being dragged; none until drag and drop exists.
-    const std::shared_ptr<KSIcon>& grabbedIcon() const { return _grabbedIcon; }
-    bool isEditing() const { return _isEditing; }
     // A home-button press that nothing else took, on the idle home screen.
     void handleHomeButtonTap();
+
+    // --- Editing: the icons jitter, can be dragged and show close boxes.
+    // Posted, without object, on every change of editing mode.
+    static constexpr const char* kEditingStateChangedNotification = "KSIconEditingStateChangedNotification";
+    bool isEditing() const { return _isEditing; }
+    // On only where the main display's policy allows home-screen editing;
+    // leaving releases a dragged icon, compacts the pages (no folder open)
+    // and saves the icon state.
+    void setIsEditing(bool editing);
+    bool isEditingAllowed() const;
+    // YES with no folder open, or for an icon of the open folder.
+    bool _iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const;
+    void _lockScreenUIWillLock();
+    bool allowsUninstall() const { return _allowsUninstall; }
+    void _updateAllowsUninstall();
+    bool isUninstallSupportedForIcon(const std::shared_ptr<KSIcon>& icon) const;
+    void uninstallIcon(const std::shared_ptr<KSIcon>& icon) { uninstallIconAnimate(icon, true); }
+    // Marks the icon uninstalled, shrinks its view away (0.2 s) and removes
+    // it from its list and the model; a folder left empty closes when open,
+    // else goes the same way.
+    void uninstallIconAnimate(const std::shared_ptr<KSIcon>& icon, bool animate);
+    void uninstallIconAnimationCompletedForIcon(const std::shared_ptr<KSIcon>& icon);
+
+    // --- Drag and drop. A grabbed icon floats in the content view while the
+    // grabbed-icon placeholder holds its slot; hovering over another icon
+    // makes that the recipient, which glows and, after the spring-load time
+    // and a blink, opens when it is a folder.
+    // Posted with the icon as object each time a drop finishes.
+    static constexpr const char* kDidFinishDroppingNotification = "KSIconDidFinishDroppingNotification";
+    static constexpr double kDragAnimationDuration = 0.225;
+    static constexpr double kFolderSpringloadDelay = 0.8;
+    static constexpr const char* kSpringloadBlinkKey = "springloadBlink";
+    const std::shared_ptr<KSIcon>& grabbedIcon() const { return _grabbedIcon; }
+    // None releases the grabbed icon, which then drops.
+    void setGrabbedIcon(std::shared_ptr<KSIcon> icon);
+    const std::shared_ptr<KSIcon>& recipientIcon() const { return _recipientIcon; }
+    void setRecipientIconDuration(std::shared_ptr<KSIcon> icon, double duration);
+    void noteGrabbedIconLocationChangedWithTouch(const std::shared_ptr<TKTouch>& touch);
+    void restoreScrollingAndRotationAfterUngrab();
+    // Resolves a path of the root folder into the folder holding it and the
+    // path within that folder (either output may be null); the list view
+    // only while that folder shows. NO when no folder holds the path.
+    bool getListViewFolderRelativePathForIndexPath(std::shared_ptr<KSIconListView>* listView,
+                                                   std::shared_ptr<KSFolder>* folder, KSIndexPath* relativePath,
+                                                   const KSIndexPath& indexPath) const;
+    void _moveIconToContentView(const std::shared_ptr<KSIcon>& icon);
+    void moveIconFromWindowToIconList(const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSIconListView>& list);
+    void _dropIconWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
+    void _iconDropDidFinish(const std::shared_ptr<KSIcon>& icon);
+    void fixupBouncedIconsInFolderStartingWithIndex(const std::shared_ptr<KSFolder>& folder, std::size_t start);
+    bool hasFolderSpringloadTimer() const { return _folderSpringloadTimer != nullptr; }
+    void _cancelFolderSpringloadTimer();
+    void _resetFolderSpringloadTimer();
+    void folderSpringloadTimerFired();
+    // The spring-load blink ended.
+    void animationDidStopFinished(const std::shared_ptr<TKAnimation>& animation, bool finished) override;
+    void compactRootIconLists();
+    bool compactIconsInIconListsInFolderMoveNowLimitToIconList(const std::shared_ptr<KSFolder>& folder, bool moveNow,
+                                                               const std::shared_ptr<KSIconListView>& limit);
+    void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force);
+    // Inserts into a list view; an icon pushed off a full page goes to the
+    // start of the next (that page remembers it as its bounced icon). Answers
+    // an icon that found no room anywhere.
+    std::shared_ptr<KSIcon> insertIconIntoListViewIconIndexMoveNow(const std::shared_ptr<KSIcon>& icon,
+                                                                   const std::shared_ptr<KSIconListView>& listView,
+                                                                   std::size_t index, bool moveNow);
+    void removeIconCompactFolder(const std::shared_ptr<KSIcon>& icon, bool compact);
+    // A folder in the recipient's slot, named after what the two icons have
+    // in common; the folder icon becomes the recipient. The caller fills it.
+    std::shared_ptr<KSFolder> createNewFolderFromRecipientIconGrabbedIcon(const std::shared_ptr<KSIcon>& recipient,
+                                                                          const std::shared_ptr<KSIcon>& grabbed);
+    // The common title option with the smallest sum of positions (the
+    // grabbed icon's earlier on ties), else a fallback title, else "Folder".
+    static std::string _proposedFolderNameForGrabbedIconRecipientIcon(const KSIcon& grabbed, const KSIcon& recipient);
 
     // --- Other home-screen duties
     void removeAllIconAnimations();
@@ -179,6 +258,25 @@ public:
     void iconHandleLongPress(KSIconView& iconView) override;
     bool iconCanReceiveGrabbedIcon(KSIconView& iconView, KSIconView& grabbed) override;
     bool respondsToIconViewDisplaysBadges() const override { return true; }
+    bool iconViewDisplaysCloseBox(KSIconView& iconView) override;
+    void iconCloseBoxTapped(KSIconView& iconView) override;
+
+    // --- KSFolderControllerDelegate
+    bool folderControllerDraggedIconDidPauseAtLocationInListView(KSFolderController& controller, const Point& location,
+                                                                 const std::shared_ptr<KSIconListView>& listView) override;
+    bool folderControllerDraggedIconDidMoveFromListViewToListView(KSFolderController& controller,
+                                                                  const std::shared_ptr<KSIconListView>& from,
+                                                                  const std::shared_ptr<KSIconListView>& to) override;
+    bool folderControllerDraggedIconMightDropFromListView(KSFolderController& controller,
+                                                          const std::shared_ptr<KSIconListView>& listView) override;
+    void folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
+                                                           const std::shared_ptr<KSIconListView>& listView) override;
+    void folderControllerShouldBeginEditing(KSFolderController& controller) override;
+
+    // --- KSTreeNodeViewControllerDelegate: each folder opened gets its controller.
+    std::shared_ptr<KSTreeNodeViewController>
+    treeNodeViewControllerViewControllerForChildTreeNode(const std::shared_ptr<KSTreeNodeViewController>& viewController,
+                                                         const std::shared_ptr<KSTreeNode>& node) override;
 
     // --- KSIconViewMapDelegate
     KSViewClass iconViewClassForIconLocation(const KSIcon& icon, KSIconLocation location) override;
@@ -220,6 +318,17 @@ private:
     std::shared_ptr<KSIconView> _mappedIconView(const std::shared_ptr<KSIcon>& icon) const;
     std::shared_ptr<KSIcon> _iconOfView(const KSIconView& iconView) const;
     bool _isInDock(const KSIcon& icon) const;
+    std::shared_ptr<KSFolderController> _folderControllerForFolder(const std::shared_ptr<KSFolder>& folder) const;
+    std::shared_ptr<KSIconListView> _iconListViewAtIndexInFolder(std::size_t index,
+                                                                 const std::shared_ptr<KSFolder>& folder) const;
+    std::optional<KSIndexPath> _indexPathOfIcon(const std::shared_ptr<KSIcon>& icon) const;
+    void _grabIcon(const std::shared_ptr<KSIcon>& icon);
+    void _releaseGrabbedIcon();
+    void _compactAfterDropAtPath(const std::optional<KSIndexPath>& path);
+    // Where a release lands in the open folder when its slot is not there yet.
+    std::optional<KSIndexPath> _openFolderDropPath(const std::optional<KSIndexPath>& placeholderPath) const;
+    void _addIconIntoFolderIcon(const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSIcon>& folderIcon,
+                                const std::function<void()>& completion);
 
     std::set<std::string> _visibleTags;
     std::set<std::string> _hiddenTags;
@@ -233,6 +342,12 @@ private:
     std::shared_ptr<KSIcon> _launchingIcon;
     std::shared_ptr<KSIcon> _highlightedIcon;
     std::shared_ptr<KSIcon> _grabbedIcon;
+    std::shared_ptr<KSIcon> _recipientIcon;
+    std::vector<std::shared_ptr<KSIcon>> _droppedIconsAnimatingIntoPlace;
+    bool _grabbedIconIsDraggedOutOfFolderView = false;
+    std::shared_ptr<KSFolder> _grabbedIconSourceFolder;
+    std::shared_ptr<SWTimer> _folderSpringloadTimer;
+    bool _allowsUninstall = true;
     std::shared_ptr<KSIcon> _lastTouchedIcon;
     std::shared_ptr<KSIcon> _expandedIcon;
     bool _isEditing = false;

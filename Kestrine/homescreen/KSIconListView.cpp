@@ -150,12 +150,55 @@ void KSIconListView::showAllIcons() {
 
 void KSIconListView::removeIconAtIndex(std::size_t index) {
     if (_model) {
-        if (const auto icon = _model->iconAtIndex(index); icon && !icon->isPlaceholder()) {
+        if (const auto icon = _model->iconAtIndex(index); icon && !icon->isEmptyPlaceholder()) {
             _removedIcons.push_back(icon);
             _model->removeIconAtIndex(index);
         }
     }
     setIconsNeedLayout();
+}
+
+std::shared_ptr<KSIcon> KSIconListView::insertIconAtIndexMoveNowPop(const std::shared_ptr<KSIcon>& icon,
+                                                                    std::size_t index, bool moveNow, bool pop) {
+    if (!_model || !icon) return nullptr;
+    std::size_t slot = index;
+    std::shared_ptr<KSIcon> pushed = _model->insertIconAtIndex(icon, slot);
+    if (pushed) _removedIcons.push_back(pushed);
+    setIconsNeedLayout();
+    if (!moveNow) return pushed;
+    const auto& map = viewMap();
+    const auto view = map && !icon->isPlaceholder() ? map->iconViewForIcon(icon) : nullptr;
+    if (pop && slot < icons().size()) {
+        layoutIconsIfNeeded(0.225, true);
+    } else {
+        layoutIconsNow();
+    }
+    if (view) view->setIsEditingAnimated(_editing, false);
+    return pushed;
+}
+
+std::shared_ptr<KSIcon> KSIconListView::placeIconAtIndexMoveNow(const std::shared_ptr<KSIcon>& icon, std::size_t index,
+                                                                bool moveNow) {
+    if (!_model || !icon) return nullptr;
+    std::size_t slot = index;
+    std::shared_ptr<KSIcon> replaced = _model->placeIconAtIndex(icon, slot);
+    if (replaced && replaced != icon) _removedIcons.push_back(replaced);
+    setIconsNeedLayout();
+    if (moveNow) {
+        if (const auto& map = viewMap(); map && !icon->isPlaceholder()) map->iconViewForIcon(icon);
+        layoutIconsNow();
+    }
+    return replaced;
+}
+
+bool KSIconListView::compactIcons(bool moveNow) {
+    if (!_model || _model->compactIcons() == KSNotFound) return false;
+    if (moveNow) {
+        layoutIconsNow();
+    } else {
+        setIconsNeedLayout();
+    }
+    return true;
 }
 
 void KSIconListView::updateEditingStateAnimated(bool animated) {
@@ -351,6 +394,55 @@ std::shared_ptr<KSIcon> KSIconListView::iconAtPointIndex(const Point& point, std
     }
     if (index) *index = slot;
     return _model && slot != KSNotFound ? _model->iconAtIndex(slot) : nullptr;
+}
+
+std::shared_ptr<KSIcon> KSIconListView::iconAtPointIndexProposedOrder(const Point& point, std::size_t* index,
+                                                                      KSIconProposedOrder* order,
+                                                                      const std::shared_ptr<KSIcon>& grabbedIcon) const {
+    std::shared_ptr<KSIcon> icon = iconAtPointIndex(point, index, grabbedIcon.get());
+    if (!order) return icon;
+    if (!icon) {
+        icon = _model && _model->numberOfIcons() > 0 ? _model->iconAtIndex(_model->numberOfIcons() - 1) : nullptr;
+        if (icon && icon->isGrabbedIconPlaceholder()) {
+            *order = KSIconProposedOrder::Unchanged;
+        } else if (icon && icon->isEmptyPlaceholder()) {
+            *order = KSIconProposedOrder::FillPlaceholder;
+        } else {
+            *order = KSIconProposedOrder::MoveOutOfTheWay;
+        }
+        return icon;
+    }
+    if (icon->isGrabbedIconPlaceholder()) {
+        *order = KSIconProposedOrder::Unchanged;
+        return icon;
+    }
+    if (icon->isEmptyPlaceholder()) {
+        *order = KSIconProposedOrder::FillPlaceholder;
+        return icon;
+    }
+    const auto& map = viewMap();
+    const auto view = map ? map->iconViewForIcon(icon) : nullptr;
+    const auto grabbedView = map && grabbedIcon ? map->mappedIconViewForIcon(grabbedIcon) : nullptr;
+    if (!view || !grabbedView || !view->canReceiveGrabbedIcon(*grabbedView)) {
+        *order = KSIconProposedOrder::MoveOutOfTheWay;
+        return icon;
+    }
+    // The overlap strip, as tall as the view, centred on whole pixels.
+    const double stripWidth = icon->isFolderIcon() ? 50 : 35;
+    const Rect bounds = view->bounds();
+    const double left = bounds.minX() + FloorToScale((bounds.width() - stripWidth) / 2, KSScreenScale());
+    const double right = left + stripWidth;
+    const Point inView = view->convertPointFromView(point, std::const_pointer_cast<TKView>(sharedFromThis<TKView>()));
+    if (inView.x >= left && inView.x < right) {
+        *order = KSIconProposedOrder::Overlapping;
+    } else if (inView.x < left) {
+        *order = KSIconProposedOrder::Before;
+    } else if (inView.x > right) {
+        *order = KSIconProposedOrder::After;
+    } else {
+        *order = KSIconProposedOrder::Unchanged;
+    }
+    return icon;
 }
 
 std::vector<std::shared_ptr<KSIcon>> KSIconListView::icons() const {

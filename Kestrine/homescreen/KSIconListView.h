@@ -26,6 +26,17 @@ struct KSIconCoordinate {
     friend bool operator==(const KSIconCoordinate&, const KSIconCoordinate&) = default;
 };
 
+// What a drag over a slot means for the dragged icon.
+enum class KSIconProposedOrder : std::int32_t {
+    Unchanged = 0,
+    Before = 1,
+    // A drop onto the icon: into a folder or to make one.
+    Overlapping = 2,
+    After = 3,
+    MoveOutOfTheWay = 4,
+    FillPlaceholder = 5,
+};
+
 // Where the icons of a list show: the location its icon views are given.
 enum class KSIconListLocation : std::int64_t { HomeScreen = 1, Dock = 3, FolderPage = 7 };
 
@@ -108,6 +119,13 @@ public:
     // placeholder here yet, one more slot is counted. Past the last icon: none.
     virtual std::shared_ptr<KSIcon> iconAtPointIndex(const Point& point, std::size_t* index,
                                                      const KSIcon* grabbedIcon = nullptr) const;
+    // The same, with what dropping `grabbedIcon` there would mean. Past the
+    // last icon the answer is the list's last icon. The middle of an icon
+    // that can take the grabbed icon (50 points wide for a folder, 35 for
+    // others) is a drop onto it; left of it is before, right of it after.
+    virtual std::shared_ptr<KSIcon> iconAtPointIndexProposedOrder(const Point& point, std::size_t* index,
+                                                                  KSIconProposedOrder* order,
+                                                                  const std::shared_ptr<KSIcon>& grabbedIcon) const;
 
     // --- The list's icons, as the model holds them.
     // The icons without the empty placeholder.
@@ -152,6 +170,18 @@ public:
     void showAllIcons();
     void removeIconAtIndex(std::size_t index);
     void removeIcon(const KSIcon* icon) { removeIconAtIndex(indexOfIcon(icon)); }
+    // Inserts into the model, the icons after it moving on; answers the icon
+    // pushed off the end. With move now the views go to their slots at once
+    // (with pop over 0.225 s, domino); without, at the next layout.
+    std::shared_ptr<KSIcon> insertIconAtIndexMoveNowPop(const std::shared_ptr<KSIcon>& icon, std::size_t index,
+                                                        bool moveNow, bool pop);
+    // Puts the icon in the slot, in place of what was there; answers the icon
+    // it replaced.
+    std::shared_ptr<KSIcon> placeIconAtIndexMoveNow(const std::shared_ptr<KSIcon>& icon, std::size_t index,
+                                                    bool moveNow);
+    // Closes the model's holes; answers whether there were any. With move now
+    // the views go to their slots at once.
+    bool compactIcons(bool moveNow);
     bool isPurged() const { return _purged; }
     void setPurged(bool purged) { _purged = purged; }
     bool isEditing() const { return _editing; }

@@ -1,6 +1,7 @@
 #include "homescreen/KSRootFolderController.h"
 
 #include "homescreen/KSDockIconListView.h"
+#include "homescreen/KSDockView.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/KSRootIconListView.h"
 #include "icons/KSRootFolder.h"
@@ -57,4 +58,10 @@ bool KSRootFolderController::_listIndexIsVisible(std::size_t index) const {
 std::shared_ptr<KSDockIconListView> KSRootFolderController::dockListView() const {
     const auto view = rootFolderView();
     return view ? view->dockListView() : nullptr;
+}
+
+Rect KSRootFolderController::_autoscrollExclusionRegion() const {
+    const auto view = rootFolderView();
+    const auto& dock = view ? view->dockView() : nullptr;
+    return dock && dock->superview() ? dock->superview()->convertRectToView(dock->frame(), view) : Rect{};
 }

@@ -28,4 +28,6 @@ protected:
     std::shared_ptr<KSFolderView> _makeContentView() override;
     KSIconListViewClass listViewClass() const override;
     bool _listIndexIsVisible(std::size_t index) const override;
+    // The dock.
+    Rect _autoscrollExclusionRegion() const override;
 };

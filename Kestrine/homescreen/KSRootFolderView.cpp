@@ -82,3 +82,12 @@ void KSRootFolderView::_layoutSubviews() {
         if (const auto dock = dockListView()) dock->layoutIconsIfNeeded(0, false);
     }
 }
+
+std::shared_ptr<KSIconListView> KSRootFolderView::iconListViewAtPoint(const Point& point) const {
+    if (const auto dock = dockListView()) {
+        const Point inDock =
+            dock->convertPointFromView(point, std::const_pointer_cast<KSRootFolderView>(sharedFromThis<KSRootFolderView>()));
+        if (dock->bounds().containsPoint(inDock)) return dock;
+    }
+    return KSFolderView::iconListViewAtPoint(point);
+}

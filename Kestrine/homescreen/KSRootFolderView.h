@@ -19,6 +19,8 @@ public:
     const std::shared_ptr<KSDockView>& dockView() const { return _dockView; }
     std::shared_ptr<KSDockIconListView> dockListView() const;
 
+    // The dock's list where the dock is, else the current page's.
+    std::shared_ptr<KSIconListView> iconListViewAtPoint(const Point& point) const override;
     void resetIconListViews() override;
     void tearDownListViews() override;
     void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force) override;

@@ -6,6 +6,8 @@
 #include "core/KSUIController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
+#include "icons/KSCloseBoxView.h"
+#include "icons/KSFolderIconBackgroundView.h"
 #include "icons/KSIconAccessoryView.h"
 #include "icons/KSIconAccessoryViewMap.h"
 #include "icons/KSIconImageAppLowQualityCrossfadeView.h"
@@ -234,6 +236,7 @@ void KSIconView::_applyIconImageAlpha(double alpha) {
 
 void KSIconView::_applyIconAccessoryAlpha(double alpha) {
     if (_accessoryViewStorage) _accessoryViewStorage->setAlpha(alpha);
+    if (_closeBox) _closeBox->setAlpha(alpha);
     if (_iconImageViewStorage) _iconImageViewStorage->setProgressAlpha(alpha);
 }
 
@@ -576,6 +579,19 @@ void KSIconView::layoutSubviews() {
     }
     if (_labelView) _labelView->setFrame(_frameForLabel());
     if (_accessoryViewStorage) _accessoryViewStorage->setFrame(_frameForAccessoryView());
+    if (_closeBox && _closeBox->superview().get() == this) _closeBox->setCenter(_centerForCloseBox());
+}
+
+Point KSIconView::_centerForCloseBox() const {
+    if (!_closeBox) return {0, 0};
+    return _centerForCloseBoxRelativeToVisibleImageFrame(_visibleImageRect);
+}
+
+Point KSIconView::_centerForCloseBoxRelativeToVisibleImageFrame(const Rect& visibleFrame) const {
+    const double inset = KSDeviceIsTablet() && referenceHeight() > 1024 ? 11 : 10;
+    const Size size = _closeBox ? _closeBox->bounds().size : Size{};
+    // The toolkit lays out left to right: the box overhangs the top left corner.
+    return {visibleFrame.minX() - inset + size.width / 2, visibleFrame.minY() - inset + size.height / 2};
 }
 
 void KSIconView::setFrame(const Rect& frame) {
@@ -613,6 +629,8 @@ void KSIconView::prepareForReuse() {
         setFrame(Rect{{0, 0}, defaultIconSize()});
     });
     layer()->removeAllAnimations();
+    if (_closeBox) _closeBox->removeFromSuperview();
+    removeDropGlow();
     setIcon(nullptr);
     _iconLocation = KSIconLocation::HomeScreen;
     if (_iconImageViewStorage) {
@@ -895,10 +913,76 @@ bool KSIconView::pointMostlyInsideWithEvent(const Point& point, const std::share
 
 // --- Editing and jitter
 
-void KSIconView::setIsEditingAnimated(bool editing, bool) {
-    if (editing == _isEditing) return;
+void KSIconView::setIsEditingAnimated(bool editing, bool animated) {
+    if (editing == _isEditing) {
+        if (!_isShowingCloseBox() && _wantsCloseBox()) _updateCloseBoxAnimated(animated);
+        return;
+    }
     _isEditing = editing;
+    _applyEditingStateAnimated(animated);
+}
+
+void KSIconView::_applyEditingStateAnimated(bool animated) {
     _updateJitter();
+    _updateCloseBoxAnimated(animated);
+}
+
+bool KSIconView::_isShowingCloseBox() const { return _closeBox && _closeBox->superview() != nullptr; }
+
+void KSIconView::_closeBoxTapped() {
+    if (const auto delegate = _delegate.lock()) delegate->iconCloseBoxTapped(*this);
+}
+
+bool KSIconView::_wantsCloseBox() {
+    const auto delegate = _delegate.lock();
+    return _isEditing && delegate && delegate->iconViewDisplaysCloseBox(*this);
+}
+
+void KSIconView::_updateCloseBoxAnimated(bool animated) {
+    if (_wantsCloseBox()) {
+        const bool wasShowing = _isShowingCloseBox();
+        if (!_closeBox) {
+            _closeBox = KSCloseBoxView::make(Rect{});
+            const std::weak_ptr<KSIconView> weakSelf = sharedFromThis<KSIconView>();
+            _closeBox->addTargetActionForControlEvents(
+                sharedFromThis<KSIconView>(),
+                [weakSelf](TKControl&, TKEvent*) {
+                    if (const auto self = weakSelf.lock()) self->_closeBoxTapped();
+                },
+                TKControlEventTouchUpInside);
+            _closeBox->sizeToFit();
+            _closeBox->setLegibilityStyle(_legibilitySettings ? _legibilitySettings->style() : 0);
+        }
+        addSubview(_closeBox);
+        bringSubviewToFront(_closeBox);
+        _closeBox->setTransform(AffineTransform::identity());
+        _closeBox->setAlpha(_iconAccessoryAlpha);
+        setNeedsLayout();
+        layoutIfNeeded();
+        if (animated && !wasShowing) {
+            const auto box = _closeBox;
+            box->setTransform(AffineTransform::makeScale(0.01, 0.01));
+            TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+                0.3, 0, 0, [box] { box->setTransform(AffineTransform::identity()); }, nullptr);
+        }
+        return;
+    }
+    if (!_isShowingCloseBox()) return;
+    if (!animated) {
+        _closeBox->removeFromSuperview();
+        return;
+    }
+    const auto box = _closeBox;
+    const std::weak_ptr<KSIconView> weakSelf = sharedFromThis<KSIconView>();
+    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+        0.3, 0, 0, [box] { box->setTransform(AffineTransform::makeScale(0.01, 0.01)); },
+        [weakSelf, box](bool) {
+            // Editing again before the box had gone: it stays.
+            const auto self = weakSelf.lock();
+            if (self && self->_wantsCloseBox()) return;
+            box->removeFromSuperview();
+            box->setTransform(AffineTransform::identity());
+        });
 }
 
 void KSIconView::setAllowJitter(bool allow) {
@@ -967,6 +1051,31 @@ void KSIconView::setIsOverlapping(bool overlapping) {
         _applyIconLabelAlpha(_iconLabelAlpha);
     }
 }
+
+void KSIconView::prepareDropGlow() {
+    if (!_currentImageViewStorage) return;
+    if (!_dropGlow) {
+        _dropGlow = KSFolderIconBackgroundView::withDefaultSize();
+        _dropGlow->setTransform(AffineTransform::identity());
+        _dropGlow->setAlpha(0);
+    }
+    _dropGlow->setCenter(_currentImageViewStorage->center());
+    insertSubviewBelowSubview(_dropGlow, _currentImageViewStorage);
+    // The hovering icon is drawn above this one.
+    if (const auto parent = superview()) parent->sendSubviewToBack(sharedFromThis<KSIconView>());
+}
+
+void KSIconView::showDropGlow(bool show) {
+    if (!_dropGlow) return;
+    _dropGlow->setAlpha(show ? 1 : 0);
+    _dropGlow->setTransform(show ? AffineTransform::makeScale(1.2, 1.2) : AffineTransform::identity());
+}
+
+void KSIconView::removeDropGlow() {
+    if (const auto glow = std::exchange(_dropGlow, nullptr)) glow->removeFromSuperview();
+}
+
+std::shared_ptr<TKView> KSIconView::dropGlow() const { return _dropGlow; }
 
 bool KSIconView::canReceiveGrabbedIcon(KSIconView& grabbedIconView) {
     if (_refusesRecipientStatus) return false;

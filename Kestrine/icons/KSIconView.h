@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+class KSCloseBoxView;
+class KSFolderIconBackgroundView;
 class KSIconAccessoryView;
 class KSIconImageCrossfadeView;
 class KSIconImageView;
@@ -200,10 +202,19 @@ public:
     virtual double grabDurationForEvent(const std::shared_ptr<TKEvent>& event) const;
 
     // --- Editing: the icon jitters while editing (unless jitter is
-    // suppressed, paused, overlapped or not allowed).
+    // suppressed, paused, overlapped or not allowed) and shows a close box
+    // at its leading top corner when the delegate wants one.
     bool isEditing() const { return _isEditing; }
     void setIsEditing(bool editing) { setIsEditingAnimated(editing, false); }
     void setIsEditingAnimated(bool editing, bool animated);
+    virtual void _applyEditingStateAnimated(bool animated);
+    void _updateCloseBoxAnimated(bool animated);
+    bool _isShowingCloseBox() const;
+    void _closeBoxTapped();
+    // Made on first need and kept; in the view only while shown.
+    const std::shared_ptr<KSCloseBoxView>& closeBox() const { return _closeBox; }
+    Point _centerForCloseBox() const;
+    Point _centerForCloseBoxRelativeToVisibleImageFrame(const Rect& visibleFrame) const;
     void setAllowJitter(bool allow);
     bool isJittering() const { return _isJittering; }
     void _updateJitter();
@@ -220,6 +231,12 @@ public:
     void setIsOverlapping(bool overlapping);
     void setRefusesRecipientStatus(bool refuses) { _refusesRecipientStatus = refuses; }
     bool canReceiveGrabbedIcon(KSIconView& grabbedIconView);
+    // The glow under the image while another icon hovers over this one;
+    // callers animate showDropGlow.
+    virtual void prepareDropGlow();
+    virtual void showDropGlow(bool show);
+    virtual void removeDropGlow();
+    virtual std::shared_ptr<TKView> dropGlow() const;
 
     // KSIconObserver
     void iconAccessoriesDidUpdate(const std::shared_ptr<KSIcon>& icon) override;
@@ -246,6 +263,7 @@ private:
     void _delegateTouchEnded(bool cancelled);
     bool _delegateTapAllowed();
     void _applyGrabAndOverlapScale(double scale);
+    bool _wantsCloseBox();
 
     std::uint64_t _contentType;
     std::shared_ptr<KSIcon> _icon;
@@ -257,6 +275,8 @@ private:
     std::shared_ptr<TKView> _labelView;
     std::int64_t _currentLabelAccessoryType = kLabelAccessoryNone;
     std::shared_ptr<TKGestureRecognizer> _appIconFirmpressGestureRecognizer;
+    std::shared_ptr<KSCloseBoxView> _closeBox;
+    std::shared_ptr<KSFolderIconBackgroundView> _dropGlow;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::weak_ptr<KSIconViewDelegate> _delegate;
     std::weak_ptr<KSIconViewObserver> _observer;

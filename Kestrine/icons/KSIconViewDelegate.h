@@ -34,4 +34,7 @@ public:
     // the home-screen controller is asked instead.
     virtual bool respondsToIconViewDisplaysBadges() const { return false; }
     virtual bool iconViewDisplaysBadges(const KSIconView&) { return false; }
+    // Whether the view shows a close box while editing; NO when not taken.
+    virtual bool iconViewDisplaysCloseBox(KSIconView&) { return false; }
+    virtual void iconCloseBoxTapped(KSIconView&) {}
 };

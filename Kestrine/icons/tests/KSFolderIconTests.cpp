@@ -204,12 +204,11 @@ TEST(KSFolderIconTests, AnImageChangeInsideIsPatchedIntoItsPagesGrid) {
     EXPECT_EQ(observer->grids.back(), nullptr) << "without grids the folder icon reloads instead";
 }
 
-TEST(KSFolderIconTests, LaunchingOpensTheFolderOrClosesItWhenOpen) {
+TEST(KSFolderIconTests, LaunchingAFolderOnNoHomeScreenPageOpensNothing) {
+    // Opening and closing on the home screen: KSIconEditingTests.
     auto folderIcon = folderIconWith({app("A")});
     folderIcon->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
-    EXPECT_TRUE(folderIcon->folder()->isOpen());
-    EXPECT_FALSE(folderIcon->shouldAnimateProgress());
-    folderIcon->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
     EXPECT_FALSE(folderIcon->folder()->isOpen());
+    EXPECT_TRUE(folderIcon->shouldAnimateProgress());
     EXPECT_EQ(folderIcon->displayNameForLocation(KSIconLocation::Dock), "Games");
 }

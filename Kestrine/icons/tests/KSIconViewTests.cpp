@@ -294,24 +294,21 @@ TEST_F(KSIconViewTests, FrameDescribesTheUntransformedView) {
 
 namespace {
 
-// Two icon views, one plain and one with a badge and a download under way,
-// drawn side by side over a dark plate.
-void expectIconViewsMatchGolden(const std::string& name) {
-    auto plain = iconView(glyphIcon("Calendar"));
-    auto busy = glyphIcon("Messages", Value("12"));
-    auto busyView = iconView(busy);
-    busyView->_iconImageView()->setProgressStatePausedPercentAnimated(KSIconProgressState::Loading, false, 0.4, false);
+// Icon views drawn side by side, at their frames' sizes, over a dark plate.
+void expectViewsMatchGolden(const std::vector<std::shared_ptr<KSIconView>>& views, const std::string& name) {
     const Size size = KSIconView::defaultIconSize();
     const double margin = 24;
-    const Size canvas{2 * size.width + 3 * margin, size.height + 2 * margin};
-    plain->setFrame(Rect{{margin, margin}, size});
-    busyView->setFrame(Rect{{2 * margin + size.width, margin}, size});
+    const auto count = static_cast<double>(views.size());
+    const Size canvas{count * size.width + (count + 1) * margin, size.height + 2 * margin};
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        views[i]->setFrame(Rect{{margin + static_cast<double>(i) * (margin + size.width), margin}, size});
+    }
     TKGraphicsBeginImageContextWithOptions(canvas, false, 2);
     const auto context = TKGraphicsGetCurrentContext();
     ASSERT_NE(context, nullptr);
     context->setFillColor(TKColor(0.2, 0.3, 0.45, 1));
     context->fillRect(Rect{{0, 0}, canvas});
-    for (const auto& view : {plain, busyView}) {
+    for (const auto& view : views) {
         view->layoutIfNeeded();
         TKRenderer::renderLayerInContext(view->layer(), *context);
     }
@@ -324,6 +321,19 @@ void expectIconViewsMatchGolden(const std::string& name) {
     EXPECT_TRUE(comparison.matches) << comparison.message;
 }
 
+// One plain icon view and one with a badge and a download under way.
+void expectIconViewsMatchGolden(const std::string& name) {
+    auto busyView = iconView(glyphIcon("Messages", Value("12")));
+    busyView->_iconImageView()->setProgressStatePausedPercentAnimated(KSIconProgressState::Loading, false, 0.4, false);
+    expectViewsMatchGolden({iconView(glyphIcon("Calendar")), busyView}, name);
+}
+
+// Shows close boxes on every view.
+class CloseBoxDelegate final : public KSIconViewDelegate {
+public:
+    bool iconViewDisplaysCloseBox(KSIconView&) override { return true; }
+};
+
 } // namespace
 
 TEST_F(KSIconViewTests, IconViewsOnAPhoneMatchTheGolden) { expectIconViewsMatchGolden("icon-views-phone"); }
@@ -331,6 +341,24 @@ TEST_F(KSIconViewTests, IconViewsOnAPhoneMatchTheGolden) { expectIconViewsMatchG
 TEST_F(KSIconViewTests, IconViewsOnATabletMatchTheGolden) {
     useDevice(2, {1024, 1366}, 2);
     expectIconViewsMatchGolden("icon-views-tablet");
+}
+
+// Editing: a close box on an icon, the drop glow under an icon another one
+// hovers over, and a lifted icon.
+TEST_F(KSIconViewTests, EditingIconViewsMatchTheGolden) {
+    const auto delegate = std::make_shared<CloseBoxDelegate>();
+    auto editing = iconView(glyphIcon("Calendar"));
+    editing->setDelegate(delegate);
+    editing->setIsEditing(true);
+    auto recipient = iconView(glyphIcon("Mail"));
+    recipient->prepareDropGlow();
+    recipient->setIsOverlapping(true);
+    recipient->showDropGlow(true);
+    auto lifted = iconView(glyphIcon("Messages"));
+    lifted->setIsGrabbed(true);
+    // Still, so the picture holds no jitter.
+    editing->removeAllIconAnimations();
+    expectViewsMatchGolden({editing, recipient, lifted}, "icon-views-editing");
 }
 
 TEST_F(KSIconViewTests, LabelParametersFollowTheLocationAndTheText) {

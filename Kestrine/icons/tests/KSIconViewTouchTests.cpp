@@ -3,6 +3,7 @@
 #include "DeviceScreenTestSupport.h"
 #include "IconTestSupport.h"
 #include "icons/KSFolder.h"
+#include "icons/KSCloseBoxView.h"
 #include "icons/KSFolderIcon.h"
 
 #include "dispatch/RunLoop.h"
@@ -31,10 +32,13 @@ public:
     bool respondsToIconTapped() const override { return true; }
     void iconTapped(KSIconView&) override { events.push_back("tapped"); }
     bool iconCanReceiveGrabbedIcon(KSIconView&, KSIconView&) override { return acceptsDrops; }
+    bool iconViewDisplaysCloseBox(KSIconView&) override { return showsCloseBox; }
+    void iconCloseBoxTapped(KSIconView&) override { events.push_back("close box"); }
 
     std::vector<std::string> events;
     bool allowsTap = true;
     bool acceptsDrops = true;
+    bool showsCloseBox = false;
 };
 
 class KSIconViewTouchTests : public ::testing::Test {
@@ -171,4 +175,60 @@ TEST_F(KSIconViewTouchTests, DropRules) {
     EXPECT_FALSE(view->canReceiveGrabbedIcon(*other)) << "a dock icon takes drops only when it is a folder";
     folderView->setLocation(KSIconLocation::Dock);
     EXPECT_TRUE(folderView->canReceiveGrabbedIcon(*other));
+}
+
+TEST_F(KSIconViewTouchTests, TheCloseBoxShowsWhileEditingWhenTheDelegateWantsIt) {
+    view->setIsEditing(true);
+    EXPECT_FALSE(view->_isShowingCloseBox()) << "the delegate wants none";
+
+    delegate->showsCloseBox = true;
+    view->setIsEditing(true);
+    ASSERT_TRUE(view->_isShowingCloseBox()) << "asked again while still editing";
+    const auto box = view->closeBox();
+    EXPECT_EQ(box->bounds().size, (Size{24, 24}));
+    // It overhangs the image's top left corner by 10 points.
+    const Rect visible = view->_frameForVisibleImage();
+    EXPECT_EQ(box->frame().origin, (Point{visible.minX() - 10, visible.minY() - 10}));
+    EXPECT_TRUE(box->pointInsideWithEvent({-9, -9}, nullptr)) << "touches count 9 points around it";
+    EXPECT_FALSE(box->pointInsideWithEvent({-10, 12}, nullptr));
+
+    box->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"close box"}));
+
+    view->setIsEditingAnimated(false, true);
+    EXPECT_TRUE(view->_isShowingCloseBox()) << "it shrinks away first";
+    RunLoop::advance(0.5);
+    EXPECT_FALSE(view->_isShowingCloseBox());
+    view->setIsEditing(true);
+    EXPECT_EQ(view->closeBox(), box) << "made once and kept";
+}
+
+TEST_F(KSIconViewTouchTests, TheDropGlowSitsUnderTheImageAndSendsTheViewToTheBack) {
+    const auto other = std::make_shared<KSIconView>();
+    window->addSubview(other);
+    EXPECT_EQ(view->dropGlow(), nullptr);
+
+    view->prepareDropGlow();
+    const auto glow = view->dropGlow();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->superview().get(), view.get());
+    EXPECT_DOUBLE_EQ(glow->alpha(), 0);
+    EXPECT_EQ(glow->center(), view->_currentImageView()->center());
+    const auto subviews = view->subviews();
+    const auto at = [&](const std::shared_ptr<TKView>& child) {
+        return std::find(subviews.begin(), subviews.end(), child) - subviews.begin();
+    };
+    EXPECT_EQ(at(glow) + 1, at(view->_currentImageView())) << "directly below the image";
+    EXPECT_EQ(window->subviews().front(), view) << "the hovering icon is drawn above";
+
+    view->showDropGlow(true);
+    EXPECT_DOUBLE_EQ(glow->alpha(), 1);
+    EXPECT_DOUBLE_EQ(glow->transform().a, 1.2);
+    view->showDropGlow(false);
+    EXPECT_DOUBLE_EQ(glow->alpha(), 0);
+    EXPECT_TRUE(glow->transform().isIdentity());
+
+    view->removeDropGlow();
+    EXPECT_EQ(view->dropGlow(), nullptr);
+    EXPECT_EQ(glow->superview(), nullptr);
 }

@@ -1,0 +1,641 @@
+// The drag-and-drop half of the home-screen controller: grabbing an icon,
+// following the drag over pages, the dock and folder icons, and dropping it.
+
+#include "homescreen/KSIconController.h"
+
+#include "core/KSCommon.h"
+#include "core/KSLog.h"
+#include "core/KSUIController.h"
+#include "core/KSWindow.h"
+#include "homescreen/KSDockIconListView.h"
+#include "homescreen/KSFolderView.h"
+#include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSIconListView.h"
+#include "homescreen/KSRootFolderController.h"
+#include "icons/KSFolder.h"
+#include "icons/KSFolderIcon.h"
+#include "icons/KSIcon.h"
+#include "icons/KSIconListModel.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSIconStrings.h"
+#include "icons/KSIconView.h"
+#include "icons/KSIconViewMap.h"
+#include "icons/KSPlaceholderIcon.h"
+#include "icons/KSRootFolder.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "sillwork/SWTimer.h"
+#include "toolkit/TKBasicAnimation.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKMediaTimingFunction.h"
+#include "toolkit/TKTouch.h"
+#include "toolkit/TKView.h"
+#include "toolkit/TKViewAnimation.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+std::shared_ptr<KSPlaceholderIcon> grabbedPlaceholder() { return KSPlaceholderIcon::grabbedIconPlaceholder(); }
+
+} // namespace
+
+// --- Looking things up
+
+std::shared_ptr<KSFolderController> KSIconController::_folderControllerForFolder(const std::shared_ptr<KSFolder>& folder) const {
+    if (!folder || !_rootFolderControllerStorage) return nullptr;
+    if (_rootFolderControllerStorage->folder() == folder) return _rootFolderControllerStorage;
+    const auto open = _openFolderController();
+    return open && open->folder() == folder ? open : nullptr;
+}
+
+std::shared_ptr<KSIconListView> KSIconController::_iconListViewAtIndexInFolder(std::size_t index,
+                                                                              const std::shared_ptr<KSFolder>& folder) const {
+    const auto controller = _folderControllerForFolder(folder);
+    if (!controller) return nullptr;
+    if (index == KSDockListIndex) return controller->dockListView();
+    return controller->iconListViewAtIndex(index);
+}
+
+std::optional<KSIndexPath> KSIconController::_indexPathOfIcon(const std::shared_ptr<KSIcon>& icon) const {
+    const auto root = rootFolder();
+    return icon && root ? root->indexPathForIcon(*icon) : std::nullopt;
+}
+
+bool KSIconController::getListViewFolderRelativePathForIndexPath(std::shared_ptr<KSIconListView>* listView,
+                                                                 std::shared_ptr<KSFolder>* folder,
+                                                                 KSIndexPath* relativePath,
+                                                                 const KSIndexPath& indexPath) const {
+    if (listView) *listView = nullptr;
+    const auto root = rootFolder();
+    KSIndexPath relative;
+    const auto containing = root ? root->folderContainingIndexPathRelativeIndexPath(indexPath, relative) : nullptr;
+    if (folder) *folder = containing;
+    if (relativePath) *relativePath = relative;
+    if (!containing || relative.empty()) return false;
+    if (listView) *listView = _iconListViewAtIndexInFolder(relative.front(), containing);
+    return true;
+}
+
+// --- Placing icons in list views
+
+std::shared_ptr<KSIcon> KSIconController::insertIconIntoListViewIconIndexMoveNow(
+    const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSIconListView>& listView, std::size_t index,
+    bool moveNow) {
+    if (!icon || !listView) return icon;
+    if (listView->isDock()) {
+        return listView->insertIconAtIndexMoveNowPop(icon, std::min(index, listView->icons().size()), false, false);
+    }
+    const auto root = rootFolder();
+    const auto model = listView->model();
+    const auto folder = model ? model->folder() : nullptr;
+    const auto controller = _folderControllerForFolder(folder);
+    const auto lists = controller ? controller->iconListViews() : std::vector<std::shared_ptr<KSIconListView>>{};
+    auto position = std::find(lists.begin(), lists.end(), listView);
+    std::shared_ptr<KSIcon> held = icon;
+    if (position == lists.end()) {
+        held = listView->insertIconAtIndexMoveNowPop(held, index, moveNow, false);
+    } else {
+        for (std::size_t slot = index; held && position != lists.end(); ++position, slot = 0) {
+            held = (*position)->insertIconAtIndexMoveNowPop(held, slot, moveNow, false);
+            if (held) (*position)->setBouncedIcon(held);
+        }
+    }
+    if (!held) return nullptr;
+    // Pushed off the last page: onto a new one while the folder has room.
+    if (folder && controller && folder->listCount() < folder->maxListCount()) {
+        folder->addEmptyList();
+        if (const auto last = controller->iconListViewAtIndex(controller->iconListViewCount() - 1)) {
+            return last->insertIconAtIndexMoveNowPop(held, 0, moveNow, false);
+        }
+    }
+    KSLogIcon().error("No room for %@ in %@", held->description(), root ? root->description() : std::string("(null)"));
+    return held;
+}
+
+void KSIconController::removeIconCompactFolder(const std::shared_ptr<KSIcon>& icon, bool compact) {
+    const auto path = _indexPathOfIcon(icon);
+    if (!path) return;
+    if (!icon->isPlaceholder() && _homescreenIconViewMap) _homescreenIconViewMap->recycleViewForIcon(icon);
+    std::shared_ptr<KSIconListView> listView;
+    std::shared_ptr<KSFolder> folder;
+    KSIndexPath relative;
+    getListViewFolderRelativePathForIndexPath(&listView, &folder, &relative, *path);
+    if (listView) {
+        listView->removeIconAtIndex(KSIconIndexPathIconIndex(relative));
+    } else if (folder) {
+        folder->removeIconAtIndexPath(relative);
+    }
+    if (compact && folder) {
+        if (listView) compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, listView);
+        folder->compactIconsAndLists();
+    }
+    if (icon == _lastTouchedIcon) _lastTouchedIcon = nullptr;
+}
+
+// --- Compaction and layout
+
+bool KSIconController::compactIconsInIconListsInFolderMoveNowLimitToIconList(const std::shared_ptr<KSFolder>& folder,
+                                                                             bool moveNow,
+                                                                             const std::shared_ptr<KSIconListView>& limit) {
+    bool changed = false;
+    if (limit) {
+        changed = limit->compactIcons(moveNow);
+    } else if (const auto controller = _folderControllerForFolder(folder)) {
+        for (const auto& list : controller->iconListViews()) changed = list->compactIcons(moveNow) || changed;
+    }
+    if (folder && folder == rootFolder()) {
+        if (const auto dock = dockListView(); dock && dock != limit) changed = dock->compactIcons(moveNow) || changed;
+    }
+    if (changed) resetCurrentVisibleIconListImageVisibilityAndJitterState();
+    return changed;
+}
+
+void KSIconController::compactRootIconLists() {
+    compactIconsInIconListsInFolderMoveNowLimitToIconList(rootFolder(), true, nullptr);
+}
+
+void KSIconController::layoutIconListsDominoForceRelayout(double duration, bool domino, bool force) {
+    if (_rootFolderControllerStorage) _rootFolderControllerStorage->layoutIconListsDominoForceRelayout(duration, domino, force);
+    if (const auto open = _openFolderController()) open->layoutIconListsDominoForceRelayout(duration, domino, force);
+}
+
+void KSIconController::fixupBouncedIconsInFolderStartingWithIndex(const std::shared_ptr<KSFolder>& folder,
+                                                                  std::size_t start) {
+    const auto controller = _folderControllerForFolder(folder);
+    if (!controller) return;
+    const auto root = rootFolder();
+    const auto folderPath = folder == root ? std::optional<KSIndexPath>(KSIndexPath{})
+                                           : (folder && folder->icon() ? _indexPathOfIcon(folder->icon()) : std::nullopt);
+    const auto lists = controller->iconListViews();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const auto& list = lists[i];
+        const auto bounced = list->bouncedIcon();
+        const std::size_t slot = list->firstFreeSlotIndex();
+        if (i >= start && bounced && slot != KSNotFound && !bounced->isUninstalled() && folderPath) {
+            // Out of the page it was pushed onto, back to the free slot.
+            if (const auto current = controller->iconListViewContainingIcon(bounced.get())) {
+                current->removeIcon(bounced.get());
+                current->compactIcons(true);
+            }
+            list->placeIconAtIndexMoveNow(bounced, slot, true);
+        }
+        list->setBouncedIcon(nullptr);
+    }
+    resetCurrentVisibleIconListImageVisibilityAndJitterState();
+}
+
+// --- Moving views between the lists and the content view
+
+void KSIconController::_moveIconToContentView(const std::shared_ptr<KSIcon>& icon) {
+    const auto view = _mappedIconView(icon);
+    const auto content = contentView();
+    if (!view || !content) return;
+    const auto parent = view->superview();
+    const Point position = parent ? parent->convertPointToView(view->layer()->position(), content) : view->layer()->position();
+    content->addSubview(view);
+    view->setIconPosition(position);
+    content->bringSubviewToFront(view);
+}
+
+void KSIconController::moveIconFromWindowToIconList(const std::shared_ptr<KSIcon>& icon,
+                                                    const std::shared_ptr<KSIconListView>& list) {
+    const auto view = _mappedIconView(icon);
+    const auto content = contentView();
+    if (!view || !list) return;
+    const Point position = content ? content->convertPointToView(view->center(), list) : view->center();
+    list->addSubview(view);
+    view->setIconPosition(position);
+}
+
+// --- Grab and release
+
+void KSIconController::setGrabbedIcon(std::shared_ptr<KSIcon> icon) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto root = rootFolder();
+    if (icon && !(root && root->containsNodeIdentifier(icon->nodeIdentifier()))) icon = nullptr;
+    if (icon == _grabbedIcon) return;
+    if (icon) {
+        // A new grab while another icon is held drops that one first.
+        if (_grabbedIcon) _releaseGrabbedIcon();
+        _grabIcon(icon);
+    } else {
+        _releaseGrabbedIcon();
+    }
+}
+
+void KSIconController::_grabIcon(const std::shared_ptr<KSIcon>& icon) {
+    _grabbedIcon = icon;
+    KSPlaceholderIcon::setGrabbedIcon(icon);
+    if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(icon);
+    _grabbedIconIsDraggedOutOfFolderView = false;
+    _grabbedIconSourceFolder = nullptr;
+    std::shared_ptr<KSIconListView> listView;
+    KSIndexPath relative;
+    const auto path = _indexPathOfIcon(icon);
+    if (path) getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, *path);
+    if (!listView || relative.size() < 2) {
+        KSLogCommon().info("Icon isn't in an icon list");
+        if (const auto view = _mappedIconView(icon)) view->touchesCancelledWithEvent({}, nullptr);
+        _grabbedIcon = nullptr;
+        KSPlaceholderIcon::setGrabbedIcon(nullptr);
+        if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(nullptr);
+        return;
+    }
+    const auto view = _mappedIconView(icon);
+    if (view) {
+        view->setAllowJitter(false);
+        view->setHighlighted(true);
+        TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+            kDragAnimationDuration, 0.06, 0, [view] { view->setIsGrabbed(true); }, nullptr);
+    }
+    // The placeholder takes the icon's own slot.
+    listView->placeIconAtIndexMoveNow(grabbedPlaceholder(), KSIconIndexPathIconIndex(relative), false);
+    _moveIconToContentView(icon);
+}
+
+void KSIconController::_releaseGrabbedIcon() {
+    const std::shared_ptr<KSIcon> old = std::exchange(_grabbedIcon, nullptr);
+    KSPlaceholderIcon::setGrabbedIcon(nullptr);
+    if (!old) return;
+    _droppedIconsAnimatingIntoPlace.push_back(old);
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const auto finish = [weakSelf, old] {
+        if (const auto self = weakSelf.lock()) self->_iconDropDidFinish(old);
+    };
+    const std::optional<KSIndexPath> placeholderPath = _indexPathOfIcon(grabbedPlaceholder());
+    removeIconCompactFolder(grabbedPlaceholder(), false);
+    if (_recipientIcon && _recipientIcon->isFolderIcon() && _recipientIcon->folder() && _recipientIcon->folder()->isFull()) {
+        setRecipientIconDuration(nullptr, kDragAnimationDuration);
+    }
+    if (const auto recipient = _recipientIcon; recipient && recipient->isFolderIcon()) {
+        _addIconIntoFolderIcon(old, recipient, finish);
+    } else if (recipient && !recipient->isPlaceholder()) {
+        // Both icons go into a new folder in the recipient's slot, which opens.
+        const auto folder = createNewFolderFromRecipientIconGrabbedIcon(recipient, old);
+        const std::shared_ptr<KSIcon> folderIcon = folder->icon();
+        _addIconIntoFolderIcon(recipient, folderIcon, nullptr);
+        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+        _addIconIntoFolderIcon(old, folderIcon, [weakSelf, folderIcon, finish] {
+            if (const auto self = weakSelf.lock()) {
+                self->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
+            }
+            finish();
+        });
+        if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(nullptr);
+        return;
+    } else if (const auto into = _openFolderDropPath(placeholderPath)) {
+        _dropIconWithInsertionPath(old, *into);
+    } else if (placeholderPath) {
+        _dropIconWithInsertionPath(old, *placeholderPath);
+    } else {
+        // Nowhere to return to: the first free slot of the current page.
+        const auto page = currentRootIconList();
+        const std::size_t slot = page ? page->firstFreeSlotIndex() : KSNotFound;
+        if (page && slot != KSNotFound) {
+            _dropIconWithInsertionPath(old, {static_cast<std::size_t>(std::max<std::int64_t>(currentIconListIndex(), 0)), slot});
+        } else {
+            if (const auto root = rootFolder()) root->addIcon(old);
+            finish();
+        }
+    }
+    _compactAfterDropAtPath(placeholderPath);
+    if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(nullptr);
+}
+
+std::optional<KSIndexPath> KSIconController::_openFolderDropPath(const std::optional<KSIndexPath>& placeholderPath) const {
+    const auto open = _openFolderController();
+    const auto folder = open ? open->folder() : nullptr;
+    const auto folderPath = folder ? _indexPathOfIcon(folder->icon()) : std::nullopt;
+    if (!folderPath) return std::nullopt;
+    // Already placed in the open folder: it lands there.
+    if (placeholderPath && placeholderPath->size() > folderPath->size() &&
+        std::equal(folderPath->begin(), folderPath->end(), placeholderPath->begin())) {
+        return std::nullopt;
+    }
+    const std::int64_t page = open->dropDestinationPageIndex();
+    auto list = page >= 0 ? open->iconListViewAtIndex(static_cast<std::size_t>(page)) : nullptr;
+    if (!list) list = open->currentIconListView();
+    if (!list) return std::nullopt;
+    const auto lists = open->iconListViews();
+    const auto index = static_cast<std::size_t>(std::find(lists.begin(), lists.end(), list) - lists.begin());
+    KSIndexPath path = *folderPath;
+    path.push_back(index);
+    path.push_back(list->firstFreeSlotOrLastSlotIndex());
+    return path;
+}
+
+void KSIconController::_compactAfterDropAtPath(const std::optional<KSIndexPath>& path) {
+    std::shared_ptr<KSIconListView> listView;
+    std::shared_ptr<KSFolder> folder;
+    KSIndexPath relative;
+    if (path) getListViewFolderRelativePathForIndexPath(&listView, &folder, &relative, *path);
+    if (!folder) folder = rootFolder();
+    compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, listView);
+    layoutIconListsDominoForceRelayout(kDragAnimationDuration, true, true);
+    const std::size_t listIndex = relative.empty() ? 0 : relative.front();
+    fixupBouncedIconsInFolderStartingWithIndex(folder, listIndex == KSDockListIndex ? 0 : listIndex);
+}
+
+void KSIconController::_addIconIntoFolderIcon(const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSIcon>& folderIcon,
+                                              const std::function<void()>& completion) {
+    const auto folder = folderIcon->folder();
+    setRecipientIconDuration(nullptr, kDragAnimationDuration);
+    if (const auto view = _mappedIconView(icon)) {
+        view->setIsGrabbed(false);
+        view->setIsOverlapping(false);
+    }
+    if (_homescreenIconViewMap) _homescreenIconViewMap->recycleViewForIcon(icon);
+    if (folder) folder->addIcon(icon);
+    if (completion) completion();
+}
+
+void KSIconController::_dropIconWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path) {
+    const auto view = _mappedIconView(icon);
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    std::shared_ptr<KSIconListView> listView;
+    KSIndexPath relative;
+    getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, path);
+    if (listView) {
+        moveIconFromWindowToIconList(icon, listView);
+        insertIconIntoListViewIconIndexMoveNow(icon, listView, KSIconIndexPathIconIndex(relative), false);
+    } else {
+        KSLogIcon().error("No list view to drop %@ into", icon->description());
+    }
+    const auto landed = [weakSelf, icon, view](bool) {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        if (view && icon != self->_grabbedIcon) {
+            view->setIcon(icon);
+            view->setAllowJitter(true);
+            view->setIsEditing(self->_isEditing);
+        }
+        self->restoreScrollingAndRotationAfterUngrab();
+        self->_iconDropDidFinish(icon);
+    };
+    if (!view) {
+        landed(true);
+        return;
+    }
+    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+        kDragAnimationDuration, 0, 0,
+        [view] {
+            view->setIsGrabbed(false);
+            view->setIsOverlapping(false);
+        },
+        landed);
+}
+
+void KSIconController::_iconDropDidFinish(const std::shared_ptr<KSIcon>& icon) {
+    const std::size_t before = _droppedIconsAnimatingIntoPlace.size();
+    if (const auto found = std::find(_droppedIconsAnimatingIntoPlace.begin(), _droppedIconsAnimatingIntoPlace.end(), icon);
+        found != _droppedIconsAnimatingIntoPlace.end()) {
+        _droppedIconsAnimatingIntoPlace.erase(found);
+    }
+    NotificationCenter::defaultCenter()->post(kDidFinishDroppingNotification, icon);
+    if (before != 0 && _droppedIconsAnimatingIntoPlace.empty() && _needsRelayout) {
+        KSLogCommon().info("KSIconController: requesting delayed relayout because folder finished animating.");
+        relayout();
+    }
+}
+
+void KSIconController::restoreScrollingAndRotationAfterUngrab() {
+    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto window = ui ? ui->window() : nullptr;
+    if (window) window->setAutorotatesForceUpdateInterfaceOrientation(true, true);
+}
+
+// --- The drag
+
+void KSIconController::noteGrabbedIconLocationChangedWithTouch(const std::shared_ptr<TKTouch>& touch) {
+    if (!_grabbedIcon) return;
+    const auto folderController = _currentFolderController();
+    if (!folderController) return;
+    auto list = folderController->iconListViewForTouch(touch);
+    if (!list) list = folderController->currentIconListView();
+    if (list && !isScrolling() && _recipientIcon) {
+        KSIconProposedOrder order = KSIconProposedOrder::Unchanged;
+        const auto icon =
+            list->iconAtPointIndexProposedOrder(touch->locationInView(list), nullptr, &order, _grabbedIcon);
+        if (icon != _recipientIcon || order != KSIconProposedOrder::Overlapping) {
+            setRecipientIconDuration(nullptr, kDragAnimationDuration);
+        }
+    }
+    if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconLocationDidChangeWithTouch(_grabbedIcon, touch);
+}
+
+bool KSIconController::folderControllerDraggedIconDidPauseAtLocationInListView(
+    KSFolderController& controller, const Point& location, const std::shared_ptr<KSIconListView>& listView) {
+    if (!_grabbedIcon) {
+        KSLogIcon().info("ERROR: We have no grabbed icon!");
+        return false;
+    }
+    if (!listView) return false;
+    std::size_t index = KSNotFound;
+    KSIconProposedOrder order = KSIconProposedOrder::Unchanged;
+    const auto icon = listView->iconAtPointIndexProposedOrder(location, &index, &order, _grabbedIcon);
+    if (index == KSNotFound) return false;
+    if (icon && !icon->isPlaceholder()) {
+        KSLogIcon().info("Paused over icon index = %lu; order = %@ (%d); icon = %@", static_cast<unsigned long>(index),
+                         _debugStringForIconOrder(static_cast<std::int64_t>(order)), static_cast<int>(order),
+                         icon->description());
+    }
+    if (order == KSIconProposedOrder::Unchanged) return false;
+    if (order == KSIconProposedOrder::Overlapping) {
+        if (icon != _recipientIcon) {
+            KSLogIcon().info("Updating recipient icon");
+            setRecipientIconDuration(icon, kDragAnimationDuration);
+            _resetFolderSpringloadTimer();
+        }
+        return false;
+    }
+    const auto model = listView->model();
+    const std::size_t placeholder = model ? model->indexForIcon(grabbedPlaceholder().get()) : KSNotFound;
+    const std::size_t columns = listView->iconColumnsForCurrentOrientation();
+    const std::size_t column = columns == 0 ? index : index % columns;
+    if (placeholder != KSNotFound) {
+        if (order == KSIconProposedOrder::Before && column != 0 && placeholder < index) {
+            --index;
+        } else if (order == KSIconProposedOrder::After && placeholder > index && column != columns - 1) {
+            ++index;
+        }
+    }
+    if (placeholder == index) return false;
+    KSLogIcon().info("Removing placeholder icon");
+    removeIconCompactFolder(grabbedPlaceholder(), false);
+    compactIconsInIconListsInFolderMoveNowLimitToIconList(controller.folder(), false, nullptr);
+    insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), listView, index, false);
+    return true;
+}
+
+bool KSIconController::folderControllerDraggedIconDidMoveFromListViewToListView(
+    KSFolderController& controller, const std::shared_ptr<KSIconListView>& from, const std::shared_ptr<KSIconListView>& to) {
+    const auto folder = controller.folder();
+    if (!to) return true;
+    if (to->containsIcon(grabbedPlaceholder().get())) {
+        compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, nullptr);
+        return true;
+    }
+    std::size_t slot = KSNotFound;
+    if (folder && folder->indexPathForIcon(*grabbedPlaceholder())) {
+        slot = to->firstFreeSlotIndex();
+        if (slot == KSNotFound) {
+            const auto icons = to->icons();
+            slot = !icons.empty() && icons.back()->isFolderIcon() ? KSNotFound : to->maxIcons() - 1;
+        }
+        if (slot != KSNotFound) removeIconCompactFolder(grabbedPlaceholder(), false);
+    }
+    compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, from);
+    const std::int64_t page = controller.currentPageIndex();
+    fixupBouncedIconsInFolderStartingWithIndex(folder, page < 0 ? 0 : static_cast<std::size_t>(page));
+    if (slot != KSNotFound) insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), to, slot, false);
+    return true;
+}
+
+bool KSIconController::folderControllerDraggedIconMightDropFromListView(KSFolderController& controller,
+                                                                        const std::shared_ptr<KSIconListView>& listView) {
+    if (!listView || !listView->containsIcon(grabbedPlaceholder().get())) return false;
+    removeIconCompactFolder(grabbedPlaceholder(), false);
+    compactIconsInIconListsInFolderMoveNowLimitToIconList(controller.folder(), false, listView);
+    insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), listView, listView->firstFreeSlotOrLastSlotIndex(), false);
+    return true;
+}
+
+void KSIconController::folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
+                                                                         const std::shared_ptr<KSIconListView>&) {
+    _grabbedIconIsDraggedOutOfFolderView = true;
+    _grabbedIconSourceFolder = controller.folder();
+    popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+}
+
+void KSIconController::folderControllerShouldBeginEditing(KSFolderController&) {
+    if (isEditingAllowed()) setIsEditing(true);
+}
+
+// --- The recipient and spring-loading
+
+void KSIconController::setRecipientIconDuration(std::shared_ptr<KSIcon> icon, double duration) {
+    const auto root = rootFolder();
+    if (icon && !(root && root->containsNodeIdentifier(icon->nodeIdentifier()))) icon = nullptr;
+    if (icon == _recipientIcon) return;
+    _cancelFolderSpringloadTimer();
+    const std::shared_ptr<KSIcon> old = std::exchange(_recipientIcon, icon);
+    const auto newView = _mappedIconView(icon);
+    const auto oldView = _mappedIconView(old);
+    const auto grabbedView = _mappedIconView(_grabbedIcon);
+    if (newView) newView->prepareDropGlow();
+    // The grabbed icon stays on top of the recipient it hovers over.
+    if (grabbedView && grabbedView->superview()) grabbedView->superview()->bringSubviewToFront(grabbedView);
+    const bool overlapping = icon != nullptr;
+    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+        duration, 0, TKViewAnimationOptionBeginFromCurrentState,
+        [oldView, newView, grabbedView, overlapping] {
+            if (oldView) {
+                oldView->setIsOverlapping(false);
+                oldView->showDropGlow(false);
+            }
+            if (newView) {
+                newView->setIsOverlapping(true);
+                newView->showDropGlow(true);
+            }
+            if (grabbedView) grabbedView->setIsOverlapping(overlapping);
+        },
+        [weakSelf = std::weak_ptr<KSIconController>(sharedFromThis<KSIconController>()), old](bool) {
+            const auto self = weakSelf.lock();
+            if (!self || !old || old == self->_recipientIcon) return;
+            if (const auto view = self->_mappedIconView(old)) view->removeDropGlow();
+        });
+}
+
+void KSIconController::_cancelFolderSpringloadTimer() {
+    if (const auto timer = std::exchange(_folderSpringloadTimer, nullptr)) timer->invalidate();
+}
+
+void KSIconController::_resetFolderSpringloadTimer() {
+    _cancelFolderSpringloadTimer();
+    const auto folder = _recipientIcon && _recipientIcon->isFolderIcon() ? _recipientIcon->folder() : nullptr;
+    if (folder && folder->isFull()) return;
+    _folderSpringloadTimer = std::make_shared<SWTimer>("KSIconControllerFolderSpringload");
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    _folderSpringloadTimer->scheduleWithFireIntervalQueueHandler(kFolderSpringloadDelay, DispatchQueue::main(),
+                                                                 [weakSelf](SWTimer&) {
+                                                                     if (const auto self = weakSelf.lock()) {
+                                                                         self->folderSpringloadTimerFired();
+                                                                     }
+                                                                 });
+}
+
+void KSIconController::folderSpringloadTimerFired() {
+    _cancelFolderSpringloadTimer();
+    const auto view = _mappedIconView(_recipientIcon);
+    const auto glow = view ? view->dropGlow() : nullptr;
+    if (!glow) return;
+    auto blink = TKBasicAnimation::animationWithKeyPath("opacity");
+    blink->setFromValue(1.0);
+    blink->setToValue(0.5);
+    blink->setDuration(0.1);
+    blink->setTimingFunction(TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameEaseInEaseOut));
+    blink->setBeginTime(0);
+    blink->setRepeatCount(2);
+    blink->setAutoreverses(true);
+    blink->setDelegate(std::weak_ptr<TKAnimationDelegate>(sharedFromThis<KSIconController>()));
+    glow->layer()->addAnimationForKey(blink, kSpringloadBlinkKey);
+}
+
+void KSIconController::animationDidStopFinished(const std::shared_ptr<TKAnimation>&, bool finished) {
+    // The folder opens under the dragged icon, which stays lifted over it; an
+    // application's icon first becomes a folder holding it.
+    if (!finished || !_grabbedIcon || !_recipientIcon) return;
+    std::shared_ptr<KSIcon> folderIcon = _recipientIcon;
+    if (!folderIcon->isFolderIcon()) {
+        const auto recipient = folderIcon;
+        folderIcon = createNewFolderFromRecipientIconGrabbedIcon(recipient, _grabbedIcon)->icon();
+        _addIconIntoFolderIcon(recipient, folderIcon, nullptr);
+    }
+    setRecipientIconDuration(nullptr, kDragAnimationDuration);
+    pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
+    if (const auto view = _mappedIconView(_grabbedIcon); view && view->superview()) {
+        view->superview()->bringSubviewToFront(view);
+    }
+}
+
+// --- New folders
+
+std::string KSIconController::_proposedFolderNameForGrabbedIconRecipientIcon(const KSIcon& grabbed,
+                                                                             const KSIcon& recipient) {
+    const auto ours = grabbed.folderTitleOptions();
+    const auto theirs = recipient.folderTitleOptions();
+    const std::size_t a = ours.size();
+    const std::size_t b = theirs.size();
+    for (std::size_t sum = 0; a + b >= 2 && sum <= a + b - 2; ++sum) {
+        for (std::size_t j = 0; j <= sum && j < a; ++j) {
+            const std::size_t k = sum - j;
+            if (k < b && ours[j] == theirs[k]) return ours[j];
+        }
+    }
+    if (const auto fallback = grabbed.folderFallbackTitle()) return *fallback;
+    if (const auto fallback = recipient.folderFallbackTitle()) return *fallback;
+    return KSIconLocalizedStringFromTable("Folder", "FolderNaming");
+}
+
+std::shared_ptr<KSFolder> KSIconController::createNewFolderFromRecipientIconGrabbedIcon(
+    const std::shared_ptr<KSIcon>& recipient, const std::shared_ptr<KSIcon>& grabbed) {
+    auto folder = KSFolder::withMaxListCountMaxIconCountInLists(maxListCountForFolders(),
+                                                                maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder));
+    folder->setDisplayName(_proposedFolderNameForGrabbedIconRecipientIcon(*grabbed, *recipient));
+    folder->setCancelable(true);
+    const auto folderIcon = KSFolderIcon::withFolder(folder);
+    std::shared_ptr<KSIconListView> listView;
+    KSIndexPath relative;
+    if (const auto path = _indexPathOfIcon(recipient)) getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, *path);
+    if (listView) {
+        listView->placeIconAtIndexMoveNow(folderIcon, KSIconIndexPathIconIndex(relative), true);
+    } else if (const auto root = rootFolder()) {
+        root->addIcon(folderIcon);
+    }
+    setRecipientIconDuration(folderIcon, 0);
+    if (const auto view = _mappedIconView(recipient)) view->setIsOverlapping(true);
+    return folder;
+}

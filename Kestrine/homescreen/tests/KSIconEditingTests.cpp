@@ -1,0 +1,450 @@
+#include "homescreen/KSIconController.h"
+
+#include "core/KSUIController.h"
+#include "core/tests/KSLaunchTesting.h"
+#include "homescreen/KSDockIconListView.h"
+#include "homescreen/KSFolderContainerView.h"
+#include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSIconListView.h"
+#include "homescreen/KSRootFolderController.h"
+#include "icons/KSCloseBoxView.h"
+#include "icons/KSFolder.h"
+#include "icons/KSFolderIcon.h"
+#include "icons/KSIconListModel.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSIconModelStore.h"
+#include "icons/KSIconView.h"
+#include "icons/KSLeafIcon.h"
+#include "icons/KSIconViewMap.h"
+#include "icons/KSPlaceholderIcon.h"
+#include "icons/KSRootFolder.h"
+#include "icons/tests/DeviceScreenTestSupport.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "praxwarden/PWProfileConnection.h"
+#include "settings/KSIconColorSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "kestrineui/KSUINotificationNames.h"
+#include "rearward/RWSHIDEventServer.h"
+#include "toolkit/TKEventInjector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string appID(std::size_t i) { return "com.example.app" + std::to_string(i); }
+
+Value leaf(std::size_t i) { return Value{{"displayIdentifier", appID(i)}}; }
+
+// Counts the posts of one in-process notification.
+struct NotificationCounter {
+    explicit NotificationCounter(const char* name) {
+        observer = NotificationCenter::defaultCenter()->addObserverForName(
+            name, nullptr, nullptr, [this](const Notification& notification) {
+                ++count;
+                objects.push_back(notification.object());
+            });
+    }
+    ~NotificationCounter() { NotificationCenter::defaultCenter()->removeObserver(observer); }
+    std::shared_ptr<Object> observer;
+    int count = 0;
+    std::vector<std::shared_ptr<Object>> objects;
+};
+
+// An unlocked phone on its home screen: the dock holds apps 0 and 1, the first
+// page apps 2 to 9 and, last, a folder holding apps 10 and 11; the second page
+// app 12.
+class KSIconEditingTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useDevice(1, {375, 667}, 2);
+        std::vector<ApplicationProfile> profiles;
+        for (std::size_t i = 0; i < 13; ++i) profiles.push_back(KSWorkspaceTestingApplications::application(appID(i)));
+        KSWorkspaceTestingApplications::install(profiles, false);
+        KSMainWorkspace::start();
+        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        controller = KSIconController::sharedInstance();
+        ASSERT_NE(controller, nullptr);
+        Value::Array firstPage;
+        for (std::size_t i = 2; i < 10; ++i) firstPage.push_back(leaf(i));
+        firstPage.push_back(Value{{"listType", "folder"},
+                                  {"displayName", "Stuff"},
+                                  {"iconLists", Value::array({Value::array({leaf(10), leaf(11)})})}});
+        ASSERT_TRUE(controller->importIconState(
+            Value::array({Value::array({leaf(0), leaf(1)}), Value(firstPage), Value::array({leaf(12)})})));
+        KSUIController::sharedInstance()->window()->layoutIfNeeded();
+        RunLoop::runUntilIdle();
+        KSWorkspaceNoteSystemBootComplete();
+        ASSERT_TRUE(KSWorkspaceIsIdleOnHomeScreen(false));
+        ASSERT_TRUE(controller->isEditingAllowed());
+        page = controller->rootIconListAtIndex(0);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->icons().size(), 9u);
+    }
+
+    std::shared_ptr<KSIcon> icon(std::size_t i) const { return controller->model()->leafIconForIdentifier(appID(i)); }
+    std::shared_ptr<KSIconView> viewOf(const std::shared_ptr<KSIcon>& icon) const {
+        return controller->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+    }
+    // The centre of a slot of the first page, moved by dx, on the screen.
+    Point screenPointOfSlot(std::size_t index, double dx = 0) const {
+        const Point center = page->centerForIconCoordinate(page->coordinateForIconAtIndex(index));
+        return page->convertPointToView({center.x + dx, center.y}, nullptr);
+    }
+    std::vector<std::string> identifiersOf(const KSIconListView& list) const {
+        std::vector<std::string> identifiers;
+        for (const auto& entry : list.icons()) {
+            const auto identifier = entry->leafIdentifier();
+            identifiers.push_back(identifier ? *identifier : entry->isFolderIcon() ? "folder" : KSNodeIdentifierDescription(entry->nodeIdentifier()));
+        }
+        return identifiers;
+    }
+    // A long press on the slot that grabs its icon: down, then held.
+    long pressAndHold(std::size_t index) const {
+        const auto finger = TKEventInjector::sharedInstance()->touchDown(screenPointOfSlot(index));
+        EXPECT_TRUE(finger.has_value());
+        RunLoop::advance(1);
+        return finger.value_or(0);
+    }
+    // Moves the finger in small steps so every step is a drag report.
+    static void dragTo(long finger, const Point& from, const Point& to, int steps = 8) {
+        for (int step = 1; step <= steps; ++step) {
+            const double f = static_cast<double>(step) / steps;
+            TKEventInjector::sharedInstance()->touchMove(finger, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+        }
+    }
+
+    std::shared_ptr<KSIconController> controller;
+    std::shared_ptr<KSIconListView> page;
+};
+
+} // namespace
+
+TEST_F(KSIconEditingTests, ALongPressEntersEditingAndLiftsTheIconOutOfItsSlot) {
+    NotificationCounter editing(KSIconController::kEditingStateChangedNotification);
+    const auto pressed = icon(3);
+    const long finger = pressAndHold(1);
+
+    EXPECT_TRUE(controller->isEditing());
+    EXPECT_EQ(editing.count, 1);
+    EXPECT_EQ(controller->grabbedIcon(), pressed);
+    EXPECT_EQ(page->model()->iconAtIndex(1), KSPlaceholderIcon::grabbedIconPlaceholder()) << "the slot is held";
+    const auto view = viewOf(pressed);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->superview(), controller->contentView()) << "the icon floats over the page";
+    EXPECT_TRUE(view->isGrabbed());
+    EXPECT_TRUE(viewOf(icon(2))->isJittering());
+    EXPECT_TRUE(viewOf(icon(0))->isJittering()) << "the dock edits too";
+
+    // Let go without moving: back to its own slot.
+    NotificationCounter dropped(KSIconController::kDidFinishDroppingNotification);
+    TKEventInjector::sharedInstance()->touchUp(finger);
+    RunLoop::advance(1);
+    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_EQ(page->model()->iconAtIndex(1), pressed);
+    EXPECT_EQ(view->superview(), page);
+    EXPECT_EQ(view->frame().origin, page->originForIconAtIndex(1));
+    EXPECT_FALSE(view->isGrabbed());
+    EXPECT_TRUE(view->isJittering()) << "still editing";
+    ASSERT_EQ(dropped.count, 1);
+    EXPECT_EQ(dropped.objects.front(), pressed);
+    EXPECT_EQ(editing.count, 1);
+}
+
+TEST_F(KSIconEditingTests, DraggingMovesTheIconAndTheHomeButtonEndsEditingAndSaves) {
+    const auto moved = icon(2);
+    const long finger = pressAndHold(0);
+    ASSERT_EQ(controller->grabbedIcon(), moved);
+
+    // Right of the middle of the third icon: after it.
+    dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(2, 25));
+    RunLoop::advance(0.5);
+    EXPECT_EQ(page->model()->indexForIcon(KSPlaceholderIcon::grabbedIconPlaceholder().get()), 2u);
+    EXPECT_EQ(identifiersOf(*page)[0], appID(3)) << "the others made room";
+    TKEventInjector::sharedInstance()->touchUp(finger);
+    RunLoop::advance(1);
+    const std::vector<std::string> expected{appID(3), appID(4), appID(2), appID(5), appID(6),
+                                            appID(7), appID(8), appID(9), "folder"};
+    EXPECT_EQ(identifiersOf(*page), expected);
+    EXPECT_EQ(viewOf(moved)->frame().origin, page->originForIconAtIndex(2));
+
+    NotificationCounter editing(KSIconController::kEditingStateChangedNotification);
+    NotificationCenter::defaultCenter()->post(std::string(KSMenuButtonPressedNotification));
+    EXPECT_FALSE(controller->isEditing());
+    EXPECT_EQ(editing.count, 1);
+    EXPECT_FALSE(viewOf(moved)->isJittering());
+    KSIconModelStoreError error;
+    const Value saved = controller->model()->store()->loadCurrentIconState(&error);
+    const Value& firstPage = saved["iconLists"][0];
+    ASSERT_GE(firstPage.arrayValue().size(), 3u) << saved.description();
+    EXPECT_EQ(firstPage[2].asString().value_or(""), appID(2)) << "the saved layout has the move";
+}
+
+TEST_F(KSIconEditingTests, HoldingTheIconAtThePageEdgeCarriesItToTheNextPage) {
+    const auto moved = icon(4);
+    const long finger = pressAndHold(2);
+    const Point edge = page->convertPointToView({page->bounds().width() - 5, screenPointOfSlot(0).y}, nullptr);
+    dragTo(finger, screenPointOfSlot(2), edge);
+    RunLoop::advance(KSFolderController::kAutoScrollDelay + 0.5);
+    EXPECT_EQ(controller->currentIconListIndex(), 1);
+    const auto second = controller->rootIconListAtIndex(1);
+    EXPECT_TRUE(second->containsIcon(KSPlaceholderIcon::grabbedIconPlaceholder().get()));
+    EXPECT_FALSE(page->containsIcon(KSPlaceholderIcon::grabbedIconPlaceholder().get()));
+
+    // Away from the edge before the next step, then let go.
+    dragTo(finger, edge, second->convertPointToView(second->centerForIconCoordinate({2, 2}), nullptr));
+    TKEventInjector::sharedInstance()->touchUp(finger);
+    RunLoop::advance(1);
+    EXPECT_TRUE(second->containsIcon(moved.get()));
+    EXPECT_FALSE(page->containsIcon(moved.get()));
+    EXPECT_EQ(page->icons().size(), 8u) << "the first page closed the gap";
+}
+
+TEST_F(KSIconEditingTests, ReleasingOverAFolderPutsTheIconIntoIt) {
+    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
+    ASSERT_NE(folderIcon, nullptr);
+    const auto moved = icon(5);
+    const long finger = pressAndHold(3);
+    dragTo(finger, screenPointOfSlot(3), screenPointOfSlot(8));
+    RunLoop::advance(0.2);
+    EXPECT_EQ(controller->recipientIcon(), folderIcon);
+    ASSERT_NE(viewOf(folderIcon)->dropGlow(), nullptr);
+    EXPECT_TRUE(controller->hasFolderSpringloadTimer());
+
+    TKEventInjector::sharedInstance()->touchUp(finger);
+    RunLoop::advance(1);
+    EXPECT_TRUE(folderIcon->folder()->indexPathForIcon(*moved).has_value());
+    EXPECT_FALSE(page->containsIcon(moved.get()));
+    EXPECT_EQ(controller->recipientIcon(), nullptr);
+    EXPECT_FALSE(controller->hasFolderSpringloadTimer());
+    EXPECT_FALSE(controller->hasOpenFolder()) << "released before the spring-load";
+}
+
+TEST_F(KSIconEditingTests, EditingFollowsPolicyLocksAndClosesBoxesAsAsked) {
+    NotificationCounter editing(KSIconController::kEditingStateChangedNotification);
+    controller->setIsEditing(true);
+    controller->setIsEditing(true);
+    EXPECT_EQ(editing.count, 1) << "only changes are announced";
+
+    // Installed applications can be removed: their icons show close boxes.
+    EXPECT_TRUE(viewOf(icon(2))->_isShowingCloseBox());
+    EXPECT_TRUE(controller->allowsUninstall());
+
+    // Device management forbids removals: no boxes, unless shown everywhere.
+    PWProfileConnection::sharedConnection()->setEffectiveBoolValueForSetting(PWRestrictedBoolValue::No,
+                                                                             PWFeatureAppRemovalAllowed);
+    EXPECT_FALSE(controller->allowsUninstall());
+    controller->setIsEditing(false);
+    RunLoop::advance(0.5);
+    controller->setIsEditing(true);
+    EXPECT_FALSE(viewOf(icon(2))->_isShowingCloseBox());
+    const auto colors = KSPrototypeController::sharedInstance()->rootSettings()->iconColorSettings();
+    colors->closeBoxesEverywhere = true;
+    controller->setIsEditing(false);
+    controller->setIsEditing(true);
+    const auto view = viewOf(icon(2));
+    ASSERT_TRUE(view->_isShowingCloseBox());
+    view->closeBox()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    EXPECT_TRUE(page->containsIcon(icon(2).get())) << "such a box removes nothing";
+    colors->closeBoxesEverywhere = false;
+
+    NotificationCenter::defaultCenter()->post(std::string(KSLockScreenUIWillLockNotification));
+    EXPECT_FALSE(controller->isEditing());
+    EXPECT_EQ(editing.count, 6);
+}
+
+TEST_F(KSIconEditingTests, TheProposedOrderOfADragOverAPage) {
+    const long finger = pressAndHold(0);
+    const auto grabbed = controller->grabbedIcon();
+    ASSERT_NE(grabbed, nullptr);
+    struct Case {
+        const char* name;
+        std::size_t slot;
+        double dx;
+        KSIconProposedOrder order;
+    };
+    const Case cases[] = {
+        {"the middle of an icon", 2, 0, KSIconProposedOrder::Overlapping},
+        {"left of the middle", 2, -20, KSIconProposedOrder::Before},
+        {"right of the middle", 2, 20, KSIconProposedOrder::After},
+        {"the held slot", 0, 0, KSIconProposedOrder::Unchanged},
+        {"past the last icon", 12, 0, KSIconProposedOrder::MoveOutOfTheWay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Point center = page->centerForIconCoordinate(page->coordinateForIconAtIndex(c.slot));
+        std::size_t index = 0;
+        KSIconProposedOrder order = KSIconProposedOrder::Unchanged;
+        const auto hit = page->iconAtPointIndexProposedOrder({center.x + c.dx, center.y}, &index, &order, grabbed);
+        EXPECT_EQ(order, c.order) << (hit ? hit->description() : "none");
+        EXPECT_EQ(index, c.slot);
+    }
+    TKEventInjector::sharedInstance()->touchUp(finger);
+    RunLoop::advance(1);
+}
+
+TEST_F(KSIconEditingTests, AFolderOpensAndClosesAsAnInnerControllerOfTheChain) {
+    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
+    ASSERT_NE(folderIcon, nullptr);
+    const auto& root = controller->_rootFolderController();
+    controller->iconWasTapped(folderIcon);
+    RunLoop::advance(1);
+
+    ASSERT_TRUE(controller->hasOpenFolder());
+    const auto open = controller->_openFolderController();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->folder(), folderIcon->folder());
+    EXPECT_EQ(root->innerFolderController(), open);
+    EXPECT_EQ(root->deepestFolderController(), open);
+    EXPECT_EQ(open->outerFolderController(), root);
+    EXPECT_EQ(open->folderDelegate().get(), root.get()) << "the outer controller hears the inner one";
+    EXPECT_EQ(root->containerView()->childFolderContainerView(), open->containerView());
+    EXPECT_TRUE(open->isOpen());
+    EXPECT_TRUE(folderIcon->folder()->isOpen());
+    EXPECT_EQ(root->folderControllerForFolder(folderIcon->folder()), open);
+    EXPECT_EQ(controller->currentFolderIconList()->icons().size(), 2u);
+
+    controller->setIsEditing(true);
+    EXPECT_TRUE(open->isEditing()) << "the state reaches the inner controller";
+    controller->setIsEditing(false);
+
+    EXPECT_FALSE(folderIcon->shouldAnimateProgress());
+    // Launching the open folder's icon closes it; the home button does too.
+    folderIcon->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
+    EXPECT_FALSE(controller->hasOpenFolder());
+    controller->iconWasTapped(folderIcon);
+    RunLoop::advance(1);
+    ASSERT_TRUE(controller->hasOpenFolder());
+    controller->handleHomeButtonTap();
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->hasOpenFolder());
+    EXPECT_EQ(root->innerFolderController(), nullptr);
+    EXPECT_EQ(root->containerView()->childFolderContainerView(), nullptr);
+    EXPECT_FALSE(folderIcon->folder()->isOpen());
+    EXPECT_FALSE(open->isOpen());
+}
+
+TEST_F(KSIconEditingTests, HoveringOverAFolderOpensItUnderTheLiftedIconWhichThenDropsInside) {
+    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
+    ASSERT_NE(folderIcon, nullptr);
+    const auto moved = icon(6);
+    const long finger = pressAndHold(4);
+    dragTo(finger, screenPointOfSlot(4), screenPointOfSlot(8));
+    RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6);
+    ASSERT_TRUE(controller->hasOpenFolder()) << "after the wait and the blink";
+    EXPECT_EQ(controller->_openFolderController()->folder(), folderIcon->folder());
+    EXPECT_EQ(controller->grabbedIcon(), moved) << "still lifted";
+    EXPECT_EQ(controller->recipientIcon(), nullptr);
+
+    TKEventInjector::sharedInstance()->touchUp(finger);
+    RunLoop::advance(1);
+    EXPECT_TRUE(folderIcon->folder()->indexPathForIcon(*moved).has_value());
+    EXPECT_TRUE(controller->currentFolderIconList()->containsIcon(moved.get()));
+    EXPECT_FALSE(page->containsIcon(moved.get()));
+    EXPECT_FALSE(page->containsIcon(KSPlaceholderIcon::grabbedIconPlaceholder().get()));
+}
+
+TEST_F(KSIconEditingTests, RemovedIconsLeaveNoGapAndAnEmptiedClosedFolderGoesToo) {
+    const auto removed = icon(3);
+    controller->uninstallIcon(removed);
+    EXPECT_TRUE(removed->isUninstalled());
+    EXPECT_TRUE(page->containsIcon(removed.get())) << "it shrinks away first";
+    RunLoop::advance(1);
+    const std::vector<std::string> expected{appID(2), appID(4), appID(5), appID(6), appID(7),
+                                            appID(8), appID(9), "folder"};
+    EXPECT_EQ(identifiersOf(*page), expected);
+    EXPECT_EQ(viewOf(icon(4))->frame().origin, page->originForIconAtIndex(1));
+
+    const auto folderIcon = page->icons().back();
+    controller->uninstallIconAnimate(icon(10), false);
+    EXPECT_TRUE(page->containsIcon(folderIcon.get())) << "one icon is left in it";
+    controller->uninstallIconAnimate(icon(11), false);
+    RunLoop::advance(1);
+    EXPECT_FALSE(page->containsIcon(folderIcon.get()));
+    EXPECT_EQ(page->icons().size(), 7u);
+}
+
+TEST(KSIconEditingHomeButtonTests, APressOfTheHomeButtonEndsEditing) {
+    ASSERT_NE(launchSetUpKestrinePastStartup(), nullptr);
+    turnOnScreenAndUnlock();
+    const auto controller = KSIconController::sharedInstance();
+    controller->setIsEditing(true);
+    ASSERT_TRUE(controller->isEditing());
+
+    ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->clickButton(RWSHIDButton::Home, 1, 0.1, 0.1));
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->isEditing());
+}
+
+TEST_F(KSIconEditingTests, ReleasingOverAnApplicationMakesAFolderOfBothThatOpens) {
+    const auto moved = icon(2);
+    const auto recipient = icon(5);
+    const long finger = pressAndHold(0);
+    dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(3));
+    RunLoop::advance(0.2);
+    ASSERT_EQ(controller->recipientIcon(), recipient);
+    TKEventInjector::sharedInstance()->touchUp(finger);
+    RunLoop::advance(1);
+
+    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->model()->iconAtIndex(3));
+    ASSERT_NE(folderIcon, nullptr) << "the folder takes the recipient's slot";
+    const auto folder = folderIcon->folder();
+    EXPECT_TRUE(folder->indexPathForIcon(*recipient).has_value());
+    EXPECT_TRUE(folder->indexPathForIcon(*moved).has_value());
+    EXPECT_FALSE(page->containsIcon(recipient.get()));
+    EXPECT_TRUE(folder->isCancelable());
+    EXPECT_EQ(folder->displayName().value_or(""), "Folder") << "the two test applications share no title";
+    ASSERT_TRUE(controller->hasOpenFolder());
+    EXPECT_EQ(controller->_openFolderController()->folder(), folder);
+}
+
+TEST_F(KSIconEditingTests, HoveringOverAnApplicationMakesAFolderAndOpensItUnderTheLiftedIcon) {
+    const auto moved = icon(2);
+    const auto recipient = icon(5);
+    const long finger = pressAndHold(0);
+    dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(3));
+    RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6);
+    ASSERT_TRUE(controller->hasOpenFolder());
+    const auto folder = controller->_openFolderController()->folder();
+    EXPECT_TRUE(folder->indexPathForIcon(*recipient).has_value());
+    EXPECT_EQ(controller->grabbedIcon(), moved);
+
+    TKEventInjector::sharedInstance()->touchUp(finger);
+    RunLoop::advance(1);
+    EXPECT_TRUE(folder->indexPathForIcon(*moved).has_value()) << "dropped into the open folder";
+    EXPECT_EQ(controller->currentFolderIconList()->icons().size(), 2u);
+}
+
+TEST_F(KSIconEditingTests, AnIconDraggedOntoTheDockLandsThereAndThePageClosesUp) {
+    const auto moved = icon(4);
+    const auto dock = controller->dockListView();
+    ASSERT_EQ(dock->icons().size(), 2u);
+    const long finger = pressAndHold(2);
+    const Point lastDockIcon = dock->centerForIcon(icon(1).get());
+    const Point target = dock->convertPointToView({lastDockIcon.x + 25, lastDockIcon.y}, nullptr);
+    dragTo(finger, screenPointOfSlot(2), target);
+    RunLoop::advance(0.5);
+    EXPECT_TRUE(dock->containsIcon(KSPlaceholderIcon::grabbedIconPlaceholder().get()));
+    TKEventInjector::sharedInstance()->touchUp(finger);
+    RunLoop::advance(1);
+
+    EXPECT_EQ(dock->icons().size(), 3u);
+    EXPECT_TRUE(dock->containsIcon(moved.get()));
+    EXPECT_EQ(viewOf(moved)->superview(), dock);
+    EXPECT_EQ(viewOf(moved)->frame().origin, dock->originForIcon(moved.get()));
+    EXPECT_EQ(page->icons().size(), 8u);
+    EXPECT_EQ(identifiersOf(*page)[2], appID(5)) << "the page closed the gap";
+}
