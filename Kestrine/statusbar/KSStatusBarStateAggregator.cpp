@@ -1,13 +1,29 @@
 #include "statusbar/KSStatusBarStateAggregator.h"
 
+#include "statusbar/KSDateTimeController.h"
+#include "statusbar/KSPlatformController.h"
+
+#include "core/KSDefaults.h"
 #include "core/KSLog.h"
+#include "core/Kestrine.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "dispatch/RunLoopTimer.h"
+#include "foundation/Clock.h"
+#include "foundation/DateFormatter.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/NumberFormatter.h"
 #include "foundation/SingletonRegistry.h"
+#include "kestrinefoundation/KSStatusBarDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "sillwork/SWPlatform.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -35,12 +51,56 @@ bool isUnknownItem(int item) {
     return !isItem(item) || item == 7 || item == 16 || item == 23 || item == 29 || item == 30 || item == 31;
 }
 
+constexpr std::string_view kBootCompleteNotification = "KSBootCompleteNotification";
+constexpr std::string_view kSignificantTimeChangedNotification = "KSSignificantTimeChangedNotification";
+constexpr std::string_view kCurrentLocaleDidChangeNotification = "KSCurrentLocaleDidChangeNotification";
+constexpr std::string_view kBatterySaverModeDidChangeNotification = "KSBatterySaverModeDidChangeNotification";
+
+constexpr std::string_view kNotChargingText = "Not Charging";
+// The record's device flag of battery saver mode.
+constexpr std::uint8_t kBatterySaverModeActive = 1;
+
+std::string batteryStateLogName(std::uint32_t state) {
+    switch (state) {
+    case KSStatusBarStateAggregator::Draining:
+        return "draining";
+    case KSStatusBarStateAggregator::Charging:
+        return "charging";
+    case KSStatusBarStateAggregator::Charged:
+        return "charged";
+    default:
+        return "(" + std::to_string(state) + ")";
+    }
+}
+
+// Copies the longest whole-character prefix of `text` that fits before the
+// terminator into `field`, zeroing the rest; answers whether all of it fitted.
+template <std::size_t Size> bool copyIntoField(std::string_view text, char (&field)[Size]) {
+    std::fill(std::begin(field), std::end(field), '\0');
+    std::size_t length = std::min(text.size(), Size - 1);
+    // Never end inside a character: step back over continuation bytes.
+    while (length < text.size() && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+        --length;
+    }
+    std::memcpy(field, text.data(), length);
+    return length == text.size();
+}
+
+// Seconds from now to the next whole minute of the clock (a whole minute when on one).
+TimeInterval timeUntilNextWholeMinute() {
+    const double intoMinute = std::fmod(Clock::current().now().timeIntervalSince1970(), 60.0);
+    return 60.0 - (intoMinute < 0 ? intoMinute + 60.0 : intoMinute);
+}
+
 } // namespace
 
 std::shared_ptr<KSStatusBarStateAggregator> KSStatusBarStateAggregator::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSStatusBarStateAggregator>::get(
-        [] { return std::make_shared<KSStatusBarStateAggregator>(); });
+    return SharedInstance<KSStatusBarStateAggregator>::get([] {
+        auto aggregator = std::make_shared<KSStatusBarStateAggregator>();
+        aggregator->_registerForNotifications();
+        return aggregator;
+    });
 }
 
 std::shared_ptr<KSStatusBarStateAggregator> KSStatusBarStateAggregator::sharedInstanceIfExists() {
@@ -48,6 +108,62 @@ std::shared_ptr<KSStatusBarStateAggregator> KSStatusBarStateAggregator::sharedIn
 }
 
 KSStatusBarStateAggregator::KSStatusBarStateAggregator() = default;
+
+KSStatusBarStateAggregator::~KSStatusBarStateAggregator() {
+    if (const auto controller = KSDateTimeController::sharedInstanceIfExists()) {
+        controller->removeObserver(this);
+    }
+    for (const auto& token : _notificationTokens) {
+        NotificationCenter::defaultCenter()->removeObserver(token);
+    }
+    if (_batteryDefaultsObservation) {
+        _batteryDefaultsObservation->invalidate();
+    }
+    _stopTimeItemTimer();
+}
+
+std::function<void(const Notification&)>
+KSStatusBarStateAggregator::_coalesced(std::function<void(KSStatusBarStateAggregator&)> updates) {
+    return [weakSelf = std::weak_ptr<KSStatusBarStateAggregator>(sharedFromThis<KSStatusBarStateAggregator>()),
+            updates = std::move(updates)](const Notification&) {
+        if (const auto self = weakSelf.lock()) {
+            self->beginCoalescentBlock();
+            updates(*self);
+            self->endCoalescentBlock();
+        }
+    };
+}
+
+void KSStatusBarStateAggregator::_registerForNotifications() {
+    const auto center = NotificationCenter::defaultCenter();
+    const auto observe = [&](std::string_view name, std::function<void(const Notification&)> block) {
+        _notificationTokens.push_back(
+            center->addObserverForName(std::string(name), nullptr, DispatchQueue::main(), std::move(block)));
+    };
+    observe(kBootCompleteNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self._updateAllInternalBatteryItems(); }));
+    observe(kSignificantTimeChangedNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self._resetTimeItemFormatter(); }));
+    observe(kCurrentLocaleDidChangeNotification, _coalesced([](KSStatusBarStateAggregator& self) {
+                self._resetTimeItemFormatter();
+                self._updateBatteryItems(nullptr);
+            }));
+    observe(kBatterySaverModeDidChangeNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self._updateBatteryItems(nullptr); }));
+    // The internal battery is the simulated device's power source.
+    observe(kSimulatedPowerSourceDidChangeNotification, _coalesced([](KSStatusBarStateAggregator& self) {
+                self._updateAllInternalBatteryItems();
+            }));
+
+    std::weak_ptr<KSStatusBarStateAggregator> weakSelf = sharedFromThis<KSStatusBarStateAggregator>();
+    _batteryDefaultsObservation = KSDefaults::localDefaults()->statusBarDefaults()->observeDefaultsOnQueueWithBlock(
+        {"showBatteryPercentage", "showBatteryLevel"}, DispatchQueue::main(), [weakSelf] {
+            if (const auto self = weakSelf.lock()) {
+                self->updateStatusBarItem(9);
+            }
+        });
+    KSDateTimeController::sharedInstance()->addObserver(sharedFromThis<KSStatusBarStateAggregator>());
+}
 
 std::string KSStatusBarStateAggregator::itemLogName(int item) {
     if (isItem(item) && !kItemLogNames[static_cast<std::size_t>(item)].empty()) {
@@ -123,6 +239,7 @@ void KSStatusBarStateAggregator::addPostingObserver(const std::shared_ptr<KSStat
         observer->statusBarStateAggregatorDidStartPost(*this);
     }
     beginCoalescentBlock();
+    _resetTimeItemFormatter();
     for (int item = 0; item < kItemCount; ++item) {
         updateStatusBarItem(item);
         _notifyItemChanged(item);
@@ -149,6 +266,18 @@ void KSStatusBarStateAggregator::updateStatusBarItem(int item) {
     // Each item's rule runs here, inside one block; rules keep the record
     // current through the primitives below.
     beginCoalescentBlock();
+    switch (item) {
+    case 0:
+        _updateTimeItems();
+        break;
+    case 8:
+    case 9:
+    case 10:
+        _updateBatteryItems(nullptr);
+        break;
+    default:
+        break;
+    }
     endCoalescentBlock();
 }
 
@@ -175,6 +304,182 @@ void KSStatusBarStateAggregator::setShowsSyncActivityIndicator(bool shows) {
 
 void KSStatusBarStateAggregator::sendStatusBarActions(std::uint32_t actions) {
     _requestActions(actions);
+}
+
+void KSStatusBarStateAggregator::setShowsOverridesForRecording(bool shows) {
+    _tickRefCount(_showsRecordingOverrides, shows, [this](bool) {
+        beginCoalescentBlock();
+        // The time zone changes with the overrides, so the formatter is made anew.
+        _timeItemDateFormatter.reset();
+        _resetTimeItemFormatter();
+        _updateBatteryItems(nullptr);
+        endCoalescentBlock();
+    });
+}
+
+void KSStatusBarStateAggregator::controllerDidChangeOverrideDateFromDate(KSDateTimeController& controller,
+                                                                         std::optional<Date>) {
+    if (controller.overrideDate()) {
+        _stopTimeItemTimer();
+        beginCoalescentBlock();
+        _updateTimeItems();
+        endCoalescentBlock();
+    } else {
+        _restartTimeItemTimer();
+    }
+}
+
+// --- Time
+
+void KSStatusBarStateAggregator::_resetTimeItemFormatter() {
+    const Locale locale = Locale::currentLocale();
+    if (_timeItemDateFormatter && _timeItemDateFormatter->locale() == locale) {
+        if (_showsRecordingOverrides == 0) {
+            _timeItemDateFormatter->setTimeZone(TimeZone::systemTimeZone());
+        }
+    } else {
+        auto formatter = std::make_unique<DateFormatter>();
+        if (_showsRecordingOverrides > 0) {
+            formatter->setTimeZone(TimeZone::UTC());
+        }
+        formatter->setLocale(locale);
+        formatter->setDateStyle(DateFormatter::Style::None);
+        formatter->setTimeStyle(DateFormatter::Style::Short);
+        _timeItemDateFormatter = std::move(formatter);
+    }
+    _restartTimeItemTimer();
+}
+
+void KSStatusBarStateAggregator::_restartTimeItemTimer() {
+    beginCoalescentBlock();
+    _updateTimeItems();
+    endCoalescentBlock();
+    _stopTimeItemTimer();
+    if (_showsRecordingOverrides > 0 || KSDateTimeController::sharedInstance()->overrideDate()) {
+        return;
+    }
+    // Each firing shows the new minute and arms the timer for the next one.
+    // An aggregator that is not shared has no timer that can reach it.
+    std::weak_ptr<KSStatusBarStateAggregator> weakSelf =
+        std::static_pointer_cast<KSStatusBarStateAggregator>(weak_from_this().lock());
+    _timeItemTimer = RunLoopTimer::withTimeInterval(timeUntilNextWholeMinute(), false, [weakSelf](RunLoopTimer&) {
+        if (const auto self = weakSelf.lock()) {
+            self->_restartTimeItemTimer();
+        }
+    });
+    RunLoop::main().addTimerForMode(_timeItemTimer, RunLoopMode::Common);
+}
+
+void KSStatusBarStateAggregator::_stopTimeItemTimer() {
+    if (_timeItemTimer) {
+        _timeItemTimer->invalidate();
+        _timeItemTimer.reset();
+    }
+}
+
+void KSStatusBarStateAggregator::_updateTimeItems() {
+    if (!_timeItemDateFormatter) {
+        // Made with the first full post, which shows the time.
+        return;
+    }
+    const Date date = _showsRecordingOverrides > 0 ? Date::withTimeIntervalSince1970(kRecordingOverrideTime)
+                                                   : KSDateTimeController::sharedInstance()->currentDate();
+    std::string text = _timeItemDateFormatter->stringFromDate(date);
+    _setItemEnabled(0, true);
+    if (text == _timeItemTimeString) {
+        return;
+    }
+    _timeItemTimeString = std::move(text);
+    if (copyIntoField(_timeItemTimeString, _data.timeString)) {
+        _notifyItemChanged(0);
+    } else {
+        // Half a time is no time: the field is left empty.
+        std::fill(std::begin(_data.timeString), std::end(_data.timeString), '\0');
+    }
+}
+
+// --- Battery
+
+void KSStatusBarStateAggregator::_updateAllInternalBatteryItems() {
+    if (const auto source = SimulatedPowerSource::sharedInstanceIfExists()) {
+        _updateBatteryItems(&source->state());
+    }
+}
+
+bool KSStatusBarStateAggregator::_shouldShowNotChargingItem() const {
+    // Only tablets say so: on external power that cannot charge them, short of full.
+    if (SWPlatform::sharedInstance()->deviceClass() != 2) {
+        return false;
+    }
+    const auto source = SimulatedPowerSource::sharedInstanceIfExists();
+    if (!source) {
+        return false;
+    }
+    const Value status = source->status();
+    return status["ExternalConnected"].boolValue() && !status["ExternalChargeCapable"].boolValue() &&
+           !status["FullyCharged"].boolValue();
+}
+
+void KSStatusBarStateAggregator::_updateBatteryItems(const SimulatedPowerState* battery) {
+    const bool notCharging = _shouldShowNotChargingItem();
+    const auto application = KSApp();
+    const bool batterySaver = application && application->isBatterySaverModeActive();
+
+    std::int32_t capacity = 0;
+    std::uint32_t state = _data.batteryState;
+    bool showsNotChargingText = notCharging;
+    if (_showsRecordingOverrides > 0) {
+        capacity = 100;
+        showsNotChargingText = false;
+    } else if (!battery) {
+        capacity = std::max<std::int32_t>(_data.batteryCapacity, 1);
+    } else {
+        capacity = std::max<std::int32_t>(battery->batteryLevel, 1);
+        if (battery->charging) {
+            state = Charging;
+        } else {
+            state = battery->externalPowerConnected && !notCharging ? Charged : Draining;
+        }
+    }
+
+    std::string detail;
+    bool showsPercentage = false;
+    if (showsNotChargingText) {
+        detail = std::string(kNotChargingText);
+        state = Draining;
+    } else {
+        const auto defaults = KSDefaults::localDefaults()->statusBarDefaults();
+        showsPercentage = defaults->showBatteryLevel() || (KSPlatformController::sharedInstance()->hasGasGauge() &&
+                                                           (batterySaver || defaults->showBatteryPercentage()));
+        NumberFormatter formatter;
+        formatter.setNumberStyle(NumberFormatter::Style::Percent);
+        detail = formatter.stringFromNumber(capacity / 100.0);
+    }
+    const bool detailChanged = detail != _batteryDetailString;
+    if (detailChanged) {
+        _batteryDetailString = detail;
+        copyIntoField(_batteryDetailString, _data.batteryDetailString);
+    }
+
+    _setItemEnabled(8, true);
+    const bool savedSaver = (_data.deviceFlags & kBatterySaverModeActive) != 0;
+    const bool unchanged = capacity == _data.batteryCapacity && state == _data.batteryState && batterySaver == savedSaver;
+    if (!unchanged) {
+        _data.batteryCapacity = capacity;
+        _data.batteryState = state;
+        _data.deviceFlags = batterySaver ? (_data.deviceFlags | kBatterySaverModeActive)
+                                         : (_data.deviceFlags & ~kBatterySaverModeActive);
+    }
+    _setItemEnabled(9, showsPercentage);
+    _setItemEnabled(10, showsNotChargingText);
+    if (unchanged && !detailChanged) {
+        return;
+    }
+    KSLogCommon().log("battery info changed to (%{public}@ %i) with detail='%{public}@'", batteryStateLogName(state),
+                      capacity, _batteryDetailString);
+    for (const int item : {8, 9, 10}) {
+        _notifyItemChanged(item);
+    }
 }
 
 bool KSStatusBarStateAggregator::_setItemEnabled(int item, bool enabled) {

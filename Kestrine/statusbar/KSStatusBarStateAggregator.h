@@ -1,18 +1,26 @@
 #pragma once
 
+#include "statusbar/KSDateTimeOverrideObserver.h"
 #include "statusbar/KSStatusBarStateAggregatorPosting.h"
 
 #include "foundation/Object.h"
 #include "foundation/ObserverList.h"
+#include "simulator/SimulatedPowerSource.h"
 #include "toolkit/TKStatusBarData.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+class DateFormatter;
 class KSQuietModeStateAggregator;
+class Notification;
+class RunLoopTimer;
+class UserDefaultsObservation;
 
 // Gathers the content of the status bar: one status-bar data record, kept
 // current by the items' rules, whose changes reach the posting observers (the
@@ -20,12 +28,18 @@ class KSQuietModeStateAggregator;
 // block reach them together when the outermost block ends; nothing is
 // delivered before the first observer is added, which gets every item. A
 // registry singleton; main thread only.
-class KSStatusBarStateAggregator final : public Object {
+class KSStatusBarStateAggregator final : public Object, public KSDateTimeOverrideObserver {
 public:
+    // The battery states of the record and the names the log gives them.
+    enum BatteryState : std::uint32_t { Draining = 0, Charging = 1, Charged = 2 };
+    // The time shown while recordings are made: 9:41 in the morning, GMT.
+    static constexpr double kRecordingOverrideTime = 34860;
+
     static std::shared_ptr<KSStatusBarStateAggregator> sharedInstance();
     static std::shared_ptr<KSStatusBarStateAggregator> sharedInstanceIfExists();
 
     KSStatusBarStateAggregator();
+    ~KSStatusBarStateAggregator() override;
 
     // Blocks nest; ending a block that was never begun is logged and ignored.
     // Neither may be called while the observers are being told of a batch.
@@ -45,6 +59,12 @@ public:
     // Asks the next batch to carry these action bits (1 service changed, 2
     // Bluetooth connected, 4 airplane mode, 8 service cross-fade, 16 quiet mode).
     void sendStatusBarActions(std::uint32_t actions);
+    // Counted request for what recordings show: a fixed time and a full battery.
+    void setShowsOverridesForRecording(bool shows);
+
+    // The override date stops the minute timer and shows; clearing it restarts the timer.
+    void controllerDidChangeOverrideDateFromDate(KSDateTimeController& controller,
+                                                 std::optional<Date> previousOverrideDate) override;
 
     const TKStatusBarData& _statusBarData() const { return _data; }
 
@@ -69,6 +89,22 @@ public:
 private:
     enum PostState : std::uint64_t { Untouched = 0, Visited = 1, Updated = 3 };
 
+    // Watches the device services; made once the aggregator is shared.
+    void _registerForNotifications();
+    // A notification block that runs `updates` inside one block while the aggregator lives.
+    std::function<void(const Notification&)> _coalesced(std::function<void(KSStatusBarStateAggregator&)> updates);
+
+    // The time item (0).
+    void _resetTimeItemFormatter();
+    void _restartTimeItemTimer();
+    void _stopTimeItemTimer();
+    void _updateTimeItems();
+    // The battery items (8 battery, 9 percentage, 10 not charging), from the
+    // internal battery's state, or from the record's when there is none.
+    void _updateAllInternalBatteryItems();
+    void _updateBatteryItems(const SimulatedPowerState* battery);
+    bool _shouldShowNotChargingItem() const;
+
     void _postItemWithState(int item, std::uint64_t state);
     void _assertNotNotifying(const char* function) const;
     // Up adds one and runs the block with YES from 0; down, above 0 only,
@@ -85,5 +121,14 @@ private:
     bool _hasPostedOnce = false;
     std::int64_t _activityIndicatorEverywhereCount = 0;
     std::int64_t _syncActivityIndicatorCount = 0;
+    std::int64_t _showsRecordingOverrides = 0;
     std::shared_ptr<KSQuietModeStateAggregator> _quietModeStateAggregator;
+
+    std::unique_ptr<DateFormatter> _timeItemDateFormatter;
+    std::shared_ptr<RunLoopTimer> _timeItemTimer;
+    std::string _timeItemTimeString;
+    std::string _batteryDetailString;
+
+    std::vector<std::shared_ptr<Object>> _notificationTokens;
+    std::shared_ptr<UserDefaultsObservation> _batteryDefaultsObservation;
 };
