@@ -7,6 +7,7 @@
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
+#include "graphics/TKImageFilling.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
@@ -15,20 +16,6 @@
 namespace {
 
 constexpr double kSecondaryAlpha = 0.3;
-
-// The image in one colour, its alpha kept.
-std::shared_ptr<TKImage> flattenedImage(const TKImage& image, const TKColor& color) {
-    const Size size = image.size();
-    TKGraphicsBeginImageContextWithOptions(size, false, image.scale());
-    const std::shared_ptr<TKGraphicsContext> context = TKGraphicsGetCurrentContext();
-    context->drawImageInRect(image, {{0, 0}, size});
-    context->setBlendMode(TKBlendMode::SourceAtop);
-    context->setFillColor(color);
-    context->fillRect({{0, 0}, size});
-    std::shared_ptr<TKImage> flattened = TKGraphicsGetImageFromCurrentImageContext();
-    TKGraphicsEndImageContext();
-    return flattened;
-}
 
 } // namespace
 
@@ -112,7 +99,7 @@ std::shared_ptr<TKImage> KSIconListPageControl::_searchIndicatorImage(bool enabl
     const auto glyph = KSResourceImageNamed("homescreen", "KSSearchPageIndicator");
     const auto& settings = legibilitySettings();
     if (!glyph || !settings) return _iconListIndicatorImage(enabled);
-    return flattenedImage(*glyph, enabled ? *primaryColorForSettings(*settings) : *secondaryColorForSettings(*settings));
+    return TKImageFilledWithColor(*glyph, enabled ? *primaryColorForSettings(*settings) : *secondaryColorForSettings(*settings));
 }
 
 std::shared_ptr<TKImage> KSIconListPageControl::_iconListIndicatorImage(bool enabled) const {

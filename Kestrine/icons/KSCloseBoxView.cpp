@@ -2,6 +2,8 @@
 
 #include "core/KSResourceImage.h"
 #include "graphics/TKColor.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKImageFilling.h"
 #include "icons/KSIconBlurryBackgroundView.h"
 #include "icons/KSIconImageFormat.h"
 #include "settings/KSIconColorSettings.h"
@@ -25,8 +27,15 @@ const std::shared_ptr<TKImage>& closeBoxXImage() {
     return image;
 }
 
-std::shared_ptr<TKImageView> xView(const std::string& filter) {
-    auto view = std::make_shared<TKImageView>(closeBoxXImage());
+// Made once: the "X" in white 0.3, for the colour-burn layer.
+const std::shared_ptr<TKImage>& flattenedCloseBoxXImage() {
+    static const std::shared_ptr<TKImage> image =
+        closeBoxXImage() ? TKImageFilledWithColor(*closeBoxXImage(), TKColor(0.3, 1)) : nullptr;
+    return image;
+}
+
+std::shared_ptr<TKImageView> xView(const std::shared_ptr<TKImage>& image, const std::string& filter) {
+    auto view = std::make_shared<TKImageView>(image);
     view->layer()->setCompositingFilter(filter);
     view->setUserInteractionEnabled(false);
     return view;
@@ -42,8 +51,8 @@ Rect centred(const Size& size, const Rect& bounds) {
 
 KSCloseBoxView::KSCloseBoxView(const Rect& frame)
     : TKControl(frame), _backgroundView(std::make_shared<KSIconBlurryBackgroundView>(Rect{})),
-      _whiteTintView(std::make_shared<TKView>()), _xColorBurnView(xView(TKCompositingFilterColorBurn)),
-      _xPlusDView(xView(TKCompositingFilterPlusDarker)) {
+      _whiteTintView(std::make_shared<TKView>()), _xColorBurnView(xView(flattenedCloseBoxXImage(), TKCompositingFilterColorBurn)),
+      _xPlusDView(xView(closeBoxXImage(), TKCompositingFilterPlusDarker)) {
     _backgroundView->setWantsBlurEvaluator(
         [](const KSIconColorSettings& settings) { return settings.blurryCloseBoxes(); });
     _backgroundView->setUserInteractionEnabled(false);
