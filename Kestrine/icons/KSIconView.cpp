@@ -9,6 +9,8 @@
 #include "icons/KSCloseBoxView.h"
 #include "icons/KSFolderIconBackgroundView.h"
 #include "icons/KSIconAccessoryView.h"
+#include "icons/KSIconLabelAccessoryView.h"
+#include "icons/KSIconLabelAccessoryViewMap.h"
 #include "icons/KSIconAccessoryViewMap.h"
 #include "icons/KSIconImageAppLowQualityCrossfadeView.h"
 #include "icons/KSIconImageFolderCrossfadeView.h"
@@ -242,6 +244,7 @@ void KSIconView::_applyIconAccessoryAlpha(double alpha) {
 
 void KSIconView::_applyIconLabelAlpha(double alpha) {
     if (_labelView) _labelView->setAlpha(alpha);
+    if (_labelAccessoryView) _labelAccessoryView->setAlpha(alpha);
 }
 
 void KSIconView::setAllIconElementsButLabelToHidden(bool hidden) {
@@ -338,8 +341,35 @@ void KSIconView::_updateLabelAccessoryView() {
             type = kLabelAccessoryRecentlyUpdated;
         }
     }
-    _currentLabelAccessoryType = type;
+    _configureLabelAccessoryViewForType(type);
     setNeedsLayout();
+}
+
+void KSIconView::_configureLabelAccessoryViewForType(std::int64_t type) {
+    if (type == _currentLabelAccessoryType) return;
+    _currentLabelAccessoryType = type;
+    auto& map = KSIconLabelAccessoryViewMap::homescreenMap();
+    if (_labelAccessoryView) {
+        map.recycleView(std::exchange(_labelAccessoryView, nullptr));
+    }
+    if (type == kLabelAccessoryNone) return;
+    _labelAccessoryView = map.viewForLabelAccessoryType(type);
+    if (!_labelAccessoryView) return;
+    _labelAccessoryView->setAlpha(1);
+    addSubview(_labelAccessoryView);
+}
+
+void KSIconView::configureLabelAccessoryViewsForAnimation(bool animating) {
+    if (!_labelAccessoryView) return;
+    _labelAccessoryView->layer()->setCornerRadius(animating ? _labelAccessoryView->bounds().width() / 2 : 0);
+    _labelAccessoryView->setBackgroundColor(animating ? TKColor::withWhiteAlpha(0.8, 1) : nullptr);
+}
+
+Rect KSIconView::_frameForLabelAccessoryViewWithLabelFrame(const Rect& labelFrame) const {
+    const Size size = KSIconLabelAccessoryViewMap::labelAccessoryViewSizeForType(_currentLabelAccessoryType);
+    return Rect::make(labelFrame.minX() - (size.width + labelAccessoryViewRightMargin()),
+                      labelFrame.minY() + std::floor((labelFrame.height() - size.height) * 0.5), size.width,
+                      size.height);
 }
 
 // --- Badge
@@ -535,6 +565,7 @@ EdgeInsets KSIconView::snapshotEdgeInsets() const {
         return view && view->superview().get() == this && view->alpha() > 0;
     };
     if (shown(_accessoryViewStorage)) united = unionRect(united, _accessoryViewStorage->frame());
+    if (shown(_labelAccessoryView)) united = unionRect(united, _labelAccessoryView->frame());
     if (shown(_labelView) && _labelImage()) united = unionRect(united, _labelView->frame());
     return EdgeInsets{united.minY() - bounds.minY(), united.minX() - bounds.minX(), bounds.maxY() - united.maxY(),
                       bounds.maxX() - united.maxX()};
@@ -578,6 +609,7 @@ void KSIconView::layoutSubviews() {
         if (_crossfadeViewStorage) _crossfadeViewStorage->layoutIfNeeded();
     }
     if (_labelView) _labelView->setFrame(_frameForLabel());
+    if (_labelAccessoryView) _labelAccessoryView->setFrame(_frameForLabelAccessoryViewWithLabelFrame(_frameForLabel()));
     if (_accessoryViewStorage) _accessoryViewStorage->setFrame(_frameForAccessoryView());
     if (_closeBox && _closeBox->superview().get() == this) _closeBox->setCenter(_centerForCloseBox());
 }

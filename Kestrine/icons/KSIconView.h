@@ -12,6 +12,7 @@
 #include <memory>
 
 class KSCloseBoxView;
+class KSIconLabelAccessoryView;
 class KSFolderIconBackgroundView;
 class KSIconAccessoryView;
 class KSIconImageCrossfadeView;
@@ -128,6 +129,9 @@ public:
     bool shouldShowLabelAccessoryView() const;
     // 0 none, 1 recently updated, 2 beta.
     std::int64_t currentLabelAccessoryType() const { return _currentLabelAccessoryType; }
+    const std::shared_ptr<KSIconLabelAccessoryView>& labelAccessoryView() const { return _labelAccessoryView; }
+    // While animating, the dot gets a round white backing so that it stays legible.
+    void configureLabelAccessoryViewsForAnimation(bool animating);
 
     // --- Badge
     const std::shared_ptr<TKView>& _accessoryView() const { return _accessoryViewStorage; }
@@ -250,6 +254,8 @@ private:
     void _updateLabel();
     void _removeLabelView();
     void _updateLabelAccessoryView();
+    void _configureLabelAccessoryViewForType(std::int64_t type);
+    Rect _frameForLabelAccessoryViewWithLabelFrame(const Rect& labelFrame) const;
     void _updateAccessoryViewWithAnimation(bool animated);
     bool _displaysBadges() const;
     void _createAccessoryViewIfNecessary();
@@ -274,6 +280,7 @@ private:
     std::shared_ptr<TKView> _accessoryViewStorage;
     std::shared_ptr<TKView> _labelView;
     std::int64_t _currentLabelAccessoryType = kLabelAccessoryNone;
+    std::shared_ptr<KSIconLabelAccessoryView> _labelAccessoryView;
     std::shared_ptr<TKGestureRecognizer> _appIconFirmpressGestureRecognizer;
     std::shared_ptr<KSCloseBoxView> _closeBox;
     std::shared_ptr<KSFolderIconBackgroundView> _dropGlow;

@@ -19,6 +19,8 @@
 #include "icons/KSIconBadgeView.h"
 #include "icons/KSIconImageCrossfadeView.h"
 #include "icons/KSIconImageFormat.h"
+#include "icons/KSIconLabelAccessoryView.h"
+#include "icons/KSIconLabelAccessoryViewMap.h"
 #include "icons/KSIconImageView.h"
 #include "icons/KSIconLabelImage.h"
 #include "icons/KSIconLabelImageParameters.h"
@@ -156,6 +158,42 @@ TEST_F(KSIconViewTests, BetaOutranksRecentlyUpdated) {
     view->setLabelAccessoryViewHidden(true);
     EXPECT_EQ(view->currentLabelAccessoryType(), 0);
     EXPECT_FALSE(view->shouldShowLabelAccessoryView());
+}
+
+TEST_F(KSIconViewTests, TheLabelAccessoryDotSitsBeforeTheLabelAndGoesBackToItsMapWhenItChanges) {
+    auto icon = glyphIcon("Notes");
+    icon->recentlyUpdated = true;
+    auto view = iconView(icon);
+    view->layoutIfNeeded();
+    const auto dot = view->labelAccessoryView();
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->superview(), view);
+    EXPECT_NE(std::dynamic_pointer_cast<KSIconRecentlyUpdatedLabelAccessoryView>(dot), nullptr);
+    EXPECT_EQ(dot->frame().size, (Size{8, 8}));
+    EXPECT_DOUBLE_EQ(dot->frame().maxX() + KSIconView::labelAccessoryViewRightMargin(),
+                     view->labelView()->frame().minX());
+    EXPECT_EQ(dot->subviews().size(), 2U) << "the dot in its two blended layers";
+
+    view->setIconLabelAlpha(0.5);
+    EXPECT_DOUBLE_EQ(dot->alpha(), 0.5) << "the dot goes with the label";
+    view->configureLabelAccessoryViewsForAnimation(true);
+    EXPECT_DOUBLE_EQ(dot->layer()->cornerRadius(), 4);
+    view->configureLabelAccessoryViewsForAnimation(false);
+
+    icon->beta = true;
+    view->iconAccessoriesDidUpdate(icon);
+    EXPECT_NE(std::dynamic_pointer_cast<KSIconBetaLabelAccessoryView>(view->labelAccessoryView()), nullptr);
+    EXPECT_EQ(dot->superview(), nullptr) << "the old dot left the icon view";
+}
+
+TEST(KSIconLabelAccessoryViewTests, OnlyTheTwoKnownTypesGetADot) {
+    auto& map = KSIconLabelAccessoryViewMap::homescreenMap();
+    EXPECT_EQ(map.viewForLabelAccessoryType(0), nullptr);
+    EXPECT_EQ(map.viewForLabelAccessoryType(3), nullptr);
+    EXPECT_EQ(KSIconLabelAccessoryViewMap::labelAccessoryViewSizeForType(3), (Size{8, 8}));
+    const auto empty = KSIconLabelAccessoryView::make<KSIconLabelAccessoryView>();
+    EXPECT_EQ(empty->bounds().size, (Size{8, 8}));
+    EXPECT_TRUE(empty->subviews().empty());
 }
 
 TEST_F(KSIconViewTests, SameIconAgainDoesNothingAndNoIconOnlyClearsLaunchDisabled) {
