@@ -22,6 +22,8 @@
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSTelephonyManager.h"
+#include "update/KSLoginAppContainerViewController.h"
+#include "update/KSUserSessionController.h"
 #include "update/KSSyncController.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -158,8 +160,15 @@ std::shared_ptr<KSLockScreenManager> KSLockScreenManager::sharedInstanceIfExists
 
 namespace {
 
-// The cover's root controller with its pages when the cover is in use, else the legacy lock screen.
+// In a login session (or when the login window is forced) the login
+// container; else the cover's root controller with its pages when the cover
+// is in use, else the legacy lock screen.
 std::shared_ptr<KSLockScreenViewControllerBase> newLockScreenViewController(bool useFoyer) {
+    const auto sessions = KSUserSessionController::sharedInstanceIfExists();
+    if ((sessions && sessions->isLoginSession()) ||
+        KSDefaults::localDefaults()->multiUserDefaults()->forceLoginWindow()) {
+        return std::make_shared<KSLoginAppContainerViewController>();
+    }
     if (!useFoyer) {
         return std::make_shared<KSLockScreenViewController>();
     }

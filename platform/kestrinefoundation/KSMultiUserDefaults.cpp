@@ -11,6 +11,10 @@ bool KSMultiUserDefaults::forceLoginWindow() const {
     return boolForProperty("forceLoginWindow");
 }
 
+void KSMultiUserDefaults::setForceLoginWindow(bool value) {
+    setValueForProperty(value, "forceLoginWindow");
+}
+
 bool KSMultiUserDefaults::disablesInternalDebugBlockingTasksUI() const {
     return boolForProperty("disablesInternalDebugBlockingTasksUI");
 }

@@ -7,6 +7,7 @@
 class KSMultiUserDefaults final : public KSAbstractDefaults {
 public:
     bool forceLoginWindow() const;
+    void setForceLoginWindow(bool value);
     bool disablesInternalDebugBlockingTasksUI() const;
 
 private:
