@@ -65,7 +65,7 @@ bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSAlert>& alert) {
     // back to the alert beneath it (the lock screen, say) rather than taking
     // every alert down with it; a covered alert simply leaves the stack.
     return workspace->executeTransitionRequestWithValidator(request, [alert](const auto& request) {
-        const auto& manager = request->alertManager() ? request->alertManager() : KSWorkspaceMainAlertManager();
+        const auto manager = KSWorkspaceMainAlertManager();
         if (manager->activeAlert() != alert) {
             if (manager->containsAlert(alert)) {
                 manager->deactivate(alert);
