@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,3 +17,9 @@ struct Command {
 // Exit statuses besides 0.
 constexpr int kExitFailure = 1; // the command could not do its work
 constexpr int kExitUsage = 2;   // the command line is wrong
+
+// Writes "kestrinectl: <message>" to standard error and answers `status`.
+inline int failure(const std::string& message, int status) {
+    std::fprintf(stderr, "kestrinectl: %s\n", message.c_str());
+    return status;
+}

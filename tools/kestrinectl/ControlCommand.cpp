@@ -19,11 +19,6 @@
 
 namespace {
 
-int failure(const std::string& message, int status) {
-    std::fprintf(stderr, "kestrinectl: %s\n", message.c_str());
-    return status;
-}
-
 std::optional<std::string> workingFolder() {
     char folder[PATH_MAX];
     return ::getcwd(folder, sizeof folder) ? std::optional<std::string>(folder) : std::nullopt;

@@ -23,11 +23,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-int failure(const std::string& message, int status) {
-    std::fprintf(stderr, "kestrinectl: %s\n", message.c_str());
-    return status;
-}
-
 int usageError(const std::string& reason) {
     failure(reason, kExitUsage);
     std::fprintf(stderr, "usage: kestrinectl %.*s\n", static_cast<int>(IconStateCommand::kUsage.size()),
