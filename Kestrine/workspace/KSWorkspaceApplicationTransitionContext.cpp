@@ -283,7 +283,8 @@ double KSWorkspaceApplicationTransitionContext::watchdogScaleFactor() const {
     const auto notRunning = std::count_if(all.begin(), all.end(), [](const std::shared_ptr<KSWorkspaceApplication>& entity) {
         return entity->application() && !entity->application()->isRunning();
     });
-    if (notRunning > 1 || KSPIPController::sharedInstance()->isPictureInPictureWindowVisible()) {
+    const auto pictureInPicture = KSPIPController::sharedInstance();
+    if (notRunning > 1 || (pictureInPicture && pictureInPicture->isPictureInPictureWindowVisible())) {
         return 2.0;
     }
     return 1.0;
