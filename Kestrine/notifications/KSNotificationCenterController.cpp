@@ -136,11 +136,13 @@ void KSNotificationCenterController::_setupForPresentation() {
 void KSNotificationCenterController::_setupForViewPresentation() {
     KSBulletinWindowController::sharedInstance()->setBusyForReason(true, std::string(kBusyForHideShowListReason));
     _setViewUserInteractionEnabled(false);
+    _viewController->beginAppearanceTransitionAnimated(true, true);
 }
 
 void KSNotificationCenterController::_setupForDismissal() {
     NotificationCenter::defaultCenter()->post(std::string(KSNotificationCenterControllerMayDismissNotification));
     _setViewUserInteractionEnabled(false);
+    _viewController->beginAppearanceTransitionAnimated(false, true);
     _transitionState = 2;
 }
 
@@ -156,8 +158,10 @@ void KSNotificationCenterController::_cleanupAfterTransition(bool finished) {
     if (_presentedState == 2) {
         SystemNotificationCenter::sharedInstance()->post(KSNotificationCenterDidPresentSystemNotification);
         center->post(std::string(KSNotificationCenterControllerDidPresentNotification), shared_from_this());
+        _viewController->endAppearanceTransition();
         return;
     }
+    _viewController->endAppearanceTransition();
     _grabberEnabled = false;
     _viewController->willMoveToParentViewController(nullptr);
     _viewController->view()->removeFromSuperview();

@@ -2,10 +2,14 @@
 
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationCenterDestination.h"
+#include "notifications/KSNotificationCenterWithSearchViewController.h"
 
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
+#include "cover/KSPagedScrollView.h"
 #include "lock/KSLockScreenManager.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSSearchEtceteraLayoutView.h"
 
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
@@ -69,8 +73,6 @@ void KSNotificationCenterViewController::viewDidLoad() {
     _pageControl->setNumberOfPages(2);
     _pageControl->setUserInteractionEnabled(false);
     _pageControl->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleTopMargin);
-    // The list has one page here: the chevron shows in its place.
-    _pageControl->setAlpha(0);
     _containerView->addSubview(_pageControl);
     _loadGrabberContentView();
 
@@ -78,7 +80,8 @@ void KSNotificationCenterViewController::viewDidLoad() {
     _containerView->addSubview(_contentClippingView);
     _contentView = clippingViewWithFrame(_containerView->bounds());
     _contentClippingView->addSubview(_contentView);
-    _loadNotificationListView();
+    _loadNotificationCenterWithSearchViewControllerView();
+    _updateGrabberAndPageControlForMode(_notificationCenterWithSearchViewController->currentMode());
 }
 
 void KSNotificationCenterViewController::_loadGrabberContentView() {
@@ -100,18 +103,48 @@ void KSNotificationCenterViewController::_loadGrabberContentView() {
     _containerView->addSubview(_grabberContentView);
 }
 
-void KSNotificationCenterViewController::_loadNotificationListView() {
-    const auto destination = notificationCenterDestination();
-    _listContainer = destination ? destination->notificationsContainerViewController() : nullptr;
-    if (!_listContainer) {
-        return;
+void KSNotificationCenterViewController::_loadNotificationCenterWithSearchViewControllerView() {
+    const bool made = !_notificationCenterWithSearchViewController;
+    if (made) {
+        _notificationCenterWithSearchViewController = std::make_shared<KSNotificationCenterWithSearchViewController>();
+        const auto self = std::static_pointer_cast<KSNotificationCenterViewController>(shared_from_this());
+        _notificationCenterWithSearchViewController->setDelegate(self);
+        _notificationCenterWithSearchViewController->setPresentationDelegate(self);
+        addChildViewController(_notificationCenterWithSearchViewController);
     }
-    addChildViewController(_listContainer);
-    const auto listView = _listContainer->view();
-    listView->setFrame(_contentView->bounds());
-    listView->setAutoresizingMask(kFlexibleSize);
-    _contentView->addSubview(listView);
-    _listContainer->didMoveToParentViewController(sharedFromThis<TKViewController>());
+    const auto hostView = _notificationCenterWithSearchViewController->view();
+    hostView->setFrame(_contentView->bounds());
+    hostView->setAutoresizingMask(kFlexibleSize);
+    _contentView->addSubview(hostView);
+    if (made) {
+        _notificationCenterWithSearchViewController->didMoveToParentViewController(sharedFromThis<TKViewController>());
+    }
+}
+
+// The chevron stands in for the page control in search, and when there is
+// only the notifications page.
+void KSNotificationCenterViewController::_updateGrabberAndPageControlForMode(KSSearchEtceteraViewControllerModes mode) {
+    const bool chevron =
+        mode == KSSearchEtceteraViewControllerModeSearch || !_notificationCenterWithSearchViewController->showPageControl();
+    _grabberView->setAlpha(chevron ? 1 : 0);
+    _pageControl->setAlpha(chevron ? 0 : 1);
+}
+
+void KSNotificationCenterViewController::searchEtceteraViewControllerWillChangeToModeAnimated(
+    KSSearchEtceteraMultiplexingViewController&, KSSearchEtceteraViewControllerModes mode, bool) {
+    _updateGrabberAndPageControlForMode(mode);
+}
+
+void KSNotificationCenterViewController::searchEtceteraViewControllerDidChangeToModeAnimated(
+    KSSearchEtceteraMultiplexingViewController&, KSSearchEtceteraViewControllerModes mode, bool) {
+    _updateGrabberAndPageControlForMode(mode);
+}
+
+KSFoyerIdleTimerDuration KSNotificationCenterViewController::idleTimerDuration() const {
+    return _notificationCenterWithSearchViewController &&
+                   _notificationCenterWithSearchViewController->currentMode() == KSSearchEtceteraViewControllerModeSearch
+               ? KSFoyerIdleTimerDuration::PasscodeEntry
+               : KSFoyerIdleTimerDuration::UserAction;
 }
 
 // --- Background
@@ -266,12 +299,16 @@ void KSNotificationCenterViewController::setGrabberViewEnabled(bool enabled) {
 
 bool KSNotificationCenterViewController::shouldAllowInteractiveDismissal() const {
     const auto destination = notificationCenterDestination();
-    return !destination || !destination->notificationListViewController()->presentedViewController();
+    if (destination && destination->notificationListViewController()->presentedViewController()) {
+        return false;
+    }
+    const auto shared = KSSearchEtceteraIsolatedViewController::sharedInstanceIfExists();
+    return !shared || !shared->presentedViewController();
 }
 
 void KSNotificationCenterViewController::prepareLayoutForDefaultPresentation() {
-    if (_listContainer) {
-        _listContainer->view()->layoutIfNeeded();
+    if (_notificationCenterWithSearchViewController) {
+        _notificationCenterWithSearchViewController->view()->layoutIfNeeded();
     }
 }
 
@@ -279,8 +316,9 @@ void KSNotificationCenterViewController::prepareLayoutForDefaultPresentation() {
 
 void KSNotificationCenterViewController::viewWillAppear(bool animated) {
     TKViewController::viewWillAppear(animated);
-    if (_listContainer) {
-        _listContainer->beginAppearanceTransitionAnimated(true, true);
+    _notificationCenterWithSearchViewController->beginAppearanceTransitionAnimated(true, true);
+    if (const auto content = _notificationCenterWithSearchViewController->contentContainerView()) {
+        _pageControl->setCurrentPage(static_cast<std::int64_t>(content->_scrollView()->currentPageIndex()));
     }
     _validateBackgroundViewIfNecessary();
     _setFoyerRegistration(true);
@@ -289,23 +327,19 @@ void KSNotificationCenterViewController::viewWillAppear(bool animated) {
 
 void KSNotificationCenterViewController::viewDidAppear(bool animated) {
     TKViewController::viewDidAppear(animated);
-    if (_listContainer) {
-        _listContainer->endAppearanceTransition();
-    }
+    _notificationCenterWithSearchViewController->endAppearanceTransition();
 }
 
 void KSNotificationCenterViewController::viewWillDisappear(bool animated) {
     TKViewController::viewWillDisappear(animated);
-    if (_listContainer) {
-        _listContainer->beginAppearanceTransitionAnimated(false, true);
-    }
+    _notificationCenterWithSearchViewController->beginAppearanceTransitionAnimated(false, true);
 }
 
 void KSNotificationCenterViewController::viewDidDisappear(bool animated) {
     TKViewController::viewDidDisappear(animated);
-    if (_listContainer) {
-        _listContainer->endAppearanceTransition();
-        _listContainer->notificationListViewController()->dismissModalFullScreenAnimated(false);
+    _notificationCenterWithSearchViewController->endAppearanceTransition();
+    if (const auto destination = notificationCenterDestination()) {
+        destination->notificationListViewController()->dismissModalFullScreenAnimated(false);
     }
     _setFoyerRegistration(false);
     NotificationCenter::defaultCenter()->post(kDidDisappearNotification);

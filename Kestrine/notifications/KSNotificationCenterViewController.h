@@ -1,13 +1,16 @@
 #pragma once
 
+#include "notifications/KSNotificationCenterWithSearchViewControllerPresentationDelegate.h"
+
 #include "cover/KSFoyerExternalBehaviorProviding.h"
+#include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
 
 #include "graphics/Geometry.h"
 #include "toolkit/TKViewController.h"
 
 #include <memory>
 
-class NCNotificationListContainerViewController;
+class KSNotificationCenterWithSearchViewController;
 class TKColor;
 class TKPageControl;
 class TKView;
@@ -15,12 +18,16 @@ class TKView;
 // The pull-down sheet of the notification centre. A clipping view holds the
 // sheet (the container), which carries its background (a blurred backdrop
 // with a dark tint, or a plain dark view), the content (the notification
-// centre's notification list, above a 30-point strip at the bottom) and, in
-// that strip, the page control and the grabber tab. While on screen it takes
-// part in the cover's behaviour, and it posts
-// "KSNotificationCenterWillAppearNotification" and
-// "KSNotificationCenterDidDisappearNotification". Main thread only.
-class KSNotificationCenterViewController final : public TKViewController, public KSFoyerExternalBehaviorProviding {
+// centre's search host, which shows the shared search, today and
+// notifications pages, above a 30-point strip at the bottom) and, in that
+// strip, the page control (while the host pages between today and
+// notifications) or the grabber tab. While on screen it takes part in the
+// cover's behaviour, and it posts "KSNotificationCenterWillAppearNotification"
+// and "KSNotificationCenterDidDisappearNotification". Main thread only.
+class KSNotificationCenterViewController final : public TKViewController,
+                                                 public KSFoyerExternalBehaviorProviding,
+                                                 public KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate,
+                                                 public KSNotificationCenterWithSearchViewControllerPresentationDelegate {
 public:
     static constexpr double kBottomStripHeight = 30;
     static constexpr Size kGrabberTabSize{62, 36};
@@ -49,6 +56,11 @@ public:
     const std::shared_ptr<TKView>& tintView() const { return _tintView; }
     const std::shared_ptr<TKView>& grabberContentView() const { return _grabberContentView; }
     const std::shared_ptr<TKPageControl>& pageControl() const { return _pageControl; }
+    const std::shared_ptr<TKView>& grabberView() const { return _grabberView; }
+    const std::shared_ptr<KSNotificationCenterWithSearchViewController>&
+    notificationCenterWithSearchViewController() const {
+        return _notificationCenterWithSearchViewController;
+    }
 
     // An enabled grabber engages its lock: a pull then moves only the tab.
     void setGrabberViewEnabled(bool enabled);
@@ -56,7 +68,7 @@ public:
     bool isGrabberLocked() const { return _grabberEnabled && _grabberLockEngaged; }
     void disableGrabberLock() { _grabberLockEngaged = false; }
 
-    // NO while the list presents something of its own.
+    // NO while the list or the shared search content presents something of its own.
     bool shouldAllowInteractiveDismissal() const;
     // Lays the notification list out now, ahead of a presentation.
     void prepareLayoutForDefaultPresentation();
@@ -78,7 +90,8 @@ public:
     // The cover's behaviour while the sheet is on screen.
     std::string foyerIdentifier() const override { return "KSNotificationCenterViewController"; }
     KSFoyerParticipantState participantState() const override { return KSFoyerParticipantState::Active; }
-    KSFoyerIdleTimerDuration idleTimerDuration() const override { return KSFoyerIdleTimerDuration::UserAction; }
+    // Shorter while search shows.
+    KSFoyerIdleTimerDuration idleTimerDuration() const override;
     KSFoyerIdleTimerMode idleTimerMode() const override { return KSFoyerIdleTimerMode::Automatic; }
     KSFoyerIdleWarnMode idleWarnMode() const override { return KSFoyerIdleWarnMode::Warn; }
     KSFoyerScrollingStrategy scrollingStrategy() const override { return KSFoyerScrollingStrategy::Default; }
@@ -88,13 +101,29 @@ public:
         return KSFoyerProximityDetectionMode::Inherit;
     }
 
+    // The search host's mode changes.
+    void searchEtceteraViewControllerWillChangeToModeAnimated(KSSearchEtceteraMultiplexingViewController& host,
+                                                              KSSearchEtceteraViewControllerModes mode,
+                                                              bool animated) override;
+    void searchEtceteraViewControllerDidChangeToModeAnimated(KSSearchEtceteraMultiplexingViewController& host,
+                                                             KSSearchEtceteraViewControllerModes mode,
+                                                             bool animated) override;
+
+    // The search host's questions. The sheet pulls down whole (no partial
+    // pull-down into search), keeps the bottom strip free under the content
+    // and always clips the content, also while the shared content presents.
+    bool searchIsPresentingOrDismissingForPartialPulldown() const override { return false; }
+    double contentBottomInset() const override { return kBottomStripHeight; }
+    void didPresentOrDismissModalViewController() override {}
+
 private:
     std::shared_ptr<TKView> _newBackgroundView() const;
     std::shared_ptr<TKView> _newTintView() const;
     void _validateBackgroundViewIfNecessary();
     void _insertBackgroundViews();
     void _loadGrabberContentView();
-    void _loadNotificationListView();
+    void _loadNotificationCenterWithSearchViewControllerView();
+    void _updateGrabberAndPageControlForMode(KSSearchEtceteraViewControllerModes mode);
     void _setFoyerRegistration(bool registered);
 
     std::shared_ptr<TKView> _clippingView;
@@ -106,7 +135,7 @@ private:
     std::shared_ptr<TKPageControl> _pageControl;
     std::shared_ptr<TKView> _grabberContentView;
     std::shared_ptr<TKView> _grabberView;
-    std::shared_ptr<NCNotificationListContainerViewController> _listContainer;
+    std::shared_ptr<KSNotificationCenterWithSearchViewController> _notificationCenterWithSearchViewController;
     bool _blursBackground = true;
     bool _showsBackground = true;
     bool _backgroundValid = false;

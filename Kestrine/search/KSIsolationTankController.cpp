@@ -9,8 +9,12 @@
 
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "kestrinefoundation/KSFTouchPassThroughView.h"
+#include "kestrineui/KSUINotificationNames.h"
 #include "rearward/RWSEventFocusDeferralProperties.h"
 #include "rearward/RWSEventFocusManager.h"
+#include "rearward/RWSTouchDeliveryPolicy.h"
+#include "rearward/RWSTouchDeliveryPolicyAssertion.h"
+#include "rearward/RWSTouchDeliveryPolicyServer.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
@@ -25,11 +29,18 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
+#include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKScrollView.h"
+#include "toolkit/TKTextSelectionNotifications.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
 
 #include <fmt/format.h>
+
+#include <optional>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -62,7 +73,7 @@ KSIsolationTankController::withIsolatedViewController(std::shared_ptr<TKViewCont
         nullptr, nullptr, debugName, tank, tank->_scene);
     tank->_isolationWindow->setWindowLevel(TKWindowLevelNormal - 4);
     tank->_prepareForHostingIfNeeded();
-    tank->_observePresentations();
+    tank->_observeNotifications();
     return tank;
 }
 
@@ -192,6 +203,7 @@ void KSIsolationTankController::viewDidAppearForRequester(bool animated, const s
     KS_PARAMETER_ASSERT(!requester.empty());
     KSLogFoyer().debug("%@ animated: %d requester = %@", KSFLoggingMethodProem(this), animated, requester);
     _updateAppearStateForRequesterAnimated(requester, animated);
+    shareTouchesWithIsolatedViewIfNeededForRequester(requester);
 }
 
 void KSIsolationTankController::viewWillDisappearForRequester(bool animated, const std::string& requester) {
@@ -208,8 +220,11 @@ void KSIsolationTankController::viewDidDisappearForRequester(bool animated, cons
         for (const std::string& visible : std::set<std::string>(_visibleRequesters)) {
             _updateAppearStateForRequesterAnimated(visible, animated);
         }
+        if (!_activeRequester.empty()) {
+            shareTouchesWithIsolatedViewIfNeededForRequester(_activeRequester);
+        }
     } else {
-        _isolatedViewController->endAppearanceTransition();
+        _endIsolatedAppearanceTransitionVisible(false);
         _setTankWindowHidden(true);
     }
     const std::weak_ptr<KSIsolationTankController> weakSelf =
@@ -221,16 +236,13 @@ void KSIsolationTankController::viewDidDisappearForRequester(bool animated, cons
             tank->_isolatedViewController->endAppearanceTransition();
         }
     });
-    if (_isolationWindow) {
-        if (const std::shared_ptr<TKResponder> responder = _isolationWindow->firstResponder()) {
-            responder->resignFirstResponder();
-        }
-    }
+    _resignAnyFirstResponderInIsolatedWindow();
 }
 
 void KSIsolationTankController::viewDidMoveToWindowForRequester(const std::shared_ptr<TKWindow>& window,
                                                                 const std::string& requester) {
     if (window) {
+        shareTouchesWithIsolatedViewForRequester(requester);
         _addHIDEventDeferralForRequester(requester);
     }
 }
@@ -247,8 +259,10 @@ void KSIsolationTankController::_updateAppearStateForRequesterAnimated(const std
     if (requester == _activeRequester) {
         switch (state) {
         case Disappeared:
+            _endIsolatedAppearanceTransitionVisible(false);
+            break;
         case Appeared:
-            _isolatedViewController->endAppearanceTransition();
+            _endIsolatedAppearanceTransitionVisible(true);
             break;
         case Appearing:
             _isolatedViewController->beginAppearanceTransitionAnimated(true, animated);
@@ -276,6 +290,20 @@ void KSIsolationTankController::_updateAppearStateForRequesterAnimated(const std
     }
 }
 
+void KSIsolationTankController::_endIsolatedAppearanceTransitionVisible(bool visible) {
+    using enum TKViewControllerAppearState;
+    const TKViewControllerAppearState state = _isolatedViewController->appearState();
+    if (state == (visible ? Appeared : Disappeared)) {
+        return;
+    }
+    // From the other side (another requester's disappearance began the
+    // opposite transition), it turns round first.
+    if (state != (visible ? Appearing : Disappearing)) {
+        _isolatedViewController->beginAppearanceTransitionAnimated(visible, false);
+    }
+    _isolatedViewController->endAppearanceTransition();
+}
+
 void KSIsolationTankController::_setTankWindowHidden(bool hidden) {
     _isolationWindow->setHidden(hidden);
     _isolationWindow->synchronizeDrawing();
@@ -287,6 +315,11 @@ void KSIsolationTankController::sceneHostManagerWillActivateRequester(const std:
                                                                       const std::string& requester) {
     if (_visibleRequesters.contains(requester)) {
         _activeRequester = requester;
+        if (const std::shared_ptr<KSMultiplexedHostView> hostView = _hostViewForRequester(requester);
+            hostView && _isolationWindow) {
+            hostView->setHostedContextId(_isolationWindow->_contextId());
+        }
+        shareTouchesWithIsolatedViewIfNeededForRequester(requester);
     }
     _addHIDEventDeferralForRequester(requester);
     if (const std::shared_ptr<KSMultiplexedHostingObserver> observer = _observerForRequester(requester)) {
@@ -297,12 +330,12 @@ void KSIsolationTankController::sceneHostManagerWillActivateRequester(const std:
 void KSIsolationTankController::sceneHostManagerWillDeactivateRequester(
     const std::shared_ptr<WKSceneHostManager>&, const std::string& requester) {
     if (requester == _activeRequester) {
-        if (_isolationWindow) {
-            if (const std::shared_ptr<TKResponder> responder = _isolationWindow->firstResponder()) {
-                responder->resignFirstResponder();
-            }
-        }
+        endSharingTouchesWithIsolatedViewForRequester(requester);
+        _resignAnyFirstResponderInIsolatedWindow();
         _activeRequester.clear();
+    }
+    if (const std::shared_ptr<KSMultiplexedHostView> hostView = _hostViewForRequester(requester)) {
+        hostView->setHostedContextId(0);
     }
     _removeHIDEventDeferralForRequester(requester);
     if (const std::shared_ptr<KSMultiplexedHostingObserver> observer = _observerForRequester(requester)) {
@@ -435,9 +468,189 @@ std::shared_ptr<TKWindow> KSIsolationTankController::hostWindowForActiveRequeste
     return hostView ? hostView->window() : nullptr;
 }
 
+std::shared_ptr<TKWindow> KSIsolationTankController::hostWindowForFirstResponderInIsolation() const {
+    if (!_isolationWindow || !_isolationWindow->firstResponder()) {
+        return nullptr;
+    }
+    return hostWindowForActiveRequester();
+}
+
+std::shared_ptr<TKResponder> KSIsolationTankController::nextResponder() const {
+    if (const std::shared_ptr<KSMultiplexedHostView> hostView =
+            _activeRequester.empty() ? nullptr : _hostViewForRequester(_activeRequester)) {
+        if (std::shared_ptr<TKResponder> next = hostView->nextResponder()) {
+            return next;
+        }
+    }
+    return TKViewController::nextResponder();
+}
+
+void KSIsolationTankController::_resignAnyFirstResponderInIsolatedWindow() {
+    if (!_isolationWindow) {
+        return;
+    }
+    while (const std::shared_ptr<TKResponder> responder = _isolationWindow->firstResponder()) {
+        if (!responder->resignFirstResponder() || _isolationWindow->firstResponder() == responder) {
+            return;
+        }
+    }
+}
+
+// --- Touches
+
+std::shared_ptr<TKView> KSIsolationTankController::_touchViewForRequester(const std::string& requester) const {
+    const std::shared_ptr<KSMultiplexedHostingObserver> observer = _observerForRequester(requester);
+    KS_ASSERT(observer != nullptr, "Requester " + requester + " has no registered KSMultiplexedHostingObserver!");
+    std::shared_ptr<TKView> view = observer->mainViewForTouchDelivery();
+    KS_ASSERT(view != nullptr, fmt::format("KSMultiplexedHostingObserver {} for requester {} does not implement {} "
+                                           "and is trying to manage touch delivery!",
+                                           static_cast<const void*>(observer.get()), requester,
+                                           "mainViewForTouchDelivery"));
+    return view;
+}
+
+void KSIsolationTankController::shareTouchesWithIsolatedViewForRequester(const std::string& requester) {
+    if (requester.empty() || requester != _activeRequester) {
+        return;
+    }
+    const std::shared_ptr<KSMultiplexedHostingObserver> observer = _observerForRequester(requester);
+    const bool wants = !observer || observer->wantsToShareTouches();
+    const std::uint32_t tankContextId = _isolationWindow ? _isolationWindow->_contextId() : 0;
+    const std::uint32_t hostContextId = _hostViewForRequester(requester) ? _hostContextIdForRequester(requester) : 0;
+    if (!wants || tankContextId == 0 || hostContextId == 0 || _touchDeliveryPolicyAssertion) {
+        return;
+    }
+    auto assertion = std::make_shared<RWSTouchDeliveryPolicyAssertion>();
+    const std::shared_ptr<const RWSTouchDeliveryPolicy> policy =
+        RWSTouchDeliveryPolicy::policyRequiringSharingOfTouchesDeliveredToChildContextIdWithHostContextId(
+            tankContextId, hostContextId)
+            ->policyByAttachingAssertionEndpoint(assertion->endpoint());
+    _touchDeliveryPolicyAssertion = std::move(assertion);
+    RWSTouchDeliveryPolicyServer::sharedInstance()->addPolicyWithErrorHandler(
+        policy, [description = policy->description()](const std::string& error) {
+            KSLogCommon().info("%{public}@: Sending touch delivery policy %@ failed with error: %@",
+                               "shareTouchesWithIsolatedViewForRequester", description, error);
+        });
+}
+
+bool KSIsolationTankController::shareTouchesWithIsolatedViewIfNeededForRequester(const std::string& requester) {
+    const std::shared_ptr<KSMultiplexedHostingObserver> observer = _observerForRequester(requester);
+    const bool delays = !observer || observer->delaysSharingTouchesUntilAppeared();
+    const TKViewControllerAppearState state =
+        _isolatedViewController ? _isolatedViewController->appearState() : TKViewControllerAppearState::Disappeared;
+    const bool appeared = state == TKViewControllerAppearState::Appeared ||
+                          (!delays && state == TKViewControllerAppearState::Appearing);
+    if (!appeared || requester.empty() || requester != _activeRequester || _touchDeliveryPolicyAssertion) {
+        return false;
+    }
+    shareTouchesWithIsolatedViewForRequester(requester);
+    return true;
+}
+
+void KSIsolationTankController::endSharingTouchesWithIsolatedViewForRequester(const std::string&) {
+    if (_touchDeliveryPolicyAssertion) {
+        _touchDeliveryPolicyAssertion->invalidate();
+        _touchDeliveryPolicyAssertion = nullptr;
+    }
+}
+
+bool KSIsolationTankController::shouldSupressTouchesForIsolatedView() const {
+    const std::shared_ptr<KSMultiplexedHostingObserver> observer =
+        _activeRequester.empty() ? nullptr : _observerForRequester(_activeRequester);
+    const bool wants = !observer || observer->wantsToShareTouches();
+    return wants && !_touchDeliveryPolicyAssertion;
+}
+
+void KSIsolationTankController::_cancelTouchesOfContextIdForCurrentEvent(
+    std::uint32_t contextId, std::shared_ptr<RWSTouchDeliveryPolicyAssertion>& assertion, bool failuresAreErrors) {
+    const std::optional<TimeInterval> initialTimestamp =
+        TKEventDispatcher::sharedInstance()->currentTouchesInitialTimestamp();
+    if (!initialTimestamp || contextId == 0) {
+        return;
+    }
+    auto replacement = std::make_shared<RWSTouchDeliveryPolicyAssertion>();
+    const std::shared_ptr<const RWSTouchDeliveryPolicy> policy =
+        RWSTouchDeliveryPolicy::policyCancelingTouchesDeliveredToContextIdWithInitialTouchTimestamp(contextId,
+                                                                                                *initialTimestamp)
+            ->policyByAttachingAssertionEndpoint(replacement->endpoint());
+    const std::shared_ptr<RWSTouchDeliveryPolicyAssertion> earlier = std::exchange(assertion, std::move(replacement));
+    RWSTouchDeliveryPolicyServer::sharedInstance()->addPolicyWithErrorHandler(
+        policy, [failuresAreErrors](const std::string& error) {
+            constexpr const char* format = "%{public}@: Sending cancellation touch delivery policy failed with error: %@";
+            constexpr const char* method = "cancelTouchesForCurrentEvent";
+            if (failuresAreErrors) {
+                KSLogCommon().error(format, method, error);
+            } else {
+                KSLogCommon().info(format, method, error);
+            }
+        });
+    if (earlier) {
+        earlier->invalidate();
+    }
+}
+
+void KSIsolationTankController::cancelTouchesInIsolatedViewForCurrentEventForRequester(const std::string&) {
+    if (_isolationWindow) {
+        _cancelTouchesOfContextIdForCurrentEvent(_isolationWindow->_contextId(), _cancelTouchesInIsolatedViewAssertion,
+                                                 false);
+    }
+}
+
+void KSIsolationTankController::endCancelingTouchesInIsolatedViewForCurrentEventForRequester(const std::string&) {
+    if (_cancelTouchesInIsolatedViewAssertion) {
+        _cancelTouchesInIsolatedViewAssertion->invalidate();
+        _cancelTouchesInIsolatedViewAssertion = nullptr;
+    }
+}
+
+void KSIsolationTankController::cancelTouchesForCurrentEventInHostingContextForRequester(
+    const std::string& requester) {
+    const std::shared_ptr<TKView> touchView = _touchViewForRequester(requester);
+    if (touchView->window()) {
+        _cancelTouchesOfContextIdForCurrentEvent(_hostContextIdForRequester(requester),
+                                                 _cancelTouchesInHostingViewAssertion, true);
+    }
+}
+
+void KSIsolationTankController::endCancelingTouchesInHostingContextForCurrentEventForRequester(const std::string&) {
+    if (_cancelTouchesInHostingViewAssertion) {
+        _cancelTouchesInHostingViewAssertion->invalidate();
+        _cancelTouchesInHostingViewAssertion = nullptr;
+    }
+}
+
+void KSIsolationTankController::_scrollViewDragDidChange(const std::shared_ptr<TKScrollView>& scrollView,
+                                                         bool begins) {
+    if (_activeRequester.empty() || !scrollView) {
+        return;
+    }
+    const std::string requester = _activeRequester;
+    const std::shared_ptr<KSMultiplexedHostView> hostView = _hostViewForRequester(requester);
+    const std::shared_ptr<TKView> isolatedView =
+        _isolatedViewController ? _isolatedViewController->viewIfLoaded() : nullptr;
+    if (hostView && hostView->isDescendantOfView(scrollView)) {
+        // The host is being scrolled: the content lets go of the touches.
+        begins ? cancelTouchesInIsolatedViewForCurrentEventForRequester(requester)
+               : endCancelingTouchesInIsolatedViewForCurrentEventForRequester(requester);
+    } else if (isolatedView && scrollView->isDescendantOfView(isolatedView)) {
+        // The content is being scrolled: the host lets go of them.
+        begins ? cancelTouchesForCurrentEventInHostingContextForRequester(requester)
+               : endCancelingTouchesInHostingContextForCurrentEventForRequester(requester);
+    }
+}
+
+void KSIsolationTankController::_textSelectionDidChange(void (KSMultiplexedHostingObserver::*operation)()) {
+    if (!hostWindowForFirstResponderInIsolation()) {
+        return;
+    }
+    if (const std::shared_ptr<KSMultiplexedHostingObserver> observer = _observerForRequester(_activeRequester)) {
+        ((*observer).*operation)();
+    }
+}
+
 // --- Presentations
 
-void KSIsolationTankController::_observePresentations() {
+void KSIsolationTankController::_observeNotifications() {
     using Operation = void (KSMultiplexedHostingObserver::*)(const std::shared_ptr<TKViewController>&);
     struct Family {
         const char* name;
@@ -457,15 +670,36 @@ void KSIsolationTankController::_observePresentations() {
     };
     const std::weak_ptr<KSIsolationTankController> weakSelf =
         std::static_pointer_cast<KSIsolationTankController>(sharedFromThis<TKViewController>());
-    for (const Family& family : families) {
+    const auto observe = [this, weakSelf](std::string_view name,
+                                          std::function<void(KSIsolationTankController&, const Notification&)> handler) {
         _notificationTokens.push_back(NotificationCenter::defaultCenter()->addObserverForName(
-            family.name, nullptr, nullptr, [weakSelf, family](const Notification& notification) {
+            std::string(name), nullptr, nullptr, [weakSelf, handler = std::move(handler)](const Notification& notification) {
                 if (const std::shared_ptr<KSIsolationTankController> tank = weakSelf.lock()) {
-                    tank->_presentationNotification(notification.object(), family.operation, family.joins,
-                                                    family.leaves);
+                    handler(*tank, notification);
                 }
             }));
+    };
+    for (const Family& family : families) {
+        observe(family.name, [family](KSIsolationTankController& tank, const Notification& notification) {
+            tank._presentationNotification(notification.object(), family.operation, family.joins, family.leaves);
+        });
     }
+    for (const bool begins : {true, false}) {
+        observe(begins ? TKScrollViewWillBeginDraggingNotification : TKScrollViewDidEndDraggingNotification,
+                [begins](KSIsolationTankController& tank, const Notification& notification) {
+                    tank._scrollViewDragDidChange(std::dynamic_pointer_cast<TKScrollView>(notification.object()),
+                                                  begins);
+                });
+    }
+    observe(TKTextSelectionInteractionWillBeginNotification, [](KSIsolationTankController& tank, const Notification&) {
+        tank._textSelectionDidChange(&KSMultiplexedHostingObserver::textSelectionInteractionWillBegin);
+    });
+    observe(TKTextSelectionInteractionDidEndNotification, [](KSIsolationTankController& tank, const Notification&) {
+        tank._textSelectionDidChange(&KSMultiplexedHostingObserver::textSelectionInteractionDidEnd);
+    });
+    observe(KSDisplayDidLaunchNotification, [](KSIsolationTankController& tank, const Notification&) {
+        tank._resignAnyFirstResponderInIsolatedWindow();
+    });
 }
 
 void KSIsolationTankController::_presentationNotification(
@@ -528,6 +762,7 @@ void KSIsolationTankController::invalidate() {
         _isolatedViewController->removeFromParentViewController();
     }
     _isolatedViewController = nullptr;
+    endSharingTouchesWithIsolatedViewForRequester(_activeRequester);
     if (_hostManager) {
         _hostManager->removeObserver(this);
         _hostManager = nullptr;

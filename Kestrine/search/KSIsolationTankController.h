@@ -15,6 +15,8 @@ class KSIsolationTankWindow;
 class KSMultiplexedHostView;
 class KSMultiplexedHostingObserver;
 class RWSEventFocusDeferralProperties;
+class RWSTouchDeliveryPolicyAssertion;
+class TKScrollView;
 class TKWindow;
 class WKScene;
 class WKSceneHostManager;
@@ -26,8 +28,11 @@ class WKSceneHostManager;
 // one active requester, whose host view shows the scene live, while every
 // other visible requester shows a snapshot. The tank mirrors the active
 // requester's appearance onto the isolated controller, sizes itself to it,
-// defers the hardware events of the active host's window to the tank window
-// and tells the active requester of presentations made from inside the tank.
+// shares the touches on its content with the active host's window (and
+// cancels one side's touches when a drag begins on the other), defers the
+// hardware events of the active host's window to the tank window, continues
+// its responder chain in the active host, and tells the active requester of
+// presentations and text selections made inside the tank.
 // Made and invalidated by KSIsolationManager. Main thread only.
 class KSIsolationTankController final : public TKViewController, public WKSceneHostManagerObserver {
 public:
@@ -67,8 +72,39 @@ public:
     // Ends the tank: no requester may be visible.
     void invalidate();
 
+    // --- Touches (through the event server's touch-delivery policies).
+    // Only for the active requester, and while both the tank's and the
+    // host's windows have a context: the touches on the tank's content also
+    // go to the host's window.
+    void shareTouchesWithIsolatedViewForRequester(const std::string& requester);
+    // Shares once the isolated content has appeared (or begun to, when the
+    // observer does not wait for it), for the active requester, when not
+    // sharing yet; answers whether it did.
+    bool shareTouchesWithIsolatedViewIfNeededForRequester(const std::string& requester);
+    // Ends sharing, whatever the requester.
+    void endSharingTouchesWithIsolatedViewForRequester(const std::string& requester);
+    bool isSharingTouchesWithIsolatedView() const { return _touchDeliveryPolicyAssertion != nullptr; }
+    // Whether the tank window refuses hit tests: while the active requester
+    // (or, without one, any) wants to share touches and sharing is not on yet.
+    bool shouldSupressTouchesForIsolatedView() const;
+    // Cancel the touches of the current touch sequence on the tank's context,
+    // or on the requester's host context, until ended.
+    void cancelTouchesInIsolatedViewForCurrentEventForRequester(const std::string& requester);
+    void endCancelingTouchesInIsolatedViewForCurrentEventForRequester(const std::string& requester);
+    bool isCancelingTouchesInIsolatedView() const { return _cancelTouchesInIsolatedViewAssertion != nullptr; }
+    void cancelTouchesForCurrentEventInHostingContextForRequester(const std::string& requester);
+    void endCancelingTouchesInHostingContextForCurrentEventForRequester(const std::string& requester);
+    bool isCancelingTouchesInHostingContext() const { return _cancelTouchesInHostingViewAssertion != nullptr; }
+
+    // --- Responders.
     // The window of the active requester's host view; none without one.
     std::shared_ptr<TKWindow> hostWindowForActiveRequester() const;
+    // That window while a first responder sits in the tank window; else none.
+    std::shared_ptr<TKWindow> hostWindowForFirstResponderInIsolation() const;
+    // The active requester's host view's next responder, when it has one.
+    std::shared_ptr<TKResponder> nextResponder() const override;
+    // Has the first responders inside the tank window resign.
+    void _resignAnyFirstResponderInIsolatedWindow();
     // Dismisses, without animation, everything presented from inside the
     // tank; the completion runs on the main queue once all are gone.
     void _dismissPresentedViewControllersWithCompletion(std::function<void()> completion);
@@ -100,8 +136,18 @@ private:
     void _prepareForHostingIfNeeded();
     void _updateAppearStateForRequesterAnimated(const std::string& requester, bool animated);
     void _disableHostingForRequester(const std::string& requester);
+    // Ends the isolated controller's appearance transition at (not) visible.
+    void _endIsolatedAppearanceTransitionVisible(bool visible);
     void _setTankWindowHidden(bool hidden);
-    void _observePresentations();
+    void _observeNotifications();
+    void _scrollViewDragDidChange(const std::shared_ptr<TKScrollView>& scrollView, bool begins);
+    void _textSelectionDidChange(void (KSMultiplexedHostingObserver::*operation)());
+    std::shared_ptr<TKView> _touchViewForRequester(const std::string& requester) const;
+    // Cancels the current touch sequence's touches on the context, in place
+    // of what `assertion` cancelled; `failuresAreErrors` picks the log level.
+    void _cancelTouchesOfContextIdForCurrentEvent(std::uint32_t contextId,
+                                                  std::shared_ptr<RWSTouchDeliveryPolicyAssertion>& assertion,
+                                                  bool failuresAreErrors);
     void _presentationNotification(const std::shared_ptr<Object>& object,
                                    void (KSMultiplexedHostingObserver::*operation)(
                                        const std::shared_ptr<TKViewController>&),
@@ -120,4 +166,7 @@ private:
     std::map<std::string, std::shared_ptr<const RWSEventFocusDeferralProperties>> _identifiersToDeferralProperties;
     std::vector<std::weak_ptr<TKViewController>> _presentedViewControllers;
     std::vector<std::shared_ptr<Object>> _notificationTokens;
+    std::shared_ptr<RWSTouchDeliveryPolicyAssertion> _touchDeliveryPolicyAssertion;
+    std::shared_ptr<RWSTouchDeliveryPolicyAssertion> _cancelTouchesInIsolatedViewAssertion;
+    std::shared_ptr<RWSTouchDeliveryPolicyAssertion> _cancelTouchesInHostingViewAssertion;
 };

@@ -1,6 +1,20 @@
 #include "search/KSMultiplexedHostView.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "toolkit/TKLayerHost.h"
+
+namespace {
+
+// Shows one render context in its place, filling its superview.
+class ContextHostView final : public TKView {
+public:
+    ContextHostView() : TKView(Rect{}, std::make_shared<TKLayerHost>()) {
+        setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    }
+    TKLayerHost& layerHost() const { return static_cast<TKLayerHost&>(*layer()); }
+};
+
+} // namespace
 
 KSMultiplexedHostView::KSMultiplexedHostView(std::string contextHostRequester)
     : _contextHostRequester(std::move(contextHostRequester)) {
@@ -10,8 +24,31 @@ KSMultiplexedHostView::KSMultiplexedHostView(std::string contextHostRequester)
 void KSMultiplexedHostView::setHostView(std::shared_ptr<TKView> view) {
     if (view) {
         view->setClipsToBounds(!_clippingDisabled);
+    } else {
+        setHostedContextId(0);
     }
     _replaceHeldView(_hostView, std::move(view));
+}
+
+std::uint32_t KSMultiplexedHostView::hostedContextId() const {
+    return _contextHostView && _contextHostView->superview()
+               ? static_cast<const ContextHostView&>(*_contextHostView).layerHost().contextId()
+               : 0;
+}
+
+void KSMultiplexedHostView::setHostedContextId(std::uint32_t contextId) {
+    if (contextId == 0) {
+        if (_contextHostView) {
+            _contextHostView->removeFromSuperview();
+        }
+        return;
+    }
+    if (!_contextHostView) {
+        _contextHostView = std::make_shared<ContextHostView>();
+    }
+    static_cast<ContextHostView&>(*_contextHostView).layerHost().setContextId(contextId);
+    _contextHostView->setFrame(bounds());
+    addSubview(_contextHostView);
 }
 
 void KSMultiplexedHostView::setSnapshotView(std::shared_ptr<TKView> view) {
@@ -35,5 +72,8 @@ void KSMultiplexedHostView::_replaceHeldView(std::shared_ptr<TKView>& held, std:
     held = std::move(view);
     if (held) {
         addSubview(held);
+    }
+    if (_contextHostView && _contextHostView->superview()) {
+        bringSubviewToFront(_contextHostView);
     }
 }

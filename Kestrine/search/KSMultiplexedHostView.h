@@ -2,13 +2,17 @@
 
 #include "kestrinefoundation/KSFTouchPassThroughView.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 // The placeholder a requester puts where isolated content should show: it
 // holds the host manager's live view while its requester hosts the content,
 // and a still snapshot while the requester is visible but another one hosts
-// it. Touches pass through it to the views it holds. Main thread only.
+// it. Touches pass through it to the views it holds. While its requester is
+// the active one it also hosts the tank window's render context on top of
+// them (a layer host), which is how touches on it reach the tank. Main thread
+// only.
 class KSMultiplexedHostView final : public KSFTouchPassThroughView {
 public:
     // The requester must be given.
@@ -23,6 +27,11 @@ public:
     const std::shared_ptr<TKView>& snapshotView() const { return _snapshotView; }
     void setSnapshotView(std::shared_ptr<TKView> view);
 
+    // The render context hosted on top; 0, the default, hosts none. Letting
+    // go of the live view hosts none either.
+    std::uint32_t hostedContextId() const;
+    void setHostedContextId(std::uint32_t contextId);
+
     // Whether the live view draws unclipped; passed to it while it is held.
     bool clippingDisabled() const { return _clippingDisabled; }
     void setClippingDisabled(bool disabled);
@@ -33,5 +42,6 @@ private:
     std::string _contextHostRequester;
     std::shared_ptr<TKView> _hostView;
     std::shared_ptr<TKView> _snapshotView;
+    std::shared_ptr<TKView> _contextHostView;
     bool _clippingDisabled = false;
 };

@@ -30,4 +30,8 @@ public:
     virtual void presentationControllerDidEndPresenting(const std::shared_ptr<TKViewController>&) {}
     virtual void presentationControllerWillBeginDismissing(const std::shared_ptr<TKViewController>&) {}
     virtual void presentationControllerDidEndDismissing(const std::shared_ptr<TKViewController>&) {}
+
+    // The user begins, or ends, selecting text inside the isolated content.
+    virtual void textSelectionInteractionWillBegin() {}
+    virtual void textSelectionInteractionDidEnd() {}
 };

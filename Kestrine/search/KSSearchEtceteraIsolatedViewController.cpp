@@ -1,5 +1,7 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 
+#include "core/KSLog.h"
+
 #include "search/KSSearchEtceteraBlurringPullTransitionAnimator.h"
 #include "search/KSSearchEtceteraBlurringPushTransitionAnimator.h"
 #include "search/KSSearchEtceteraDateViewController.h"
@@ -228,8 +230,17 @@ void KSSearchEtceteraIsolatedViewController::_setCurrentModeAnimatedInteractiveA
     }
 
     view();
+    // A page whose controller has not been given yet (the notification
+    // centre's list before the shell has one) cannot be shown.
+    if (!viewControllerForMode(mode)) {
+        KSLogFoyer().error("Not changing to mode '%{public}@': nothing shows it yet",
+                           KSSearchEtceteraModesDescription(mode));
+        if (completion) {
+            completion(false);
+        }
+        return;
+    }
     _trackChangeToMode(mode);
-    KS_PARAMETER_ASSERT(_transitioningToChildViewController);
     _updateTodayViewAppearanceForCurrentStyle();
 
     const auto animator = _animatorForChange(interactive);

@@ -44,7 +44,8 @@ public:
     KSSearchEtceteraViewControllerModes supportedModes() const { return _supportedModes; }
     // The mode last seen, or the initial presentation mode while none is.
     KSSearchEtceteraViewControllerModes currentMode() const;
-    KSSearchEtceteraViewControllerModes presentationMode() const { return currentMode(); }
+    // The mode the shared controller is given on takeover; subclasses may choose another.
+    virtual KSSearchEtceteraViewControllerModes presentationMode() const { return currentMode(); }
     bool isTransitioningModes() const { return _transitioningModes; }
 
     std::shared_ptr<KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate> delegate() const {

@@ -7,6 +7,7 @@
 #include "toolkit/TKEvent.h"
 #include "toolkit/TKGestureEnvironment.h"
 #include "toolkit/TKGestureRecognizer.h"
+#include "toolkit/TKLayerHost.h"
 #include "toolkit/TKPress.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKView.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -49,10 +51,30 @@ template <class Input> bool isTakenByRecognizer(const std::shared_ptr<Input>& in
     });
 }
 
+// The visible window of the screen that draws the context; nullptr when none does.
+std::shared_ptr<TKWindow> visibleWindowWithContextId(std::uint32_t contextId, const std::shared_ptr<TKScreen>& screen) {
+    if (contextId == 0) {
+        return nullptr;
+    }
+    for (const std::shared_ptr<TKWindow>& window : TKWindowList::sharedInstance()->windowsOnScreen(screen)) {
+        if (window->_contextId() == contextId) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 struct TKEventDispatcher::TrackedTouch {
     std::shared_ptr<TKTouch> touch;
+    // The touch touchDown answered for the finger (this one, or the touch of
+    // the context it was first delivered to), and where this touch is from it.
+    std::shared_ptr<TKTouch> finger;
+    Point offset;
+    // The context it was delivered to, and its touch sequence's start.
+    std::uint32_t contextId = 0;
+    TimeInterval initialTimestamp = 0;
     Point downLocation;
     // The view got touchesBegan; it gets nothing more (it saw the end, or a
     // recognizer or its window took the touch).
@@ -89,50 +111,153 @@ std::shared_ptr<TKTouch> TKEventDispatcher::touchDown(const Point& screenPoint,
                                                       const std::shared_ptr<TKScreen>& screen,
                                                       TKTouchType type) {
     KS_ASSERT_MAIN_THREAD();
-    auto touch = std::make_shared<TKTouch>(screenPoint, type, _tapCountForTouchAt(screenPoint));
-    _touchesEvent->_addTouch(touch);
-    const TKWindowHit hit =
-        TKWindowList::sharedInstance()->hitTestWithEvent(screenPoint, screen, _touchesEvent);
+    const unsigned long tapCount = _tapCountForTouchAt(screenPoint);
+    if (_touchesEvent->allTouches().empty()) {
+        _initialTouchTimestamp = Clock::current().mediaTime();
+    }
+    const TKWindowHit hit = TKWindowList::sharedInstance()->hitTestWithEvent(screenPoint, screen, _touchesEvent);
     if (!hit.view) {
         eventLog().debug("No window takes a touch at %@", screenPoint.description());
     }
-    touch->_setWindowAndView(hit.window, hit.view);
-    auto tracked = std::make_shared<TrackedTouch>();
-    tracked->touch = touch;
-    tracked->downLocation = screenPoint;
-    _touches.push_back(tracked);
+    std::vector<Delivery> deliveries = _deliveriesOfHit(hit, screenPoint, screen);
+    std::erase_if(deliveries, [this](const Delivery& delivery) {
+        return delivery.hit.window &&
+               _cancelsTouchesOfContextId(delivery.hit.window->_contextId(), _initialTouchTimestamp);
+    });
+    if (deliveries.empty()) {
+        deliveries.push_back({});
+    }
+
+    std::vector<std::shared_ptr<TrackedTouch>> added;
+    std::shared_ptr<TKTouch> finger;
+    for (const Delivery& delivery : deliveries) {
+        const Point location{screenPoint.x + delivery.offset.x, screenPoint.y + delivery.offset.y};
+        auto touch = std::make_shared<TKTouch>(location, type, tapCount);
+        if (!finger) {
+            finger = touch;
+        }
+        _touchesEvent->_addTouch(touch);
+        touch->_setWindowAndView(delivery.hit.window, delivery.hit.view);
+        auto tracked = std::make_shared<TrackedTouch>();
+        tracked->touch = touch;
+        tracked->finger = finger;
+        tracked->offset = delivery.offset;
+        tracked->contextId = delivery.hit.window ? delivery.hit.window->_contextId() : 0;
+        tracked->initialTimestamp = _initialTouchTimestamp;
+        tracked->downLocation = screenPoint;
+        _touches.push_back(tracked);
+        added.push_back(tracked);
+    }
 
     const std::shared_ptr<TKGestureEnvironment> environment = TKGestureEnvironment::sharedInstance();
-    for (std::shared_ptr<TKView> view = hit.view; view; view = view->superview()) {
-        for (const auto& recognizer : environment->gestureRecognizersOfView(view)) {
-            if (recognizer->_shouldReceiveTouch(touch)) {
-                recognizer->_beginTrackingTouch(touch);
+    for (const std::shared_ptr<TrackedTouch>& tracked : added) {
+        const std::shared_ptr<TKTouch>& touch = tracked->touch;
+        for (std::shared_ptr<TKView> view = touch->view(); view; view = view->superview()) {
+            for (const auto& recognizer : environment->gestureRecognizersOfView(view)) {
+                if (recognizer->_shouldReceiveTouch(touch)) {
+                    recognizer->_beginTrackingTouch(touch);
+                }
             }
         }
     }
-    _dispatchTouch(tracked, TKTouchPhase::Began);
-    return touch;
+    for (const std::shared_ptr<TrackedTouch>& tracked : added) {
+        if (!tracked->finished) {
+            _dispatchTouch(tracked, TKTouchPhase::Began);
+        }
+    }
+    return finger;
+}
+
+std::vector<TKEventDispatcher::Delivery> TKEventDispatcher::_deliveriesOfHit(const TKWindowHit& hit,
+                                                                             const Point& screenPoint,
+                                                                             const std::shared_ptr<TKScreen>& screen) {
+    const auto layerHost = hit.view ? std::dynamic_pointer_cast<TKLayerHost>(hit.view->layer()) : nullptr;
+    const std::shared_ptr<TKWindow> hosted =
+        layerHost ? visibleWindowWithContextId(layerHost->contextId(), screen) : nullptr;
+    if (!hosted || hosted == hit.window) {
+        return {{hit, {}}};
+    }
+    // The hosted window's origin sits at the hosting view's.
+    const Point inHosted = TKTouch::_convertScreenPointToView(screenPoint, hit.window, hit.view);
+    _windowServerHitTestWindowReference = hosted;
+    std::shared_ptr<TKView> hostedView = hosted->hitTestWithEvent(inHosted, _touchesEvent);
+    _windowServerHitTestWindowReference.reset();
+    if (!hostedView) {
+        return {{hit, {}}};
+    }
+    const Point hostedScreenPoint = hosted->convertPointToScreen(inHosted);
+    std::vector<Delivery> deliveries{
+        {{hosted, std::move(hostedView)}, {hostedScreenPoint.x - screenPoint.x, hostedScreenPoint.y - screenPoint.y}}};
+    const std::shared_ptr<TKTouchDeliveryPolicies> policies = _touchDeliveryPolicies.lock();
+    if (!policies) {
+        return deliveries;
+    }
+    for (const std::uint32_t contextId : policies->contextIdsSharingTouchesDeliveredToContextId(hosted->_contextId())) {
+        const std::shared_ptr<TKWindow> sharing = visibleWindowWithContextId(contextId, screen);
+        if (!sharing || sharing == hosted) {
+            continue;
+        }
+        if (std::shared_ptr<TKView> view =
+                sharing->hitTestWithEvent(sharing->convertPointFromScreen(screenPoint), _touchesEvent)) {
+            deliveries.push_back({{sharing, std::move(view)}, {}});
+        }
+    }
+    return deliveries;
+}
+
+bool TKEventDispatcher::_cancelsTouchesOfContextId(std::uint32_t contextId, TimeInterval initialTimestamp) const {
+    const std::shared_ptr<TKTouchDeliveryPolicies> policies = _touchDeliveryPolicies.lock();
+    return policies && contextId != 0 &&
+           policies->cancelsTouchesDeliveredToContextIdWithInitialTimestamp(contextId, initialTimestamp);
+}
+
+std::optional<TimeInterval> TKEventDispatcher::currentTouchesInitialTimestamp() const {
+    if (_touchesEvent->allTouches().empty()) {
+        return std::nullopt;
+    }
+    return _initialTouchTimestamp;
+}
+
+void TKEventDispatcher::_setTouchDeliveryPolicies(const std::shared_ptr<TKTouchDeliveryPolicies>& policies) {
+    KS_ASSERT_MAIN_THREAD();
+    _touchDeliveryPolicies = policies;
+}
+
+void TKEventDispatcher::_touchDeliveryPoliciesDidChange() {
+    KS_ASSERT_MAIN_THREAD();
+    const auto touches = _touches;
+    for (const std::shared_ptr<TrackedTouch>& tracked : touches) {
+        if (!tracked->finished && _cancelsTouchesOfContextId(tracked->contextId, tracked->initialTimestamp)) {
+            _dispatchTouch(tracked, TKTouchPhase::Cancelled);
+        }
+    }
 }
 
 void TKEventDispatcher::touchMove(const std::shared_ptr<TKTouch>& touch, const Point& screenPoint) {
     KS_ASSERT_MAIN_THREAD();
-    if (std::shared_ptr<TrackedTouch> tracked = _trackedTouch(touch)) {
-        touch->_moveTo(screenPoint);
-        _dispatchTouch(tracked, TKTouchPhase::Moved);
+    for (const std::shared_ptr<TrackedTouch>& tracked : _trackedTouchesOfFinger(touch)) {
+        if (!tracked->finished) {
+            tracked->touch->_moveTo({screenPoint.x + tracked->offset.x, screenPoint.y + tracked->offset.y});
+            _dispatchTouch(tracked, TKTouchPhase::Moved);
+        }
     }
 }
 
 void TKEventDispatcher::touchUp(const std::shared_ptr<TKTouch>& touch) {
     KS_ASSERT_MAIN_THREAD();
-    if (std::shared_ptr<TrackedTouch> tracked = _trackedTouch(touch)) {
-        _dispatchTouch(tracked, TKTouchPhase::Ended);
+    for (const std::shared_ptr<TrackedTouch>& tracked : _trackedTouchesOfFinger(touch)) {
+        if (!tracked->finished) {
+            _dispatchTouch(tracked, TKTouchPhase::Ended);
+        }
     }
 }
 
 void TKEventDispatcher::touchCancel(const std::shared_ptr<TKTouch>& touch) {
     KS_ASSERT_MAIN_THREAD();
-    if (std::shared_ptr<TrackedTouch> tracked = _trackedTouch(touch)) {
-        _dispatchTouch(tracked, TKTouchPhase::Cancelled);
+    for (const std::shared_ptr<TrackedTouch>& tracked : _trackedTouchesOfFinger(touch)) {
+        if (!tracked->finished) {
+            _dispatchTouch(tracked, TKTouchPhase::Cancelled);
+        }
     }
 }
 
@@ -246,12 +371,12 @@ unsigned long TKEventDispatcher::_tapCountForTouchAt(const Point& screenPoint) c
     return 1;
 }
 
-std::shared_ptr<TKEventDispatcher::TrackedTouch>
-TKEventDispatcher::_trackedTouch(const std::shared_ptr<TKTouch>& touch) {
-    auto found = std::find_if(_touches.begin(), _touches.end(), [&](const auto& tracked) {
-        return tracked->touch == touch && !tracked->finished;
-    });
-    return found == _touches.end() ? nullptr : *found;
+std::vector<std::shared_ptr<TKEventDispatcher::TrackedTouch>>
+TKEventDispatcher::_trackedTouchesOfFinger(const std::shared_ptr<TKTouch>& finger) {
+    std::vector<std::shared_ptr<TrackedTouch>> tracked;
+    std::copy_if(_touches.begin(), _touches.end(), std::back_inserter(tracked),
+                 [&](const auto& entry) { return entry->finger == finger && !entry->finished; });
+    return tracked;
 }
 
 void TKEventDispatcher::_viewHierarchyDidChange() {

@@ -2,8 +2,11 @@
 
 #include "foundation/Date.h"
 #include "graphics/Geometry.h"
+#include "toolkit/TKWindowList.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TKEvent;
@@ -13,9 +16,24 @@ class TKResponder;
 class TKScreen;
 class TKTouch;
 class TKView;
+class TKWindow;
 enum class TKPressType : long;
 enum class TKTouchPhase;
 enum class TKTouchType;
+
+// What the event server says about touch delivery beyond hit testing, for
+// the render contexts of windows (TKWindow::_contextId). The event server
+// installs it in the dispatcher.
+class TKTouchDeliveryPolicies {
+public:
+    virtual ~TKTouchDeliveryPolicies() = default;
+    // The contexts that also get the touches delivered to `contextId`.
+    virtual std::vector<std::uint32_t> contextIdsSharingTouchesDeliveredToContextId(std::uint32_t contextId) const = 0;
+    // Whether the touches delivered to `contextId` of the touch sequence that
+    // began at `initialTimestamp` (currentTouchesInitialTimestamp) are cancelled.
+    virtual bool cancelsTouchesDeliveredToContextIdWithInitialTimestamp(std::uint32_t contextId,
+                                                                        TimeInterval initialTimestamp) const = 0;
+};
 
 // Delivers the application's touches and presses.
 //
@@ -29,6 +47,18 @@ enum class TKTouchType;
 // delays touches holds the view's phases back until it has failed. A touch
 // whose view leaves the touch's window is cancelled for that view and for the
 // recognizers of views that left with it.
+//
+// A view whose layer is a layer host (TKLayerHost) shows the window of the
+// hosted context in its place, the window's origin at the view's: a touch
+// that lands on it goes into that window, when it is visible on the screen
+// and answers hit testing there (while it is asked, it is the window server's
+// hit-test window); otherwise it stays with the view. A touch delivered to a
+// context also goes to every context the touch-delivery policies share that
+// context's touches with, hit-tested in that context's window where the
+// finger is; a touch the policies cancel is not delivered, or is cancelled
+// there when it is already down. Each context gets a touch of its own, at
+// the finger's place in its window; the dispatcher moves, ends and cancels
+// them all with the finger's touch (the one touchDown answers).
 //
 // A press goes to the first responder of the key window (the key window
 // itself when it has none) and to the recognizers, along that responder's
@@ -65,6 +95,10 @@ public:
     void addSystemPressGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer);
     void removeSystemPressGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer);
 
+    // When a touch is down: when the first of the touches down went down
+    // (the touch sequence's initial timestamp, media time).
+    std::optional<TimeInterval> currentTouchesInitialTimestamp() const;
+
     // The application's touches event (every touch down) and presses event.
     const std::shared_ptr<TKEvent>& touchesEvent() const { return _touchesEvent; }
     const std::shared_ptr<TKEvent>& pressesEvent() const { return _pressesEvent; }
@@ -72,6 +106,13 @@ public:
     // For TKView, after a view moved to another window or out of every
     // window: cancels the touches of views no longer in their touch's window.
     void _viewHierarchyDidChange();
+    // For the event server: its touch-delivery policies (held weakly), and
+    // the word that they changed, which cancels the touches down they cancel now.
+    void _setTouchDeliveryPolicies(const std::shared_ptr<TKTouchDeliveryPolicies>& policies);
+    void _touchDeliveryPoliciesDidChange();
+    // The window a hosting view's touch is being hit-tested in, while it is;
+    // nullptr otherwise.
+    std::shared_ptr<TKWindow> _windowServerHitTestWindow() const { return _windowServerHitTestWindowReference.lock(); }
     // For TKGestureEnvironment, after recognizers changed state: cancels the
     // view's side of the touches and presses a recognizer took, and hands the
     // views the phases no recognizer holds back any more.
@@ -81,6 +122,15 @@ private:
     struct TrackedTouch;
     struct TrackedPress;
 
+    // Where a touch at `screenPoint` that hit testing gave `hit` goes: each
+    // context's window and view, with the finger's offset in that window.
+    struct Delivery {
+        TKWindowHit hit;
+        Point offset;
+    };
+    std::vector<Delivery> _deliveriesOfHit(const TKWindowHit& hit, const Point& screenPoint,
+                                           const std::shared_ptr<TKScreen>& screen);
+    bool _cancelsTouchesOfContextId(std::uint32_t contextId, TimeInterval initialTimestamp) const;
     void _dispatchTouch(const std::shared_ptr<TrackedTouch>& tracked, TKTouchPhase phase);
     void _sendTouchToView(TrackedTouch& tracked, TKTouchPhase phase);
     void _deliverTouchToView(TrackedTouch& tracked, TKTouchPhase phase);
@@ -88,7 +138,8 @@ private:
     void _finishTouch(TrackedTouch& tracked);
     void _dropFinishedTouches();
     unsigned long _tapCountForTouchAt(const Point& screenPoint) const;
-    std::shared_ptr<TrackedTouch> _trackedTouch(const std::shared_ptr<TKTouch>& touch);
+    // The touches of the finger that are not finished.
+    std::vector<std::shared_ptr<TrackedTouch>> _trackedTouchesOfFinger(const std::shared_ptr<TKTouch>& finger);
     void _dispatchPress(const std::shared_ptr<TrackedPress>& tracked);
     void _cancelPressForResponder(TrackedPress& tracked);
     std::shared_ptr<TrackedPress> _trackedPress(const std::shared_ptr<TKPress>& press);
@@ -100,6 +151,9 @@ private:
     std::vector<std::shared_ptr<TrackedTouch>> _touches;
     std::vector<std::shared_ptr<TrackedPress>> _presses;
     std::vector<std::shared_ptr<TKGestureRecognizer>> _systemPressGestureRecognizers;
+    std::weak_ptr<TKTouchDeliveryPolicies> _touchDeliveryPolicies;
+    std::weak_ptr<TKWindow> _windowServerHitTestWindowReference;
+    TimeInterval _initialTouchTimestamp = 0;
     // The last touch that went up, for tap counts.
     struct LastTap {
         Point location;

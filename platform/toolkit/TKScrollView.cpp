@@ -4,6 +4,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/Clock.h"
 #include "foundation/Logger.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "toolkit/TKDisplayLink.h"
 #include "toolkit/TKPanGestureRecognizer.h"
@@ -405,6 +406,7 @@ void TKScrollView::_beginDragging() {
     _tellDelegate([](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
         delegate.scrollViewWillBeginDragging(self);
     });
+    NotificationCenter::defaultCenter()->post(TKScrollViewWillBeginDraggingNotification, sharedFromThis<TKScrollView>());
     const Point offset = contentOffset();
     const Point minimum = _minimumContentOffset();
     const Point maximum = _maximumContentOffset();
@@ -456,6 +458,7 @@ void TKScrollView::_endDraggingWithVelocity(const Point& velocity) {
     _tellDelegate([decelerate](TKScrollViewDelegate& delegate, const std::shared_ptr<TKScrollView>& self) {
         delegate.scrollViewDidEndDraggingWillDecelerate(self, decelerate);
     });
+    NotificationCenter::defaultCenter()->post(TKScrollViewDidEndDraggingNotification, sharedFromThis<TKScrollView>());
     // Unless the delegate has set the content moving itself meanwhile.
     if (decelerate && !_motion) {
         _decelerateToOffsetWithVelocity(target, velocity);

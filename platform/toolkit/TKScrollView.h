@@ -15,6 +15,11 @@ class TKScrollViewDelegate;
 constexpr double TKScrollViewDecelerationRateNormal = 0.998;
 constexpr double TKScrollViewDecelerationRateFast = 0.99;
 
+// Posted on the default notification centre, with the scroll view as object,
+// after its delegate heard that a drag begins and that it ends.
+inline constexpr const char* TKScrollViewWillBeginDraggingNotification = "TKScrollViewWillBeginDraggingNotification";
+inline constexpr const char* TKScrollViewDidEndDraggingNotification = "TKScrollViewDidEndDraggingNotification";
+
 // A view whose content, larger than itself, the finger moves. The content
 // offset is the origin of the bounds: the point of the content at the view's
 // top left corner. Subviews are the content.

@@ -100,6 +100,8 @@ public:
     NCNotificationContent displayedContentForNotificationRequest(const NCNotificationRequestRef& request) const;
     // The rows have no expanded form here.
     bool isContentExtensionVisible(const NCNotificationRequestRef&) const { return false; }
+    // The scrolling view of the rows; nullptr before the view is loaded.
+    const std::shared_ptr<TKScrollView>& collectionView() const { return _scrollView; }
     // Dismisses what the list presents full screen; NO when it presents nothing.
     bool dismissModalFullScreenAnimated(bool animated);
     // Clears one request, as the user's clear gesture does.

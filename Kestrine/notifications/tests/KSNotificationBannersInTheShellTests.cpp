@@ -3,19 +3,26 @@
 #include "notifications/KSNotificationBannerWindow.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "notifications/KSNotificationCenterDestination.h"
+#include "notifications/KSNotificationCenterViewController.h"
+#include "notifications/KSNotificationCenterWithSearchViewController.h"
 
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "lock/KSLockStateAggregator.h"
+#include "search/KSIsolationTankController.h"
+#include "search/KSIsolationTankWindow.h"
+#include "search/KSMultiplexedHostView.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKPixelSurface.h"
+#include "rearward/RWSTouchInjector.h"
 #include "tidings/TDBulletin.h"
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
 #include "toolkit/TKRenderer.h"
+#include "toolkit/TKTouch.h"
 #include "usernotifications/NCNotificationDispatcher.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +77,27 @@ TEST(KSNotificationBannersInTheShell, APostedBulletinShowsAsABannerOnTheHomeScre
     const auto list = application->notificationDispatcher()->notificationCenterDestination()->notificationListViewController();
     ASSERT_EQ(list->visibleNotificationRequests().size(), 1u);
     EXPECT_EQ(list->displayedContentForNotificationRequest(list->visibleNotificationRequests()[0]).title, "Lunch?");
-    EXPECT_EQ(list->view()->window(), KSBulletinWindowController::sharedInstance()->window());
+    // It lives with the shared search content in its isolation tank, which
+    // the sheet in the bulletin window shows.
+    const auto tank = std::dynamic_pointer_cast<KSIsolationTankWindow>(list->view()->window());
+    ASSERT_TRUE(tank);
+    const auto tankController = tank->isolationTankController();
+    EXPECT_EQ(tankController->hostWindowForActiveRequester(), KSBulletinWindowController::sharedInstance()->window());
+    // A finger on the sheet over the list reaches the list in the tank.
+    ASSERT_TRUE(tankController->isSharingTouchesWithIsolatedView());
+    const auto listView = list->view();
+    const Rect listBounds = listView->bounds();
+    const Point inTank = listView->convertPointToView({listBounds.midX(), listBounds.midY()}, nullptr);
+    const auto hostView = notificationCenter->viewController()->notificationCenterWithSearchViewController()
+                              ->multiplexedHostingView();
+    const Point onScreen = hostView->window()->convertPointToScreen(hostView->convertPointToView(inTank, nullptr));
+    const auto fingers = RWSTouchInjector::sharedInstance();
+    const auto finger = fingers->touchDown(onScreen);
+    ASSERT_TRUE(finger);
+    const auto touch = fingers->touchForFinger(*finger);
+    EXPECT_EQ(touch->window(), tank);
+    EXPECT_TRUE(touch->view() && touch->view()->isDescendantOfView(listView));
+    fingers->touchUp(*finger);
     notificationCenter->dismissAnimated(true);
     RunLoop::advance(1);
     EXPECT_FALSE(notificationCenter->isVisible());

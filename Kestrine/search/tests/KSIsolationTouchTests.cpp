@@ -1,0 +1,252 @@
+#include "search/KSIsolationTankController.h"
+#include "search/KSIsolationTankWindow.h"
+#include "search/KSMultiplexedHostView.h"
+#include "search/KSMultiplexingViewController.h"
+
+#include "kestrineui/KSUINotificationNames.h"
+#include "rearward/RWSTouchInjector.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "toolkit/TKScrollView.h"
+#include "toolkit/TKTextSelectionNotifications.h"
+#include "toolkit/TKTouch.h"
+#include "toolkit/TKView.h"
+#include "toolkit/TKWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What reached a responder: "<side> <phase>", the side being the window the
+// touch was delivered to ("tank" or "host").
+using Log = std::vector<std::string>;
+
+std::string sideOf(const std::shared_ptr<TKTouch>& touch) {
+    return std::dynamic_pointer_cast<KSIsolationTankWindow>(touch->window()) ? "tank" : "host";
+}
+
+void record(Log& log, const char* phase, const TKTouchSet& touches) {
+    for (const auto& touch : touches) {
+        log.push_back(sideOf(touch) + " " + phase);
+    }
+}
+
+// Records its touches, then passes them along the responder chain.
+template <class Base> class Recording : public Base {
+public:
+    using Base::Base;
+    void touchesBeganWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override {
+        record(log, "began", touches);
+        Base::touchesBeganWithEvent(touches, event);
+    }
+    void touchesEndedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override {
+        record(log, "ended", touches);
+        Base::touchesEndedWithEvent(touches, event);
+    }
+    void touchesCancelledWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override {
+        record(log, "cancelled", touches);
+        Base::touchesCancelledWithEvent(touches, event);
+    }
+    Log log;
+};
+
+class EditableView final : public TKView {
+public:
+    bool canBecomeFirstResponder() const override { return true; }
+};
+
+// The isolated content: a recording view, with a vertical scroll view and
+// something that can become first responder inside.
+class Content final : public TKViewController {
+public:
+    void loadView() override {
+        setView(contentView);
+        scroll->setContentSize({375, 2000});
+        contentView->addSubview(scroll);
+        contentView->addSubview(editable);
+    }
+    const std::shared_ptr<Recording<TKView>> contentView = std::make_shared<Recording<TKView>>();
+    const std::shared_ptr<TKScrollView> scroll = std::make_shared<TKScrollView>(Rect{{0, 300}, {375, 300}});
+    const std::shared_ptr<EditableView> editable = std::make_shared<EditableView>();
+};
+
+class Host final : public Recording<KSMultiplexingViewController> {
+public:
+    Host() : Recording<KSMultiplexingViewController>(std::string("TouchIsolation")) {}
+    std::shared_ptr<TKViewController> createViewControllerForIsolation() override {
+        return std::make_shared<Content>();
+    }
+    bool wantsToShareTouches() const override { return shares; }
+    void textSelectionInteractionWillBegin() override { log.push_back("selection begins"); }
+    void textSelectionInteractionDidEnd() override { log.push_back("selection ends"); }
+    bool shares = true;
+};
+
+// Holds a host in a horizontally paging scroll view, as the home screen
+// holds its pages.
+class Pages final : public TKViewController {
+public:
+    explicit Pages(std::shared_ptr<Host> host) : host(std::move(host)) {}
+    void viewDidLoad() override {
+        TKViewController::viewDidLoad();
+        scroll->setFrame(view()->bounds());
+        scroll->setContentSize({view()->bounds().size.width * 2, view()->bounds().size.height});
+        scroll->setPagingEnabled(true);
+        view()->addSubview(scroll);
+        addChildViewController(host);
+        host->view()->setFrame(view()->bounds());
+        scroll->addSubview(host->view());
+        host->didMoveToParentViewController(sharedFromThis<TKViewController>());
+    }
+    const std::shared_ptr<Host> host;
+    const std::shared_ptr<TKScrollView> scroll = std::make_shared<TKScrollView>();
+};
+
+class KSIsolationTouchTests : public ::testing::Test {
+protected:
+    std::shared_ptr<TKWindow> show(const std::shared_ptr<TKViewController>& root) {
+        auto window = std::make_shared<TKWindow>();
+        window->setRootViewController(root);
+        window->setHidden(false);
+        RunLoop::runUntilIdle();
+        return window;
+    }
+    std::shared_ptr<Content> contentOf(const std::shared_ptr<Host>& shown) {
+        return std::dynamic_pointer_cast<Content>(shown->hostingDelegate()->isolatedViewController());
+    }
+    const std::shared_ptr<RWSTouchInjector> fingers = RWSTouchInjector::sharedInstance();
+};
+
+TEST_F(KSIsolationTouchTests, ATouchOnTheActiveHostReachesTheIsolatedContentAndTheHost) {
+    const auto host = std::make_shared<Host>();
+    const auto window = show(host);
+    const auto tank = host->hostingDelegate();
+    ASSERT_TRUE(tank->isSharingTouchesWithIsolatedView());
+    EXPECT_FALSE(tank->shouldSupressTouchesForIsolatedView());
+    const auto content = contentOf(host);
+
+    ASSERT_TRUE(fingers->tap({100, 100}));
+    EXPECT_EQ(content->contentView->log, (Log{"tank began", "tank ended"}));
+    // The host hears its own touch, and the content's, which continues its
+    // responder chain in the host.
+    EXPECT_EQ(host->log, (Log{"tank began", "host began", "tank ended", "host ended"}));
+
+    // A host that does not share touches leaves them all to the content.
+    window->setHidden(true);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(tank->isSharingTouchesWithIsolatedView());
+    host->shares = false;
+    host->log.clear();
+    window->setHidden(false);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(tank->isSharingTouchesWithIsolatedView());
+    EXPECT_FALSE(tank->shouldSupressTouchesForIsolatedView());
+    ASSERT_TRUE(fingers->tap({100, 100}));
+    EXPECT_EQ(host->log, (Log{"tank began", "tank ended"}));
+}
+
+TEST_F(KSIsolationTouchTests, OnlyTheActiveHostShowsTheContentToTouches) {
+    const auto first = std::make_shared<Host>();
+    const auto firstWindow = show(first);
+    const auto tank = first->hostingDelegate();
+    const auto content = contentOf(first);
+    const auto second = std::make_shared<Host>();
+    const auto secondWindow = show(second);
+    ASSERT_EQ(tank->activeRequester(), second->contextHostRequester());
+    EXPECT_EQ(first->multiplexedHostingView()->hostedContextId(), 0u);
+    EXPECT_EQ(second->multiplexedHostingView()->hostedContextId(), tank->isolationWindow()->_contextId());
+    EXPECT_TRUE(tank->isSharingTouchesWithIsolatedView());
+
+    // The second window is in front: its host shares. Behind it, the first host's snapshot takes touches alone.
+    ASSERT_TRUE(fingers->tap({100, 100}));
+    EXPECT_EQ(second->log, (Log{"tank began", "host began", "tank ended", "host ended"}));
+    secondWindow->setHidden(true);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(tank->activeRequester(), first->contextHostRequester());
+    EXPECT_TRUE(tank->isSharingTouchesWithIsolatedView());
+    content->contentView->log.clear();
+    ASSERT_TRUE(fingers->tap({100, 100}));
+    EXPECT_EQ(content->contentView->log, (Log{"tank began", "tank ended"}));
+
+    // Without an active requester the tank window takes no touch.
+    firstWindow->setHidden(true);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(tank->activeRequester().empty());
+    EXPECT_TRUE(tank->shouldSupressTouchesForIsolatedView());
+}
+
+TEST_F(KSIsolationTouchTests, DraggingTheHostCancelsTheContentsTouchesAndTheReverse) {
+    const auto host = std::make_shared<Host>();
+    const auto pages = std::make_shared<Pages>(host);
+    const auto window = show(pages);
+    const auto tank = host->hostingDelegate();
+    const auto content = contentOf(host);
+    ASSERT_TRUE(tank->isSharingTouchesWithIsolatedView());
+
+    // Paging the host: the content lets go.
+    ASSERT_TRUE(fingers->swipe({300, 200}, {100, 200}, 0.2, 10));
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(tank->isCancelingTouchesInIsolatedView());
+    EXPECT_FALSE(tank->isCancelingTouchesInHostingContext());
+    // A drag in a scroll view of neither side changes nothing.
+    NotificationCenter::defaultCenter()->post(TKScrollViewWillBeginDraggingNotification,
+                                              std::make_shared<TKScrollView>());
+    EXPECT_FALSE(tank->isCancelingTouchesInHostingContext());
+    RunLoop::advance(1);
+    EXPECT_FALSE(tank->isCancelingTouchesInIsolatedView());
+    EXPECT_EQ(content->contentView->log, (Log{"tank began", "tank cancelled"}));
+
+    // Scrolling the content: the host lets go.
+    RunLoop::advance(1);
+    pages->scroll->setContentOffset({0, 0});
+    host->log.clear();
+    content->contentView->log.clear();
+    ASSERT_TRUE(fingers->swipe({200, 550}, {200, 350}, 0.2, 10));
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(tank->isCancelingTouchesInHostingContext());
+    RunLoop::advance(1);
+    EXPECT_FALSE(tank->isCancelingTouchesInHostingContext());
+    EXPECT_NE(content->scroll->contentOffset().y, 0);
+    // The host's own touch ends as the drag begins, before the content's
+    // scroll view takes the content's touch from its view.
+    EXPECT_EQ(host->log, (Log{"tank began", "host began", "host cancelled", "tank cancelled"}));
+    (void)window;
+}
+
+TEST_F(KSIsolationTouchTests, RespondersInTheTankFollowTheActiveHost) {
+    const auto first = std::make_shared<Host>();
+    const auto firstWindow = show(first);
+    const auto tank = first->hostingDelegate();
+    const auto content = contentOf(first);
+    EXPECT_EQ(tank->nextResponder(), first->multiplexedHostingView()->nextResponder());
+    EXPECT_EQ(tank->hostWindowForFirstResponderInIsolation(), nullptr);
+
+    // Text selection inside the tank is told to the active host only while
+    // something in the tank is first responder.
+    NotificationCenter::defaultCenter()->post(std::string(TKTextSelectionInteractionWillBeginNotification));
+    ASSERT_TRUE(content->editable->becomeFirstResponder());
+    EXPECT_EQ(tank->hostWindowForFirstResponderInIsolation(), firstWindow);
+    NotificationCenter::defaultCenter()->post(std::string(TKTextSelectionInteractionWillBeginNotification));
+    NotificationCenter::defaultCenter()->post(std::string(TKTextSelectionInteractionDidEndNotification));
+    EXPECT_EQ(first->log, (Log{"selection begins", "selection ends"}));
+
+    // A display launching takes the first responder away from the tank.
+    NotificationCenter::defaultCenter()->post(std::string(KSDisplayDidLaunchNotification));
+    EXPECT_FALSE(content->editable->isFirstResponder());
+
+    // So does the active host handing over to another.
+    ASSERT_TRUE(content->editable->becomeFirstResponder());
+    const auto second = std::make_shared<Host>();
+    const auto secondWindow = show(second);
+    EXPECT_FALSE(content->editable->isFirstResponder());
+    EXPECT_EQ(tank->nextResponder(), second->multiplexedHostingView()->nextResponder());
+    EXPECT_NE(tank->nextResponder(), first->multiplexedHostingView()->nextResponder());
+    (void)secondWindow;
+}
+
+} // namespace
