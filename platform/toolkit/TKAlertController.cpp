@@ -1,0 +1,284 @@
+#include "toolkit/TKAlertController.h"
+
+#include "toolkit/TKControl.h"
+#include "toolkit/TKLabel.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKTextField.h"
+#include "toolkit/TKView.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr double kPlatterInset = 16;
+constexpr double kTitleFontSize = 17;
+constexpr double kMessageFontSize = 13;
+constexpr double kSpacing = 8;
+constexpr double kPlatterCornerRadius = 13;
+constexpr double kSeparatorWidth = 0.5;
+
+} // namespace
+
+// --- TKAlertAction
+
+TKAlertAction::TKAlertAction(std::string title, TKAlertActionStyle style, Handler handler)
+    : _title(std::move(title)), _style(style), _handler(std::move(handler)) {}
+
+void TKAlertAction::invokeHandler() {
+    if (_handler) {
+        _handler(*this);
+    }
+}
+
+// --- The button of one action
+
+class TKAlertController::ActionButton final : public TKControl {
+public:
+    ActionButton(std::shared_ptr<TKAlertAction> action, bool preferred)
+        : _action(std::move(action)), _label(std::make_shared<TKLabel>()) {
+        _label->setText(_action->title());
+        _label->setTextAlignment(TKTextAlignment::Center);
+        const bool bold = preferred || _action->style() == TKAlertActionStyle::Cancel;
+        _label->setFont(bold ? TKFont::boldSystemFontOfSize(kTitleFontSize) : TKFont::systemFontOfSize(kTitleFontSize));
+        _label->setTextColor(_action->style() == TKAlertActionStyle::Destructive
+                                 ? TKColor::withRedGreenBlueAlpha(1, 0.23, 0.19, 1)
+                                 : TKColor::withRedGreenBlueAlpha(0, 0.48, 1, _action->isEnabled() ? 1 : 0.4));
+        setEnabled(_action->isEnabled());
+    }
+
+    const std::shared_ptr<TKAlertAction>& action() const { return _action; }
+
+    void didMoveToSuperview() override {
+        TKControl::didMoveToSuperview();
+        if (!_label->superview()) {
+            addSubview(_label);
+        }
+    }
+
+    void layoutSubviews() override {
+        TKControl::layoutSubviews();
+        _label->setFrame(bounds());
+    }
+
+    void setHighlighted(bool highlighted) override {
+        TKControl::setHighlighted(highlighted);
+        setBackgroundColor(highlighted ? TKColor::withWhiteAlpha(0.85, 1) : nullptr);
+    }
+
+private:
+    const std::shared_ptr<TKAlertAction> _action;
+    const std::shared_ptr<TKLabel> _label;
+};
+
+// --- TKAlertController
+
+TKAlertController::TKAlertController(std::string title, std::string message) : _message(std::move(message)) {
+    setTitle(std::move(title));
+    setModalPresentationStyle(TKModalPresentationStyle::Custom);
+}
+
+TKAlertController::~TKAlertController() = default;
+
+void TKAlertController::setMessage(std::string message) {
+    _message = std::move(message);
+    _invalidateContent();
+}
+
+void TKAlertController::setAlertTitle(std::string title) {
+    setTitle(std::move(title));
+    _invalidateContent();
+}
+
+void TKAlertController::addAction(const std::shared_ptr<TKAlertAction>& action) {
+    KS_PARAMETER_ASSERT(action != nullptr);
+    KS_ASSERT(std::find(_actions.begin(), _actions.end(), action) == _actions.end(),
+              "An action can be added to an alert controller only once");
+    _actions.push_back(action);
+    _invalidateContent();
+}
+
+void TKAlertController::setPreferredAction(std::shared_ptr<TKAlertAction> action) {
+    KS_ASSERT(!action || std::find(_actions.begin(), _actions.end(), action) != _actions.end(),
+              "The preferred action must be one of the alert controller's actions");
+    _preferredAction = std::move(action);
+    _invalidateContent();
+}
+
+void TKAlertController::addTextFieldWithConfigurationHandler(const std::function<void(TKTextField&)>& configuration) {
+    auto textField = std::make_shared<TKTextField>();
+    if (configuration) {
+        configuration(*textField);
+    }
+    _textFields.push_back(std::move(textField));
+    _invalidateContent();
+}
+
+void TKAlertController::setContentViewController(std::shared_ptr<TKViewController> viewController) {
+    if (viewController == _contentViewController) {
+        return;
+    }
+    if (_contentViewController) {
+        _contentViewController->willMoveToParentViewController(nullptr);
+        if (const std::shared_ptr<TKView> view = _contentViewController->viewIfLoaded()) {
+            view->removeFromSuperview();
+        }
+        _contentViewController->removeFromParentViewController();
+    }
+    _contentViewController = std::move(viewController);
+    if (_contentViewController) {
+        addChildViewController(_contentViewController);
+    }
+    _invalidateContent();
+}
+
+void TKAlertController::_performAction(const std::shared_ptr<TKAlertAction>& action) {
+    if (!action || !action->isEnabled() || std::find(_actions.begin(), _actions.end(), action) == _actions.end()) {
+        return;
+    }
+    const std::weak_ptr<TKAlertController> weakSelf = sharedFromThis<TKAlertController>();
+    const std::function<void()> invokeActionBlock = [action] { action->invokeHandler(); };
+    const std::function<void()> dismissControllerBlock = [weakSelf] {
+        if (const std::shared_ptr<TKAlertController> self = weakSelf.lock()) {
+            if (const std::shared_ptr<TKViewController> presenter = self->presentingViewController()) {
+                presenter->dismissViewControllerAnimatedCompletion(true, nullptr);
+            }
+        }
+    };
+    if (const std::shared_ptr<TKAlertControllerActionPerforming> performer = _performer.lock()) {
+        performer->_performActionForAlertControllerInvokeActionBlockDismissControllerBlock(*this, invokeActionBlock,
+                                                                                          dismissControllerBlock);
+        return;
+    }
+    const std::shared_ptr<TKViewController> presenter = presentingViewController();
+    if (!presenter) {
+        invokeActionBlock();
+        return;
+    }
+    presenter->dismissViewControllerAnimatedCompletion(true, invokeActionBlock);
+}
+
+std::vector<std::shared_ptr<TKView>> TKAlertController::_actionViews() const {
+    return {_buttons.begin(), _buttons.end()};
+}
+
+void TKAlertController::loadView() {
+    auto view = std::make_shared<TKView>(TKScreen::mainScreen()->bounds());
+    view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    view->setBackgroundColor(TKColor::withWhiteAlpha(0, 0.4));
+    setView(std::move(view));
+}
+
+void TKAlertController::viewDidLayoutSubviews() {
+    TKViewController::viewDidLayoutSubviews();
+    _rebuildContentIfNeeded();
+    _layoutPlatter();
+}
+
+void TKAlertController::_invalidateContent() {
+    _contentNeedsRebuild = true;
+    if (const std::shared_ptr<TKView> view = viewIfLoaded()) {
+        view->setNeedsLayout();
+    }
+}
+
+void TKAlertController::_rebuildContentIfNeeded() {
+    if (!_contentNeedsRebuild) {
+        return;
+    }
+    _contentNeedsRebuild = false;
+    if (_platter) {
+        _platter->removeFromSuperview();
+    }
+    _platter = std::make_shared<TKView>();
+    _platter->setBackgroundColor(TKColor::withWhiteAlpha(0.97, 1));
+    _platter->layer()->setCornerRadius(kPlatterCornerRadius);
+    _platter->setClipsToBounds(true);
+    view()->addSubview(_platter);
+
+    _titleLabel = std::make_shared<TKLabel>();
+    _titleLabel->setFont(TKFont::boldSystemFontOfSize(kTitleFontSize));
+    _titleLabel->setTextAlignment(TKTextAlignment::Center);
+    _titleLabel->setNumberOfLines(0);
+    _titleLabel->setText(title());
+    _platter->addSubview(_titleLabel);
+
+    _messageLabel = std::make_shared<TKLabel>();
+    _messageLabel->setFont(TKFont::systemFontOfSize(kMessageFontSize));
+    _messageLabel->setTextAlignment(TKTextAlignment::Center);
+    _messageLabel->setNumberOfLines(0);
+    _messageLabel->setText(_message);
+    _platter->addSubview(_messageLabel);
+
+    for (const std::shared_ptr<TKTextField>& textField : _textFields) {
+        textField->removeFromSuperview();
+        _platter->addSubview(textField);
+    }
+    if (_contentViewController) {
+        const std::shared_ptr<TKView> contentView = _contentViewController->view();
+        contentView->removeFromSuperview();
+        _platter->addSubview(contentView);
+        _contentViewController->didMoveToParentViewController(sharedFromThis<TKAlertController>());
+    }
+    _buttons.clear();
+    for (const std::shared_ptr<TKAlertAction>& action : _actions) {
+        auto button = std::make_shared<ActionButton>(action, action == _preferredAction);
+        const std::weak_ptr<TKAlertController> weakSelf = sharedFromThis<TKAlertController>();
+        const std::weak_ptr<TKAlertAction> weakAction = action;
+        button->addTargetActionForControlEvents(
+            nullptr,
+            [weakSelf, weakAction](TKControl&, TKEvent*) {
+                const std::shared_ptr<TKAlertController> self = weakSelf.lock();
+                if (self) {
+                    self->_performAction(weakAction.lock());
+                }
+            },
+            TKControlEventTouchUpInside);
+        button->layer()->setBorderWidth(kSeparatorWidth);
+        button->layer()->setBorderColor(TKColor::withWhiteAlpha(0.8, 1));
+        _platter->addSubview(button);
+        _buttons.push_back(std::move(button));
+    }
+}
+
+void TKAlertController::_layoutPlatter() {
+    if (!_platter) {
+        return;
+    }
+    const Rect bounds = view()->bounds();
+    const double width = std::min(kPlatterWidth, bounds.size.width);
+    const double textWidth = width - 2 * kPlatterInset;
+    double y = kPlatterInset;
+    const auto place = [&](const std::shared_ptr<TKView>& subview, double height) {
+        subview->setFrame(Rect::make(kPlatterInset, y, textWidth, height));
+        y += height + kSpacing;
+    };
+    if (!title().empty()) {
+        place(_titleLabel, _titleLabel->sizeThatFits(Size(textWidth, 0)).height);
+    }
+    if (!_message.empty()) {
+        place(_messageLabel, _messageLabel->sizeThatFits(Size(textWidth, 0)).height);
+    }
+    for (const std::shared_ptr<TKTextField>& textField : _textFields) {
+        place(textField, TKTextField::kDefaultHeight);
+    }
+    if (_contentViewController) {
+        place(_contentViewController->view(), _contentViewController->view()->frame().size.height);
+    }
+    y += kPlatterInset - kSpacing;
+    if (_buttons.size() == 2) {
+        _buttons[0]->setFrame(Rect::make(0, y, width / 2, kButtonHeight));
+        _buttons[1]->setFrame(Rect::make(width / 2, y, width / 2, kButtonHeight));
+        y += kButtonHeight;
+    } else {
+        for (const std::shared_ptr<ActionButton>& button : _buttons) {
+            button->setFrame(Rect::make(0, y, width, kButtonHeight));
+            y += kButtonHeight;
+        }
+    }
+    _platter->setFrame(Rect::make((bounds.size.width - width) / 2, (bounds.size.height - y) / 2, width, y));
+}
