@@ -1,0 +1,167 @@
+#include "services/KSPacketPort.h"
+
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineservices/KSSServicePorts.h"
+
+#include "sillwork/SWAuditToken.h"
+
+#include "dispatch/FileDescriptorSource.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+std::optional<sockaddr_un> addressForPath(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path)) {
+        return std::nullopt;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return address;
+}
+
+// Whether a live process serves the socket at `address`.
+bool isServed(const sockaddr_un& address) {
+    const int probe = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    const bool served = probe >= 0 && ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    if (probe >= 0) {
+        ::close(probe);
+    }
+    return served;
+}
+
+} // namespace
+
+KSPacketPort::KSPacketPort(std::string name, std::size_t maximumDatagramSize)
+    : _name(std::move(name)), _maximumDatagramSize(maximumDatagramSize) {}
+
+KSPacketPort::~KSPacketPort() {
+    // No subclass is left to hear of the connections closing now.
+    for (auto& [socket, connection] : _connections) {
+        connection.source->invalidate();
+    }
+    _connections.clear();
+    if (_listener) {
+        _listener->invalidate();
+        ::unlink(_path.c_str());
+    }
+}
+
+std::optional<std::string> KSPacketPort::start() {
+    if (_listener) {
+        return "the port " + _name + " is already being served";
+    }
+    const std::string path = KSSServicePortPath(_name);
+    FileManager::createDirectory(FileManager::deletingLastPathComponent(path));
+    const std::optional<sockaddr_un> address = addressForPath(path);
+    if (!address) {
+        return "the path of the port " + _name + " is too long: " + path;
+    }
+    if (FileManager::fileExists(path)) {
+        if (isServed(*address)) {
+            return "the port " + _name + " is already bound by another process";
+        }
+        // Left behind by a shell that ended.
+        ::unlink(path.c_str());
+    }
+    const int socket = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (socket < 0 || ::bind(socket, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0 ||
+        ::listen(socket, kQueueLimit) != 0) {
+        const std::string error = "the port " + _name + " cannot be bound: " + std::strerror(errno);
+        if (socket >= 0) {
+            ::close(socket);
+        }
+        return error;
+    }
+    _path = path;
+    std::weak_ptr<KSPacketPort> weakSelf = sharedFromThis<KSPacketPort>();
+    _listener = std::make_shared<FileDescriptorSource>(socket, true, [weakSelf](FileDescriptorSource&) {
+        if (const std::shared_ptr<KSPacketPort> self = weakSelf.lock()) {
+            self->acceptConnection();
+        }
+    });
+    RunLoop::main().addSourceForMode(_listener, RunLoopMode::Common);
+    return std::nullopt;
+}
+
+void KSPacketPort::stop() {
+    while (!_connections.empty()) {
+        closeConnection(_connections.begin()->first);
+    }
+    if (_listener) {
+        _listener->invalidate();
+        _listener.reset();
+        ::unlink(_path.c_str());
+    }
+}
+
+void KSPacketPort::acceptConnection() {
+    const int socket = ::accept4(_listener->fileDescriptor(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (socket < 0) {
+        return;
+    }
+    std::shared_ptr<SWAuditToken> token = SWAuditToken::tokenForPeerOfSocket(socket);
+    if (!token) {
+        KSLogCommon().error("Refusing a connection to %{public}@ without peer credentials", _name);
+        ::close(socket);
+        return;
+    }
+    std::weak_ptr<KSPacketPort> weakSelf = sharedFromThis<KSPacketPort>();
+    auto source = std::make_shared<FileDescriptorSource>(socket, true, [weakSelf, socket](FileDescriptorSource&) {
+        if (const std::shared_ptr<KSPacketPort> self = weakSelf.lock()) {
+            self->readConnection(socket);
+        }
+    });
+    _connections[socket] = Connection{source, std::move(token), 0};
+    RunLoop::main().addSourceForMode(source, RunLoopMode::Common);
+}
+
+void KSPacketPort::readConnection(int socket) {
+    auto found = _connections.find(socket);
+    if (found == _connections.end()) {
+        return;
+    }
+    std::vector<std::uint8_t> datagram(_maximumDatagramSize + 1);
+    const ssize_t length = ::recv(socket, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_TRUNC);
+    if (length < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        return;
+    }
+    if (length <= 0) {
+        closeConnection(socket);
+        return;
+    }
+    const auto received = static_cast<std::size_t>(length);
+    datagram.resize(std::min(received, datagram.size()));
+    serveDatagram(socket, found->second, std::move(datagram), received);
+}
+
+KSPacketPort::Connection* KSPacketPort::connectionForSocket(int socket,
+                                                           const std::shared_ptr<FileDescriptorSource>& source) {
+    // The connection may have ended, and its descriptor been reused, meanwhile.
+    auto found = _connections.find(socket);
+    return found == _connections.end() || (source && found->second.source != source) ? nullptr : &found->second;
+}
+
+bool KSPacketPort::sendDatagram(int socket, const std::vector<std::uint8_t>& datagram) {
+    return ::send(socket, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(datagram.size());
+}
+
+void KSPacketPort::closeConnection(int socket) {
+    auto found = _connections.find(socket);
+    if (found == _connections.end()) {
+        return;
+    }
+    found->second.source->invalidate();
+    _connections.erase(found);
+    connectionDidClose(socket);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+class FileDescriptorSource;
+class SWAuditToken;
+
+// One named message port of the shell on the main run loop (common modes): a
+// Unix-domain packet socket of the simulated device. Each connection's caller
+// is fixed when it connects, from the socket's peer credentials matched to the
+// process table, so a pid given later to another process does not inherit it.
+// Subclasses serve the datagrams. Make it with std::make_shared.
+class KSPacketPort : public Object {
+public:
+    // Waiting connections beyond this are refused by the system.
+    static constexpr int kQueueLimit = 16;
+
+    KSPacketPort(std::string name, std::size_t maximumDatagramSize);
+    ~KSPacketPort() override;
+
+    const std::string& name() const { return _name; }
+
+    // Binds the port's name and starts serving it; the error when the name is
+    // already served by a live process or cannot be bound.
+    std::optional<std::string> start();
+    void stop();
+
+protected:
+    struct Connection {
+        std::shared_ptr<FileDescriptorSource> source;
+        std::shared_ptr<SWAuditToken> auditToken;
+        std::uint32_t sequenceNumber = 0;
+    };
+
+    // One datagram of `connection`: `received` bytes were sent, of which
+    // `datagram` holds at most the maximum size plus one (a longer one is too long).
+    virtual void serveDatagram(int socket, Connection& connection, std::vector<std::uint8_t> datagram,
+                               std::size_t received) = 0;
+    // The connection has ended (closed by either side).
+    virtual void connectionDidClose(int socket) { (void)socket; }
+
+    // The connection of `socket` while it is still the one with `source`.
+    Connection* connectionForSocket(int socket, const std::shared_ptr<FileDescriptorSource>& source = nullptr);
+    // Sends without waiting; a message the client does not take at once is NO.
+    static bool sendDatagram(int socket, const std::vector<std::uint8_t>& datagram);
+    void closeConnection(int socket);
+
+private:
+    void acceptConnection();
+    void readConnection(int socket);
+
+    const std::string _name;
+    const std::size_t _maximumDatagramSize;
+    std::string _path;
+    std::shared_ptr<FileDescriptorSource> _listener;
+    std::map<int, Connection> _connections;
+};
