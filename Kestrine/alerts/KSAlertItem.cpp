@@ -1,5 +1,6 @@
 #include "alerts/KSAlertItem.h"
 
+#include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
 
 #include <fmt/format.h>
@@ -20,3 +21,19 @@ void KSAlertItem::deactivate() {
     KSAlertItemsController::sharedInstance()->deactivateAlertItem(
         std::static_pointer_cast<KSAlertItem>(shared_from_this()));
 }
+
+std::shared_ptr<KSAlertController>
+KSAlertItem::_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(bool locked,
+                                                                                bool requirePasscodeForActions) {
+    _clearAlertController();
+    _currentAlertController = std::make_shared<KSAlertController>(std::static_pointer_cast<KSAlertItem>(shared_from_this()));
+    configureRequirePasscodeForActions(locked, requirePasscodeForActions);
+    return _currentAlertController;
+}
+
+void KSAlertItem::configureRequirePasscodeForActions(bool, bool) {
+    _currentAlertController->setAlertTitle(alertTitle());
+    _currentAlertController->setMessage(alertMessage());
+}
+
+void KSAlertItem::_clearAlertController() { _currentAlertController.reset(); }

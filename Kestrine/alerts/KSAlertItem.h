@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+class KSAlertController;
+
 // The base of every modal alert item. The alert-item controller queues an
 // item, asks it the policy questions below, hands it to a presenter and sends
 // it the activation and take-down notices; kinds override the questions and
@@ -77,6 +79,24 @@ public:
     virtual std::string shortLockLabel() const { return {}; }
     virtual void _playPresentationSound() {}
 
+    // --- The alert controller
+    // Drops the current alert controller and makes a new one, filled by
+    // `configure` (`locked`: shown over the lock screen; `requirePasscodeForActions`:
+    // the device is locked out, so actions need the passcode).
+    std::shared_ptr<KSAlertController> _prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(
+        bool locked, bool requirePasscodeForActions);
+    // The current alert controller, or nullptr.
+    const std::shared_ptr<KSAlertController>& _alertController() const { return _currentAlertController; }
+    const std::shared_ptr<KSAlertController>& alertController() const { return _currentAlertController; }
+    // Fills the alert controller; the base sets the title and message from
+    // alertTitle and alertMessage, kinds add their actions (none while locked).
+    virtual void configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions);
+    // NO when the alert controller reaches the top of the modal stack, YES when it leaves.
+    virtual void _setOccluded(bool occluded) { _occluded = occluded; }
+    bool _isOccluded() const { return _occluded; }
+    // Kinds that override call the base.
+    virtual void _clearAlertController();
+
     // --- Calls of the kinds: afterwards the item is neither queued nor shown
     void deactivate();
     // The user answered through one of the item's buttons.
@@ -97,4 +117,6 @@ private:
     std::optional<std::set<std::string>> _allowedBundleIDs;
     std::string _iconImagePath;
     std::string _attachmentImagePath;
+    std::shared_ptr<KSAlertController> _currentAlertController;
+    bool _occluded = true;
 };

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
+
+// The window the shared modal presenter shows alert items in.
+class KSAlertItemWindow final : public KSWindowSubclass<KSAlertItemWindow, KSActiveInterfaceOrientationFollowingWindow> {
+};

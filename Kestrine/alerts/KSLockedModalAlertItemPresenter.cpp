@@ -1,0 +1,49 @@
+#include "alerts/KSLockedModalAlertItemPresenter.h"
+
+#include "alerts/KSAlertItem.h"
+#include "alerts/KSSharedModalAlertItemPresenter.h"
+#include "core/KSUILockOptions.h"
+#include "lock/KSLockScreenActionContextFactory.h"
+#include "lock/KSLockScreenManager.h"
+#include "notifications/KSNotificationCenterController.h"
+
+#include "foundation/Value.h"
+
+namespace {
+// An unlock asked for by a system alert.
+constexpr int kUnlockSourceAlertItem = 10;
+} // namespace
+
+KSLockedModalAlertItemPresenter::KSLockedModalAlertItemPresenter(
+    std::shared_ptr<KSSharedModalAlertItemPresenter> sharedModalAlertItemPresenter)
+    : _modalAlertPresenter(std::move(sharedModalAlertItemPresenter)) {}
+
+void KSLockedModalAlertItemPresenter::presentAlertItemAnimated(const std::shared_ptr<KSAlertItem>& alertItem,
+                                                               bool animated) {
+    const std::shared_ptr<KSLockScreenManager> lockManager = KSLockScreenManager::sharedInstance();
+    lockManager->setBiometricAutoUnlockingDisabledForReason(true, KSDisableTesselReasonModalAlertItem);
+    if (alertItem->unlocksScreen()) {
+        lockManager->unlockUIFromSourceWithOptions(kUnlockSourceAlertItem,
+                                                   Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
+    }
+    _modalAlertPresenter->presentAlertItemIsLockedAnimated(alertItem, lockManager->isUILocked(), animated);
+    if (alertItem->dismissesOverlaysOnLockScreen()) {
+        const std::shared_ptr<KSNotificationCenterController> notificationCenter =
+            KSNotificationCenterController::sharedInstanceIfExists();
+        if (notificationCenter && notificationCenter->isVisible()) {
+            notificationCenter->dismissAnimated(true);
+        }
+    }
+}
+
+void KSLockedModalAlertItemPresenter::dismissAlertItemAnimated(const std::shared_ptr<KSAlertItem>& alertItem,
+                                                               bool animated) {
+    _modalAlertPresenter->dismissAlertItemAnimated(alertItem, animated);
+    KSLockScreenManager::sharedInstance()->setBiometricAutoUnlockingDisabledForReason(false,
+                                                                                     KSDisableTesselReasonModalAlertItem);
+}
+
+std::shared_ptr<KSLockScreenActionContext> KSLockedModalAlertItemPresenter::lockScreenActionContext() const {
+    const std::shared_ptr<KSAlertItem> item = _modalAlertPresenter->currentlyPresentedAlertItem();
+    return item ? KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForAlertItem(item) : nullptr;
+}
