@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 class TKStatusBarStyleRequest;
 
@@ -26,4 +28,13 @@ struct KSAppStatusBarTransitionInfo {
     KSAppStatusBarTransitionKind transitionKind = KSAppStatusBarTransitionKind::None;
     // The application's own status bar shows inside the zooming scene.
     bool zoomOther = false;
+
+    // "<KSAppStatusBarTransitionInfo:0x... transition=fade-in : orientation=1 : styleRequest=...>":
+    // an orientation or request that does not change is printed once, one
+    // that does as "start -> end".
+    std::string description() const;
 };
+
+// "<TKStatusBarStyleRequest:0x... style=0 legacy=0 legibility=0 fgColor=...>";
+// none for no request.
+std::optional<std::string> KSStatusBarStyleRequestDescription(const std::shared_ptr<const TKStatusBarStyleRequest>& request);

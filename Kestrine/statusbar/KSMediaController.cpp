@@ -4,6 +4,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "simulator/SimulatedExternalScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,11 @@ std::shared_ptr<KSMediaController> KSMediaController::sharedInstanceIfExists() {
 
 float KSMediaController::volume() const {
     return _ringerMuted ? 0.0f : _audioVideoVolume.value_or(kDefaultVolume);
+}
+
+bool KSMediaController::isScreenSharing() const {
+    const auto screen = SimulatedExternalScreen::sharedInstanceIfExists();
+    return screen && screen->state().type == SimulatedExternalScreenType::WirelessDisplay;
 }
 
 void KSMediaController::setRingerMuted(bool muted) {

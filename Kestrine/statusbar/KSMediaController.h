@@ -22,6 +22,10 @@ public:
 
     // 0 while the ringer is muted, else the "Audio/Video" volume (0 to 1).
     float volume() const;
+    // The same, counting a change that waits for its commit.
+    float volumeIncludingPendingChange() const {
+        return _ringerMuted ? 0.0f : _pendingVolume.value_or(volume());
+    }
     // Remembers `volume` (held to 0...1; one that is not a number is logged
     // and ignored) as the pending change and, unless a commit is
     // already waiting, commits the pending change after kVolumeCommitDelay.
@@ -31,6 +35,8 @@ public:
     // "KSMediaControllerNowPlayingInfoDidChangeNotification" in process.
     bool isPlaying() const { return _playing; }
     void setPlaying(bool playing);
+    // The screen is shared to a wireless display (from the device's external screen).
+    bool isScreenSharing() const;
     bool isRingerMuted() const { return _ringerMuted; }
     // Posts "KSRingerChangedNotification" in process when the state changes.
     void setRingerMuted(bool muted);

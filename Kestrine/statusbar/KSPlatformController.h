@@ -28,6 +28,7 @@ public:
     static constexpr std::string_view kDeveloperDeviceCapability = "developer-device";
     static constexpr std::string_view kLocalizedDeviceNameCapability = "device-name-localized";
     static constexpr std::string_view kGasGaugeCapability = "gas-gauge-battery";
+    static constexpr std::string_view kBluetoothCapability = "bluetooth";
     static constexpr std::string_view kOpenGLES2Capability = "opengles-2";
     static constexpr std::string_view kCarIntegrationCapability = "DeviceSupportsCarIntegration";
     static constexpr std::string_view kBuildVersionCapability = "BuildVersion";

@@ -2,10 +2,13 @@
 
 #include "statusbar/KSDateTimeController.h"
 #include "statusbar/KSPlatformController.h"
+#include "statusbar/KSStatusBarDataFields.h"
 
+#include "backlight/KSOrientationLockManager.h"
 #include "core/KSDefaults.h"
 #include "core/KSLog.h"
 #include "core/Kestrine.h"
+#include "notifications/KSQuietModeStateAggregator.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -19,6 +22,12 @@
 #include "kestrinefoundation/KSStatusBarDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWPlatform.h"
+#include "simulator/SimulatedBluetoothRadio.h"
+#include "simulator/SimulatedExternalScreen.h"
+#include "simulator/SimulatedWiFiLink.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <array>
@@ -55,6 +64,7 @@ constexpr std::string_view kBootCompleteNotification = "KSBootCompleteNotificati
 constexpr std::string_view kSignificantTimeChangedNotification = "KSSignificantTimeChangedNotification";
 constexpr std::string_view kCurrentLocaleDidChangeNotification = "KSCurrentLocaleDidChangeNotification";
 constexpr std::string_view kBatterySaverModeDidChangeNotification = "KSBatterySaverModeDidChangeNotification";
+constexpr std::string_view kFrontmostDisplayChangedNotification = "KSFrontmostDisplayChangedNotification";
 
 constexpr std::string_view kNotChargingText = "Not Charging";
 // The record's device flag of battery saver mode.
@@ -71,19 +81,6 @@ std::string batteryStateLogName(std::uint32_t state) {
     default:
         return "(" + std::to_string(state) + ")";
     }
-}
-
-// Copies the longest whole-character prefix of `text` that fits before the
-// terminator into `field`, zeroing the rest; answers whether all of it fitted.
-template <std::size_t Size> bool copyIntoField(std::string_view text, char (&field)[Size]) {
-    std::fill(std::begin(field), std::end(field), '\0');
-    std::size_t length = std::min(text.size(), Size - 1);
-    // Never end inside a character: step back over continuation bytes.
-    while (length < text.size() && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
-        --length;
-    }
-    std::memcpy(field, text.data(), length);
-    return length == text.size();
 }
 
 // Seconds from now to the next whole minute of the clock (a whole minute when on one).
@@ -107,7 +104,22 @@ std::shared_ptr<KSStatusBarStateAggregator> KSStatusBarStateAggregator::sharedIn
     return SharedInstance<KSStatusBarStateAggregator>::ifExists();
 }
 
-KSStatusBarStateAggregator::KSStatusBarStateAggregator() = default;
+KSStatusBarStateAggregator::KSStatusBarStateAggregator() {
+    const auto defaults = KSDefaults::localDefaults()->statusBarDefaults();
+    _cachedShowRSSI = defaults->showRSSI();
+    _cachedShowGSMRSSI = defaults->showGSMRSSI();
+    // Read once: a change of the list takes effect in the next process.
+    if (const auto codes = defaults->countryCodesShowingEmergencyOnlyStatus()) {
+        _countryCodesShowingEmergencyOnlyStatus = *codes;
+        KSLogCommon().log("overriding _countryCodesShowingEmergencyOnlyStatus from prefs to be -> %{public}@",
+                          fmt::format("{}", fmt::join(*codes, ", ")));
+    } else {
+        _countryCodesShowingEmergencyOnlyStatus = {"au"};
+    }
+    if (const auto modem = SimulatedCellularModem::sharedInstanceIfExists()) {
+        _cellularState = modem->state();
+    }
+}
 
 KSStatusBarStateAggregator::~KSStatusBarStateAggregator() {
     if (const auto controller = KSDateTimeController::sharedInstanceIfExists()) {
@@ -116,8 +128,10 @@ KSStatusBarStateAggregator::~KSStatusBarStateAggregator() {
     for (const auto& token : _notificationTokens) {
         NotificationCenter::defaultCenter()->removeObserver(token);
     }
-    if (_batteryDefaultsObservation) {
-        _batteryDefaultsObservation->invalidate();
+    for (const auto& observation : {_batteryDefaultsObservation, _signalDefaultsObservation}) {
+        if (observation) {
+            observation->invalidate();
+        }
     }
     _stopTimeItemTimer();
 }
@@ -140,8 +154,12 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
         _notificationTokens.push_back(
             center->addObserverForName(std::string(name), nullptr, DispatchQueue::main(), std::move(block)));
     };
-    observe(kBootCompleteNotification,
-            _coalesced([](KSStatusBarStateAggregator& self) { self._updateAllInternalBatteryItems(); }));
+    observe(kBootCompleteNotification, _coalesced([](KSStatusBarStateAggregator& self) {
+                self._buildLocationState();
+                self._updatePersonNameItem();
+                self._updateAllInternalBatteryItems();
+                self._updateLockItem();
+            }));
     observe(kSignificantTimeChangedNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self._resetTimeItemFormatter(); }));
     observe(kCurrentLocaleDidChangeNotification, _coalesced([](KSStatusBarStateAggregator& self) {
@@ -153,13 +171,50 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
     // The internal battery is the simulated device's power source.
     observe(kSimulatedPowerSourceDidChangeNotification, _coalesced([](KSStatusBarStateAggregator& self) {
                 self._updateAllInternalBatteryItems();
+                if (self._shouldShowNotChargingItem() != self._notChargingCondition) {
+                    self._notChargingCondition = !self._notChargingCondition;
+                    self._noteNotChargingStatusChanged();
+                }
             }));
+    // The modem's and the Wi-Fi link's changes stand in for the telephony
+    // and Wi-Fi notifications.
+    observe(SimulatedCellularModem::kDidChangeNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self._cellularModemDidChange(); }));
+    observe(SimulatedWiFiLink::kDidChangeNotification, _coalesced([](KSStatusBarStateAggregator& self) {
+                self.updateStatusBarItem(6);
+                self.updateStatusBarItem(26);
+            }));
+    observe(SimulatedBluetoothRadio::kDidChangeNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(12); }));
+    // The external screen's changes stand in for the media controller's.
+    observe(SimulatedExternalScreen::kDidChangeNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(20); }));
+    observe(KSQuietModeStateChangedNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(1); }));
+    observe(KSOrientationLockChangedNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(18); }));
+    observe(KSFUserAuthenticationStateDidChangeNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self._updateLockItem(); }));
+    observe(kFrontmostDisplayChangedNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(26); }));
 
     std::weak_ptr<KSStatusBarStateAggregator> weakSelf = sharedFromThis<KSStatusBarStateAggregator>();
     _batteryDefaultsObservation = KSDefaults::localDefaults()->statusBarDefaults()->observeDefaultsOnQueueWithBlock(
         {"showBatteryPercentage", "showBatteryLevel"}, DispatchQueue::main(), [weakSelf] {
             if (const auto self = weakSelf.lock()) {
                 self->updateStatusBarItem(9);
+            }
+        });
+    _signalDefaultsObservation = KSDefaults::localDefaults()->statusBarDefaults()->observeDefaultsOnQueueWithBlock(
+        {"showRSSI", "showGSMRSSI"}, DispatchQueue::main(), [weakSelf] {
+            if (const auto self = weakSelf.lock()) {
+                const auto defaults = KSDefaults::localDefaults()->statusBarDefaults();
+                self->_cachedShowRSSI = defaults->showRSSI();
+                self->_cachedShowGSMRSSI = defaults->showGSMRSSI();
+                self->beginCoalescentBlock();
+                self->updateStatusBarItem(3);
+                self->updateStatusBarItem(6);
+                self->endCoalescentBlock();
             }
         });
     KSDateTimeController::sharedInstance()->addObserver(sharedFromThis<KSStatusBarStateAggregator>());
@@ -244,6 +299,7 @@ void KSStatusBarStateAggregator::addPostingObserver(const std::shared_ptr<KSStat
         updateStatusBarItem(item);
         _notifyItemChanged(item);
     }
+    _updateTetheringState();
     _hasPostedOnce = true;
     endCoalescentBlock();
 }
@@ -270,10 +326,58 @@ void KSStatusBarStateAggregator::updateStatusBarItem(int item) {
     case 0:
         _updateTimeItems();
         break;
+    case 1:
+        _updateQuietModeItem();
+        break;
+    case 2:
+        _updateAirplaneMode();
+        break;
+    case 3:
+        _updateSignalStrengthItem();
+        break;
+    case 4:
+        _updateServiceItem();
+        break;
+    case 5:
+        _updatePersonNameItem();
+        break;
+    case 6:
+        _updateDataNetworkItem();
+        break;
     case 8:
     case 9:
     case 10:
         _updateBatteryItems(nullptr);
+        break;
+    case 12:
+        _updateBluetoothItem();
+        break;
+    case 13:
+        _updateTTYItem();
+        break;
+    case 14:
+        _updateAlarmItem();
+        break;
+    case 17:
+        _updateLocationItem();
+        break;
+    case 18:
+        _updateRotationLockItem();
+        break;
+    case 20:
+        _updateScreenMirroringItem();
+        break;
+    case 24:
+        _updateVPNItem();
+        break;
+    case 25:
+        _updateCallForwardingItem();
+        break;
+    case 26:
+        _updateActivityItem();
+        break;
+    case 27:
+        _updateThermalColorItem();
         break;
     default:
         break;
@@ -312,6 +416,9 @@ void KSStatusBarStateAggregator::setShowsOverridesForRecording(bool shows) {
         // The time zone changes with the overrides, so the formatter is made anew.
         _timeItemDateFormatter.reset();
         _resetTimeItemFormatter();
+        _updateSignalStrengthItem();
+        _updateServiceItem();
+        _updateDataNetworkItem();
         _updateBatteryItems(nullptr);
         endCoalescentBlock();
     });
@@ -390,7 +497,7 @@ void KSStatusBarStateAggregator::_updateTimeItems() {
         return;
     }
     _timeItemTimeString = std::move(text);
-    if (copyIntoField(_timeItemTimeString, _data.timeString)) {
+    if (KSCopyIntoStatusBarDataField(_timeItemTimeString, _data.timeString)) {
         _notifyItemChanged(0);
     } else {
         // Half a time is no time: the field is left empty.
@@ -420,8 +527,34 @@ bool KSStatusBarStateAggregator::_shouldShowNotChargingItem() const {
            !status["FullyCharged"].boolValue();
 }
 
+void KSStatusBarStateAggregator::_noteNotChargingStatusChanged() {
+    // A newer change cancels the pending switch.
+    const std::uint64_t token = ++_notChargingSwitchToken;
+    std::weak_ptr<KSStatusBarStateAggregator> weakSelf =
+        std::static_pointer_cast<KSStatusBarStateAggregator>(weak_from_this().lock());
+    DispatchQueue::main()->after(_shouldShowNotChargingItem() ? kNotChargingItemDelay : 0, [weakSelf, token] {
+        const auto self = weakSelf.lock();
+        if (self && self->_notChargingSwitchToken == token) {
+            self->_setShowingNotChargingItem();
+        }
+    });
+}
+
+void KSStatusBarStateAggregator::_setShowingNotChargingItem() {
+    const bool shows = _shouldShowNotChargingItem();
+    if (shows == _showingNotChargingItem) {
+        return;
+    }
+    _showingNotChargingItem = shows;
+    beginCoalescentBlock();
+    _updateBatteryItems(nullptr);
+    endCoalescentBlock();
+}
+
 void KSStatusBarStateAggregator::_updateBatteryItems(const SimulatedPowerState* battery) {
-    const bool notCharging = _shouldShowNotChargingItem();
+    // The device's one power source reports the charger at once; the bar
+    // takes the not-charging state only once the delayed switch has.
+    const bool notCharging = _showingNotChargingItem;
     const auto application = KSApp();
     const bool batterySaver = application && application->isBatterySaverModeActive();
 
@@ -458,7 +591,7 @@ void KSStatusBarStateAggregator::_updateBatteryItems(const SimulatedPowerState* 
     const bool detailChanged = detail != _batteryDetailString;
     if (detailChanged) {
         _batteryDetailString = detail;
-        copyIntoField(_batteryDetailString, _data.batteryDetailString);
+        KSCopyIntoStatusBarDataField(_batteryDetailString, _data.batteryDetailString);
     }
 
     _setItemEnabled(8, true);

@@ -5,6 +5,7 @@
 
 #include "foundation/Object.h"
 #include "foundation/ObserverList.h"
+#include "simulator/SimulatedCellularModem.h"
 #include "simulator/SimulatedPowerSource.h"
 #include "toolkit/TKStatusBarData.h"
 
@@ -34,6 +35,8 @@ public:
     enum BatteryState : std::uint32_t { Draining = 0, Charging = 1, Charged = 2 };
     // The time shown while recordings are made: 9:41 in the morning, GMT.
     static constexpr double kRecordingOverrideTime = 34860;
+    // How long a charger that cannot charge must stay before the bar says so.
+    static constexpr double kNotChargingItemDelay = 0.6;
 
     static std::shared_ptr<KSStatusBarStateAggregator> sharedInstance();
     static std::shared_ptr<KSStatusBarStateAggregator> sharedInstanceIfExists();
@@ -56,6 +59,14 @@ public:
     // Counted requests that feed the activity item (26).
     void setShowsActivityIndicatorEverywhere(bool shows);
     void setShowsSyncActivityIndicator(bool shows);
+    // The home screen asks for the activity item while it is in front.
+    void setShowsActivityIndicatorOnHomeScreen(bool shows);
+    // An alarm of the clock is set (item 14).
+    void setAlarmEnabled(bool enabled);
+    // The name the person-name item shows in place of the session's user.
+    void setUserNameOverride(std::optional<std::string> name);
+    // The device's thermal state changed (item 27).
+    void noteThermalConditionsDidChange();
     // Asks the next batch to carry these action bits (1 service changed, 2
     // Bluetooth connected, 4 airplane mode, 8 service cross-fade, 16 quiet mode).
     void sendStatusBarActions(std::uint32_t actions);
@@ -86,6 +97,9 @@ public:
     // The name the log gives an item.
     static std::string itemLogName(int item);
 
+    // How long the service text stays off after airplane mode is switched on.
+    static constexpr double kAirplaneModeServiceSuppressionDelay = 5;
+
 private:
     enum PostState : std::uint64_t { Untouched = 0, Visited = 1, Updated = 3 };
 
@@ -104,6 +118,47 @@ private:
     void _updateAllInternalBatteryItems();
     void _updateBatteryItems(const SimulatedPowerState* battery);
     bool _shouldShowNotChargingItem() const;
+    // The not-charging condition changed: the item follows after a delay
+    // when it comes, at the next turn of the run loop when it goes.
+    void _noteNotChargingStatusChanged();
+    void _setShowingNotChargingItem();
+
+    // The cellular and network items (2 airplane mode, 3 signal, 4 service,
+    // 6 data network, 13 TTY, 24 VPN, 25 call forwarding) and the tethering
+    // count, from the device's modem and Wi-Fi link.
+    void _cellularModemDidChange();
+    void _updateAirplaneMode();
+    void _noteAirplaneModeChanged();
+    void _updateSignalStrengthItem();
+    void _updateServiceItem();
+    void _updateDataNetworkItem();
+    void _updateTTYItem();
+    void _updateVPNItem();
+    void _updateCallForwardingItem();
+    void _updateTetheringState();
+    static std::optional<std::string> _displayStringForSIMStatus(SimulatedSIMStatus status);
+    static bool _simStatusMeansLocked(SimulatedSIMStatus status);
+    static std::optional<std::string> _displayStringForRegistrationStatus(std::int32_t status);
+    static std::optional<std::string> _ksCarrierNameForOperator(const std::string& operatorName);
+    bool _shouldShowEmergencyOnlyStatus() const;
+
+    // The device and presence items (1 quiet mode, 5 person name, 12
+    // Bluetooth, 14 alarm, 17 location, 18 rotation lock, 20 screen
+    // mirroring, 26 activity, 27 thermal colour, 31 lock).
+    void _updateQuietModeItem();
+    void _updateBluetoothItem();
+    // Starts following the location service (at the end of start-up).
+    void _buildLocationState();
+    void _updateLocationState();
+    void _updateLocationItem();
+    bool _shouldShowPersonName() const;
+    void _updatePersonNameItem();
+    void _updateAlarmItem();
+    void _updateRotationLockItem();
+    void _updateScreenMirroringItem();
+    void _updateActivityItem();
+    void _updateThermalColorItem();
+    void _updateLockItem();
 
     void _postItemWithState(int item, std::uint64_t state);
     void _assertNotNotifying(const char* function) const;
@@ -128,7 +183,29 @@ private:
     std::shared_ptr<RunLoopTimer> _timeItemTimer;
     std::string _timeItemTimeString;
     std::string _batteryDetailString;
+    bool _notChargingCondition = false;
+    bool _showingNotChargingItem = false;
+    std::uint64_t _notChargingSwitchToken = 0;
 
     std::vector<std::shared_ptr<Object>> _notificationTokens;
     std::shared_ptr<UserDefaultsObservation> _batteryDefaultsObservation;
+
+    bool _cachedShowRSSI = false;
+    bool _cachedShowGSMRSSI = false;
+    std::shared_ptr<UserDefaultsObservation> _signalDefaultsObservation;
+    // The modem's state the rules last heard of, to tell what a change changed.
+    SimulatedCellularState _cellularState;
+    std::string _serviceString;
+    std::string _serviceCrossfadeString;
+    std::vector<std::string> _countryCodesShowingEmergencyOnlyStatus;
+    std::uint64_t _airplaneTransitionToken = 0;
+    bool _suppressCellServiceForAirplaneModeTransition = false;
+
+    std::optional<std::string> _personName;
+    std::optional<std::string> _overridePersonName;
+    bool _alarmEnabled = false;
+    bool _showsActivityIndicatorOnHomeScreen = false;
+    std::string _activityDisplayIdentifier;
+    std::int32_t _locationStatusBarIconType = 0;
+    std::shared_ptr<Object> _locationObservationToken;
 };

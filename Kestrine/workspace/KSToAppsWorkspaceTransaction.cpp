@@ -5,6 +5,7 @@
 #include "core/KSLog.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
+#include "statusbar/KSAppStatusBarManager.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
@@ -208,6 +209,7 @@ void KSToAppsWorkspaceTransaction::_captureApplicationState() {
 void KSToAppsWorkspaceTransaction::_willBegin() {
     KSMainWorkspaceTransaction::_willBegin();
     if (isGoingToLauncher() && !(alertManager() && alertManager()->activeAlert())) {
+        KSAppStatusBarManager::sharedInstance()->_willTransitionToKestrine();
         NotificationCenter::defaultCenter()->post(std::string(KSHomescreenIconsWillAppearNotification),
                                                   sharedFromThis<Object>());
     }
@@ -467,6 +469,9 @@ void KSToAppsWorkspaceTransaction::_didComplete() {
     if (isGoingToLauncher() && !(alertManager() && alertManager()->activeAlert())) {
         NotificationCenter::defaultCenter()->post(std::string(KSHomescreenIconsDidAppearNotification),
                                                   sharedFromThis<Object>());
+    }
+    if (!isGoingToLauncher() && !_underLockScreenInForeground) {
+        KSAppStatusBarManager::sharedInstance()->_didTransitionFromKestrine();
     }
     KSMainWorkspaceTransaction::_didComplete();
 }

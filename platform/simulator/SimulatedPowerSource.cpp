@@ -35,6 +35,8 @@ std::optional<std::string> SimulatedPowerSource::setState(const SimulatedPowerSt
                   std::to_string(state.batteryLevel);
     } else if (state.charging && !state.externalPowerConnected) {
         refusal = "the battery charges only on external power";
+    } else if (state.charging && !state.chargerCanCharge) {
+        refusal = "the charger cannot charge the battery";
     }
     if (refusal) {
         logPower().error("Refusing the power state: %{public}@", *refusal);
@@ -56,7 +58,7 @@ void SimulatedPowerSource::setExternalPowerConnected(bool connected) {
     KS_ASSERT_MAIN_THREAD();
     SimulatedPowerState state = _state;
     state.externalPowerConnected = connected;
-    state.charging = connected && state.batteryLevel < kMaximumBatteryLevel;
+    state.charging = connected && state.chargerCanCharge && state.batteryLevel < kMaximumBatteryLevel;
     setState(state);
 }
 
@@ -66,7 +68,7 @@ Value SimulatedPowerSource::status() const {
         {"CurrentCapacity", _state.batteryLevel},
         {"MaxCapacity", kMaximumBatteryLevel},
         {"ExternalConnected", _state.externalPowerConnected},
-        {"ExternalChargeCapable", _state.externalPowerConnected},
+        {"ExternalChargeCapable", _state.externalPowerConnected && _state.chargerCanCharge},
         {"IsCharging", _state.charging},
         {"FullyCharged", _state.externalPowerConnected && _state.batteryLevel == kMaximumBatteryLevel}};
 }

@@ -19,6 +19,8 @@ struct SimulatedPowerState {
     int batteryLevel = 100;
     bool charging = false;
     bool externalPowerConnected = false;
+    // The charger plugged in can charge the battery (a weak one cannot).
+    bool chargerCanCharge = true;
 
     bool operator==(const SimulatedPowerState& other) const = default;
 };
@@ -36,8 +38,9 @@ public:
 
     const SimulatedPowerState& state() const;
     // Makes `state` the device's, posting the change notification when it
-    // differs. A level outside 0 to 100, or charging without external power,
-    // changes nothing and answers why (also logged).
+    // differs. A level outside 0 to 100, or charging without external power
+    // or on a charger that cannot charge, changes nothing and answers why
+    // (also logged).
     std::optional<std::string> setState(const SimulatedPowerState& state);
     // A charger is plugged in, and charges the battery unless it is full; or
     // it is pulled out, and the battery stops charging.
@@ -45,7 +48,7 @@ public:
 
     // The power source's status as the shell reads it: {"CurrentCapacity":
     // the level, "MaxCapacity": 100, "ExternalConnected", "ExternalChargeCapable"
-    // (every charger of the device can charge it), "IsCharging",
+    // (on external power that can charge the battery), "IsCharging",
     // "FullyCharged" (on external power at 100)}.
     Value status() const;
 

@@ -51,7 +51,8 @@ TEST(KSStatusBarStateAggregatorPostingTests, TheFirstObserverGetsEveryItemWhenTh
 
     aggregator.endCoalescentBlock();
     EXPECT_EQ(observer->count("update "), 34U);
-    EXPECT_EQ(observer->calls.back(), "finish 0");
+    // The first look at quiet mode marks it inactive, which asks for its action.
+    EXPECT_EQ(observer->calls.back(), "finish " + std::to_string(kTKStatusBarActionQuietModeChanged));
 }
 
 TEST(KSStatusBarStateAggregatorPostingTests, ALaterObserverHearsTheWholeRecordAtOnce) {

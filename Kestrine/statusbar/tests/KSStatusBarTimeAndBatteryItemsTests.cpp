@@ -1,6 +1,7 @@
 #include "statusbar/KSDateTimeController.h"
 #include "statusbar/KSPlatformController.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
+#include "statusbar/tests/KSStatusBarBatchObserver.h"
 
 #include "core/Kestrine.h"
 #include "core/tests/KSWindowTesting.h"
@@ -25,33 +26,6 @@
 
 namespace {
 
-// Counts the batches an observer hears and the items they carried as updated.
-class BatchObserver final : public KSStatusBarStateAggregatorPosting {
-public:
-    void statusBarStateAggregatorDidStartPost(KSStatusBarStateAggregator&) override {}
-    void statusBarStateAggregatorDidVisitItemWithUpdatesToData(KSStatusBarStateAggregator&, int item, bool updates,
-                                                               const TKStatusBarData&) override {
-        if (updates) {
-            pending.push_back(item);
-        }
-    }
-    void statusBarStateAggregatorDidUpdateNonItemData(KSStatusBarStateAggregator&, const TKStatusBarData&) override {}
-    void statusBarStateAggregatorDidFinishPostWithDataActions(KSStatusBarStateAggregator&, const TKStatusBarData&,
-                                                              std::uint32_t) override {
-        batches.push_back(pending);
-        pending.clear();
-    }
-    // Whether any batch since the last clear updated `item`.
-    bool updated(int item) const {
-        return std::any_of(batches.begin(), batches.end(), [&](const std::vector<int>& batch) {
-            return std::find(batch.begin(), batch.end(), item) != batch.end();
-        });
-    }
-
-    std::vector<int> pending;
-    std::vector<std::vector<int>> batches;
-};
-
 // A short time before noon in the tests' locale (a narrow no-break space before "AM").
 std::string morning(const char* hoursAndMinutes) {
     return std::string(hoursAndMinutes) + "\u202F" "AM";
@@ -75,7 +49,7 @@ protected:
         UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(value, key);
     }
 
-    std::shared_ptr<BatchObserver> observer = std::make_shared<BatchObserver>();
+    std::shared_ptr<KSStatusBarBatchObserver> observer = std::make_shared<KSStatusBarBatchObserver>();
     std::shared_ptr<KSStatusBarStateAggregator> aggregator;
 };
 
@@ -260,4 +234,38 @@ TEST_F(KSStatusBarTimeAndBatteryItemsTests, ALocaleChangeReformatsTimeAndPercent
     const std::vector<int>& batch = observer->batches.front();
     EXPECT_NE(std::find(batch.begin(), batch.end(), 0), batch.end());
     EXPECT_NE(std::find(batch.begin(), batch.end(), 9), batch.end());
+}
+
+TEST_F(KSStatusBarTimeAndBatteryItemsTests, ATabletOnAChargerThatCannotChargeSaysSoAfterAMoment) {
+    SWPlatform::sharedInstance()->setDeviceClass(2);
+    ASSERT_FALSE(SimulatedPowerSource::sharedInstance()->setState({.batteryLevel = 60, .chargerCanCharge = false}));
+    startAggregator();
+    NotificationCenter::defaultCenter()->post("KSBootCompleteNotification");
+    RunLoop::runUntilIdle();
+
+    SimulatedPowerSource::sharedInstance()->setExternalPowerConnected(true);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(enabled(10));
+    EXPECT_EQ(data().batteryState, 2U) << "on external power and not charging: charged";
+    RunLoop::advance(0.59);
+    EXPECT_FALSE(enabled(10));
+    RunLoop::advance(0.01);
+    EXPECT_TRUE(enabled(10));
+    EXPECT_FALSE(enabled(9));
+    EXPECT_EQ(data().batteryState, 0U);
+    EXPECT_EQ(detailText(), "Not Charging");
+
+    SimulatedPowerSource::sharedInstance()->setExternalPowerConnected(false);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(enabled(10)) << "gone at the next turn of the run loop";
+    EXPECT_EQ(detailText(), "60%");
+}
+
+TEST_F(KSStatusBarTimeAndBatteryItemsTests, APhoneNeverSaysNotCharging) {
+    ASSERT_FALSE(SimulatedPowerSource::sharedInstance()->setState({.batteryLevel = 60, .chargerCanCharge = false}));
+    startAggregator();
+    SimulatedPowerSource::sharedInstance()->setExternalPowerConnected(true);
+    RunLoop::advance(1);
+    EXPECT_FALSE(enabled(10));
+    EXPECT_EQ(data().batteryState, 2U);
 }

@@ -24,6 +24,7 @@
 #include "foundation/NotificationCenter.h"
 #include "rearward/RWSTouchInjector.h"
 #include "sillwork/SWTransactionAuditHistory.h"
+#include "toolkit/TKStatusBar.h"
 #include "toolkit/TKTouch.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
@@ -187,6 +188,17 @@ TEST_F(KSToAppsWorkspaceTransactionTests, EveryApplicationWhoseLayoutRoleChanges
     EXPECT_EQ(changes, (std::vector<std::string>{"com.example.notes 0->2", "com.example.notes 2->0",
                                                  "com.example.maps 0->2", "com.example.maps 2->0"}));
     NotificationCenter::defaultCenter()->removeObserver(token.get());
+}
+
+TEST_F(KSToAppsWorkspaceTransactionTests, TheShellsOwnStatusBarLeavesWithTheShellAndComesBackWithIt) {
+    const TKStatusBar& statusBar = TKStatusBar::applicationStatusBar();
+    ASSERT_TRUE(KSWorkspaceActivateApplication(registry->applicationWithBundleIdentifier(kNotes)));
+    runToEnd();
+    EXPECT_TRUE(statusBar.isHidden());
+
+    ASSERT_TRUE(KSWorkspaceActivateKestrine());
+    runToEnd();
+    EXPECT_FALSE(statusBar.isHidden());
 }
 
 TEST_F(KSToAppsWorkspaceTransactionTests, TheKeyboardSwitcherGoesWithTheTransitionItLedTo) {

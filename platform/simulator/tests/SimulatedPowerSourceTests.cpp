@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,7 @@ TEST_F(SimulatedPowerSourceTests, ImpossibleStatesAreRefused) {
         {{-1, false, false}, "a battery level is 0 to 100 percent, not -1"},
         {{101, false, true}, "a battery level is 0 to 100 percent, not 101"},
         {{50, true, false}, "the battery charges only on external power"},
+        {{50, true, true, false}, "the charger cannot charge the battery"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.reason);
@@ -66,7 +68,7 @@ TEST_F(SimulatedPowerSourceTests, ImpossibleStatesAreRefused) {
     }
     EXPECT_EQ(source->state(), SimulatedPowerState{});
     EXPECT_TRUE(posted.empty());
-    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Refusing the power state").size(), 3u);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Refusing the power state").size(), std::size(cases));
 }
 
 TEST_F(SimulatedPowerSourceTests, AChargerChargesABatteryThatIsNotFull) {
@@ -78,6 +80,15 @@ TEST_F(SimulatedPowerSourceTests, AChargerChargesABatteryThatIsNotFull) {
     source->setExternalPowerConnected(false);
     EXPECT_EQ(source->state(), (SimulatedPowerState{60, false, false}));
     EXPECT_EQ(posted.size(), 4u);
+}
+
+TEST_F(SimulatedPowerSourceTests, AChargerThatCannotChargeLeavesTheBatteryDraining) {
+    ASSERT_EQ(source->setState({60, false, false, false}), std::nullopt);
+    source->setExternalPowerConnected(true);
+    EXPECT_EQ(source->state(), (SimulatedPowerState{60, false, true, false}));
+    EXPECT_TRUE(source->status()["ExternalConnected"].boolValue());
+    EXPECT_FALSE(source->status()["ExternalChargeCapable"].boolValue());
+    EXPECT_FALSE(source->status()["IsCharging"].boolValue());
 }
 
 } // namespace

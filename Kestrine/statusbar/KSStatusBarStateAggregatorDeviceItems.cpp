@@ -1,0 +1,260 @@
+// The device, activity and presence items of the status bar.
+#include "statusbar/KSStatusBarStateAggregator.h"
+
+#include "statusbar/KSMediaController.h"
+#include "statusbar/KSPlatformController.h"
+#include "statusbar/KSStatusBarDataFields.h"
+
+#include "applications/KSApplication.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "backlight/KSThermalController.h"
+#include "core/KSDefaults.h"
+#include "core/KSLog.h"
+#include "core/Kestrine.h"
+#include "notifications/KSQuietModeStateAggregator.h"
+#include "update/KSUserSessionController.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
+#include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "rearward/RWSDisplayState.h"
+#include "simulator/SimulatedBluetoothRadio.h"
+#include "simulator/SimulatedDevice.h"
+#include "simulator/SimulatedLocationService.h"
+
+#include <array>
+
+namespace {
+
+// Quiet-mode states: 1 switched on but not in force now, 2 in force.
+constexpr std::uint64_t kQuietModeActive = 2;
+// The record's flags written here.
+constexpr std::uint8_t kBluetoothConnected = 1 << 0;
+constexpr std::uint8_t kLocationIconType = 1 << 3;
+constexpr std::uint8_t kQuietModeInactive = 1 << 4;
+constexpr std::uint8_t kSlowActivity = 1 << 1;
+
+// The session's user's name ("given family"), or none without a signed-in user.
+std::optional<std::string> userDisplayName(const KSUserSessionController& session) {
+    std::string name = session.currentUserGivenName();
+    const std::string& family = session.currentUserFamilyName();
+    if (!family.empty()) {
+        name += (name.empty() ? "" : " ") + family;
+    }
+    return name.empty() ? std::nullopt : std::optional<std::string>(std::move(name));
+}
+
+// The colour the bar shows for a thermal level (-2 to 4): 0 for normal and
+// for levels it does not know.
+std::int32_t thermalColorForLevel(std::int64_t level) {
+    constexpr std::array<std::int32_t, 7> kColors = {6, 5, 0, 1, 2, 3, 4};
+    return level >= -2 && level <= 4 ? kColors[static_cast<std::size_t>(level + 2)] : 0;
+}
+
+} // namespace
+
+void KSStatusBarStateAggregator::setShowsActivityIndicatorOnHomeScreen(bool shows) {
+    _showsActivityIndicatorOnHomeScreen = shows;
+    updateStatusBarItem(26);
+}
+
+void KSStatusBarStateAggregator::setAlarmEnabled(bool enabled) {
+    _alarmEnabled = enabled;
+    updateStatusBarItem(14);
+}
+
+void KSStatusBarStateAggregator::setUserNameOverride(std::optional<std::string> name) {
+    _overridePersonName = std::move(name);
+    updateStatusBarItem(5);
+}
+
+void KSStatusBarStateAggregator::_updateQuietModeItem() {
+    const std::uint64_t state = _quietModeStateAggregator ? _quietModeStateAggregator->quietModeState() : 0;
+    const bool enabled = state == 1 || state == kQuietModeActive;
+    const bool inactive = state != kQuietModeActive;
+    const bool bitChanged = KSSetStatusBarDataFlag(_data.connectionFlags, kQuietModeInactive, inactive);
+    // The bit travels with the action; the item is updated only when it turns on or off.
+    const bool flagChanged = _setItemEnabled(1, enabled);
+    if (bitChanged || flagChanged) {
+        if (enabled) {
+            KSLogCommon().log("quietMode changed to %i", inactive ? 1 : 0);
+        }
+        _requestActions(kTKStatusBarActionQuietModeChanged);
+    }
+}
+
+bool KSStatusBarStateAggregator::_shouldShowPersonName() const {
+    if (_overridePersonName) {
+        return true;
+    }
+    const auto session = KSUserSessionController::sharedInstanceIfExists();
+    return session && session->isMultiUserSupported() && userDisplayName(*session) && !session->isLoginSession();
+}
+
+void KSStatusBarStateAggregator::_updatePersonNameItem() {
+    std::optional<std::string> name = _overridePersonName;
+    if (!name && _shouldShowPersonName()) {
+        name = userDisplayName(*KSUserSessionController::sharedInstance());
+    }
+    if (name == _personName) {
+        return;
+    }
+    KSLogCommon().log("personName changing from '%{public}@' to '%{public}@'", _personName.value_or(""),
+                      name.value_or(""));
+    _personName = std::move(name);
+    beginCoalescentBlock();
+    _setItemEnabled(5, _personName && !_personName->empty());
+    KSCopyIntoStatusBarDataField(_personName.value_or(""), _data.personName);
+    _notifyItemChanged(5);
+    // A name shows in place of the service text.
+    _updateServiceItem();
+    endCoalescentBlock();
+}
+
+void KSStatusBarStateAggregator::_updateBluetoothItem() {
+    bool active = false;
+    bool connected = false;
+    if (SimulatedDevice::capabilityAnswer(KSPlatformController::kBluetoothCapability).boolValue()) {
+        if (const auto radio = SimulatedBluetoothRadio::sharedInstanceIfExists()) {
+            const SimulatedBluetoothRadioState& state = radio->state();
+            active = state.connectable || state.anyoneScanning || state.anyoneAdvertising;
+            connected = state.connected;
+        }
+    }
+    if (!connected && !active) {
+        _setItemEnabled(12, false);
+        KSSetStatusBarDataFlag(_data.connectionFlags, kBluetoothConnected, false);
+        return;
+    }
+    const bool flagChanged = _setItemEnabled(12, true);
+    const bool bitChanged = KSSetStatusBarDataFlag(_data.connectionFlags, kBluetoothConnected, connected);
+    if (bitChanged) {
+        _notifyItemChanged(12);
+        if (connected) {
+            _requestActions(kTKStatusBarActionBluetoothConnected);
+        }
+    }
+    if (flagChanged || bitChanged) {
+        KSLogCommon().log("bluetoothConnected changed to %i", connected ? 1 : 0);
+    }
+}
+
+void KSStatusBarStateAggregator::_buildLocationState() {
+    if (!_locationObservationToken) {
+        std::weak_ptr<KSStatusBarStateAggregator> weakSelf =
+            std::static_pointer_cast<KSStatusBarStateAggregator>(weak_from_this().lock());
+        _locationObservationToken = NotificationCenter::defaultCenter()->addObserverForName(
+            std::string(SimulatedLocationService::kDidChangeNotification), nullptr, DispatchQueue::main(),
+            [weakSelf](const Notification&) {
+                if (const auto self = weakSelf.lock()) {
+                    self->_updateLocationState();
+                }
+            });
+        _notificationTokens.push_back(_locationObservationToken);
+    }
+    _updateLocationState();
+}
+
+void KSStatusBarStateAggregator::_updateLocationState() {
+    const auto service = SimulatedLocationService::sharedInstanceIfExists();
+    const std::int32_t iconType = service ? service->state().statusBarIconState : 0;
+    if (iconType != _locationStatusBarIconType) {
+        _locationStatusBarIconType = iconType;
+        updateStatusBarItem(17);
+    }
+}
+
+void KSStatusBarStateAggregator::_updateLocationItem() {
+    const bool enabled = _locationStatusBarIconType != 0;
+    const bool flagChanged = _setItemEnabled(17, enabled);
+    if (!enabled) {
+        return;
+    }
+    const bool type = (_locationStatusBarIconType & 1) != 0;
+    const bool bitChanged = KSSetStatusBarDataFlag(_data.connectionFlags, kLocationIconType, type);
+    if (bitChanged) {
+        _notifyItemChanged(17);
+    }
+    if (flagChanged || bitChanged) {
+        KSLogCommon().log("locationType changed to %i", type ? 1 : 0);
+    }
+}
+
+void KSStatusBarStateAggregator::_updateScreenMirroringItem() {
+    _setItemEnabled(20, KSMediaController::sharedInstance()->isScreenSharing());
+}
+
+void KSStatusBarStateAggregator::_updateAlarmItem() {
+    _setItemEnabled(14, _alarmEnabled);
+}
+
+void KSStatusBarStateAggregator::_updateRotationLockItem() {
+    const auto manager = KSOrientationLockManager::sharedInstanceIfExists();
+    _setItemEnabled(18, manager && manager->isUserLocked());
+}
+
+void KSStatusBarStateAggregator::_updateActivityItem() {
+    const bool sync = _syncActivityIndicatorCount > 0;
+    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
+    bool enabled = sync;
+    std::string identifier;
+    if (!sync) {
+        const auto session = KSUserSessionController::sharedInstanceIfExists();
+        const auto display = RWSDisplayState::sharedInstanceIfExists();
+        const bool hasDataConnection = (modem && SimulatedIsDataConnection(modem->state().dataConnectionType)) ||
+                                       (display && display->isDisplayTethered()) ||
+                                       (session && session->isLoginSession());
+        if (hasDataConnection) {
+            const auto application = KSWorkspaceForegroundPrimaryApplication();
+            if (_activityIndicatorEverywhereCount > 0) {
+                enabled = true;
+            } else if (application && !KSWorkspaceActiveAlert()) {
+                // Applications report no progress of their own here: the
+                // item names the application in front and stays off.
+                identifier = application->bundleIdentifier();
+            } else {
+                enabled = _showsActivityIndicatorOnHomeScreen;
+            }
+        }
+    }
+    _setItemEnabled(26, enabled);
+    const bool slow = modem && modem->state().usingSlowDataConnection && !sync;
+    const bool slowChanged = KSSetStatusBarDataFlag(_data.activityFlags, kSlowActivity, slow);
+    const bool syncChanged = KSSetStatusBarDataFlag(_data.activityFlags, TKStatusBarData::kSyncActivity, sync);
+    if (!slowChanged && !syncChanged && identifier == _activityDisplayIdentifier) {
+        return;
+    }
+    _activityDisplayIdentifier = identifier;
+    KSCopyIntoStatusBarDataField(_activityDisplayIdentifier, _data.activityDisplayId);
+    _notifyItemChanged(26);
+    if (enabled) {
+        KSLogCommon().log("activity info changed to slow=%i sync=%i identifier=%{public}@", slow ? 1 : 0, sync ? 1 : 0,
+                          _activityDisplayIdentifier);
+    }
+}
+
+void KSStatusBarStateAggregator::noteThermalConditionsDidChange() {
+    updateStatusBarItem(27);
+}
+
+void KSStatusBarStateAggregator::_updateThermalColorItem() {
+    // The controller cannot tell sunlight from other warmth, so the
+    // record's sunlight flag stays clear.
+    const std::int32_t color = thermalColorForLevel(KSThermalController::sharedInstance()->level());
+    _setItemEnabled(27, color != 0);
+    if (color != _data.thermalColor) {
+        _data.thermalColor = color;
+        _notifyItemChanged(27);
+    }
+}
+
+void KSStatusBarStateAggregator::_updateLockItem() {
+    const auto application = KSApp();
+    const bool locked = KSDefaults::localDefaults()->lockScreenDefaults()->useFoyer() && application &&
+                        application->authenticationController() &&
+                        !application->authenticationController()->isAuthenticated();
+    _setItemEnabled(31, locked);
+}

@@ -1,0 +1,431 @@
+// The cellular and network items of the status bar, from the device's modem
+// and Wi-Fi link.
+#include "statusbar/KSStatusBarStateAggregator.h"
+
+#include "statusbar/KSStatusBarDataFields.h"
+#include "statusbar/KSWiFiManager.h"
+
+#include "core/KSDefaults.h"
+#include "core/KSExternalDefaults.h"
+#include "core/KSExternalOperatorDefaults.h"
+#include "core/KSLog.h"
+#include "icons/KSIconStrings.h"
+
+#include "dispatch/DispatchQueue.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// The record's data network types.
+enum DataNetworkType : std::uint32_t { GPRS = 0, Edge = 1, UMTS = 2, FourG = 3, LTE = 4, WiFi = 5, Hotspot = 6, OneX = 7 };
+
+// The record's service content types.
+enum ServiceContentType : std::uint32_t { CarrierName = 0, StatusText = 1, RadioInactive = 2 };
+
+// The record's type for each connection type of the modem; -1 for none. A
+// Bluetooth link is a phone's hotspot; Wi-Fi depends on the network joined.
+constexpr std::array<std::int64_t, 11> kRecordTypeForConnection = {-1, OneX, GPRS, Edge, UMTS, UMTS,
+                                                                   FourG, LTE, Hotspot, WiFi, -1};
+
+constexpr std::int32_t kRegistered = 2;
+constexpr std::int32_t kEmergencyCallsOnly = 4;
+constexpr std::int32_t kRecordingSignalBars = 5;
+constexpr std::int32_t kRecordingWiFiBars = 3;
+
+// The record's connection flags written here.
+constexpr std::uint8_t kDisplayRawGSMSignal = 1 << 1;
+constexpr std::uint8_t kDisplayRawWifiSignal = 1 << 2;
+
+std::string withoutSpaces(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The name the log gives a data network type of the record.
+std::string dataNetworkTypeLogName(std::uint32_t type) {
+    constexpr std::array<std::string_view, 8> kNames = {"GPRS", "Edge", "UMTS", "4G", "LTE", "WiFi", "Hotspot", "1x"};
+    return type < kNames.size() ? std::string(kNames[type]) : "(" + std::to_string(type) + ")";
+}
+
+} // namespace
+
+void KSStatusBarStateAggregator::_cellularModemDidChange() {
+    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
+    if (!modem) {
+        return;
+    }
+    const SimulatedCellularState previous = _cellularState;
+    const SimulatedCellularState& now = modem->state();
+    _cellularState = now;
+
+    // Each change runs the rules its own notification would, in one post.
+    std::vector<int> items;
+    const auto add = [&items](std::initializer_list<int> more) {
+        for (const int item : more) {
+            if (std::find(items.begin(), items.end(), item) == items.end()) {
+                items.push_back(item);
+            }
+        }
+    };
+    const bool serviceChanged =
+        previous.hasCellularTelephony != now.hasCellularTelephony || previous.radioActive != now.radioActive ||
+        previous.needsIdentificationModule != now.needsIdentificationModule || previous.simStatus != now.simStatus ||
+        previous.registrationStatus != now.registrationStatus ||
+        previous.cellRegistrationStatus != now.cellRegistrationStatus ||
+        previous.registeredWithoutCellular != now.registeredWithoutCellular;
+    if (serviceChanged) {
+        add({2, 25, 6, 4, 3});
+    }
+    if (previous.operatorName != now.operatorName) {
+        add({4, 3});
+    }
+    if (previous.lastKnownNetworkCountryCode != now.lastKnownNetworkCountryCode) {
+        add({4});
+    }
+    if (previous.signalStrengthRaw != now.signalStrengthRaw || previous.signalStrengthBars != now.signalStrengthBars) {
+        add({3});
+    }
+    if (previous.ttyEnabled != now.ttyEnabled) {
+        add({13});
+    }
+    if (previous.usingVPNConnection != now.usingVPNConnection) {
+        add({24});
+    }
+    if (previous.callForwardingActive != now.callForwardingActive) {
+        add({25});
+    }
+    if (previous.dataConnectionType != now.dataConnectionType) {
+        add({24, 6, 26});
+    }
+    if (previous.usingSlowDataConnection != now.usingSlowDataConnection) {
+        add({26});
+    }
+
+    beginCoalescentBlock();
+    if (previous.airplaneMode != now.airplaneMode) {
+        _noteAirplaneModeChanged();
+    }
+    for (const int item : items) {
+        updateStatusBarItem(item);
+    }
+    if (previous.networkTethering != now.networkTethering ||
+        previous.networkTetheredDevices != now.networkTetheredDevices) {
+        _updateTetheringState();
+    }
+    endCoalescentBlock();
+}
+
+void KSStatusBarStateAggregator::_updateAirplaneMode() {
+    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
+    _setItemEnabled(2, modem && modem->state().airplaneMode);
+}
+
+void KSStatusBarStateAggregator::_noteAirplaneModeChanged() {
+    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
+    if (!modem) {
+        return;
+    }
+    beginCoalescentBlock();
+    const bool airplaneMode = modem->state().airplaneMode;
+    _setItemEnabled(2, airplaneMode);
+    _requestActions(kTKStatusBarActionAirplaneModeChanged);
+    ++_airplaneTransitionToken;
+    if (airplaneMode) {
+        for (const int item : {4, 3, 6, 25, 24, 26}) {
+            _setItemEnabled(item, false);
+        }
+        // The service text stays off while the radio goes down; only the
+        // latest switch may bring it back.
+        _suppressCellServiceForAirplaneModeTransition = true;
+        std::weak_ptr<KSStatusBarStateAggregator> weakSelf =
+            std::static_pointer_cast<KSStatusBarStateAggregator>(weak_from_this().lock());
+        DispatchQueue::main()->after(kAirplaneModeServiceSuppressionDelay,
+                                     [weakSelf, token = _airplaneTransitionToken] {
+                                         const auto self = weakSelf.lock();
+                                         if (self && self->_airplaneTransitionToken == token) {
+                                             self->_suppressCellServiceForAirplaneModeTransition = false;
+                                             self->updateStatusBarItem(4);
+                                         }
+                                     });
+    } else {
+        _suppressCellServiceForAirplaneModeTransition = false;
+        _updateServiceItem();
+    }
+    endCoalescentBlock();
+}
+
+void KSStatusBarStateAggregator::_updateSignalStrengthItem() {
+    if (_showsRecordingOverrides > 0) {
+        _setItemEnabled(3, true);
+        if (_data.gsmSignalStrengthBars != kRecordingSignalBars) {
+            _data.gsmSignalStrengthBars = kRecordingSignalBars;
+            _notifyItemChanged(3);
+        }
+        if (KSSetStatusBarDataFlag(_data.connectionFlags, kDisplayRawGSMSignal, false)) {
+            _notifyItemChanged(3);
+        }
+        return;
+    }
+    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
+    bool enabled = false;
+    if (modem) {
+        const SimulatedCellularState& state = modem->state();
+        enabled = state.radioActive && state.cellRegistrationStatus == kRegistered && !state.airplaneMode;
+        if (state.needsIdentificationModule) {
+            enabled = enabled && !_displayStringForSIMStatus(state.simStatus);
+        }
+    }
+    _setItemEnabled(3, enabled);
+    if (!enabled) {
+        return;
+    }
+    const std::int32_t raw = modem->state().signalStrengthRaw;
+    const std::int32_t bars = modem->state().signalStrengthBars;
+    if (bars == 0) {
+        KSLogCommon().log(
+            "Status bar data manager: telephony manager reports 0 signal strength bars and raw signal strength of %d.",
+            raw);
+    }
+    if (raw != _data.gsmSignalStrengthRaw) {
+        _data.gsmSignalStrengthRaw = raw;
+        if (_cachedShowGSMRSSI) {
+            _notifyItemChanged(3);
+        }
+    }
+    if (bars != _data.gsmSignalStrengthBars) {
+        _data.gsmSignalStrengthBars = bars;
+        _notifyItemChanged(3);
+    }
+    if (KSSetStatusBarDataFlag(_data.connectionFlags, kDisplayRawGSMSignal, _cachedShowGSMRSSI)) {
+        _notifyItemChanged(3);
+    }
+}
+
+void KSStatusBarStateAggregator::_updateServiceItem() {
+    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
+    if (_showsRecordingOverrides > 0 || !modem || _shouldShowPersonName() ||
+        _suppressCellServiceForAirplaneModeTransition) {
+        _setItemEnabled(4, false);
+        return;
+    }
+    const SimulatedCellularState& state = modem->state();
+    if (state.airplaneMode) {
+        _setItemEnabled(4, state.registeredWithoutCellular);
+        if (!state.registeredWithoutCellular) {
+            return;
+        }
+    } else {
+        _setItemEnabled(4, true);
+    }
+
+    std::optional<std::string> text;
+    std::optional<std::string> crossfade;
+    std::uint32_t contentType = StatusText;
+    if (!state.radioActive) {
+        text = state.operatorName;
+        contentType = RadioInactive;
+    } else if (state.registrationStatus == kRegistered) {
+        text = _ksCarrierNameForOperator(state.operatorName).value_or(state.operatorName);
+        contentType = CarrierName;
+    } else {
+        const auto simText = _displayStringForSIMStatus(state.simStatus);
+        if (_shouldShowEmergencyOnlyStatus()) {
+            text = KSIconLocalizedString("SOS_ONLY");
+            if (simText && state.needsIdentificationModule) {
+                crossfade = simText;
+            }
+        } else if (simText && (_simStatusMeansLocked(state.simStatus) || state.needsIdentificationModule)) {
+            text = simText;
+        } else {
+            text = _displayStringForRegistrationStatus(state.registrationStatus);
+        }
+    }
+
+    if (contentType != _data.serviceContentType) {
+        KSLogCommon().log("serviceContent changing from %i to %i", _data.serviceContentType, contentType);
+        _data.serviceContentType = contentType;
+        _notifyItemChanged(4);
+    }
+    const std::string serviceText = text.value_or("");
+    if (serviceText != _serviceString) {
+        KSLogCommon().log("service changing from '%{public}@' to '%{public}@'", _serviceString, serviceText);
+        _serviceString = serviceText;
+        KSCopyIntoStatusBarDataField(_serviceString, _data.serviceString);
+        _notifyItemChanged(4);
+        _requestActions(kTKStatusBarActionServiceChanged);
+    }
+    const std::string crossfadeText = crossfade.value_or("");
+    if (crossfadeText != _serviceCrossfadeString) {
+        KSLogCommon().log("serviceCrossfade changing from '%{public}@' to '%{public}@'", _serviceCrossfadeString,
+                          crossfadeText);
+        _serviceCrossfadeString = crossfadeText;
+        KSCopyIntoStatusBarDataField(_serviceCrossfadeString, _data.serviceCrossfadeString);
+        _notifyItemChanged(4);
+        _requestActions(kTKStatusBarActionServiceCrossfadeChanged);
+    }
+}
+
+std::optional<std::string> KSStatusBarStateAggregator::_displayStringForSIMStatus(SimulatedSIMStatus status) {
+    switch (status) {
+    case SimulatedSIMStatus::NotInserted:
+        return KSIconLocalizedString("NO_SIM");
+    case SimulatedSIMStatus::MemoryFailure:
+    case SimulatedSIMStatus::PermanentlyLocked:
+        return KSIconLocalizedString("BAD_SIM");
+    case SimulatedSIMStatus::PINLocked:
+    case SimulatedSIMStatus::PUKLocked:
+        return KSIconLocalizedString("LOCKED_SIM");
+    case SimulatedSIMStatus::Unknown:
+    case SimulatedSIMStatus::Ready:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool KSStatusBarStateAggregator::_simStatusMeansLocked(SimulatedSIMStatus status) {
+    return status == SimulatedSIMStatus::PINLocked || status == SimulatedSIMStatus::PUKLocked;
+}
+
+std::optional<std::string> KSStatusBarStateAggregator::_displayStringForRegistrationStatus(std::int32_t status) {
+    switch (status) {
+    case 0:
+    case 1:
+        return KSIconLocalizedString("SEARCHING");
+    case 3:
+    case 4:
+        return KSIconLocalizedString("NO_SERVICE");
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> KSStatusBarStateAggregator::_ksCarrierNameForOperator(const std::string& operatorName) {
+    const Value entries = KSDefaults::externalDefaults()->operatorDefaults()->statusBarImageDictionaries();
+    if (!entries.isArray()) {
+        return std::nullopt;
+    }
+    // Every entry is looked at: the last one that matches wins.
+    std::optional<std::string> name;
+    const std::string wanted = withoutSpaces(operatorName);
+    for (const Value& entry : entries.arrayValue()) {
+        const Value carrierName = entry["CarrierName"];
+        if (!carrierName.isString()) {
+            continue;
+        }
+        const std::string candidate = withoutSpaces(carrierName.stringValue());
+        const bool matches = entry["AllowPrefixMatching"].boolValue()
+                                 ? candidate.size() <= wanted.size() &&
+                                       equalIgnoringCase(std::string_view(wanted).substr(0, candidate.size()), candidate)
+                                 : equalIgnoringCase(wanted, candidate);
+        if (matches) {
+            const Value shown = entry["StatusBarCarrierName"];
+            name = shown.isString() ? std::optional<std::string>(shown.stringValue()) : std::nullopt;
+        }
+    }
+    return name;
+}
+
+bool KSStatusBarStateAggregator::_shouldShowEmergencyOnlyStatus() const {
+    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
+    if (!modem) {
+        return false;
+    }
+    const SimulatedCellularState& state = modem->state();
+    return state.hasCellularTelephony && state.registrationStatus == kEmergencyCallsOnly &&
+           std::find(_countryCodesShowingEmergencyOnlyStatus.begin(), _countryCodesShowingEmergencyOnlyStatus.end(),
+                     state.lastKnownNetworkCountryCode) != _countryCodesShowingEmergencyOnlyStatus.end();
+}
+
+void KSStatusBarStateAggregator::_updateDataNetworkItem() {
+    bool enabled = false;
+    std::uint32_t type = _data.dataNetworkType;
+    std::int32_t bars = 0;
+    std::int32_t raw = 0;
+    bool showsRaw = _cachedShowRSSI;
+    if (_showsRecordingOverrides > 0) {
+        enabled = true;
+        type = WiFi;
+        bars = kRecordingWiFiBars;
+        showsRaw = false;
+    } else if (const auto modem = SimulatedCellularModem::sharedInstanceIfExists()) {
+        const SimulatedDataConnectionType connection = modem->state().dataConnectionType;
+        const auto index = static_cast<std::size_t>(connection);
+        const std::int64_t connectionType = index < kRecordTypeForConnection.size() ? kRecordTypeForConnection[index] : -1;
+        enabled = connectionType >= 0;
+        if (connection == SimulatedDataConnectionType::WiFi) {
+            const auto wifi = KSWiFiManager::sharedInstance();
+            type = wifi->isAssociatedToNorrixHotspot() ? Hotspot : WiFi;
+            bars = wifi->signalStrengthBars();
+            raw = wifi->signalStrengthRSSI();
+        } else if (enabled) {
+            type = static_cast<std::uint32_t>(connectionType);
+        }
+    }
+
+    const bool flagChanged = _setItemEnabled(6, enabled);
+    const bool typeChanged = type != _data.dataNetworkType;
+    if (typeChanged) {
+        _data.dataNetworkType = type;
+    }
+    if (bars != _data.wifiSignalStrengthBars) {
+        _data.wifiSignalStrengthBars = bars;
+        if (enabled) {
+            _notifyItemChanged(6);
+        }
+    }
+    if (raw != _data.wifiSignalStrengthRaw) {
+        _data.wifiSignalStrengthRaw = raw;
+        if (enabled && showsRaw) {
+            _notifyItemChanged(6);
+        }
+    }
+    if (KSSetStatusBarDataFlag(_data.connectionFlags, kDisplayRawWifiSignal, showsRaw) && enabled) {
+        _notifyItemChanged(6);
+    }
+    if (typeChanged && enabled) {
+        _notifyItemChanged(6);
+    }
+    if (enabled && (flagChanged || typeChanged)) {
+        KSLogCommon().log("dataNetworkType changed to %{public}@", dataNetworkTypeLogName(type));
+    }
+}
+
+void KSStatusBarStateAggregator::_updateTTYItem() {
+    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
+    _setItemEnabled(13, modem && modem->state().ttyEnabled);
+}
+
+void KSStatusBarStateAggregator::_updateVPNItem() {
+    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
+    _setItemEnabled(24, modem && SimulatedIsDataConnection(modem->state().dataConnectionType) &&
+                            modem->state().usingVPNConnection);
+}
+
+void KSStatusBarStateAggregator::_updateCallForwardingItem() {
+    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
+    _setItemEnabled(25, modem && modem->state().callForwardingActive);
+}
+
+void KSStatusBarStateAggregator::_updateTetheringState() {
+    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
+    const std::uint32_t count = modem && modem->state().networkTethering ? modem->state().networkTetheredDevices : 0;
+    if (count != _data.tetheringConnectionCount) {
+        _data.tetheringConnectionCount = count;
+        _notifyNonItemDataChanged();
+    }
+}

@@ -1,0 +1,259 @@
+#include "statusbar/KSStatusBarStateAggregator.h"
+#include "statusbar/tests/KSStatusBarBatchObserver.h"
+
+#include "backlight/KSOrientationLockManager.h"
+#include "backlight/KSThermalController.h"
+#include "notifications/KSQuietModeStateAggregator.h"
+#include "update/KSUserSessionController.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
+#include "rearward/RWSDisplayState.h"
+#include "foundation/NotificationCenter.h"
+#include "simulator/SimulatedBluetoothRadio.h"
+#include "simulator/SimulatedCellularModem.h"
+#include "simulator/SimulatedDevice.h"
+#include "simulator/SimulatedExternalScreen.h"
+#include "simulator/SimulatedLocationService.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class KSStatusBarDeviceItemsTests : public ::testing::Test {
+protected:
+    void startAggregator() {
+        aggregator = KSStatusBarStateAggregator::sharedInstance();
+        aggregator->addPostingObserver(observer);
+        observer->clear();
+    }
+    static void setDataConnection(SimulatedDataConnectionType type, bool slow = false) {
+        SimulatedCellularState state = SimulatedCellularModem::sharedInstance()->state();
+        state.operatorName = "Halden";
+        state.dataConnectionType = type;
+        state.usingSlowDataConnection = slow;
+        SimulatedCellularModem::sharedInstance()->setState(state);
+        RunLoop::runUntilIdle();
+    }
+    const TKStatusBarData& data() const { return aggregator->_statusBarData(); }
+    bool enabled(int item) const { return data().itemIsEnabled[item] != 0; }
+
+    std::shared_ptr<KSStatusBarBatchObserver> observer = std::make_shared<KSStatusBarBatchObserver>();
+    std::shared_ptr<KSStatusBarStateAggregator> aggregator;
+};
+
+} // namespace
+
+TEST_F(KSStatusBarDeviceItemsTests, QuietModeShowsWhetherItIsInForce) {
+    const auto quietMode = KSQuietModeStateAggregator::make();
+    startAggregator();
+    aggregator->setQuietModeStateAggregator(quietMode);
+    const struct {
+        std::uint64_t state;
+        bool enabled;
+        bool inactive;
+    } cases[] = {{1, true, true}, {2, true, false}, {0, false, true}};
+    for (const auto& c : cases) {
+        observer->clear();
+        quietMode->observerNoteAlertBehaviorOverrideStateChanged(*quietMode->observer(), c.state);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(enabled(1), c.enabled) << c.state;
+        EXPECT_EQ((data().connectionFlags & (1 << 4)) != 0, c.inactive) << c.state;
+        EXPECT_EQ(observer->actions, kTKStatusBarActionQuietModeChanged) << c.state;
+    }
+}
+
+TEST_F(KSStatusBarDeviceItemsTests, ASignedInUserReplacesTheCarrierText) {
+    const auto session = KSUserSessionController::sharedInstance();
+    session->setMultiUserSupported(true);
+    session->setLoginSession(true);
+    session->setCurrentUserNames("Ada", "Brennt");
+    setDataConnection(SimulatedDataConnectionType::LTE);
+    startAggregator();
+    EXPECT_FALSE(enabled(5)) << "the login session shows no name";
+    EXPECT_TRUE(enabled(4));
+    EXPECT_EQ(std::string(data().serviceString), "Halden");
+
+    session->setLoginSession(false);
+    aggregator->updateStatusBarItem(5);
+    EXPECT_TRUE(enabled(5));
+    EXPECT_EQ(std::string(data().personName), "Ada Brennt");
+    EXPECT_FALSE(enabled(4));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(LogLevel::Default,
+                                                        "personName changing from '' to 'Ada Brennt'"));
+}
+
+TEST_F(KSStatusBarDeviceItemsTests, AnOverrideNameShowsOnAnyDevice) {
+    setDataConnection(SimulatedDataConnectionType::LTE);
+    startAggregator();
+    aggregator->setUserNameOverride("Guest");
+    EXPECT_TRUE(enabled(5));
+    EXPECT_EQ(std::string(data().personName), "Guest");
+    EXPECT_FALSE(enabled(4));
+
+    aggregator->setUserNameOverride(std::nullopt);
+    EXPECT_FALSE(enabled(5));
+    EXPECT_EQ(std::string(data().personName), "");
+    EXPECT_TRUE(enabled(4)) << "the carrier is back";
+}
+
+TEST_F(KSStatusBarDeviceItemsTests, AlarmAndRotationLockFollowTheirSources) {
+    startAggregator();
+    aggregator->setAlarmEnabled(true);
+    EXPECT_TRUE(enabled(14));
+    aggregator->setAlarmEnabled(false);
+    EXPECT_FALSE(enabled(14));
+
+    KSOrientationLockManager::sharedInstance()->lock(TKInterfaceOrientation::Portrait);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(enabled(18));
+    KSOrientationLockManager::sharedInstance()->unlock();
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(enabled(18));
+}
+
+TEST_F(KSStatusBarDeviceItemsTests, SyncShowsActivityEvenWithoutAConnection) {
+    setDataConnection(SimulatedDataConnectionType::None, true);
+    startAggregator();
+    aggregator->setShowsActivityIndicatorEverywhere(true);
+    EXPECT_FALSE(enabled(26)) << "no data connection, no activity";
+
+    aggregator->setShowsSyncActivityIndicator(true);
+    aggregator->setShowsSyncActivityIndicator(true);
+    aggregator->setShowsSyncActivityIndicator(false);
+    EXPECT_TRUE(enabled(26)) << "one sync request is still held";
+    EXPECT_TRUE(data().activityFlags & TKStatusBarData::kSyncActivity);
+    EXPECT_FALSE(data().activityFlags & (1 << 1)) << "sync is never slow";
+}
+
+TEST_F(KSStatusBarDeviceItemsTests, WithAConnectionTheHomeScreenAndCallersAskForActivity) {
+    setDataConnection(SimulatedDataConnectionType::EDGE, true);
+    startAggregator();
+    EXPECT_FALSE(enabled(26));
+
+    aggregator->setShowsActivityIndicatorOnHomeScreen(true);
+    EXPECT_TRUE(enabled(26));
+    EXPECT_TRUE(data().activityFlags & (1 << 1)) << "a slow connection";
+    aggregator->setShowsActivityIndicatorOnHomeScreen(false);
+    EXPECT_FALSE(enabled(26));
+
+    aggregator->setShowsActivityIndicatorEverywhere(true);
+    EXPECT_TRUE(enabled(26));
+    setDataConnection(SimulatedDataConnectionType::None);
+    EXPECT_FALSE(enabled(26)) << "the connection went away";
+
+    RWSDisplayState::sharedInstance()->setDisplayTethered(true);
+    aggregator->updateStatusBarItem(26);
+    EXPECT_TRUE(enabled(26)) << "a tethered display has the computer's connection";
+}
+
+TEST_F(KSStatusBarDeviceItemsTests, BluetoothShowsWhenDiscoverableAndAsksForAnActionWhenADeviceConnects) {
+    DeviceProfile device;
+    device.capabilities = Value{{"bluetooth", Value(true)}};
+    SimulatedDevice::sharedInstance()->setProfile(device);
+    startAggregator();
+    EXPECT_FALSE(enabled(12));
+
+    SimulatedBluetoothRadio::sharedInstance()->setState({.connectable = true});
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(enabled(12));
+    EXPECT_FALSE(data().connectionFlags & 1);
+    EXPECT_EQ(observer->actions, 0U);
+
+    SimulatedBluetoothRadio::sharedInstance()->setState({.connectable = true, .connected = true});
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(data().connectionFlags & 1);
+    EXPECT_EQ(observer->actions, kTKStatusBarActionBluetoothConnected);
+
+    observer->clear();
+    SimulatedBluetoothRadio::sharedInstance()->setState({.connectable = false, .connected = true});
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(observer->actions, 0U) << "asked once per connection";
+
+    SimulatedBluetoothRadio::sharedInstance()->setState({});
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(enabled(12));
+    EXPECT_FALSE(data().connectionFlags & 1);
+}
+
+TEST_F(KSStatusBarDeviceItemsTests, WithoutTheCapabilityBluetoothStaysOff) {
+    SimulatedBluetoothRadio::sharedInstance()->setState({.connectable = true, .connected = true});
+    startAggregator();
+    EXPECT_FALSE(enabled(12));
+}
+
+TEST_F(KSStatusBarDeviceItemsTests, TheLocationIconFollowsTheServiceOnceStartUpHasEnded) {
+    SimulatedLocationService::sharedInstance()->setState({.statusBarIconState = 1});
+    startAggregator();
+    EXPECT_FALSE(enabled(17)) << "not followed before the end of start-up";
+
+    NotificationCenter::defaultCenter()->post("KSBootCompleteNotification");
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(enabled(17));
+    EXPECT_TRUE(data().connectionFlags & (1 << 3));
+
+    SimulatedLocationService::sharedInstance()->setState({.statusBarIconState = 2});
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(enabled(17));
+    EXPECT_FALSE(data().connectionFlags & (1 << 3));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(LogLevel::Default, "locationType changed to 0"));
+
+    SimulatedLocationService::sharedInstance()->setState({});
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(enabled(17));
+}
+
+TEST_F(KSStatusBarDeviceItemsTests, TheThermalColourFollowsTheLevel) {
+    const struct {
+        std::int64_t level;
+        std::int32_t color;
+    } cases[] = {{-2, 6}, {-1, 5}, {1, 1}, {4, 4}, {0, 0}, {-3, 0}, {5, 0}};
+    startAggregator();
+    for (const auto& c : cases) {
+        KSThermalController::sharedInstance()->setLevel(c.level);
+        aggregator->noteThermalConditionsDidChange();
+        EXPECT_EQ(enabled(27), c.color != 0) << c.level;
+        EXPECT_EQ(data().thermalColor, c.color) << c.level;
+    }
+}
+
+TEST_F(KSStatusBarDeviceItemsTests, OnlyAWirelessDisplayCountsAsScreenMirroring) {
+    startAggregator();
+    const struct {
+        SimulatedExternalScreenType type;
+        bool mirroring;
+    } cases[] = {{SimulatedExternalScreenType::Wired, false},
+                 {SimulatedExternalScreenType::WirelessDisplay, true},
+                 {SimulatedExternalScreenType::None, false}};
+    for (const auto& c : cases) {
+        SimulatedExternalScreen::sharedInstance()->setState({c.type});
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(enabled(20), c.mirroring) << static_cast<int>(c.type);
+    }
+}
+
+TEST_F(KSStatusBarDeviceItemsTests, TheHomeScreensRequestCountsOnlyWhileNoApplicationIsInFront) {
+    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace({"com.example.notes"});
+    setDataConnection(SimulatedDataConnectionType::LTE);
+    startAggregator();
+    aggregator->setShowsActivityIndicatorOnHomeScreen(true);
+    ASSERT_TRUE(enabled(26));
+
+    ASSERT_TRUE(KSWorkspaceActivateApplication(registry->applicationWithBundleIdentifier("com.example.notes")));
+    RunLoop::advance(5);
+    aggregator->updateStatusBarItem(26);
+    EXPECT_FALSE(enabled(26)) << "the application in front decides";
+    EXPECT_EQ(std::string(data().activityDisplayId), "com.example.notes");
+
+    ASSERT_TRUE(KSWorkspaceActivateKestrine());
+    RunLoop::advance(5);
+    aggregator->updateStatusBarItem(26);
+    EXPECT_TRUE(enabled(26));
+    EXPECT_EQ(std::string(data().activityDisplayId), "");
+}
