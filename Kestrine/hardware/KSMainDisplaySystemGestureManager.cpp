@@ -3,9 +3,11 @@
 #include "core/KSDefaults.h"
 #include "core/KSLog.h"
 #include "homescreen/KSIconController.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "sillwork/SWPlatform.h"
 #include "simulator/SimulatedDevice.h"
 #include "welkin/WKSDisplay.h"
@@ -26,11 +28,24 @@ KSMainDisplaySystemGestureManager::KSMainDisplaySystemGestureManager(std::shared
     _updateUserPreferences();
 }
 
+KSMainDisplaySystemGestureManager::~KSMainDisplaySystemGestureManager() {
+    if (_trellisObservation) {
+        NotificationCenter::defaultCenter()->removeObserver(_trellisObservation);
+    }
+}
+
 void KSMainDisplaySystemGestureManager::_startObservingPreferences() {
     std::weak_ptr<KSMainDisplaySystemGestureManager> weakSelf =
         sharedFromThis<KSMainDisplaySystemGestureManager>();
     _preferenceObservation = KSDefaults::localDefaults()->gestureDefaults()->observeDefaultOnQueueWithBlock(
         "systemGesturesAllowed", DispatchQueue::main(), [weakSelf] {
+            if (auto self = weakSelf.lock()) {
+                self->_evaluateEnablement();
+            }
+        });
+    // The side-by-side gestures follow the workspace's switch.
+    _trellisObservation = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSTrellisEnabledStateChangedNotification), nullptr, nullptr, [weakSelf](const Notification&) {
             if (auto self = weakSelf.lock()) {
                 self->_evaluateEnablement();
             }
@@ -70,8 +85,11 @@ bool KSMainDisplaySystemGestureManager::_shouldEnableSystemGestureWithType(KSSys
     case KSSystemGestureTypeSwitcherForcePress:
         return deviceHasCapability("hasSphelCapability");
     default:
-        // Side-by-side multitasking is not offered yet, so its gestures stay off.
-        return type < KSSystemGestureTypeSceneResize || type > KSSystemGestureTypeSideSwitcherGrabberPress;
+        if (type >= KSSystemGestureTypeSceneResize && type <= KSSystemGestureTypeSideSwitcherGrabberPress) {
+            const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+            return workspace && workspace->isTrellisEnabled();
+        }
+        return true;
     }
 }
 

@@ -6,14 +6,16 @@ class UserDefaultsObservation;
 
 // The main display's rules: the edge pulls and buttons always; the
 // multi-finger gestures on a tablet while multitasking gestures are on (the
-// device's capability and the user's "systemGesturesAllowed"); the car's
-// banner dismiss never.
+// device's capability and the user's "systemGesturesAllowed"); the
+// side-by-side gestures (types 7-12) while the workspace offers side-by-side
+// applications; the car's banner dismiss never.
 class KSMainDisplaySystemGestureManager final : public KSSystemGestureManager {
 public:
     // The display must be the main display.
     explicit KSMainDisplaySystemGestureManager(std::shared_ptr<WKSDisplay> display);
+    ~KSMainDisplaySystemGestureManager() override;
 
-    // Re-evaluates whenever "systemGesturesAllowed" changes.
+    // Re-evaluates whenever "systemGesturesAllowed" or the workspace's side-by-side switch changes.
     void _startObservingPreferences();
     void _evaluateEnablement() override;
     bool _isMultitaskingGesturesEnabled() const { return _multitaskingGesturesEnabled; }
@@ -29,4 +31,5 @@ private:
 
     bool _multitaskingGesturesEnabled = false;
     std::shared_ptr<UserDefaultsObservation> _preferenceObservation;
+    std::shared_ptr<Object> _trellisObservation;
 };

@@ -17,6 +17,8 @@ enum : KSSystemGestureType {
     KSSystemGestureTypeSwitcherSlideUp = 5,
     KSSystemGestureTypeSwitchApp = 6,
     KSSystemGestureTypeSceneResize = 7,
+    KSSystemGestureTypeSideAppReveal = 8,
+    KSSystemGestureTypeSideSwitcherReveal = 11,
     KSSystemGestureTypeSideSwitcherGrabberPress = 12,
     KSSystemGestureTypeSwitcherForcePress = 13,
     KSSystemGestureTypeRoadlinkBannerDismiss = 14,

@@ -34,14 +34,16 @@ void KSSideAppSlideGestureWorkspaceTransaction::_setSideAppContainerDisplayMode(
     }
 }
 
-void KSSideAppSlideGestureWorkspaceTransaction::_begin() {
+void KSSideAppSlideGestureWorkspaceTransaction::_willBegin() {
+    KSSystemGestureWorkspaceTransaction::_willBegin();
+    // Before the observers hear of the beginning: the gesture's driver then
+    // finds the side element's view in place, and may finish at once.
     _waitingForGestureToComplete = true;
     addMilestone(std::string(kGestureCompletedMilestone));
     if (const auto& layout = layoutController()) {
         layout->_beginLayoutStateTransitionWithContext(transitionRequest()->applicationContext());
     }
     _setSideAppContainerDisplayMode(false);
-    KSSystemGestureWorkspaceTransaction::_begin();
 }
 
 void KSSideAppSlideGestureWorkspaceTransaction::notePassedSideAppActivationThreshold() {

@@ -23,7 +23,7 @@ public:
 
     explicit KSSideAppSlideGestureWorkspaceTransaction(std::shared_ptr<KSMainWorkspaceTransitionRequest> request);
 
-    // From the beginning until the gesture's end has been handled.
+    // From the beginning (before the observers hear of it) until the gesture's end has been handled.
     bool waitingForGestureToComplete() const { return _waitingForGestureToComplete; }
     // Acts once.
     void notePassedSideAppActivationThreshold();
@@ -32,7 +32,7 @@ public:
     }
 
 protected:
-    void _begin() override;
+    void _willBegin() override;
     // Finishing twice, or before the beginning, is a programming error.
     void _finishWithCompletionType(std::int64_t completionType) override;
     void _childTransactionDidComplete(const std::shared_ptr<SWTransaction>& child) override;

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 #include "assistant/KSKeyboardSuppressionManager.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "scenes/KSAppActivationOrientationLayoutContext.h"
@@ -10,6 +11,7 @@
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSPlatformController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyle.h"
 #include "workspace/KSActivationSettings.h"
@@ -43,6 +45,10 @@ namespace {
 constexpr WKUIApplicationSceneDeactivationReason kOverlayDeactivationReason = 7;
 constexpr unsigned kHideStatusBarLevel = 2;
 constexpr std::int64_t kHomeScreenVariant = 1;
+// The side application's and the side switcher's thrown motion.
+constexpr double kSideMotionBoundaryPull = 0.3;
+constexpr double kSideMotionFriction = 0;
+constexpr double kSideMotionDecelerationFactor = 0.97;
 
 bool isPinned(KSSideAppPresentationStyle style) { return style == KSSideAppPresentationStyle::Pinned; }
 
@@ -79,6 +85,15 @@ std::shared_ptr<KSMainDisplayLayoutState> KSMainDisplaySceneLayoutViewController
 }
 
 // --- Views
+
+void KSMainDisplaySceneLayoutViewController::loadView() {
+    KSSceneLayoutViewController::loadView();
+    if (!_sceneLayoutGestureManager && KSPlatformController::sharedInstance()->isTrellisDevice()) {
+        _sceneLayoutGestureManager = KSMainDisplaySceneLayoutGestureManager::withSceneLayoutViewController(
+            sharedFromThis<KSMainDisplaySceneLayoutViewController>());
+        _sceneLayoutGestureManager->installAccessoriesInView(view());
+    }
+}
 
 void KSMainDisplaySceneLayoutViewController::viewWillLayoutSubviews() {
     _checkSubviewOrdering();
@@ -256,15 +271,43 @@ Size KSMainDisplaySceneLayoutViewController::_referenceSizeForRoleWithLayoutCont
 std::shared_ptr<TKDynamicValueAnimation>
 KSMainDisplaySceneLayoutViewController::_newSideSwitcherDynamicAnimationForTargetValueWithStartValueWithInitialVelocity(
     double target, double start, double velocity) const {
-    constexpr double kBoundaryPull = 0.3;
-    constexpr double kFriction = 0;
-    constexpr double kDecelerationFactor = 0.97;
     const auto& state = layoutState();
     const Size reference = state ? _referenceSizeForRoleWithLayoutContext(KSLayoutRole::Side, *state) : Size{};
     const double extent =
         state && TKInterfaceOrientationIsLandscape(state->interfaceOrientation()) ? reference.height : reference.width;
-    return std::make_shared<TKDynamicValueAnimation>(start, target, extent > 0 ? velocity / extent : 0, kBoundaryPull,
-                                                     kFriction, kDecelerationFactor);
+    return std::make_shared<TKDynamicValueAnimation>(start, target, extent > 0 ? velocity / extent : 0,
+                                                     kSideMotionBoundaryPull, kSideMotionFriction,
+                                                     kSideMotionDecelerationFactor);
+}
+
+std::shared_ptr<TKDynamicValueAnimation>
+KSMainDisplaySceneLayoutViewController::_newSideAppDynamicAnimationForTargetValueStartValueWithInitialVelocity(
+    double target, double start, double velocity) const {
+    return std::make_shared<TKDynamicValueAnimation>(start, target, velocity, kSideMotionBoundaryPull,
+                                                     kSideMotionFriction, kSideMotionDecelerationFactor);
+}
+
+AffineTransform KSMainDisplaySceneLayoutViewController::_slidingTransformForSideAppViewWithNewDistance(
+    double distance) const {
+    const auto side = sideLayoutElementController();
+    const auto view = side ? side->view() : nullptr;
+    const auto& state = layoutState();
+    if (!view || !state) {
+        return AffineTransform::identity();
+    }
+    const Size size = view->bounds().size;
+    const KSAnchorEdge edge =
+        convertAnchorEdgeToLayoutOrientation(anchorEdgeForSideLayoutRole(), state->interfaceOrientation());
+    const bool horizontal = edge == KSAnchorEdge::Left || edge == KSAnchorEdge::Right;
+    const double extent = horizontal ? size.width : size.height;
+    const double hidden = extent - std::clamp(distance, 0.0, extent);
+    switch (edge) {
+    case KSAnchorEdge::Left: return AffineTransform::makeTranslation(-hidden, 0);
+    case KSAnchorEdge::Top: return AffineTransform::makeTranslation(0, -hidden);
+    case KSAnchorEdge::Right: return AffineTransform::makeTranslation(hidden, 0);
+    case KSAnchorEdge::Bottom: return AffineTransform::makeTranslation(0, hidden);
+    }
+    return AffineTransform::identity();
 }
 
 std::shared_ptr<TKDynamicValueAnimation>

@@ -14,6 +14,7 @@
 class KSAppStatusBarSettingsAssertion;
 class KSMainDisplayLayoutContext;
 class KSMainDisplayLayoutState;
+class KSMainDisplaySceneLayoutGestureManager;
 class TKDynamicValueAnimation;
 class WKUIApplicationSceneDeactivationAssertion;
 
@@ -67,6 +68,12 @@ public:
         return _layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
     }
 
+    // On a device that offers side applications, the gestures that change
+    // the side-by-side layout come with the view, their tabs above the scenes.
+    void loadView() override;
+    const std::shared_ptr<KSMainDisplaySceneLayoutGestureManager>& sceneLayoutGestureManager() const {
+        return _sceneLayoutGestureManager;
+    }
     void viewWillLayoutSubviews() override;
     // Stacks the element views by their preferred layout level, a side overlay on top.
     void _checkSubviewOrdering();
@@ -104,6 +111,19 @@ public:
     AffineTransform _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
         KSLayoutRole role, const Rect& frame, const AffineTransform& baseTransform,
         const KSLayoutState& layoutState) const;
+
+    // The side role's anchor edge as the user sees the layout; Right when none is known.
+    KSAnchorEdge anchorEdgeForSideLayoutRole() const {
+        return anchorEdgeForLayoutRole(KSLayoutRole::Side, shouldReverseLayoutDirection()).value_or(KSAnchorEdge::Right);
+    }
+    // The translation that shows the side element's view pulled in by
+    // `distance` from its anchor edge (clamped between 0 and the view's
+    // extent towards the edge): the full extent is the identity.
+    AffineTransform _slidingTransformForSideAppViewWithNewDistance(double distance) const;
+    // A value thrown towards `target` from `start` at `velocity` (points per second).
+    std::shared_ptr<TKDynamicValueAnimation>
+    _newSideAppDynamicAnimationForTargetValueStartValueWithInitialVelocity(double target, double start,
+                                                                          double velocity) const;
 
     // --- Side-switcher motion
     // A value thrown towards `target` from `start`; the velocity (points per
@@ -161,4 +181,5 @@ private:
     std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _overlayDeactivationAssertion;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideKestrineStatusBarAssertion;
     std::optional<std::string> _preventIconRotationReason;
+    std::shared_ptr<KSMainDisplaySceneLayoutGestureManager> _sceneLayoutGestureManager;
 };

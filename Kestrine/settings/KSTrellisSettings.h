@@ -9,6 +9,8 @@ public:
     Setting<bool> enableSideApps{this, "enableSideApps"};
     Setting<bool> enablePinningSideApps{this, "enablePinningSideApps"};
     Setting<bool> enableBreadcrumbs{this, "enableBreadcrumbs"};
+    // Free space above and below the side-app grabber where a pull is accepted at once.
+    Setting<double> spaceAroundSideGrabberToAllowPullIn{this, "spaceAroundSideGrabberToAllowPullIn"};
     // Tints every layout element view with a colour of its own.
     Setting<bool> debugSceneColors{this, "debugSceneColors"};
 
@@ -18,5 +20,6 @@ public:
         enableSideApps = true;
         enablePinningSideApps = true;
         enableBreadcrumbs = true;
+        spaceAroundSideGrabberToAllowPullIn = 125.0;
     }
 };
