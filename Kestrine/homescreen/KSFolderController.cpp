@@ -3,7 +3,7 @@
 #include "core/KSLog.h"
 #include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSFolderIconListView.h"
-#include "homescreen/KSFolderView.h"
+#include "homescreen/KSFloatyFolderView.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
 #include "icons/KSFolder.h"
@@ -64,6 +64,9 @@ void KSFolderController::loadView() {
 }
 
 std::shared_ptr<KSFolderView> KSFolderController::_makeContentView() {
+    // An open folder floats over the home screen; a folder without an icon
+    // (the root folder) has no place to float from and shows its pages plainly.
+    if (_folder && _folder->icon()) return KSFloatyFolderView::make(_folder, _orientation, _viewMap);
     auto view = std::make_shared<KSFolderView>(_folder, _orientation, _viewMap);
     view->_setUp();
     return view;
@@ -259,6 +262,11 @@ void KSFolderController::folderControllerShouldBeginEditing(KSFolderController&)
     if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerShouldBeginEditing(*this);
 }
 
+void KSFolderController::folderControllerShouldCloseWithPinchGesture(KSFolderController&,
+                                                                     const std::shared_ptr<TKGestureRecognizer>& pinch) {
+    if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerShouldCloseWithPinchGesture(*this, pinch);
+}
+
 void KSFolderController::folderControllerDidEndScrolling(KSFolderController& controller) {
     if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerDidEndScrolling(controller);
 }
@@ -385,6 +393,24 @@ void KSFolderController::folderViewDidEndScrolling(KSFolderView&) {
     if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerDidEndScrolling(*this);
 }
 
+void KSFolderController::folderViewShouldCloseWithPinchGesture(KSFolderView&,
+                                                               const std::shared_ptr<TKGestureRecognizer>& pinch) {
+    if (!_isUserInteractionAllowed()) return;
+    if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerShouldCloseWithPinchGesture(*this, pinch);
+}
+
+void KSFolderController::folderViewShouldBeginEditing(KSFolderView&) {
+    if (const auto delegate = _folderDelegate.lock()) delegate->folderControllerShouldBeginEditing(*this);
+}
+
+void KSFolderController::fadeContentForMagnificationFraction(double fraction) {
+    if (_contentView) _contentView->fadeContentForMagnificationFraction(fraction);
+}
+
+void KSFolderController::fadeContentForMinificationFraction(double fraction) {
+    if (_contentView) _contentView->fadeContentForMinificationFraction(fraction);
+}
+
 void KSFolderController::folderDidAddList(KSFolder& folder, const std::shared_ptr<KSIconListModel>& list) {
     KSLogIcon().info("%@ --> %@; index = %lu", folder.description(), list->description(),
                      static_cast<unsigned long>(folder.indexOfList(list.get())));
@@ -495,7 +521,11 @@ void KSFolderController::_updateAutoScrollForTouch(const std::shared_ptr<TKTouch
         return;
     }
     if (_autoScrollTimer) return;
-    _autoScrollTimer = _scheduleTimer("KSFolderControllerAutoScroll", kAutoScrollDelay,
+    // Several pages on screen at once leave more time to aim.
+    const auto floaty = std::dynamic_pointer_cast<KSFloatyFolderView>(_contentView);
+    const double delay = floaty && floaty->isDisplayingMultipleIconLists() ? kMultipleListsAutoScrollDelay
+                                                                            : kAutoScrollDelay;
+    _autoScrollTimer = _scheduleTimer("KSFolderControllerAutoScroll", delay,
                                       [direction, touch](KSFolderController& self) {
                                           self._autoScrollTimer = nullptr;
                                           self._doAutoScrollByPageCount(direction, touch);
@@ -559,7 +589,7 @@ void KSFolderController::_cancelDragPause() {
 
 void KSFolderController::_updateCloseFolderForTouch(const std::shared_ptr<TKTouch>& touch) {
     if (!touch || !_contentView) return;
-    if (_contentView->bounds().containsPoint(touch->locationInView(_contentView))) {
+    if (_contentView->locationCountsAsInsideFolder(touch->locationInView(_contentView))) {
         _grabbedIconHasEverEnteredFolderView = true;
         _cancelCloseFolderTimer();
         return;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class KSDockIconListView;
@@ -80,6 +81,15 @@ public:
     std::shared_ptr<KSIconListView> iconListViewContainingIcon(const KSIcon* icon) const;
     virtual bool isDisplayingIcon(const std::shared_ptr<KSIcon>& icon) const;
     virtual std::shared_ptr<KSDockIconListView> dockListView() const { return nullptr; }
+    // Only the root folder has a dock; while a reason is held the zooms move it
+    // off screen by a fraction (0 shown, 1 gone).
+    virtual bool hasDock() const { return false; }
+    virtual void beginAnimatingDockOffscreenFractionForReason(const std::string& /*reason*/) {}
+    virtual void setDockOffscreenFraction(double /*fraction*/) {}
+    virtual void endAnimatingDockOffscreenFractionForReason(const std::string& /*reason*/) {}
+    // The zooms fade the folder's decorations (see KSFolderView).
+    virtual void fadeContentForMagnificationFraction(double fraction);
+    virtual void fadeContentForMinificationFraction(double fraction);
     void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force);
     virtual void prepareToOpen();
     virtual void prepareToClose() {}
@@ -130,6 +140,8 @@ public:
     void folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
                                                            const std::shared_ptr<KSIconListView>& listView) override;
     void folderControllerShouldBeginEditing(KSFolderController& controller) override;
+    void folderControllerShouldCloseWithPinchGesture(KSFolderController& controller,
+                                                     const std::shared_ptr<TKGestureRecognizer>& pinch) override;
     void folderControllerDidEndScrolling(KSFolderController& controller) override;
 
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
@@ -143,6 +155,7 @@ public:
     // the folder delegate.
     static constexpr double kAutoScrollEdge = 22;
     static constexpr double kAutoScrollDelay = 0.7;
+    static constexpr double kMultipleListsAutoScrollDelay = 1.4;
     static constexpr double kDragPauseDistance = 3;
     static constexpr double kDragPauseDelay = 0.04;
     static constexpr double kCloseFolderDelay = 0.25;
@@ -166,6 +179,10 @@ public:
     // --- KSFolderViewDelegate
     KSIconListViewClass iconListViewClassForFolderView(KSFolderView& folderView) override;
     void folderViewDidEndScrolling(KSFolderView& folderView) override;
+    // Heard only while the user may interact (not scrolling, not rotating).
+    void folderViewShouldCloseWithPinchGesture(KSFolderView& folderView,
+                                               const std::shared_ptr<TKGestureRecognizer>& pinch) override;
+    void folderViewShouldBeginEditing(KSFolderView& folderView) override;
     // --- KSFolderObserver
     void folderDidAddList(KSFolder& folder, const std::shared_ptr<KSIconListModel>& list) override;
     void folderDidRemoveListsAtIndexes(KSFolder& folder, const std::vector<std::shared_ptr<KSIconListModel>>& lists,

@@ -6,6 +6,7 @@
 
 class KSFolderController;
 class KSIconListView;
+class TKGestureRecognizer;
 
 // What a folder controller tells the controller outside it (for the root,
 // the home-screen controller). The drag reports come from the innermost open
@@ -42,4 +43,7 @@ public:
         (void)listView;
     }
     virtual void folderControllerShouldBeginEditing(KSFolderController&) {}
+    // The folder view asked to close: a tap outside it (no recognizer) or a pinch.
+    virtual void folderControllerShouldCloseWithPinchGesture(KSFolderController&,
+                                                             const std::shared_ptr<TKGestureRecognizer>&) {}
 };

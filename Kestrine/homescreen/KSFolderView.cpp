@@ -2,6 +2,7 @@
 
 #include "core/KSCommon.h"
 #include "core/KSLog.h"
+#include "homescreen/KSFolderTitleTextField.h"
 #include "homescreen/KSIconListView.h"
 #include "icons/KSFolder.h"
 #include "icons/KSIconListModel.h"
@@ -36,7 +37,7 @@ KSFolderView::KSFolderView(std::shared_ptr<KSFolder> folder, TKInterfaceOrientat
 
 void KSFolderView::_setUp() {
     addSubview(_scalingView);
-    _scrollView = std::make_shared<TKScrollView>();
+    _scrollView = _newScrollView();
     _scrollView->setDelegate(sharedFromThis<KSFolderView>());
     _scrollView->setPagingEnabled(true);
     _scrollView->setBounces(true);
@@ -48,6 +49,11 @@ void KSFolderView::_setUp() {
     _updatePageControlToIndex(0);
     _pageControl->setHidesForSinglePage(true);
     _pageControl->setDelegate(sharedFromThis<KSFolderView>());
+    if (_showsTitle()) {
+        _titleTextField = std::make_shared<KSFolderTitleTextField>(Rect{});
+        _titleTextField->setFontSize(_titleFontSize());
+        _titleTextField->setText(_folder ? _folder->displayName().value_or("") : "");
+    }
     const std::weak_ptr<KSFolderView> weakSelf = sharedFromThis<KSFolderView>();
     const auto center = NotificationCenter::defaultCenter();
     center->addObserver(weakSelf, "KSSignificantAnimationWillBeginNotification", nullptr, [weakSelf](const auto&) {
@@ -62,6 +68,12 @@ KSFolderView::~KSFolderView() {
     if (_scrollView) _scrollView->setDelegate(nullptr);
     NotificationCenter::defaultCenter()->removeObserver(this);
     _purgeListViews();
+}
+
+std::shared_ptr<TKScrollView> KSFolderView::_newScrollView() const { return std::make_shared<TKScrollView>(); }
+
+double KSFolderView::_offsetToCenterPageControlInSpaceForPageControl() const {
+    return _pageControl ? roundToScale((16 - _pageControl->defaultHeight()) * 0.5) : 0;
 }
 
 std::shared_ptr<KSIconListPageControl> KSFolderView::_newPageControl() const {
@@ -266,19 +278,19 @@ void KSFolderView::updateIconListIndexAndVisibility(bool force) {
     const std::size_t columns = KSIconListView::iconColumnsForInterfaceOrientation(_orientation);
     const auto count = static_cast<std::int64_t>(_iconListViews.size());
     const std::int64_t page = _pageIndexForOffset(_scrollView->contentOffset().x);
-    constexpr std::int64_t kAdditionalVisiblePages = 1;
-    constexpr std::int64_t kAdditionalAnimatingPages = 0;
+    const std::int64_t additionalVisiblePages = _countOfAdditionalPagesToKeepVisibleInOneDirection();
+    const std::int64_t additionalAnimatingPages = _countOfAdditionalPagesToKeepAnimatingInOneDirection();
     const bool scrolling = _isScrolling;
     if (force || !scrolling || page < _minVisibleListViewIndex || page >= _maxVisibleListViewIndex) {
-        _minVisibleListViewIndex = std::max<std::int64_t>(page - kAdditionalVisiblePages, 0);
-        _maxVisibleListViewIndex = std::min<std::int64_t>(page + kAdditionalVisiblePages, count - 1);
+        _minVisibleListViewIndex = std::max<std::int64_t>(page - additionalVisiblePages, 0);
+        _maxVisibleListViewIndex = std::min<std::int64_t>(page + additionalVisiblePages, count - 1);
     }
     if (scrolling) {
         _minAnimatingListViewIndex = std::max<std::int64_t>(_minVisibleListViewIndex, 0);
         _maxAnimatingListViewIndex = _maxVisibleListViewIndex;
     } else {
-        _minAnimatingListViewIndex = std::max<std::int64_t>(page - kAdditionalAnimatingPages, 0);
-        _maxAnimatingListViewIndex = page + kAdditionalAnimatingPages;
+        _minAnimatingListViewIndex = std::max<std::int64_t>(page - additionalAnimatingPages, 0);
+        _maxAnimatingListViewIndex = page + additionalAnimatingPages;
     }
     _maxVisibleListViewIndex = std::min<std::int64_t>(_maxVisibleListViewIndex, count - 1);
     const bool changed = oldMin != _minVisibleListViewIndex || oldMax != _maxVisibleListViewIndex ||

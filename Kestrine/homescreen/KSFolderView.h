@@ -16,6 +16,7 @@
 #include <vector>
 
 class KSFolder;
+class KSFolderTitleTextField;
 class KSIconListView;
 class KSIconPageIndicatorImageSetCache;
 class KSIconViewMap;
@@ -54,6 +55,10 @@ public:
     const std::shared_ptr<TKScrollView>& scrollView() const { return _scrollView; }
     const std::shared_ptr<KSIconListPageControl>& pageControl() const { return _pageControl; }
     const std::shared_ptr<TKView>& scalingView() const { return _scalingView; }
+    // The scaling view's place in this view while it is not lent out.
+    Rect scalingViewFrame() const { return _frameForScalingView(); }
+    // The folder's name, in views that show one.
+    const std::shared_ptr<KSFolderTitleTextField>& titleTextField() const { return _titleTextField; }
 
     // --- Pages
     std::vector<std::shared_ptr<KSIconListView>> iconListViews() const { return _iconListViews; }
@@ -105,11 +110,17 @@ public:
     void cleanUpAfterTransition() { _setScrollingDisabledForReason(false, kSignificantAnimationReason); }
     bool isRotating() const { return _rotating; }
     void willRotateToInterfaceOrientation(TKInterfaceOrientation orientation);
-    void willAnimateRotationToInterfaceOrientation(TKInterfaceOrientation orientation, double duration);
-    void didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation);
-    std::shared_ptr<TKView> borrowScalingView();
-    void returnScalingView();
+    virtual void willAnimateRotationToInterfaceOrientation(TKInterfaceOrientation orientation, double duration);
+    virtual void didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation);
+    virtual std::shared_ptr<TKView> borrowScalingView();
+    virtual void returnScalingView();
     bool isScalingViewBorrowed() const { return _isScalingViewBorrowed; }
+    // The zooms fade a folder's decorations as it grows past the screen or
+    // shrinks into its icon; a plain folder view has none.
+    virtual void fadeContentForMagnificationFraction(double /*fraction*/) {}
+    virtual void fadeContentForMinificationFraction(double /*fraction*/) {}
+    // Whether a dragged icon at the point (this view's coordinates) is still over the folder.
+    virtual bool locationCountsAsInsideFolder(const Point& point) const { return bounds().containsPoint(point); }
 
     // --- TKView
     void setNeedsLayout() override;
@@ -138,7 +149,17 @@ public:
     Size _scrollViewContentSize() const;
 
 protected:
+    virtual std::shared_ptr<TKScrollView> _newScrollView() const;
     virtual std::shared_ptr<KSIconListPageControl> _newPageControl() const;
+    // Pages either side of the current one whose icons show, and whose icons animate.
+    virtual std::int64_t _countOfAdditionalPagesToKeepVisibleInOneDirection() const { return 1; }
+    virtual std::int64_t _countOfAdditionalPagesToKeepAnimatingInOneDirection() const { return 0; }
+    virtual bool _showsTitle() const { return false; }
+    virtual double _titleFontSize() const { return 0; }
+    // Centres the page control in the 16 points below the pages.
+    virtual double _offsetToCenterPageControlInSpaceForPageControl() const;
+    // After a new orientation is stored.
+    virtual void _orientationDidChange(TKInterfaceOrientation oldOrientation);
     virtual void _layoutSubviews() {}
     virtual Rect _frameForScalingView() const { return bounds(); }
     void _updateScalingViewFrame();
@@ -148,8 +169,8 @@ protected:
     virtual void _updatePageControlToIndex(std::int64_t index);
     virtual void _currentPageIndexDidChange() {}
     virtual void _updateEditingStateAnimated(bool animated);
-    void _addIconListView(const std::shared_ptr<KSIconListView>& listView);
-    void _removeIconListView(const std::shared_ptr<KSIconListView>& listView);
+    virtual void _addIconListView(const std::shared_ptr<KSIconListView>& listView);
+    virtual void _removeIconListView(const std::shared_ptr<KSIconListView>& listView);
     std::shared_ptr<KSIconListView> _createIconListViewForList(const std::shared_ptr<KSIconListModel>& list);
     void _setCurrentPageIndexDeferringPageControlUpdate(std::int64_t index, bool defer);
 
@@ -158,7 +179,6 @@ private:
     std::shared_ptr<KSIconListView> _iconListViewForList(const KSIconListModel* list) const;
     void _setScrollViewContentOffsetAnimated(const Point& offset, bool animated);
     bool _scrollViewThinksItsScrolling() const;
-    void _orientationDidChange(TKInterfaceOrientation oldOrientation);
     void _purgeListViews();
 
     std::vector<std::shared_ptr<KSIconListView>> _iconListViews;
@@ -179,6 +199,7 @@ private:
     std::shared_ptr<KSIconListPageControl> _pageControl;
     std::shared_ptr<TKScrollView> _scrollView;
     std::shared_ptr<TKView> _scalingView;
+    std::shared_ptr<KSFolderTitleTextField> _titleTextField;
     bool _isEditing = false;
     bool _isScrolling = false;
     bool _rotating = false;

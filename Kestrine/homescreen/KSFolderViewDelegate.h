@@ -9,6 +9,7 @@
 class KSFolderView;
 class KSIconListModel;
 class KSIconViewMap;
+class TKGestureRecognizer;
 
 // The kind of icon list a folder view makes for each of its pages.
 struct KSIconListViewClass {
@@ -32,4 +33,7 @@ public:
     virtual void folderViewCurrentPageIndexDidChange(KSFolderView&, std::int64_t pageIndex) { (void)pageIndex; }
     virtual void folderViewWillBeginScrolling(KSFolderView&) {}
     virtual void folderViewDidEndScrolling(KSFolderView&) {}
+    // A tap outside the folder (no recognizer) or a pinch asks it to close.
+    virtual void folderViewShouldCloseWithPinchGesture(KSFolderView&, const std::shared_ptr<TKGestureRecognizer>&) {}
+    virtual void folderViewShouldBeginEditing(KSFolderView&) {}
 };

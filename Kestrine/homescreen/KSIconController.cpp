@@ -20,6 +20,7 @@
 #include "icons/KSDefaultIconModelStore.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
+#include "icons/KSFolderIconView.h"
 #include "icons/KSIcon.h"
 #include "icons/KSIconListModel.h"
 #include "icons/KSIconModel.h"
@@ -34,9 +35,13 @@
 #include "kestrineui/KSUINotificationNames.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSMainDisplaySceneManager.h"
+#include "search/KSFolderIconZoomAnimator.h"
+#include "search/KSIconFadeAnimator.h"
+#include "search/KSValueConvergenceAnimator.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "settings/KSIconColorSettings.h"
 #include "settings/KSPrototypeController.h"
+#include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSPlatformController.h"
 #include "update/KSUserSessionController.h"
@@ -51,6 +56,7 @@
 #include "sillwork/SWEventQueue.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWTimer.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKView.h"
@@ -683,6 +689,60 @@ std::shared_ptr<KSTreeNodeViewController> KSIconController::treeNodeViewControll
     return KSFolderController::make(folder, _effectiveOrientation(), homescreenIconViewMap());
 }
 
+std::shared_ptr<KSViewControllerAnimatedTransitioning> KSIconController::treeNodeViewControllerAnimationControllerForOperation(
+    const std::shared_ptr<KSTreeNodeViewController>& viewController, KSTreeNodeOperation operation, bool animated,
+    const std::shared_ptr<KSTreeNodeViewController>& fromViewController, const std::shared_ptr<KSTreeNode>&,
+    const std::shared_ptr<KSTreeNodeViewController>& toViewController, const std::shared_ptr<KSTreeNode>&) {
+    const auto parent = std::dynamic_pointer_cast<KSFolderController>(viewController);
+    if (!animated || !parent) return nullptr;
+    const bool push = operation == KSTreeNodeOperation::Push;
+    const auto child = std::dynamic_pointer_cast<KSFolderController>(push ? toViewController : fromViewController);
+    if (!child || child == parent) return nullptr;
+    std::shared_ptr<KSIconAnimator> iconAnimator;
+    if (TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled()) {
+        iconAnimator = std::make_shared<KSIconFadeAnimator>(parent, child->contentView());
+    } else {
+        const auto folder = child->folder();
+        const auto folderIcon = folder ? std::dynamic_pointer_cast<KSFolderIcon>(folder->icon()) : nullptr;
+        if (!folderIcon) return nullptr;
+        auto zoom = std::make_shared<KSFolderIconZoomAnimator>(parent, child, folderIcon);
+        zoom->setCrossfadeType(push ? 3 : 4);
+        iconAnimator = std::move(zoom);
+    }
+    auto hint = std::make_shared<KSValueConvergenceAnimator>();
+    hint->setCurrentValue(1);
+    hint->setConvergenceFunctionWithConstant(1);
+    hint->setFinishesOnValueConvergence(false);
+    hint->setTargetValue(1);
+    const std::weak_ptr<KSIconAnimator> weakAnimator = iconAnimator;
+    hint->setApplier([weakAnimator](double current, double) {
+        if (const auto animator = weakAnimator.lock()) animator->hintToFraction(current);
+    });
+    iconAnimator->setHintAnimator(std::move(hint));
+    auto transition = KSHomeScreenIconTransitionAnimator::make(
+        std::move(iconAnimator), parent, child,
+        push ? KSHomeScreenIconTransitionOperation::Opening : KSHomeScreenIconTransitionOperation::Closing);
+    transition->setDelegate(std::static_pointer_cast<KSHomeScreenIconTransitionAnimatorDelegate>(
+        sharedFromThis<KSIconController>()));
+    transition->setInitialDelay(0);
+    return transition;
+}
+
+std::shared_ptr<KSIconAnimationSettings> KSIconController::animatorAnimationSettingsForOperation(
+    KSHomeScreenIconTransitionAnimator& animator, KSHomeScreenIconTransitionOperation operation,
+    const std::shared_ptr<KSFolderController>&, const std::shared_ptr<KSTreeNodeViewController>&) {
+    const auto prototypes = KSPrototypeController::sharedInstance();
+    const auto settings = prototypes ? prototypes->rootSettings()->rootAnimationSettings() : nullptr;
+    if (!settings) return nullptr;
+    const auto& iconAnimator = animator.iconAnimator();
+    if (std::dynamic_pointer_cast<KSIconFadeAnimator>(iconAnimator)) return settings->reducedMotionSettings();
+    if (std::dynamic_pointer_cast<KSFolderIconZoomAnimator>(iconAnimator)) {
+        return operation == KSHomeScreenIconTransitionOperation::Opening ? settings->folderOpenSettings()
+                                                                         : settings->folderCloseSettings();
+    }
+    return nullptr;
+}
+
 void KSIconController::popToCurrentRootIconList() {
     popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, false, nullptr);
 }
@@ -969,8 +1029,8 @@ bool KSIconController::iconCanReceiveGrabbedIcon(KSIconView&, KSIconView&) {
 
 // --- KSIconViewMapDelegate
 
-KSViewClass KSIconController::iconViewClassForIconLocation(const KSIcon&, KSIconLocation) {
-    return KSViewClass::of<KSIconView>();
+KSViewClass KSIconController::iconViewClassForIconLocation(const KSIcon& icon, KSIconLocation) {
+    return icon.hasFolderIconView() ? KSViewClass::of<KSFolderIconView>() : KSViewClass::of<KSIconView>();
 }
 
 KSIconLocation KSIconController::viewMapLocationForIcon(KSIconViewMap&, const KSIcon& icon) {

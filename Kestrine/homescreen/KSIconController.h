@@ -7,6 +7,7 @@
 #include "icons/KSIconModelDelegate.h"
 #include "icons/KSIconViewDelegate.h"
 #include "icons/KSIconViewMapDelegate.h"
+#include "search/KSHomeScreenIconTransitionAnimator.h"
 #include "search/KSTreeNodeViewControllerDelegate.h"
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKViewController.h"
@@ -56,6 +57,7 @@ class KSIconController final : public TKViewController,
                                public KSFolderControllerDelegate,
                                public KSApplicationRestrictionObserver,
                                public KSTreeNodeViewControllerDelegate,
+                               public KSHomeScreenIconTransitionAnimatorDelegate,
                                public TKAnimationDelegate {
 public:
     // Posted system-wide after the home screen's icon state was saved.
@@ -272,11 +274,30 @@ public:
     void folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
                                                            const std::shared_ptr<KSIconListView>& listView) override;
     void folderControllerShouldBeginEditing(KSFolderController& controller) override;
+    // A tap outside the open folder, or a pinch, closes it.
+    void folderControllerShouldCloseWithPinchGesture(KSFolderController& controller,
+                                                     const std::shared_ptr<TKGestureRecognizer>& pinch) override;
 
     // --- KSTreeNodeViewControllerDelegate: each folder opened gets its controller.
     std::shared_ptr<KSTreeNodeViewController>
     treeNodeViewControllerViewControllerForChildTreeNode(const std::shared_ptr<KSTreeNodeViewController>& viewController,
                                                          const std::shared_ptr<KSTreeNode>& node) override;
+
+    // An animated push or pop of a folder zooms it out of its icon and back
+    // (a fade while motion is reduced); none for anything else.
+    std::shared_ptr<KSViewControllerAnimatedTransitioning> treeNodeViewControllerAnimationControllerForOperation(
+        const std::shared_ptr<KSTreeNodeViewController>& viewController, KSTreeNodeOperation operation, bool animated,
+        const std::shared_ptr<KSTreeNodeViewController>& fromViewController,
+        const std::shared_ptr<KSTreeNode>& fromTreeNode,
+        const std::shared_ptr<KSTreeNodeViewController>& toViewController,
+        const std::shared_ptr<KSTreeNode>& toTreeNode) override;
+
+    // --- KSHomeScreenIconTransitionAnimatorDelegate: the tunable settings of each transition.
+    std::shared_ptr<KSIconAnimationSettings>
+    animatorAnimationSettingsForOperation(KSHomeScreenIconTransitionAnimator& animator,
+                                          KSHomeScreenIconTransitionOperation operation,
+                                          const std::shared_ptr<KSFolderController>& folderController,
+                                          const std::shared_ptr<KSTreeNodeViewController>& childViewController) override;
 
     // --- KSIconViewMapDelegate
     KSViewClass iconViewClassForIconLocation(const KSIcon& icon, KSIconLocation location) override;

@@ -514,6 +514,11 @@ void KSIconController::folderControllerShouldBeginEditing(KSFolderController&) {
     if (isEditingAllowed()) setIsEditing(true);
 }
 
+void KSIconController::folderControllerShouldCloseWithPinchGesture(KSFolderController&,
+                                                                   const std::shared_ptr<TKGestureRecognizer>&) {
+    popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+}
+
 // --- The recipient and spring-loading
 
 void KSIconController::setRecipientIconDuration(std::shared_ptr<KSIcon> icon, double duration) {

@@ -72,8 +72,18 @@ void KSIconListView::layoutIconsNow() {
     layoutIconsIfNeeded(0, false);
 }
 
+void KSIconListView::setLayoutDelegate(const std::shared_ptr<KSIconListLayoutDelegate>& delegate) {
+    const bool cleared = !delegate && _layoutDelegate.lock();
+    _layoutDelegate = delegate;
+    if (cleared) layoutIconsNow();
+}
+
 void KSIconListView::layoutIconsIfNeeded(double duration, bool domino) {
     if (!_iconsNeedLayout || _purged || !_model) return;
+    if (const auto delegate = _layoutDelegate.lock()) {
+        delegate->iconListViewLayoutInvalidated(*this);
+        return;
+    }
     const auto controller = KSIconController::sharedInstanceIfExists();
     const std::shared_ptr<KSIcon> grabbed = controller ? controller->grabbedIcon() : nullptr;
     std::vector<std::shared_ptr<KSIcon>> entries = _model->icons();
@@ -184,7 +194,9 @@ std::shared_ptr<KSIcon> KSIconListView::placeIconAtIndexMoveNow(const std::share
     std::shared_ptr<KSIcon> replaced = _model->placeIconAtIndex(icon, slot);
     if (replaced && replaced != icon) _removedIcons.push_back(replaced);
     setIconsNeedLayout();
-    if (moveNow) {
+    if (const auto delegate = _layoutDelegate.lock()) {
+        delegate->iconListViewWouldHaveMovedIcon(*this, icon);
+    } else if (moveNow) {
         if (const auto& map = viewMap(); map && !icon->isPlaceholder()) map->iconViewForIcon(icon);
         layoutIconsNow();
     }

@@ -14,6 +14,16 @@ class KSIcon;
 class KSIconListModel;
 class KSIconView;
 class KSIconViewMap;
+class KSIconListView;
+
+// Takes over a list's layout while set (during a zoom): the list reports the
+// moves it would have made instead of moving views.
+class KSIconListLayoutDelegate {
+public:
+    virtual ~KSIconListLayoutDelegate() = default;
+    virtual void iconListViewWouldHaveMovedIcon(KSIconListView&, const std::shared_ptr<KSIcon>&) {}
+    virtual void iconListViewLayoutInvalidated(KSIconListView&) {}
+};
 
 // A slot of an icon grid, both fields counted from 1; a value below 1 counts
 // from the end (0 is no row or column, -1 the last). The invalid coordinate
@@ -158,6 +168,9 @@ public:
     // --- The icon views. Views come from the view map; a purged list (its
     // owner emptied the page) lays nothing out.
     void setIconsNeedLayout() { _iconsNeedLayout = true; }
+    std::shared_ptr<KSIconListLayoutDelegate> layoutDelegate() const { return _layoutDelegate.lock(); }
+    // Clearing it lays the icons out again at once.
+    void setLayoutDelegate(const std::shared_ptr<KSIconListLayoutDelegate>& delegate);
     bool iconsNeedLayout() const { return _iconsNeedLayout; }
     void layoutIconsNow();
     // Moves every mapped view to its slot over `duration` seconds; with
@@ -217,4 +230,5 @@ private:
     double _statusBarHeight = 0;
     std::shared_ptr<KSIcon> _bouncedIcon;
     bool _layoutReversed = false;
+    std::weak_ptr<KSIconListLayoutDelegate> _layoutDelegate;
 };

@@ -65,3 +65,20 @@ Rect KSRootFolderController::_autoscrollExclusionRegion() const {
     const auto& dock = view ? view->dockView() : nullptr;
     return dock && dock->superview() ? dock->superview()->convertRectToView(dock->frame(), view) : Rect{};
 }
+
+bool KSRootFolderController::hasDock() const {
+    const auto root = rootFolder();
+    return root && root->supportsDock();
+}
+
+void KSRootFolderController::beginAnimatingDockOffscreenFractionForReason(const std::string& reason) {
+    if (const auto view = rootFolderView()) view->beginAnimatingDockOffscreenFractionForReason(reason);
+}
+
+void KSRootFolderController::setDockOffscreenFraction(double fraction) {
+    if (const auto view = rootFolderView()) view->setDockOffscreenFraction(fraction);
+}
+
+void KSRootFolderController::endAnimatingDockOffscreenFractionForReason(const std::string& reason) {
+    if (const auto view = rootFolderView()) view->endAnimatingDockOffscreenFractionForReason(reason);
+}

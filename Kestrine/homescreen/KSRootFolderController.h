@@ -23,6 +23,10 @@ public:
     bool setCurrentPageIndexAnimatedCompletion(std::int64_t index, bool animated, Completion completion) override;
     bool isDisplayingIcon(const std::shared_ptr<KSIcon>& icon) const override;
     std::shared_ptr<KSDockIconListView> dockListView() const override;
+    bool hasDock() const override;
+    void beginAnimatingDockOffscreenFractionForReason(const std::string& reason) override;
+    void setDockOffscreenFraction(double fraction) override;
+    void endAnimatingDockOffscreenFractionForReason(const std::string& reason) override;
 
 protected:
     std::shared_ptr<KSFolderView> _makeContentView() override;

@@ -5,6 +5,7 @@
 #include "homescreen/KSDockView.h"
 #include "icons/KSRootFolder.h"
 
+#include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKScrollView.h"
 
 #include <cmath>
@@ -90,4 +91,47 @@ std::shared_ptr<KSIconListView> KSRootFolderView::iconListViewAtPoint(const Poin
         if (dock->bounds().containsPoint(inDock)) return dock;
     }
     return KSFolderView::iconListViewAtPoint(point);
+}
+
+void KSRootFolderView::fadeContentForMinificationFraction(double) {
+    RaiseInternalInconsistency("The root folder view must not be minified");
+}
+
+void KSRootFolderView::beginAnimatingDockOffscreenFractionForReason(const std::string& reason) {
+    _dockOffscreenProgressSettingReasons.insert(reason);
+}
+
+void KSRootFolderView::setDockOffscreenFraction(double fraction) {
+    if (!_dockOffscreenProgressSettingReasons.empty()) _setDockOffscreenFraction(fraction);
+}
+
+void KSRootFolderView::endAnimatingDockOffscreenFractionForReason(const std::string& reason) {
+    if (_dockOffscreenProgressSettingReasons.erase(reason) && _dockOffscreenProgressSettingReasons.empty()) {
+        _setDockOffscreenFraction(0);
+    }
+}
+
+void KSRootFolderView::_setDockOffscreenFraction(double fraction) {
+    if (!_dockView) return;
+    AffineTransform dock;
+    AffineTransform control;
+    const double length = _dockView->dockEdge() == KSDockView::kEdgeLeft || _dockView->dockEdge() == KSDockView::kEdgeRight
+                              ? _dockView->frame().width()
+                              : _dockView->frame().height();
+    switch (_dockView->dockEdge()) {
+    case 0:
+    case KSDockView::kEdgeBottom:
+    case 15:
+        // From where the page control stands untransformed.
+        dock = control = AffineTransform::makeTranslation(
+            0, (scalingView()->bounds().maxY() - (pageControl()->center().y - pageControl()->bounds().height() / 2)) *
+                   fraction);
+        break;
+    case KSDockView::kEdgeTop: dock = AffineTransform::makeTranslation(0, -length * fraction); break;
+    case KSDockView::kEdgeLeft: dock = AffineTransform::makeTranslation(-length * fraction, 0); break;
+    case KSDockView::kEdgeRight: dock = AffineTransform::makeTranslation(length * fraction, 0); break;
+    default: break;
+    }
+    _dockView->setTransform(dock);
+    pageControl()->setTransform(control);
 }

@@ -3,6 +3,8 @@
 #include "homescreen/KSFolderView.h"
 
 #include <memory>
+#include <set>
+#include <string>
 
 class KSDockIconListView;
 class KSDockView;
@@ -25,11 +27,22 @@ public:
     void tearDownListViews() override;
     void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force) override;
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) override;
+    // The pages never shrink into an icon.
+    void fadeContentForMinificationFraction(double fraction) override;
+
+    // While a reason is held the dock follows the fraction set from outside
+    // (0 shown, 1 off screen); without one the fraction is ignored.
+    void beginAnimatingDockOffscreenFractionForReason(const std::string& reason);
+    void setDockOffscreenFraction(double fraction);
+    void endAnimatingDockOffscreenFractionForReason(const std::string& reason);
 
 protected:
     void _layoutSubviews() override;
     void _updateEditingStateAnimated(bool animated) override;
 
 private:
+    void _setDockOffscreenFraction(double fraction);
+
     std::shared_ptr<KSDockView> _dockView;
+    std::set<std::string> _dockOffscreenProgressSettingReasons;
 };

@@ -156,6 +156,8 @@ void KSIconView::setLocation(KSIconLocation location) {
     _updateIconImageViewAnimated(false);
     _updateLabel();
     _updateAccessoryViewWithAnimation(false);
+    // The image's place follows the location's format at once, for those who measure it next.
+    layoutIfNeeded();
     if (const auto observer = _observer.lock()) observer->iconViewDidChangeLocation(*this);
 }
 

@@ -2,6 +2,10 @@
 
 #include "settings/KSUISettingsSubclass.h"
 
-// The tunable settings of folders. So far it has no values of its own.
+// The tunable settings of folders.
 // Its defaults reach KSUISettings's, so it follows prototyping changes.
-class KSFolderSettings : public KSUISettingsSubclass<KSFolderSettings> {};
+class KSFolderSettings : public KSUISettingsSubclass<KSFolderSettings> {
+public:
+    // An open folder closes on a pinch.
+    Setting<bool> pinchToClose{this, "pinchToClose"};
+};

@@ -7,6 +7,7 @@
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSCloseBoxView.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
@@ -44,9 +45,8 @@
 
 namespace {
 
-std::string appID(std::size_t i) { return "com.example.app" + std::to_string(i); }
-
-Value leaf(std::size_t i) { return Value{{"displayIdentifier", appID(i)}}; }
+using hometest::appID;
+using hometest::kFolderZoomTime;
 
 // Counts the posts of one in-process notification.
 struct NotificationCounter {
@@ -69,26 +69,8 @@ struct NotificationCounter {
 class KSIconEditingTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        useDevice(1, {375, 667}, 2);
-        std::vector<ApplicationProfile> profiles;
-        for (std::size_t i = 0; i < 13; ++i) profiles.push_back(KSWorkspaceTestingApplications::application(appID(i)));
-        KSWorkspaceTestingApplications::install(profiles, false);
-        KSMainWorkspace::start();
-        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
-        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        controller = KSIconController::sharedInstance();
+        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
         ASSERT_NE(controller, nullptr);
-        Value::Array firstPage;
-        for (std::size_t i = 2; i < 10; ++i) firstPage.push_back(leaf(i));
-        firstPage.push_back(Value{{"listType", "folder"},
-                                  {"displayName", "Stuff"},
-                                  {"iconLists", Value::array({Value::array({leaf(10), leaf(11)})})}});
-        ASSERT_TRUE(controller->importIconState(
-            Value::array({Value::array({leaf(0), leaf(1)}), Value(firstPage), Value::array({leaf(12)})})));
-        KSUIController::sharedInstance()->window()->layoutIfNeeded();
-        RunLoop::runUntilIdle();
-        KSWorkspaceNoteSystemBootComplete();
-        ASSERT_TRUE(KSWorkspaceIsIdleOnHomeScreen(false));
         ASSERT_TRUE(controller->isEditingAllowed());
         page = controller->rootIconListAtIndex(0);
         ASSERT_NE(page, nullptr);
@@ -301,7 +283,7 @@ TEST_F(KSIconEditingTests, AFolderOpensAndClosesAsAnInnerControllerOfTheChain) {
     ASSERT_NE(folderIcon, nullptr);
     const auto& root = controller->_rootFolderController();
     controller->iconWasTapped(folderIcon);
-    RunLoop::advance(1);
+    RunLoop::advance(kFolderZoomTime);
 
     ASSERT_TRUE(controller->hasOpenFolder());
     const auto open = controller->_openFolderController();
@@ -324,12 +306,13 @@ TEST_F(KSIconEditingTests, AFolderOpensAndClosesAsAnInnerControllerOfTheChain) {
     EXPECT_FALSE(folderIcon->shouldAnimateProgress());
     // Launching the open folder's icon closes it; the home button does too.
     folderIcon->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
+    RunLoop::advance(kFolderZoomTime);
     EXPECT_FALSE(controller->hasOpenFolder());
     controller->iconWasTapped(folderIcon);
-    RunLoop::advance(1);
+    RunLoop::advance(kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
     controller->handleHomeButtonTap();
-    RunLoop::advance(1);
+    RunLoop::advance(kFolderZoomTime);
     EXPECT_FALSE(controller->hasOpenFolder());
     EXPECT_EQ(root->innerFolderController(), nullptr);
     EXPECT_EQ(root->containerView()->childFolderContainerView(), nullptr);
@@ -343,7 +326,7 @@ TEST_F(KSIconEditingTests, HoveringOverAFolderOpensItUnderTheLiftedIconWhichThen
     const auto moved = icon(6);
     const long finger = pressAndHold(4);
     dragTo(finger, screenPointOfSlot(4), screenPointOfSlot(8));
-    RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6);
+    RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6 + kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder()) << "after the wait and the blink";
     EXPECT_EQ(controller->_openFolderController()->folder(), folderIcon->folder());
     EXPECT_EQ(controller->grabbedIcon(), moved) << "still lifted";
@@ -397,7 +380,7 @@ TEST_F(KSIconEditingTests, ReleasingOverAnApplicationMakesAFolderOfBothThatOpens
     RunLoop::advance(0.2);
     ASSERT_EQ(controller->recipientIcon(), recipient);
     TKEventInjector::sharedInstance()->touchUp(finger);
-    RunLoop::advance(1);
+    RunLoop::advance(kFolderZoomTime);
 
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->model()->iconAtIndex(3));
     ASSERT_NE(folderIcon, nullptr) << "the folder takes the recipient's slot";
@@ -416,7 +399,7 @@ TEST_F(KSIconEditingTests, HoveringOverAnApplicationMakesAFolderAndOpensItUnderT
     const auto recipient = icon(5);
     const long finger = pressAndHold(0);
     dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(3));
-    RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6);
+    RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6 + kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
     const auto folder = controller->_openFolderController()->folder();
     EXPECT_TRUE(folder->indexPathForIcon(*recipient).has_value());

@@ -1,0 +1,87 @@
+#include "homescreen/KSFolderBackgroundView.h"
+
+#include "core/KSLog.h"
+#include "core/KSResourceImage.h"
+#include "icons/KSIconImageFormat.h"
+
+#include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKImage.h"
+#include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKScreen.h"
+
+#include <string>
+
+namespace {
+
+bool isLargeTablet() {
+    return KSDeviceIsTablet() && TKScreen::mainScreen()->bounds().height() > 1024;
+}
+
+// Loaded once; none when the artwork is missing (logged).
+const std::shared_ptr<TKImage>& folderMaskImage() {
+    static const std::shared_ptr<TKImage> image = [] {
+        const std::string name = isLargeTablet() ? "FolderMask-RFB" : "FolderMask";
+        auto mask = KSResourceImageNamed("homescreen", name);
+        if (!mask)
+            KSLogIcon().error("Failed to load folder mask image '%{public}@'", name);
+        return mask;
+    }();
+    return image;
+}
+
+} // namespace
+
+KSFolderBackgroundView::KSFolderBackgroundView(const Rect& frame)
+    : TKView(frame), _tintView(std::make_shared<TKView>(Rect{{0, 0}, frame.size})) {}
+
+std::shared_ptr<KSFolderBackgroundView> KSFolderBackgroundView::make(const Rect& frame) {
+    auto view = std::make_shared<KSFolderBackgroundView>(frame);
+    view->addSubview(view->_tintView);
+    const std::weak_ptr<KSFolderBackgroundView> weakView = view;
+    NotificationCenter::defaultCenter()->addObserver(
+        weakView, std::string(TKAccessibilitySettings::kReduceTransparencyStatusDidChangeNotification),
+        nullptr, [weakView](const auto&) {
+            if (const auto self = weakView.lock()) {
+                self->_updateForHavingLowQualityBackground(
+                    TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled());
+            }
+        });
+    view->_updateForHavingLowQualityBackground(
+        TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled());
+    return view;
+}
+
+KSFolderBackgroundView::~KSFolderBackgroundView() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+Size KSFolderBackgroundView::folderBackgroundSize() {
+    if (const auto& mask = folderMaskImage())
+        return mask->size();
+    const double side = isLargeTablet() ? 700 : (KSDeviceIsTablet() ? 512 : 304);
+    return {side, side};
+}
+
+double KSFolderBackgroundView::cornerRadiusToInsetContent() {
+    if (isLargeTablet())
+        return 77 + 2;
+    return KSDeviceIsTablet() ? 53 + 2 : 35 + 3;
+}
+
+void KSFolderBackgroundView::_setContinuousCornerRadius(double radius) {
+    _continuousCornerRadius = radius;
+    _tintView->layer()->setCornerRadius(radius);
+    _updateForHavingLowQualityBackground(
+        TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled());
+}
+
+void KSFolderBackgroundView::_updateForHavingLowQualityBackground(bool lowQuality) {
+    _tintView->setBackgroundColor(TKColor::withWhiteAlpha(0.8, lowQuality ? 1.0 : 0.6));
+    setNeedsLayout();
+}
+
+void KSFolderBackgroundView::layoutSubviews() {
+    _tintView->setFrame(bounds());
+}

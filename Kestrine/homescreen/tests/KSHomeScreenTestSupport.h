@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/KSUIController.h"
+#include "core/KSWindow.h"
+#include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSIconController.h"
+#include "icons/tests/DeviceScreenTestSupport.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "dispatch/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hometest {
+
+// Long enough for a folder to zoom open or closed.
+constexpr double kFolderZoomTime = 10;
+constexpr std::size_t kApplicationCount = 13;
+
+inline std::string appID(std::size_t i) {
+    return "com.example.app" + std::to_string(i);
+}
+
+inline Value leaf(std::size_t i) {
+    return Value{{"displayIdentifier", appID(i)}};
+}
+
+// The dock holds apps 0 and 1, the first page apps 2 to 9 and, last, a
+// folder "Stuff" holding apps 10 and 11; the second page app 12.
+inline Value standardIconState() {
+    Value::Array firstPage;
+    for (std::size_t i = 2; i < 10; ++i)
+        firstPage.push_back(leaf(i));
+    firstPage.push_back(Value{{"listType", "folder"},
+                              {"displayName", "Stuff"},
+                              {"iconLists", Value::array({Value::array({leaf(10), leaf(11)})})}});
+    return Value::array({Value::array({leaf(0), leaf(1)}), Value(firstPage), Value::array({leaf(12)})});
+}
+
+// An unlocked device on its idle home screen, with apps 0 to 12 installed
+// and the standard layout; none (and a test failure) when it cannot be shown.
+inline std::shared_ptr<KSIconController> showIdleHomeScreen(std::int64_t deviceClass, const Size& screen,
+                                                            double scale) {
+    useDevice(deviceClass, screen, scale);
+    std::vector<ApplicationProfile> profiles;
+    for (std::size_t i = 0; i < kApplicationCount; ++i) {
+        profiles.push_back(KSWorkspaceTestingApplications::application(appID(i)));
+    }
+    KSWorkspaceTestingApplications::install(profiles, false);
+    KSMainWorkspace::start();
+    KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    auto controller = KSIconController::sharedInstance();
+    if (!controller || !controller->importIconState(standardIconState())) {
+        ADD_FAILURE() << "no home screen";
+        return nullptr;
+    }
+    KSUIController::sharedInstance()->window()->layoutIfNeeded();
+    RunLoop::runUntilIdle();
+    KSWorkspaceNoteSystemBootComplete();
+    EXPECT_TRUE(KSWorkspaceIsIdleOnHomeScreen(false));
+    return controller;
+}
+
+} // namespace hometest
