@@ -7,6 +7,7 @@
 #include "core/KSLog.h"
 #include "core/KSStartupTransitionContext.h"
 #include "core/KSUIStartupFromOverlayAnimationController.h"
+#include "core/Kestrine.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSBootDefaults.h"
 #include "lock/KSLockScreenManager.h"
@@ -35,6 +36,10 @@ KSStartupTransitionToSetup::KSStartupTransitionToSetup(
 void KSStartupTransitionToSetup::performTransitionWithCompletionBlock(std::function<void()> completionBlock) {
     KS_PARAMETER_ASSERT(completionBlock && "completionBlock");
     if (SWPlatform::sharedInstance()->deviceClass() != 2) {
+        if (const auto application = KSApp()) {
+            application->noteInterfaceOrientationChangedForceLogMessage(
+                TKInterfaceOrientation::Portrait, true, "Setting orientation to Portrait for boot to Setup.");
+        }
         _orientationLockManager->enableLockOverrideForReasonForceOrientation(kOrientationLockReason,
                                                                               TKInterfaceOrientation::Portrait);
     }

@@ -2,12 +2,16 @@
 
 #include "applications/KSApplication.h"
 #include "alerts/KSAlert.h"
+#include "alerts/KSAlertItemsController.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "applications/KSApplicationController.h"
+#include "backlight/KSBacklightFactor.h"
 #include "backlight/KSSoundController.h"
+#include "backlight/VolumeControl.h"
 #include "core/KSAnalytics.h"
 #include "core/KSLog.h"
 #include "core/KSRestartManager.h"
+#include "core/KSSheetController.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "dispatch/DispatchQueue.h"
@@ -127,6 +131,12 @@ void KSUIController::_startObserving() {
                 NotificationCenter::defaultCenter()->post(kACStatusChangedNotification);
             }
         });
+}
+
+float KSUIController::batteryCapacity() const {
+    const auto source = SimulatedPowerSource::sharedInstanceIfExists();
+    return source ? static_cast<float>(source->state().batteryLevel) / SimulatedPowerSource::kMaximumBatteryLevel
+                  : 1.0F;
 }
 
 bool KSUIController::isConnectedToExternalChargingSource() const {
@@ -319,14 +329,28 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
         *displayWasSuspendedOut = false;
     }
     const auto foreground = KSWorkspaceForegroundApplications();
+    const auto isInForeground = [&foreground](const std::shared_ptr<KSApplication>& application) {
+        return std::find(foreground.begin(), foreground.end(), application) != foreground.end();
+    };
+    const auto app = KSApp();
+    const auto interceptApp = app ? app->menuButtonInterceptApp() : nullptr;
+    if (interceptApp && interceptApp->isRunning() &&
+        (!app->menuButtonInterceptAppEnabledForever() || isInForeground(interceptApp))) {
+        KSLogHome().info("%{public}@ result: intercepting menu button event and forwarding to %{public}@",
+                         kHandleButtonEventMethod, interceptApp->bundleIdentifier());
+        KSSendMenuButtonToApplication(interceptApp->bundleIdentifier(), interceptApp->pid());
+        if (!app->menuButtonInterceptAppEnabledForever()) {
+            app->setMenuButtonInterceptAppForever(nullptr, false);
+        }
+        return true;
+    }
     const auto appController = KSApplicationController::sharedInstanceIfExists();
     const auto setupApplication = appController ? appController->setupApplication() : nullptr;
-    if (setupApplication && std::find(foreground.begin(), foreground.end(), setupApplication) != foreground.end()) {
+    if (setupApplication && isInForeground(setupApplication)) {
         KSLogHome().info("%{public}@ result: ignoring because setup is active", kHandleButtonEventMethod);
         return true;
     }
     const auto setupManager = KSSetupManager::sharedInstanceIfExists();
-    const auto app = KSApp();
     const bool authenticated =
         app && app->authenticationController() && app->authenticationController()->isAuthenticated();
     if (setupManager && setupManager->isInSetupMode() && authenticated && !KSWorkspaceActiveAlert()) {
@@ -349,11 +373,11 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
         return true;
     }
     if (const auto alert = KSWorkspaceActiveAlert()) {
-        // The alert has no menu-button handling of its own yet, so telling
-        // it of the tap changes nothing; the press is still its.
-        static_cast<void>(tellTopAlert);
         KSLogHome().info("%{public}@ result: top alert handled it: %{public}@", kHandleButtonEventMethod,
                          alert->description());
+        if (tellTopAlert) {
+            alert->handleMenuButtonTap();
+        }
         return true;
     }
     const int alertState = _dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture();
@@ -368,15 +392,36 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
         }
         return true;
     }
+    if (alertState & kKSAlertStateSomethingModalShowing) {
+        KSLogHome().info("%{public}@ result: ignoring because attempting to dismiss alert items",
+                         kHandleButtonEventMethod);
+        KSAlertItemsController::sharedInstance()->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
+        return true;
+    }
+    // The icon controller turns the home window's content.
+    const auto iconController = KSIconController::sharedInstanceIfExists();
+    if (iconController && iconController->isRotating()) {
+        KSLogHome().info("%{public}@ result: ignoring because we're rotating", kHandleButtonEventMethod);
+        return true;
+    }
     return false;
 }
 
 int KSUIController::_dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture() {
-    // Of the modal things only the system modal alert can show yet; no alert
-    // item or sheet can, so none can be dismissed for a click either.
+    const auto alertItemsController = KSAlertItemsController::sharedInstance();
+    const auto sheetController = KSSheetController::sharedInstance();
     const auto app = KSApp();
     const auto coordinator = app ? app->modalAlertPresentationCoordinator() : nullptr;
-    return coordinator && coordinator->isShowingModalAlert() ? kKSAlertStateSomethingModalShowing : 0;
+    int state = 0;
+    if (alertItemsController->hasVisibleAlert() || sheetController->isShowingSheets() ||
+        (coordinator && coordinator->isShowingModalAlert())) {
+        state |= kKSAlertStateSomethingModalShowing;
+    }
+    if (alertItemsController->canDeactivateAlertForMenuClickOrSystemGesture()) {
+        state |= kKSAlertStateCanDeactivateForMenuClick;
+    }
+    sheetController->dismissAllSheets();
+    return state;
 }
 
 bool KSUIController::handleHomeButtonSinglePressUp() {
@@ -429,9 +474,24 @@ bool KSUIController::isAppSwitcherShowing() const {
 
 void KSUIController::handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
     KS_ASSERT_MAIN_THREAD();
-    if (event && event->isDown() && KSSoundController::sharedInstance()->handleVolumeButtonDownEvent()) {
-        KSLogVolume().info("volume event killed because KSSoundController handled it");
+    if (!event) {
+        return;
     }
+    if (event->isDown()) {
+        if (KSSoundController::sharedInstance()->handleVolumeButtonDownEvent()) {
+            KSLogVolume().log("volume event killed because KSSoundController handled it");
+            return;
+        }
+        // No alert display and no lock-screen media controls take volume
+        // presses yet, so the volume control gets every one.
+        _volumeHandler = VolumeControl::sharedVolumeControl();
+    }
+    // A release goes to whoever took the press.
+    if (!_volumeHandler) {
+        return;
+    }
+    KSLogVolume().info("sending volume buttonDown event to %{public}@", "VolumeControl");
+    _volumeHandler->handleVolumeEvent(event);
 }
 
 // --- Icon launch

@@ -16,6 +16,7 @@ class KSAppStatusBarSettingsAssertion;
 class KSAppViewStatusBarDescriptor;
 class KSApplication;
 class KSHomeScreenWindow;
+class VolumeControl;
 class KSLeafIcon;
 class KSZoomView;
 class RWSHIDEvent;
@@ -55,6 +56,8 @@ public:
     // Whether the device is on external power (a charging accessory would
     // count too; the device has no such accessories).
     bool isConnectedToExternalChargingSource() const;
+    // The battery's charge, 0 to 1.
+    float batteryCapacity() const;
     // Whether the device is on external power.
     bool isOnAC() const { return _connectedToExternalPower; }
 
@@ -116,7 +119,9 @@ public:
 
     // --- Volume buttons
     // A volume key's press or release that nothing before took: a press first
-    // stops the sounds playing, and is then consumed when there were any.
+    // stops the sounds playing, and is then consumed when there were any;
+    // otherwise it goes to the volume control. A release goes where its
+    // press went, also when a later press was consumed.
     void handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event);
 
     // --- Icon launch
@@ -183,6 +188,8 @@ private:
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
     std::shared_ptr<const TKLegibilitySettings> _statusBarLegibilitySettings;
     bool _handlingHomePress = false;
+    // What the current volume press went to.
+    std::shared_ptr<VolumeControl> _volumeHandler;
     std::map<std::string, int> _contentRequiringReasons;
     bool _wasTornDownWhenBeganRequiring = false;
     bool _connectedToExternalPower = false;

@@ -4,6 +4,8 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "alerts/KSRemoteAlertServer.h"
+#include "alerts/KSSharedModalAlertItemPresenter.h"
+#include "alerts/KSUserNotificationCenter.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
@@ -12,6 +14,7 @@
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSThermalController.h"
+#include "backlight/VolumeControl.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinBannerController.h"
 #include "banners/KSBulletinModalController.h"
@@ -24,6 +27,7 @@
 #include "core/KSLowDiskWatcher.h"
 #include "core/KSResetManager.h"
 #include "core/KSRestartManager.h"
+#include "core/KSSheetController.h"
 #include "core/KSStoredTimeZoneCheck.h"
 #include "core/KSTracePointSink.h"
 #include "core/KSUIController.h"
@@ -32,11 +36,16 @@
 #include "hardware/KSPowerDownController.h"
 #include "homescreen/KSIconController.h"
 #include "lock/KSDeviceLockOutController.h"
+#include "lock/KSEventObserverRegistry.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "notifications/KSBulletinSystemStateAdapter.h"
 #include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "notifications/KSSettingsDataProvider.h"
 #include "notifications/KSNotificationBannerDestination.h"
 #include "notifications/KSNotificationCenterDestination.h"
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
@@ -44,8 +53,10 @@
 #include "services/KSApplicationServer.h"
 #include "services/KSApplicationShortcutStoreManager.h"
 #include "services/KSServicesServer.h"
+#include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSBluetoothController.h"
+#include "statusbar/KSClockDataProvider.h"
 #include "statusbar/KSPlatformController.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
@@ -65,28 +76,37 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "dispatch/MemoryPressureSource.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "kestrinefoundation/KSPowerDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineui/KSUINotificationNames.h"
+#include "rearward/RWLogCategories.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
+#include "rearward/RWSDisplayServices.h"
+#include "rearward/RWSDisplayState.h"
 #include "rearward/RWSHIDEvent.h"
 #include "rearward/RWSHIDEventRouter.h"
 #include "rearward/RWSHIDServicesBacklight.h"
 #include "rearward/RWSHIDUsage.h"
 #include "rearward/RWSHIDServicesOrientation.h"
 #include "rearward/RWSRenderOverlayRegistry.h"
+#include "sillwork/SWDateFormatterCache.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWPluginManager.h"
 #include "sillwork/SWTransactionBlockObserver.h"
 #include "simulator/SimulatedDevice.h"
+#include "tidings/TDDataProvider.h"
+#include "tidings/TDServer.h"
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
+#include "toolkit/TKWindow.h"
 #include "welkin/WKClassRegistry.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSSceneSettings.h"
@@ -130,6 +150,8 @@ constexpr std::uint32_t kTracePointStartupAlertsPending = 0x2B840040;
 constexpr std::uint32_t kTracePointDidFinishLaunchingEnd = 0x2B840044;
 constexpr std::uint32_t kTracePointTidingsServerBegin = 0x2B840068;
 constexpr std::uint32_t kTracePointTidingsServerEnd = 0x2B84006C;
+constexpr std::string_view kTidingsDataProviderServiceName = "com.orvane.kestrine.TDDataProvider";
+constexpr int kDefaultBulletinExpirationDays = -7;
 constexpr std::uint32_t kTracePointDeferredLaunchWorkBegin = 0x2B840070;
 constexpr std::uint32_t kTracePointDeferredLaunchWorkEnd = 0x2B840074;
 constexpr std::uint32_t kTracePointDeferredItemsBegin = 0x2B840060;
@@ -143,6 +165,11 @@ constexpr std::string_view kSetupGreetelCompletedNotification = "KSSetupGreetelC
 constexpr std::string_view kUnpendStartupAlertItemsEventName = "Unpend startup alert items";
 constexpr TimeInterval kUnpendStartupAlertItemsDelay = 0.5;
 constexpr std::string_view kBluetoothCapability = "bluetooth";
+constexpr std::string_view kBatterySaverModeNotification = "com.orvane.system.batterysavermode";
+constexpr std::string_view kBatterySaverModeDidChangeNotification = "KSBatterySaverModeDidChangeNotification";
+constexpr std::string_view kFrontmostDisplayChangedNotification = "KSFrontmostDisplayChangedNotification";
+constexpr std::string_view kFrontmostDisplayKey = "KSFrontmostDisplayKey";
+constexpr std::string_view kSubstantialTransitionNotification = "com.orvane.mobile.SubstantialTransition";
 // Loaded in this order at start-up; lock-screen and UI plug-ins load where they are used.
 constexpr std::array<std::string_view, 2> kStartupPluginTypes = {"servicebundle", "bundle"};
 
@@ -285,6 +312,16 @@ void KSSetApp(std::shared_ptr<Kestrine> application) {
     appSlot()->application = std::move(application);
 }
 
+std::shared_ptr<TDDataProviderProxy> KSAddTidingsDataProvider(const std::shared_ptr<TDRemoteDataProvider>& provider) {
+    const auto application = KSApp();
+    const auto connection = application ? application->tidingsConnection() : nullptr;
+    if (!connection) {
+        KSLogCommon().error("No bulletin data-provider connection for %{public}@", provider->sectionIdentifier());
+        return nullptr;
+    }
+    return connection->addDataProvider(provider);
+}
+
 void Kestrine::registerApplicationClass() {
     auto& registry = WKClassRegistry::programRegistry();
     if (!registry.applicationClassNamed(kApplicationClassName)) {
@@ -346,6 +383,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     _modalAlertPresentationCoordinator = std::make_shared<KSModalAlertPresentationCoordinator>();
     KSPlatformController::sharedInstance();
     _userSessionController = KSUserSessionController::sharedInstance();
+    _observeTetherState();
     KSTracePoint(kTracePointAuthenticationBegin);
     _authenticationController = KSUserAuthenticationController::sharedInstance();
     _lockOutController = KSDeviceLockOutController::sharedInstance();
@@ -359,15 +397,20 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     SystemNotificationCenter::sharedInstance()->post(kKestrineDidLaunchNotification);
     KSOrientationLockManager::sharedInstance()->restoreStateFromPrefs();
     KSWallpaperController::sharedInstance();
+    SWDateFormatterCache::sharedInstance();
     KSUIController::sharedInstance();
     KSCorvidScreenManager::sharedInstance();
     const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+    KSLockStateAggregator::sharedInstance();
+    KSEventObserverRegistry::sharedInstance();
+    KSUserNotificationCenter::startUserNotificationCenter();
     KSApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
     KSApplyStoredTimeZone();
     KSBacklightController::sharedInstance();
     // No screenshot chord yet for the home button to wait for.
     _homeHardwareButton = KSHomeHardwareButton::homeHardwareButton(nullptr);
     _lockHardwareButton = KSLockHardwareButton::lockHardwareButton();
+    KSAppStatusBarManager::sharedInstance()->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
     const auto alertItemsController = KSAlertItemsController::sharedInstance();
     alertItemsController->setForceAlertsToPendForReason(true, std::string(KSStartupTransitionPendReason));
     KSTracePoint(kTracePointStartupAlertsPending);
@@ -390,6 +433,16 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     }
     KSWorkspaceLoadUsageDefaults();
     KSWorkspaceNoteSystemBootComplete();
+    const auto systemCenter = SystemNotificationCenter::sharedInstance();
+    const int batterySaverToken = systemCenter->registerDispatch(
+        std::string(kBatterySaverModeNotification), DispatchQueue::main(), [weakSelf](int token) {
+            if (const auto self = weakSelf.lock()) {
+                self->_batterySaverModeChanged(token);
+            }
+        });
+    if (systemCenter->isValidToken(batterySaverToken)) {
+        _batterySaverModeChanged(batterySaverToken);
+    }
     NotificationCenter::defaultCenter()->addObserver(
         weakSelf, std::string(kSetupGreetelCompletedNotification), nullptr, [weakSelf](const Notification&) {
             if (const auto self = weakSelf.lock()) {
@@ -409,7 +462,22 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     } else if (!_darkBootUndimAssertion) {
         KSBacklightController::sharedInstance()->setBacklightFactor(1.0F, KSBacklightChangeSourceBoot);
     }
+    _memoryPressureStatus = MemoryStatus::kNormal;
+    _memoryPressureSource =
+        MemoryPressureSource::withMask(MemoryStatus::kNormal | MemoryStatus::kWarning, DispatchQueue::main());
+    _memoryPressureSource->setEventHandler([weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_memoryPressureChanged(self->_memoryPressureSource->data());
+        }
+    });
+    _memoryPressureSource->resume();
+    if (_homeHardwareButton) {
+        _homeHardwareButton->setBannerDestination(_notificationDispatcher->bannerDestination());
+        _homeHardwareButton->setNotificationCenterDestination(
+            _notificationDispatcher->notificationCenterDestination());
+    }
     _hasFinishedLaunching = true;
+    KSInstallModalAlertItemPresenters(*alertItemsController, _lockOutController);
     alertItemsController->setForceAlertsToPendForReason(false,
                                                         std::string(KSForceAlertItemsToPendForBootReason));
     NotificationCenter::defaultCenter()->post(std::string(kBootCompleteNotification),
@@ -441,7 +509,11 @@ void Kestrine::_runStartupTransition() {
         if (const auto startupTransition = std::dynamic_pointer_cast<KSBaseStartupTransition>(transition)) {
             _startupTransitionDestination = startupTransition->destination();
         }
-        observer.addTransactionWillBeginBlock([](const std::shared_ptr<SWTransaction>&) {
+        observer.addTransactionWillBeginBlock([weakSelf](const std::shared_ptr<SWTransaction>&) {
+            if (const auto self = weakSelf.lock()) {
+                self->noteInterfaceOrientationChangedForceLogMessage(
+                    self->_activeInterfaceOrientation, true, "Finishing our initialization of orientation at startup.");
+            }
             KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
         });
         observer.addTransactionDidBeginBlock([](const std::shared_ptr<SWTransaction>&) {
@@ -462,17 +534,28 @@ void Kestrine::_performDeferredLaunchWork() {
     KSTracePoint(kTracePointDeferredLaunchWorkEnd);
 }
 
+DateComponents Kestrine::_defaultExpirationComponents() {
+    DateComponents components;
+    components.day = kDefaultBulletinExpirationDays;
+    return components;
+}
+
 void Kestrine::_startTidingsServer() {
     KSTracePoint(kTracePointTidingsServerBegin);
+    TDServerRun();
+    TDServerSetDefaultExpirationComponents(_defaultExpirationComponents());
+    _tidingsQueue = DispatchQueue::serial(std::string(kTidingsDataProviderServiceName));
+    _tidingsConnection =
+        std::make_shared<TDDataProviderConnection>(std::string(kTidingsDataProviderServiceName), _tidingsQueue);
+    KSNotificationCenterController::sharedInstance();
     KSBulletinBannerController::sharedInstance();
     KSBulletinModalController::sharedInstance();
-    _notificationDispatcher = KSNCNotificationDispatcher::make();
-    if (_homeHardwareButton) {
-        _homeHardwareButton->setBannerDestination(_notificationDispatcher->bannerDestination());
-        _homeHardwareButton->setNotificationCenterDestination(
-            _notificationDispatcher->notificationCenterDestination());
-    }
     KSIconController::sharedInstance();
+    KSBulletinSystemStateAdapter::sharedInstance();
+    KSClockDataProvider::sharedInstance();
+    KSSettingsDataProvider::sharedInstance();
+    _notificationDispatcher = KSNCNotificationDispatcher::make();
+    TDServerSetAllowsPublication(true);
     KSTracePoint(kTracePointTidingsServerEnd);
 }
 
@@ -490,14 +573,21 @@ void Kestrine::_initializeDeferredItems() {
             self->_runDeferredItemsBlock();
         }
     });
+    KSWorkspaceLaunchDemoAppIfNeeded();
     KSTracePoint(kTracePointDeferredItemsEnd);
 }
 
 void Kestrine::_runDeferredItemsBlock() {
     KSVoiceControlController::sharedInstance()->configureVoiceControl();
+    VolumeControl::sharedVolumeControl();
     KSWiFiManager::sharedInstance();
     KSStartLowDiskWatcher();
     KSVODController::sharedInstance();
+    if (const auto alert = KSWorkspaceActiveAlert()) {
+        frontDisplayDidChange(alert);
+    } else {
+        frontDisplayDidChange(KSWorkspaceForegroundPrimaryApplication());
+    }
     loadStartupPlugins();
     KSSoftwareUpdateController::sharedInstance();
     KSTracePoint(kTracePointDeferredItemsBlockEnd);
@@ -535,6 +625,17 @@ void Kestrine::_startupTransitionDidComplete() {
             }
         });
     });
+}
+
+void Kestrine::_memoryPressureChanged(std::uint64_t status) {
+    if (std::exchange(_memoryPressureStatus, status) == status) {
+        return;
+    }
+    if (status == MemoryStatus::kNormal) {
+        NotificationCenter::defaultCenter()->post(std::string(KSMemoryPressureReturnedToNormalNotification));
+    } else if (status == MemoryStatus::kWarning) {
+        NotificationCenter::defaultCenter()->post(std::string(KSMemoryPressureUnderPressureNotification));
+    }
 }
 
 std::string Kestrine::debugDescription() const {
@@ -590,6 +691,98 @@ void Kestrine::addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrie
 void Kestrine::removeActiveOrientationObserver(const KSUIActiveOrientationObserver* observer) {
     KS_ASSERT_MAIN_THREAD();
     std::erase_if(_activeOrientationObservers, [observer](const auto& held) { return held.get() == observer; });
+}
+
+void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
+    TKInterfaceOrientation orientation, double duration, bool updateMirroredDisplays, bool force,
+    const std::string& logMessage) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!force && orientation == _activeInterfaceOrientation) {
+        RWLogOrientationGlobal().debug(
+            "Active interface orientation not changing to %d because we don't need to (message: '%{public}@').",
+            static_cast<int>(orientation), logMessage);
+        if (updateMirroredDisplays) {
+            updateMirroredDisplayOrientationWithLogMessage("active interface orientation changed");
+        }
+        return;
+    }
+    RWLogOrientationGlobal().log("Active interface orientation changing from %d to %d  (message: '%{public}@').",
+                                 static_cast<int>(_activeInterfaceOrientation), static_cast<int>(orientation),
+                                 logMessage);
+    // A snapshot: observers may come and go while they are told.
+    const auto observers = _activeOrientationObservers;
+    for (const auto& observer : observers) {
+        observer->activeInterfaceOrientationWillChangeToOrientation(orientation);
+    }
+    const TKInterfaceOrientation oldOrientation = std::exchange(_activeInterfaceOrientation, orientation);
+    if (updateMirroredDisplays) {
+        updateMirroredDisplayOrientationWithLogMessage("active interface orientation changed");
+    }
+    KSSetDeviceInterfaceOrientation(orientation);
+    if (!force && KSWorkspaceIsSystemBootComplete()) {
+        KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
+    }
+    for (const auto& observer : observers) {
+        observer->activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+            orientation, duration, oldOrientation);
+    }
+}
+
+void Kestrine::frontDisplayDidChange(const std::shared_ptr<Object>& display) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto backlight = KSBacklightController::sharedInstance();
+    if (backlight->screenIsOn()) {
+        backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
+    }
+    KSSheetController::sharedInstance()->dismissAllSheets();
+    noteSubstantialTransitionOccured();
+    NotificationCenter::defaultCenter()->post(std::string(kFrontmostDisplayChangedNotification), nullptr,
+                                              display ? Value{{std::string(kFrontmostDisplayKey), Value(display)}}
+                                                      : Value());
+}
+
+void Kestrine::_observeTetherState() {
+    SystemNotificationCenter::sharedInstance()->registerDispatch(
+        std::string(kRWSDisplayServicesTetherStateChangedNotification), DispatchQueue::main(),
+        [](int) { _tetherStateChanged(); });
+    const auto power = KSDefaults::localDefaults()->powerDefaults();
+    if (power->hideACPower() && !RWSDisplayState::sharedInstance()->isDisplayTethered()) {
+        power->setDisableIdleSleep(false);
+        power->setHideACPower(false);
+    }
+}
+
+void Kestrine::_tetherStateChanged() {
+    const bool tethered = RWSDisplayState::sharedInstance()->isDisplayTethered();
+    const auto power = KSDefaults::localDefaults()->powerDefaults();
+    power->setHideACPower(tethered);
+    power->setDisableIdleSleep(tethered);
+    power->synchronizeDefaults();
+}
+
+void Kestrine::_batterySaverModeChanged(int token) {
+    const auto systemCenter = SystemNotificationCenter::sharedInstance();
+    if (!systemCenter->isValidToken(token)) {
+        return;
+    }
+    const bool active = systemCenter->getState(token) != 0;
+    if (active == _batterySaverModeActive) {
+        return;
+    }
+    _batterySaverModeActive = active;
+    NotificationCenter::defaultCenter()->post(std::string(kBatterySaverModeDidChangeNotification),
+                                              sharedFromThis<Kestrine>());
+}
+
+void Kestrine::noteSubstantialTransitionOccured() {
+    DispatchQueue::global()->async(
+        [] { SystemNotificationCenter::sharedInstance()->post(kSubstantialTransitionNotification); });
+}
+
+void Kestrine::updateMirroredDisplayOrientationWithLogMessage(const std::string& logMessage) {
+    RWSDisplayServicesSetMirroredDisplayOrientation(_activeInterfaceOrientation);
+    RWLogOrientationDevice().debug("Updated mirrored display orientation to %d (message: '%{public}@')",
+                                   static_cast<int>(_activeInterfaceOrientation), logMessage);
 }
 
 void Kestrine::_sendBanditsVolumeIncreased() const {

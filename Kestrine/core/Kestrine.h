@@ -9,6 +9,7 @@
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
 
+#include "foundation/Calendar.h"
 #include "foundation/ObserverList.h"
 
 #include "welkin/WKApplicationLibrary.h"
@@ -36,7 +37,12 @@ class KSMainDisplayInterfaceOrientationAggregator;
 class KSModalAlertPresentationCoordinator;
 class KSNCNotificationDispatcher;
 class KSSynchronizeCloudCriticalDataOperation;
+class DispatchQueue;
+class MemoryPressureSource;
 class RWSHIDEvent;
+class TDDataProviderConnection;
+class TDDataProviderProxy;
+class TDRemoteDataProvider;
 class TKView;
 
 // The shell's application object, and its own application delegate. The
@@ -109,6 +115,26 @@ public:
     bool hasFinishedLaunching() const { return _hasFinishedLaunching; }
     TKInterfaceOrientation activeInterfaceOrientation() const { return _activeInterfaceOrientation; }
     bool wantsOrientationEvents() const { return _wantsOrientationEvents; }
+    // Changes the shell's own orientation: observers hear before and after,
+    // the mirrored displays (when asked) and the event server follow, and an
+    // unforced change after boot resets the idle timer. An unforced change to
+    // the current orientation only updates the mirrored displays.
+    void noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
+        TKInterfaceOrientation orientation, double duration, bool updateMirroredDisplays, bool force,
+        const std::string& logMessage);
+    void noteInterfaceOrientationChangedForceLogMessage(TKInterfaceOrientation orientation, bool force,
+                                                        const std::string& logMessage) {
+        noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(orientation, 0, true, force,
+                                                                                     logMessage);
+    }
+    void updateMirroredDisplayOrientationWithLogMessage(const std::string& logMessage);
+    // What is in front changed (an alert, an application, or nothing): the
+    // idle timer restarts when the screen is on, sheets go, and everyone is
+    // told ("KSFrontmostDisplayChangedNotification", the display under
+    // "KSFrontmostDisplayKey").
+    void frontDisplayDidChange(const std::shared_ptr<Object>& display);
+    // Tells other processes, system-wide, that the screen changed substantially.
+    void noteSubstantialTransitionOccured();
     // Observers of the active interface orientation, held strongly until removed.
     void addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer);
     void removeActiveOrientationObserver(const KSUIActiveOrientationObserver* observer);
@@ -137,6 +163,9 @@ public:
     void setTypingActive(bool typingActive) { _typingActive = typingActive; }
     bool isBatterySaverModeActive() const { return _batterySaverModeActive; }
     void setBatterySaverModeActive(bool active) { _batterySaverModeActive = active; }
+    // The system's battery-saver state behind `token` changed: a change of
+    // whether it is on posts "KSBatterySaverModeDidChangeNotification".
+    void _batterySaverModeChanged(int token);
     // Whether a case cover is reported closed while case-latch lock and unlock is allowed.
     bool caseIsEnabledAndLatched() const { return _caseLatchLockAndUnlockAllowed && RWSHIDServicesIsCoverClosed(); }
     // YES while the shell must never lock.
@@ -155,6 +184,18 @@ public:
     // The one notification hub, made when the bulletin server starts.
     const std::shared_ptr<KSNCNotificationDispatcher>& notificationDispatcher() const {
         return _notificationDispatcher;
+    }
+    // The bulletin server's data-provider connection and its serial queue,
+    // made when the server starts.
+    const std::shared_ptr<DispatchQueue>& tidingsQueue() const { return _tidingsQueue; }
+    const std::shared_ptr<TDDataProviderConnection>& tidingsConnection() const { return _tidingsConnection; }
+    // The application that takes the home button's presses instead of the
+    // shell: once, or for good while it is in front.
+    const std::shared_ptr<KSApplication>& menuButtonInterceptApp() const { return _menuButtonInterceptApp; }
+    bool menuButtonInterceptAppEnabledForever() const { return _menuButtonInterceptAppEnabledForever; }
+    void setMenuButtonInterceptAppForever(std::shared_ptr<KSApplication> application, bool forever) {
+        _menuButtonInterceptApp = std::move(application);
+        _menuButtonInterceptAppEnabledForever = forever;
     }
     void setCaseLatchLockAndUnlockAllowed(bool allowed) { _caseLatchLockAndUnlockAllowed = allowed; }
     std::int32_t nowPlayingProcessPID() const { return _nowPlayingProcessPID; }
@@ -245,6 +286,8 @@ public:
 private:
     void _beginIgnoringInteractionEvents();
 
+    // Bulletins without their own expiration last seven days.
+    static DateComponents _defaultExpirationComponents();
     // The bulletin server inside the process and the controllers around it.
     void _startTidingsServer();
     // Queued one main-queue turn after the first screen was asked for, so
@@ -256,7 +299,15 @@ private:
     // after it is up, through the workspace queue so that they never
     // overtake a transaction already under way.
     void _startupTransitionDidComplete();
+    // The system's memory status: a change to normal or to a warning is
+    // posted in process; a repeated status posts nothing.
+    void _memoryPressureChanged(std::uint64_t status);
     void _runStartupTransition();
+    // A tethered display keeps the device awake and hides that it is on
+    // power; power preferences left so by a run that ended tethered are
+    // cleared at boot.
+    void _observeTetherState();
+    static void _tetherStateChanged();
 
     double _headsetButtonDownTime = 0;
     std::shared_ptr<const RWSHIDEvent> _headsetDownEvent;
@@ -283,9 +334,11 @@ private:
     bool _lidfoldClosed = false;
     bool _menuButtonDown = false;
     std::set<std::string> _restrictionDisabledApplications;
+    std::shared_ptr<KSApplication> _menuButtonInterceptApp;
     bool _menuButtonInterceptAppEnabledForever = false;
     std::vector<std::string> _disableNowPlayingHUDAssertionBundleIds;
-    std::uint32_t _memoryPressureStatus = 1;
+    std::uint64_t _memoryPressureStatus = 1;
+    std::shared_ptr<MemoryPressureSource> _memoryPressureSource;
     bool _didPlayLockSound = false;
     std::uint64_t _volumeAndLockButtonPrecedence = 0;
     bool _hasFinishedLaunching = false;
@@ -304,6 +357,8 @@ private:
     // The application the volume press being held went to; nullptr when none.
     std::shared_ptr<KSApplication> _volumeButtonEventRecipient;
     std::shared_ptr<KSNCNotificationDispatcher> _notificationDispatcher;
+    std::shared_ptr<DispatchQueue> _tidingsQueue;
+    std::shared_ptr<TDDataProviderConnection> _tidingsConnection;
     std::optional<KSStartupTransitionDestination> _startupTransitionDestination;
     std::shared_ptr<KSUserAuthenticationController> _authenticationController;
     std::shared_ptr<KSDeviceLockOutController> _lockOutController;
@@ -330,3 +385,6 @@ private:
 std::shared_ptr<Kestrine> KSApp();
 // For KSCommonInitialize.
 void KSSetApp(std::shared_ptr<Kestrine> application);
+// Registers `provider` through the application object's data-provider
+// connection; none, with an error logged, before the bulletin server started.
+std::shared_ptr<TDDataProviderProxy> KSAddTidingsDataProvider(const std::shared_ptr<TDRemoteDataProvider>& provider);

@@ -2,9 +2,11 @@
 
 #include "foundation/Logger.h"
 #include "foundation/SingletonRegistry.h"
+#include "tidings/TDDataProvider.h"
 #include "tidings/TDObserver.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -115,6 +117,74 @@ void TDBulletinServer::removeObserver(const TDObserver* observer) {
         auto strong = o.lock();
         return !strong || strong.get() == observer;
     });
+}
+
+void TDBulletinServer::setAllowsPublication(bool allows) {
+    _allowsPublication = allows;
+    if (!allows) {
+        return;
+    }
+    for (const Held& held : std::exchange(_heldBulletins, {})) {
+        publishBulletin(held.bulletin, held.feeds);
+    }
+}
+
+std::shared_ptr<TDDataProviderProxy> TDBulletinServer::registerDataProvider(const std::string& serviceName,
+                                                                            const std::string& sectionID,
+                                                                            TDSectionInfo defaultSectionInfo) {
+    if (!_running) {
+        TDLogServer().error("Refusing data provider %{public}@ on %{public}@: the server is not running", sectionID,
+                            serviceName);
+        return nullptr;
+    }
+    if (sectionID.empty() || _dataProviders.contains(sectionID)) {
+        TDLogServer().error("Refusing data provider on %{public}@: section \"%{public}@\" is taken or unnamed",
+                            serviceName, sectionID);
+        return nullptr;
+    }
+    defaultSectionInfo.sectionID = sectionID;
+    _dataProviders[sectionID] = {serviceName, std::move(defaultSectionInfo)};
+    return std::make_shared<TDDataProviderProxy>(sectionID);
+}
+
+std::optional<TDSectionInfo> TDBulletinServer::sectionInfoForSectionID(const std::string& sectionID) const {
+    auto known = _dataProviders.find(sectionID);
+    return known == _dataProviders.end() ? std::nullopt : std::optional(known->second.sectionInfo);
+}
+
+void TDBulletinServer::publishBulletinFromProvider(const TDDataProviderProxy& proxy, const TDBulletinRef& bulletin,
+                                                   std::uint64_t feeds) {
+    if (!bulletin || bulletin->sectionID != proxy.sectionIdentifier()) {
+        TDLogServer().error("Refusing a bulletin outside the section of its data provider %{public}@",
+                            proxy.sectionIdentifier());
+        return;
+    }
+    if (!_allowsPublication) {
+        _heldBulletins.push_back({bulletin, feeds});
+        return;
+    }
+    publishBulletin(bulletin, feeds);
+}
+
+void TDBulletinServer::withdrawBulletinFromProvider(const TDDataProviderProxy& proxy,
+                                                    const std::string& bulletinID) {
+    std::erase_if(_heldBulletins, [&](const Held& held) {
+        return held.bulletin->bulletinID == bulletinID && held.bulletin->sectionID == proxy.sectionIdentifier();
+    });
+    const auto published = bulletinWithID(bulletinID);
+    if (published && published->sectionID == proxy.sectionIdentifier()) {
+        withdrawBulletinWithID(bulletinID);
+    }
+}
+
+std::optional<bool> TDBulletinServer::systemState(std::uint64_t state) const {
+    auto known = _systemStates.find(state);
+    return known == _systemStates.end() ? std::nullopt : std::optional(known->second);
+}
+
+unsigned TDBulletinServer::systemEventCount(std::uint64_t event) const {
+    auto known = _systemEventCounts.find(event);
+    return known == _systemEventCounts.end() ? 0 : known->second;
 }
 
 void TDBulletinServer::deliver(std::uint64_t feed,

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "foundation/Calendar.h"
 #include "foundation/Object.h"
 #include "tidings/TDBulletin.h"
+#include "tidings/TDSectionInfo.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class TDDataProviderProxy;
 class TDObserver;
 class TDObserverDelegate;
 
@@ -46,6 +50,35 @@ public:
     void addObserver(const std::shared_ptr<TDObserver>& observer);
     void removeObserver(const TDObserver* observer);
 
+    // Run once in the process (TDServerRun); until then no data provider
+    // can register.
+    void run() { _running = true; }
+    bool isRunning() const { return _running; }
+    const DateComponents& defaultExpirationComponents() const { return _defaultExpirationComponents; }
+    void setDefaultExpirationComponents(const DateComponents& components) {
+        _defaultExpirationComponents = components;
+    }
+    // Data providers' bulletins wait until publication is allowed, then go
+    // out in the order they came.
+    bool allowsPublication() const { return _allowsPublication; }
+    void setAllowsPublication(bool allows);
+
+    // Data providers, one per section, through a connection named `serviceName`.
+    std::shared_ptr<TDDataProviderProxy> registerDataProvider(const std::string& serviceName,
+                                                              const std::string& sectionID,
+                                                              TDSectionInfo defaultSectionInfo);
+    std::optional<TDSectionInfo> sectionInfoForSectionID(const std::string& sectionID) const;
+    // A provider publishes into its own section only.
+    void publishBulletinFromProvider(const TDDataProviderProxy& proxy, const TDBulletinRef& bulletin,
+                                     std::uint64_t feeds);
+    void withdrawBulletinFromProvider(const TDDataProviderProxy& proxy, const std::string& bulletinID);
+
+    // What the shell's system-state provider reported; none before a report.
+    std::optional<bool> systemState(std::uint64_t state) const;
+    void noteSystemStateChanged(std::uint64_t state, bool value) { _systemStates[state] = value; }
+    unsigned systemEventCount(std::uint64_t event) const;
+    void noteSystemEventOccurred(std::uint64_t event) { ++_systemEventCounts[event]; }
+
 private:
     // Calls `call` with the delegate of every observer on `feed`.
     void deliver(std::uint64_t feed, const std::function<void(TDObserver&, TDObserverDelegate&)>& call);
@@ -61,4 +94,19 @@ private:
         std::uint64_t feeds = 0;
     };
     std::map<std::string, Published> _bulletins;
+    bool _running = false;
+    DateComponents _defaultExpirationComponents;
+    bool _allowsPublication = false;
+    struct Held {
+        TDBulletinRef bulletin;
+        std::uint64_t feeds = 0;
+    };
+    std::vector<Held> _heldBulletins;
+    struct Registration {
+        std::string serviceName;
+        TDSectionInfo sectionInfo;
+    };
+    std::map<std::string, Registration> _dataProviders;
+    std::map<std::uint64_t, bool> _systemStates;
+    std::map<std::uint64_t, unsigned> _systemEventCounts;
 };

@@ -1,30 +1,73 @@
 #include "core/KSUIController.h"
 
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/tests/KSAlertItemsTesting.h"
+#include "alerts/tests/KSAlertTesting.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "core/KSSheetController.h"
+#include "core/tests/KSLaunchTesting.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSMediaController.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "harness/TestEnvironment.h"
+#include "rearward/RWSHIDEvent.h"
+#include "rearward/RWSHIDEventRouter.h"
+#include "rearward/RWSHIDUsage.h"
+#include "sillwork/SWPlatform.h"
+#include "simulator/SimulatedDevice.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKProcessManager.h"
 #include "toolkit/TKView.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+constexpr std::string_view kDecision = "_handleButtonEventToSuspendDisplays:displayWasSuspendedOut: result: ";
+constexpr std::uint32_t kVolumeUp = 0xE9;
+constexpr std::uint32_t kVolumeDown = 0xEA;
+
+std::shared_ptr<const RWSHIDEvent> volumeKey(std::uint32_t usage, bool down) {
+    RWSHIDKeyboardEventFields fields;
+    fields.usagePage = kRWSHIDPageConsumer;
+    fields.usage = usage;
+    fields.down = down;
+    return RWSHIDEvent::keyboardEventWithTimestamp(fields, 0);
+}
+
+class MenuTapCountingAlert final : public KSTestAlert {
+public:
+    MenuTapCountingAlert() : KSTestAlert("top") {}
+    bool handleMenuButtonTap() override {
+        ++menuTaps;
+        return true;
+    }
+    int menuTaps = 0;
+};
+
+// The media volume in whole steps of the volume control.
+int volumeSteps() {
+    return static_cast<int>(KSMediaController::sharedInstance()->volume() * 16.0F + 0.5F);
+}
 
 class KSUIControllerTests : public ::testing::Test {
 protected:
@@ -171,4 +214,174 @@ TEST_F(KSUIControllerTests, APressThatEndsACallForTheLockButtonGoesNowhereElse) 
     EXPECT_TRUE(logs.containsMessage("_handleButtonEventToSuspendDisplays:displayWasSuspendedOut: result: ignoring "
                                      "because ending call for lock button press"));
     EXPECT_TRUE(logs.recordsContaining("icon controller handled it").empty());
+}
+
+TEST_F(KSUIControllerTests, AnAlertItemThatCannotBeDismissedHoldsThePressButSheetsGoAnyway) {
+    KSWorkspaceNoteSystemBootComplete();
+    const auto alertItems = KSAlertItemsController::sharedInstance();
+    alertItems->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
+    alertItems->setUnlockedAlertItemPresenter(std::make_shared<KSTestAlertItemPresenter>());
+    const auto sticky = std::make_shared<KSTestAlertItem>();
+    sticky->menuButtonDismissal = false;
+    alertItems->activateAlertItem(sticky);
+    ASSERT_TRUE(alertItems->hasVisibleAlert());
+    int sheetChanges = 0;
+    const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSTopSheetDidChangeNotification), nullptr, nullptr, [&](const Notification&) { ++sheetChanges; });
+
+    EXPECT_EQ(controller->_dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture(),
+              KSUIController::kKSAlertStateSomethingModalShowing);
+    EXPECT_TRUE(controller->handleHomeButtonSinglePressUp());
+
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(std::string(kDecision) + "ignoring because an alert is showing"));
+    EXPECT_EQ(sheetChanges, 2) << "every look at the alert state dismisses the sheets";
+    EXPECT_TRUE(alertItems->hasVisibleAlert());
+    NotificationCenter::defaultCenter()->removeObserver(observer);
+}
+
+TEST_F(KSUIControllerTests, WhenTheWorkspaceCannotGoHomeADismissibleAlertItemOrARotationTakesThePress) {
+    // Before boot is complete the workspace goes nowhere.
+    const auto alertItems = KSAlertItemsController::sharedInstance();
+    alertItems->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
+    alertItems->setUnlockedAlertItemPresenter(std::make_shared<KSTestAlertItemPresenter>());
+    const auto dismissible = std::make_shared<KSTestAlertItem>();
+    alertItems->activateAlertItem(dismissible);
+    ASSERT_TRUE(alertItems->hasVisibleAlert());
+    auto& logs = TestEnvironment::logs();
+    bool suspended = true;
+
+    EXPECT_TRUE(controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, &suspended));
+    EXPECT_FALSE(suspended);
+    EXPECT_TRUE(logs.containsMessage(std::string(kDecision) + "ignoring because attempting to dismiss alert items"));
+    EXPECT_FALSE(alertItems->hasVisibleAlert());
+
+    EXPECT_FALSE(controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr));
+    iconController->_willRotateToInterfaceOrientationDuration(TKInterfaceOrientation::LandscapeLeft, 0.3);
+    EXPECT_TRUE(controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr));
+    EXPECT_TRUE(logs.containsMessage(std::string(kDecision) + "ignoring because we're rotating"));
+    iconController->_didRotateFromInterfaceOrientation(TKInterfaceOrientation::Portrait);
+    EXPECT_FALSE(controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr));
+}
+
+TEST(KSUIControllerInterceptTests, AnInterceptingApplicationGetsTheMenuKeyOnceOrForGoodWhileInFront) {
+    DeviceProfile device;
+    ApplicationProfile notes;
+    notes.bundleIdentifier = "com.example.notes";
+    device.applications.push_back(notes);
+    SimulatedDevice::sharedInstance()->setProfile(device);
+    const auto application = launchSetUpKestrinePastStartup();
+    const auto process = WKProcessManager::sharedInstance()->createApplicationProcessForBundleIDWithExecutionContext(
+        "com.example.notes", nullptr);
+    ASSERT_TRUE(process && process->launch());
+    RunLoop::advance(5);
+    const auto interceptor = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.notes");
+    ASSERT_TRUE(interceptor && interceptor->isRunning());
+    const auto controller = KSUIController::sharedInstance();
+    const auto menuKeysReceived = [&] {
+        std::vector<bool> downs;
+        for (const auto& event : RWSHIDEventRouter::sharedInstance()->eventsReceivedByProcess(interceptor->pid())) {
+            if (event->usage() == kRWSHIDUsageConsumerMenu) {
+                downs.push_back(event->isDown());
+            }
+        }
+        return downs;
+    };
+    const std::string intercepted =
+        std::string(kDecision) + "intercepting menu button event and forwarding to com.example.notes";
+    auto& logs = TestEnvironment::logs();
+
+    // For good, but not in front: the press is the shell's.
+    application->setMenuButtonInterceptAppForever(interceptor, true);
+    controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr);
+    EXPECT_TRUE(menuKeysReceived().empty());
+    EXPECT_FALSE(logs.containsMessage(intercepted));
+    EXPECT_EQ(application->menuButtonInterceptApp(), interceptor);
+
+    // Once: the press goes to it, then it is forgotten.
+    application->setMenuButtonInterceptAppForever(interceptor, false);
+    EXPECT_TRUE(controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr));
+    EXPECT_TRUE(logs.containsMessage(intercepted));
+    EXPECT_EQ(menuKeysReceived(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(application->menuButtonInterceptApp(), nullptr);
+    controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr);
+    EXPECT_EQ(menuKeysReceived().size(), 2u);
+}
+
+TEST_F(KSUIControllerTests, AHeldVolumeButtonStepsAtOnceThenAfterTheFirstDelayThenQuicklyUntilLetGo) {
+    ASSERT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_EQ(volumeSteps(), 8);
+    controller->handleVolumeEvent(volumeKey(kVolumeUp, true));
+    // Each change reaches the media volume kVolumeCommitDelay after its step.
+    RunLoop::advance(0.59);
+    EXPECT_EQ(volumeSteps(), 9);
+    RunLoop::advance(0.1);
+    EXPECT_EQ(volumeSteps(), 10);
+    RunLoop::advance(0.3);
+    EXPECT_EQ(volumeSteps(), 13);
+    controller->handleVolumeEvent(volumeKey(kVolumeUp, false));
+    RunLoop::advance(2);
+    EXPECT_EQ(volumeSteps(), 13);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("sending volume buttonDown event to VolumeControl"));
+
+    // The other button takes over from a held one.
+    controller->handleVolumeEvent(volumeKey(kVolumeUp, true));
+    controller->handleVolumeEvent(volumeKey(kVolumeDown, true));
+    RunLoop::advance(0.68);
+    EXPECT_EQ(volumeSteps(), 12) << "one up, two down";
+    controller->handleVolumeEvent(volumeKey(kVolumeDown, false));
+    controller->handleVolumeEvent(volumeKey(kVolumeUp, false));
+    RunLoop::advance(1);
+    EXPECT_EQ(volumeSteps(), 12);
+}
+
+TEST_F(KSUIControllerTests, VolumeDecreasesEndAtZeroAndATabletEmptiesTheVolumeOnTheThirdStep) {
+    struct Case {
+        std::int64_t deviceClass;
+        float start;
+        TimeInterval held;
+        float expected;
+    };
+    for (const Case& testCase : {Case{1, 0.1F, 0.0, 0.0F}, Case{1, 1.0F, 0.65, 0.875F}, Case{2, 1.0F, 0.65, 0.875F},
+                                 Case{2, 1.0F, 0.75, 0.0F}}) {
+        SCOPED_TRACE(testCase.deviceClass);
+        SCOPED_TRACE(testCase.held);
+        SWPlatform::sharedInstance()->setDeviceClass(testCase.deviceClass);
+        KSMediaController::sharedInstance()->setVolume(testCase.start);
+        RunLoop::advance(1);
+        controller->handleVolumeEvent(volumeKey(kVolumeDown, true));
+        RunLoop::advance(testCase.held);
+        controller->handleVolumeEvent(volumeKey(kVolumeDown, false));
+        RunLoop::advance(1);
+        EXPECT_FLOAT_EQ(KSMediaController::sharedInstance()->volume(), testCase.expected);
+    }
+}
+
+TEST_F(KSUIControllerTests, OnTheLockScreenWithNothingPlayingThePressesChangeNoVolume) {
+    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    controller->handleVolumeEvent(volumeKey(kVolumeUp, true));
+    controller->handleVolumeEvent(volumeKey(kVolumeUp, false));
+    RunLoop::advance(1);
+    EXPECT_EQ(volumeSteps(), 8);
+
+    KSMediaController::sharedInstance()->setPlaying(true);
+    controller->handleVolumeEvent(volumeKey(kVolumeUp, true));
+    controller->handleVolumeEvent(volumeKey(kVolumeUp, false));
+    RunLoop::advance(1);
+    EXPECT_EQ(volumeSteps(), 9);
+}
+
+TEST_F(KSUIControllerTests, TheTopAlertTakesThePressAndHearsTheTapOnlyWhenToldTo) {
+    KSWorkspaceNoteSystemBootComplete();
+    const auto alert = std::make_shared<MenuTapCountingAlert>();
+    ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+    RunLoop::advance(5);
+    ASSERT_EQ(KSWorkspaceActiveAlert(), alert);
+
+    EXPECT_TRUE(controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(false, nullptr));
+    EXPECT_EQ(alert->menuTaps, 0);
+    EXPECT_TRUE(controller->handleHomeButtonSinglePressUp());
+    EXPECT_EQ(alert->menuTaps, 1);
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining(std::string(kDecision) + "top alert handled it").empty());
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("icon controller handled it").empty());
 }

@@ -1,6 +1,7 @@
 #include "core/Kestrine.h"
 #include "core/tests/KSLaunchTesting.h"
 
+#include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
@@ -14,18 +15,23 @@
 #include "core/KSTracePointSink.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
 #include "kestrinefoundation/KSBootDefaults.h"
+#include "kestrinefoundation/KSPowerDefaults.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "applications/KSApplicationController.h"
+#include "lock/KSLockScreenManager.h"
 #include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSoftwareUpdateController.h"
 #include "update/KSSyncController.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "dispatch/MemoryPressureSource.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/Clock.h"
 #include "foundation/FileManager.h"
@@ -36,12 +42,16 @@
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSBrightness.h"
+#include "rearward/RWSDisplayState.h"
 #include "rearward/RWSHIDServicesBacklight.h"
 #include "rearward/RWSUserEventTimer.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWPluginClassRegistry.h"
 #include "sillwork/SWPluginManager.h"
 #include "simulator/SimulatedDevice.h"
+#include "tidings/TDBulletinServer.h"
+#include "tidings/TDDataProvider.h"
+#include "tidings/TDSystemStateProvider.h"
 #include "welkin/WKSystemServiceExit.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -81,6 +91,15 @@ std::vector<std::uint32_t> sequenceTracePoints() {
 std::shared_ptr<Kestrine> launchSetUpKestrine() {
     KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(true);
     return launchKestrine();
+}
+
+// A simulated device whose one installed application is `bundleIdentifier`.
+void useDeviceWithOnlyApplication(const std::string& bundleIdentifier) {
+    DeviceProfile device;
+    ApplicationProfile application;
+    application.bundleIdentifier = bundleIdentifier;
+    device.applications.push_back(application);
+    SimulatedDevice::sharedInstance()->setProfile(device);
 }
 
 std::set<std::string> pendReasons() {
@@ -371,12 +390,134 @@ TEST(KestrineDeferredItemsTests, BluetoothIsWatchedOnlyOnADeviceWithBluetooth) {
     }
 }
 
+TEST(KestrineTidingsServerTests, TheServerRunsWithAWeekOfExpirationAndTheShellsSectionsRegistered) {
+    useDeviceWithOnlyApplication(std::string(KSApplicationController::kClockApplicationBundleIdentifier));
+
+    const auto application = launchSetUpKestrine();
+
+    const auto server = TDBulletinServer::sharedInstance();
+    EXPECT_TRUE(server->isRunning());
+    EXPECT_TRUE(server->allowsPublication());
+    EXPECT_EQ(server->defaultExpirationComponents().day, -7);
+    ASSERT_NE(application->tidingsConnection(), nullptr);
+    EXPECT_EQ(application->tidingsConnection()->serviceName(), "com.orvane.kestrine.TDDataProvider");
+    EXPECT_EQ(application->tidingsConnection()->queue(), application->tidingsQueue());
+    const auto settings = server->sectionInfoForSectionID("com.orvane.Preferences");
+    ASSERT_TRUE(settings.has_value());
+    EXPECT_TRUE(settings->suppressFromSettings);
+    EXPECT_EQ(settings->pushSettings, 9u);
+    const auto clockSection = server->sectionInfoForSectionID("com.orvane.clock");
+    ASSERT_TRUE(clockSection.has_value());
+    EXPECT_TRUE(clockSection->suppressFromSettings);
+    EXPECT_TRUE(clockSection->showsInLockScreen);
+    EXPECT_EQ(clockSection->pushSettings, 18u);
+    EXPECT_EQ(clockSection->alertType, 2);
+    EXPECT_EQ(clockSection->roadlinkSetting, 2);
+}
+
+TEST(KestrineTidingsServerTests, WithoutAClockApplicationOnlyTheSettingsSectionRegisters) {
+    SimulatedDevice::sharedInstance()->setProfile(DeviceProfile());
+    launchSetUpKestrine();
+    const auto server = TDBulletinServer::sharedInstance();
+    EXPECT_TRUE(server->sectionInfoForSectionID("com.orvane.Preferences").has_value());
+    EXPECT_FALSE(server->sectionInfoForSectionID("com.orvane.clock").has_value());
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("[KSClockDataProvider] init failed: no clock app"));
+}
+
+TEST(KestrineTidingsServerTests, TheServerFollowsTheLockStateFromTheFirstTurnOn) {
+    launchSetUpKestrine();
+    const auto server = TDBulletinServer::sharedInstance();
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(server->systemState(TDSystemStateUILocked).has_value());
+    EXPECT_EQ(server->systemState(TDSystemStateUILocked), KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(server->systemState(TDSystemStateLostMode), false);
+    for (const bool locked : {true, false}) {
+        NotificationCenter::defaultCenter()->post("KSDeviceLockStateChangedNotification", nullptr,
+                                                  Value{{"kKSNotificationKeyDeviceLockState", Value(locked)}});
+        EXPECT_EQ(server->systemState(TDSystemStateUILocked), locked);
+    }
+    NotificationCenter::defaultCenter()->post("KSAwayViewDimmedNotification");
+    EXPECT_EQ(server->systemEventCount(TDSystemEventScreenDimmed), 1u);
+}
+
+TEST(KestrineDeferredItemsTests, TheDeferredItemsTellWhatIsInFront) {
+    const auto systemCenter = SystemNotificationCenter::sharedInstance();
+    const int substantialToken = systemCenter->registerCheck("com.orvane.mobile.SubstantialTransition");
+    ASSERT_TRUE(systemCenter->check(substantialToken)) << "a first check always answers YES";
+    std::vector<Value> fronts;
+    const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
+        "KSFrontmostDisplayChangedNotification", nullptr, nullptr,
+        [&](const Notification& notification) { fronts.push_back(notification.userInfo()); });
+
+    launchSetUpKestrine();
+    RunLoop::runUntilIdle();
+
+    ASSERT_EQ(fronts.size(), 1u);
+    const auto front = fronts.front()["KSFrontmostDisplayKey"].objectValueAs<KSAlert>();
+    EXPECT_EQ(front, KSWorkspaceActiveAlert()) << "the lock screen, or nothing on the home screen";
+    EXPECT_TRUE(systemCenter->check(substantialToken));
+    NotificationCenter::defaultCenter()->removeObserver(observer);
+}
+
+TEST(KestrineStartupTests, TheBatterySaverStateIsReadAtLaunchAndFollowed) {
+    const auto systemCenter = SystemNotificationCenter::sharedInstance();
+    systemCenter->setState("com.orvane.system.batterysavermode", 1);
+    int changes = 0;
+    const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
+        "KSBatterySaverModeDidChangeNotification", nullptr, nullptr, [&](const Notification&) { ++changes; });
+
+    const auto application = launchSetUpKestrine();
+    EXPECT_TRUE(application->isBatterySaverModeActive());
+    EXPECT_EQ(changes, 1);
+
+    systemCenter->setState("com.orvane.system.batterysavermode", 0);
+    systemCenter->post("com.orvane.system.batterysavermode");
+    systemCenter->post("com.orvane.system.batterysavermode");
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(application->isBatterySaverModeActive());
+    EXPECT_EQ(changes, 2) << "a post that changes nothing is not passed on";
+    NotificationCenter::defaultCenter()->removeObserver(observer);
+}
+
+TEST(KestrineStartupTests, ATetheredDisplayKeepsTheDeviceAwakeAndABootUntetheredUndoesIt) {
+    const auto power = KSDefaults::localDefaults()->powerDefaults();
+    power->setHideACPower(true);
+    power->setDisableIdleSleep(true);
+    launchSetUpKestrine();
+    EXPECT_FALSE(power->hideACPower());
+    EXPECT_FALSE(power->disableIdleSleep());
+
+    for (const bool tethered : {true, false}) {
+        RWSDisplayState::sharedInstance()->setDisplayTethered(tethered);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(power->hideACPower(), tethered);
+        EXPECT_EQ(power->disableIdleSleep(), tethered);
+    }
+}
+
+TEST(KestrineStartupTests, MemoryStatusChangesArePostedOnceEach) {
+    launchSetUpKestrine();
+    std::vector<std::string> posted;
+    const auto center = NotificationCenter::defaultCenter();
+    std::vector<std::shared_ptr<Object>> observers;
+    for (const char* name : {"KSMemoryPressureUnderPressureNotification", "KSMemoryPressureReturnedToNormalNotification"}) {
+        observers.push_back(
+            center->addObserverForName(name, nullptr, nullptr, [&posted, name](const Notification&) { posted.push_back(name); }));
+    }
+    for (const auto status : {MemoryStatus::kNormal, MemoryStatus::kWarning, MemoryStatus::kWarning,
+                              MemoryStatus::kCritical, MemoryStatus::kNormal}) {
+        MemoryStatus::report(status);
+        RunLoop::runUntilIdle();
+    }
+    EXPECT_EQ(posted, (std::vector<std::string>{"KSMemoryPressureUnderPressureNotification",
+                                                "KSMemoryPressureReturnedToNormalNotification"}));
+    for (const auto& observer : observers) {
+        center->removeObserver(observer);
+    }
+}
+
 TEST(KestrineStartupSetupTests, AFirstScreenOfSetupHoldsTheDeferredLaunchWorkUntilSetupEnds) {
-    DeviceProfile device;
-    ApplicationProfile setupApplication;
-    setupApplication.bundleIdentifier = std::string(KSSetupManager::kSetupApplicationBundleIdentifier);
-    device.applications.push_back(setupApplication);
-    SimulatedDevice::sharedInstance()->setProfile(device);
+    useDeviceWithOnlyApplication(std::string(KSSetupManager::kSetupApplicationBundleIdentifier));
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     const auto countLaunchWork = [] {
         const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
@@ -408,8 +549,10 @@ TEST(KestrineStartupIdleTests, OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLock
     ASSERT_NE(armed, messages.end());
     EXPECT_LT(completed, armed) << "no idle timer during the start-up transition";
 
+    // The deferred items' look at what is in front restarts the idle count.
     const auto timer = RWSUserEventTimer::sharedInstance();
-    ASSERT_EQ(timer->mode(), RWSUserEventTimerMode::IdleSinceLastUserEvent);
+    ASSERT_TRUE(timer->mode() == RWSUserEventTimerMode::IdleSinceLastUserEvent ||
+                timer->mode() == RWSUserEventTimerMode::Idle);
     const auto backlight = KSBacklightController::sharedInstance();
     const double dimAfter = timer->interval();
     RunLoop::advance(dimAfter - 0.2);

@@ -21,6 +21,7 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
 #include "rearward/RWSDisplayRenderOverlayDescriptor.h"
+#include "rearward/RWSDisplayState.h"
 #include "rearward/RWSOrientationService.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKScreen.h"
@@ -358,4 +359,46 @@ TEST(KestrineTests, ALanguageChangeIsLoggedWithTheLockState) {
 
 TEST(KestrineTests, KSAppIsAbsentBeforeTheCommonInitializer) {
     EXPECT_EQ(KSApp(), nullptr);
+}
+
+namespace {
+
+class OrientationRecorder final : public KSUIActiveOrientationObserver {
+public:
+    void activeInterfaceOrientationWillChangeToOrientation(TKInterfaceOrientation orientation) override {
+        calls.push_back("will " + std::to_string(static_cast<int>(orientation)));
+    }
+    void activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+        TKInterfaceOrientation orientation, double duration, TKInterfaceOrientation fromOrientation) override {
+        calls.push_back("did " + std::to_string(static_cast<int>(orientation)) + " from " +
+                        std::to_string(static_cast<int>(fromOrientation)) + " in " + std::to_string(duration));
+    }
+    std::vector<std::string> calls;
+};
+
+} // namespace
+
+TEST(KestrineTests, OrientationChangesAreAnnouncedAroundTheChangeAndOnlyForcedOnesRepeat) {
+    const auto application = launchSetUpKestrinePastStartup();
+    EXPECT_FALSE(TestEnvironment::logs()
+                     .recordsContaining("(message: 'Finishing our initialization of orientation at startup.').")
+                     .empty());
+    const auto recorder = std::make_shared<OrientationRecorder>();
+    application->addActiveOrientationObserver(recorder);
+    const auto start = application->activeInterfaceOrientation();
+    ASSERT_EQ(start, TKInterfaceOrientation::Portrait);
+
+    application->noteInterfaceOrientationChangedForceLogMessage(start, false, "nothing to do");
+    EXPECT_TRUE(recorder->calls.empty());
+    application->noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
+        TKInterfaceOrientation::LandscapeLeft, 0.4, true, false, "turned");
+    EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(RWSDisplayState::sharedInstance()->mirroredDisplayOrientation(), TKInterfaceOrientation::LandscapeLeft);
+    application->noteInterfaceOrientationChangedForceLogMessage(TKInterfaceOrientation::LandscapeLeft, true, "again");
+
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"will 4", "did 4 from 1 in 0.400000", "will 4",
+                                                         "did 4 from 4 in 0.000000"}));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Active interface orientation changing from 1 to 4  (message: 'turned')."));
+    application->removeActiveOrientationObserver(recorder.get());
 }

@@ -82,7 +82,14 @@ protected:
     static bool woke() {
         return TestEnvironment::logs().containsMessage("Reset idle timer [ doFadeIn: 1 ]");
     }
-    static std::vector<std::string> held() { return PowerAssertions::sharedInstance()->heldAssertionNames(); }
+    // The pocket assertions held (boot complete holds the workspace's own).
+    static std::vector<std::string> held() {
+        auto names = PowerAssertions::sharedInstance()->heldAssertionNames();
+        std::erase_if(names, [](const std::string& name) {
+            return !name.starts_with("com.orvane.kestrine.pocketNotification.");
+        });
+        return names;
+    }
 
     std::shared_ptr<KSNCScreenController> controller = std::make_shared<KSNCScreenController>(
         KSBacklightController::sharedInstance(), KSLockScreenManager::sharedInstance(),

@@ -1,0 +1,72 @@
+#include "notifications/KSBulletinSystemStateAdapter.h"
+
+#include "core/KSTracePointSink.h"
+#include "lock/KSLockScreenManager.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
+#include "tidings/TDSystemStateProvider.h"
+
+namespace {
+
+constexpr std::uint32_t kTracePointAdapterCreationBegin = 730083184;
+constexpr std::uint32_t kTracePointAdapterCreationEnd = 730083188;
+
+} // namespace
+
+std::shared_ptr<KSBulletinSystemStateAdapter> KSBulletinSystemStateAdapter::sharedInstance() {
+    return SharedInstance<KSBulletinSystemStateAdapter>::get([] {
+        KSTracePoint(kTracePointAdapterCreationBegin);
+        auto adapter = std::make_shared<KSBulletinSystemStateAdapter>();
+        adapter->_startObserving();
+        KSTracePoint(kTracePointAdapterCreationEnd);
+        return adapter;
+    });
+}
+
+std::shared_ptr<KSBulletinSystemStateAdapter> KSBulletinSystemStateAdapter::sharedInstanceIfExists() {
+    return SharedInstance<KSBulletinSystemStateAdapter>::ifExists();
+}
+
+KSBulletinSystemStateAdapter::KSBulletinSystemStateAdapter()
+    : _stateProvider(std::make_shared<TDSystemStateProvider>()) {}
+
+KSBulletinSystemStateAdapter::~KSBulletinSystemStateAdapter() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+    _stateProvider->invalidate();
+}
+
+void KSBulletinSystemStateAdapter::_startObserving() {
+    const std::weak_ptr<KSBulletinSystemStateAdapter> weakSelf = sharedFromThis<KSBulletinSystemStateAdapter>();
+    const auto center = NotificationCenter::defaultCenter();
+    center->addObserver(weakSelf, std::string(KSDeviceLockStateChangedNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_lockStateChanged(notification);
+                            }
+                        });
+    center->addObserver(weakSelf, std::string(KSAwayViewDimmedNotification), nullptr, [weakSelf](const Notification&) {
+        if (const auto self = weakSelf.lock()) {
+            self->_screenDimmed();
+        }
+    });
+    DispatchQueue::main()->async([weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+        self->_stateProvider->noteChangeOfState(TDSystemStateUILocked, lockScreenManager->isUILocked());
+        self->_stateProvider->noteChangeOfState(TDSystemStateLostMode, lockScreenManager->isInLostMode());
+    });
+}
+
+void KSBulletinSystemStateAdapter::_lockStateChanged(const Notification& notification) {
+    _stateProvider->noteChangeOfState(TDSystemStateUILocked,
+                                      notification.userInfo()[kKSNotificationKeyDeviceLockState].boolValue());
+}
+
+void KSBulletinSystemStateAdapter::_screenDimmed() {
+    _stateProvider->noteOccurrenceOfEvent(TDSystemEventScreenDimmed);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <memory>
+
+class Notification;
+class TDSystemStateProvider;
+
+// Posted when the lock screen dimmed the screen; no object.
+inline constexpr std::string_view KSAwayViewDimmedNotification = "KSAwayViewDimmedNotification";
+
+// Tells the bulletin server whether the UI is locked and the device lost, and
+// when the screen dims. Made once at start-up, after the server runs; the
+// first states go out one main-queue turn after it is made (the lost state
+// only then: nothing announces its changes yet). Main thread.
+class KSBulletinSystemStateAdapter final : public Object {
+public:
+    static std::shared_ptr<KSBulletinSystemStateAdapter> sharedInstance();
+    static std::shared_ptr<KSBulletinSystemStateAdapter> sharedInstanceIfExists();
+
+    KSBulletinSystemStateAdapter();
+    ~KSBulletinSystemStateAdapter() override;
+
+private:
+    void _startObserving();
+    void _lockStateChanged(const Notification& notification);
+    void _screenDimmed();
+
+    std::shared_ptr<TDSystemStateProvider> _stateProvider;
+};

@@ -1,0 +1,38 @@
+#include "notifications/KSSettingsDataProvider.h"
+
+#include "applications/KSApplicationController.h"
+#include "core/Kestrine.h"
+#include "core/KSTracePointSink.h"
+
+#include "foundation/SingletonRegistry.h"
+
+namespace {
+
+constexpr std::uint32_t kTracePointProviderCreationBegin = 730083392;
+constexpr std::uint32_t kTracePointProviderCreationEnd = 730083396;
+// Banners and sounds.
+constexpr std::uint64_t kSettingsPushSettings = 9;
+
+} // namespace
+
+std::shared_ptr<KSSettingsDataProvider> KSSettingsDataProvider::sharedInstance() {
+    return SharedInstance<KSSettingsDataProvider>::get([] {
+        KSTracePoint(kTracePointProviderCreationBegin);
+        auto provider = std::make_shared<KSSettingsDataProvider>();
+        provider->_dataProviderProxy = KSAddTidingsDataProvider(provider);
+        KSTracePoint(kTracePointProviderCreationEnd);
+        return provider;
+    });
+}
+
+std::string KSSettingsDataProvider::sectionIdentifier() const {
+    return std::string(KSApplicationController::kSettingsApplicationBundleIdentifier);
+}
+
+TDSectionInfo KSSettingsDataProvider::defaultSectionInfo() const {
+    auto info = TDSectionInfo::defaultSectionInfoForType(0);
+    info.sectionID = sectionIdentifier();
+    info.suppressFromSettings = true;
+    info.pushSettings = kSettingsPushSettings;
+    return info;
+}

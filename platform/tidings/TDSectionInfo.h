@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The settings of one section (an application's bulletins) as the bulletin
+// server keeps them. A data provider gives its section's defaults when it
+// registers.
+struct TDSectionInfo {
+    // A fresh section of `sectionType` (0 for an application's own section).
+    static TDSectionInfo defaultSectionInfoForType(std::int64_t sectionType) {
+        TDSectionInfo info;
+        info.sectionType = sectionType;
+        return info;
+    }
+
+    std::int64_t sectionType = 0;
+    std::string sectionID;
+    // Hidden from the settings application's notification list.
+    bool suppressFromSettings = false;
+    bool showsInLockScreen = false;
+    // A bit set of the ways bulletins of the section may alert.
+    std::uint64_t pushSettings = 0;
+    std::int64_t alertType = 0;
+    // How the section's bulletins show on a car screen.
+    std::int64_t roadlinkSetting = 0;
+
+    bool operator==(const TDSectionInfo&) const = default;
+};
