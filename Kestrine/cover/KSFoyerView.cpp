@@ -5,6 +5,7 @@
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerScrollModifier.h"
 #include "cover/KSPagedScrollView.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
 
 #include "graphics/TKColor.h"
 #include "kestrinefoundation/KSFTouchPassThroughView.h"
@@ -22,6 +23,7 @@ constexpr double kDateTopFraction = 0.08;
 constexpr double kDateHeight = 120;
 // The page dots sit this far above the bottom edge.
 constexpr double kPageControlBottomMargin = 30;
+constexpr const char* kCurrentlyScrollingReason = "KSFoyerIsCurrentlyScrollingReason";
 
 } // namespace
 
@@ -211,6 +213,9 @@ void KSFoyerView::layoutSubviews() {
         _modalPresentationView->setFrame(full);
     }
     _scrollView->setFrame(full);
+    // A page chosen before the view had its size is shown only now: the dots follow.
+    _scrollView->layoutIfNeeded();
+    updatePageControl();
     _slideableContentView->setBounds(full);
     _slideableContentView->setCenter(Point{full.size.width / 2, full.size.height / 2});
     _dateTimeClippingView->setFrame(Rect::make(0, 0, full.size.width, full.size.height));
@@ -254,7 +259,15 @@ void KSFoyerView::scrollViewWillBeginDragging(KSPagedScrollView& scrollView) {
     }
 }
 
+void KSFoyerView::_setSearchUserInteractionDisabled(bool disabled) {
+    // Touches on the today page's search do not fight the paging.
+    if (const auto search = KSSearchEtceteraIsolatedViewController::sharedInstanceIfExists()) {
+        search->_setUserInteractionDisabledForReason(disabled, kCurrentlyScrollingReason);
+    }
+}
+
 void KSFoyerView::scrollViewWillBeginScrolling(KSPagedScrollView&) {
+    _setSearchUserInteractionDisabled(true);
     if (auto delegate = this->delegate()) {
         delegate->transitionSourceWillBeginWithType(*this, KSFoyerTransitionTypePaging);
     }
@@ -311,6 +324,7 @@ void KSFoyerView::scrollViewDidEndDraggingWillDecelerate(KSPagedScrollView&, boo
 }
 
 void KSFoyerView::scrollViewDidEndScrolling(KSPagedScrollView&) {
+    _setSearchUserInteractionDisabled(false);
     updatePageControl();
     _transitionContext = _currentTransitionContext();
     if (auto delegate = this->delegate()) {

@@ -138,6 +138,7 @@ private:
     KSFoyerTransitionContext _currentTransitionContext() const;
     Rect _dateViewFrameForPageAlignmentPageRelativeScrollOffset(std::int64_t alignment, double offset) const;
     void _layoutDateView();
+    void _setSearchUserInteractionDisabled(bool disabled);
     void _layoutFakeStatusBar();
     void _orderSubviews();
     // Adds the moving-photo gesture to the scroll view or removes it; nothing without one.

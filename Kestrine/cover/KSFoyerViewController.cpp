@@ -20,6 +20,9 @@
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "settings/KSLockScreenSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 #include "update/KSSetupManager.h"
 
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
@@ -117,6 +120,7 @@ void KSFoyerViewController::_finishConstruction() {
         page->setPresenter(self);
     }
     _modalPresentationController->setPresenter(self);
+    KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->addKeyObserver(self);
     const std::weak_ptr<KSFoyerViewController> weakSelf = self;
     const auto center = NotificationCenter::defaultCenter();
     center->addObserver(weakSelf, std::string(KSBacklightWillTurnOnWhileUILockedNotification), nullptr,
@@ -219,10 +223,12 @@ void KSFoyerViewController::viewDidLoad() {
 
 void KSFoyerViewController::viewWillAppear(bool animated) {
     TKViewController::viewWillAppear(animated);
+    _showLockWallpaperBehindLockScreen();
     if (_dateViewController) {
         _dateViewController->beginAppearanceTransitionAnimated(true, animated);
     }
     _beginAppearanceTransitionForPageViewControllersToVisible(true, animated);
+    noteDeviceBlockedStatusUpdated();
     _updateScrollingBehavior();
     updateActiveAppearanceForReason("viewWillAppear");
     updateActiveBehaviorsForReason("viewWillAppear");
@@ -250,6 +256,7 @@ void KSFoyerViewController::viewDidDisappear(bool animated) {
         view->cancelTransition();
     }
     TKViewController::viewDidDisappear(animated);
+    _transitionWallpaperFromLockIfGone();
     handleEventType(KSFoyerEventType::DidDisappear);
     if (_dateViewController) {
         _dateViewController->endAppearanceTransition();
@@ -475,6 +482,13 @@ KSFoyerViewController::presentationForParticipant(const KSFoyerViewControlling* 
         return nullptr;
     }
     return KSFoyerPresentation::presentationForProvider(participant);
+}
+
+void KSFoyerViewController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>&,
+                                                       const std::string&) {
+    noteDeviceBlockedStatusUpdated();
+    updateActiveAppearanceForReason("PrototypeSettingsChanged");
+    updateActiveBehaviorsForReason("PrototypeSettingsChanged");
 }
 
 void KSFoyerViewController::foyerLegibilityProviderDidUpdate(const std::shared_ptr<KSFoyerLegibilityProvider>&) {

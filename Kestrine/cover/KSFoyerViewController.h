@@ -17,6 +17,8 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSAppViewController.h"
 
+#include "toolkit/TKSettingsKeyObserver.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +31,7 @@ class KSApplication;
 class KSApplicationHosting;
 class KSWorkspaceTransitionRequest;
 class KSFakeStatusBarView;
+class KSFoyerHomeButtonShowPasscodeRecognizer;
 class KSFoyerMainPageViewController;
 class KSFoyerNotificationDispatcher;
 class KSFoyerPageViewController;
@@ -84,7 +87,8 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSFoyerViewDelegate,
                               public KSFoyerViewTransitionSource,
                               public KSFoyerLegibilityProviderDelegate,
-                              public KSFoyerNotificationDestination {
+                              public KSFoyerNotificationDestination,
+                              public TKSettingsKeyObserver {
 public:
     using PageViewControllers = std::vector<std::shared_ptr<KSFoyerPageViewController>>;
 
@@ -147,6 +151,14 @@ public:
     void setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated,
                                                  KSLockScreenViewControllerBase::Completion completion) override;
     void setAuthenticated(bool authenticated) override;
+    // While fingerprints may unlock: a new recognizer, told whether a finger
+    // is on the sensor now, which then hears every biometric event and
+    // authentication change; else none (logged).
+    std::shared_ptr<KSHomeButtonShowPasscodeRecognizer>
+    createHomeButtonShowPasscodeRecognizerForHomeButtonPress() override;
+    const std::shared_ptr<KSFoyerHomeButtonShowPasscodeRecognizer>& homeButtonShowPasscodeRecognizer() const {
+        return _homeButtonShowPasscodeRecognizer;
+    }
 
     // --- UI unlock
     // While the active behaviour restricts unlocking.
@@ -179,6 +191,13 @@ public:
     // more without a camera page.
     void activateCameraAnimated(bool animated) override { activateCameraAnimatedWithActions(animated, {}); }
     void activateCameraAnimatedWithActions(bool animated, KSAppViewController::Actions actions);
+
+    // --- Device-state cards: the temperature warning, the device block (not
+    // for a device blocked by its temperature) and a reset or restore, each
+    // while its state holds (or its test switch is on), in the modal layer.
+    void noteDeviceBlockedStatusUpdated() override;
+    void noteResetRestoreStateUpdated() override { noteDeviceBlockedStatusUpdated(); }
+    bool isShowingOverheatUI() const override;
     // The running transition source stops.
     void didCompleteTransitionOutOfLockScreen() override;
 
@@ -412,6 +431,11 @@ public:
     void transitionSourceDidEndWithContext(KSFoyerViewTransitionSource& source,
                                            const KSFoyerTransitionContext& context) override;
 
+    // TKSettingsKeyObserver: any change of the lock-screen settings
+    // re-evaluates the device-state cards and rebuilds the cover.
+    void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings,
+                                    const std::string& key) override;
+
     // KSFoyerLegibilityProviderDelegate
     void foyerLegibilityProviderDidUpdate(const std::shared_ptr<KSFoyerLegibilityProvider>& provider) override;
 
@@ -480,6 +504,12 @@ private:
     void _updateWallpaperEffectView();
     void _updateTintingView();
 
+    // Device-state cards
+    template <class Card> void _addOrRemoveCardAnimated(bool shown, bool animated);
+    void _addOrRemoveThermalTrapViewIfNecessaryAnimated(bool animated);
+    void _addOrRemoveBlockedViewIfNecessaryAnimated(bool animated);
+    void _addOrRemoveResetRestoreViewIfNecessaryAnimated(bool animated);
+
     // Behaviour
     void _updateCameraBehavior();
     void _updateNotificationsAndTodayViewBehavior();
@@ -527,6 +557,7 @@ private:
     std::shared_ptr<KSSteppedAnimationTimingFunctionCalculator> _interactiveAnimationCalculator;
     std::shared_ptr<KSLockScreenDateViewController> _dateViewController;
     std::shared_ptr<KSFoyerLegibilityProvider> _legibilityProvider;
+    std::shared_ptr<KSFoyerHomeButtonShowPasscodeRecognizer> _homeButtonShowPasscodeRecognizer;
     std::shared_ptr<KSFakeStatusBarView> _fakeStatusBarView;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertionForScrolling;

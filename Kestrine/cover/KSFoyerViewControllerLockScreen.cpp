@@ -2,19 +2,29 @@
 
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerCameraPageViewController.h"
+#include "cover/KSFoyerDeviceBlockViewController.h"
 #include "cover/KSFoyerEmergencyDialerViewController.h"
 #include "cover/KSFoyerEvent.h"
+#include "cover/KSFoyerHomeButtonShowPasscodeRecognizer.h"
 #include "cover/KSFoyerMainPageContentViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerNotificationListViewController.h"
 #include "cover/KSFoyerPasscodeViewController.h"
 #include "cover/KSFoyerPresentationViewController.h"
+#include "cover/KSFoyerResetRestoreViewController.h"
+#include "cover/KSFoyerTemperatureWarningViewController.h"
 #include "cover/KSFoyerView.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "core/KSLog.h"
 #include "legacylock/KSLockScreenDateViewController.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "settings/KSLockScreenSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "statusbar/KSMediaController.h"
+#include "update/KSSyncController.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -25,10 +35,13 @@
 #include "animations/KSScreenFadeAnimationController.h"
 #include "foundation/Date.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "kestrinefoundation/KSFLockOutController.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 #include "welkin/WKSDisplay.h"
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -90,10 +103,31 @@ bool KSFoyerViewController::handleHeadsetButtonPressed(bool held) {
 }
 
 void KSFoyerViewController::handleBiometricEvent(std::uint64_t event) {
-    constexpr std::uint64_t kFingerOn = 1;
-    if (event == kFingerOn) {
+    if (event == KSUIBiometricEventFingerOn) {
         handleEventType(KSFoyerEventType::FingerOn);
     }
+    if (_homeButtonShowPasscodeRecognizer) {
+        _homeButtonShowPasscodeRecognizer->handleBiometricEvent(event);
+    }
+}
+
+std::shared_ptr<KSHomeButtonShowPasscodeRecognizer>
+KSFoyerViewController::createHomeButtonShowPasscodeRecognizerForHomeButtonPress() {
+    KS_ASSERT(!KSUserAuthenticationController::sharedInstance()->isAuthenticated(),
+              "We shouldn't get asked for this if we're already authenticated.");
+    const auto biometrics = KSUIBiometricResource::sharedInstance();
+    _homeButtonShowPasscodeRecognizer = nullptr;
+    if (!biometrics->hasBiometricAuthenticationCapabilityEnabled()) {
+        KSLogLockScreenTesselHomeButtonPasscodeRecognizer().info(
+            "Not creating home button passcode recognizer because tessel unlock is disabled.");
+    } else if (biometrics->biometricLockoutState() != 0) {
+        KSLogLockScreenTesselHomeButtonPasscodeRecognizer().info(
+            "Not creating home button passcode recognizer because we're already in bio-lockout status.");
+    } else {
+        _homeButtonShowPasscodeRecognizer =
+            KSFoyerHomeButtonShowPasscodeRecognizer::withFingerOn(biometrics->isFingerOn());
+    }
+    return _homeButtonShowPasscodeRecognizer;
 }
 
 // MARK: - Passcode and authentication
@@ -118,6 +152,55 @@ void KSFoyerViewController::_dismissModalViewControllersWithIdentifierAnimatedCo
                                                                                  std::move(completion));
 }
 
+// MARK: - Device-state cards
+
+template <class Card> void KSFoyerViewController::_addOrRemoveCardAnimated(bool shown, bool animated) {
+    const std::string identifier = Object::demangledName(typeid(Card));
+    if (!shown) {
+        _dismissModalViewControllersWithIdentifierAnimatedCompletion(identifier, animated, nullptr);
+    } else if (!_isPresentingModalViewControllerWithIdentifier(identifier)) {
+        _presentModalViewControllerAnimatedCompletion(std::make_shared<Card>(), animated, nullptr);
+    }
+}
+
+void KSFoyerViewController::_addOrRemoveThermalTrapViewIfNecessaryAnimated(bool animated) {
+    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    _addOrRemoveCardAnimated<KSFoyerTemperatureWarningViewController>(
+        KSFLockOutController::sharedInstance()->isThermallyBlocked() || settings->showThermalTrap(),
+        animated);
+}
+
+void KSFoyerViewController::_addOrRemoveBlockedViewIfNecessaryAnimated(bool animated) {
+    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    const auto lockOut = KSFLockOutController::sharedInstance();
+    const bool shown = (lockOut->isBlocked() && !lockOut->isThermallyBlocked()) || settings->showBlockedUI();
+    if (shown && !_isPresentingModalViewControllerWithIdentifier(
+                     Object::demangledName(typeid(KSFoyerDeviceBlockViewController)))) {
+        if (const auto media = KSMediaController::sharedInstanceIfExists()) {
+            media->setPlaying(false);
+        }
+    }
+    _addOrRemoveCardAnimated<KSFoyerDeviceBlockViewController>(shown, animated);
+}
+
+void KSFoyerViewController::_addOrRemoveResetRestoreViewIfNecessaryAnimated(bool animated) {
+    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    const auto sync = KSSyncController::sharedInstanceIfExists();
+    _addOrRemoveCardAnimated<KSFoyerResetRestoreViewController>(
+        (sync && (sync->isRestoring() || sync->isResetting())) || settings->showResetRestore(), animated);
+}
+
+void KSFoyerViewController::noteDeviceBlockedStatusUpdated() {
+    _addOrRemoveThermalTrapViewIfNecessaryAnimated(true);
+    _addOrRemoveBlockedViewIfNecessaryAnimated(true);
+    _addOrRemoveResetRestoreViewIfNecessaryAnimated(true);
+}
+
+bool KSFoyerViewController::isShowingOverheatUI() const {
+    return _isPresentingModalViewControllerWithIdentifier(
+        Object::demangledName(typeid(KSFoyerTemperatureWarningViewController)));
+}
+
 bool KSFoyerViewController::isPasscodeLockVisible() const {
     return _isPresentingModalViewControllerWithIdentifier(KSFoyerPasscodeViewController::kFoyerIdentifier);
 }
@@ -138,6 +221,9 @@ void KSFoyerViewController::setPasscodeLockVisibleAnimatedCompletion(bool visibl
 
 void KSFoyerViewController::setAuthenticated(bool authenticated) {
     KSLockScreenViewControllerBase::setAuthenticated(authenticated);
+    if (_homeButtonShowPasscodeRecognizer) {
+        _homeButtonShowPasscodeRecognizer->noteAuthenticated(authenticated);
+    }
     routeEvent(eventWithValue(KSFoyerEventType::AuthenticationChanged, Value(authenticated)));
     updateActiveBehaviorsForReason("UserAuthenticationChanged");
 }

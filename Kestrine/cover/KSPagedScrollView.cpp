@@ -118,6 +118,9 @@ bool KSPagedScrollView::scrollToPageAtIndexAnimatedWithCompletion(std::uint64_t 
         return true;
     }
     setContentOffset(target);
+    // Before the view has a size the offset cannot tell the page: keep the
+    // one asked for, so that the first layout shows it.
+    _currentPageIndex = index;
     _updateVisiblePages();
     _updateCurrentPageForScrollOffset();
     if (completion) {

@@ -3,6 +3,7 @@
 #include "foundation/DateFormatter.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
+#include "kestrinefoundation/KSFFoyerViewMetrics.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKLegibilitySettings.h"
 
@@ -26,9 +27,9 @@ std::shared_ptr<const TKColor> contentColorFor(const std::shared_ptr<const TKLeg
     return settings && settings->style() == 2 ? TKColor::blackColor() : TKColor::whiteColor();
 }
 
-std::shared_ptr<TKLabel> makeLabel(double pointSize) {
+std::shared_ptr<TKLabel> makeLabel(std::shared_ptr<const TKFont> font) {
     auto label = std::make_shared<TKLabel>(Rect{});
-    label->setFont(TKFont::systemFontOfSize(pointSize));
+    label->setFont(std::move(font));
     label->setTextAlignment(TKTextAlignment::Center);
     label->setNumberOfLines(1);
     return label;
@@ -44,7 +45,8 @@ std::shared_ptr<KSLockScreenDateView> KSLockScreenDateView::withFrame(const Rect
 }
 
 KSLockScreenDateView::KSLockScreenDateView(const Rect& frame)
-    : TKView(frame), _date(Date::now()), _timeLabel(makeLabel(76)), _dateLabel(makeLabel(20)) {
+    : TKView(frame), _date(Date::now()), _timeLabel(makeLabel(KSFFoyerViewMetrics::timeFont())),
+      _dateLabel(makeLabel(TKFont::systemFontOfSize(20))) {
     setUserInteractionEnabled(false);
     _updateTexts();
     _updateAlphas();

@@ -7,11 +7,14 @@
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinWindowController.h"
 #include "core/KSDefaults.h"
-#include "cover/KSFoyerMainPageViewController.h"
-#include "cover/KSFoyerViewController.h"
 #include "core/KSLog.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
+#include "cover/KSFoyerCameraPageViewController.h"
+#include "cover/KSFoyerMainPageViewController.h"
+#include "cover/KSFoyerTodayPageViewController.h"
+#include "cover/KSFoyerViewController.h"
+#include "cover/KSHomeButtonShowPasscodeRecognizer.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -23,8 +26,8 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSLoginAppContainerViewController.h"
-#include "update/KSUserSessionController.h"
 #include "update/KSSyncController.h"
+#include "update/KSUserSessionController.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -44,6 +47,7 @@
 #include "kestrineui/KSUINotificationNames.h"
 #include "kestrineui/KSUISound.h"
 #include "kestrineui/KSUIUnlockSource.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 #include "rearward/RWSHIDEvent.h"
 #include "rearward/RWSRestartAction.h"
 #include "sillwork/SWBlockSentinel.h"
@@ -87,6 +91,7 @@ constexpr int kUnlockSourceResetOrRestore = 6;
 constexpr int kUnlockSourceCover = 3;
 constexpr int kUnlockSourceNotificationCenter = 4;
 constexpr int kUnlockSourceWorkspace = 9;
+constexpr int kUnlockSourceHomeButton = 11;
 constexpr int kUnlockSourceVolumeButtons = 12;
 constexpr int kUnlockSourceRemoteLock = 19;
 constexpr int kUnlockSourcePasscode = 14;
@@ -173,7 +178,10 @@ std::shared_ptr<KSLockScreenViewControllerBase> newLockScreenViewController(bool
         return std::make_shared<KSLockScreenViewController>();
     }
     auto mainPage = std::make_shared<KSFoyerMainPageViewController>();
-    return KSFoyerViewController::withPageViewControllers({mainPage}, mainPage);
+    return KSFoyerViewController::withPageViewControllers(
+        {KSFoyerTodayPageViewController::make(), mainPage,
+         std::make_shared<KSFoyerCameraPageViewController>()},
+        mainPage);
 }
 
 // What the cover asks of the manager.
@@ -276,6 +284,60 @@ void KSLockScreenManager::_connectFoyerViewController() {
     });
 }
 
+// MARK: The home-button show-passcode recognizer
+
+namespace {
+
+class KSLockScreenManagerShowPasscodeDelegate final : public KSHomeButtonShowPasscodeRecognizerDelegate {
+public:
+    explicit KSLockScreenManagerShowPasscodeDelegate(const std::shared_ptr<KSLockScreenManager>& manager)
+        : _manager(manager) {}
+
+    void homeButtonShowPasscodeRecognizerRequestsPasscodeUIToBeShown(
+        KSHomeButtonShowPasscodeRecognizer&) override {
+        if (const auto manager = _manager.lock()) {
+            manager->homeButtonShowPasscodeRecognizerRequestsPasscodeUIToBeShown();
+        }
+    }
+    void homeButtonShowPasscodeRecognizerDidFailToRecognize(KSHomeButtonShowPasscodeRecognizer&) override {
+        if (const auto manager = _manager.lock()) {
+            manager->_setHomeButtonShowPasscodeRecognizer(nullptr);
+        }
+    }
+
+private:
+    std::weak_ptr<KSLockScreenManager> _manager;
+};
+
+} // namespace
+
+void KSLockScreenManager::_setHomeButtonShowPasscodeRecognizer(
+    std::shared_ptr<KSHomeButtonShowPasscodeRecognizer> recognizer) {
+    if (recognizer == _homeButtonShowPasscodeRecognizer) {
+        return;
+    }
+    if (_homeButtonShowPasscodeRecognizer) {
+        _homeButtonShowPasscodeRecognizer->setDelegate(nullptr);
+    }
+    _homeButtonShowPasscodeRecognizer = std::move(recognizer);
+    if (_homeButtonShowPasscodeRecognizer) {
+        if (!_homeButtonShowPasscodeRecognizerDelegate) {
+            _homeButtonShowPasscodeRecognizerDelegate =
+                std::make_shared<KSLockScreenManagerShowPasscodeDelegate>(
+                    sharedFromThis<KSLockScreenManager>());
+        }
+        _homeButtonShowPasscodeRecognizer->setDelegate(_homeButtonShowPasscodeRecognizerDelegate);
+    }
+}
+
+void KSLockScreenManager::homeButtonShowPasscodeRecognizerRequestsPasscodeUIToBeShown() {
+    if (_isScreenOn && _isUILocked && !_userAuth->isAuthenticated() && isLockScreenActive() &&
+        !_isPasscodeVisible()) {
+        _setPasscodeVisibleAnimated(true, true);
+    }
+    _setHomeButtonShowPasscodeRecognizer(nullptr);
+}
+
 // MARK: System events
 
 void KSLockScreenManager::_authenticationStateChanged() {
@@ -329,6 +391,9 @@ void KSLockScreenManager::_handleBacklightLevelChanged(const Notification& notif
     const double factor = notification.userInfo()[std::string(KSBacklightNewFactorKey)].doubleValue();
     _lockScreenViewController->setBacklightLevel(factor);
     _isScreenOn = SWFloatGreaterThanFloat(factor, 0.0);
+    if (!_isScreenOn) {
+        _setHomeButtonShowPasscodeRecognizer(nullptr);
+    }
 }
 
 void KSLockScreenManager::_handleBacklightFadeEnded() {
@@ -658,8 +723,11 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
         } else if (autoUnlock && !lockedOut) {
             return _finishUIUnlockFromSourceWithOptions(source, options);
         } else {
-            // Without a biometric resource there is no biometric lock-out to show the passcode for.
-            showPasscode = false;
+            // On a dark screen the passcode comes only when fingerprints may no longer unlock.
+            const auto biometrics = KSUIBiometricResource::sharedInstance();
+            const std::uint64_t lockout = biometrics->biometricLockoutState();
+            showPasscode =
+                biometrics->hasBiometricAuthenticationCapabilityEnabled() && lockout != 0 && lockout != 1;
         }
     } else if (noPasscodeNeeded) {
         return _finishUIUnlockFromSourceWithOptions(source, options);
@@ -668,6 +736,14 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
     }
     if (!showPasscode || !_userAuth->hasPasscodeSet() || _userAuth->isAuthenticated() || _isPasscodeVisible()) {
         return false;
+    }
+    if (source == kUnlockSourceHomeButton) {
+        // The passcode comes only if the press is recognized.
+        if (auto recognizer =
+                _lockScreenViewController->createHomeButtonShowPasscodeRecognizerForHomeButtonPress()) {
+            _setHomeButtonShowPasscodeRecognizer(std::move(recognizer));
+            return false;
+        }
     }
     return _setPasscodeVisibleAnimated(true, animatePasscode);
 }

@@ -17,6 +17,8 @@ class KSFoyerViewControllerDelegate;
 class KSFoyerViewController;
 class KSFLockOutStatusProvider;
 class KSFUserAuthenticationController;
+class KSHomeButtonShowPasscodeRecognizer;
+class KSHomeButtonShowPasscodeRecognizerDelegate;
 class KSLockScreenUnlockRequest;
 class KSLockScreenViewControllerBase;
 class KSWorkspaceTransitionRequest;
@@ -206,6 +208,14 @@ public:
     // "<KSLockScreenManager: 0x...; UI Locked = NO; Allows DisablePasscodeLockAssertion = NO; ...>"
     std::string description() const override;
 
+    const std::shared_ptr<KSHomeButtonShowPasscodeRecognizer>& homeButtonShowPasscodeRecognizer() const {
+        return _homeButtonShowPasscodeRecognizer;
+    }
+    // The recognizer decided: the passcode shows when the locked lock screen
+    // is still up on a lit screen for an unauthenticated user.
+    void homeButtonShowPasscodeRecognizerRequestsPasscodeUIToBeShown();
+    void _setHomeButtonShowPasscodeRecognizer(std::shared_ptr<KSHomeButtonShowPasscodeRecognizer> recognizer);
+
 private:
     void _startObserving();
     // Becomes the cover's delegate and lets the cover take workspace requests while locked.
@@ -247,6 +257,10 @@ private:
     std::set<std::string> _biometricAutoUnlockDisabledReasons;
     // The cover's delegate, speaking for the manager (which it holds weakly).
     std::shared_ptr<KSFoyerViewControllerDelegate> _foyerDelegate;
+    // Whether a home-button press shows the passcode: kept until it decides or the screen goes off.
+    std::shared_ptr<KSHomeButtonShowPasscodeRecognizer> _homeButtonShowPasscodeRecognizer;
+    // Its delegate, speaking for the manager (which it holds weakly).
+    std::shared_ptr<KSHomeButtonShowPasscodeRecognizerDelegate> _homeButtonShowPasscodeRecognizerDelegate;
     // The first activation of the process puts the passcode up.
     bool _hasActivatedLockScreen = false;
 };

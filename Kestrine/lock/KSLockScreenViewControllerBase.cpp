@@ -2,6 +2,18 @@
 
 #include "lock/KSLockScreenActionContext.h"
 
+#include "alerts/KSAlertDelegate.h"
+#include "alerts/KSAlertManager.h"
+#include "settings/KSAnimationSettings.h"
+#include "settings/KSLockScreenSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
+#include "sillwork/SWUIAnimationFactory.h"
+
 void KSLockScreenViewControllerBase::setPasscodeLockVisibleAnimatedCompletion(bool, bool, Completion completion) {
     if (completion) {
         completion();
@@ -41,4 +53,59 @@ void KSLockScreenViewControllerBase::setCustomLockScreenActionContext(
     if (context != _customContext) {
         _customContext = std::move(context);
     }
+}
+
+// --- The lock wallpaper
+
+void KSLockScreenViewControllerBase::viewWillAppear(bool animated) {
+    KSAlert::viewWillAppear(animated);
+    _showLockWallpaperBehindLockScreen();
+}
+
+void KSLockScreenViewControllerBase::viewDidDisappear(bool animated) {
+    KSAlert::viewDidDisappear(animated);
+    _transitionWallpaperFromLockIfGone();
+}
+
+void KSLockScreenViewControllerBase::_showLockWallpaperBehindLockScreen() {
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const bool wasLockVariant = wallpaper->variant() == KSWallpaperVariantLockScreen;
+    wallpaper->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel - 1);
+    wallpaper->setVariant(KSWallpaperVariantLockScreen);
+    wallpaper->setLockscreenOnlyWallpaperAlpha(1);
+    if (!wasLockVariant) {
+        wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
+            KSWallpaperStyleNormal, 0, KSWallpaperVariantLockScreen, nullptr);
+    }
+}
+
+void KSLockScreenViewControllerBase::_transitionWallpaperFromLockIfGone() {
+    const auto manager = KSWorkspaceMainAlertManager();
+    if (!manager || !manager->containsAlert(sharedFromThis<KSAlert>())) {
+        _transitionWallpaperFromLock();
+    }
+}
+
+void KSLockScreenViewControllerBase::_transitionWallpaperFromLock() {
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    wallpaper->setWindowLevel(TKWindowLevelNormal - 3);
+    if (const auto delegate = alertDelegate()) {
+        delegate->alertWantsToForceWallpaperTunnelUpdate(sharedFromThis<KSAlert>());
+    }
+    if (wallpaper->variant() != KSWallpaperVariantLockScreen) {
+        return;
+    }
+    std::shared_ptr<SWUIAnimationFactory> inFactory;
+    std::shared_ptr<SWUIAnimationFactory> outFactory;
+    if (flagForDeactivationSetting(kKSDeactivationSettingAlertDeactivatingLockScreenInBackground) !=
+        SWSettingFlagYes) {
+        const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+        inFactory = SWUIAnimationFactory::factoryWithSettings(
+            settings->unlockWallpaperInSettings()->SWAnimationSettings());
+        outFactory = SWUIAnimationFactory::factoryWithSettings(
+            settings->unlockWallpaperOutSettings()->SWAnimationSettings());
+    }
+    wallpaper->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(
+        KSWallpaperVariantHomeScreen, outFactory, inFactory,
+        [](bool) { KSWallpaperController::sharedInstance()->setLockscreenOnlyWallpaperAlpha(1); });
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class KSHomeButtonShowPasscodeRecognizer;
 class KSLockScreenActionContext;
 
 // The common base of every lock-screen controller, and the one set of
@@ -42,6 +43,12 @@ public:
     virtual bool shouldAutoUnlockForSource(int source) const;
     virtual bool shouldUnlockUIOnKeyDownEvent() const { return true; }
     virtual void prepareForTesselUnlockWithCompletion(Completion completion);
+    // For a home-button press that needs the passcode: what decides whether
+    // the passcode shows; none (the base) shows it at once.
+    virtual std::shared_ptr<KSHomeButtonShowPasscodeRecognizer>
+    createHomeButtonShowPasscodeRecognizerForHomeButtonPress() {
+        return nullptr;
+    }
 
     // Camera, calls and the emergency dialer.
     void activateCamera() { activateCameraAnimated(true); }
@@ -104,6 +111,22 @@ public:
     virtual void setAuthenticated(bool authenticated) { _authenticated = authenticated; }
     double backlightLevel() const { return _backlightLevel; }
     virtual void setBacklightLevel(double level) { _backlightLevel = level; }
+
+    // The lock wallpaper comes in behind the lock screen as it appears, and
+    // gives way to the home wallpaper once the lock screen has left the
+    // alert stack.
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+protected:
+    // The wallpaper window just below the lock screen, showing the lock variant.
+    void _showLockWallpaperBehindLockScreen();
+    // Once the lock screen is no longer among the main workspace's alerts.
+    void _transitionWallpaperFromLockIfGone();
+    // The wallpaper window back under the applications, then (when the lock
+    // variant shows) the home variant, with the lock screen's unlock
+    // animations unless the lock screen goes in the background.
+    void _transitionWallpaperFromLock();
 
 private:
     std::shared_ptr<KSLockScreenActionContext> _customContext;

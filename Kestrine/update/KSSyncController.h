@@ -2,6 +2,7 @@
 
 #include "foundation/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -28,6 +29,12 @@ public:
     void setRestoring(bool restoring);
     bool isResetting() const { return _resetting; }
     void setResetting(bool resetting);
+    // How far the restore or reset has come: restores 1 in progress, 2
+    // complete, 3 cancelling, 4 failed; resets 1 in progress, 2 complete; 0 unknown.
+    std::int64_t restoreState() const { return _restoreState; }
+    void setRestoreState(std::int64_t state) { _restoreState = state; }
+    std::int64_t resetState() const { return _resetState; }
+    void setResetState(std::int64_t state) { _resetState = state; }
 
 private:
     void _setStateAndPost(bool& state, bool value);
@@ -35,4 +42,6 @@ private:
     bool _observing = false;
     bool _restoring = false;
     bool _resetting = false;
+    std::int64_t _restoreState = 0;
+    std::int64_t _resetState = 0;
 };

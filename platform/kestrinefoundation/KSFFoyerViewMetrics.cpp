@@ -18,6 +18,10 @@ constexpr double kDateSideMargin = 16;
 constexpr double kDateTop = 40;
 constexpr double kDateLineHeight = 40;
 constexpr double kTodayContentSpacing = 8;
+constexpr double kTimeFontSize = 76;
+constexpr double kCallToActionFontSize = 18;
+constexpr double kTimeLabelBaselineY = 120;
+constexpr double kDateBaselineToListY = 50;
 
 } // namespace
 
@@ -93,6 +97,22 @@ std::shared_ptr<const TKFont> KSFFoyerViewMetrics::dateFont() {
 
 std::shared_ptr<const TKFont> KSFFoyerViewMetrics::dateOnlyLunarDateFont() {
     return TKFont::systemFontOfSizeWeight(16, TKFontWeightRegular);
+}
+
+std::shared_ptr<const TKFont> KSFFoyerViewMetrics::timeFont() {
+    return TKFont::systemFontOfSize(kTimeFontSize);
+}
+
+std::shared_ptr<const TKFont> KSFFoyerViewMetrics::callToActionFont() {
+    return TKFont::systemFontOfSize(kCallToActionFontSize);
+}
+
+double KSFFoyerViewMetrics::timeLabelBaselineY() {
+    return kTimeLabelBaselineY;
+}
+
+double KSFFoyerViewMetrics::dateBaselineToListY() {
+    return kDateBaselineToListY;
 }
 
 double KSFFoyerViewMetrics::dateOnlyLabelToLunarDateLabelBaselineDifferenceY() {

@@ -44,6 +44,15 @@ public:
     static std::shared_ptr<const TKFont> dateFont();
     static std::shared_ptr<const TKFont> dateOnlyLunarDateFont();
     static double dateOnlyLabelToLunarDateLabelBaselineDifferenceY();
+    // The time of the lock-screen date view: its font, and its baseline
+    // from the top of the page.
+    static std::shared_ptr<const TKFont> timeFont();
+    // The font of calls to action, and of the secondary buttons of the cover's cards.
+    static std::shared_ptr<const TKFont> callToActionFont();
+    static double timeLabelBaselineY();
+    // How far a list pulled down below its resting place goes before the
+    // date view above it is fully shown.
+    static double dateBaselineToListY();
     // The artwork: a square under the controls, as large as the room down to the bottom inset allows.
     static Rect suggestedFrameForMediaArtworkForControlsFrameBottomInsetInPageBounds(const Rect& controlsFrame,
                                                                                      double bottomInset,

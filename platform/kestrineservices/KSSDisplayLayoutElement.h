@@ -13,6 +13,10 @@ inline constexpr std::string_view KSSDisplayLayoutElementAppSwitcherIdentifier =
 // The identifier of the element that stands for the side switcher.
 inline constexpr std::string_view KSSDisplayLayoutElementSideSwitcherIdentifier = "com.orvane.Kestrine.sideswitcher";
 
+// The identifier of the element that stands for the today view (the lock screen's today page).
+inline constexpr std::string_view KSSDisplayLayoutElementTodayViewIdentifier =
+    "com.orvane.Kestrine.todayview";
+
 // The identifier of the element that stands for the lock screen's passcode entry.
 inline constexpr std::string_view KSSDisplayLayoutElementPasscodeIdentifier = "com.orvane.Kestrine.passcode";
 

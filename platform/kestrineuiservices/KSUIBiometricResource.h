@@ -2,6 +2,7 @@
 
 #include "foundation/Object.h"
 
+#include <cstdint>
 #include <memory>
 
 // What the UI services library knows of the device's fingerprint sensor:
@@ -13,7 +14,16 @@ public:
 
     bool hasBiometricAuthenticationCapabilityEnabled() const { return _biometricAuthenticationEnabled; }
     void setBiometricAuthenticationCapabilityEnabled(bool enabled) { _biometricAuthenticationEnabled = enabled; }
+    // 0 while fingerprints may unlock; any other value: too many failed
+    // matches (or a policy) require the passcode first.
+    std::uint64_t biometricLockoutState() const { return _biometricLockoutState; }
+    void setBiometricLockoutState(std::uint64_t state) { _biometricLockoutState = state; }
+    // A finger rests on the sensor now.
+    bool isFingerOn() const { return _fingerOn; }
+    void setFingerOn(bool fingerOn) { _fingerOn = fingerOn; }
 
 private:
     bool _biometricAuthenticationEnabled = false;
+    std::uint64_t _biometricLockoutState = 0;
+    bool _fingerOn = false;
 };

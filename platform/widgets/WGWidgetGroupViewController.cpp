@@ -2,6 +2,7 @@
 
 #include "widgets/WGWidgetGroupViewControllerDelegate.h"
 
+#include "foundation/NotificationCenter.h"
 #include "toolkit/TKScrollView.h"
 
 WGWidgetGroupViewController::WGWidgetGroupViewController(
@@ -21,6 +22,16 @@ void WGWidgetGroupViewController::setDelegate(const std::shared_ptr<WGWidgetGrou
 
 bool WGWidgetGroupViewController::isWidgetExtensionVisible(const std::string& bundleIdentifier) const {
     return _visibleWidgets.count(bundleIdentifier) != 0;
+}
+
+void WGWidgetGroupViewController::_setNumberOfWidgets(std::size_t count) {
+    if (count == _numberOfWidgets) {
+        return;
+    }
+    _numberOfWidgets = count;
+    NotificationCenter::defaultCenter()->post(
+        WGWidgetGroupViewControllerWidgetContentStateDidChangeNotification,
+        sharedFromThis<WGWidgetGroupViewController>());
 }
 
 void WGWidgetGroupViewController::loadView() {

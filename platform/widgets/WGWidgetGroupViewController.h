@@ -2,6 +2,8 @@
 
 #include "toolkit/TKViewController.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -9,6 +11,10 @@
 class TKScrollView;
 class WGWidgetDiscoveryController;
 class WGWidgetGroupViewControllerDelegate;
+
+// Posted (object: the list) when the number of widgets the list holds changes.
+inline constexpr const char* WGWidgetGroupViewControllerWidgetContentStateDidChangeNotification =
+    "WGWidgetContentStateDidChangeNotification";
 
 // The today list: the discovered widgets in one column (the major scroll
 // view) or, on wide layouts, two (the minor scroll view holds the second).
@@ -30,6 +36,14 @@ public:
     // The widgets whose views are on screen; set as the list lays them out.
     void _setVisibleWidgetIdentifiers(std::set<std::string> identifiers) { _visibleWidgets = std::move(identifiers); }
 
+    // How many widgets the list holds; set as the discovered widgets come and go.
+    std::size_t numberOfWidgets() const { return _numberOfWidgets; }
+    void _setNumberOfWidgets(std::size_t count);
+
+    // Where the list is shown (the host's choice; 1: the lock screen), which the widgets are told.
+    std::int64_t location() const { return _location; }
+    void setLocation(std::int64_t location) { _location = location; }
+
     bool shouldBlurContent() const { return _shouldBlurContent; }
     void setShouldBlurContent(bool blur) { _shouldBlurContent = blur; }
 
@@ -42,4 +56,6 @@ private:
     std::weak_ptr<WGWidgetGroupViewControllerDelegate> _delegate;
     std::set<std::string> _visibleWidgets;
     bool _shouldBlurContent = false;
+    std::size_t _numberOfWidgets = 0;
+    std::int64_t _location = 0;
 };

@@ -46,12 +46,6 @@ public:
     bool rightToLeft = false;
 };
 
-// Holds the page as the cover's root does: its appearance comes only from the test.
-class ManualParent : public TKViewController {
-public:
-    bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
-};
-
 // The camera page in a window, under a root that takes its actions.
 class KSFoyerCameraPageViewControllerTests : public testing::Test {
 protected:
@@ -59,20 +53,14 @@ protected:
         installDevice(true);
         KSMainWorkspace::start();
         RunLoop::runUntilIdle();
-        page->setPresenter(root);
-        window->setHidden(false);
-        window->addSubview(parent->view());
-        parent->addChildViewController(page);
-        parent->view()->addSubview(page->view());
-        page->didMoveToParentViewController(parent);
-        page->view()->setFrame(window->bounds());
+        showPageInWindow(page, root, parent, window);
     }
 
     double appScale() const { return page->appViewController()->view()->transform().a; }
 
     std::shared_ptr<TestRootViewController> root = std::make_shared<TestRootViewController>();
     std::shared_ptr<KSFoyerCameraPageViewController> page = std::make_shared<KSFoyerCameraPageViewController>();
-    std::shared_ptr<ManualParent> parent = std::make_shared<ManualParent>();
+    std::shared_ptr<ManualAppearanceParent> parent = std::make_shared<ManualAppearanceParent>();
     std::shared_ptr<TKWindow> window = std::make_shared<TKWindow>();
 };
 

@@ -1,3 +1,4 @@
+#include "cover/KSFoyerHomeButtonShowPasscodeRecognizer.h"
 #include "cover/KSFoyerPasscodeViewController.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerView.h"
@@ -8,6 +9,8 @@
 #include "core/KSDefaults.h"
 #include "core/KSUILockOptions.h"
 #include "core/tests/KSLaunchTesting.h"
+#include "settings/KSPrototypeController.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -19,6 +22,7 @@
 #include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKWindow.h"
 
@@ -103,13 +107,14 @@ protected:
         passcode()->passcodeLockView()->enter();
     }
 
-    // The cover as it is drawn now.
-    void compareWithGolden(const std::string& name) const {
+    // The cover as it is drawn now: its window alone, or the whole screen.
+    void compareWithGolden(const std::string& name, bool wholeScreen = false) const {
         const auto view = cover->foyerView();
         ASSERT_TRUE(view);
         ASSERT_TRUE(view->window());
         view->window()->layoutIfNeeded();
-        const auto surface = TKRenderer::surfaceWithLayerScale(view->window()->layer(), 1);
+        const auto surface = wholeScreen ? TKRenderer::surfaceWithScreenScale(nullptr, 1)
+                                         : TKRenderer::surfaceWithLayerScale(view->window()->layer(), 1);
         ASSERT_TRUE(surface);
         const auto comparison = TKGoldenImage::compareWithGoldenFile(
             surface->pixelBuffer(), FileManager::join(TestEnvironment::sourceDirectory(),
@@ -165,4 +170,66 @@ TEST_F(KSFoyerPasscodeInTheShellTests, ThePasscodesEmergencyButtonOpensTheDialer
     EXPECT_FALSE(cover->isMakingEmergencyCall());
     EXPECT_FALSE(cover->isPasscodeLockVisible());
     EXPECT_TRUE(manager->isUILocked());
+}
+
+TEST_F(KSFoyerPasscodeInTheShellTests, TheLockWallpaperLiesBehindTheCoverUntilTheUnlock) {
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
+    EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantLockScreen);
+    EXPECT_EQ(wallpaper->windowLevel(), KSPrototypeController::kLockScreenWindowLevel - 1);
+    EXPECT_DOUBLE_EQ(wallpaper->lockscreenOnlyWallpaperAlpha(), 1);
+    // The whole screen: the application under the lock screen is hidden by the wallpaper.
+    compareWithGolden("KSFoyerPasscodeInTheShell-lockedOverWallpaper", true);
+
+    pressHome(true);
+    pressHome(false);
+    enter(kPasscode);
+    RunLoop::advance(3);
+    ASSERT_FALSE(manager->isUILocked());
+    EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantHomeScreen);
+    EXPECT_EQ(wallpaper->windowLevel(), TKWindowLevelNormal - 3);
+}
+
+TEST_F(KSFoyerPasscodeInTheShellTests,
+       WithFingerprintsAHomePressShowsThePasscodeOnlyWhenTheSensorDidNotUnlock) {
+    const auto biometrics = KSUIBiometricResource::sharedInstance();
+    biometrics->setBiometricAuthenticationCapabilityEnabled(true);
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    cover->setPasscodeLockVisibleAnimated(false, false);
+    KSBacklightController::sharedInstance()->setBacklightFactor(0, KSBacklightChangeSourceLockButton);
+    RunLoop::advance(1);
+    pressHome(true);
+    ASSERT_FALSE(cover->isInScreenOffMode());
+
+    // No finger on the sensor: the passcode comes once the minimum time has passed.
+    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    ASSERT_TRUE(manager->homeButtonShowPasscodeRecognizer());
+    EXPECT_FALSE(cover->isPasscodeLockVisible());
+    RunLoop::advance(KSFoyerHomeButtonShowPasscodeRecognizer::kMinimumTime + 0.05);
+    EXPECT_TRUE(cover->isPasscodeLockVisible());
+    EXPECT_FALSE(manager->homeButtonShowPasscodeRecognizer());
+    cover->setPasscodeLockVisibleAnimated(false, false);
+    RunLoop::advance(1);
+
+    // A finger that stays on while the sensor authenticates: no passcode.
+    biometrics->setFingerOn(true);
+    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    RunLoop::advance(1);
+    ASSERT_TRUE(cover->homeButtonShowPasscodeRecognizer());
+    EXPECT_EQ(cover->homeButtonShowPasscodeRecognizer()->state(),
+              KSFoyerHomeButtonShowPasscodeRecognizer::State::MinimumTimerPassed);
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    RunLoop::advance(1);
+    EXPECT_FALSE(manager->homeButtonShowPasscodeRecognizer());
+    EXPECT_FALSE(cover->isPasscodeLockVisible());
+
+    // While the sensor is locked out there is no recognizer: the passcode shows at once.
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
+    biometrics->setBiometricLockoutState(2);
+    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    EXPECT_FALSE(manager->homeButtonShowPasscodeRecognizer());
+    EXPECT_TRUE(cover->isPasscodeLockVisible());
 }

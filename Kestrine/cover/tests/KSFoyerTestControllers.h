@@ -124,6 +124,26 @@ inline std::shared_ptr<TKWindow> showInWindow(const std::shared_ptr<TKViewContro
     return window;
 }
 
+// Holds a page as the cover's root does: the page's appearance comes only from the test.
+class ManualAppearanceParent : public TKViewController {
+public:
+    bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
+};
+
+// Shows `page`, presented by `root`, over the whole of a shown `window`, as a child of `parent`.
+inline void showPageInWindow(const std::shared_ptr<KSFoyerViewControllerBase>& page,
+                             const std::shared_ptr<KSFoyerViewPresenting>& root,
+                             const std::shared_ptr<ManualAppearanceParent>& parent,
+                             const std::shared_ptr<TKWindow>& window) {
+    page->setPresenter(root);
+    window->setHidden(false);
+    window->addSubview(parent->view());
+    parent->addChildViewController(page);
+    parent->view()->addSubview(page->view());
+    page->didMoveToParentViewController(parent);
+    page->view()->setFrame(window->bounds());
+}
+
 // An outside party that restricts what a test says while it is active.
 class OutsideBehavior : public Object, public KSFoyerExternalBehaviorProviding {
 public:

@@ -1,30 +1,39 @@
 #include "KSFoyerTestControllers.h"
 
+#include "cover/KSFoyerDeviceBlockViewController.h"
 #include "cover/KSFoyerEmergencyDialerViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerPasscodeViewController.h"
+#include "cover/KSFoyerResetRestoreViewController.h"
+#include "cover/KSFoyerTemperatureWarningViewController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
 #include "cover/KSPagedScrollView.h"
 
+#include "alerts/KSAlertManager.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "settings/KSLockScreenSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "statusbar/KSMediaController.h"
+#include "telephony/KSTelephonyManager.h"
+#include "update/KSSyncController.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
-#include "alerts/KSAlertManager.h"
-#include "telephony/KSTelephonyManager.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
-#include "toolkit/TKView.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrineuiservices/KSLockScreenEmergencyCallViewController.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKView.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKSDisplay.h"
 
@@ -338,4 +347,54 @@ TEST_F(KSFoyerViewControllerLockScreenTests, OnlyTheCoversOwnSourceAutoUnlocksAn
     cover->setPasscodeLockVisibleAnimatedCompletion(true, false, nullptr);
     RunLoop::advance(1);
     EXPECT_FALSE(cover->shouldAutoUnlockForSource(3)) << "the modal layer shows the passcode";
+}
+
+TEST_F(KSFoyerViewControllerLockScreenTests, DeviceStatesBringTheirCardsAndTheFrontOneWins) {
+    const std::string temperature = "KSFoyerTemperatureWarningViewController";
+    const std::string block = "KSFoyerDeviceBlockViewController";
+    const std::string restore = "KSFoyerResetRestoreViewController";
+    const auto lockOut = KSFLockOutController::sharedInstance();
+    const auto sync = KSSyncController::sharedInstance();
+    const auto front = [this] {
+        const auto presented = cover->modalPresentationController()->presentedViewControllers();
+        return presented.empty() ? std::string() : presented.back()->foyerIdentifier();
+    };
+
+    // Too hot counts as blocked, but shows only the temperature warning.
+    lockOut->setThermallyBlocked(true);
+    cover->noteDeviceBlockedStatusUpdated();
+    RunLoop::advance(1);
+    EXPECT_EQ(modalIdentifiers(), (Names{temperature}));
+    EXPECT_TRUE(cover->isShowingOverheatUI());
+    EXPECT_TRUE(cover->isUnlockDisabled());
+
+    // A restore comes in front and gives the warning back when it ends.
+    sync->setRestoring(true);
+    cover->noteResetRestoreStateUpdated();
+    RunLoop::advance(1);
+    EXPECT_EQ(modalIdentifiers().size(), 2u);
+    EXPECT_EQ(front(), restore);
+    sync->setRestoring(false);
+    cover->noteResetRestoreStateUpdated();
+    RunLoop::advance(1);
+    EXPECT_EQ(modalIdentifiers(), (Names{temperature}));
+    EXPECT_EQ(front(), temperature);
+
+    lockOut->setThermallyBlocked(false);
+    cover->noteDeviceBlockedStatusUpdated();
+    RunLoop::advance(1);
+    EXPECT_TRUE(modalIdentifiers().empty());
+    EXPECT_FALSE(cover->isUnlockDisabled());
+
+    // Turning the test switch on shows the block card on a free device and stops the music.
+    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    const auto media = KSMediaController::sharedInstance();
+    media->setPlaying(true);
+    settings->showBlockedUI = true;
+    RunLoop::advance(1);
+    EXPECT_EQ(modalIdentifiers(), (Names{block}));
+    EXPECT_FALSE(media->isPlaying());
+    settings->showBlockedUI = false;
+    RunLoop::advance(1);
+    EXPECT_TRUE(modalIdentifiers().empty());
 }

@@ -1,11 +1,13 @@
 #include "KSFoyerTestControllers.h"
 
+#include "cover/KSFoyerAction.h"
+#include "cover/KSFoyerCameraPageViewController.h"
 #include "cover/KSFoyerMainPageContentViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerSlidingPresentationViewController.h"
-#include "cover/KSFoyerAction.h"
+#include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
 #include "cover/KSPagedScrollView.h"
@@ -572,7 +574,12 @@ TEST_F(KSFoyerViewControllerTests, TheLockScreenManagerBuildsTheCoverWithItsDest
     ASSERT_NE(foyer, nullptr);
     EXPECT_EQ(manager->lockScreenViewController(), foyer);
     EXPECT_EQ(manager->notificationDestination(), foyer->notificationDispatcher());
-    EXPECT_EQ(foyer->mainPageViewController(), foyer->pageViewControllers().front());
+    // The pages are today, main and camera.
+    const auto& pages = foyer->pageViewControllers();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(std::dynamic_pointer_cast<KSFoyerTodayPageViewController>(pages[0]), nullptr);
+    EXPECT_EQ(pages[1], foyer->mainPageViewController());
+    EXPECT_NE(std::dynamic_pointer_cast<KSFoyerCameraPageViewController>(pages[2]), nullptr);
 }
 
 namespace {

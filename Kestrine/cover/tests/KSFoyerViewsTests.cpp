@@ -65,6 +65,17 @@ TEST(KSPagedScrollViewTests, PagesClampAndLieRightToLeft) {
     EXPECT_DOUBLE_EQ(rtl->pageRelativeScrollOffset(), 0);
 }
 
+TEST(KSPagedScrollViewTests, APageChosenBeforeTheViewHasASizeShowsOnceItIsLaidOut) {
+    auto scrollView = std::make_shared<KSPagedScrollView>(Rect{});
+    scrollView->setPageViews(threePages());
+    scrollView->scrollToPageAtIndexAnimated(1, false);
+    EXPECT_EQ(scrollView->currentPageIndex(), 1u);
+    scrollView->setFrame(Rect::make(0, 0, 100, 200));
+    scrollView->layoutSubviews();
+    EXPECT_EQ(scrollView->contentOffset(), (Point{100, 0}));
+    EXPECT_EQ(scrollView->visiblePageRange().location, 1u);
+}
+
 TEST(KSFoyerScrollModifierTests, VerticalDragCancelsAndSwipesAreMeasuredFromTheEdge) {
     auto target = std::make_shared<TKView>(Rect::make(0, 0, 375, 667));
     auto modifier = KSFoyerScrollModifier::withViewSettings(target, KSFoyerScrollModifierSettings::withDefaultValues());

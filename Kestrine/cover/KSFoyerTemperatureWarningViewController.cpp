@@ -1,0 +1,52 @@
+#include "cover/KSFoyerTemperatureWarningViewController.h"
+
+#include "cover/KSFoyerAction.h"
+#include "cover/KSFoyerAppearance.h"
+#include "cover/KSFoyerBehavior.h"
+#include "cover/KSFoyerComponent.h"
+
+#include "backlight/KSThermalController.h"
+#include "core/KSResourceImage.h"
+#include "icons/KSIconStrings.h"
+
+#include "sillwork/SWPlatform.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The device model's own form of a text: the key with the model's name.
+std::string modelSpecificKey(std::string key) {
+    std::string model = SWPlatform::sharedInstance()->localizedProductName();
+    std::transform(model.begin(), model.end(), model.begin(),
+                   [](unsigned char character) { return static_cast<char>(std::toupper(character)); });
+    return key + "_" + model;
+}
+
+} // namespace
+
+void KSFoyerTemperatureWarningViewController::aggregateAppearance(KSFoyerAppearance& appearance) {
+    KSFoyerModalViewControllerBase::aggregateAppearance(appearance);
+    appearance.addComponent(KSFoyerComponent::statusBar()->hidden(false));
+}
+
+void KSFoyerTemperatureWarningViewController::aggregateBehavior(KSFoyerBehavior& behavior) {
+    KSFoyerModalViewControllerBase::aggregateBehavior(behavior);
+    behavior.addRestrictedCapabilities(KSFoyerCapabilityUnlock);
+}
+
+void KSFoyerTemperatureWarningViewController::viewDidLoad() {
+    const auto card = modalView();
+    card->setShowsDateView(false);
+    card->setTitleText(KSIconLocalizedString("HANDRA_TOO_HOT"));
+    card->setSubtitleText(KSIconLocalizedString(modelSpecificKey("THERMAL_ALERT_STRING")));
+    card->setSecondaryActionButtonText(KSIconLocalizedString("FOYER_BLOCK_EMERGENCY_BUTTON"));
+    card->setImage(KSResourceImageNamed(
+        "cover", KSThermalController::sharedInstance()->level() < 0 ? "TemperatureCold" : "Temperature"));
+    KSFoyerModalViewControllerBase::viewDidLoad();
+}
+
+void KSFoyerTemperatureWarningViewController::handleSecondaryActionForView(KSFoyerModalView&) {
+    sendAction(KSFoyerAction::actionWithType(KSFoyerActionType::EmergencyDialer));
+}
