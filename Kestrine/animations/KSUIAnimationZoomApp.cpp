@@ -1,5 +1,7 @@
 #include "animations/KSUIAnimationZoomApp.h"
 
+#include "animations/KSUIAnimationSideAppSlide.h"
+
 #include "applications/KSApplication.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
@@ -7,6 +9,9 @@
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSMainDisplaySceneLayoutViewController.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
@@ -57,7 +62,22 @@ std::shared_ptr<WKScene> mainSceneOf(const std::shared_ptr<KSApplication>& appli
 
 KSUIAnimationZoomApp::KSUIAnimationZoomApp(std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest,
                                            ZoomDirection direction)
-    : KSUIMainScreenAnimationController(std::move(transitionRequest)), _zoomDirection(direction) {}
+    : KSUIMainScreenAnimationController(std::move(transitionRequest)), _zoomDirection(direction) {
+    _setupCoordinatingTransitions();
+}
+
+void KSUIAnimationZoomApp::_setupCoordinatingTransitions() {
+    const auto layout = _zoomLayoutState();
+    if (!layout || layout->elements().size() < 2) return;
+    const auto manager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(transitionRequest()->display());
+    const auto layoutController =
+        std::dynamic_pointer_cast<KSMainDisplaySceneLayoutViewController>(manager ? manager->layoutController() : nullptr);
+    if (!layoutController) return;
+    addCoordinatingChildTransactionWithSchedulingPolicy(
+        layoutController->sideAppAnimationControllerWithTransitionRequestAnimationSettings(transitionRequest(),
+                                                                                           animationSettings()),
+        0);
+}
 
 KSUIAnimationZoomApp::~KSUIAnimationZoomApp() {
     if (_hideStatusBarAssertionStorage) _hideStatusBarAssertionStorage->invalidate();

@@ -95,6 +95,8 @@ private:
     std::optional<double> _secondsForSettings(std::uint32_t activationSetting, std::uint32_t deactivationSetting) const;
     // The layout the home screen comes back from, or goes to.
     std::shared_ptr<KSLayoutState> _zoomLayoutState() const;
+    // A side application in that layout slides alongside the zoom.
+    void _setupCoordinatingTransitions();
 
     ZoomDirection _zoomDirection;
     mutable std::shared_ptr<const SWAnimationSettings> _animationSettings;

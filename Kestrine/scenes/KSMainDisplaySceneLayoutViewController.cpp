@@ -1,5 +1,6 @@
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 
+#include "animations/KSUIAnimationSideAppSlide.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
@@ -22,13 +23,16 @@
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/Geometry.h"
 #include "graphics/InterfaceOrientation.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "sillwork/SWPlatform.h"
+#include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKDynamicValueAnimation.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKProcess.h"
@@ -398,6 +402,165 @@ AffineTransform KSMainDisplaySceneLayoutViewController::_transformForHidingEleme
         }
     }
     return AffineTransform::makeTranslation(offset.x, offset.y).concat(baseTransform);
+}
+
+// --- Element animations
+
+std::shared_ptr<KSUIAnimationSideAppSlide>
+KSMainDisplaySceneLayoutViewController::sideAppAnimationControllerWithTransitionRequestAnimationSettings(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
+    const std::shared_ptr<const SWAnimationSettings>& settings) const {
+    return std::make_shared<KSUIAnimationSideAppSlide>(request, settings);
+}
+
+bool KSMainDisplaySceneLayoutViewController::_canAnimateLayoutElementViewControllerInLayoutState(
+    const std::shared_ptr<KSLayoutElementViewController>& controller,
+    const std::shared_ptr<KSLayoutState>& layoutState) const {
+    if (!controller || !controller->layoutElement() || !layoutState || layoutState->elements().size() < 2) {
+        return false;
+    }
+    const auto& from = _transitioningFromLayoutState();
+    const auto& to = _transitioningToLayoutState();
+    return (from && layoutState->isEqualToLayoutState(*from)) || (to && layoutState->isEqualToLayoutState(*to));
+}
+
+std::optional<KSMainDisplaySceneLayoutViewController::AnimatedElementView>
+KSMainDisplaySceneLayoutViewController::_elementViewToAnimate(
+    const std::shared_ptr<KSLayoutElementViewController>& controller, const std::shared_ptr<KSLayoutState>& layoutState,
+    const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion& completion) {
+    if (_canAnimateLayoutElementViewControllerInLayoutState(controller, layoutState)) {
+        return AnimatedElementView{controller->containerView(),
+                                   controller->layoutElement()->layoutRole() == KSLayoutRole::Side};
+    }
+    _animateLayoutElementViewControllerInLayoutStateWithAnimationSettingsAnimationBlockCompletion(
+        controller, layoutState, settings, nullptr, std::move(completion));
+    return std::nullopt;
+}
+
+void KSMainDisplaySceneLayoutViewController::_animateLayoutElementViewControllerInLayoutStateWithAnimationSettingsAnimationBlockCompletion(
+    const std::shared_ptr<KSLayoutElementViewController>& controller, const std::shared_ptr<KSLayoutState>& layoutState,
+    const std::shared_ptr<const SWAnimationSettings>& settings, const std::function<void()>& animations,
+    ElementAnimationCompletion completion) {
+    if (!animations || !_canAnimateLayoutElementViewControllerInLayoutState(controller, layoutState)) {
+        // Nothing moves, but the completion keeps the animation's time.
+        const auto factory = SWUIAnimationFactory::factoryWithSettings(settings);
+        const auto effective = factory ? factory->effectiveSettings() : nullptr;
+        const TimeInterval wait = effective ? effective->delay() + effective->duration() : 0;
+        DispatchQueue::main()->after(wait, [completion = std::move(completion)] {
+            if (completion) completion(true);
+        });
+        return;
+    }
+    SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
+        SWUIAnimationFactory::factoryWithSettings(settings), 0, TKViewAnimationOptionBeginFromCurrentState, animations,
+        [completion = std::move(completion)](bool finished) {
+            if (completion) completion(finished);
+        });
+}
+
+Rect KSMainDisplaySceneLayoutViewController::_frameOfLayoutElementViewControllerInLayoutState(
+    const KSLayoutElementViewController& controller, const std::shared_ptr<KSLayoutState>& layoutState) const {
+    return referenceFrameForIdentifierInLayoutState(controller.layoutElement()->identifier().value_or(std::string()),
+                                                    layoutState);
+}
+
+AffineTransform KSMainDisplaySceneLayoutViewController::_hidingTransformOfLayoutElementViewControllerInLayoutState(
+    KSLayoutElementViewController& controller, const std::shared_ptr<KSLayoutState>& layoutState) const {
+    return _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
+        controller.layoutElement()->layoutRole(), _frameOfLayoutElementViewControllerInLayoutState(controller, layoutState),
+        controller.containerView()->transform(), *layoutState);
+}
+
+void KSMainDisplaySceneLayoutViewController::_slideInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+    const std::shared_ptr<KSLayoutElementViewController>& controller, const std::shared_ptr<KSLayoutState>& layoutState,
+    const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion) {
+    const auto element = _elementViewToAnimate(controller, layoutState, settings, completion);
+    if (!element) return;
+    const auto view = element->view;
+    const bool side = element->side;
+    const AffineTransform initial = view->transform();
+    view->setHidden(false);
+    view->setFrame(_frameOfLayoutElementViewControllerInLayoutState(*controller, layoutState));
+    view->setTransform(_hidingTransformOfLayoutElementViewControllerInLayoutState(*controller, layoutState));
+    if (side) view->setWantsPinResizeGrabber(false);
+    _animateLayoutElementViewControllerInLayoutStateWithAnimationSettingsAnimationBlockCompletion(
+        controller, layoutState, settings,
+        [&] {
+            view->setTransform(initial);
+            if (side) view->setWantsPinResizeGrabber(true);
+        },
+        std::move(completion));
+}
+
+void KSMainDisplaySceneLayoutViewController::_slideOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+    const std::shared_ptr<KSLayoutElementViewController>& controller, const std::shared_ptr<KSLayoutState>& layoutState,
+    const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion) {
+    const auto element = _elementViewToAnimate(controller, layoutState, settings, completion);
+    if (!element) return;
+    const auto view = element->view;
+    const bool side = element->side;
+    const AffineTransform initial = view->transform();
+    const AffineTransform hidden = _hidingTransformOfLayoutElementViewControllerInLayoutState(*controller, layoutState);
+    view->setHidden(false);
+    _animateLayoutElementViewControllerInLayoutStateWithAnimationSettingsAnimationBlockCompletion(
+        controller, layoutState, settings,
+        [&] {
+            view->setTransform(hidden);
+            if (side) view->setWantsPinResizeGrabber(false);
+        },
+        [view, initial, side, completion = std::move(completion)](bool finished) {
+            view->setTransform(initial);
+            view->setHidden(finished);
+            if (side && !finished) view->setWantsPinResizeGrabber(true);
+            if (completion) completion(finished);
+        });
+}
+
+void KSMainDisplaySceneLayoutViewController::_fadeInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+    const std::shared_ptr<KSLayoutElementViewController>& controller, const std::shared_ptr<KSLayoutState>& layoutState,
+    const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion) {
+    const auto element = _elementViewToAnimate(controller, layoutState, settings, completion);
+    if (!element) return;
+    const auto view = element->view;
+    const bool side = element->side;
+    view->setAlpha(0);
+    view->setHidden(false);
+    view->layer()->setAllowsGroupOpacity(true);
+    view->setFrame(_frameOfLayoutElementViewControllerInLayoutState(*controller, layoutState));
+    if (side) view->setWantsPinResizeGrabber(false);
+    _animateLayoutElementViewControllerInLayoutStateWithAnimationSettingsAnimationBlockCompletion(
+        controller, layoutState, settings,
+        [&] {
+            view->setAlpha(1);
+            if (side) view->setWantsPinResizeGrabber(true);
+        },
+        [view, completion = std::move(completion)](bool finished) {
+            view->layer()->setAllowsGroupOpacity(false);
+            if (completion) completion(finished);
+        });
+}
+
+void KSMainDisplaySceneLayoutViewController::_fadeOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+    const std::shared_ptr<KSLayoutElementViewController>& controller, const std::shared_ptr<KSLayoutState>& layoutState,
+    const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion) {
+    const auto element = _elementViewToAnimate(controller, layoutState, settings, completion);
+    if (!element) return;
+    const auto view = element->view;
+    const bool side = element->side;
+    view->setHidden(false);
+    view->layer()->setAllowsGroupOpacity(true);
+    _animateLayoutElementViewControllerInLayoutStateWithAnimationSettingsAnimationBlockCompletion(
+        controller, layoutState, settings,
+        [&] {
+            view->setAlpha(0);
+            if (side) view->setWantsPinResizeGrabber(false);
+        },
+        [view, completion = std::move(completion)](bool finished) {
+            view->setAlpha(1);
+            view->setHidden(finished);
+            view->layer()->setAllowsGroupOpacity(false);
+            if (completion) completion(finished);
+        });
 }
 
 // --- Element views

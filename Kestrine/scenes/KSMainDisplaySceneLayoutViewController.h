@@ -6,12 +6,16 @@
 #include "graphics/AffineTransform.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 class KSAppStatusBarSettingsAssertion;
+class KSUIAnimationSideAppSlide;
+class KSWorkspaceTransitionRequest;
+class SWAnimationSettings;
 class KSMainDisplayLayoutContext;
 class KSMainDisplayLayoutState;
 class KSMainDisplaySceneLayoutGestureManager;
@@ -134,6 +138,36 @@ public:
     // 0 to 1 at 100 points a second presenting, 1 to 0 at -100 dismissing.
     std::shared_ptr<TKDynamicValueAnimation> _newSideSwitcherDynamicAnimationForPresenting(bool presenting) const;
 
+    // --- Element animations, while a layout transition runs
+    using ElementAnimationCompletion = std::function<void(bool finished)>;
+    // The side application sliding alongside another animation of the request.
+    std::shared_ptr<KSUIAnimationSideAppSlide>
+    sideAppAnimationControllerWithTransitionRequestAnimationSettings(
+        const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
+        const std::shared_ptr<const SWAnimationSettings>& settings) const;
+    // One element moved in from past its anchor edge or out beyond it, or
+    // faded in or out, in a layout state the transition comes from or goes
+    // to. With no controller, another state or a state of a single element
+    // nothing moves and the completion follows an empty animation. A slide
+    // or fade out that finishes hides the view and puts its transform or
+    // alpha back; one that does not leaves it on screen.
+    void _slideInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+        const std::shared_ptr<KSLayoutElementViewController>& controller,
+        const std::shared_ptr<KSLayoutState>& layoutState, const std::shared_ptr<const SWAnimationSettings>& settings,
+        ElementAnimationCompletion completion);
+    void _slideOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+        const std::shared_ptr<KSLayoutElementViewController>& controller,
+        const std::shared_ptr<KSLayoutState>& layoutState, const std::shared_ptr<const SWAnimationSettings>& settings,
+        ElementAnimationCompletion completion);
+    void _fadeInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+        const std::shared_ptr<KSLayoutElementViewController>& controller,
+        const std::shared_ptr<KSLayoutState>& layoutState, const std::shared_ptr<const SWAnimationSettings>& settings,
+        ElementAnimationCompletion completion);
+    void _fadeOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+        const std::shared_ptr<KSLayoutElementViewController>& controller,
+        const std::shared_ptr<KSLayoutState>& layoutState, const std::shared_ptr<const SWAnimationSettings>& settings,
+        ElementAnimationCompletion completion);
+
     // --- Element views
     // 1 for a breadcrumb, plus 1 for everything but the side element under an overlay.
     std::int64_t _dimmingLevelForElementInLayout(const KSLayoutElement& element,
@@ -175,6 +209,31 @@ private:
     void _acquireOrReleaseOrientationLockIfNecessary();
     void _updateWallpaperStyle();
     double _halfScreenWidth(double width) const;
+    // Whether an element animation may move the controller's view in the state.
+    bool _canAnimateLayoutElementViewControllerInLayoutState(
+        const std::shared_ptr<KSLayoutElementViewController>& controller,
+        const std::shared_ptr<KSLayoutState>& layoutState) const;
+    struct AnimatedElementView {
+        std::shared_ptr<KSLayoutElementContainerView> view;
+        bool side = false;
+    };
+    // The element's view when it may be animated in the state; otherwise
+    // the completion follows an empty animation and nothing comes back.
+    std::optional<AnimatedElementView> _elementViewToAnimate(const std::shared_ptr<KSLayoutElementViewController>& controller,
+                                                           const std::shared_ptr<KSLayoutState>& layoutState,
+                                                           const std::shared_ptr<const SWAnimationSettings>& settings,
+                                                           ElementAnimationCompletion& completion);
+    // Runs `animations` (only when the controller may be animated in the
+    // state) with a factory of the settings.
+    void _animateLayoutElementViewControllerInLayoutStateWithAnimationSettingsAnimationBlockCompletion(
+        const std::shared_ptr<KSLayoutElementViewController>& controller,
+        const std::shared_ptr<KSLayoutState>& layoutState, const std::shared_ptr<const SWAnimationSettings>& settings,
+        const std::function<void()>& animations, ElementAnimationCompletion completion);
+    // The element's frame in the state and the transform that hides it from there.
+    Rect _frameOfLayoutElementViewControllerInLayoutState(const KSLayoutElementViewController& controller,
+                                                          const std::shared_ptr<KSLayoutState>& layoutState) const;
+    AffineTransform _hidingTransformOfLayoutElementViewControllerInLayoutState(
+        KSLayoutElementViewController& controller, const std::shared_ptr<KSLayoutState>& layoutState) const;
     // The role's layout frame in the portrait reference space.
     Rect _referenceFrameForRoleInLayoutState(KSLayoutRole role, const KSLayoutState& layoutState) const;
 
