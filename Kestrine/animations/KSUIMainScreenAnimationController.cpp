@@ -3,8 +3,11 @@
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinWindowController.h"
 #include "core/KSUIController.h"
+#include "core/Kestrine.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationBannerDestination.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSActivationSettings.h"
@@ -71,6 +74,11 @@ void KSUIMainScreenAnimationController::_dismissBannerAnimated(bool animated) {
     if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
         banners->dismissBannerWithAnimationReasonForceEvenIfBusy(
             animated, fromBanner ? kDismissReasonFromBanner : kDismissReasonTransition, true);
+    }
+    const auto app = KSApp();
+    const auto dispatcher = app ? app->notificationDispatcher() : nullptr;
+    if (const auto destination = dispatcher ? dispatcher->bannerDestination() : nullptr) {
+        destination->_dismissPresentedBannerAnimated(animated);
     }
 }
 

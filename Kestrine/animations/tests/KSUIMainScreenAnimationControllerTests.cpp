@@ -4,7 +4,10 @@
 #include "animations/KSZoomView.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinWindowController.h"
+#include "core/tests/KSLaunchTesting.h"
 #include "homescreen/KSIconController.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationBannerDestination.h"
 #include "icons/KSLeafIcon.h"
 #include "search/KSViewControllerTransitionContext.h"
 #include "sillwork/SWAnimationSettings.h"
@@ -18,6 +21,12 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "lock/KSLockStateAggregator.h"
+#include "tidings/TDBulletin.h"
+#include "tidings/TDBulletinServer.h"
+#include "tidings/TDObserver.h"
+#include "usernotifications/NCNotificationDispatcher.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/tests/WKSceneTestFixture.h"
@@ -231,4 +240,28 @@ TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAn
     EXPECT_EQ(animation->staticAppView(), nullptr);
     EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->isBusy());
     EXPECT_THROW(animation->_startAnimation(), InternalInconsistencyException);
+}
+
+TEST(KSUIMainScreenAnimationControllerInTheShell, StartingTakesDownTheNotificationBanner) {
+    const auto application = launchSetUpKestrinePastStartup();
+    ASSERT_TRUE(application);
+    turnOnScreenAndUnlock();
+    NotificationCenter::defaultCenter()->post(std::string(KSAggregateLockStateDidChangeNotification));
+    RunLoop::advance(1.1);
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->bulletinID = "lunch";
+    bulletin->sectionID = "com.example.mail";
+    bulletin->title = "Lunch?";
+    TDBulletinServer::sharedInstance()->publishBulletin(bulletin, TDObserverFeedNotifications);
+    RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
+    const auto banners = application->notificationDispatcher()->bannerDestination();
+    ASSERT_TRUE(banners->isPresentingBanner());
+
+    auto animation = std::make_shared<PendingMainScreenAnimation>(
+        KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay()));
+    animation->begin();
+    RunLoop::advance(1);
+    EXPECT_FALSE(banners->isPresentingBanner());
+    animation->_noteAnimationDidFinish();
+    RunLoop::runUntilIdle();
 }
