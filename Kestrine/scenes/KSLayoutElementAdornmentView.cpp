@@ -9,6 +9,8 @@
 #include "statusbar/KSPlatformController.h"
 
 #include "graphics/TKColor.h"
+#include "toolkit/TKBackdropView.h"
+#include "toolkit/TKBackdropViewSettings.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 
@@ -36,9 +38,10 @@ bool isHiddenOrHasHiddenAncestor(const TKView& view) {
     return false;
 }
 
-std::shared_ptr<TKView> tintView(double white) {
+std::shared_ptr<TKView> tintView(double white, const std::string& compositingFilter) {
     auto view = std::make_shared<TKView>();
     view->setBackgroundColor(TKColor::withWhiteAlpha(white, 1));
+    view->layer()->setCompositingFilter(compositingFilter);
     return view;
 }
 
@@ -63,6 +66,35 @@ void KSSceneDimmingView::setDimmingLevel(std::int64_t level) {
     }
 }
 
+// --- KSLayoutElementPinResizeGrabberVibrantView
+
+std::shared_ptr<KSLayoutElementPinResizeGrabberVibrantView>
+KSLayoutElementPinResizeGrabberVibrantView::make(const Rect& frame) {
+    auto view = std::make_shared<KSLayoutElementPinResizeGrabberVibrantView>(frame);
+    auto settings =
+        TKBackdropViewSettings::settingsForPrivateStyle(TKBackdropViewSettings::kPrivateStyleLightBlur)->copy();
+    settings->blurRadius = kBlurRadius;
+    view->_blurView = std::make_shared<TKBackdropView>();
+    view->_blurView->transitionToSettings(settings);
+    view->addSubview(view->_blurView);
+    view->_colorDodgeView = tintView(0.25, TKCompositingFilterColorDodge);
+    view->addSubview(view->_colorDodgeView);
+    view->_plusLView = tintView(0.22, TKCompositingFilterPlusLighter);
+    view->addSubview(view->_plusLView);
+    view->layer()->setAllowsGroupOpacity(false);
+    view->layer()->setCornerRadius(2);
+    view->setClipsToBounds(true);
+    view->setNeedsLayout();
+    return view;
+}
+
+void KSLayoutElementPinResizeGrabberVibrantView::layoutSubviews() {
+    TKView::layoutSubviews();
+    _blurView->setFrame(bounds().insetBy(-kBlurOutset, -kBlurOutset));
+    _colorDodgeView->setFrame(bounds());
+    _plusLView->setFrame(bounds());
+}
+
 // --- KSLayoutElementPinResizeGrabberView
 
 KSLayoutElementPinResizeGrabberView::KSLayoutElementPinResizeGrabberView()
@@ -81,12 +113,7 @@ void KSLayoutElementPinResizeGrabberView::_createVibrantVersionIfNeeded() {
     if (_vibrantView) {
         return;
     }
-    // The vibrant look: two tints over the element behind, in a rounded clip.
-    _vibrantView = std::make_shared<TKView>(bounds());
-    _vibrantView->addSubview(tintView(0.25));
-    _vibrantView->addSubview(tintView(0.22));
-    _vibrantView->layer()->setCornerRadius(2);
-    _vibrantView->setClipsToBounds(true);
+    _vibrantView = KSLayoutElementPinResizeGrabberVibrantView::make(bounds());
     addSubview(_vibrantView);
     setNeedsLayout();
 }
@@ -123,9 +150,6 @@ void KSLayoutElementPinResizeGrabberView::layoutSubviews() {
     _solidView->setFrame(bounds());
     if (_vibrantView) {
         _vibrantView->setFrame(bounds());
-        for (const auto& tint : _vibrantView->subviews()) {
-            tint->setFrame(_vibrantView->bounds());
-        }
     }
 }
 

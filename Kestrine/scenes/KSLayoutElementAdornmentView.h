@@ -18,6 +18,31 @@ private:
     std::int64_t _dimmingLevel = 0;
 };
 
+class TKBackdropView;
+
+// The grabber's vibrant look: the picture behind blurred, then lightened by
+// a colour-dodge and a plus-lighter tint, in a rounded clip.
+class KSLayoutElementPinResizeGrabberVibrantView final : public TKView {
+public:
+    static constexpr double kBlurRadius = 10;
+    // The blur reaches this far past the bounds, so its edges stay soft.
+    static constexpr double kBlurOutset = 10;
+
+    static std::shared_ptr<KSLayoutElementPinResizeGrabberVibrantView> make(const Rect& frame);
+    explicit KSLayoutElementPinResizeGrabberVibrantView(const Rect& frame) : TKView(frame) {}
+
+    const std::shared_ptr<TKBackdropView>& blurView() const { return _blurView; }
+    const std::shared_ptr<TKView>& colorDodgeView() const { return _colorDodgeView; }
+    const std::shared_ptr<TKView>& plusLView() const { return _plusLView; }
+
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<TKBackdropView> _blurView;
+    std::shared_ptr<TKView> _colorDodgeView;
+    std::shared_ptr<TKView> _plusLView;
+};
+
 // The thin vertical handle by which the user resizes side-by-side
 // applications: 4 x 44 points, with a solid and a vibrant look.
 class KSLayoutElementPinResizeGrabberView final : public TKView {
@@ -38,14 +63,14 @@ public:
     void setVibrant(bool vibrant);
 
     const std::shared_ptr<TKView>& solidView() const { return _solidView; }
-    const std::shared_ptr<TKView>& vibrantView() const { return _vibrantView; }
+    const std::shared_ptr<KSLayoutElementPinResizeGrabberVibrantView>& vibrantView() const { return _vibrantView; }
 
     void layoutSubviews() override;
 
 private:
     void _createVibrantVersionIfNeeded();
 
-    std::shared_ptr<TKView> _vibrantView;
+    std::shared_ptr<KSLayoutElementPinResizeGrabberVibrantView> _vibrantView;
     std::shared_ptr<TKView> _solidView;
     bool _vibrant = false;
 };

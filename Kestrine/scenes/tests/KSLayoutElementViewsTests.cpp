@@ -12,12 +12,16 @@
 #include "graphics/TKGoldenImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
+#include "dispatch/RunLoop.h"
+#include "toolkit/TKBackdropView.h"
 #include "toolkit/TKKeyboardNotifications.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -323,6 +327,42 @@ TEST(KSLayoutElementViewsGoldenTests, DimmedElementViews) {
         FileManager::join(TestEnvironment::sourceDirectory(),
                           "Kestrine/scenes/tests/goldens/KSLayoutElementDimming.png"));
     EXPECT_TRUE(comparison.matches) << comparison.message;
+}
+
+// The vibrant grabber blurs a hard edge behind it and lightens it; the solid
+// one covers it in flat grey.
+TEST(KSLayoutElementViewsGoldenTests, TheVibrantGrabberBlursAndLightensWhatLiesBehind) {
+    auto root = std::make_shared<TKView>(Rect::make(0, 0, 40, 60));
+    root->setBackgroundColor(TKColor::withRedGreenBlueAlpha(0.1, 0.2, 0.5, 1));
+    auto half = std::make_shared<TKView>(Rect::make(20, 0, 20, 60));
+    half->setBackgroundColor(TKColor::withRedGreenBlueAlpha(0.6, 0.1, 0.1, 1));
+    root->addSubview(half);
+    auto grabber = std::make_shared<KSLayoutElementPinResizeGrabberView>();
+    grabber->init();
+    grabber->setFrame(Rect::make(18, 8, 4, 44));
+    root->addSubview(grabber);
+    grabber->setVibrant(true);
+    RunLoop::advance(1);
+    grabber->layoutIfNeeded();
+    const auto& vibrant = grabber->vibrantView();
+    ASSERT_NE(vibrant, nullptr);
+    vibrant->layoutIfNeeded();
+    EXPECT_EQ(vibrant->blurView()->blurRadius(), KSLayoutElementPinResizeGrabberVibrantView::kBlurRadius);
+    EXPECT_EQ(vibrant->blurView()->frame(), Rect::make(-10, -10, 24, 64));
+    EXPECT_EQ(vibrant->colorDodgeView()->layer()->compositingFilter(), TKCompositingFilterColorDodge);
+    EXPECT_EQ(vibrant->plusLView()->layer()->compositingFilter(), TKCompositingFilterPlusLighter);
+
+    auto surface = TKRenderer::surfaceWithLayerScale(root->layer(), 1);
+    ASSERT_TRUE(surface);
+    const auto& pixels = surface->pixelBuffer();
+    const TKPixel left = pixels.pixelAt(18, 30);
+    const TKPixel right = pixels.pixelAt(21, 30);
+    const TKPixel background = pixels.pixelAt(5, 30);
+    // Lighter than the colour behind, and the two halves run into each other.
+    EXPECT_GT(left.blue, background.blue);
+    EXPECT_GT(left.red, background.red);
+    EXPECT_LT(std::abs(int(left.red) - int(right.red)), 100);
+    EXPECT_NE(left, right) << "not one flat grey";
 }
 
 } // namespace
