@@ -50,6 +50,18 @@ std::shared_ptr<const TKLayerFilter> TKLayerFilter::withName(std::string name) c
     return filter;
 }
 
+std::shared_ptr<const TKLayerFilter> TKLayerFilter::withInputBounds(std::optional<Rect> bounds) const {
+    auto filter = std::make_shared<TKLayerFilter>(*this);
+    filter->_inputBounds = bounds;
+    return filter;
+}
+
+std::shared_ptr<const TKLayerFilter> TKLayerFilter::withInputQuality(std::string quality) const {
+    auto filter = std::make_shared<TKLayerFilter>(*this);
+    filter->_inputQuality = std::move(quality);
+    return filter;
+}
+
 std::string TKLayerFilter::nameOfType(TKLayerFilterType type) {
     switch (type) {
     case TKLayerFilterType::GaussianBlur:
@@ -116,13 +128,17 @@ std::string TKLayerFilter::description() const {
     if (_inputColor) {
         text += "; inputColor = " + _inputColor->description();
     }
+    if (_inputBounds) {
+        text += "; inputBounds = " + _inputBounds->description();
+    }
     return text + ">";
 }
 
 bool operator==(const TKLayerFilter& a, const TKLayerFilter& b) {
     return a._type == b._type && a._name == b._name && a._inputRadius == b._inputRadius &&
            a._inputAmount == b._inputAmount && a._inputBias == b._inputBias &&
-           ObjectsEqual(a._inputColor, b._inputColor) && a._inputColorMatrix == b._inputColorMatrix;
+           ObjectsEqual(a._inputColor, b._inputColor) && a._inputColorMatrix == b._inputColorMatrix &&
+           a._inputBounds == b._inputBounds && a._inputQuality == b._inputQuality;
 }
 
 bool TKLayerFilter::isEqual(const Object& other) const {
@@ -142,5 +158,12 @@ std::size_t TKLayerFilter::hash() const {
     if (_inputColor) {
         hashCombine(seed, _inputColor->hash());
     }
+    if (_inputBounds) {
+        for (double value : {_inputBounds->origin.x, _inputBounds->origin.y, _inputBounds->size.width,
+                             _inputBounds->size.height}) {
+            hashCombine(seed, std::hash<double>{}(value));
+        }
+    }
+    hashCombine(seed, std::hash<std::string>{}(_inputQuality));
     return seed;
 }

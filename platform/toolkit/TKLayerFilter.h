@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "graphics/Geometry.h"
 
 #include <array>
 #include <cstddef>
@@ -35,6 +36,8 @@ public:
     static constexpr const char* kInputRadius = "inputRadius";
     static constexpr const char* kInputAmount = "inputAmount";
     static constexpr const char* kInputBias = "inputBias";
+    static constexpr const char* kInputBounds = "inputBounds";
+    static constexpr const char* kInputQuality = "inputQuality";
     // The grey a monochrome filter tints towards when it has no colour.
     static constexpr double kDefaultMonochromeWhite = 0.6;
 
@@ -63,6 +66,12 @@ public:
     double inputBias() const { return _inputBias; }
     const std::shared_ptr<const TKColor>& inputColor() const { return _inputColor; }
     const TKColorMatrix& inputColorMatrix() const { return _inputColorMatrix; }
+    // A blur's part of the layer, in its own coordinates; nullopt blurs all of it.
+    const std::optional<Rect>& inputBounds() const { return _inputBounds; }
+    std::shared_ptr<const TKLayerFilter> withInputBounds(std::optional<Rect> bounds) const;
+    // How carefully a blur is drawn ("default", "low"); the renderer draws every quality alike.
+    const std::string& inputQuality() const { return _inputQuality; }
+    std::shared_ptr<const TKLayerFilter> withInputQuality(std::string quality) const;
 
     // The numeric inputs by name (kInputRadius, kInputAmount, kInputBias):
     // nullopt for a name the filter does not have.
@@ -89,4 +98,6 @@ private:
     double _inputBias = 0;
     std::shared_ptr<const TKColor> _inputColor;
     TKColorMatrix _inputColorMatrix;
+    std::optional<Rect> _inputBounds;
+    std::string _inputQuality = "default";
 };

@@ -342,6 +342,24 @@ std::shared_ptr<TKImage> shadowOfGroup(const TKLayer& shown, const Offscreen& gr
     return shadow->image();
 }
 
+// Blurs only the pixels under `part` (device pixels); the rest stays sharp.
+void blurPart(TKPixelBuffer& pixels, const Rect& part, double sigma) {
+    const int left = std::clamp(static_cast<int>(std::floor(part.minX())), 0, pixels.width());
+    const int top = std::clamp(static_cast<int>(std::floor(part.minY())), 0, pixels.height());
+    const int right = std::clamp(static_cast<int>(std::ceil(part.maxX())), 0, pixels.width());
+    const int bottom = std::clamp(static_cast<int>(std::ceil(part.maxY())), 0, pixels.height());
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    TKPixelBuffer piece = TKPixelFilters::crop(pixels, left, top, right - left, bottom - top);
+    TKPixelFilters::gaussianBlur(piece, sigma, TKPixelFilters::Edges::Transparent);
+    for (int y = 0; y < piece.height(); ++y) {
+        for (int x = 0; x < piece.width(); ++x) {
+            pixels.setPixelAt(left + x, top + y, piece.pixelAt(x, y));
+        }
+    }
+}
+
 void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
                const AffineTransform& toParent, TKBlendMode blendMode) {
     const TKLayer& shown = *layer.shown;
@@ -354,6 +372,9 @@ void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha
     for (const auto& filter : shown.filters()) {
         if (std::optional<TKColorMatrix> matrix = TKPixelFilters::colorMatrixOfFilter(*filter)) {
             TKPixelFilters::applyColorMatrix(group->pixels(), *matrix);
+        } else if (const std::optional<Rect>& bounds = filter->inputBounds()) {
+            blurPart(group->pixels(), group->context->ctm().applyToRect(*bounds),
+                     filter->inputRadius() * context.scale());
         } else {
             TKPixelFilters::gaussianBlur(group->pixels(), filter->inputRadius() * context.scale(),
                                          TKPixelFilters::Edges::Transparent);

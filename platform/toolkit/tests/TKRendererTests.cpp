@@ -333,6 +333,19 @@ TEST(TKRendererTests, FiltersAndMasksApplyToTheWholeGroup) {
     EXPECT_EQ(masked->pixelBuffer().pixelAt(7, 5), (TKPixel{}));
 }
 
+TEST(TKRendererTests, ABlurWithInputBoundsBlursOnlyThatPart) {
+    // Black and white halves; the blur is restricted to the top half.
+    auto root = layerWithFrameColor(Rect::make(0, 0, 40, 40), TKColor::whiteColor());
+    root->addSublayer(layerWithFrameColor(Rect::make(20, 0, 20, 40), TKColor::blackColor()));
+    root->setFilters({TKLayerFilter::gaussianBlurWithRadius(4)->withInputBounds(Rect::make(0, 0, 40, 20))});
+    const auto pixels = TKRenderer::surfaceWithLayerScale(root, 1)->pixelBuffer();
+    const TKPixel blurredEdge = pixels.pixelAt(19, 10);
+    EXPECT_GT(blurredEdge.red, 40);
+    EXPECT_LT(blurredEdge.red, 240);
+    EXPECT_EQ(pixels.pixelAt(19, 30), (TKPixel{255, 255, 255, 255}));
+    EXPECT_EQ(pixels.pixelAt(20, 30), (TKPixel{0, 0, 0, 255}));
+}
+
 TEST(TKRendererTests, ShadowFallsAtItsOffset) {
     auto root = layerWithFrameColor(Rect::make(0, 0, 40, 40), TKColor::whiteColor());
     auto card = layerWithFrameColor(Rect::make(5, 5, 20, 20), TKColor::whiteColor());
