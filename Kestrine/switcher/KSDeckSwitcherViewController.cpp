@@ -482,6 +482,11 @@ bool KSDeckSwitcherViewController::isDisplayItemOfContainerRemovable(
     return delegate && delegate->switcherContentControllerCanDeleteItem(*this, container.displayItem());
 }
 
+bool KSDeckSwitcherViewController::shouldShowIconAndLabelOfContainer(const KSDeckSwitcherItemContainer& container) {
+    const std::string& type = container.displayItem()->type();
+    return type != KSDisplayItemTypeHomeScreen && type != KSDisplayItemTypeRemoteAlert;
+}
+
 void KSDeckSwitcherViewController::killDisplayItemOfContainerWithVelocity(
     KSDeckSwitcherItemContainer& container, double) {
     if (const auto delegate = _delegate.lock()) {

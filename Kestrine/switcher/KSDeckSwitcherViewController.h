@@ -92,6 +92,10 @@ public:
 
     // KSDeckSwitcherItemContainerDelegate
     bool isDisplayItemOfContainerRemovable(const KSDeckSwitcherItemContainer& container) override;
+    // Not for the home screen or a remote alert.
+    bool shouldShowIconAndLabelOfContainer(const KSDeckSwitcherItemContainer& container) override;
+    // The other cards stay where they are while one is flicked up.
+    void scrollViewKillingProgressUpdatedOfContainer(double, KSDeckSwitcherItemContainer&) override {}
     void killDisplayItemOfContainerWithVelocity(KSDeckSwitcherItemContainer& container,
                                                 double velocity) override;
     bool canSelectDisplayItemOfContainerNumberOfTaps(const KSDeckSwitcherItemContainer& container,

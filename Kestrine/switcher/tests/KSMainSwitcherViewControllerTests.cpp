@@ -193,7 +193,7 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
     const auto card = deck()->itemContainerForDisplayItem(app(kMaps));
     ASSERT_NE(card, nullptr);
 
-    card->_handleTapWithNumberOfTaps(1);
+    card->_handlePageViewTap();
     RunLoop::runUntilIdle();
     EXPECT_TRUE(ObjectsEqual(switcher->returnToDisplayItem(), app(kMaps)));
     const auto transaction =
@@ -227,7 +227,7 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingTheHomeScreenCardGoesHomeWitho
     present();
     deck()
         ->itemContainerForDisplayItem(KSDisplayItem::homeScreenDisplayItem())
-        ->_handleTapWithNumberOfTaps(1);
+        ->_handlePageViewTap();
     RunLoop::runUntilIdle();
     const auto transaction =
         std::dynamic_pointer_cast<KSAppToAppWorkspaceTransaction>(workspace->currentTransaction());

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "toolkit/TKView.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class KSDisplayItem;
+class KSIcon;
+class TKImageView;
+
+// The small icon of one display item in the switcher, from the home
+// screen's icon model in the switcher's icon format.
+class KSDeckSwitcherIconImageContainerView final : public TKView {
+public:
+    static std::shared_ptr<KSDeckSwitcherIconImageContainerView>
+    withDisplayItem(std::shared_ptr<const KSDisplayItem> displayItem);
+    explicit KSDeckSwitcherIconImageContainerView(std::shared_ptr<const KSDisplayItem> displayItem);
+
+    const std::shared_ptr<const KSDisplayItem>& displayItem() const { return _displayItem; }
+    const std::shared_ptr<KSIcon>& icon() const { return _icon; }
+    const std::shared_ptr<TKImageView>& imageView() const { return _imageView; }
+
+    // Looks the icon up again and shows its image.
+    void updateIcon();
+    // The name shown beside the icon; none without an icon.
+    std::optional<std::string> displayName();
+
+    void layoutSubviews() override;
+
+private:
+    const std::shared_ptr<const KSDisplayItem> _displayItem;
+    std::shared_ptr<KSIcon> _icon;
+    std::shared_ptr<TKImageView> _imageView;
+};
