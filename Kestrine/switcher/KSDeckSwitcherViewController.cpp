@@ -1,5 +1,7 @@
 #include "switcher/KSDeckSwitcherViewController.h"
 
+#include "backlight/KSOrientationTransformWrapperView.h"
+#include "core/KSLog.h"
 #include "core/Kestrine.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -8,8 +10,13 @@
 #include "settings/KSRootSettings.h"
 #include "switcher/KSAppSwitcherScrollView.h"
 #include "switcher/KSDeckSwitcherPageView.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperEffectView.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "graphics/InterfaceOrientation.h"
+#include "sillwork/SWFloat.h"
+#include "toolkit/TKLayer.h"
 #include "graphics/TKColor.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKView.h"
@@ -48,6 +55,44 @@ void KSDeckSwitcherViewController::viewDidLoad() {
     _pageViewProvider = std::make_shared<KSDeckSwitcherPageViewProvider>(
         std::static_pointer_cast<KSDeckSwitcherPageViewProviderDelegate>(
             sharedFromThis<KSDeckSwitcherViewController>()));
+    // The home-screen wallpaper, blurred, turned with the interface.
+    _wallpaperEffectView = KSWallpaperEffectView::withWallpaperVariant(KSWallpaperVariantHomeScreen);
+    _wallpaperEffectView->setForcesOpaque(true);
+    _wallpaperEffectView->setClipsToBounds(true);
+    _wallpaperEffectView->setStyle(_settings->deckSwitcherBackgroundWallpaperStyle());
+    _wallpaperWrapperView = std::make_shared<KSOrientationTransformWrapperView>(view()->bounds());
+    _wallpaperWrapperView->setContainerOrientation(orientationForPageViewFromProvider());
+    _wallpaperWrapperView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    _wallpaperWrapperView->addContentView(_wallpaperEffectView);
+    view()->addSubview(_wallpaperWrapperView);
+    view()->sendSubviewToBack(_wallpaperWrapperView);
+    _settings->addKeyObserverIfPrototyping(
+        std::static_pointer_cast<TKSettingsKeyObserver>(sharedFromThis<KSDeckSwitcherViewController>()));
+}
+
+void KSDeckSwitcherViewController::viewWillAppear(bool animated) {
+    TKViewController::viewWillAppear(animated);
+    if (_transitionInProgress && !_transitionPresenting) return;
+    _transitionDidFinishDismissing = false;
+    if (_scrollView) _scrollView->setScrollEnabled(true);
+    KSWallpaperController::sharedInstance()->suspendWallpaperAnimationForReason(kWallpaperAnimationDisablingReason);
+}
+
+void KSDeckSwitcherViewController::viewWillDisappear(bool animated) {
+    TKViewController::viewWillDisappear(animated);
+    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+        wallpaper->resumeWallpaperAnimationForReason(kWallpaperAnimationDisablingReason);
+    }
+}
+
+void KSDeckSwitcherViewController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>&,
+                                                              const std::string&) {
+    if (!isViewLoaded()) return;
+    KSDeckSwitcherLayout::applyPrototypeSettingsToConstants(*_settings, view()->bounds().size);
+    for (const auto& [key, container] : _visibleItemContainers) {
+        _applyStyleToItemContainerForceRealBlur(*container, false);
+    }
+    view()->setNeedsLayout();
 }
 
 void KSDeckSwitcherViewController::viewDidAppear(bool animated) {
@@ -130,6 +175,7 @@ KSDeckSwitcherViewController::_itemContainerForDisplayItem(const Item& item) {
     // Read at once while presenting, so that every card shows something when the deck appears.
     container->setPageView(
         _pageViewProvider->pageViewForDisplayItem(item, _transitionInProgress && _transitionPresenting));
+    _applyStyleToItemContainerForceRealBlur(*container, true);
     return container;
 }
 
@@ -165,6 +211,7 @@ void KSDeckSwitcherViewController::_updateVisibleItems() {
         const double offset = _scrollView->contentOffset().x;
         std::optional<std::size_t> first;
         std::size_t last = 0;
+        std::size_t visibleCount = 0;
         for (std::size_t index = 0; index < _displayItems.size(); ++index) {
             const auto& item = _displayItems[index];
             listed.insert(keyOf(item));
@@ -173,6 +220,7 @@ void KSDeckSwitcherViewController::_updateVisibleItems() {
                 if (!first)
                     first = index;
                 last = index;
+                ++visibleCount;
             }
             if (!isVisible && !_displayItemWantsToBeKeptInViewHierarchy(item)) {
                 _removeVisibleItemContainerForDisplayItem(keyOf(item));
@@ -187,6 +235,9 @@ void KSDeckSwitcherViewController::_updateVisibleItems() {
         }
         if (first)
             visible = KSDeckSwitcherItemRange{*first, last - *first + 1};
+        if (visible.length != visibleCount) {
+            KSLogCommon().debug("The range of visible items in the switcher should never be discontinuous");
+        }
     }
     std::vector<std::string> gone;
     for (const auto& [key, container] : _visibleItemContainers) {
@@ -213,11 +264,98 @@ void KSDeckSwitcherViewController::_layoutCards() {
         const double scale =
             layout.scaleForTransformForIndex(index, _transitionParameters.progress, progress);
         container->setTransform(AffineTransform::makeScale(scale, scale));
-        container->setAlpha(layout.opacityForIndex(index, progress));
         // Going from the last item to the first leaves the top card in front.
         _scrollView->bringSubviewToFront(container);
+    }
+    for (const auto& [key, container] : _visibleItemContainers) {
+        _applyStyleToItemContainerForceRealBlur(*container, false);
         container->layoutIfNeeded();
     }
+}
+
+void KSDeckSwitcherViewController::_applyStyleToItemContainerForceRealBlur(KSDeckSwitcherItemContainer& container,
+                                                                          bool forceRealBlur) {
+    const auto found = _indexOfDisplayItem(container.displayItem());
+    if (!found || !_scrollView) return;
+    const std::size_t index = *found;
+    const auto layout = _layout();
+    const double scrollProgress = _normalizedScrollProgress();
+    const bool dismissing = layout.isDismissing();
+    const bool returning = dismissing && ObjectsEqual(container.displayItem(), _returnToDisplayItem);
+    double alpha = layout.opacityForIndex(index, scrollProgress);
+    const double blur = layout.blurForIndex(index, scrollProgress);
+    const bool rasterize = container.blurEnabled() && !returning &&
+                           ((dismissing && blur > 0) || (alpha < 0.5 && !forceRealBlur && !_transitionInteractive));
+
+    // The cards in front of the one coming from full screen fade in with the presentation.
+    const auto transitioning = _indexOfDisplayItem(_initialDisplayItem);
+    if (_transitionInProgress && _transitionPresenting && transitioning && index < *transitioning) {
+        alpha = _transitionParameters.progress;
+    } else if (returning) {
+        alpha = 1;
+    } else if (_transitionDidFinishDismissing &&
+               std::abs(_transitionParameters.initialItemTranslation - 1) <= 1.1920928955078125e-7) {
+        const bool isReturnItem = _returnToDisplayItem && container.displayItem()->displayIdentifier() ==
+                                                              _returnToDisplayItem->displayIdentifier();
+        if (!isReturnItem) alpha = 0;
+    }
+
+    const double titleOpacity = layout.titleOpacityForIndex(index, scrollProgress);
+    const double titleAndIconOpacity = layout.titleAndIconOpacity();
+    if (rasterize) {
+        if (!container.layer()->shouldRasterize() || container.contentBlurRadiusProgress() != 0.5) {
+            container.setContentBlurRadiusProgress(0.5);
+            container.setTitleOpacity(titleOpacity);
+            container.setTitleAndIconOpacity(titleAndIconOpacity);
+            container.layer()->setShouldRasterize(true);
+        }
+    } else {
+        container.layer()->setShouldRasterize(false);
+        container.setContentCornerRadiusProgress(_transitionParameters.cornerRadiusProgress);
+        container.setTitleOpacity(titleOpacity);
+        container.setTitleAndIconOpacity(titleAndIconOpacity);
+        container.setContentBlurRadiusProgress(returning ? blur * _transitionParameters.progress : blur);
+    }
+    _applyVisibleMarginToItemContainer(container);
+    container.setAlpha(alpha);
+    if (!(dismissing && rasterize)) {
+        container.setContentPageViewScale(KSDeckSwitcherLayout::scaleForPresentedProgress(_transitionParameters.progress));
+    }
+    const bool scrolling = _scrollView->isDragging() || _scrollView->isDecelerating();
+    container.setKillGestureHysteresis(scrolling ? kKillGestureHysteresisWhileScrolling : kKillGestureHysteresis);
+}
+
+bool KSDeckSwitcherViewController::_priorIndexFullyObscuresCardAtIndex(std::size_t index, std::size_t k) const {
+    if (index < k || k >= _displayItems.size()) return false;
+    const std::size_t prior = index - k;
+    if (const auto card = itemContainerForDisplayItem(_displayItems[prior]); card && !SWFloatIsZero(card->killingProgress())) {
+        return false;
+    }
+    return _layout().opacityForIndex(prior, _normalizedScrollProgress()) >= 1;
+}
+
+void KSDeckSwitcherViewController::_applyVisibleMarginToItemContainer(KSDeckSwitcherItemContainer& container) {
+    if (!container.blurEnabled()) return;
+    const auto found = _indexOfDisplayItem(container.displayItem());
+    if (!found) return;
+    const std::size_t index = *found;
+    const auto layout = _layout();
+    const std::size_t count = _displayItems.size();
+    const double progress = _normalizedScrollProgress();
+    const Rect frame = layout.frameForIndex(index, count, _transitionParameters, progress, false, false);
+    double margin = frame.width();
+    if (index > 0 && SWFloatIsZero(container.killingProgress())) {
+        for (std::size_t k = 1; k <= 3; ++k) {
+            if (!_priorIndexFullyObscuresCardAtIndex(index, k)) continue;
+            const Rect prior = layout.frameForIndex(index - k, count, KSSwitcherTransitionParameters{1, 1, 0, 0},
+                                                    progress, false, false);
+            const double scale = layout.scaleForTransformForIndex(index, _transitionParameters.progress, progress);
+            margin = (prior.minX() - frame.minX()) / scale;
+            break;
+        }
+    }
+    if (layout.rightToLeft) margin = -margin;
+    container.setUnobscuredMargin(margin);
 }
 
 void KSDeckSwitcherViewController::viewWillLayoutSubviews() {
@@ -453,15 +591,20 @@ void KSDeckSwitcherViewController::replaceDisplayItem(const Item& item, const It
 void KSDeckSwitcherViewController::_applyBackground() {
     if (!isViewLoaded())
         return;
-    view()->setBackgroundColor(isBackgroundSuppressed()
-                                   ? TKColor::clearColor()
-                                   : TKColor::blackColor()->colorWithAlphaComponent(
-                                         _settings->deckSwitcherBackgroundDarkeningFactor()));
+    const bool suppressed = isBackgroundSuppressed();
+    if (_wallpaperEffectView) _wallpaperEffectView->setForcesOpaque(!suppressed);
+    view()->setBackgroundColor(suppressed ? TKColor::clearColor()
+                                          : TKColor::blackColor()->colorWithAlphaComponent(
+                                                _settings->deckSwitcherBackgroundDarkeningFactor()));
 }
 
 void KSDeckSwitcherViewController::suppressBackgroundForReason(const std::string& reason) {
+    const bool first = _suppressBackgroundReasons.empty();
     _suppressBackgroundReasons.insert(reason);
-    _applyBackground();
+    if (first && isViewLoaded()) {
+        if (_wallpaperEffectView) _wallpaperEffectView->setForcesOpaque(false);
+        view()->setBackgroundColor(TKColor::clearColor());
+    }
 }
 
 void KSDeckSwitcherViewController::stopSuppressingBackgroundForReason(const std::string& reason) {

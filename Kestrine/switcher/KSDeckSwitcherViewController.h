@@ -7,6 +7,7 @@
 
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKScrollViewDelegate.h"
+#include "toolkit/TKSettingsKeyObserver.h"
 #include "toolkit/TKViewController.h"
 
 #include <map>
@@ -19,6 +20,8 @@ class KSAppSwitcherSettings;
 class KSDeckSwitcherPageView;
 class KSMainDisplayLayoutState;
 class KSAppSwitcherScrollView;
+class KSOrientationTransformWrapperView;
+class KSWallpaperEffectView;
 class TKScrollView;
 
 // The card deck of the main switcher: one card per display item in a
@@ -30,7 +33,8 @@ class KSDeckSwitcherViewController final : public TKViewController,
                                            public KSMainAppSwitcherContentViewControlling,
                                            public KSDeckSwitcherItemContainerDelegate,
                                            public KSDeckSwitcherPageViewProviderDelegate,
-                                           public TKScrollViewDelegate {
+                                           public TKScrollViewDelegate,
+                                           public TKSettingsKeyObserver {
 public:
     using Item = KSMainAppSwitcherContentViewControlling::Item;
     // How long a non-interactive presentation or dismissal takes: the toolkit's own animation time.
@@ -39,13 +43,30 @@ public:
     static constexpr double kMaximumSelectionVelocity = 0.3;
     // How far past its own height a card is flicked before it is killed.
     static constexpr double kMinimumKillTranslation = 30;
+    // How far a card must be pushed before its kill gesture starts.
+    static constexpr double kKillGestureHysteresisWhileScrolling = 100;
+    static constexpr double kKillGestureHysteresis = 30;
+    static constexpr const char* kParallaxDisablingReason = "KSAppSwitcherParallaxDisablingReason";
+    static constexpr const char* kWallpaperAnimationDisablingReason = "KSAppSwitcherWallpaperAnimationDisablingReason";
 
     KSDeckSwitcherViewController();
     ~KSDeckSwitcherViewController() override;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewWillLayoutSubviews() override;
+
+    // The home-screen wallpaper, blurred, behind the cards.
+    const std::shared_ptr<KSWallpaperEffectView>& wallpaperEffectView() const { return _wallpaperEffectView; }
+    // A card's look for its place in the deck: blur (real or rasterized),
+    // corner radius, titles, uncovered strip, alpha and scale.
+    void _applyStyleToItemContainerForceRealBlur(KSDeckSwitcherItemContainer& container, bool forceRealBlur);
+    // The width of the card not covered by the cards in front of it.
+    void _applyVisibleMarginToItemContainer(KSDeckSwitcherItemContainer& container);
+    // The settings changed: every card is restyled.
+    void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) override;
 
     const std::shared_ptr<KSAppSwitcherScrollView>& scrollView() const { return _scrollView; }
     // The card of the item, when it has one.
@@ -138,6 +159,7 @@ private:
                               std::function<void()> completion);
     void _cleanupDisappearedItemContainers();
     void _applyBackground();
+    bool _priorIndexFullyObscuresCardAtIndex(std::size_t index, std::size_t k) const;
 
     std::weak_ptr<KSMainAppSwitcherContentViewControllerDelegate> _delegate;
     std::vector<Item> _displayItems;
@@ -145,6 +167,8 @@ private:
     Item _returnToSideDisplayItem;
     Item _initialDisplayItem;
     std::shared_ptr<KSMainDisplayLayoutState> _initialLayoutState;
+    std::shared_ptr<KSWallpaperEffectView> _wallpaperEffectView;
+    std::shared_ptr<KSOrientationTransformWrapperView> _wallpaperWrapperView;
     std::shared_ptr<KSAppSwitcherScrollView> _scrollView;
     std::shared_ptr<KSDeckSwitcherPageViewProvider> _pageViewProvider;
     std::map<std::string, std::shared_ptr<KSDeckSwitcherItemContainer>> _visibleItemContainers;

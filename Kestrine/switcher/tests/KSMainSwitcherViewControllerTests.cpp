@@ -25,7 +25,10 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKScrollView.h"
+#include "wallpaper/KSWallpaperEffectView.h"
 
 #include <gtest/gtest.h>
 
@@ -286,4 +289,42 @@ TEST_F(KSMainSwitcherViewControllerTests, BackgroundSuppressionIsCountedAndReach
     switcher->stopSuppressingBackgroundForReason("KSDismissToSwitcherReason");
     EXPECT_TRUE(switcher->suppressBackgroundReasons().empty());
     EXPECT_FALSE(deck()->isBackgroundSuppressed());
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, TheDeckStylesItsCardsByTheirPlace) {
+    launch(kMaps);
+    launch(kNotes);
+    present();
+    const auto front = deck()->itemContainerForDisplayItem(KSDisplayItem::homeScreenDisplayItem());
+    const auto second = deck()->itemContainerForDisplayItem(app(kNotes));
+    ASSERT_NE(front, nullptr);
+    ASSERT_NE(second, nullptr);
+    // Fully presented: the deck's scale and full corner radius, icons and names where they belong.
+    EXPECT_DOUBLE_EQ(second->contentPageViewScale(), 0.75);
+    EXPECT_EQ(second->contentCornerRadiusProgress(), 1);
+    EXPECT_FALSE(second->layer()->shouldRasterize());
+    second->prepareToBecomeVisibleIfNecessary();
+    EXPECT_NE(second->iconImageView(), nullptr);
+    front->prepareToBecomeVisibleIfNecessary();
+    EXPECT_EQ(front->iconImageView(), nullptr) << "the home screen's card has no icon";
+    // The card behind the front one is measured from the front card's edge.
+    if (second->blurEnabled()) EXPECT_GT(second->unobscuredMargin(), 0);
+    EXPECT_EQ(second->killGestureHysteresis(), KSDeckSwitcherViewController::kKillGestureHysteresis);
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, TheDeckBackgroundComesBackOnlyWhenTheLastReasonGoes) {
+    present();
+    const auto content = deck();
+    ASSERT_NE(content, nullptr);
+    const auto& wallpaper = content->wallpaperEffectView();
+    ASSERT_NE(wallpaper, nullptr);
+    EXPECT_TRUE(wallpaper->forcesOpaque());
+    content->suppressBackgroundForReason("a");
+    content->suppressBackgroundForReason("b");
+    EXPECT_FALSE(wallpaper->forcesOpaque());
+    content->stopSuppressingBackgroundForReason("a");
+    EXPECT_FALSE(wallpaper->forcesOpaque());
+    content->stopSuppressingBackgroundForReason("b");
+    EXPECT_TRUE(wallpaper->forcesOpaque());
+    EXPECT_NE(*content->view()->backgroundColor(), *TKColor::clearColor());
 }
