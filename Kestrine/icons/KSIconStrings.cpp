@@ -4,7 +4,8 @@
 #include "sillwork/SWBundle.h"
 #include "simulator/ResourceDirectory.h"
 
-#include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,9 +31,13 @@ std::string KSIconLocalizedStringFromTable(std::string_view key, std::string_vie
 }
 
 std::string KSIconStringWithName(std::string_view format, std::string_view name) {
-    constexpr std::array<std::string_view, 2> kPlaceholders = {"%@", "%1$@"};
+    return KSIconStringWithNames(format, {name});
+}
+
+std::string KSIconStringWithNames(std::string_view format, std::initializer_list<std::string_view> names) {
+    const std::vector<std::string_view> arguments(names);
     std::string text;
-    bool filled = false;
+    std::size_t next = 0;
     std::size_t position = 0;
     while (position < format.size()) {
         const std::string_view rest = format.substr(position);
@@ -41,18 +46,18 @@ std::string KSIconStringWithName(std::string_view format, std::string_view name)
             position += 2;
             continue;
         }
-        bool replaced = false;
-        for (const std::string_view placeholder : kPlaceholders) {
-            if (!filled && rest.starts_with(placeholder)) {
-                text += name;
+        if (next < arguments.size()) {
+            const std::string numbered = "%" + std::to_string(next + 1) + "$@";
+            const std::string_view placeholder = rest.starts_with("%@")       ? std::string_view("%@")
+                                                 : rest.starts_with(numbered) ? std::string_view(numbered)
+                                                                              : std::string_view();
+            if (!placeholder.empty()) {
+                text += arguments[next++];
                 position += placeholder.size();
-                filled = replaced = true;
-                break;
+                continue;
             }
         }
-        if (!replaced) {
-            text += format[position++];
-        }
+        text += format[position++];
     }
     return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -17,3 +18,6 @@ std::string KSIconLocalizedStringFromTable(std::string_view key, std::string_vie
 // as written, so that a format from outside the shell (an application's
 // strings) can never make the formatting read what it was not given.
 std::string KSIconStringWithName(std::string_view format, std::string_view name);
+// The same with several names, filling the placeholders in order ("%@", or
+// "%1$@", "%2$@", ... numbered in the names' order).
+std::string KSIconStringWithNames(std::string_view format, std::initializer_list<std::string_view> names);

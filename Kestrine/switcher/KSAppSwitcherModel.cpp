@@ -90,7 +90,8 @@ std::shared_ptr<KSApplication> KSAppSwitcherModel::applicationForDisplayItem(con
             model ? model->bookmarkIconForWebClipIdentifier(item.displayIdentifier()) : nullptr);
         return icon ? icon->matchedWebApplication() : nullptr;
     }
-    if (item.type() == KSDisplayItemTypeApp || item.type() == KSDisplayItemTypeSwitcherService) {
+    if (item.type() == KSDisplayItemTypeApp || item.type() == KSDisplayItemTypeSwitcherService ||
+        item.type() == KSDisplayItemTypePellisApp) {
         return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
             item.displayIdentifier());
     }

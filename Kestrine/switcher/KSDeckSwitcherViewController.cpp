@@ -35,7 +35,8 @@ const std::string& keyOf(const Item& item) {
 } // namespace
 
 KSDeckSwitcherViewController::KSDeckSwitcherViewController()
-    : _settings(KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()) {}
+    : _appSuggestionViewController(std::make_shared<KSSwitcherAppSuggestionViewController>()),
+      _settings(KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()) {}
 
 KSDeckSwitcherViewController::~KSDeckSwitcherViewController() {
     if (_scrollView)
@@ -68,6 +69,29 @@ void KSDeckSwitcherViewController::viewDidLoad() {
     view()->sendSubviewToBack(_wallpaperWrapperView);
     _settings->addKeyObserverIfPrototyping(
         std::static_pointer_cast<TKSettingsKeyObserver>(sharedFromThis<KSDeckSwitcherViewController>()));
+    // The suggestion banner over the cards.
+    _appSuggestionViewController->setDelegate(std::static_pointer_cast<KSSwitcherAppSuggestionViewControllerDelegate>(
+        sharedFromThis<KSDeckSwitcherViewController>()));
+    addChildViewController(_appSuggestionViewController);
+    view()->addSubview(_appSuggestionViewController->view());
+    _appSuggestionViewController->didMoveToParentViewController(sharedFromThis<TKViewController>());
+}
+
+bool KSDeckSwitcherViewController::hasInteractiveContentAtBottomOfScreen() const {
+    return _appSuggestionViewController->bestAppSuggestion() != nullptr;
+}
+
+std::shared_ptr<const KSBestAppSuggestion> KSDeckSwitcherViewController::bestAppSuggestion() const {
+    return _appSuggestionViewController->bestAppSuggestion();
+}
+
+void KSDeckSwitcherViewController::setBestAppSuggestion(std::shared_ptr<const KSBestAppSuggestion> suggestion) {
+    _appSuggestionViewController->setBestAppSuggestion(std::move(suggestion));
+}
+
+void KSDeckSwitcherViewController::suggestionViewControllerActivatedSuggestion(
+    KSSwitcherAppSuggestionViewController&, const std::shared_ptr<const KSBestAppSuggestion>& suggestion) {
+    if (const auto delegate = _delegate.lock()) delegate->switcherContentControllerActivatedBestAppSuggestion(*this, suggestion);
 }
 
 void KSDeckSwitcherViewController::viewWillAppear(bool animated) {
@@ -110,6 +134,11 @@ void KSDeckSwitcherViewController::invalidate() {
     _invalidated = true;
     _configuredScrollViewForThisPresentation = false;
     _updateVisibleItems();
+    if (isViewLoaded()) {
+        _appSuggestionViewController->willMoveToParentViewController(nullptr);
+        _appSuggestionViewController->view()->removeFromSuperview();
+        _appSuggestionViewController->removeFromParentViewController();
+    }
 }
 
 // --- Geometry
@@ -360,6 +389,7 @@ void KSDeckSwitcherViewController::_applyVisibleMarginToItemContainer(KSDeckSwit
 
 void KSDeckSwitcherViewController::viewWillLayoutSubviews() {
     TKViewController::viewWillLayoutSubviews();
+    _appSuggestionViewController->view()->setFrame(view()->bounds());
     KSDeckSwitcherLayout::applyPrototypeSettingsToConstants(*_settings, view()->bounds().size);
     if (!_configuredScrollViewForThisPresentation)
         return;
@@ -381,6 +411,9 @@ void KSDeckSwitcherViewController::setDisplayItems(std::vector<Item> items) {
 }
 
 std::shared_ptr<KSAppSwitcherPageView> KSDeckSwitcherViewController::pageForDisplayItem(const Item& item) {
+    if (item && item->type() == KSDisplayItemTypePellisApp) {
+        return _appSuggestionViewController->dismissingSuggestionPageView();
+    }
     if (!item || !_indexOfDisplayItem(item))
         return nullptr;
     auto container = itemContainerForDisplayItem(item);
@@ -405,6 +438,7 @@ void KSDeckSwitcherViewController::startInteractiveTransition(
     _transitionPresenting = presenting;
     _transitionRequest = request;
     _transitionFinishingAfterBeingInteractive = false;
+    if (!presenting || !interactive) _appSuggestionViewController->setShowSuggestions(presenting);
     if (presenting) {
         _configuredScrollViewForThisPresentation = true;
         _updateScrollViewFrameAndContentSize();
@@ -456,6 +490,7 @@ void KSDeckSwitcherViewController::endInteractionWithCommitment(bool commit) {
     _transitionFinishingAfterBeingInteractive = true;
     if (_transitionPresenting)
         view()->setUserInteractionEnabled(true);
+    if (_transitionPresenting && commit) _appSuggestionViewController->setShowSuggestions(true);
     for (const auto& [key, container] : _visibleItemContainers) {
         container->interactionDidEnd(commit);
         if (!commit)

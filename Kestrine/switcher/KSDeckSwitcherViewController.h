@@ -4,6 +4,7 @@
 #include "switcher/KSDeckSwitcherLayout.h"
 #include "switcher/KSDeckSwitcherPageViewProvider.h"
 #include "switcher/KSMainAppSwitcherContentViewControlling.h"
+#include "switcher/KSSwitcherAppSuggestionViewController.h"
 
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKScrollViewDelegate.h"
@@ -34,7 +35,8 @@ class KSDeckSwitcherViewController final : public TKViewController,
                                            public KSDeckSwitcherItemContainerDelegate,
                                            public KSDeckSwitcherPageViewProviderDelegate,
                                            public TKScrollViewDelegate,
-                                           public TKSettingsKeyObserver {
+                                           public TKSettingsKeyObserver,
+                                           public KSSwitcherAppSuggestionViewControllerDelegate {
 public:
     using Item = KSMainAppSwitcherContentViewControlling::Item;
     // How long a non-interactive presentation or dismissal takes: the toolkit's own animation time.
@@ -78,7 +80,19 @@ public:
     // KSMainAppSwitcherContentViewControlling
     std::shared_ptr<TKViewController> viewController() override { return sharedFromThis<TKViewController>(); }
     void invalidate() override;
-    bool hasInteractiveContentAtBottomOfScreen() const override { return false; }
+    // While a suggestion is offered at the foot of the deck.
+    bool hasInteractiveContentAtBottomOfScreen() const override;
+    std::shared_ptr<const KSBestAppSuggestion> bestAppSuggestion() const override;
+    void setBestAppSuggestion(std::shared_ptr<const KSBestAppSuggestion> suggestion) override;
+    const std::shared_ptr<KSSwitcherAppSuggestionViewController>& appSuggestionViewController() const {
+        return _appSuggestionViewController;
+    }
+    // KSSwitcherAppSuggestionViewControllerDelegate
+    void suggestionViewControllerActivatedSuggestion(KSSwitcherAppSuggestionViewController& controller,
+                                                     const std::shared_ptr<const KSBestAppSuggestion>& suggestion) override;
+    TKInterfaceOrientation orientationForSuggestionViewController(KSSwitcherAppSuggestionViewController&) override {
+        return orientationForPageViewFromProvider();
+    }
     void startInteractiveTransition(bool interactive, bool presenting,
                                     const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override;
     void endInteractionWithCommitment(bool commit) override;
@@ -171,6 +185,7 @@ private:
     std::shared_ptr<KSOrientationTransformWrapperView> _wallpaperWrapperView;
     std::shared_ptr<KSAppSwitcherScrollView> _scrollView;
     std::shared_ptr<KSDeckSwitcherPageViewProvider> _pageViewProvider;
+    const std::shared_ptr<KSSwitcherAppSuggestionViewController> _appSuggestionViewController;
     std::map<std::string, std::shared_ptr<KSDeckSwitcherItemContainer>> _visibleItemContainers;
     KSSwitcherTransitionParameters _transitionParameters;
     bool _transitionInProgress = false;

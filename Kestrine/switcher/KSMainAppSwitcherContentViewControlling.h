@@ -9,6 +9,7 @@
 #include <string>
 
 class KSAppSwitcherPageView;
+class KSBestAppSuggestion;
 class KSDisplayItem;
 class KSMainAppSwitcherContentViewControlling;
 class KSMainDisplayLayoutState;
@@ -35,6 +36,10 @@ public:
                                                       const std::shared_ptr<const KSDisplayItem>& item) = 0;
     virtual bool switcherContentControllerCanDeleteItem(KSMainAppSwitcherContentViewControlling& controller,
                                                         const std::shared_ptr<const KSDisplayItem>& item) = 0;
+    // The user brought the suggested application up.
+    virtual void switcherContentControllerActivatedBestAppSuggestion(
+        KSMainAppSwitcherContentViewControlling& controller,
+        const std::shared_ptr<const KSBestAppSuggestion>& suggestion) = 0;
 };
 
 // The card UI the main switcher hosts while it shows: it draws the display
@@ -80,6 +85,8 @@ public:
     virtual void setDisplayItems(std::vector<Item> items) = 0;
     virtual void
     setDelegate(const std::shared_ptr<KSMainAppSwitcherContentViewControllerDelegate>& delegate) = 0;
+    virtual std::shared_ptr<const KSBestAppSuggestion> bestAppSuggestion() const = 0;
+    virtual void setBestAppSuggestion(std::shared_ptr<const KSBestAppSuggestion> suggestion) = 0;
 
     // The card of the item, or none.
     virtual std::shared_ptr<KSAppSwitcherPageView> pageForDisplayItem(const Item& item) = 0;

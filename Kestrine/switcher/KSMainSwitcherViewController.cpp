@@ -1,5 +1,8 @@
 #include "switcher/KSMainSwitcherViewController.h"
 
+#include "assistant/KSPellisDisplayItem.h"
+#include "switcher/KSBestAppSuggestion.h"
+
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
@@ -356,6 +359,14 @@ void KSMainSwitcherViewController::_configureRequestForDismissalWithEventLabel(
     if (type == KSDisplayItemTypeHomeScreen) {
         context->setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceHomeScreenEntity>(),
                                         KSLayoutRole::Primary);
+    } else if (type == KSDisplayItemTypePellisApp) {
+        // The suggested application comes up alone, without an animation.
+        context->setEntityForLayoutRole(returnTo->displayIdentifier() == KSBestAppSuggestion::kVeskaBundleIdentifier
+                                            ? KSWorkspaceEntity::entity<KSWorkspaceHomeScreenEntity>()
+                                            : _entityForDisplayItem(returnTo),
+                                        KSLayoutRole::Primary);
+        context->setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceDeactivatingEntity>(), KSLayoutRole::Side);
+        context->setAnimationDisabled(true);
     } else if (type == KSDisplayItemTypeApp || type == KSDisplayItemTypeWebApp ||
                type == KSDisplayItemTypeSwitcherService) {
         context->setEntityForLayoutRole(_entityForDisplayItem(returnTo), KSLayoutRole::Primary);
@@ -508,14 +519,14 @@ KSMainSwitcherViewController::_entityForDisplayItem(const Item& item) const {
         return KSWorkspaceEntity::entity<KSMainWorkspaceSideSwitcherEntity>();
     }
     if (type == KSDisplayItemTypeWebApp || type == KSDisplayItemTypeApp ||
-        type == KSDisplayItemTypeSwitcherService) {
+        type == KSDisplayItemTypeSwitcherService || type == KSDisplayItemTypePellisApp) {
         const auto application = _applicationForDisplayItem(item);
         return application ? KSWorkspaceApplication::entityForApplication(application) : nullptr;
     }
     if (type == KSDisplayItemTypeHomeScreen) {
         return nullptr;
     }
-    // Suggested applications and remote alerts have no cards yet.
+    // Remote alerts have no cards yet.
     KSLogCommon().error("Unhandled display item type %{public}@", type);
     return nullptr;
 }
@@ -722,6 +733,14 @@ void KSMainSwitcherViewController::switcherContentControllerSelectedItem(
     KSMainAppSwitcherContentViewControlling&, const Item& item) {
     _setReturnToDisplayItem(item);
     _dismissSwitcherNoninteractivelyWithSource(kSourceSwitcher);
+}
+
+void KSMainSwitcherViewController::switcherContentControllerActivatedBestAppSuggestion(
+    KSMainAppSwitcherContentViewControlling& controller, const std::shared_ptr<const KSBestAppSuggestion>& suggestion) {
+    if (!suggestion || suggestion->bundleIdentifier().empty()) return;
+    switcherContentControllerSelectedItem(
+        controller, std::make_shared<KSPellisDisplayItem>(KSDisplayItemTypePellisApp, suggestion->bundleIdentifier(),
+                                                          suggestion));
 }
 
 void KSMainSwitcherViewController::switcherContentControllerDeletedItem(

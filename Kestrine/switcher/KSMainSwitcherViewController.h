@@ -166,6 +166,10 @@ public:
                                               const Item& item) override;
     bool switcherContentControllerCanDeleteItem(KSMainAppSwitcherContentViewControlling& controller,
                                                 const Item& item) override;
+    // The suggested application becomes the card chosen.
+    void switcherContentControllerActivatedBestAppSuggestion(
+        KSMainAppSwitcherContentViewControlling& controller,
+        const std::shared_ptr<const KSBestAppSuggestion>& suggestion) override;
 
     // --- The layout element's life
     void loadView() override;

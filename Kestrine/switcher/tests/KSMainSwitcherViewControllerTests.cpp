@@ -10,6 +10,8 @@
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "switcher/KSAppSwitcherModel.h"
+#include "switcher/KSBestAppSuggestion.h"
+#include "switcher/KSSwitcherAppSuggestionViewController.h"
 #include "switcher/KSDeckSwitcherViewController.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
@@ -327,4 +329,30 @@ TEST_F(KSMainSwitcherViewControllerTests, TheDeckBackgroundComesBackOnlyWhenTheL
     content->stopSuppressingBackgroundForReason("b");
     EXPECT_TRUE(wallpaper->forcesOpaque());
     EXPECT_NE(*content->view()->backgroundColor(), *TKColor::clearColor());
+}
+
+namespace {
+
+class MapsSuggestion final : public KSBestAppSuggestion {
+public:
+    std::string uniqueIdentifier() const override { return "maps-suggestion"; }
+    std::string bundleIdentifier() const override { return kMaps; }
+};
+
+} // namespace
+
+TEST_F(KSMainSwitcherViewControllerTests, BringingUpTheSuggestedApplicationOpensIt) {
+    launch(kNotes);
+    present();
+    const auto content = deck();
+    ASSERT_NE(content, nullptr);
+    content->setBestAppSuggestion(std::make_shared<MapsSuggestion>());
+    RunLoop::advance(1);
+    EXPECT_TRUE(content->hasInteractiveContentAtBottomOfScreen());
+    const auto& suggestions = content->appSuggestionViewController();
+    ASSERT_NE(suggestions->currentBottomBanner(), nullptr) << "the banner shows while the deck is up";
+    suggestions->_handleBannerTap();
+    settle();
+    EXPECT_FALSE(switcher->isVisible());
+    EXPECT_EQ(primaryIdentifier(), kMaps);
 }
