@@ -1,11 +1,13 @@
 #include "wallpaper/KSWallpaperEffectView.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
 #include "kestrinefoundation/KSFWallpaperVariant.h"
 #include "kestrinefoundation/KSFWallpaperView.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKPixelFilters.h"
@@ -90,6 +92,12 @@ std::shared_ptr<KSWallpaperEffectView> KSWallpaperEffectView::withWallpaperVaria
                                                                                    std::uint64_t transformOptions) {
     auto view = std::make_shared<KSWallpaperEffectView>(variant, transformOptions);
     KSWallpaperController::sharedInstance()->addObserverForVariant(view, variant);
+    const std::weak_ptr<KSWallpaperEffectView> weakView = view;
+    NotificationCenter::defaultCenter()->addObserver(
+        view, std::string(TKAccessibilitySettings::kReduceTransparencyStatusDidChangeNotification), nullptr,
+        [weakView](const Notification&) {
+            if (const auto effect = weakView.lock()) effect->_configureFromScratch();
+        });
     return view;
 }
 
@@ -202,8 +210,12 @@ void KSWallpaperEffectView::_configureStyle(KSWallpaperStyle style, bool present
         if (view) view->removeFromSuperview();
         view = nullptr;
     };
+    // With reduced transparency the wallpaper shows as its average colour, never blurred.
+    const bool flat = present && style != KSWallpaperStyleNormal &&
+                      (_forcesOpaque || KSWallpaperStyleNeedsBlur(style)) &&
+                      TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled();
     std::shared_ptr<TKImage> image;
-    if (present && (_forcesOpaque || KSWallpaperStyleNeedsBlur(style))) {
+    if (!flat && present && (_forcesOpaque || KSWallpaperStyleNeedsBlur(style))) {
         const auto controller = KSWallpaperController::sharedInstanceIfExists();
         const auto source = controller ? controller->_wallpaperViewForVariant(_variant) : nullptr;
         const auto picture = source ? source->snapshotImage() : nullptr;
@@ -214,13 +226,15 @@ void KSWallpaperEffectView::_configureStyle(KSWallpaperStyle style, bool present
                         : picture;
         }
     }
-    if (image) {
+    if (image || flat) {
         if (!blurView) {
             blurView = TKImageView::withImage(nullptr);
             blurView->setContentMode(TKViewContentMode::ScaleAspectFill);
             blurView->setFrame(bounds());
         }
         blurView->setImage(image);
+        blurView->setBackgroundColor(flat ? (_wallpaperAverageColor ? _wallpaperAverageColor : TKColor::withWhiteAlpha(0.5, 1))
+                                          : nullptr);
     } else {
         drop(blurView);
     }

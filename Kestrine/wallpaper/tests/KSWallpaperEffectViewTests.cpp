@@ -12,6 +12,8 @@
 #include "toolkit/TKScreen.h"
 #include "wallpaper/KSWallpaperController.h"
 
+#include "toolkit/TKAccessibilitySettings.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,6 +103,23 @@ TEST_F(KSWallpaperEffectViewTests, EachStyleGetsItsBlurAndTintViews) {
     ASSERT_NE(background->grayscaleTintView(), nullptr);
     EXPECT_TRUE(background->grayscaleTintView()->backgroundColor()->isEqual(*TKColor::blackColor()));
     EXPECT_DOUBLE_EQ(background->grayscaleTintView()->alpha(), 1);
+}
+
+TEST_F(KSWallpaperEffectViewTests, WithReducedTransparencyABlurIsTheWallpapersAverageColour) {
+    const auto settings = TKAccessibilitySettings::sharedInstance();
+    const auto blurred = effectView(KSWallpaperStyleMediumTintedBlur);
+    ASSERT_NE(blurred->blurView()->image(), nullptr);
+    settings->setReduceTransparencyEnabled(true);
+    // A view already on screen follows the setting.
+    EXPECT_EQ(blurred->blurView()->image(), nullptr);
+    ASSERT_NE(blurred->blurView()->backgroundColor(), nullptr);
+    EXPECT_TRUE(blurred->blurView()->backgroundColor()->isEqual(
+        *controller->averageColorForVariant(KSWallpaperVariantHomeScreen)));
+    // The sharp wallpaper is no blur: it stays.
+    EXPECT_NE(effectView(KSWallpaperStyleNormal, true)->blurView()->image(), nullptr);
+    settings->setReduceTransparencyEnabled(false);
+    EXPECT_NE(blurred->blurView()->image(), nullptr);
+    EXPECT_EQ(blurred->blurView()->backgroundColor(), nullptr);
 }
 
 TEST_F(KSWallpaperEffectViewTests, TheFractionCrossFadesOnlyBetweenTwoStyles) {
