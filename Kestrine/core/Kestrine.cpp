@@ -32,7 +32,9 @@
 #include "core/KSTracePointSink.h"
 #include "core/KSUIController.h"
 #include "hardware/KSHomeHardwareButton.h"
+#include "hardware/KSCombinationHardwareButton.h"
 #include "hardware/KSLockHardwareButton.h"
+#include "hardware/KSScreenshotGestureRecognizer.h"
 #include "hardware/KSPowerDownController.h"
 #include "homescreen/KSIconController.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -407,9 +409,11 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
     KSApplyStoredTimeZone();
     KSBacklightController::sharedInstance();
-    // No screenshot chord yet for the home button to wait for.
-    _homeHardwareButton = KSHomeHardwareButton::homeHardwareButton(nullptr);
-    _lockHardwareButton = KSLockHardwareButton::lockHardwareButton();
+    const auto screenshotGestureRecognizer = std::make_shared<KSScreenshotGestureRecognizer>();
+    _homeHardwareButton = KSHomeHardwareButton::homeHardwareButton(screenshotGestureRecognizer);
+    _lockHardwareButton = KSLockHardwareButton::lockHardwareButton(screenshotGestureRecognizer);
+    _combinationHardwareButton = KSCombinationHardwareButton::combinationHardwareButton(
+        screenshotGestureRecognizer, _homeHardwareButton, _lockHardwareButton);
     KSAppStatusBarManager::sharedInstance()->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
     const auto alertItemsController = KSAlertItemsController::sharedInstance();
     alertItemsController->setForceAlertsToPendForReason(true, std::string(KSStartupTransitionPendReason));

@@ -29,6 +29,7 @@
 
 class KSAppStatusBarSettingsAssertion;
 class KSApplication;
+class KSCombinationHardwareButton;
 class KSHomeHardwareButton;
 class KSLockHardwareButton;
 class KSRestartManager;
@@ -173,6 +174,9 @@ public:
     // The home and lock buttons, made at launch.
     const std::shared_ptr<KSHomeHardwareButton>& homeHardwareButton() const { return _homeHardwareButton; }
     const std::shared_ptr<KSLockHardwareButton>& lockHardwareButton() const { return _lockHardwareButton; }
+    const std::shared_ptr<KSCombinationHardwareButton>& combinationHardwareButton() const {
+        return _combinationHardwareButton;
+    }
     // The power-down screen: brought up (over a banner, which goes), on top,
     // and taken away; `completion` (may be empty) runs once it is gone.
     void showPowerDownAlert();
@@ -353,6 +357,7 @@ private:
     std::shared_ptr<KSRestartManager> _restartManager;
     std::shared_ptr<KSHomeHardwareButton> _homeHardwareButton;
     std::shared_ptr<KSLockHardwareButton> _lockHardwareButton;
+    std::shared_ptr<KSCombinationHardwareButton> _combinationHardwareButton;
     std::shared_ptr<KSPowerDownController> _powerDownController;
     // The application the volume press being held went to; nullptr when none.
     std::shared_ptr<KSApplication> _volumeButtonEventRecipient;

@@ -2,13 +2,16 @@
 
 #include "applications/KSApplication.h"
 #include "core/KSCommon.h"
+#include "core/KSDefaults.h"
 #include "core/KSLog.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSRestartManager.h"
 #include "core/KSRestartTransitionRequest.h"
 #include "core/Kestrine.h"
+#include "hardware/KSEmergencyCallService.h"
 #include "hardware/KSHardwareButtonGestureRecognizers.h"
 #include "hardware/KSLockHardwareButtonActions.h"
+#include "hardware/KSPressSequenceQMXLogger.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -16,15 +19,24 @@
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
+#include "foundation/NotificationCenter.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSSOSDefaults.h"
 #include "rearward/RWSHIDEventRouter.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKEvent.h"
 #include "toolkit/TKPress.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr KSSystemGestureType kButtonDownGestureType = 25;
 constexpr KSSystemGestureType kSinglePressGestureType = 26;
 constexpr KSSystemGestureType kLongPressGestureType = 27;
+constexpr KSSystemGestureType kSOSGestureType = 28;
+constexpr KSSystemGestureType kLoggingGestureType = 29;
 
 bool isInState(const TKGestureRecognizer& recognizer, TKGestureRecognizerState state) {
     return recognizer.state() == state;
@@ -51,21 +63,49 @@ void sendHIDEventToApplication(const std::shared_ptr<const RWSHIDEvent>& event, 
     }
 }
 
+// The emergency sequence's configuration the SOS defaults ask for.
+std::int64_t sosConfiguration() {
+    return KSDefaults::localDefaults()->sosDefaults()->hasIndiaConfiguration()
+               ? KSSOSTriggerObserver::kRegionalConfiguration
+               : KSSOSTriggerObserver::kStandardConfiguration;
+}
+
+// The latest time stamp of the presses the recognizer's last presses event
+// gives it; 0 when it has none.
+double timestampOnGestureRecognizer(TKGestureRecognizer& recognizer) {
+    const auto* recording = dynamic_cast<KSPressesEventRecording*>(&recognizer);
+    const std::shared_ptr<TKEvent> event = recording ? recording->latestPressesEvent() : nullptr;
+    double timestamp = 0;
+    if (event) {
+        for (const auto& press : event->allPresses()) {
+            const auto recognizers = press->gestureRecognizers();
+            const bool isOurs = std::any_of(recognizers.begin(), recognizers.end(),
+                                            [&](const auto& candidate) { return candidate.get() == &recognizer; });
+            if (isOurs) {
+                timestamp = std::max(timestamp, press->timestamp());
+            }
+        }
+    }
+    return timestamp;
+}
+
 } // namespace
 
 std::shared_ptr<KSLockHardwareButton>
-KSLockHardwareButton::lockHardwareButton(std::shared_ptr<KSLockHardwareButtonActions> actions, bool createGestures) {
+KSLockHardwareButton::lockHardwareButton(const std::shared_ptr<TKGestureRecognizer>& screenshotGestureRecognizer,
+                                         std::shared_ptr<KSLockHardwareButtonActions> actions, bool createGestures) {
     KS_ASSERT_MAIN_THREAD();
     auto button = std::make_shared<KSLockHardwareButton>(
-        actions ? std::move(actions) : std::make_shared<KSLockHardwareButtonActions>());
+        screenshotGestureRecognizer, actions ? std::move(actions) : std::make_shared<KSLockHardwareButtonActions>());
     if (createGestures) {
         button->_createGestureRecognizers();
     }
     return button;
 }
 
-KSLockHardwareButton::KSLockHardwareButton(std::shared_ptr<KSLockHardwareButtonActions> actions)
-    : _buttonActions(std::move(actions)) {}
+KSLockHardwareButton::KSLockHardwareButton(const std::shared_ptr<TKGestureRecognizer>& screenshotGestureRecognizer,
+                                           std::shared_ptr<KSLockHardwareButtonActions> actions)
+    : _buttonActions(std::move(actions)), _screenshotGestureRecognizer(screenshotGestureRecognizer) {}
 
 void KSLockHardwareButton::_createGestureRecognizers() {
     const auto self = sharedFromThis<KSLockHardwareButton>();
@@ -82,7 +122,9 @@ void KSLockHardwareButton::_createGestureRecognizers() {
         recognizer->setAllowedPressTypes({TKPressType::LockButton});
         recognizer->setDelegate(self);
         manager->addGestureRecognizerWithType(recognizer, type);
-        _gestureRecognizers.insert(recognizer);
+        if (type != kLoggingGestureType) {
+            _gestureRecognizers.insert(recognizer);
+        }
     };
 
     _buttonDownGestureRecognizer =
@@ -92,14 +134,55 @@ void KSLockHardwareButton::_createGestureRecognizers() {
     _singlePressGestureRecognizer =
         std::make_shared<KSTapGestureRecognizer>(self, action(&KSLockHardwareButton::_singlePress));
     install(_singlePressGestureRecognizer, kSinglePressGestureType);
+    if (const auto chord = _screenshotGestureRecognizer.lock()) {
+        _singlePressGestureRecognizer->requireGestureRecognizerToFail(chord);
+        chord->addTargetAction(self, action(&KSLockHardwareButton::screenshotRecognizerDidRecognize));
+    }
 
     _longPressGestureRecognizer =
         std::make_shared<KSLongPressGestureRecognizer>(self, action(&KSLockHardwareButton::_longPress));
     _longPressGestureRecognizer->setMinimumPressDuration(kLongPressDuration);
     install(_longPressGestureRecognizer, kLongPressGestureType);
 
+    _sosPressCountObservation = KSDefaults::localDefaults()->sosDefaults()->observeDefaultOnQueueWithBlock(
+        "numberOfPressesToTrigger", DispatchQueue::main(), [weakSelf] {
+            if (const auto button = weakSelf.lock()) {
+                button->_resetSOSConfiguration();
+            }
+        });
+    _sosTriggerObserver = KSSOSTriggerObserver::observerWithConfiguration(sosConfiguration());
+    _sosTriggerObserver->setDelegate(self);
+
+    _sosGestureRecognizer =
+        std::make_shared<KSLongPressGestureRecognizer>(self, action(&KSLockHardwareButton::_sosGesture));
+    _sosGestureRecognizer->setMinimumPressDuration(0);
+    install(_sosGestureRecognizer, kSOSGestureType);
+
+    _loggingGestureRecognizer =
+        std::make_shared<KSLongPressGestureRecognizer>(self, action(&KSLockHardwareButton::_loggingGesture));
+    _loggingGestureRecognizer->setMinimumPressDuration(0);
+    install(_loggingGestureRecognizer, kLoggingGestureType);
+
+    _lockPressSequenceLogger = KSPressSequenceQMXLogger::loggerWithPressName("Lock");
+
     // A press held for the long press is no single press.
     _singlePressGestureRecognizer->requireGestureRecognizerToFail(_longPressGestureRecognizer);
+
+    NotificationCenter::defaultCenter()->addObserver(
+        weakSelf, std::string(TKAccessibilitySettings::kHomeClickSpeedDidChangeNotification), nullptr,
+        [weakSelf](const Notification&) {
+            DispatchQueue::main()->async([weakSelf] {
+                if (const auto button = weakSelf.lock()) {
+                    button->_resetSOSConfiguration();
+                }
+            });
+        });
+}
+
+void KSLockHardwareButton::_resetSOSConfiguration() {
+    if (_sosTriggerObserver) {
+        _sosTriggerObserver->resetWithNewConfiguration(sosConfiguration());
+    }
 }
 
 bool KSLockHardwareButton::isButtonDown() const {
@@ -120,7 +203,18 @@ void KSLockHardwareButton::cancelLongPress() {
     _longPressGestureRecognizer->setEnabled(true);
 }
 
-bool KSLockHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>&) {
+void KSLockHardwareButton::screenshotRecognizerDidRecognize(TKGestureRecognizer& recognizer) {
+    if (isInState(recognizer, TKGestureRecognizerState::Ended)) {
+        cancelLongPress();
+        _buttonActions->performButtonUpPreActions();
+    }
+}
+
+bool KSLockHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    // The logger counts every press.
+    if (recognizer && recognizer == _loggingGestureRecognizer) {
+        return true;
+    }
     if (KSProximityIsActive()) {
         const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
         if (telephony && telephony->inCall() && shouldHandleVolumeAndPowerButtonPriorities()) {
@@ -136,7 +230,10 @@ bool KSLockHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TK
                          startupTransition ? startupTransition->description() : std::string("(null)"));
         return false;
     }
-    if (restartManager->isPendingExit()) {
+    if (recognizer && recognizer == _sosGestureRecognizer) {
+        return !KSDefaults::localDefaults()->sosDefaults()->disablesForAccessibility() && KSDeviceSupportsSOS();
+    }
+    if (restartManager->isPendingExit() || application->isPowerDownAlertFrontmost()) {
         const auto& request = restartManager->pendingRestartTransitionRequest();
         KSLogLock().info("Ignoring lock button event because we are pending a restart.: %@",
                          request ? request->description() : std::string("(null)"));
@@ -192,6 +289,44 @@ void KSLockHardwareButton::_longPress(TKGestureRecognizer& recognizer) {
     } else if (isInState(recognizer, TKGestureRecognizerState::Ended) && _lastLockButtonEventRecipient) {
         _sendButtonUpEventToAppForRecognizer(recognizer);
     }
+}
+
+void KSLockHardwareButton::_sosGesture(TKGestureRecognizer& recognizer) {
+    const double timestamp = timestampOnGestureRecognizer(recognizer);
+    if (timestamp == 0) {
+        return;
+    }
+    if (isInState(recognizer, TKGestureRecognizerState::Began)) {
+        _sosTriggerObserver->registerPressDownWithTimestamp(timestamp);
+    } else if (isInState(recognizer, TKGestureRecognizerState::Ended)) {
+        _sosTriggerObserver->registerPressUpWithTimestamp(timestamp);
+    }
+}
+
+void KSLockHardwareButton::_loggingGesture(TKGestureRecognizer& recognizer) {
+    const double timestamp = timestampOnGestureRecognizer(recognizer);
+    if (timestamp == 0) {
+        return;
+    }
+    const auto& collector = _lockPressSequenceLogger->pressCollector();
+    if (isInState(recognizer, TKGestureRecognizerState::Began)) {
+        collector->registerPressDownWithTimeStamp(timestamp);
+    } else if (isInState(recognizer, TKGestureRecognizerState::Ended)) {
+        collector->registerPressUpWithTimeStamp(timestamp);
+    }
+}
+
+void KSLockHardwareButton::sosDidTrigger(KSSOSTriggerObserver&, std::function<void()> completion) {
+    _buttonActions->performSOSActionsWithCompletion(std::move(completion));
+    _lockPressSequenceLogger->noteDidBeginSOS();
+}
+
+void KSLockHardwareButton::sosTriggerDidBecomeActive(KSSOSTriggerObserver&) {
+    _buttonActions->performSOSGestureBeganActions();
+}
+
+void KSLockHardwareButton::sosTriggerDidBecomeInactive(KSSOSTriggerObserver&) {
+    _buttonActions->performSOSGestureEndedActions();
 }
 
 bool KSLockHardwareButton::_tryToSendButtonDownEventsToAppForRecognizer(TKGestureRecognizer& recognizer) {

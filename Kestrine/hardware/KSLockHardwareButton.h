@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hardware/KSSOSTriggerObserver.h"
+
 #include "foundation/Object.h"
 #include "toolkit/TKGestureRecognizerDelegate.h"
 
@@ -12,8 +14,10 @@ class KSApplication;
 class KSButtonDownGestureRecognizer;
 class KSLockHardwareButtonActions;
 class KSLongPressGestureRecognizer;
+class KSPressSequenceQMXLogger;
 class KSTapGestureRecognizer;
 class TKGestureRecognizer;
+class UserDefaultsObservation;
 
 // The lock (sleep/wake) button: its press recognizers, registered with the
 // main display's system gesture manager, turn the button's presses into a
@@ -22,16 +26,23 @@ class TKGestureRecognizer;
 // events) or else to the actions. No press is taken during the start-up
 // transition or a pending restart, nor in a call with the face near the
 // proximity sensor on devices that give the volume and power buttons that
-// priority. One per process, made at start-up; main thread only.
-class KSLockHardwareButton final : public Object, public TKGestureRecognizerDelegate {
+// priority. Every press also goes to the emergency sequence's observer
+// (which starts an emergency call through the actions) and to the
+// press-sequence logger, which takes presses even during the start-up
+// transition. One per process, made at start-up; main thread only.
+class KSLockHardwareButton final : public Object,
+                                   public TKGestureRecognizerDelegate,
+                                   public KSSOSTriggerObserverDelegate {
 public:
     static constexpr double kLongPressDuration = 2.5;
     static constexpr const char* kLockPressDurationKey = "com.orvane.kestrine.lockButton.lockPressDuration";
 
-    // `actions` nullptr: new actions. With `createGestures` the recognizers are
-    // built and registered.
+    // `screenshotGestureRecognizer`: the home and lock chord the single press
+    // waits for (nullptr: none). `actions` nullptr: new actions. With
+    // `createGestures` the recognizers are built and registered.
     static std::shared_ptr<KSLockHardwareButton>
-    lockHardwareButton(std::shared_ptr<KSLockHardwareButtonActions> actions = nullptr, bool createGestures = true);
+    lockHardwareButton(const std::shared_ptr<TKGestureRecognizer>& screenshotGestureRecognizer = nullptr,
+                       std::shared_ptr<KSLockHardwareButtonActions> actions = nullptr, bool createGestures = true);
 
     const std::shared_ptr<KSLockHardwareButtonActions>& buttonActions() const { return _buttonActions; }
     const std::shared_ptr<KSButtonDownGestureRecognizer>& buttonDownGestureRecognizer() const {
@@ -43,12 +54,23 @@ public:
     const std::shared_ptr<KSLongPressGestureRecognizer>& longPressGestureRecognizer() const {
         return _longPressGestureRecognizer;
     }
+    const std::shared_ptr<KSLongPressGestureRecognizer>& sosGestureRecognizer() const { return _sosGestureRecognizer; }
+    const std::shared_ptr<KSLongPressGestureRecognizer>& loggingGestureRecognizer() const {
+        return _loggingGestureRecognizer;
+    }
+    const std::shared_ptr<KSSOSTriggerObserver>& sosTriggerObserver() const { return _sosTriggerObserver; }
+    const std::shared_ptr<KSPressSequenceQMXLogger>& lockPressSequenceLogger() const {
+        return _lockPressSequenceLogger;
+    }
+    // The button-down, single-press, long-press and emergency recognizers.
     const std::set<std::shared_ptr<TKGestureRecognizer>>& gestureRecognizers() const { return _gestureRecognizers; }
 
     bool isButtonDown() const;
     bool reverseFadeOutIfNeeded();
     // Resets the long-press recognizer unless it has finished.
     void cancelLongPress();
+    // The screenshot chord's action: a recognized chord ends this press.
+    void screenshotRecognizerDidRecognize(TKGestureRecognizer& recognizer);
 
     bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
     bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
@@ -56,14 +78,22 @@ public:
         return true;
     }
 
+    void sosDidTrigger(KSSOSTriggerObserver& observer, std::function<void()> completion) override;
+    void sosTriggerDidBecomeActive(KSSOSTriggerObserver& observer) override;
+    void sosTriggerDidBecomeInactive(KSSOSTriggerObserver& observer) override;
+
     // Use lockHardwareButton.
-    explicit KSLockHardwareButton(std::shared_ptr<KSLockHardwareButtonActions> actions);
+    KSLockHardwareButton(const std::shared_ptr<TKGestureRecognizer>& screenshotGestureRecognizer,
+                         std::shared_ptr<KSLockHardwareButtonActions> actions);
 
 private:
     void _createGestureRecognizers();
     void _buttonDown(TKGestureRecognizer& recognizer);
     void _singlePress(TKGestureRecognizer& recognizer);
     void _longPress(TKGestureRecognizer& recognizer);
+    void _sosGesture(TKGestureRecognizer& recognizer);
+    void _loggingGesture(TKGestureRecognizer& recognizer);
+    void _resetSOSConfiguration();
     bool _tryToSendButtonDownEventsToAppForRecognizer(TKGestureRecognizer& recognizer);
     void _sendButtonUpEventToAppForRecognizer(TKGestureRecognizer& recognizer);
     void _reportPressDurationForButtonEventIsDownEvent(bool isDownEvent);
@@ -76,4 +106,10 @@ private:
     std::shared_ptr<KSButtonDownGestureRecognizer> _buttonDownGestureRecognizer;
     std::shared_ptr<KSTapGestureRecognizer> _singlePressGestureRecognizer;
     std::shared_ptr<KSLongPressGestureRecognizer> _longPressGestureRecognizer;
+    std::shared_ptr<KSPressSequenceQMXLogger> _lockPressSequenceLogger;
+    std::shared_ptr<KSSOSTriggerObserver> _sosTriggerObserver;
+    std::shared_ptr<KSLongPressGestureRecognizer> _sosGestureRecognizer;
+    std::shared_ptr<KSLongPressGestureRecognizer> _loggingGestureRecognizer;
+    std::shared_ptr<UserDefaultsObservation> _sosPressCountObservation;
+    std::weak_ptr<TKGestureRecognizer> _screenshotGestureRecognizer;
 };

@@ -11,6 +11,7 @@
 #include "core/KSLog.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
+#include "hardware/KSEmergencyCallService.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -100,6 +101,8 @@ void KSLockHardwareButtonActions::performButtonDownActions() {
             logDown("Unlocking from lock button source with fade-in animation: " +
                     std::to_string(kLockSourceLockButton));
             lockScreenManager->unlockUIFromSourceWithOptions(kLockSourceLockButton, fadeInUnlockOptions());
+        } else if (_sosGestureIsActive) {
+            logDown("aborting locking UI because the sos gesture is active");
         } else {
             logDown("locking UI from lock button source.");
             lockScreenManager->lockUIFromSourceWithOptions(kLockSourceLockButton, Value());
@@ -121,7 +124,7 @@ void KSLockHardwareButtonActions::performSinglePressAction() {
     NotificationCenter::defaultCenter()->post(std::string(KSLockButtonPressedNotification), nullptr);
     const std::shared_ptr<Kestrine> application = KSApp();
     const bool neverLock = application && application->shouldNeverLock();
-    if (_dontLockOnNextLockUp || neverLock || caseIsEnabledAndLatched()) {
+    if (_dontLockOnNextLockUp || neverLock || caseIsEnabledAndLatched() || _sosGestureIsActive) {
         if (_dontLockOnNextLockUp || neverLock) {
             logSingle(_dontLockOnNextLockUp ? "ignored due to _dontLockOnNextLockUp"
                                             : "ignored due to [KSApp shouldNeverLock]");
@@ -216,4 +219,14 @@ void KSLockHardwareButtonActions::performLongPressActions() {
         return;
     }
     application->showPowerDownAlert();
+}
+
+void KSLockHardwareButtonActions::performSOSGestureEndedActions() {
+    _sosGestureIsActive = false;
+    // The release of the press that ended the sequence must not lock.
+    _dontLockOnNextLockUp = true;
+}
+
+void KSLockHardwareButtonActions::performSOSActionsWithCompletion(std::function<void()> completion) {
+    KSTriggerSOSWithCompletion(std::move(completion));
 }

@@ -41,6 +41,12 @@ public:
     // 0 to 2, light to firm.
     std::int64_t homeClickSensitivity() const { return _homeClickSensitivity; }
     void setHomeClickSensitivity(std::int64_t sensitivity);
+    // Scales of the lock button's quick-press timings: how long a press may
+    // be held, and how far the presses of one rhythm may differ. 1 by default.
+    double lockClickDownPressDurationScaleFactor() const { return _lockClickDownPressDurationScaleFactor; }
+    void setLockClickDownPressDurationScaleFactor(double factor) { _lockClickDownPressDurationScaleFactor = factor; }
+    double lockClickVarianceScaleFactor() const { return _lockClickVarianceScaleFactor; }
+    void setLockClickVarianceScaleFactor(double factor) { _lockClickVarianceScaleFactor = factor; }
 
     // Opaque backgrounds in place of blurs; a change posts its notification.
     bool isReduceTransparencyEnabled() const { return _reduceTransparencyEnabled; }
@@ -74,6 +80,8 @@ private:
     std::vector<std::int64_t> _tripleClickOptions;
     float _homeClickSpeed = 0;
     std::int64_t _homeClickSensitivity = 0;
+    double _lockClickDownPressDurationScaleFactor = 1;
+    double _lockClickVarianceScaleFactor = 1;
     bool _screenReaderRunning = false;
     bool _reduceTransparencyEnabled = false;
     bool _reduceMotionEnabled = false;

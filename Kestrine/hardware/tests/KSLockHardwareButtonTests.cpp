@@ -5,21 +5,26 @@
 #include "backlight/KSBacklightController.h"
 #include "core/KSRestartManager.h"
 #include "core/tests/KSLaunchTesting.h"
+#include "hardware/tests/KSLaunchedShellTesting.h"
 #include "hardware/KSHardwareButtonGestureRecognizers.h"
 #include "hardware/KSLockHardwareButtonActions.h"
+#include "hardware/KSPressSequenceQMXLogger.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
+#include "analytics/DiagnosticsMetrics.h"
 #include "dispatch/RunLoop.h"
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSHIDEventServer.h"
+#include "simulator/SimulatedEmergencyCallManager.h"
 #include "toolkit/TKFeedbackEventBehavior.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -32,20 +37,8 @@ public:
     bool handleLockButtonPressed() override { return true; }
 };
 
-// The shell launched and through its start-up transition, unlocked with the
-// screen fully on.
-class KSLockHardwareButtonTests : public ::testing::Test {
+class KSLockHardwareButtonTests : public KSLaunchedShellTest {
 protected:
-    void SetUp() override {
-        application = launchKestrine();
-        ASSERT_NE(application, nullptr);
-        RunLoop::advance(5);
-        ASSERT_EQ(application->restartManager()->startupTransition(), nullptr);
-        lockScreen = KSLockScreenManager::sharedInstance();
-        turnOnScreenAndUnlock();
-        ASSERT_FALSE(lockScreen->isUILocked());
-    }
-
     static void press(double holdDuration) {
         ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->pressButton(RWSHIDButton::Lock, holdDuration));
         RunLoop::advance(holdDuration + 0.01);
@@ -56,14 +49,12 @@ protected:
             KSLockHardwareButton::kLockPressDurationKey);
     }
 
-    std::shared_ptr<Kestrine> application;
-    std::shared_ptr<KSLockScreenManager> lockScreen;
 };
 
 TEST_F(KSLockHardwareButtonTests, TheButtonsRecognizersAreMadeAtLaunch) {
     const auto& button = application->lockHardwareButton();
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->gestureRecognizers().size(), 3U);
+    EXPECT_EQ(button->gestureRecognizers().size(), 4U);
     EXPECT_DOUBLE_EQ(button->longPressGestureRecognizer()->minimumPressDuration(), 2.5);
     EXPECT_FALSE(button->isButtonDown());
 }
@@ -184,6 +175,58 @@ TEST(KSLockHardwareButtonActions, ThePressThatWakesTheScreenIsNotTheOneThatLocks
     EXPECT_TRUE(actions->performButtonUpPreActions());
     EXPECT_FALSE(actions->isButtonDown());
     EXPECT_FALSE(actions->reverseFadeOutIfNeeded()) << "no fade-out runs";
+}
+
+std::vector<DiagnosticsMetricRecord> pressSequenceRecords() {
+    return DiagnosticsMetrics::sharedInstance()->postedRecords(KSPressSequenceQMXLogger::kPressSequenceMetricIdentifier);
+}
+
+std::size_t triggeredEmergencyCalls() {
+    const auto manager = SimulatedEmergencyCallManager::loadedManager();
+    return manager ? manager->triggeredCallCount() : 0;
+}
+
+TEST_F(KSLockHardwareButtonTests, FiveQuickPressesStartOneEmergencyCallAndAreLoggedAsSuch) {
+    TestEnvironment::logs().clear();
+    ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->clickButton(RWSHIDButton::Lock, 5, 0.1, 0.2));
+    RunLoop::advance(1.5);
+    EXPECT_EQ(triggeredEmergencyCalls(), 1U);
+    EXPECT_TRUE(application->lockHardwareButton()->buttonActions()->isSOSGestureActive())
+        << "active until the call attempt ends";
+    SimulatedEmergencyCallManager::loadedManager()->endPendingCalls();
+    RunLoop::advance(2);
+    EXPECT_FALSE(application->lockHardwareButton()->buttonActions()->isSOSGestureActive());
+    const auto messages = TestEnvironment::logs().messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                         "Lock button single tap action handled with result: locking the device with lock button "
+                         "source and animating fade-out"),
+              1)
+        << "only the first press locks; none of the emergency sequence's does";
+
+    const auto records = pressSequenceRecords();
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records[0].get<std::string>("type"), "Lock");
+    EXPECT_EQ(records[0].get<std::vector<DiagnosticsMetricRecord>>("sequences")->size(), 5U);
+    EXPECT_EQ(records[0].get<bool>("didTriggerSOS"), true);
+    EXPECT_EQ(records[0].get<std::int64_t>("clickMax"), 5);
+}
+
+TEST_F(KSLockHardwareButtonTests, WithoutTheEmergencyServiceQuickPressesStartNoCall) {
+    for (const bool libraryInstalled : {false, true}) {
+        SCOPED_TRACE(libraryInstalled ? "device without support" : "library missing");
+        SimulatedEmergencyCallManager::setLibraryInstalled(libraryInstalled);
+        if (libraryInstalled) {
+            SimulatedEmergencyCallManager::loadedManager()->setDeviceSupportsSOS(false);
+        }
+        TestEnvironment::logs().clear();
+        ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->clickButton(RWSHIDButton::Lock, 5, 0.1, 0.2));
+        RunLoop::advance(5);
+        EXPECT_EQ(triggeredEmergencyCalls(), 0U);
+        EXPECT_EQ(TestEnvironment::logs().containsMessage(std::string("### Failed to Soft Linked: ") +
+                                                          SimulatedEmergencyCallManager::kLibraryPath),
+                  !libraryInstalled);
+    }
+    EXPECT_EQ(pressSequenceRecords().size(), 2U) << "the presses are logged all the same";
 }
 
 } // namespace

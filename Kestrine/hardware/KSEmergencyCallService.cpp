@@ -1,0 +1,35 @@
+#include "hardware/KSEmergencyCallService.h"
+
+#include "core/KSLog.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "simulator/SimulatedEmergencyCallManager.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::shared_ptr<SimulatedEmergencyCallManager> loadedEmergencyCallManager() {
+    auto manager = SimulatedEmergencyCallManager::loadedManager();
+    if (!manager) {
+        KSLogLock().error("### Failed to Soft Linked: %@",
+                          std::string(SimulatedEmergencyCallManager::kLibraryPath));
+    }
+    return manager;
+}
+
+} // namespace
+
+bool KSDeviceSupportsSOS() {
+    const auto manager = loadedEmergencyCallManager();
+    return manager && manager->deviceSupportsSOS();
+}
+
+void KSTriggerSOSWithCompletion(std::function<void()> completion) {
+    DispatchQueue::global()->async([completion = std::move(completion)] {
+        if (const auto manager = loadedEmergencyCallManager()) {
+            manager->triggerSOSWithCompletion(completion);
+        }
+    });
+}
