@@ -654,16 +654,22 @@ void KSPIPContainerViewController::_handlePinchGesture(TKPinchGestureRecognizer&
     }
 }
 
-void KSPIPContainerViewController::_handlePanRotationPinchGestureEndedState() {
-    if (_handlePanRotationPinchGestureEndedStateScheduled)
+void KSPIPContainerViewController::_performOnceOnNextTurn(bool& scheduled, const char* message,
+                                                         void (KSPIPContainerViewController::*action)()) {
+    if (scheduled)
         return;
-    _handlePanRotationPinchGestureEndedStateScheduled = true;
+    scheduled = true;
     const std::weak_ptr<KSPIPContainerViewController> weakSelf =
         sharedFromThis<KSPIPContainerViewController>();
-    delayedMessages().performAfterDelay(this, kGestureEndMessage, Value(), 0, [weakSelf] {
+    delayedMessages().performAfterDelay(this, message, Value(), 0, [weakSelf, action] {
         if (const auto self = weakSelf.lock())
-            self->_actuallyHandlePanRotationPinchGestureEndedState();
+            ((*self).*action)();
     });
+}
+
+void KSPIPContainerViewController::_handlePanRotationPinchGestureEndedState() {
+    _performOnceOnNextTurn(_handlePanRotationPinchGestureEndedStateScheduled, kGestureEndMessage,
+                           &KSPIPContainerViewController::_actuallyHandlePanRotationPinchGestureEndedState);
 }
 
 Size KSPIPContainerViewController::_constrainContentViewSize(const Size& size) const {
@@ -771,15 +777,8 @@ void KSPIPContainerViewController::contentViewLayoutSettingsDidChange() {
 }
 
 void KSPIPContainerViewController::_updateContentViewLayoutSettingsAndLayoutIfNeeded() {
-    if (_updateContentViewLayoutSettingsAndLayoutIfNeededScheduled)
-        return;
-    _updateContentViewLayoutSettingsAndLayoutIfNeededScheduled = true;
-    const std::weak_ptr<KSPIPContainerViewController> weakSelf =
-        sharedFromThis<KSPIPContainerViewController>();
-    delayedMessages().performAfterDelay(this, kSettingsUpdateMessage, Value(), 0, [weakSelf] {
-        if (const auto self = weakSelf.lock())
-            self->_actuallyUpdateContentViewLayoutSettingsAndLayoutIfNeeded();
-    });
+    _performOnceOnNextTurn(_updateContentViewLayoutSettingsAndLayoutIfNeededScheduled, kSettingsUpdateMessage,
+                           &KSPIPContainerViewController::_actuallyUpdateContentViewLayoutSettingsAndLayoutIfNeeded);
 }
 
 void KSPIPContainerViewController::_actuallyUpdateContentViewLayoutSettingsAndLayoutIfNeeded() {

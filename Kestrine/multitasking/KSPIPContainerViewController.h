@@ -146,6 +146,8 @@ private:
     void _adjustContentViewAnchorPointForGestureRecognizer(TKGestureRecognizer& recognizer);
     void _handlePanRotationPinchGestureEndedState();
     void _actuallyHandlePanRotationPinchGestureEndedState();
+    // Runs `action` on the next turn of the run loop, once however often it is asked for meanwhile.
+    void _performOnceOnNextTurn(bool& scheduled, const char* message, void (KSPIPContainerViewController::*action)());
     Size _constrainContentViewSize(const Size& size) const;
     // Whether the preferred size has both sides, so that scales of it mean something.
     bool _hasPreferredAspect() const;
