@@ -217,6 +217,7 @@ TEST(KSAppSwitcherPageViewTests, TheShadowCanBeClippedToAnyPartOfTheCard) {
     page->shadowView()->layoutIfNeeded();
     // The image keeps covering the whole shadow view.
     EXPECT_EQ(page->shadowView()->shadowImageView()->frame(), Rect::make(0, 0, 344, 544));
+    EXPECT_NE(page->shadowView()->shadowImageView()->image(), nullptr) << "the shadow artwork is installed";
 }
 
 TEST(KSAppSwitcherPageViewTests, TouchesAreBlockedUntilSwitchedOff) {
