@@ -605,6 +605,9 @@ void KSLockScreenManager::_reallySetUILocked(bool locked) {
     } else {
         _createAuthenticationAssertion();
     }
+    if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
+        alertItems->setInUILockedMode(locked);
+    }
 }
 
 void KSLockScreenManager::_sendUILockStateChangedNotification() {
@@ -763,6 +766,9 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const
     }
     setUIUnlocking(true);
     _lockScreenViewController->prepareForUIUnlock();
+    if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
+        alertItems->convertLockedAlertsToUnlockedAlerts();
+    }
     _setUILocked(false);
     _sendUILockStateChangedNotification();
     if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {

@@ -3,6 +3,7 @@
 #include "lock/KSLockScreenActionContext.h"
 
 #include "alerts/KSAlertDelegate.h"
+#include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertManager.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSLockScreenSettings.h"
@@ -26,6 +27,13 @@ bool KSLockScreenViewControllerBase::canUIUnlockFromSource(int) const {
 
 bool KSLockScreenViewControllerBase::canBeDeactivatedForUIUnlockFromSource(int) const {
     return true;
+}
+
+void KSLockScreenViewControllerBase::activate() {
+    KSAlert::activate();
+    if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
+        alertItems->convertUnlockedAlertsToLockedAlerts();
+    }
 }
 
 void KSLockScreenViewControllerBase::finishUIUnlockFromSource(int) {

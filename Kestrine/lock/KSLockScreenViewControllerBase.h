@@ -38,6 +38,9 @@ public:
     // The base runs the custom action context's action once and drops the context.
     virtual void finishUIUnlockFromSource(int source);
     virtual void prepareForExternalUIUnlock() {}
+
+    // Coming on screen takes down the alert items of the unlocked session.
+    void activate() override;
     bool _isLockAlert() const { return true; }
     // The controller's own auto-unlock rule; the base never auto-unlocks.
     virtual bool shouldAutoUnlockForSource(int source) const;

@@ -54,6 +54,7 @@ public:
                             {kSysUserNotificationAlertHeaderKey, Value("Open the forecast?")},
                             {kSysUserNotificationAlertTopMostKey, Value(true)},
                             {KSUserNotificationDisplayActionButtonOnLockScreen, Value(true)},
+                            {KSUserNotificationForcesModalAlertAppearance, Value(true)},
                             {KSUserNotificationDefaultResponseLaunchBundleID, Value(kApplication)}};
         const Value::Bytes plist = PropertyList::write(request, PropertyList::Format::XML).bytes;
         std::vector<std::uint8_t> message(28, 0);

@@ -1,7 +1,9 @@
 #include "lock/KSLockScreenManager.h"
 
 #include "alerts/KSAlert.h"
+#include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertManager.h"
+#include "alerts/KSDiskSpaceAlertItem.h"
 #include "core/KSDefaults.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "cover/KSFoyerViewController.h"
@@ -72,6 +74,27 @@ TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAn
     EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(controller));
     EXPECT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction());
     EXPECT_FALSE(loggedCoherencyRelock());
+}
+
+TEST_P(KSLockScreenInTheShellTests, LockingTakesDownTheAlertItemsOfTheUnlockedSession) {
+    const auto alertItems = KSAlertItemsController::sharedInstance();
+    alertItems->activateAlertItem(std::make_shared<KSDiskSpaceAlertItem>());
+    RunLoop::advance(1);
+    ASSERT_TRUE(alertItems->hasVisibleAlert());
+    EXPECT_FALSE(alertItems->inUILockedMode());
+
+    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    RunLoop::advance(1);
+    ASSERT_TRUE(manager->isUILocked());
+    EXPECT_TRUE(alertItems->inUILockedMode());
+    // It does not come back over the lock screen.
+    EXPECT_FALSE(alertItems->hasVisibleAlert());
+    EXPECT_FALSE(alertItems->hasAlertOfClass<KSDiskSpaceAlertItem>());
+
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    RunLoop::advance(1);
+    EXPECT_FALSE(alertItems->inUILockedMode());
 }
 
 TEST_P(KSLockScreenInTheShellTests, AnUnlockAfterTheLockScreenLostItsPlaceIsRefused) {
