@@ -350,38 +350,26 @@ void KSPIPContainerViewController::prepareStartAnimationWithInitialLayerFrameCom
 void KSPIPContainerViewController::performStartAnimationWithAnimationHandlerCompletionHandler(
     Handler animationHandler, Completion completionHandler) {
     _updateContentViewLayoutConstraintsWithContentViewSize();
-    const std::weak_ptr<KSPIPContainerViewController> weakSelf =
-        sharedFromThis<KSPIPContainerViewController>();
-    HGPictureInPictureViewController::animateViewWithAnimationTypeInitialSpringVelocityAnimationsCompletion(
-        0, 0,
-        [weakSelf, animationHandler] {
-            if (const auto self = weakSelf.lock()) {
-                self->view()->layoutIfNeeded();
-                self->_pictureInPictureViewController->updateHostedWindowSize(self->_contentViewSize);
-            }
-            if (animationHandler)
-                animationHandler();
-        },
-        [weakSelf, completionHandler](bool finished) {
-            if (completionHandler)
-                completionHandler(finished);
-            if (const auto self = weakSelf.lock())
-                self->_updateDisplayLayoutElementReferenceFrame();
-        });
+    _animateLayoutToHostedWindowSize(_contentViewSize, std::move(animationHandler), std::move(completionHandler));
 }
 
 void KSPIPContainerViewController::performStopAnimationWithFinalLayerFrameAnimationHandlerCompletionHandler(
     const Rect& frame, Handler animationHandler, Completion completionHandler) {
     const Rect converted = _convertContentViewFrameFromReferenceSpace(frame);
     _updateContentViewLayoutConstraintsWithFrame(converted);
+    _animateLayoutToHostedWindowSize(converted.size, std::move(animationHandler), std::move(completionHandler));
+}
+
+void KSPIPContainerViewController::_animateLayoutToHostedWindowSize(Size size, Handler animationHandler,
+                                                                   Completion completionHandler) {
     const std::weak_ptr<KSPIPContainerViewController> weakSelf =
         sharedFromThis<KSPIPContainerViewController>();
     HGPictureInPictureViewController::animateViewWithAnimationTypeInitialSpringVelocityAnimationsCompletion(
         0, 0,
-        [weakSelf, animationHandler, converted] {
+        [weakSelf, animationHandler, size] {
             if (const auto self = weakSelf.lock()) {
                 self->view()->layoutIfNeeded();
-                self->_pictureInPictureViewController->updateHostedWindowSize(converted.size);
+                self->_pictureInPictureViewController->updateHostedWindowSize(size);
             }
             if (animationHandler)
                 animationHandler();

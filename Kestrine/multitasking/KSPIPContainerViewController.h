@@ -146,6 +146,8 @@ private:
     void _adjustContentViewAnchorPointForGestureRecognizer(TKGestureRecognizer& recognizer);
     void _handlePanRotationPinchGestureEndedState();
     void _actuallyHandlePanRotationPinchGestureEndedState();
+    // Lays the content out anew in an animation, the hosted window taking `size`.
+    void _animateLayoutToHostedWindowSize(Size size, Handler animationHandler, Completion completionHandler);
     // Runs `action` on the next turn of the run loop, once however often it is asked for meanwhile.
     void _performOnceOnNextTurn(bool& scheduled, const char* message, void (KSPIPContainerViewController::*action)());
     Size _constrainContentViewSize(const Size& size) const;
