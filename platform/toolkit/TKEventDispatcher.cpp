@@ -9,6 +9,7 @@
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKLayerHost.h"
 #include "toolkit/TKPress.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
@@ -33,7 +34,7 @@ bool isFinished(TKPressPhase phase) {
     return phase == TKPressPhase::Ended || phase == TKPressPhase::Cancelled;
 }
 
-// Whether a recognizer still deciding keeps this phase from the touch's view.
+// Whether a recognizer of the touch still deciding keeps this phase from the view.
 bool holdsPhase(const std::shared_ptr<TKTouch>& touch, TKTouchPhase phase) {
     const auto recognizers = touch->gestureRecognizers();
     return std::any_of(recognizers.begin(), recognizers.end(), [phase](const auto& recognizer) {
@@ -84,6 +85,9 @@ struct TKEventDispatcher::TrackedTouch {
     std::vector<TKTouchPhase> held;
     // Up or cancelled, and seen by everyone it was for.
     bool finished = false;
+    // The finger's touch for the screen's system gestures: in the
+    // system-gesture window, for no view.
+    bool systemGesture = false;
 };
 
 struct TKEventDispatcher::TrackedPress {
@@ -130,6 +134,13 @@ std::shared_ptr<TKTouch> TKEventDispatcher::touchDown(const Point& screenPoint,
 
     std::vector<std::shared_ptr<TrackedTouch>> added;
     std::shared_ptr<TKTouch> finger;
+    // The system gestures see the finger first.
+    const std::shared_ptr<TrackedTouch> systemTouch =
+        _systemGestureTouch(screenPoint, screen, type, tapCount);
+    if (systemTouch) {
+        _touches.push_back(systemTouch);
+        added.push_back(systemTouch);
+    }
     for (const Delivery& delivery : deliveries) {
         const Point location{screenPoint.x + delivery.offset.x, screenPoint.y + delivery.offset.y};
         auto touch = std::make_shared<TKTouch>(location, type, tapCount);
@@ -148,10 +159,16 @@ std::shared_ptr<TKTouch> TKEventDispatcher::touchDown(const Point& screenPoint,
         _touches.push_back(tracked);
         added.push_back(tracked);
     }
+    if (systemTouch) {
+        systemTouch->finger = finger;
+    }
 
     const std::shared_ptr<TKGestureEnvironment> environment = TKGestureEnvironment::sharedInstance();
     for (const std::shared_ptr<TrackedTouch>& tracked : added) {
         const std::shared_ptr<TKTouch>& touch = tracked->touch;
+        if (tracked->systemGesture) {
+            continue;
+        }
         for (std::shared_ptr<TKView> view = touch->view(); view; view = view->superview()) {
             for (const auto& recognizer : environment->gestureRecognizersOfView(view)) {
                 if (recognizer->_shouldReceiveTouch(touch)) {
@@ -203,6 +220,74 @@ std::vector<TKEventDispatcher::Delivery> TKEventDispatcher::_deliveriesOfHit(con
         }
     }
     return deliveries;
+}
+
+std::shared_ptr<TKEventDispatcher::TrackedTouch>
+TKEventDispatcher::_systemGestureTouch(const Point& screenPoint, const std::shared_ptr<TKScreen>& screen,
+                                       TKTouchType type, unsigned long tapCount) {
+    const std::shared_ptr<TKScreen> touchedScreen = screen ? screen : TKScreen::mainScreen();
+    std::shared_ptr<TrackedTouch> tracked;
+    // A copy: a delegate's answer may add or remove system gestures.
+    const std::vector<SystemTouchGesture> gestures = _systemTouchGestures;
+    for (const SystemTouchGesture& gesture : gestures) {
+        if (gesture.window->screen() != touchedScreen || gesture.recognizer->view()) {
+            continue;
+        }
+        if (!tracked) {
+            tracked = std::make_shared<TrackedTouch>();
+            tracked->touch = std::make_shared<TKTouch>(screenPoint, type, tapCount);
+            tracked->touch->_setWindowAndView(gesture.window, nullptr);
+            tracked->initialTimestamp = _initialTouchTimestamp;
+            tracked->downLocation = screenPoint;
+            tracked->systemGesture = true;
+        }
+        // One system-gesture window per screen.
+        if (gesture.window != tracked->touch->window()) {
+            continue;
+        }
+        if (gesture.recognizer->_shouldReceiveTouch(tracked->touch)) {
+            gesture.recognizer->_beginTrackingTouch(tracked->touch);
+        }
+    }
+    return tracked && !tracked->touch->gestureRecognizers().empty() ? tracked : nullptr;
+}
+
+std::shared_ptr<TKEventDispatcher::TrackedTouch>
+TKEventDispatcher::_systemGestureTouchOfFinger(const std::shared_ptr<TKTouch>& finger) const {
+    auto found = std::find_if(_touches.begin(), _touches.end(), [&](const auto& tracked) {
+        return tracked->systemGesture && tracked->finger == finger;
+    });
+    return found == _touches.end() ? nullptr : *found;
+}
+
+bool TKEventDispatcher::_holdsPhase(const TrackedTouch& tracked, TKTouchPhase phase) const {
+    if (holdsPhase(tracked.touch, phase)) {
+        return true;
+    }
+    const std::shared_ptr<TrackedTouch> systemTouch =
+        tracked.systemGesture ? nullptr : _systemGestureTouchOfFinger(tracked.finger);
+    return systemTouch && holdsPhase(systemTouch->touch, phase);
+}
+
+void TKEventDispatcher::addSystemTouchGestureRecognizer(
+    const std::shared_ptr<TKGestureRecognizer>& recognizer, const std::shared_ptr<TKWindow>& window) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!recognizer || !window) {
+        return;
+    }
+    removeSystemTouchGestureRecognizer(recognizer);
+    _systemTouchGestures.push_back({recognizer, window});
+    recognizer->_setSystemTouchGesture(true);
+}
+
+void TKEventDispatcher::removeSystemTouchGestureRecognizer(
+    const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    KS_ASSERT_MAIN_THREAD();
+    if (std::erase_if(_systemTouchGestures, [&](const SystemTouchGesture& gesture) {
+            return gesture.recognizer == recognizer;
+        }) > 0) {
+        recognizer->_setSystemTouchGesture(false);
+    }
 }
 
 bool TKEventDispatcher::_cancelsTouchesOfContextId(std::uint32_t contextId, TimeInterval initialTimestamp) const {
@@ -275,7 +360,9 @@ void TKEventDispatcher::_dispatchTouch(const std::shared_ptr<TrackedTouch>& trac
             }
         }
     }
-    _sendTouchToView(*tracked, phase);
+    if (!tracked->systemGesture) {
+        _sendTouchToView(*tracked, phase);
+    }
     if (isFinished(phase)) {
         _finishTouch(*tracked);
     }
@@ -289,7 +376,7 @@ void TKEventDispatcher::_sendTouchToView(TrackedTouch& tracked, TKTouchPhase pha
         _cancelTouchForView(tracked);
         return;
     }
-    if (!tracked.held.empty() || holdsPhase(tracked.touch, phase)) {
+    if (!tracked.held.empty() || _holdsPhase(tracked, phase)) {
         // Moves in a row are one move: the view reads where the touch is now.
         if (phase != TKTouchPhase::Moved || tracked.held.empty() ||
             tracked.held.back() != TKTouchPhase::Moved) {
@@ -349,7 +436,7 @@ void TKEventDispatcher::_finishTouch(TrackedTouch& tracked) {
         recognizer->_touchDidFinish(touch);
     }
     _touchesEvent->_removeTouch(touch);
-    if (touch->phase() == TKTouchPhase::Ended) {
+    if (touch->phase() == TKTouchPhase::Ended && !tracked.systemGesture) {
         _lastTap = {tracked.downLocation, touch->timestamp(), touch->tapCount()};
     }
     tracked.finished = true;
@@ -385,7 +472,8 @@ void TKEventDispatcher::_viewHierarchyDidChange() {
     for (const auto& tracked : touches) {
         const std::shared_ptr<TKTouch>& touch = tracked->touch;
         const std::shared_ptr<TKWindow> window = touch->window();
-        if (tracked->finished || !window) {
+        // The system gestures' touch has no view and its recognizers none either.
+        if (tracked->finished || tracked->systemGesture || !window) {
             continue;
         }
         if (const std::shared_ptr<TKView> view = touch->view(); view && view->window() != window) {
@@ -403,6 +491,17 @@ void TKEventDispatcher::_viewHierarchyDidChange() {
 void TKEventDispatcher::_gestureStatesDidChange() {
     const auto touches = _touches;
     for (const auto& tracked : touches) {
+        if (tracked->systemGesture) {
+            continue;
+        }
+        if (!tracked->finished) {
+            // A system gesture that took the finger takes it from the windows whole.
+            const std::shared_ptr<TrackedTouch> systemTouch = _systemGestureTouchOfFinger(tracked->finger);
+            if (systemTouch && isTakenByRecognizer(systemTouch->touch)) {
+                _dispatchTouch(tracked, TKTouchPhase::Cancelled);
+                continue;
+            }
+        }
         if (tracked->viewDone) {
             continue;
         }
@@ -410,7 +509,7 @@ void TKEventDispatcher::_gestureStatesDidChange() {
             _cancelTouchForView(*tracked);
             continue;
         }
-        while (!tracked->held.empty() && !holdsPhase(tracked->touch, tracked->held.front())) {
+        while (!tracked->held.empty() && !_holdsPhase(*tracked, tracked->held.front())) {
             const TKTouchPhase phase = tracked->held.front();
             tracked->held.erase(tracked->held.begin());
             _deliverTouchToView(*tracked, phase);

@@ -60,6 +60,17 @@ public:
 // the finger's place in its window; the dispatcher moves, ends and cancels
 // them all with the finger's touch (the one touchDown answers).
 //
+// A screen's system gestures (the scene host's, WKSystemGestureManager) see
+// every touch that goes down on the screen, before the windows do: each
+// finger gets one touch more for them, at the finger's place in the screen's
+// system-gesture window (a hidden window filling the screen, in its fixed
+// coordinates), with no view and outside the application's touches event. They take the finger from the
+// windows by the usual rules: one that begins or recognizes and cancels touches in view cancels the finger's
+// other touches, for their recognizers and their views; one that delays touches holds the views' phases back
+// until it fails. In the arena, they and the windows' recognizers never fail one another for taking the same
+// gesture (only that cancelling does); failure requirements between them still hold. A system gesture
+// attached to a view gets its touches through that view alone.
+//
 // A press goes to the first responder of the key window (the key window
 // itself when it has none) and to the recognizers, along that responder's
 // chain, that take presses of its type.
@@ -94,6 +105,13 @@ public:
     // Adding one twice, or removing one not added, does nothing.
     void addSystemPressGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer);
     void removeSystemPressGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer);
+    // The system gestures of the screen of `window`, its system-gesture
+    // window (see above). Adding one again moves it to that window; removing
+    // one not added does nothing. A gesture removed while it tracks touches
+    // keeps them until they are up.
+    void addSystemTouchGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer,
+                                         const std::shared_ptr<TKWindow>& window);
+    void removeSystemTouchGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer);
 
     // When a touch is down: when the first of the touches down went down
     // (the touch sequence's initial timestamp, media time).
@@ -140,6 +158,16 @@ private:
     unsigned long _tapCountForTouchAt(const Point& screenPoint) const;
     // The touches of the finger that are not finished.
     std::vector<std::shared_ptr<TrackedTouch>> _trackedTouchesOfFinger(const std::shared_ptr<TKTouch>& finger);
+    // The touch for the system gestures of `screen` of a finger going down
+    // there; nullptr when none of them takes it.
+    std::shared_ptr<TrackedTouch> _systemGestureTouch(const Point& screenPoint,
+                                                      const std::shared_ptr<TKScreen>& screen,
+                                                      TKTouchType type, unsigned long tapCount);
+    // The finger's touch for the system gestures; nullptr when it has none.
+    std::shared_ptr<TrackedTouch> _systemGestureTouchOfFinger(const std::shared_ptr<TKTouch>& finger) const;
+    // Whether a recognizer of the touch, or a system gesture of its finger,
+    // keeps the phase from the touch's view.
+    bool _holdsPhase(const TrackedTouch& tracked, TKTouchPhase phase) const;
     void _dispatchPress(const std::shared_ptr<TrackedPress>& tracked);
     void _cancelPressForResponder(TrackedPress& tracked);
     std::shared_ptr<TrackedPress> _trackedPress(const std::shared_ptr<TKPress>& press);
@@ -151,6 +179,11 @@ private:
     std::vector<std::shared_ptr<TrackedTouch>> _touches;
     std::vector<std::shared_ptr<TrackedPress>> _presses;
     std::vector<std::shared_ptr<TKGestureRecognizer>> _systemPressGestureRecognizers;
+    struct SystemTouchGesture {
+        std::shared_ptr<TKGestureRecognizer> recognizer;
+        std::shared_ptr<TKWindow> window;
+    };
+    std::vector<SystemTouchGesture> _systemTouchGestures;
     std::weak_ptr<TKTouchDeliveryPolicies> _touchDeliveryPolicies;
     std::weak_ptr<TKWindow> _windowServerHitTestWindowReference;
     TimeInterval _initialTouchTimestamp = 0;

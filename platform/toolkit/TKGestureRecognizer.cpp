@@ -185,6 +185,10 @@ bool TKGestureRecognizer::_requiresFailureOf(const std::shared_ptr<TKGestureReco
 }
 
 bool TKGestureRecognizer::_prevents(const std::shared_ptr<TKGestureRecognizer>& other) {
+    // A system gesture takes the finger from the windows by cancelling their touches.
+    if (_isSystemTouchGesture() != other->_isSystemTouchGesture()) {
+        return false;
+    }
     const auto self = sharedFromThis<TKGestureRecognizer>();
     const bool simultaneous =
         MessageOr(

@@ -171,12 +171,17 @@ public:
     // reasons that make it: its own list, either class, either delegate.
     bool _requiresFailureOf(const std::shared_ptr<TKGestureRecognizer>& other);
     // Whether this recognizer, recognizing, fails `other`: the two are not
-    // allowed together and neither class objects.
+    // allowed together, neither class objects, and both are system gestures
+    // of a screen or neither is (TKEventDispatcher).
     bool _prevents(const std::shared_ptr<TKGestureRecognizer>& other);
     // The delegate's answer (YES without one).
     bool _shouldBegin();
     // Back to possible, linked to no touch or press, ready for the next gesture.
     void _resetForNextGesture();
+    // For TKEventDispatcher: one of a screen's system gestures. It counts as
+    // one while it is attached to no view.
+    void _setSystemTouchGesture(bool systemTouchGesture) { _systemTouchGesture = systemTouchGesture; }
+    bool _isSystemTouchGesture() const { return _systemTouchGesture && !view(); }
 
 protected:
     // Moves the state machine. From possible, began and ended (recognized) are
@@ -272,6 +277,7 @@ private:
     std::weak_ptr<TKGestureRecognizerDelegate> _delegate;
     std::weak_ptr<TKView> _view;
     bool _enabled = true;
+    bool _systemTouchGesture = false;
     bool _cancelsTouchesInView = true;
     bool _delaysTouchesBegan = false;
     bool _delaysTouchesEnded = true;

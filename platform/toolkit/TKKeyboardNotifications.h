@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/Value.h"
+#include "graphics/Geometry.h"
+
 #include <string_view>
 
 // Posted on the default notification centre before the software keyboard's
@@ -11,3 +14,10 @@
 inline constexpr std::string_view TKKeyboardWillChangeFrameNotification = "TKKeyboardWillChangeFrameNotification";
 inline constexpr std::string_view TKKeyboardFrameEndUserInfoKey = "TKKeyboardFrameEndUserInfoKey";
 inline constexpr std::string_view TKKeyboardAnimationDurationUserInfoKey = "TKKeyboardAnimationDurationUserInfoKey";
+
+// The frame under TKKeyboardFrameEndUserInfoKey of such a notification's user info.
+inline Rect TKKeyboardFrameEndFromUserInfo(const Value& userInfo) {
+    const Value& frame = userInfo[TKKeyboardFrameEndUserInfoKey];
+    return Rect::make(frame["x"].doubleValue(), frame["y"].doubleValue(), frame["width"].doubleValue(),
+                      frame["height"].doubleValue());
+}

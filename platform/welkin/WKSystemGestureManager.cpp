@@ -1,8 +1,11 @@
 #include "welkin/WKSystemGestureManager.h"
 
+#include "welkin/WKDisplayManager.h"
 #include "welkin/WKSDisplay.h"
 
 #include "toolkit/TKEventDispatcher.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKWindow.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
@@ -28,6 +31,9 @@ void WKSystemGestureManager::addGestureRecognizerToDisplay(
     if (std::find(recognizers.begin(), recognizers.end(), recognizer) == recognizers.end()) {
         recognizers.push_back(recognizer);
     }
+    if (const std::shared_ptr<TKWindow> window = windowForSystemGesturesForDisplay(display)) {
+        TKEventDispatcher::sharedInstance()->addSystemTouchGestureRecognizer(recognizer, window);
+    }
     // The device's own buttons belong to the main display.
     if (display->isMainDisplay()) {
         TKEventDispatcher::sharedInstance()->addSystemPressGestureRecognizer(recognizer);
@@ -44,6 +50,7 @@ void WKSystemGestureManager::removeGestureRecognizerFromDisplay(
         found != _recognizersByDisplay.end()) {
         std::erase(found->second, recognizer);
     }
+    TKEventDispatcher::sharedInstance()->removeSystemTouchGestureRecognizer(recognizer);
     if (display->isMainDisplay()) {
         TKEventDispatcher::sharedInstance()->removeSystemPressGestureRecognizer(recognizer);
     }
@@ -57,4 +64,24 @@ WKSystemGestureManager::gestureRecognizersForDisplay(const std::shared_ptr<WKSDi
     const auto found = _recognizersByDisplay.find(display->identifier());
     return found == _recognizersByDisplay.end() ? std::vector<std::shared_ptr<TKGestureRecognizer>>{}
                                                 : found->second;
+}
+
+std::shared_ptr<TKWindow>
+WKSystemGestureManager::windowForSystemGesturesForDisplay(const std::shared_ptr<WKSDisplay>& display) {
+    KS_ASSERT_MAIN_THREAD();
+    const std::shared_ptr<TKScreen> screen =
+        display ? WKDisplayManager::sharedInstance()->screenForDisplay(display) : nullptr;
+    if (!screen) {
+        return nullptr;
+    }
+    std::shared_ptr<TKWindow>& window = _windowsByDisplay[display->identifier()];
+    // The simulated device may replace the main screen: the gestures follow it.
+    if (!window || window->screen() != screen) {
+        window = std::make_shared<TKWindow>(screen->bounds());
+        window->setScreen(screen);
+        for (const auto& recognizer : gestureRecognizersForDisplay(display)) {
+            TKEventDispatcher::sharedInstance()->addSystemTouchGestureRecognizer(recognizer, window);
+        }
+    }
+    return window;
 }
