@@ -4,6 +4,7 @@
 #include "multitasking/KSMainWorkspaceSideSwitcherEntity.h"
 #include "multitasking/KSSideAppSlideGestureWorkspaceTransaction.h"
 #include "multitasking/KSSideSwitcherViewController.h"
+#include "workspace/KSAppResizeGestureWorkspaceTransaction.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
@@ -35,16 +36,18 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "graphics/InterfaceOrientation.h"
 #include "toolkit/TKDynamicValueAnimation.h"
+#include "toolkit/TKKeyboardNotifications.h"
 #include "toolkit/TKLongPressGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKView.h"
+#include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
-#include "welkin/WKSSceneClientSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +96,7 @@ KSMainDisplaySceneLayoutGestureManager::KSMainDisplaySceneLayoutGestureManager(
 }
 
 KSMainDisplaySceneLayoutGestureManager::~KSMainDisplaySceneLayoutGestureManager() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
     for (const auto& tongue : {_sideAppGrabberTongue, _sideSwitcherGrabberTongue}) {
         if (tongue) {
             tongue->invalidate();
@@ -132,6 +136,19 @@ void KSMainDisplaySceneLayoutGestureManager::_setUp() {
     KSSetStylusTouchesAllowed(*_sideSwitcherPressGestureRecognizer, false);
     systemGestures->addGestureRecognizerWithType(_sideSwitcherPressGestureRecognizer,
                                                  KSSystemGestureTypeSideSwitcherGrabberPress);
+
+    // The toolkit tells of the keyboard's final frame before it moves, in
+    // the main screen's fixed coordinates.
+    NotificationCenter::defaultCenter()->addObserver(self, std::string(TKKeyboardWillChangeFrameNotification),
+                                                     nullptr, [weakSelf](const Notification& notification) {
+                                                         if (const auto manager = weakSelf.lock()) {
+                                                             manager->_keyboardFrameDidChange(notification);
+                                                         }
+                                                     });
+}
+
+void KSMainDisplaySceneLayoutGestureManager::_keyboardFrameDidChange(const Notification& notification) {
+    _effectiveKeyboardFrame = TKKeyboardFrameEndFromUserInfo(notification.userInfo());
 }
 
 void KSMainDisplaySceneLayoutGestureManager::installAccessoriesInView(const std::shared_ptr<TKView>& view) {
@@ -820,14 +837,53 @@ void KSMainDisplaySceneLayoutGestureManager::_resizeGestureDidUpdate(TKGestureRe
         return;
     }
     if (recognizer.state() == TKGestureRecognizerState::Began) {
-        // No resize runs here yet: the tabs still make way for the divider.
-        dismissGrabbersWithStyleAnimated(0, true);
+        _resizeGestureBegan();
+        return;
     }
     if (recognizer.state() != TKGestureRecognizerState::Cancelled) {
         // A divider moving without a transaction is ended.
         recognizer.setEnabled(false);
         recognizer.setEnabled(true);
     }
+}
+
+void KSMainDisplaySceneLayoutGestureManager::_resizeGestureBegan() {
+    _startResizeTransactionWithLabelCheckGestureStatus(std::string(kResizeAppLabel), true);
+}
+
+void KSMainDisplaySceneLayoutGestureManager::_startResizeTransactionWithLabelCheckGestureStatus(
+    const std::string& label, bool checkGestureStatus) {
+    dismissGrabbersWithStyleAnimated(0, true);
+    if (_resizeGestureTransaction) {
+        return;
+    }
+    const std::weak_ptr<KSMainDisplaySceneLayoutGestureManager> weakSelf =
+        sharedFromThis<KSMainDisplaySceneLayoutGestureManager>();
+    const auto builder = [label](const KSMainWorkspace::Request& request) {
+        if (request) {
+            request->setSource(KSActivationSource::SystemGesture);
+            request->setEventLabel(label);
+        }
+    };
+    const auto validator = [weakSelf, checkGestureStatus](const KSMainWorkspace::Request& request) {
+        const auto self = weakSelf.lock();
+        if (!self || (checkGestureStatus && !isTracking(*self->_resizeGestureRecognizer))) {
+            return false;
+        }
+        request->setTransactionProvider([weakSelf](const KSMainWorkspace::Request& request) {
+            const auto self = weakSelf.lock();
+            auto transaction = std::make_shared<KSAppResizeGestureWorkspaceTransaction>(
+                request, self ? self->sceneViewController() : nullptr);
+            if (self) {
+                transaction->addObserver(self);
+                transaction->setGestureRecognizer(self->_resizeGestureRecognizer);
+                self->_resizeGestureTransaction = transaction;
+            }
+            return transaction;
+        });
+        return true;
+    };
+    KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(0, builder, validator);
 }
 
 double KSMainDisplaySceneLayoutGestureManager::locationOfDividerForSceneResizeGestureRecognizer(
@@ -928,6 +984,7 @@ bool KSMainDisplaySceneLayoutGestureManager::gestureRecognizerShouldReceiveTouch
     }
     if (_disableGestureWithTypeForCommonReasons(divider ? KSSystemGestureTypeSceneResize
                                                         : KSSystemGestureTypeSideSwitcherGrabberPress) ||
+        _effectiveKeyboardFrame.containsPoint(touch->locationInView(recognizer->view())) ||
         KSTouchIsOverPictureInPicture(*touch, recognizer->view())) {
         return false;
     }

@@ -17,6 +17,7 @@
 #include <string_view>
 
 class KSGrabberTongue;
+class Notification;
 class KSLayoutElementContainerView;
 class KSMainDisplaySceneLayoutViewController;
 class KSSideAppSlideGestureWorkspaceTransaction;
@@ -198,6 +199,10 @@ private:
     double _progressForSideAppTransitionWithNewDistance(double distance) const;
     void _sideSwitcherLongPress(TKGestureRecognizer& recognizer);
     void _resizeGestureDidUpdate(TKGestureRecognizer& recognizer);
+    void _resizeGestureBegan();
+    void _startResizeTransactionWithLabelCheckGestureStatus(const std::string& label,
+                                                            bool checkGestureStatus);
+    void _keyboardFrameDidChange(const Notification& notification);
     bool _hasEarlyOutcomeFor(const std::optional<UUID>& requestID) const;
 
     std::weak_ptr<KSMainDisplaySceneLayoutViewController> _sceneViewController;
@@ -214,5 +219,8 @@ private:
     std::shared_ptr<KSSideAppSlideGestureWorkspaceTransaction> _currentSideSwitcherRevealWorkspaceTransaction;
     std::shared_ptr<KSSceneResizeFangleGestureRecognizer> _resizeGestureRecognizer;
     std::shared_ptr<KSSystemGestureWorkspaceTransaction> _resizeGestureTransaction;
+    // The keyboard's last frame, in the main screen's fixed coordinates; the
+    // divider and the grabber press take no touches over it.
+    Rect _effectiveKeyboardFrame;
     std::shared_ptr<TKLongPressGestureRecognizer> _sideSwitcherPressGestureRecognizer;
 };

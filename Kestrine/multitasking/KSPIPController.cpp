@@ -52,11 +52,6 @@ public:
     void loadView() override { setView(std::make_shared<KSFTouchPassThroughView>()); }
 };
 
-Rect rectFromDictionary(const Value& value) {
-    return Rect::make(value["x"].doubleValue(), value["y"].doubleValue(), value["width"].doubleValue(),
-                      value["height"].doubleValue());
-}
-
 std::vector<std::shared_ptr<KSPIPContainerViewController>>
 containersOf(const std::shared_ptr<TKViewController>& root) {
     std::vector<std::shared_ptr<KSPIPContainerViewController>> containers;
@@ -320,7 +315,7 @@ void KSPIPController::_appSwitcherWillQuitApp(const Notification& notification) 
 
 void KSPIPController::_keyboardWillChangeFrame(const Notification& notification) {
     const Value& userInfo = notification.userInfo();
-    const Rect frame = rectFromDictionary(userInfo[TKKeyboardFrameEndUserInfoKey]);
+    const Rect frame = TKKeyboardFrameEndFromUserInfo(userInfo);
     const double duration = userInfo[TKKeyboardAnimationDurationUserInfoKey].doubleValue();
     const double screenHeight = TKScreen::mainScreen()->bounds().size.height;
     // A keyboard that does not reach the bottom (floating or split) takes no room.

@@ -836,6 +836,38 @@ void KSMainDisplaySceneLayoutViewController::_acquireOrReleaseOrientationLockIfN
     }
 }
 
+void KSMainDisplaySceneLayoutViewController::setRecoilAmountForPriorityWithAnimationFactory(
+    bool recoil, double amount, std::int64_t priority, const std::shared_ptr<SWUIAnimationFactory>& factory) {
+    KS_ASSERT_MAIN_THREAD();
+    if (priority != 0 || !_sceneLayoutGestureManager) {
+        return;
+    }
+    const float requested = static_cast<float>(amount);
+    if (recoil) {
+        _recoilRequesters.insert(requested);
+    } else if (auto found = _recoilRequesters.find(requested); found != _recoilRequesters.end()) {
+        _recoilRequesters.erase(found);
+    }
+    constexpr auto wallpaperPriority = static_cast<std::int64_t>(KSWallpaperStylePriority::Recoil);
+    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    double scale = 1;
+    if (!_recoilRequesters.empty()) {
+        scale = *_recoilRequesters.begin();
+        if (wallpaper) {
+            wallpaper->beginRequiringWithReason("Recoil");
+            wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
+                KSWallpaperStyleNormal, wallpaperPriority, kHomeScreenVariant, factory);
+        }
+    } else if (wallpaper) {
+        wallpaper->endRequiringWithReason("Recoil");
+        wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(wallpaperPriority,
+                                                                                 kHomeScreenVariant, factory);
+    }
+    const std::shared_ptr<TKView> container = sceneContainerView();
+    SWUIAnimationFactory::animateWithFactoryActions(
+        factory, [container, scale] { container->setTransform(AffineTransform::makeScale(scale, scale)); });
+}
+
 void KSMainDisplaySceneLayoutViewController::_updateWallpaperStyle() {
     const auto state = mainDisplayLayoutState();
     const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@ class KSAppStatusBarSettingsAssertion;
 class KSUIAnimationSideAppSlide;
 class KSWorkspaceTransitionRequest;
 class SWAnimationSettings;
+class SWUIAnimationFactory;
 class KSMainDisplayLayoutContext;
 class KSMainDisplayLayoutState;
 class KSMainDisplaySceneLayoutGestureManager;
@@ -168,6 +170,20 @@ public:
         const std::shared_ptr<KSLayoutState>& layoutState, const std::shared_ptr<const SWAnimationSettings>& settings,
         ElementAnimationCompletion completion);
 
+    // --- Recoil: the resize interface shrinks the whole layout slightly
+    // while it shows. Requests are counted per amount; the layout stays
+    // recoiled while any is held, and the home-screen wallpaper shows behind
+    // it. Only priority 0 exists; other priorities and devices without side
+    // applications do nothing.
+    static constexpr double kDefaultRecoilAmount = 0.98;
+    void setRecoilForPriorityWithAnimationFactory(bool recoil, std::int64_t priority,
+                                                  const std::shared_ptr<SWUIAnimationFactory>& factory) {
+        setRecoilAmountForPriorityWithAnimationFactory(recoil, kDefaultRecoilAmount, priority, factory);
+    }
+    void setRecoilAmountForPriorityWithAnimationFactory(bool recoil, double amount, std::int64_t priority,
+                                                        const std::shared_ptr<SWUIAnimationFactory>& factory);
+    bool isRecoiled() const { return !_recoilRequesters.empty(); }
+
     // --- Element views
     // 1 for a breadcrumb, plus 1 for everything but the side element under an overlay.
     std::int64_t _dimmingLevelForElementInLayout(const KSLayoutElement& element,
@@ -241,4 +257,6 @@ private:
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideKestrineStatusBarAssertion;
     std::optional<std::string> _preventIconRotationReason;
     std::shared_ptr<KSMainDisplaySceneLayoutGestureManager> _sceneLayoutGestureManager;
+    // The recoil amounts held at priority 0.
+    std::multiset<float> _recoilRequesters;
 };

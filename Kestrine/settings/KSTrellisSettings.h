@@ -2,6 +2,8 @@
 
 #include "settings/KSUISettingsSubclass.h"
 
+#include <cstdint>
+
 // The tunable settings of side-by-side multitasking. Each switch only counts
 // while the workspace's side-by-side switch is on.
 class KSTrellisSettings : public KSUISettingsSubclass<KSTrellisSettings> {
@@ -13,6 +15,10 @@ public:
     Setting<double> spaceAroundSideGrabberToAllowPullIn{this, "spaceAroundSideGrabberToAllowPullIn"};
     // Tints every layout element view with a colour of its own.
     Setting<bool> debugSceneColors{this, "debugSceneColors"};
+    // The pause between the later phases of showing the resize interface (0: none).
+    Setting<std::uint64_t> millisecondsBetweenResizeSteps{this, "millisecondsBetweenResizeSteps"};
+    // How far the divider must move to turn a floating side application's slide-off into a resize.
+    Setting<double> slideOffResizeThreshold{this, "slideOffResizeThreshold"};
 
     // Every switch on. Does not call KSUISettings's, so the object does not
     // follow prototyping changes.
@@ -21,5 +27,8 @@ public:
         enablePinningSideApps = true;
         enableBreadcrumbs = true;
         spaceAroundSideGrabberToAllowPullIn = 125.0;
+        // The models that pause between the resize steps are not known here.
+        millisecondsBetweenResizeSteps = 0;
+        slideOffResizeThreshold = 20.0;
     }
 };

@@ -20,7 +20,6 @@
 #include "foundation/UserDefaults.h"
 #include "foundation/Value.h"
 #include "toolkit/TKEventInjector.h"
-#include "toolkit/TKGestureEnvironment.h"
 #include "toolkit/TKLongPressGestureRecognizer.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKView.h"
@@ -53,12 +52,6 @@ protected:
         // A tablet offers side applications: its layout comes with the manager.
         manager = layout->sceneLayoutGestureManager();
         ASSERT_NE(manager, nullptr);
-        // The scene host gives display-level gestures no touches here: the
-        // tongue's recognizer also sits on the layout's view.
-        for (const auto& tongue : {manager->sideAppGrabberTongue(), manager->sideSwitcherGrabberTongue()}) {
-            TKGestureEnvironment::sharedInstance()->addGestureRecognizerToView(tongue->edgePullGestureRecognizer(),
-                                                                               layout->view());
-        }
     }
     void TearDown() override { TKEventInjector::sharedInstance()->cancelAllTouches(); }
 
@@ -254,8 +247,6 @@ TEST_F(KSSceneLayoutGestureManagerTests, PressingTheSideSwitcherGrabberHighlight
     putInSideRole(entityOf(kSide));
     const auto side = layout->sideLayoutElementController()->containerView();
     ASSERT_NE(side->sideSwitcherGrabberStyle(), 2);
-    TKGestureEnvironment::sharedInstance()->addGestureRecognizerToView(manager->sideSwitcherPressGestureRecognizer(),
-                                                                       layout->view());
     const auto injector = TKEventInjector::sharedInstance();
     const Rect frame = side->frame();
     // Below the status bar's strip nothing happens.

@@ -1,0 +1,215 @@
+#include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
+#include "multitasking/KSMainDisplaySceneLayoutResizeUIManager.h"
+#include "multitasking/KSSceneResizeFangleGestureRecognizer.h"
+#include "multitasking/tests/KSTabletWorkspaceTesting.h"
+#include "workspace/KSAppResizeGestureWorkspaceTransaction.h"
+
+#include "core/KSCommon.h"
+#include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSMainDisplaySceneLayoutViewController.h"
+#include "scenes/KSSideAppState.h"
+
+#include "rearward/RWSTouchInjector.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/Value.h"
+#include "toolkit/TKKeyboardNotifications.h"
+#include "toolkit/TKTouch.h"
+#include "toolkit/TKView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+// The divider between two applications side by side, dragged with a
+// finger through the simulated event server, resizes the pair through the
+// workspace.
+
+namespace {
+
+using KSWorkspaceTestingApplications::application;
+
+constexpr const char* kPrimary = "com.example.primary";
+constexpr const char* kSide = "com.example.side";
+
+class KSResizeGestureTests : public KSTabletWorkspaceTest {
+protected:
+    void SetUp() override {
+        KSCommonInitialize();
+        installApplications({application(kPrimary, true), application(kSide, true)});
+        launch(kPrimary);
+        putInSideRole(entityOf(kSide));
+        layout = std::dynamic_pointer_cast<KSMainDisplaySceneLayoutViewController>(
+            KSSceneLayoutViewController::mainDisplayLayoutViewController());
+        ASSERT_NE(layout, nullptr);
+        const auto pin = workspace->createRequestWithOptions(0);
+        pin->setApplicationContext(
+            layout->mainDisplayLayoutState()->transitionContextForSettingSideAppPinned(true));
+        ASSERT_TRUE(workspace->executeTransitionRequest(pin));
+        settle();
+        ASSERT_EQ(layout->mainDisplayLayoutState()->sideAppPresentationStyle(),
+                  KSSideAppPresentationStyle::Pinned);
+        manager = layout->sceneLayoutGestureManager();
+        ASSERT_NE(manager, nullptr);
+    }
+    void TearDown() override { RWSTouchInjector::sharedInstance()->cancelAllTouches(); }
+
+    // Where the recognizer finds the divider, in the layout's points.
+    double divider() const {
+        return manager->locationOfDividerForSceneResizeGestureRecognizer(
+                   *manager->resizeGestureRecognizer()) *
+               layout->view()->bounds().width();
+    }
+
+    // A finger on the divider, moved by `by` in ten steps over `seconds`, then lifted.
+    void dragDivider(double by, double seconds = 0.5) {
+        const auto touches = RWSTouchInjector::sharedInstance();
+        const Point start{divider(), layout->view()->bounds().midY()};
+        const long finger = *touches->touchDown(start);
+        for (int step = 1; step <= 10; ++step) {
+            RunLoop::advance(seconds / 10);
+            touches->touchMove(finger, {start.x + by * step / 10, start.y});
+            if (step == 5) {
+                midway();
+            }
+        }
+        RunLoop::advance(0.2);
+        touches->touchUp(finger);
+        settle();
+    }
+
+    std::function<void()> midway = [] {};
+    std::shared_ptr<KSMainDisplaySceneLayoutViewController> layout;
+    std::shared_ptr<KSMainDisplaySceneLayoutGestureManager> manager;
+};
+
+} // namespace
+
+TEST_F(KSResizeGestureTests, DraggingTheDividerToTheSideEdgeSuspendsTheSideApplication) {
+    midway = [&] {
+        const auto transaction = std::dynamic_pointer_cast<KSAppResizeGestureWorkspaceTransaction>(
+            manager->resizeGestureTransaction());
+        ASSERT_NE(transaction, nullptr) << "the drag runs as a workspace transaction";
+        EXPECT_EQ(transaction->transitionRequest()->eventLabel(), "KSResizeAppGesture");
+        ASSERT_NE(transaction->resizeUIManager(), nullptr);
+        EXPECT_TRUE(transaction->resizeUIManager()->isShowingResizeUIOrAlreadyVisible());
+        EXPECT_TRUE(layout->isUserResizing());
+    };
+    dragDivider(300);
+    EXPECT_EQ(identifierInRole(KSLayoutRole::Side), "");
+    EXPECT_EQ(identifierInRole(KSLayoutRole::Primary), kPrimary);
+    EXPECT_EQ(manager->resizeGestureTransaction(), nullptr);
+    EXPECT_FALSE(layout->isRecoiled());
+    EXPECT_FALSE(layout->isUserResizing());
+}
+
+TEST_F(KSResizeGestureTests, DraggingTheDividerToThePrimaryEdgeSuspendsThePrimaryApplication) {
+    dragDivider(-divider() + 20);
+    EXPECT_EQ(identifierInRole(KSLayoutRole::Primary), kSide) << "the side application takes the display";
+    EXPECT_EQ(identifierInRole(KSLayoutRole::Side), "");
+    EXPECT_EQ(manager->resizeGestureTransaction(), nullptr);
+}
+
+TEST_F(KSResizeGestureTests, ReleasingInTheSameWidthBandChangesNothing) {
+    dragDivider(-60);
+    EXPECT_EQ(identifierInRole(KSLayoutRole::Primary), kPrimary);
+    EXPECT_EQ(identifierInRole(KSLayoutRole::Side), kSide);
+    EXPECT_EQ(layout->mainDisplayLayoutState()->sideAppPresentationStyle(),
+              KSSideAppPresentationStyle::Pinned);
+    EXPECT_EQ(manager->resizeGestureTransaction(), nullptr)
+        << "the resize interface went and took the transaction";
+    EXPECT_TRUE(layout->sideLayoutElementController()->containerView()->transform().isIdentity());
+}
+
+TEST_F(KSResizeGestureTests, TheDividersRegionsFollowTheNormalizedLocations) {
+    // Portrait: no half-screen width, so only the outer regions and the two slides.
+    const auto transaction = std::make_shared<KSAppResizeGestureWorkspaceTransaction>(
+        workspace->createRequestWithOptions(0), layout);
+    const double width = layout->view()->bounds().width();
+    const double suspendPrimary = 160.0 / width * 0.5;
+    const double narrow = 1 - 325.0 / width;
+    struct Case {
+        double location;
+        KSResizeGestureRegion region;
+    };
+    for (const Case c : {Case{0, KSResizeGestureRegion::WillSuspendPrimary},
+                         Case{suspendPrimary, KSResizeGestureRegion::SlidePrimaryOff},
+                         Case{narrow - 0.001, KSResizeGestureRegion::SlidePrimaryOff},
+                         Case{narrow, KSResizeGestureRegion::SlideSideOff},
+                         Case{1 - suspendPrimary, KSResizeGestureRegion::WillSuspendSide}}) {
+        SCOPED_TRACE(c.location);
+        EXPECT_EQ(transaction->_resizeGestureRegionForLocation(c.location), c.region);
+        EXPECT_EQ(transaction->_sideAppWidthForResizeGestureRegion(c.region),
+                  KSSideAppPresentationWidth::Narrow);
+    }
+    EXPECT_FALSE(transaction->_isResizeGestureInSpeculativeResizeRegionForLocation(0.55));
+}
+
+TEST_F(KSResizeGestureTests, TheRubberBandResistsPastItsBounds) {
+    bool outside = false;
+    EXPECT_DOUBLE_EQ(
+        KSAppResizeGestureWorkspaceTransaction::_rubberBandOffsetForOffsetMaxOffsetMinOffsetRangeOutside(
+            500, 400, 100, 1e-8, &outside),
+        500);
+    EXPECT_FALSE(outside) << "no range, no band";
+    EXPECT_DOUBLE_EQ(
+        KSAppResizeGestureWorkspaceTransaction::_rubberBandOffsetForOffsetMaxOffsetMinOffsetRangeOutside(
+            250, 400, 100, 50, &outside),
+        250);
+    EXPECT_FALSE(outside);
+    const double past =
+        KSAppResizeGestureWorkspaceTransaction::_rubberBandOffsetForOffsetMaxOffsetMinOffsetRangeOutside(
+            500, 400, 100, 50, &outside);
+    EXPECT_TRUE(outside);
+    EXPECT_GT(past, 400);
+    EXPECT_LT(past, 450) << "never more than the range past the bound";
+    const double below =
+        KSAppResizeGestureWorkspaceTransaction::_rubberBandOffsetForOffsetMaxOffsetMinOffsetRangeOutside(
+            0, 400, 100, 50, nullptr);
+    EXPECT_LT(below, 100);
+    EXPECT_GT(below, 50);
+}
+
+TEST_F(KSResizeGestureTests, TheDividerTakesNoTouchesOverTheKeyboard) {
+    const auto post = [](double top) {
+        NotificationCenter::defaultCenter()->post(
+            std::string(TKKeyboardWillChangeFrameNotification), nullptr,
+            Value(Value::Dictionary{{std::string(TKKeyboardFrameEndUserInfoKey),
+                                     Value(Value::Dictionary{{"x", Value(0.0)},
+                                                             {"y", Value(top)},
+                                                             {"width", Value(768.0)},
+                                                             {"height", Value(300.0)}})}}));
+    };
+    const auto divider = manager->resizeGestureRecognizer();
+    const auto at = [&](double y) {
+        return std::make_shared<TKTouch>(Point{this->divider(), y}, TKTouchType::Direct, 1);
+    };
+    post(724);
+    EXPECT_FALSE(manager->gestureRecognizerShouldReceiveTouch(divider, at(800)));
+    EXPECT_TRUE(manager->gestureRecognizerShouldReceiveTouch(divider, at(500)));
+    post(1024);
+    EXPECT_TRUE(manager->gestureRecognizerShouldReceiveTouch(divider, at(800))) << "the keyboard slid off";
+}
+
+TEST_F(KSResizeGestureTests, AFloatingSideApplicationFlungTowardsItsEdgeSlidesOutAndIsSuspended) {
+    const auto unpin = workspace->createRequestWithOptions(0);
+    unpin->setApplicationContext(
+        layout->mainDisplayLayoutState()->transitionContextForSettingSideAppPinned(false));
+    ASSERT_TRUE(workspace->executeTransitionRequest(unpin));
+    settle();
+    ASSERT_EQ(layout->mainDisplayLayoutState()->sideAppPresentationStyle(),
+              KSSideAppPresentationStyle::Overlay);
+    midway = [&] {
+        const auto transaction = std::dynamic_pointer_cast<KSAppResizeGestureWorkspaceTransaction>(
+            manager->resizeGestureTransaction());
+        ASSERT_NE(transaction, nullptr);
+        EXPECT_TRUE(transaction->isSlidingOffOverlaySideApp());
+    };
+    dragDivider(150, 0.15);
+    EXPECT_EQ(identifierInRole(KSLayoutRole::Side), "");
+    EXPECT_EQ(identifierInRole(KSLayoutRole::Primary), kPrimary);
+    EXPECT_EQ(manager->resizeGestureTransaction(), nullptr);
+}
