@@ -5,6 +5,7 @@
 #include "alerts/KSAlertObserver.h"
 #include "alerts/KSAlertView.h"
 #include "alerts/KSAlertWallpaperTunnelManager.h"
+#include "backlight/KSBacklightController.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "workspace/KSActivationSettings.h"
@@ -336,6 +337,11 @@ void KSAlert::setExpectsFaceContact(bool expects) {
 std::int64_t KSAlert::corvidStatusBarStyle() const {
     const Value style = objectForStateSetting(kKSStateSettingCorvidStatusBarStyle);
     return style.isNumber() ? style.integerValue() : kDefaultCorvidStatusBarStyle;
+}
+
+double KSAlert::autoLockTime() const {
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    return backlight ? backlight->autoLockTime() : -1;
 }
 
 std::shared_ptr<TKStatusBarStyleRequest> KSAlert::statusBarStyleRequest() const {

@@ -182,6 +182,18 @@ public:
     std::int64_t corvidStatusBarStyle() const;
     std::shared_ptr<TKStatusBarStyleRequest> statusBarStyleRequest() const;
     virtual std::shared_ptr<const TKLegibilitySettings> legibilitySettings() const { return nullptr; }
+    // The request of the style that shows once the overrides the alert
+    // cancels are gone: the platform's status bar keeps no style overrides of
+    // its own, so this is the alert's statusBarStyleRequest.
+    std::shared_ptr<TKStatusBarStyleRequest> effectiveStatusBarStyleRequest() const {
+        return statusBarStyleRequest();
+    }
+    // The idle-timer policy's auto-lock interval in seconds: the backlight
+    // controller's current default (-1: never).
+    virtual double autoLockTime() const;
+    // The white-point adaptivity the alert's screen should use.
+    virtual std::int64_t preferredWhitePointAdaptivityStyle() const { return 0; }
+    std::int64_t whitePointAdaptivityStyle() const { return preferredWhitePointAdaptivityStyle(); }
 
     virtual void willBeginDeactivationForTransitionToAppsAnimated(bool /*animated*/) {}
     // The display view is animating out.
@@ -227,7 +239,7 @@ public:
     bool _isOccluding() const { return _occluding; }
     // The delegate hears of changes.
     void _setOccluding(bool occluding);
-    void _deactivateLayoutElement();
+    virtual void _deactivateLayoutElement();
     // The class name.
     virtual std::string _displayLayoutElementIdentifier() const { return className(); }
     const std::shared_ptr<WKDisplayLayoutElement>& _displayLayoutElement() const { return _layoutElement; }

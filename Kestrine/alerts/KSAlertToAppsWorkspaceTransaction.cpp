@@ -3,8 +3,11 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertWindow.h"
+#include "alerts/KSAlertTransitionAnimationSupport.h"
+#include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSUIAnimationFadePluginAlertToHome.h"
 #include "alerts/KSUIAnimationForAlertAnimationProvider.h"
+#include "alerts/KSUIAnimationRemoteAlertFades.h"
 #include "alerts/KSUIAnimationZoomAppsAlert.h"
 #include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "alerts/KSWorkspaceAlert.h"
@@ -13,6 +16,7 @@
 #include "animations/KSUIAnimationController.h"
 #include "core/KSUIController.h"
 #include "scenes/KSSceneLayoutViewController.h"
+#include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSAlertChangeTransaction.h"
 #include "workspace/KSDeactivationSettings.h"
@@ -212,6 +216,17 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
         _setDeactivateAfterNextLaunchOnEntity(false);
         return std::make_shared<KSUIAnimationFadePluginAlertToHome>(transitionRequest());
     }
+    const auto& request = *transitionRequest();
+    if (std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert) &&
+        !KSAlertRequestGoesToMainSwitcher(request)) {
+        _setDeactivateAfterNextLaunchOnEntity(false);
+        if (KSAlertRequestIsFromMainSwitcher(request)) {
+            _preventAlertDeactivationForAnimation = true;
+            return std::make_shared<KSUIDismissSwitcherAnimationController>(transitionRequest(), nullptr,
+                                                                            false);
+        }
+        return std::make_shared<KSUIAnimationFadeRemoteAlertToHome>(transitionRequest());
+    }
     const auto controller = KSUIController::sharedInstanceIfExists();
     if (controller && !(alert && alert->currentlyAnimatingDeactivation())) {
         addMilestone(kUnscatterWithoutControllerMilestone);
@@ -225,12 +240,28 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
 
 std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_animationToApplications() {
     auto animation = _animationOfSelfAnimatingAlert();
+    const auto applications = activatingApplications();
+    bool copiesTimings = true;
     if (!animation && std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(_alert->alert())) {
         _setDeactivateAfterNextLaunchOnEntity(true);
         animation = std::make_shared<KSUIAnimationZoomUpAppsFromAlert>(transitionRequest());
+    } else if (const auto& request = *transitionRequest();
+               !animation && std::dynamic_pointer_cast<KSRemoteAlertAdapter>(_alert->alert()) &&
+               !KSAlertRequestGoesToMainSwitcher(request)) {
+        _setDeactivateAfterNextLaunchOnEntity(false);
+        const auto controller = KSUIController::sharedInstanceIfExists();
+        if (KSAlertRequestIsFromMainSwitcher(request)) {
+            // Several applications coming back from the switcher are not animated.
+            copiesTimings = applications.size() < 2;
+            if (copiesTimings) {
+                animation =
+                    std::make_shared<KSUIDismissSwitcherAnimationController>(transitionRequest(), nullptr, false);
+            }
+        } else if (!(controller && controller->isAppSwitcherShowing())) {
+            animation = std::make_shared<KSUIAnimationFadeRemoteAlertToApps>(transitionRequest());
+        }
     }
-    const auto applications = activatingApplications();
-    if (!applications.empty()) {
+    if (!applications.empty() && copiesTimings) {
         // Whoever dismissed the alert may have timed the applications' coming back.
         const auto& first = applications.front();
         first->setObjectForActivationSetting(

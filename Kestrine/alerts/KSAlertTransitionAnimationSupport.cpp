@@ -5,16 +5,24 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "core/KSUIController.h"
+#include "core/Kestrine.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSFakeStatusBarView.h"
 #include "workspace/KSDeactivationSettings.h"
+#include "scenes/KSLayoutElementIdentifiers.h"
+#include "scenes/KSLayoutRole.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKStatusBarAnimationParameters.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewAnimation.h"
 
@@ -52,6 +60,24 @@ std::shared_ptr<KSAlert> KSAlertAnimationAlertToActivate(const KSWorkspaceTransi
 std::shared_ptr<KSAlert> KSAlertAnimationAlertToDeactivate(const KSWorkspaceTransitionRequest& request) {
     const auto entity = KSAlertAnimationWorkspaceAlertToDeactivate(request);
     return entity ? entity->alert() : nullptr;
+}
+
+namespace {
+
+bool isPrimarySwitcher(const std::shared_ptr<KSWorkspaceEntity>& entity) {
+    return entity && entity->identifier() && *entity->identifier() == KSPrimarySwitcherLayoutIdentifier;
+}
+
+} // namespace
+
+bool KSAlertRequestIsFromMainSwitcher(const KSWorkspaceTransitionRequest& request) {
+    const auto& context = request.applicationContext();
+    return context && isPrimarySwitcher(context->previousEntityForLayoutRole(KSLayoutRole::Primary));
+}
+
+bool KSAlertRequestGoesToMainSwitcher(const KSWorkspaceTransitionRequest& request) {
+    const auto& context = request.applicationContext();
+    return context && isPrimarySwitcher(context->entityForLayoutRole(KSLayoutRole::Primary));
 }
 
 TimeInterval KSAlertAnimationDeviceDuration() {
@@ -106,12 +132,71 @@ void KSAlertAnimationSetWallpaperTunnel(const std::shared_ptr<KSAlert>& alert, b
 
 std::shared_ptr<KSWindowSelfHostWrapper> KSAlertAnimationHostApplications(const std::string& requester) {
     const auto controller = KSUIController::sharedInstanceIfExists();
+    return controller ? KSAlertAnimationHostApplicationsInWindow(controller->window(), requester) : nullptr;
+}
+
+std::shared_ptr<KSWindowSelfHostWrapper>
+KSAlertAnimationHostApplicationsInWindow(const std::shared_ptr<KSWindow>& targetWindow, const std::string& requester) {
     const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
     const auto applicationsWindow = sceneManager ? sceneManager->window() : nullptr;
-    if (!controller || !controller->window() || !applicationsWindow) {
+    if (!targetWindow || !applicationsWindow) {
         return nullptr;
     }
-    return ks_hostWrapperForUseInWindowHostRequester(applicationsWindow, controller->window(), requester);
+    return ks_hostWrapperForUseInWindowHostRequester(applicationsWindow, targetWindow, requester);
+}
+
+void KSAlertAnimationConfigureFakeStatusBar(const std::shared_ptr<const TKStatusBarStyleRequest>& request) {
+    const auto controller = KSUIController::sharedInstanceIfExists();
+    if (controller && request) controller->configureFakeKestrineStatusBarWithStyleRequest(request);
+}
+
+void KSAlertAnimationConfigureFakeStatusBarForStyle(std::int64_t style) {
+    if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+        controller->configureFakeKestrineStatusBarWithDefaultStyleRequestForStyle(style);
+    }
+}
+
+void KSAlertAnimationSetFakeStatusBarVisible(bool visible) {
+    if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+        controller->setFakeKestrineStatusBarVisible(visible);
+    }
+}
+
+void KSAlertAnimationRestyleFakeStatusBar(const std::shared_ptr<const TKStatusBarStyleRequest>& request,
+                                          TimeInterval duration) {
+    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto& bar = controller ? controller->_fakeKestrineStatusBar() : nullptr;
+    if (!bar || !request) return;
+    auto parameters = TKStatusBarAnimationParameters::defaultParameters();
+    parameters.duration = duration;
+    bar->setStyleRequestAnimationParameters(request, parameters);
+}
+
+void KSAlertAnimationRestyleFakeStatusBarForStyle(std::int64_t style, TimeInterval duration) {
+    if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+        KSAlertAnimationRestyleFakeStatusBar(controller->fakeStatusBarStyleRequestForStyle(style), duration);
+    }
+}
+
+void KSAlertAnimationRemoveFakeStatusBar() {
+    if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+        controller->removeFakeKestrineStatusBar();
+    }
+}
+
+std::shared_ptr<TKView> KSAlertAnimationFakeStatusBarView() {
+    const auto controller = KSUIController::sharedInstanceIfExists();
+    return controller ? controller->_fakeKestrineStatusBar() : nullptr;
+}
+
+std::int64_t KSAlertAnimationHomeScreenStatusBarStyle() {
+    const auto app = KSApp();
+    return app ? app->currentHomescreenStatusBarStyle() : 0;
+}
+
+bool KSAlertAnimationIsKestrineStatusBarHidden() {
+    const auto manager = KSAppStatusBarManager::sharedInstanceIfExists();
+    return manager && manager->isStatusBarHidden();
 }
 
 void KSAlertAnimationStatusBarHiding::begin(const std::string& animationIdentifier) {

@@ -10,9 +10,11 @@
 class KSAlert;
 class KSAppStatusBarSettingsAssertion;
 class KSDeactivationSettingsProtocol;
+class KSWindow;
 class KSWindowSelfHostWrapper;
 class KSWorkspaceAlert;
 class KSWorkspaceTransitionRequest;
+class TKStatusBarStyleRequest;
 class TKView;
 
 // What the alert transition animations share: their timings, their two kinds
@@ -30,6 +32,12 @@ std::shared_ptr<KSWorkspaceAlert> KSAlertAnimationWorkspaceAlertToActivate(const
 std::shared_ptr<KSWorkspaceAlert> KSAlertAnimationWorkspaceAlertToDeactivate(const KSWorkspaceTransitionRequest& request);
 std::shared_ptr<KSAlert> KSAlertAnimationAlertToActivate(const KSWorkspaceTransitionRequest& request);
 std::shared_ptr<KSAlert> KSAlertAnimationAlertToDeactivate(const KSWorkspaceTransitionRequest& request);
+
+// Whether the request's application context has the app switcher as the
+// previous primary element (the transition comes from the main switcher),
+// and as the primary element it goes to.
+bool KSAlertRequestIsFromMainSwitcher(const KSWorkspaceTransitionRequest& request);
+bool KSAlertRequestGoesToMainSwitcher(const KSWorkspaceTransitionRequest& request);
 
 // 0.5 s on a tablet-class device, 0.4 s elsewhere.
 TimeInterval KSAlertAnimationDeviceDuration();
@@ -65,6 +73,26 @@ void KSAlertAnimationSetWallpaperTunnel(const std::shared_ptr<KSAlert>& alert, b
 // hosted for `requester` inside the home UI's window; nullptr when either
 // window is missing or cannot be hosted.
 std::shared_ptr<KSWindowSelfHostWrapper> KSAlertAnimationHostApplications(const std::string& requester);
+// The same for use inside `targetWindow`.
+std::shared_ptr<KSWindowSelfHostWrapper>
+KSAlertAnimationHostApplicationsInWindow(const std::shared_ptr<KSWindow>& targetWindow, const std::string& requester);
+
+// The shell's fake status bar, carried across an alert transition: laid out
+// with a style request (or the default request of a style), shown or
+// hidden, restyled over `duration`, and taken out again. Each does nothing
+// without the UI controller.
+void KSAlertAnimationConfigureFakeStatusBar(const std::shared_ptr<const TKStatusBarStyleRequest>& request);
+void KSAlertAnimationConfigureFakeStatusBarForStyle(std::int64_t style);
+void KSAlertAnimationSetFakeStatusBarVisible(bool visible);
+void KSAlertAnimationRestyleFakeStatusBar(const std::shared_ptr<const TKStatusBarStyleRequest>& request,
+                                          TimeInterval duration);
+void KSAlertAnimationRestyleFakeStatusBarForStyle(std::int64_t style, TimeInterval duration);
+void KSAlertAnimationRemoveFakeStatusBar();
+// The fake status bar's view, nullptr before it was first laid out.
+std::shared_ptr<TKView> KSAlertAnimationFakeStatusBarView();
+// The home screen's status-bar style, and whether the shell's own status bar is hidden.
+std::int64_t KSAlertAnimationHomeScreenStatusBarStyle();
+bool KSAlertAnimationIsKestrineStatusBarHidden();
 
 // Hides the shell's own status bar at level 5 for an animation, under its identifier.
 class KSAlertAnimationStatusBarHiding final {

@@ -4,6 +4,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSUserNotificationCenter.h"
 #include "alerts/KSUserNotificationKeys.h"
+#include "alerts/_KSRemoteAlertContentHostViewController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSSoundController.h"
@@ -373,8 +374,31 @@ void KSUserNotificationAlert::updateWithMessageRequestFlags(const Value& message
         // The device has no application extensions to supply content.
         KSLogAlertItemUserNotifications().error("Unable to find extension for identifier: \"%{public}@\" error: %{public}@",
                                                 *_extensionIdentifier, "no such extension");
+        _present();
+        return;
     }
-    _present();
+    if (!_remoteServiceBundleIdentifier) {
+        _present();
+        return;
+    }
+    // The service's content shows inside the alert once it has said how big it is.
+    const std::weak_ptr<KSUserNotificationAlert> weakSelf = sharedFromThis<KSUserNotificationAlert>();
+    TKRemoteViewController::requestViewControllerFromServiceWithBundleIdentifierConnectionHandler<
+        _KSRemoteAlertContentHostViewController>(
+        *_remoteViewControllerClassName, *_remoteServiceBundleIdentifier,
+        [weakSelf](const std::shared_ptr<_KSRemoteAlertContentHostViewController>& content,
+                   const std::shared_ptr<const TKViewServiceError>& error) {
+            const auto self = weakSelf.lock();
+            if (!self || self->_cleanedUp) return;
+            if (!content || error) {
+                self->_present();
+                return;
+            }
+            self->_contentViewControllerForAlertController = content;
+            content->_getPreferredContentSizeWithReplyBlock([weakSelf] {
+                if (const auto alert = weakSelf.lock(); alert && !alert->_cleanedUp) alert->_present();
+            });
+        });
 }
 
 void KSUserNotificationAlert::_deactivateForPresentationUpdate() {
@@ -398,6 +422,9 @@ void KSUserNotificationAlert::_present() {
 
 void KSUserNotificationAlert::configureRequirePasscodeForActions(bool locked, bool) {
     KSAlertController& alert = *alertController();
+    if (_contentViewControllerForAlertController) {
+        alert.setContentViewController(_contentViewControllerForAlertController);
+    }
     if (const auto& header = locked && _lockScreenAlertHeader ? _lockScreenAlertHeader : _alertHeader) {
         alert.setAlertTitle(*header);
     }
@@ -695,6 +722,16 @@ std::shared_ptr<KSUISound> KSUserNotificationAlert::sound() {
     if (!item) {
         KSLogAlertItemUserNotifications().info("Error creating AudioPlayerItem: %{public}@", error);
         return nullptr;
+    }
+    if (_avItemAttributes.isDictionary()) {
+        for (const auto& [key, value] : _avItemAttributes.dictionaryValue()) {
+            std::string attributeError;
+            if (!item->setAttributeForKey(value, key, &attributeError)) {
+                KSLogAlertItemUserNotifications().info(
+                    "Unable to set attribute key '%{public}@' to '%{public}@' on AudioPlayerItem: %{public}@",
+                    key, value.description(), attributeError);
+            }
+        }
     }
     _sound = std::make_shared<KSUISound>(KSUISoundType::MediaItem);
     _sound->setAvItem(item);

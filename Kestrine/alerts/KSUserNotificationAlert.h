@@ -16,6 +16,7 @@ class DispatchTimer;
 class KSUISound;
 class RWSProcessAssertion;
 class SWBundle;
+class TKViewController;
 
 // The alert item of one system-alert request of another process, made by the
 // user-notification center. It reads the request dictionary, queues itself
@@ -96,6 +97,11 @@ public:
     void _playPresentationSound() override;
     // The presentation sound, made on first use; nullptr when there is none.
     std::shared_ptr<KSUISound> sound();
+    // The remote service's content shown inside the alert, once it has
+    // connected; nullptr without one.
+    const std::shared_ptr<TKViewController>& contentViewControllerForAlertController() const {
+        return _contentViewControllerForAlertController;
+    }
 
     std::string description() const override;
     std::string _publicDescription() const override;
@@ -159,6 +165,8 @@ private:
     std::optional<std::string> _remoteViewControllerClassName;
     std::optional<std::string> _remoteServiceBundleIdentifier;
     std::optional<std::string> _extensionIdentifier;
+    // The remote service's content, shown inside the alert.
+    std::shared_ptr<TKViewController> _contentViewControllerForAlertController;
     bool _allowedInLoginWindow = false;
     bool _canceled = false;
     bool _isActivated = false;

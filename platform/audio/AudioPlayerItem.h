@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "foundation/Value.h"
 
 #include <memory>
 #include <optional>
@@ -20,7 +21,14 @@ public:
     double duration() const { return _duration; }
     std::string description() const override { return "<AudioPlayerItem " + _path + ">"; }
 
+    // Attributes of the item (how it plays, what it is), by key: a key must
+    // not be empty and a value must be a string, a number or a boolean;
+    // anything else is refused with the reason.
+    bool setAttributeForKey(const Value& value, const std::string& key, std::string* outError);
+    const Value::Dictionary& attributes() const { return _attributes; }
+
 private:
     const std::string _path;
     const double _duration;
+    Value::Dictionary _attributes;
 };

@@ -4,10 +4,16 @@
 #include "alerts/KSUserNotificationAlert.h"
 #include "alerts/KSUserNotificationCenter.h"
 #include "alerts/KSUserNotificationKeys.h"
+#include "alerts/_KSRemoteAlertContentHostViewController.h"
 
 #include "kestrineservices/KSSServicesConnection.h"
 #include "sillwork/SWProcessTable.h"
 #include "simulator/ResourceDirectory.h"
+#include "simulator/SimulatedDevice.h"
+#include "audio/AudioPlayerItem.h"
+#include "kestrineui/KSUISound.h"
+#include "viewservices/TKServiceViewController.h"
+#include "viewservices/TKViewServiceRegistry.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -509,4 +515,74 @@ TEST_F(KSUserNotificationCenterTests, ASenderThatWantsNoAnswerStillGetsItsAlert)
     EXPECT_EQ(onlyAlert(), alert);
     press(*alert, "OK");
     EXPECT_TRUE(KSUserNotificationCenter::liveAlerts().empty());
+}
+
+TEST_F(KSUserNotificationCenterTests, ASoundFilesMediaItemTakesTheRequestsAttributesOneByOne) {
+    const std::string sound = *ResourceDirectory::path() + "/Kestrine/en.lproj/Kestrine.strings";
+    send(Value{{kSysUserNotificationSoundPathKey, Value(sound)},
+               {KSUserNotificationSoundAudioPlayerItemAttributesDictionaryKey,
+                Value{{"a-list", Value::array({1})}, {"volume", Value(0.5)}}}});
+    const auto alert = onlyAlert();
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(alert->sound());
+    ASSERT_TRUE(alert->sound()->avItem());
+    EXPECT_EQ(alert->sound()->avItem()->attributes(), (Value::Dictionary{{"volume", Value(0.5)}}));
+    EXPECT_TRUE(logged("Unable to set attribute key 'a-list'"));
+}
+
+namespace {
+
+const std::string kContentService = "com.orvane.test.contentservice";
+
+// Content served into an alert, which wants to be 200 by 80 points.
+class ContentService final : public TKServiceViewController, public KSSUIRemoteAlertItemContentServiceInterface {
+public:
+    void getPreferredContentSizeWithReplyBlock(std::function<void(const Size& size)> reply) override {
+        reply({200, 80});
+    }
+};
+
+} // namespace
+
+TEST_F(KSUserNotificationCenterTests, ARemoteServicesContentShowsInsideTheAlertAtItsSize) {
+    ApplicationProfile service;
+    service.bundleIdentifier = kContentService;
+    service.infoDictionary = Value{{std::string(ApplicationProfile::kBundleIdentifierKey), kContentService}};
+    service.entitlements = Value::Dictionary();
+    DeviceProfile device;
+    device.applications.push_back(service);
+    SimulatedDevice::sharedInstance()->setProfile(std::move(device));
+    TKViewServiceRegistry::sharedInstance()->registerViewControllerClass(
+        kContentService, "ContentViewController", [] { return std::make_shared<ContentService>(); });
+
+    struct Case {
+        const char* name;
+        std::string className;
+        bool hasContent;
+    };
+    const std::vector<Case> cases = {
+        {"served", "ContentViewController", true},
+        {"not served: shown without it", "Missing", false},
+    };
+    std::int32_t token = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        send(Value{{kSysUserNotificationTokenKey, Value(++token)},
+                   {kSysUserNotificationAlertHeaderKey, Value("Pair")},
+                   {KSUserNotificationRemoteServiceBundleIdentifierKey, Value(kContentService)},
+                   {KSUserNotificationRemoteViewControllerClassNameKey, Value(test.className)}});
+        const auto alert = onlyAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(controller->visibleAlertItem(), alert);
+        const auto content = std::dynamic_pointer_cast<_KSRemoteAlertContentHostViewController>(
+            alert->contentViewControllerForAlertController());
+        EXPECT_EQ(content != nullptr, test.hasContent);
+        if (content) {
+            EXPECT_EQ(content->preferredContentSize(), (Size{200, 80}));
+            EXPECT_EQ(alert->alertController()->contentViewController(), content);
+        }
+        alert->cancel();
+        response();
+        RunLoop::advance(1);
+    }
 }

@@ -1,0 +1,43 @@
+#include "alerts/KSUIAnimationFadeAlertToKestrine.h"
+
+#include "alerts/KSAlert.h"
+#include "alerts/KSAlertTransitionAnimationSupport.h"
+#include "core/KSUIController.h"
+
+#include "sillwork/SWAnimationSettings.h"
+#include "toolkit/TKView.h"
+
+KSUIAnimationFadeAlertToKestrine::KSUIAnimationFadeAlertToKestrine(
+    std::shared_ptr<KSWorkspaceTransitionRequest> request)
+    : KSUIMainScreenAnimationController(std::move(request)),
+      _fromAlert(KSAlertAnimationAlertToDeactivate(*transitionRequest())) {}
+
+std::shared_ptr<const SWAnimationSettings> KSUIAnimationFadeAlertToKestrine::animationSettings() const {
+    return SWAnimationSettings::settingsWithDuration(kSettingsDuration);
+}
+
+void KSUIAnimationFadeAlertToKestrine::_startAnimation() {
+    const auto alertView = _fromAlert ? _fromAlert->viewIfLoaded() : nullptr;
+    std::weak_ptr<KSUIAnimationFadeAlertToKestrine> weakSelf =
+        sharedFromThis<KSUIAnimationFadeAlertToKestrine>();
+    KSAlertAnimationPlainFade(
+        kFadeDuration,
+        [alertView] {
+            if (alertView)
+                alertView->setAlpha(0);
+        },
+        [weakSelf] {
+            const auto self = weakSelf.lock();
+            if (!self)
+                return;
+            const auto controller = KSUIController::sharedInstanceIfExists();
+            if (!controller) {
+                self->_noteAnimationDidFinish();
+                return;
+            }
+            controller->restoreContentAndUnscatterIconsAnimatedWithCompletion(true, [weakSelf](bool) {
+                if (const auto animation = weakSelf.lock())
+                    animation->_noteAnimationDidFinish();
+            });
+        });
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "animations/KSUIMainScreenAnimationController.h"
+
+#include <memory>
+
+class KSAlert;
+class SWAnimationSettings;
+
+// The lock-screen controller that goes away fades out, and then the home
+// screen's content is restored and its icons come back in. The legacy lock
+// screen has no transparent pages, so the fade always runs. Main thread only.
+class KSUIAnimationFadeAlertToKestrine final : public KSUIMainScreenAnimationController {
+public:
+    static constexpr double kFadeDuration = 0.25;
+    static constexpr double kSettingsDuration = 0.75;
+
+    explicit KSUIAnimationFadeAlertToKestrine(std::shared_ptr<KSWorkspaceTransitionRequest> request);
+
+    // 0.75 s, although the fade itself lasts 0.25 s before the home content is restored.
+    std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
+
+protected:
+    void _startAnimation() override;
+
+private:
+    const std::shared_ptr<KSAlert> _fromAlert;
+};

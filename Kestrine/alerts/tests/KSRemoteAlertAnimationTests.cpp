@@ -1,0 +1,325 @@
+#include "alerts/KSAppsToAlertWorkspaceTransaction.h"
+#include "alerts/KSUIAnimationFadeAlertToKestrine.h"
+#include "alerts/KSUIAnimationRemoteAlertCrossFades.h"
+#include "alerts/KSUIAnimationRemoteAlertFades.h"
+#include "alerts/KSUIAnimationSwitcherDismissToRemoteAlert.h"
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "alerts/tests/KSAlertTesting.h"
+#include "alerts/tests/KSRemoteAlertTesting.h"
+#include "core/KSSecureWindow.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "scenes/KSLayoutRole.h"
+#include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSAlertChangeTransaction.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "sillwork/SWPlatform.h"
+#include "sillwork/SWSettingFlag.h"
+#include "toolkit/TKView.h"
+#include "welkin/WKDisplayManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace KSRemoteAlertTesting;
+
+namespace {
+
+class KSRemoteAlertAnimationTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KSWorkspaceTestingApplications::installAndStartWorkspace({kService});
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        service.install();
+        RunLoop::runUntilIdle();
+        remote = connect(Value());
+        ASSERT_TRUE(remote);
+        remote->setDisplay(remote->alertDisplayViewWithSize({10, 10}));
+        remote->view();
+        other->setDisplay(other->alertDisplayViewWithSize({10, 10}));
+        other->view();
+        request =
+            KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
+        request->setAlertManager(KSWorkspaceMainAlertManager());
+    }
+    void TearDown() override {
+        SWPlatform::sharedInstance()->setDeviceClass(SWPlatform::kDefaultDeviceClass);
+    }
+
+    void setAlerts(const std::shared_ptr<KSAlert>& toActivate, const std::shared_ptr<KSAlert>& toDeactivate) {
+        request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+            context.setAlertToActivate(toActivate ? KSWorkspaceAlert::entityForAlert(toActivate) : nullptr);
+            context.setAlertToDeactivate(toDeactivate ? KSWorkspaceAlert::entityForAlert(toDeactivate)
+                                                      : nullptr);
+        });
+    }
+
+    // Runs the animation: still running just before `seconds`, cleaned up just after.
+    static void expectFinishesAfter(const std::shared_ptr<KSUIAnimationController>& animation,
+                                    double seconds) {
+        animation->begin();
+        RunLoop::runUntilIdle();
+        if (seconds > 0.02) {
+            RunLoop::advance(seconds - 0.01);
+            EXPECT_FALSE(animation->isFinishedAnimating()) << "before " << seconds << " s";
+        }
+        RunLoop::advance(0.02);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp)
+            << "after " << seconds << " s";
+    }
+
+    Registration service;
+    std::shared_ptr<KSRemoteAlertAdapter> remote;
+    std::shared_ptr<KSTestAlert> other = std::make_shared<KSTestAlert>("other");
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> request;
+};
+
+} // namespace
+
+TEST_F(KSRemoteAlertAnimationTests, TheFadeInOverApplicationsTakesTheDeviceDurationUnlessTheAlertDisablesIt) {
+    struct Case {
+        const char* name;
+        std::int64_t deviceClass;
+        bool disablesFadeIn;
+        double duration;
+    };
+    const std::vector<Case> cases = {
+        {"phone", SWPlatform::kDefaultDeviceClass, false, 0.4},
+        {"tablet", 2, false, 0.5},
+        {"fade-in disabled", 2, true, 0},
+    };
+    std::shared_ptr<KSSecureWindow> window;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SWPlatform::sharedInstance()->setDeviceClass(test.deviceClass);
+        remote->_setShouldDisableFadeInAnimation(test.disablesFadeIn);
+        remote->_setWantsWallpaperTunnelImmediately(true, false);
+        remote->setWallpaperTunnelActive(false);
+        remote->setRequestedBackgroundStyle(3);
+        setAlerts(remote, nullptr);
+        const auto animation = std::make_shared<KSUIAnimationFadeAppsToRemoteAlert>(request);
+        EXPECT_DOUBLE_EQ(animation->animationSettings()->duration(), test.duration);
+        expectFinishesAfter(animation, test.duration);
+        EXPECT_TRUE(remote->isWallpaperTunnelActive());
+        EXPECT_EQ(remote->customBackgroundStyle(), 3);
+        EXPECT_FALSE(animation->alertContextHostView()) << "the alert scene's hosting ends at clean-up";
+        EXPECT_FALSE(animation->statusBarHiding().assertion());
+        // Every fade of this kind plays in the one window above the lock screen.
+        if (window) {
+            EXPECT_EQ(KSUIAnimationFadeAppsToRemoteAlert::transitionWindow(), window);
+        }
+        window = KSUIAnimationFadeAppsToRemoteAlert::transitionWindow();
+        EXPECT_TRUE(window->isHidden());
+        EXPECT_EQ(window->windowLevel(), 1055);
+    }
+}
+
+TEST_F(KSRemoteAlertAnimationTests, TheFadesOutTakeTheRemoteAlertsTunnelViewAndBackgroundAway) {
+    setAlerts(nullptr, remote);
+    remote->_setWantsWallpaperTunnelImmediately(true, false);
+    remote->setWallpaperTunnelActive(true);
+    remote->setBackgroundStyleWithAnimationFactory(3, nullptr);
+    const auto home = std::make_shared<KSUIAnimationFadeRemoteAlertToHome>(request);
+    EXPECT_DOUBLE_EQ(home->animationSettings()->duration(), 0.4);
+    expectFinishesAfter(home, 0.4);
+    EXPECT_FALSE(remote->isWallpaperTunnelActive());
+    EXPECT_DOUBLE_EQ(remote->view()->alpha(), 0);
+    EXPECT_FALSE(remote->wantsCustomBackgroundStyle());
+    EXPECT_EQ(remote->statusBarStyleOverridesToCancel(), 0u)
+        << "the alert stops cancelling overrides on its way home";
+
+    remote->setBackgroundStyleWithAnimationFactory(3, nullptr);
+    const auto apps = std::make_shared<KSUIAnimationFadeRemoteAlertToApps>(request);
+    expectFinishesAfter(apps, 0.4);
+    EXPECT_FALSE(remote->wantsCustomBackgroundStyle());
+    EXPECT_FALSE(apps->alertContextHostView());
+    EXPECT_TRUE(KSUIAnimationFadeRemoteAlertToApps::transitionWindow()->isHidden());
+}
+
+TEST_F(KSRemoteAlertAnimationTests, TheFadesCheckWhatTheyAreGiven) {
+    setAlerts(other, other);
+    EXPECT_THROW(std::make_shared<KSUIAnimationFadeAppsToRemoteAlert>(request),
+                 InternalInconsistencyException);
+    EXPECT_THROW(std::make_shared<KSUIAnimationFadeRemoteAlertToHome>(request),
+                 InternalInconsistencyException);
+    EXPECT_THROW(std::make_shared<KSUIAnimationFadeAlertToRemoteAlert>(request),
+                 InternalInconsistencyException);
+    EXPECT_THROW(std::make_shared<KSUIAnimationRemoteAlertToAlert>(request), InternalInconsistencyException);
+    setAlerts(remote, nullptr);
+    const auto delegate = std::make_shared<KSTestAlertManagerDelegate>();
+    request->setAlertManager(std::make_shared<KSAlertManager>(TKScreen::mainScreen(), delegate));
+    EXPECT_THROW(std::make_shared<KSUIAnimationFadeAppsToRemoteAlert>(request),
+                 InternalInconsistencyException);
+}
+
+TEST_F(KSRemoteAlertAnimationTests, ACrossFadeIsImmediateWhenTheRemoteAlertSaysNotToAnimateOthers) {
+    struct Case {
+        const char* name;
+        SWSettingFlag animateOthers;
+        double duration;
+    };
+    const std::vector<Case> cases = {
+        {"never set", SWSettingFlagNotSet, 0.4},
+        {"set to YES", SWSettingFlagYes, 0.4},
+        {"explicitly NO", SWSettingFlagNo, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        remote->setFlagForActivationSetting(test.animateOthers,
+                                            kKSAppActivationSettingAnimateOthersSuspension);
+        setAlerts(remote, other);
+        const auto in = std::make_shared<KSUIAnimationFadeAlertToRemoteAlert>(request);
+        EXPECT_DOUBLE_EQ(in->animationDuration(), test.duration);
+        setAlerts(other, remote);
+        const auto out = std::make_shared<KSUIAnimationRemoteAlertToAlert>(request);
+        EXPECT_DOUBLE_EQ(out->animationDuration(), test.duration);
+        remote->_setShouldDisableFadeInAnimation(true);
+        EXPECT_DOUBLE_EQ(in->animationDuration(), 0) << "asked at each use";
+        remote->_setShouldDisableFadeInAnimation(false);
+    }
+}
+
+TEST_F(KSRemoteAlertAnimationTests, ACrossFadeShowsTheRemoteAlertAndGivesItsStatusBarBackAtCleanUp) {
+    setAlerts(remote, other);
+    remote->_setWantsWallpaperTunnelImmediately(true, false);
+    remote->setRequestedBackgroundStyle(2);
+    const auto in = std::make_shared<KSUIAnimationFadeAlertToRemoteAlert>(request);
+    // The shell's status bar shows: the remote alert may not manage its visibility meanwhile.
+    EXPECT_TRUE(in->crossFade().initialFakeStatusBarNeeded());
+    EXPECT_FALSE(remote->canManageStatusBarVisibility());
+    remote->view()->setAlpha(0.5);
+    expectFinishesAfter(in, 0.4);
+    EXPECT_DOUBLE_EQ(remote->view()->alpha(), 1);
+    EXPECT_TRUE(remote->isWallpaperTunnelActive());
+    EXPECT_EQ(remote->customBackgroundStyle(), 2);
+    EXPECT_TRUE(remote->canManageStatusBarVisibility());
+    EXPECT_FALSE(remote->managesOwnStatusBarAtActivation());
+
+    setAlerts(other, remote);
+    other->view()->setAlpha(0);
+    const auto out = std::make_shared<KSUIAnimationRemoteAlertToAlert>(request);
+    expectFinishesAfter(out, 0.4);
+    EXPECT_DOUBLE_EQ(remote->view()->alpha(), 0);
+    EXPECT_DOUBLE_EQ(other->view()->alpha(), 1);
+    EXPECT_FALSE(remote->isWallpaperTunnelActive());
+    EXPECT_EQ(remote->customBackgroundStyle(), 0);
+    EXPECT_TRUE(remote->canManageStatusBarVisibility());
+}
+
+TEST_F(KSRemoteAlertAnimationTests, TheLockScreenFadesToHomeForAQuarterSecondUnderLongerSettings) {
+    setAlerts(nullptr, other);
+    const auto animation = std::make_shared<KSUIAnimationFadeAlertToKestrine>(request);
+    EXPECT_DOUBLE_EQ(animation->animationSettings()->duration(), 0.75);
+    animation->begin();
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.3);
+    RunLoop::runUntilIdle();
+    EXPECT_DOUBLE_EQ(other->view()->alpha(), 0);
+    RunLoop::advance(2);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+}
+
+TEST_F(KSRemoteAlertAnimationTests, AppsToAlertFadesARemoteAlertInOnlyWhenItsEntityAsksToAnimate) {
+    struct Case {
+        const char* name;
+        bool animateOthers;
+        bool fades;
+    };
+    const std::vector<Case> cases = {{"animated", true, true}, {"not animated", false, false}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto adapter = connect(Value());
+        ASSERT_TRUE(adapter);
+        const auto workspace = KSMainWorkspace::sharedInstance();
+        auto up = workspace->createRequestWithOptions(0);
+        up->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+            const auto entity = KSWorkspaceAlert::entityForAlert(adapter);
+            if (test.animateOthers) {
+                entity->setFlagForActivationSetting(SWSettingFlagYes,
+                                                    kKSAppActivationSettingAnimateOthersSuspension);
+            }
+            context.setAlertToActivate(entity);
+            context.setTransitionIsAlertActivation(true);
+        });
+        ASSERT_TRUE(workspace->executeTransitionRequest(up));
+        const auto transaction =
+            std::dynamic_pointer_cast<KSAppsToAlertWorkspaceTransaction>(workspace->currentTransaction());
+        ASSERT_TRUE(transaction);
+        EXPECT_EQ(std::dynamic_pointer_cast<KSUIAnimationFadeAppsToRemoteAlert>(transaction->animation()) !=
+                      nullptr,
+                  test.fades);
+        RunLoop::advance(2);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(KSWorkspaceActiveAlert(), adapter);
+        ASSERT_TRUE(KSWorkspaceDeactivateAlert(adapter));
+        RunLoop::advance(2);
+        RunLoop::runUntilIdle();
+        EXPECT_FALSE(KSWorkspaceContainsAlert(adapter));
+    }
+}
+
+TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertOpenedFromTheSwitcherComesUpOnlyAfterTheSwitchersDismissal) {
+    struct Case {
+        const char* name;
+        bool fromSwitcher;
+        bool alertChangeFirst;
+    };
+    const std::vector<Case> cases = {{"from the switcher", true, false},
+                                     {"from an application", false, true}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto adapter = connect(Value());
+        ASSERT_TRUE(adapter);
+        const auto workspace = KSMainWorkspace::sharedInstance();
+        auto up = workspace->createRequestWithOptions(0);
+        up->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+            const auto entity = KSWorkspaceAlert::entityForAlert(adapter);
+            entity->setFlagForActivationSetting(SWSettingFlagYes,
+                                                kKSAppActivationSettingAnimateOthersSuspension);
+            context.setAlertToActivate(entity);
+            context.setTransitionIsAlertActivation(true);
+        });
+        // The request names the current layout as the previous one when the
+        // transaction is made; the switcher is put there afterwards.
+        const auto transaction = std::make_shared<KSAppsToAlertWorkspaceTransaction>(up);
+        if (test.fromSwitcher) {
+            up->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
+                context.setPreviousEntityForLayoutRole(
+                    KSWorkspaceEntity::entity<KSMainWorkspacePrimarySwitcherEntity>(), KSLayoutRole::Primary);
+            });
+        }
+        EXPECT_EQ(transaction->_isFromMainSwitcher(), test.fromSwitcher);
+        workspace->setCurrentTransaction(transaction);
+        // The children in the order they were added: the animation before
+        // the alert's change only when the activation waits for it.
+        const auto children = transaction->childTransactions();
+        ASSERT_GE(children.size(), 2u);
+        EXPECT_EQ(std::dynamic_pointer_cast<KSAlertChangeTransaction>(children[0]) != nullptr,
+                  test.alertChangeFirst);
+        EXPECT_EQ(std::dynamic_pointer_cast<KSUIAnimationSwitcherDismissToRemoteAlert>(children[0]) !=
+                      nullptr,
+                  test.fromSwitcher);
+        RunLoop::advance(2);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(KSWorkspaceActiveAlert(), adapter);
+        EXPECT_FALSE(transaction->isWaitingForMilestone(
+            KSAppsToAlertWorkspaceTransaction::kDeferringActivationMilestone));
+        ASSERT_TRUE(KSWorkspaceDeactivateAlert(adapter));
+        RunLoop::advance(2);
+        RunLoop::runUntilIdle();
+    }
+}

@@ -1,0 +1,32 @@
+#include "viewservices/TKViewServiceRegistry.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/SingletonRegistry.h"
+
+std::shared_ptr<TKViewServiceRegistry> TKViewServiceRegistry::sharedInstance() {
+    KS_ASSERT_MAIN_THREAD();
+    return SharedInstance<TKViewServiceRegistry>::get(
+        [] { return std::make_shared<TKViewServiceRegistry>(); });
+}
+
+std::shared_ptr<TKViewServiceRegistry> TKViewServiceRegistry::sharedInstanceIfExists() {
+    return SharedInstance<TKViewServiceRegistry>::ifExists();
+}
+
+void TKViewServiceRegistry::registerViewControllerClass(const std::string& serviceBundleIdentifier,
+                                                        const std::string& className,
+                                                        ViewControllerMaker maker) {
+    _makers[{serviceBundleIdentifier, className}] = std::move(maker);
+}
+
+void TKViewServiceRegistry::unregisterViewControllerClass(const std::string& serviceBundleIdentifier,
+                                                          const std::string& className) {
+    _makers.erase({serviceBundleIdentifier, className});
+}
+
+TKViewServiceRegistry::ViewControllerMaker
+TKViewServiceRegistry::makerForViewControllerClass(const std::string& serviceBundleIdentifier,
+                                                   const std::string& className) const {
+    const auto found = _makers.find({serviceBundleIdentifier, className});
+    return found == _makers.end() ? ViewControllerMaker() : found->second;
+}
