@@ -41,12 +41,16 @@ std::shared_ptr<KSUserAuthenticationController> KSBaseStartupTransition::_applic
 void KSBaseStartupTransition::_lockUIAtBootForPublicReason(
     const std::shared_ptr<KSLockScreenManager>& lockScreenManager,
     const std::shared_ptr<KSUserAuthenticationController>& authController, const std::string& publicReason,
-    std::function<void()> completion) {
+    std::shared_ptr<KSUILockAnimationTransactionProvider> animationProvider, std::function<void()> completion) {
     authController->revokeAuthenticationIfNecessaryForPublicReason(publicReason);
     Value::Dictionary options;
     options[kKSUILockOptionsLockAutomaticallyKey] = Value(true);
     options[kKSUILockOptionsUseScreenOffModeKey] = Value(false);
     options[kKSUILockOptionsForceLockKey] = Value(true);
+    if (animationProvider) {
+        options[kKSUILockOptionsAnimationTransactionProviderKey] =
+            Value(std::move(animationProvider));
+    }
     lockScreenManager->lockUIFromSourceWithOptionsCompletion(kLockSource, Value(options),
                                                              [completion = std::move(completion)](bool) { completion(); });
 }

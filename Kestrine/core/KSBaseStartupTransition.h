@@ -14,6 +14,7 @@ class KSMainWorkspace;
 class KSMainWorkspaceTransaction;
 class KSMainWorkspaceTransitionRequest;
 class KSUIAnimationController;
+class KSUILockAnimationTransactionProvider;
 
 // The transaction that brings up the first screen for one destination. It
 // stays open until performTransitionWithCompletionBlock has called its block,
@@ -50,14 +51,16 @@ public:
 
 protected:
     void _begin() override;
-    // Boots to the lock screen: authentication is revoked (where a passcode
-    // guards the device) for `publicReason` and the UI is locked from source
-    // 12, forced; `completion` runs when the lock is done.
     // The application object's, or the shared one before there is one.
     static std::shared_ptr<KSUserAuthenticationController> _applicationAuthenticationController();
-    static void _lockUIAtBootForPublicReason(const std::shared_ptr<KSLockScreenManager>& lockScreenManager,
-                                             const std::shared_ptr<KSUserAuthenticationController>& authController,
-                                             const std::string& publicReason, std::function<void()> completion);
+    // Boots to the lock screen: authentication is revoked (where a passcode
+    // guards the device) for `publicReason` and the UI is locked from source
+    // 12, forced, its transaction animated as `animationProvider` (may be
+    // null) chooses; `completion` runs when the lock is done.
+    static void _lockUIAtBootForPublicReason(
+        const std::shared_ptr<KSLockScreenManager>& lockScreenManager,
+        const std::shared_ptr<KSUserAuthenticationController>& authController, const std::string& publicReason,
+        std::shared_ptr<KSUILockAnimationTransactionProvider> animationProvider, std::function<void()> completion);
 
 private:
     void _finish(const std::string& milestone, bool timedOut);

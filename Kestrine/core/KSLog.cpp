@@ -141,6 +141,21 @@ Logger& KSLogFoyerHostedAppViewController() {
     return logger;
 }
 
+Logger& KSLogIdleTimer() {
+    static Logger& logger = Logger::forSubsystemCategory(KSLoggingSubsystem, "IdleTimer");
+    return logger;
+}
+
+Logger& KSLogFoyerScrollGestures() {
+    static Logger& logger = Logger::forSubsystemCategory(KSLoggingSubsystem, "FoyerScrollGestures");
+    return logger;
+}
+
+Logger& KSLogLockScreenTesselUnlockBehaviors() {
+    static Logger& logger = Logger::forSubsystemCategory(KSLoggingSubsystem, "LockScreenTesselUnlockBehaviors");
+    return logger;
+}
+
 Logger& KSLogLockScreenTesselHomeButtonPasscodeRecognizer() {
     static Logger& logger =
         Logger::forSubsystemCategory(KSLoggingSubsystem, "LockScreenTesselHomeButtonPasscodeRecognizer");

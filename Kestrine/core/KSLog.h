@@ -43,6 +43,9 @@ Logger& KSLogFoyer();
 Logger& KSLogLockScreenTesselHomeButtonPasscodeRecognizer();
 Logger& KSLogFoyerShimraRecognizer();
 Logger& KSLogFoyerHostedAppViewController();
+Logger& KSLogIdleTimer();
+Logger& KSLogFoyerScrollGestures();
+Logger& KSLogLockScreenTesselUnlockBehaviors();
 
 // Under KSButtonsLoggingSubsystem:
 Logger& KSLogHome();

@@ -1,6 +1,8 @@
 #include "core/KSStartupTransitionToLockOut.h"
 
 #include "core/KSLog.h"
+#include "core/KSUILockOptions.h"
+#include "animations/KSUIAnimationController.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -17,6 +19,17 @@ KSStartupTransitionToLockOut::KSStartupTransitionToLockOut(KSStartupTransitionDe
 void KSStartupTransitionToLockOut::performTransitionWithCompletionBlock(std::function<void()> completionBlock) {
     KS_PARAMETER_ASSERT(completionBlock && "completionBlock");
     KSLogCommon().info("Passcode locking if necessary, because we're transitioning at boot to the lockscreen .");
+    const std::weak_ptr<KSStartupTransitionToLockOut> weakSelf = sharedFromThis<KSStartupTransitionToLockOut>();
+    auto animationProvider = std::make_shared<KSUILockAnimationTransactionProvider>(
+        [weakSelf](const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request) {
+            const auto self = weakSelf.lock();
+            return self ? self->suggestedLockAnimationForTransitionRequest(request) : nullptr;
+        });
     _lockUIAtBootForPublicReason(_lockScreenManager, _authController, "StartupTransitionToLockOut",
-                                 std::move(completionBlock));
+                                 std::move(animationProvider), std::move(completionBlock));
+}
+
+std::shared_ptr<KSUIAnimationController> KSStartupTransitionToLockOut::suggestedLockAnimationForTransitionRequest(
+    const std::shared_ptr<KSMainWorkspaceTransitionRequest>&) {
+    return nullptr;
 }

@@ -3,6 +3,8 @@
 #include "core/KSBaseStartupTransition.h"
 
 class KSLockScreenManager;
+class KSMainWorkspaceTransitionRequest;
+class KSUIAnimationController;
 
 // The first screen is the lock screen: authentication is revoked when a
 // passcode guards the device, and the UI is locked (source 12, forced); the
@@ -15,6 +17,9 @@ public:
     const std::shared_ptr<KSUserAuthenticationController>& authController() const { return _authController; }
 
     void performTransitionWithCompletionBlock(std::function<void()> completionBlock) override;
+    // The animation the lock's transaction should run; none (the lock-screen manager's own) here.
+    virtual std::shared_ptr<KSUIAnimationController>
+    suggestedLockAnimationForTransitionRequest(const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request);
 
 protected:
     KSStartupTransitionToLockOut(KSStartupTransitionDestination destination,

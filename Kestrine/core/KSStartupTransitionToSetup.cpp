@@ -54,7 +54,7 @@ void KSStartupTransitionToSetup::performTransitionWithCompletionBlock(std::funct
     if (guarded && !hasOverlay && !context()->isLogin()) {
         WKLogWorkspace().info("Passcode locking if necessary, because we're transitioning at boot to Setup.");
         std::weak_ptr<KSStartupTransitionToSetup> weakSelf = sharedFromThis<KSStartupTransitionToSetup>();
-        _lockUIAtBootForPublicReason(_lockScreenManager, _authController, "StartupTransitionToSetup",
+        _lockUIAtBootForPublicReason(_lockScreenManager, _authController, "StartupTransitionToSetup", nullptr,
                                      [weakSelf, completionBlock] {
                                          if (const auto self = weakSelf.lock()) {
                                              self->_activateSetupWithCompletionUnderLockFromSnapshot(

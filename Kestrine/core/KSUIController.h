@@ -4,6 +4,7 @@
 #include "graphics/AffineTransform.h"
 #include "graphics/InterfaceOrientation.h"
 #include "icons/KSIcon.h"
+#include "toolkit/TKStatusBarAnimationParameters.h"
 #include "wallpaper/KSWallpaperObserver.h"
 
 #include <functional>
@@ -13,6 +14,8 @@
 #include <string>
 
 class KSAppStatusBarSettingsAssertion;
+class KSFakeStatusBarView;
+struct KSAppStatusBarTransitionInfo;
 class KSAppViewStatusBarDescriptor;
 class KSApplication;
 class KSHomeScreenWindow;
@@ -137,6 +140,26 @@ public:
                                              const KSLeafIcon& icon, KSIconLocation location);
     void activateApplication(const std::shared_ptr<KSApplication>& application);
 
+    // --- The fake status bar: a bar of the shell's own, drawn from a style
+    // request, that transition animations lay over the application's
+    // status-bar window while they run. Made on the first configuration and
+    // kept; removing it only takes it out of the window.
+    const std::shared_ptr<KSFakeStatusBarView>& _fakeKestrineStatusBar() const { return _fakeStatusBar; }
+    // The style, not legacy, with the home screen's legibility style and primary colour.
+    std::shared_ptr<const TKStatusBarStyleRequest> fakeStatusBarStyleRequestForStyle(std::int64_t style) const;
+    void configureFakeKestrineStatusBarWithDefaultStyleRequestForStyle(std::int64_t style);
+    // Lays the bar, reset and shown at alpha 1, into the status-bar window,
+    // as wide as the window and as high as the style is effectively.
+    void configureFakeKestrineStatusBarWithStyleRequest(const std::shared_ptr<const TKStatusBarStyleRequest>& request);
+    // A double-height style is drawn two lines high only on a phone in a portrait orientation.
+    bool isFakeStatusBarStyleEffectivelyDoubleHeight(std::int64_t style) const;
+    void removeFakeKestrineStatusBar();
+    void setFakeKestrineStatusBarVisible(bool visible);
+    // Fades the bar in (kind 1) or out (kind 2) with the parameters and
+    // moves it to the transition's end style the same way.
+    void animateFakeStatusBarWithParametersTransition(const TKStatusBarAnimationParameters& parameters,
+                                                      const KSAppStatusBarTransitionInfo& transition);
+
     // --- Zoom views: pictures of applications for animations
     // (animations/KSUIControllerAnimations.cpp). Main thread only.
     static std::shared_ptr<KSZoomView> zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
@@ -187,6 +210,7 @@ private:
     std::shared_ptr<TKView> _contentView;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
     std::shared_ptr<const TKLegibilitySettings> _statusBarLegibilitySettings;
+    std::shared_ptr<KSFakeStatusBarView> _fakeStatusBar;
     bool _handlingHomePress = false;
     // What the current volume press went to.
     std::shared_ptr<VolumeControl> _volumeHandler;

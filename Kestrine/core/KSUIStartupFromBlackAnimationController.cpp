@@ -3,6 +3,7 @@
 #include "core/KSSecureWindow.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
+#include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "toolkit/TKView.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -49,6 +50,14 @@ std::shared_ptr<TKWindow> KSUIStartupFromBlackAnimationController::_getTransitio
 void KSUIStartupFromBlackAnimationController::_setHidden(bool hidden) {
     fadeWindow()->setHidden(hidden);
     KSUIStartupApplicationAnimationController::_setHidden(hidden);
+}
+
+// The application's live copy waits behind the black view.
+void KSUIStartupFromBlackAnimationController::_prepareAnimation() {
+    if (const auto& wrapper = _makeLayoutWrapperView()) {
+        _internalContainerView->addSubview(wrapper);
+        _internalContainerView->sendSubviewToBack(wrapper);
+    }
 }
 
 void KSUIStartupFromBlackAnimationController::_startAnimation() {

@@ -25,6 +25,7 @@ public:
 protected:
     std::shared_ptr<TKWindow> _getTransitionWindow() const override;
     void _setHidden(bool hidden) override;
+    void _prepareAnimation() override;
     void _cleanupAnimation() override;
 
 private:

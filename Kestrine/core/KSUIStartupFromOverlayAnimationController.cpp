@@ -2,6 +2,8 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
+#include "scenes/KSSceneLayoutAnimationWrapperView.h"
+#include "toolkit/TKView.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 
@@ -9,6 +11,12 @@ KSUIStartupFromOverlayAnimationController::KSUIStartupFromOverlayAnimationContro
     std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest,
     std::shared_ptr<RWSDisplayRenderOverlay> overlay)
     : KSUIStartupApplicationAnimationController(std::move(transitionRequest)), _overlay(std::move(overlay)) {}
+
+void KSUIStartupFromOverlayAnimationController::_prepareAnimation() {
+    if (const auto& wrapper = _makeLayoutWrapperView()) {
+        containerView()->addSubview(wrapper);
+    }
+}
 
 void KSUIStartupFromOverlayAnimationController::_startAnimation() {
     const auto settings = animationSettings();

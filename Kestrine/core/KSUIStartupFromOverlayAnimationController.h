@@ -21,6 +21,7 @@ public:
     void _startAnimation() override;
 
 protected:
+    void _prepareAnimation() override;
     void _cleanupAnimation() override;
 
 private:

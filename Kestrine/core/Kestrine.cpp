@@ -11,8 +11,11 @@
 #include "applications/KSApplicationInfo.h"
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "backlight/KSScreenshotManager.h"
+#include "backlight/KSScreenshotManagerDataSource.h"
 #include "backlight/KSThermalController.h"
 #include "backlight/VolumeControl.h"
 #include "banners/KSBannerController.h"
@@ -23,6 +26,9 @@
 #include "core/KSBootToNowTime.h"
 #include "core/KSCommon.h"
 #include "core/KSDefaults.h"
+#include "core/KSExternalDefaults.h"
+#include "core/KSExternalPhoneDefaults.h"
+#include "core/KSExternalSoundsDefaults.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSLowDiskWatcher.h"
 #include "core/KSResetManager.h"
@@ -32,6 +38,7 @@
 #include "core/KSTracePointSink.h"
 #include "core/KSUIController.h"
 #include "hardware/KSHomeHardwareButton.h"
+#include "legacylock/KSCardItemsController.h"
 #include "hardware/KSCombinationHardwareButton.h"
 #include "hardware/KSLockHardwareButton.h"
 #include "hardware/KSScreenshotGestureRecognizer.h"
@@ -77,13 +84,16 @@
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
+#include "audio/AudioSystemController.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/MemoryPressureSource.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "kestrinefoundation/KSMiscellaneousDefaults.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
+#include "kestrinefoundation/KSSoundDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "rearward/RWLogCategories.h"
@@ -107,6 +117,7 @@
 #include "tidings/TDServer.h"
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
 #include "welkin/WKClassRegistry.h"
@@ -167,6 +178,7 @@ constexpr std::string_view kSetupGreetelCompletedNotification = "KSSetupGreetelC
 constexpr std::string_view kUnpendStartupAlertItemsEventName = "Unpend startup alert items";
 constexpr TimeInterval kUnpendStartupAlertItemsDelay = 0.5;
 constexpr std::string_view kBluetoothCapability = "bluetooth";
+constexpr std::string_view kDisplayPortCapability = "displayport";
 constexpr std::string_view kBatterySaverModeNotification = "com.orvane.system.batterysavermode";
 constexpr std::string_view kBatterySaverModeDidChangeNotification = "KSBatterySaverModeDidChangeNotification";
 constexpr std::string_view kFrontmostDisplayChangedNotification = "KSFrontmostDisplayChangedNotification";
@@ -414,6 +426,8 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     _lockHardwareButton = KSLockHardwareButton::lockHardwareButton(screenshotGestureRecognizer);
     _combinationHardwareButton = KSCombinationHardwareButton::combinationHardwareButton(
         screenshotGestureRecognizer, _homeHardwareButton, _lockHardwareButton);
+    _screenshotManager =
+        std::make_shared<KSScreenshotManager>(std::make_shared<KSScreenshotManagerDataSource>());
     KSAppStatusBarManager::sharedInstance()->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
     const auto alertItemsController = KSAlertItemsController::sharedInstance();
     alertItemsController->setForceAlertsToPendForReason(true, std::string(KSStartupTransitionPendReason));
@@ -544,6 +558,10 @@ DateComponents Kestrine::_defaultExpirationComponents() {
     return components;
 }
 
+const std::shared_ptr<TKStatusBarWindow>& Kestrine::statusBarWindow() const {
+    return TKStatusBar::applicationStatusBar().statusBarWindow();
+}
+
 void Kestrine::_startTidingsServer() {
     KSTracePoint(kTracePointTidingsServerBegin);
     TDServerRun();
@@ -560,6 +578,8 @@ void Kestrine::_startTidingsServer() {
     KSSettingsDataProvider::sharedInstance();
     _notificationDispatcher = KSNCNotificationDispatcher::make();
     TDServerSetAllowsPublication(true);
+    _cardItemsController = std::make_shared<KSCardItemsController>();
+    _cardItemsController->setCardfoldNotificationSource(_notificationDispatcher->cardfoldNotificationSource());
     KSTracePoint(kTracePointTidingsServerEnd);
 }
 
@@ -577,8 +597,19 @@ void Kestrine::_initializeDeferredItems() {
             self->_runDeferredItemsBlock();
         }
     });
+    NotificationCenter::defaultCenter()->addObserver(
+        weakSelf, std::string(AudioSystemControllerActiveAudioRouteDidChangeNotification), nullptr,
+        [weakSelf](const Notification& notification) {
+            if (const auto self = weakSelf.lock()) {
+                self->systemControllerRouteChanged(notification);
+            }
+        });
     KSWorkspaceLaunchDemoAppIfNeeded();
     KSTracePoint(kTracePointDeferredItemsEnd);
+}
+
+void Kestrine::systemControllerRouteChanged(const Notification&) {
+    KSBacklightController::sharedInstance()->resetIdleTimer();
 }
 
 void Kestrine::_runDeferredItemsBlock() {
@@ -697,10 +728,45 @@ void Kestrine::removeActiveOrientationObserver(const KSUIActiveOrientationObserv
     std::erase_if(_activeOrientationObservers, [observer](const auto& held) { return held.get() == observer; });
 }
 
+void Kestrine::addDisableActiveInterfaceOrientationChangeAssertion(
+    const KSDisableActiveInterfaceOrientationChangeAssertion* assertion) {
+    KS_ASSERT_MAIN_THREAD();
+    if (assertion && std::find(_disableActiveOrientationChangeAssertions.begin(),
+                               _disableActiveOrientationChangeAssertions.end(),
+                               assertion) == _disableActiveOrientationChangeAssertions.end()) {
+        _disableActiveOrientationChangeAssertions.push_back(assertion);
+    }
+}
+
+void Kestrine::removeDisableActiveInterfaceOrientationChangeAssertion(
+    const KSDisableActiveInterfaceOrientationChangeAssertion* assertion) {
+    KS_ASSERT_MAIN_THREAD();
+    std::erase(_disableActiveOrientationChangeAssertions, assertion);
+}
+
 void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
     TKInterfaceOrientation orientation, double duration, bool updateMirroredDisplays, bool force,
     const std::string& logMessage) {
     KS_ASSERT_MAIN_THREAD();
+    if (!_disableActiveOrientationChangeAssertions.empty()) {
+        Value::Array held;
+        for (const auto* assertion : _disableActiveOrientationChangeAssertions) {
+            held.emplace_back(assertion->description());
+        }
+        if (orientation == _activeInterfaceOrientation) {
+            RWLogOrientationGlobal().debug("Attempt to change active interface orientation which was already %d "
+                                           "(message: '%@'), but changes temporarily disabled due to assertions "
+                                           "held: %@",
+                                           static_cast<int>(orientation), logMessage, Value(held));
+        } else {
+            RWLogOrientationGlobal().log("Attempt to change active interface orientation from %d to %d (message: "
+                                         "'%{public}@'), but changes temporarily disabled due to assertions held: "
+                                         "%{public}@",
+                                         static_cast<int>(_activeInterfaceOrientation), static_cast<int>(orientation),
+                                         logMessage, Value(held));
+        }
+        return;
+    }
     if (!force && orientation == _activeInterfaceOrientation) {
         RWLogOrientationGlobal().debug(
             "Active interface orientation not changing to %d because we don't need to (message: '%{public}@').",
@@ -746,14 +812,34 @@ void Kestrine::frontDisplayDidChange(const std::shared_ptr<Object>& display) {
 }
 
 void Kestrine::_observeTetherState() {
-    SystemNotificationCenter::sharedInstance()->registerDispatch(
-        std::string(kRWSDisplayServicesTetherStateChangedNotification), DispatchQueue::main(),
-        [](int) { _tetherStateChanged(); });
+    const auto systemCenter = SystemNotificationCenter::sharedInstance();
+    systemCenter->registerDispatch(std::string(kRWSDisplayServicesTetherPrefsNeedUpdateNotification),
+                                   DispatchQueue::main(), [](int) { _tetherPreferencesNeedUpdate(); });
+    systemCenter->registerDispatch(std::string(kRWSDisplayServicesTetherStateChangedNotification),
+                                   DispatchQueue::main(), [](int) { _tetherStateChanged(); });
+    const auto displayState = RWSDisplayState::sharedInstance();
     const auto power = KSDefaults::localDefaults()->powerDefaults();
-    if (power->hideACPower() && !RWSDisplayState::sharedInstance()->isDisplayTethered()) {
+    if (displayState->tetherPreferencesNeedImmediateUpdate()) {
+        _tetherPreferencesNeedUpdate();
+    } else if (power->hideACPower() && !displayState->isDisplayTethered()) {
         power->setDisableIdleSleep(false);
         power->setHideACPower(false);
     }
+}
+
+// What a tethered display asks of the device: awake unless it drives the
+// screen over its display port, on external power without saying so, bright,
+// without keyboard and calendar sounds, and not showing its phone number.
+void Kestrine::_tetherPreferencesNeedUpdate() {
+    const auto localDefaults = KSDefaults::localDefaults();
+    const auto power = localDefaults->powerDefaults();
+    power->setDisableIdleSleep(!SimulatedDevice::capabilityAnswer(kDisplayPortCapability).boolValue());
+    power->setHideACPower(true);
+    localDefaults->miscellaneousDefaults()->setBacklightLevel(0.9);
+    localDefaults->soundDefaults()->setCalendarAlarmPath(std::string());
+    const auto externalDefaults = KSDefaults::externalDefaults();
+    externalDefaults->soundDefaults()->setKeyboardPlaysSounds(false);
+    externalDefaults->phoneDefaults()->setHideMyPhoneNumber(true);
 }
 
 void Kestrine::_tetherStateChanged() {

@@ -28,13 +28,18 @@
 #include <vector>
 
 class KSAppStatusBarSettingsAssertion;
+class KSCardItemsController;
+class Notification;
+class TKStatusBarWindow;
 class KSApplication;
 class KSCombinationHardwareButton;
 class KSHomeHardwareButton;
 class KSLockHardwareButton;
 class KSRestartManager;
+class KSScreenshotManager;
 class KSUserSessionController;
 class KSMainDisplayInterfaceOrientationAggregator;
+class KSDisableActiveInterfaceOrientationChangeAssertion;
 class KSModalAlertPresentationCoordinator;
 class KSNCNotificationDispatcher;
 class KSSynchronizeCloudCriticalDataOperation;
@@ -115,6 +120,9 @@ public:
     bool launchedForUserTransition() const { return _inUserTransition; }
     bool hasFinishedLaunching() const { return _hasFinishedLaunching; }
     TKInterfaceOrientation activeInterfaceOrientation() const { return _activeInterfaceOrientation; }
+    // The status-bar style the home screen shows: the default one (0), its
+    // colours following the wallpaper's legibility.
+    std::int64_t currentHomescreenStatusBarStyle() const { return 0; }
     bool wantsOrientationEvents() const { return _wantsOrientationEvents; }
     // Changes the shell's own orientation: observers hear before and after,
     // the mirrored displays (when asked) and the event server follow, and an
@@ -139,6 +147,15 @@ public:
     // Observers of the active interface orientation, held strongly until removed.
     void addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer);
     void removeActiveOrientationObserver(const KSUIActiveOrientationObserver* observer);
+    // While any assertion is held (by identity, not owned: each unregisters
+    // itself), changes of the active interface orientation are refused.
+    void addDisableActiveInterfaceOrientationChangeAssertion(
+        const KSDisableActiveInterfaceOrientationChangeAssertion* assertion);
+    void removeDisableActiveInterfaceOrientationChangeAssertion(
+        const KSDisableActiveInterfaceOrientationChangeAssertion* assertion);
+    bool hasDisableActiveInterfaceOrientationChangeAssertions() const {
+        return !_disableActiveOrientationChangeAssertions.empty();
+    }
     const std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator>& orientationAggregator() const {
         return _orientationAggregator;
     }
@@ -174,6 +191,8 @@ public:
     // The home and lock buttons, made at launch.
     const std::shared_ptr<KSHomeHardwareButton>& homeHardwareButton() const { return _homeHardwareButton; }
     const std::shared_ptr<KSLockHardwareButton>& lockHardwareButton() const { return _lockHardwareButton; }
+    // Made by the start-up sequence with the buttons; nullptr before.
+    const std::shared_ptr<KSScreenshotManager>& screenshotManager() const { return _screenshotManager; }
     const std::shared_ptr<KSCombinationHardwareButton>& combinationHardwareButton() const {
         return _combinationHardwareButton;
     }
@@ -193,6 +212,10 @@ public:
     // made when the server starts.
     const std::shared_ptr<DispatchQueue>& tidingsQueue() const { return _tidingsQueue; }
     const std::shared_ptr<TDDataProviderConnection>& tidingsConnection() const { return _tidingsConnection; }
+    // The window the status bars are drawn in (the toolkit status bar's).
+    const std::shared_ptr<TKStatusBarWindow>& statusBarWindow() const;
+    // Made with the bulletin server, bound to the dispatcher's pass-card source.
+    const std::shared_ptr<KSCardItemsController>& cardItemsController() const { return _cardItemsController; }
     // The application that takes the home button's presses instead of the
     // shell: once, or for good while it is in front.
     const std::shared_ptr<KSApplication>& menuButtonInterceptApp() const { return _menuButtonInterceptApp; }
@@ -299,6 +322,8 @@ private:
     // more turn later.
     void _initializeDeferredItems();
     void _runDeferredItemsBlock();
+    // The active audio route changed: counts as activity for the idle timer.
+    void systemControllerRouteChanged(const Notification& notification);
     // Alert items held back for the first screen are let go half a second
     // after it is up, through the workspace queue so that they never
     // overtake a transaction already under way.
@@ -312,6 +337,7 @@ private:
     // cleared at boot.
     void _observeTetherState();
     static void _tetherStateChanged();
+    static void _tetherPreferencesNeedUpdate();
 
     double _headsetButtonDownTime = 0;
     std::shared_ptr<const RWSHIDEvent> _headsetDownEvent;
@@ -358,12 +384,14 @@ private:
     std::shared_ptr<KSHomeHardwareButton> _homeHardwareButton;
     std::shared_ptr<KSLockHardwareButton> _lockHardwareButton;
     std::shared_ptr<KSCombinationHardwareButton> _combinationHardwareButton;
+    std::shared_ptr<KSScreenshotManager> _screenshotManager;
     std::shared_ptr<KSPowerDownController> _powerDownController;
     // The application the volume press being held went to; nullptr when none.
     std::shared_ptr<KSApplication> _volumeButtonEventRecipient;
     std::shared_ptr<KSNCNotificationDispatcher> _notificationDispatcher;
     std::shared_ptr<DispatchQueue> _tidingsQueue;
     std::shared_ptr<TDDataProviderConnection> _tidingsConnection;
+    std::shared_ptr<KSCardItemsController> _cardItemsController;
     std::optional<KSStartupTransitionDestination> _startupTransitionDestination;
     std::shared_ptr<KSUserAuthenticationController> _authenticationController;
     std::shared_ptr<KSDeviceLockOutController> _lockOutController;
@@ -383,6 +411,7 @@ private:
     std::vector<std::shared_ptr<KSApplication>> _appsRegisteredForVolumeEvents;
     std::vector<std::shared_ptr<KSApplication>> _appsRegisteredForLockButtonEvents;
     std::vector<std::shared_ptr<KSUIActiveOrientationObserver>> _activeOrientationObservers;
+    std::vector<const KSDisableActiveInterfaceOrientationChangeAssertion*> _disableActiveOrientationChangeAssertions;
 };
 
 // The one application object, once the common initializer has set it

@@ -3,9 +3,11 @@
 #include "core/KSTracePointSink.h"
 #include "lock/KSLockScreenManager.h"
 
+#include "devicefinding/DeviceFindingService.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "tidings/TDSystemStateProvider.h"
 
 namespace {
@@ -34,6 +36,9 @@ KSBulletinSystemStateAdapter::KSBulletinSystemStateAdapter()
 
 KSBulletinSystemStateAdapter::~KSBulletinSystemStateAdapter() {
     NotificationCenter::defaultCenter()->removeObserver(this);
+    if (const auto systemCenter = SystemNotificationCenter::sharedInstanceIfExists()) {
+        systemCenter->cancel(_lostModeToken);
+    }
     _stateProvider->invalidate();
 }
 
@@ -51,6 +56,12 @@ void KSBulletinSystemStateAdapter::_startObserving() {
             self->_screenDimmed();
         }
     });
+    _lostModeToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
+        std::string(kDeviceFindingLostModeChangedNotification), DispatchQueue::main(), [weakSelf](int) {
+            if (const auto self = weakSelf.lock()) {
+                self->_lostModeStateChanged();
+            }
+        });
     DispatchQueue::main()->async([weakSelf] {
         const auto self = weakSelf.lock();
         if (!self) {
@@ -58,7 +69,7 @@ void KSBulletinSystemStateAdapter::_startObserving() {
         }
         const auto lockScreenManager = KSLockScreenManager::sharedInstance();
         self->_stateProvider->noteChangeOfState(TDSystemStateUILocked, lockScreenManager->isUILocked());
-        self->_stateProvider->noteChangeOfState(TDSystemStateLostMode, lockScreenManager->isInLostMode());
+        self->_lostModeStateChanged();
     });
 }
 
@@ -69,4 +80,8 @@ void KSBulletinSystemStateAdapter::_lockStateChanged(const Notification& notific
 
 void KSBulletinSystemStateAdapter::_screenDimmed() {
     _stateProvider->noteOccurrenceOfEvent(TDSystemEventScreenDimmed);
+}
+
+void KSBulletinSystemStateAdapter::_lostModeStateChanged() {
+    _stateProvider->noteChangeOfState(TDSystemStateLostMode, DeviceFindingService::sharedInstance()->isLostModeActive());
 }

@@ -12,8 +12,7 @@ inline constexpr std::string_view KSAwayViewDimmedNotification = "KSAwayViewDimm
 
 // Tells the bulletin server whether the UI is locked and the device lost, and
 // when the screen dims. Made once at start-up, after the server runs; the
-// first states go out one main-queue turn after it is made (the lost state
-// only then: nothing announces its changes yet). Main thread.
+// first states go out one main-queue turn after it is made. Main thread.
 class KSBulletinSystemStateAdapter final : public Object {
 public:
     static std::shared_ptr<KSBulletinSystemStateAdapter> sharedInstance();
@@ -26,6 +25,8 @@ private:
     void _startObserving();
     void _lockStateChanged(const Notification& notification);
     void _screenDimmed();
+    void _lostModeStateChanged();
 
     std::shared_ptr<TDSystemStateProvider> _stateProvider;
+    int _lostModeToken = 0;
 };

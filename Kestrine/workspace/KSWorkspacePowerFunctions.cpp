@@ -12,12 +12,14 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "power/PowerAssertions.h"
 #include "power/SystemPower.h"
 #include "sillwork/SWDateFormatterCache.h"
 #include "simulator/SimulatedPowerSource.h"
 #include "welkin/WKWorkspaceLog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -41,6 +43,8 @@ struct BootState {
     bool poweringOn = false;
     bool tracksPowerEvents = false;
     std::optional<std::vector<Value>> sleepWakeHistory;
+    std::optional<Value::Dictionary> scheduledPowerEvents;
+    int scheduledPowerEventsToken = 0;
     std::set<std::string> idleSleepReasons;
     std::uint32_t noIdleSleepAssertion = 0;
     bool noIdleSleepAssertionHeld = false;
@@ -232,9 +236,42 @@ void KSWorkspaceSetTracksPowerEvents(bool tracks) {
         return;
     }
     state.tracksPowerEvents = tracks;
-    if (!tracks) {
+    const auto systemCenter = SystemNotificationCenter::sharedInstance();
+    if (tracks) {
+        state.scheduledPowerEventsToken =
+            systemCenter->registerDispatch(std::string(kSystemPowerScheduledEventsChangedNotification),
+                                           DispatchQueue::main(), [](int) { KSWorkspaceRecordScheduledPowerEvents(); });
+    } else {
+        systemCenter->cancel(state.scheduledPowerEventsToken);
+        state.scheduledPowerEvents.reset();
         state.sleepWakeHistory.reset();
     }
+}
+
+void KSWorkspaceRecordScheduledPowerEvents() {
+    auto& state = bootState();
+    const Value& events = SystemPower::sharedInstance()->copyScheduledPowerEvents();
+    if (events.isNull()) {
+        return;
+    }
+    auto& table = state.scheduledPowerEvents ? *state.scheduledPowerEvents : state.scheduledPowerEvents.emplace();
+    for (std::size_t index = 0; index < events.count(); ++index) {
+        const Value& event = events[index];
+        const std::string key = fmt::format("{:f}", event["time"].dateValue().timeIntervalSinceReferenceDate());
+        auto& listed = table[key];
+        const bool sameScheduler = std::any_of(listed.arrayValue().begin(), listed.arrayValue().end(),
+                                               [&event](const Value& other) {
+                                                   return other["scheduledby"] == event["scheduledby"];
+                                               });
+        if (!sameScheduler) {
+            listed.append(event);
+        }
+    }
+}
+
+Value KSWorkspaceCopyScheduledPowerEvents() {
+    const auto& table = bootState().scheduledPowerEvents;
+    return table ? Value(*table) : Value();
 }
 
 Value KSWorkspaceCopySleepWakeHistory() {

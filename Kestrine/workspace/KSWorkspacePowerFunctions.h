@@ -37,6 +37,13 @@ void KSWorkspaceHandleSystemPowerMessage(std::uint32_t message, std::intptr_t no
 // and the "usage" and "standby" times then. Turning tracking off forgets it.
 inline constexpr std::size_t kKSWorkspaceSleepWakeHistoryLimit = 400;
 void KSWorkspaceSetTracksPowerEvents(bool tracks);
+// While power events are tracked, the system's scheduled power events are
+// collected each time they change, by time ("%f" of the seconds since the
+// reference date): an event joins its time's list unless one there was
+// scheduled by the same scheduler.
+void KSWorkspaceRecordScheduledPowerEvents();
+// The collected events: a dictionary of arrays; none while not tracking.
+Value KSWorkspaceCopyScheduledPowerEvents();
 // An array of the entries; none when there is no history.
 Value KSWorkspaceCopySleepWakeHistory();
 

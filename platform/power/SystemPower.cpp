@@ -1,6 +1,7 @@
 #include "power/SystemPower.h"
 
 #include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
 
 std::shared_ptr<SystemPower> SystemPower::sharedInstance() {
     return SharedInstance<SystemPower>::get([] { return std::make_shared<SystemPower>(); });
@@ -20,4 +21,9 @@ std::intptr_t SystemPower::sendMessage(std::uint32_t message) {
     const MessageHandler handler = _handler;
     handler(message, notificationID);
     return notificationID;
+}
+
+void SystemPower::setScheduledPowerEvents(Value events) {
+    _scheduledPowerEvents = std::move(events);
+    SystemNotificationCenter::sharedInstance()->post(kSystemPowerScheduledEventsChangedNotification);
 }

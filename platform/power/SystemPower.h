@@ -18,6 +18,10 @@ inline constexpr std::uint32_t kSystemPowerMessageSystemWillNotSleep = 0xE000029
 inline constexpr std::uint32_t kSystemPowerMessageSystemHasPoweredOn = 0xE0000300;
 inline constexpr std::uint32_t kSystemPowerMessageSystemWillPowerOn = 0xE0000320;
 
+// Posted system-wide when the events scheduled with the power management change.
+inline constexpr std::string_view kSystemPowerScheduledEventsChangedNotification =
+    "com.orvane.system.powermanagement.scheduledevents";
+
 // The system's power management as the shell's process sees it, simulated:
 // the root power domain's properties, the sleep and wake messages sent to the
 // one registered client (which must allow a sleep it is asked about), and the
@@ -45,6 +49,13 @@ public:
     // message's notification id (0 when there is no client).
     std::intptr_t sendMessage(std::uint32_t message);
 
+    // The events scheduled to wake or power on the system: an array of
+    // dictionaries with at least "time" (a date) and "scheduledby" (who
+    // scheduled it); none when nothing is scheduled.
+    const Value& copyScheduledPowerEvents() const { return _scheduledPowerEvents; }
+    // Simulation: replaces the scheduled events and posts the change.
+    void setScheduledPowerEvents(Value events);
+
     // Empty when the kernel gives none.
     const std::string& wakeReason() const { return _wakeReason; }
     void setWakeReason(std::string reason) { _wakeReason = std::move(reason); }
@@ -55,4 +66,5 @@ private:
     std::intptr_t _nextNotificationID = 1;
     std::set<std::intptr_t> _allowed;
     std::string _wakeReason;
+    Value _scheduledPowerEvents;
 };

@@ -38,6 +38,9 @@ public:
     void willUnblank();
 
     bool isDisplayTethered() const { return _displayTethered; }
+    // Whether the shell should set the tether preferences now, without
+    // waiting for a notification: so while the display is tethered.
+    bool tetherPreferencesNeedImmediateUpdate() const { return _displayTethered; }
     // Simulation, for tests and the control channel: posts the tether notifications on a change.
     void setDisplayTethered(bool tethered);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sillwork/SWAnimationSettings.h"
+#include "toolkit/TKAnimationFactory.h"
 #include "toolkit/TKViewAnimation.h"
 
 #include "foundation/Object.h"
@@ -22,7 +23,7 @@ class TKBasicAnimation;
 //
 // The global slow-down factor stretches every factory animation (durations
 // and delays multiplied by it), for watching transitions in slow motion.
-class SWUIAnimationFactory : public Object {
+class SWUIAnimationFactory : public TKAnimationFactory {
 public:
     using Completion = std::function<void(bool finished)>;
 
@@ -45,6 +46,10 @@ public:
     // a basic animation with the duration and the curve (ease in and out when
     // the settings have none). The delay is not part of it.
     static std::shared_ptr<TKBasicAnimation> animationForSettings(const SWAnimationSettings& settings);
+    // For toolkit animation blocks given this factory: the animation of the effective settings.
+    std::shared_ptr<TKBasicAnimation> _basicAnimationPrototype() const override {
+        return animationForSettings(*effectiveSettings());
+    }
 
     static void animateWithFactoryActionsCompletion(const std::shared_ptr<const SWUIAnimationFactory>& factory,
                                                     const std::function<void()>& actions, Completion completion);

@@ -7,6 +7,7 @@
 #include <memory>
 
 class TKColor;
+class TKStatusBarWindow;
 
 // The metrics of the system status bar that layouts reserve room for, and the
 // status bar that the application draws itself in its status-bar window: its
@@ -58,23 +59,34 @@ public:
     bool isTimeVisible() const { return _timeVisible; }
     double lastTimeCrossfadeDuration() const { return _timeCrossfadeDuration; }
 
+    // The window the bar is drawn in, made on first use with the window
+    // frame and level below and kept in step with them.
+    const std::shared_ptr<TKStatusBarWindow>& statusBarWindow();
+
     double windowLevel() const { return _windowLevel; }
-    void setWindowLevel(double level) { _windowLevel = level; }
+    void setWindowLevel(double level);
     // The frame of the status-bar window across the top of the main screen.
     static Rect standardWindowFrame();
     const Rect& windowFrame() const { return _windowFrame; }
-    void setWindowFrame(const Rect& frame) {
-        _windowFrame = frame;
-        ++_windowFrameChangeCount;
-    }
+    void setWindowFrame(const Rect& frame);
     int windowFrameChangeCount() const { return _windowFrameChangeCount; }
 
     // The height of a showing bar of the default style.
     static constexpr double kDefaultHeight = 20;
+    // The height of a double-height bar: the one-line bar over a second line
+    // that an activity in the background holds (a call, a recording).
+    static constexpr double kDoubleHeight = 40;
+    // Styles 200 to 299 are the double-height bars.
+    static constexpr long kFirstDoubleHeightStyle = 200;
+    static constexpr long kLastDoubleHeightStyle = 299;
+    static bool isDoubleHeightStyle(long style) {
+        return style >= kFirstDoubleHeightStyle && style <= kLastDoubleHeightStyle;
+    }
 
     // The height, in points, of a showing status bar of `style` in `orientation`
-    // (a hidden bar takes none: callers that hide it reserve 0). Every style
-    // is the one-line bar, and the bar keeps its height across orientations.
+    // (a hidden bar takes none: callers that hide it reserve 0). A
+    // double-height style is two lines high in the portrait orientations and
+    // one line in landscape; every other style is the one-line bar.
     static double heightForStyleOrientation(long style, TKInterfaceOrientation orientation);
 
 private:
@@ -93,4 +105,5 @@ private:
     double _windowLevel = 0;
     Rect _windowFrame = standardWindowFrame();
     int _windowFrameChangeCount = 0;
+    std::shared_ptr<TKStatusBarWindow> _statusBarWindow;
 };

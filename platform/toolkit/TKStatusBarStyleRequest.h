@@ -9,9 +9,9 @@ class TKColor;
 
 // How a status bar is asked to look: its style, whether it is the legacy
 // bar, the legibility style of its items and their colour. An immutable
-// record. The platform's bars are all one line high, so no request is
-// double height; every style draws over the content except the opaque
-// black one (2).
+// record. A request of a double-height style (TKStatusBar) is double
+// height; every style draws over the content except the opaque
+// black one (2). Requests compare by value.
 class TKStatusBarStyleRequest final : public Object {
 public:
     static constexpr std::int64_t kOpaqueBlackStyle = 2;
@@ -24,8 +24,11 @@ public:
     std::int64_t legibilityStyle() const { return _legibilityStyle; }
     const std::shared_ptr<const TKColor>& foregroundColor() const { return _foregroundColor; }
 
-    bool isDoubleHeight() const { return false; }
+    bool isDoubleHeight() const;
     bool isTranslucent() const { return _style != kOpaqueBlackStyle; }
+
+    // Colours compare by value; two requests without a colour are equal.
+    friend bool operator==(const TKStatusBarStyleRequest& a, const TKStatusBarStyleRequest& b);
 
 private:
     std::int64_t _style;

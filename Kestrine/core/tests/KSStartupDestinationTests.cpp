@@ -7,6 +7,11 @@
 #include "core/KSStartupTransitionToLoginWindow.h"
 #include "core/KSStartupTransitionToSetup.h"
 #include "core/KSUIStartupFromOverlayAnimationController.h"
+#include "core/KSUIStartupToLoginWindowAnimationController.h"
+#include "banners/KSBulletinWindowController.h"
+#include "scenes/KSAppView.h"
+#include "scenes/KSSceneLayoutAnimationWrapperView.h"
+#include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "core/KSDefaults.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSUIController.h"
@@ -37,6 +42,7 @@
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
+#include "graphics/TKColor.h"
 #include "harness/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +56,18 @@ class StuckTransition final : public KSBaseStartupTransition {
 public:
     using KSBaseStartupTransition::KSBaseStartupTransition;
     void performTransitionWithCompletionBlock(std::function<void()>) override {}
+};
+
+// The lock screen, noting the request the lock asks its animation for.
+class AskedLockOut final : public KSStartupTransitionToLockOut {
+public:
+    using KSStartupTransitionToLockOut::KSStartupTransitionToLockOut;
+    std::shared_ptr<KSUIAnimationController>
+    suggestedLockAnimationForTransitionRequest(const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request) override {
+        askedFor = request;
+        return nullptr;
+    }
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> askedFor;
 };
 
 class KSStartupDestinationTests : public ::testing::Test {
@@ -159,6 +177,32 @@ TEST_F(KSStartupDestinationTests, TheApplicationOfTheURLLaunchesBehindTheBlackFa
     EXPECT_FALSE(transition->timedOut());
 }
 
+TEST_F(KSStartupDestinationTests, TheLaunchingApplicationShowsLiveBehindTheBlackView) {
+    auto transition = std::make_shared<KSStartupTransitionToApp>(contextWithURL("search://com.example.notes"));
+    const auto fadeWindow = KSUIStartupFromBlackAnimationController::fadeWindow();
+    transition->begin();
+
+    std::shared_ptr<KSSceneLayoutAnimationWrapperView> liveCopy;
+    for (int step = 0; step < 100 && !liveCopy && !transition->isComplete(); ++step) {
+        RunLoop::advance(0.05);
+        const auto containers = fadeWindow->subviews();
+        const auto layers = containers.empty() ? std::vector<std::shared_ptr<TKView>>{} : containers.front()->subviews();
+        if (layers.size() == 2) {
+            liveCopy = std::dynamic_pointer_cast<KSSceneLayoutAnimationWrapperView>(layers.front());
+        }
+    }
+    ASSERT_NE(liveCopy, nullptr) << "a copy of the application's layout, at the back";
+    const auto primary = liveCopy->elementWrapperViewForLayoutRole(KSLayoutRole::Primary);
+    ASSERT_NE(primary, nullptr);
+    EXPECT_EQ(primary->appView()->application()->bundleIdentifier(), "com.example.notes");
+    EXPECT_EQ(primary->appView()->displayMode(), KSAppViewDisplayMode::LiveContent);
+
+    RunLoop::advance(5);
+    EXPECT_TRUE(transition->isComplete());
+    EXPECT_EQ(liveCopy->superview(), nullptr);
+    EXPECT_TRUE(primary->appView()->isInvalidated());
+}
+
 TEST_F(KSStartupDestinationTests, ATransitionThatNeverFinishesCompletesAfterItsTimeOut) {
     auto transition =
         std::make_shared<StuckTransition>(KSStartupTransitionDestination::Home, contextWithURL(std::nullopt));
@@ -259,6 +303,54 @@ TEST_F(KSStartupDestinationTests, TheLoginWindowLocksLikeTheLockScreen) {
 
     EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_TRUE(transition->isComplete());
+}
+
+TEST_F(KSStartupDestinationTests, TheLockAsksTheDestinationForTheAnimationOfItsTransaction) {
+    auto transition = std::make_shared<AskedLockOut>(contextWithURL(std::nullopt));
+    transition->begin();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(transition->isComplete());
+    ASSERT_NE(transition->askedFor, nullptr);
+    EXPECT_EQ(transition->askedFor->eventLabel(), std::optional<std::string>("Activate LockScreen"));
+}
+
+TEST_F(KSStartupDestinationTests, OnlyALogoutBringsTheLoginWindowUpOverTheLastSessionsPicture) {
+    const auto request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
+    for (const bool logout : {false, true}) {
+        SCOPED_TRACE(logout);
+        auto context = contextWithURL(std::nullopt);
+        context->setLogout(logout);
+        context->setOverlay(presentedOverlay());
+        auto transition = std::make_shared<KSStartupTransitionToLoginWindow>(context);
+        const auto animation = std::dynamic_pointer_cast<KSUIStartupToLoginWindowAnimationController>(
+            transition->suggestedLockAnimationForTransitionRequest(request));
+        EXPECT_EQ(animation != nullptr, logout);
+        if (animation) {
+            EXPECT_EQ(animation->persistentSnapshotOverlay(), context->overlay());
+        }
+    }
+}
+
+TEST_F(KSStartupDestinationTests, TheLoginWindowAnimationWaitsForTheLoginApplicationAndGivesBackTheBanners) {
+    const auto overlay = presentedOverlay();
+    const auto request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
+    const auto animation = KSUIStartupToLoginWindowAnimationController::withTransitionRequestOverlay(request, overlay);
+    animation->begin();
+    RunLoop::advance(5);
+    EXPECT_FALSE(animation->isComplete());
+    EXPECT_TRUE(overlay->isPresented()) << "the login application is still launching";
+    EXPECT_TRUE(KSBulletinWindowController::sharedInstance()->isBusy());
+
+    animation->loginAppDidFinishLaunching(nullptr);
+    RunLoop::advance(0.01);
+    ASSERT_NE(animation->containerView(), nullptr);
+    ASSERT_NE(animation->containerView()->backgroundColor(), nullptr);
+    EXPECT_EQ(*animation->containerView()->backgroundColor(), *TKColor::blackColor());
+    EXPECT_EQ(animation->containerView()->window(), KSUIStartupToLoginWindowAnimationController::transitionWindow());
+    RunLoop::advance(1.1);
+    EXPECT_TRUE(animation->isComplete());
+    EXPECT_FALSE(overlay->isPresented());
+    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->isBusy());
 }
 
 TEST_F(KSStartupDestinationTests, TheOverlayAnimationEndsWithItsSettingsOrAtOnceWithout) {

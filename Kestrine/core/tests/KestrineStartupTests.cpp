@@ -9,13 +9,20 @@
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
 #include "core/KSBootToNowTime.h"
 #include "core/KSDefaults.h"
+#include "core/KSExternalDefaults.h"
+#include "legacylock/KSCardItemsController.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "core/KSExternalPhoneDefaults.h"
 #include "core/KSExternalSetupDefaults.h"
+#include "core/KSExternalSoundsDefaults.h"
 #include "core/KSRestartManager.h"
 #include "core/KSRestartTransitionRequest.h"
 #include "core/KSTracePointSink.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
 #include "kestrinefoundation/KSBootDefaults.h"
+#include "kestrinefoundation/KSMiscellaneousDefaults.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
+#include "kestrinefoundation/KSSoundDefaults.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -32,6 +39,8 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/MemoryPressureSource.h"
+#include "audio/AudioSystemController.h"
+#include "devicefinding/DeviceFindingService.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/Clock.h"
 #include "foundation/FileManager.h"
@@ -413,6 +422,10 @@ TEST(KestrineTidingsServerTests, TheServerRunsWithAWeekOfExpirationAndTheShellsS
     EXPECT_EQ(clockSection->pushSettings, 18u);
     EXPECT_EQ(clockSection->alertType, 2);
     EXPECT_EQ(clockSection->roadlinkSetting, 2);
+    ASSERT_NE(application->cardItemsController(), nullptr);
+    EXPECT_EQ(application->cardItemsController()->cardfoldNotificationSource(),
+              application->notificationDispatcher()->cardfoldNotificationSource());
+    EXPECT_NE(application->cardItemsController()->cardfoldNotificationSource(), nullptr);
 }
 
 TEST(KestrineTidingsServerTests, WithoutAClockApplicationOnlyTheSettingsSectionRegisters) {
@@ -438,6 +451,19 @@ TEST(KestrineTidingsServerTests, TheServerFollowsTheLockStateFromTheFirstTurnOn)
     }
     NotificationCenter::defaultCenter()->post("KSAwayViewDimmedNotification");
     EXPECT_EQ(server->systemEventCount(TDSystemEventScreenDimmed), 1u);
+}
+
+TEST(KestrineTidingsServerTests, TheServerLearnsOfTheLostStateAsTheDeviceFindingServiceAnnouncesIt) {
+    DeviceFindingService::sharedInstance()->setLostModeActive(true);
+    launchSetUpKestrine();
+    const auto server = TDBulletinServer::sharedInstance();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(server->systemState(TDSystemStateLostMode), true) << "lost before the shell started";
+    for (const bool lost : {false, true}) {
+        DeviceFindingService::sharedInstance()->setLostModeActive(lost);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(server->systemState(TDSystemStateLostMode), lost);
+    }
 }
 
 TEST(KestrineDeferredItemsTests, TheDeferredItemsTellWhatIsInFront) {
@@ -493,6 +519,32 @@ TEST(KestrineStartupTests, ATetheredDisplayKeepsTheDeviceAwakeAndABootUntethered
         EXPECT_EQ(power->hideACPower(), tethered);
         EXPECT_EQ(power->disableIdleSleep(), tethered);
     }
+}
+
+TEST(KestrineStartupTests, ATetheredDisplaySetsItsPreferencesAtBootAndWhenItComes) {
+    const auto localDefaults = KSDefaults::localDefaults();
+    const auto externalDefaults = KSDefaults::externalDefaults();
+    const auto expectTetherPreferences = [&](bool expected) {
+        EXPECT_EQ(localDefaults->powerDefaults()->hideACPower(), expected);
+        EXPECT_EQ(localDefaults->powerDefaults()->disableIdleSleep(), expected) << "no display port";
+        EXPECT_EQ(localDefaults->miscellaneousDefaults()->backlightLevel() == 0.9, expected);
+        EXPECT_EQ(localDefaults->soundDefaults()->calendarAlarmPath() == std::optional<std::string>(""), expected);
+        EXPECT_EQ(externalDefaults->soundDefaults()->keyboardPlaysSounds(), !expected);
+        EXPECT_EQ(externalDefaults->phoneDefaults()->hideMyPhoneNumber(), expected);
+    };
+    externalDefaults->soundDefaults()->setKeyboardPlaysSounds(true);
+    RWSDisplayState::sharedInstance()->setDisplayTethered(true);
+    RunLoop::runUntilIdle();
+    expectTetherPreferences(false);
+
+    launchSetUpKestrine();
+    expectTetherPreferences(true);
+
+    externalDefaults->soundDefaults()->setKeyboardPlaysSounds(true);
+    RWSDisplayState::sharedInstance()->setDisplayTethered(false);
+    RWSDisplayState::sharedInstance()->setDisplayTethered(true);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(externalDefaults->soundDefaults()->keyboardPlaysSounds());
 }
 
 TEST(KestrineStartupTests, MemoryStatusChangesArePostedOnceEach) {
@@ -564,6 +616,25 @@ TEST(KestrineStartupIdleTests, OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLock
     RunLoop::advance(backlight->autoLockTime());
     EXPECT_FALSE(backlight->screenIsOn());
     EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+}
+
+TEST(KestrineStartupIdleTests, AChangeOfTheAudioRouteResetsTheIdleTimer) {
+    KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    launchSetUpKestrine();
+    RunLoop::advance(10);
+    const auto resets = [] {
+        const auto messages = TestEnvironment::logs().messages();
+        return std::count_if(messages.begin(), messages.end(), [](const std::string& message) {
+            return message.starts_with("Setting _lastRWUserEventTimerMode=");
+        });
+    };
+    const auto before = resets();
+    AudioSystemController::sharedInstance()->setActiveAudioRoute("Headphone");
+    EXPECT_GT(resets(), before);
+    const auto after = resets();
+    AudioSystemController::sharedInstance()->setActiveAudioRoute("Headphone");
+    EXPECT_EQ(resets(), after) << "the same route is no change";
 }
 
 TEST(KestrineDarkBootTests, ADarkBootLeavesTheScreenAloneUntilTheFirstScreenIsUp) {

@@ -1,0 +1,19 @@
+#include "audio/AudioSystemController.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
+
+std::shared_ptr<AudioSystemController> AudioSystemController::sharedInstance() {
+    return SharedInstance<AudioSystemController>::get([] { return std::make_shared<AudioSystemController>(); });
+}
+
+void AudioSystemController::setActiveAudioRoute(std::string route) {
+    KS_ASSERT_MAIN_THREAD();
+    if (route == _activeAudioRoute) {
+        return;
+    }
+    _activeAudioRoute = std::move(route);
+    NotificationCenter::defaultCenter()->post(std::string(AudioSystemControllerActiveAudioRouteDidChangeNotification),
+                                              sharedFromThis<AudioSystemController>());
+}
