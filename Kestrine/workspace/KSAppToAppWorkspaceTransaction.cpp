@@ -1,10 +1,12 @@
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
 
+#include "alerts/KSAlertManager.h"
 #include "animations/KSUIAnimationController.h"
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
 #include "applications/KSApplication.h"
 #include "banners/KSBannerController.h"
+#include "car/KSCorvidScreenManager.h"
 #include "core/KSLog.h"
 #include "core/KSUIController.h"
 #include "homescreen/KSIconController.h"
@@ -15,17 +17,24 @@
 #include "multitasking/KSDismissSideSwitcherAnimationController.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
+#include "switcher/KSMainSwitcherViewController.h"
+#include "switcher/KSUIDismissSwitcherAnimationController.h"
+#include "switcher/KSUIPresentSwitcherAnimationController.h"
 #include "workspace/KSActivationSettings.h"
+#include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -70,6 +79,23 @@ homeScreenZoom(const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request,
         std::make_shared<KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider>(
             up ? application : nullptr, up ? nullptr : application));
     return zoom;
+}
+
+// The entity a further request brings to the primary role, else the one it activates.
+std::shared_ptr<KSWorkspaceEntity> destinationOf(const KSWorkspaceTransitionRequest& request) {
+    const auto& context = request.applicationContext();
+    if (!context) return nullptr;
+    auto entity = context->entityForLayoutRole(KSLayoutRole::Primary);
+    return entity ? entity : context->activatingEntity();
+}
+
+bool sameIdentifier(const std::shared_ptr<KSWorkspaceEntity>& left,
+                    const std::shared_ptr<KSWorkspaceEntity>& right) {
+    return left && right && left->identifier() == right->identifier();
+}
+
+bool isPrimarySwitcher(const std::shared_ptr<KSWorkspaceEntity>& entity) {
+    return entity && entity->isPrimarySwitcherEntity();
 }
 
 } // namespace
@@ -138,9 +164,9 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupA
     return _animation;
 }
 
-// The switcher presentations and dismissals and the swap (dosido) animation
-// are not available: where one of them would play, the switch is not animated
-// (beside a pinned side switcher only its own dismissal plays).
+// The swap (dosido) animation is not available: where it would play, the
+// switch is not animated (beside a pinned side switcher only its own
+// dismissal plays).
 std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupAnimationFromTo(
     const std::vector<std::shared_ptr<KSWorkspaceApplication>>& from,
     const std::vector<std::shared_ptr<KSWorkspaceApplication>>& to) {
@@ -156,7 +182,14 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupA
     const bool disabled = context->animationDisabled();
 
     if (!toAndFromAppsDiffer()) {
-        if (isGoingToMainSwitcher() || !single || isFromMainSwitcher() || isFromSideSwitcher()) return nullptr;
+        if (isGoingToMainSwitcher()) {
+            if (disabled) return nullptr;
+            KSMainSwitcherViewController::sharedInstance()->_setPreviousLayoutStateWithTopAlert(
+                std::dynamic_pointer_cast<KSMainDisplayLayoutState>(context->previousLayoutState()),
+                KSWorkspaceActiveAlert());
+            return std::make_shared<KSUIPresentSwitcherAnimationController>(transitionRequest(), false);
+        }
+        if (!single || isFromMainSwitcher() || isFromSideSwitcher()) return nullptr;
         const bool rotating = context->interfaceOrientation() != TKInterfaceOrientation::Unknown && previous &&
                               previous->application() && previous->application()->isTrellisCapable();
         const auto layout = rotating && !disabled ? mainLayoutController() : nullptr;
@@ -169,7 +202,9 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupA
         return nullptr;
     }
     const bool hasFrom = previous || (!single && !from.empty());
-    if (isFromMainSwitcher() && (hasFrom || !isGoingToMainSwitcher())) return nullptr;
+    if (isFromMainSwitcher() && (hasFrom || !isGoingToMainSwitcher())) {
+        return KSUIDismissSwitcherAnimationController::forLeavingTheSwitcher(transitionRequest());
+    }
     if (hasFrom) {
         // A pinned side switcher shrinks away on its own as the applications change.
         if (isFromSideSwitcher() && previousSideAppIsPinned(*context)) {
@@ -196,10 +231,9 @@ KSAppToAppWorkspaceTransaction::_animationToLauncherFrom(const std::shared_ptr<K
         }
     }
     const auto context = _transitionContext();
-    if (context->animationDisabled() || KSLockStateAggregator::sharedInstance()->hasAnyLockState() ||
-        isFromMainSwitcher() || _appQuitFromSwitcher || !previous || !previous->application()) {
-        return nullptr;
-    }
+    if (context->animationDisabled() || KSLockStateAggregator::sharedInstance()->hasAnyLockState()) return nullptr;
+    if (isFromMainSwitcher()) return KSUIDismissSwitcherAnimationController::forLeavingTheSwitcher(transitionRequest());
+    if (_appQuitFromSwitcher || !previous || !previous->application()) return nullptr;
     const auto icon = leafIconForIdentifier(previous->application()->iconIdentifier());
     if (openFolderHidesIcon(icon)) {
         KSIconController::sharedInstance()->popToCurrentRootIconList();
@@ -246,7 +280,95 @@ void KSAppToAppWorkspaceTransaction::_cleanUpAfterAnimation() {
     performToAppStateCleanup();
 }
 
+void KSAppToAppWorkspaceTransaction::_animationWillBegin(bool animated) {
+    const auto to = toApplications();
+    if (animated) {
+        _animatedActivation = true;
+        for (const auto& application : to) {
+            if (const auto& record = application->application()) record->willAnimateActivation();
+        }
+        _animatedDeactivation = true;
+        for (const auto& application : deactivatingApplications()) {
+            if (const auto& record = application->application()) record->willAnimateDeactivation(true);
+        }
+    }
+    if (!to.empty() && alertManager()) {
+        alertManager()->applicationWillAnimateActivation();
+    }
+}
+
+void KSAppToAppWorkspaceTransaction::_animationDidFinish() {
+    if (!std::exchange(_animatedDeactivation, false)) return;
+    for (const auto& application : deactivatingApplications()) {
+        if (const auto& record = application->application()) record->didAnimateDeactivation();
+    }
+}
+
 void KSAppToAppWorkspaceTransaction::_didComplete() {
+    if (_animatedActivation) {
+        for (const auto& application : toApplications()) {
+            if (const auto& record = application->application()) record->didAnimateActivation();
+        }
+    }
     _cleanUpAfterAnimation();
     KSToAppsWorkspaceTransaction::_didComplete();
+}
+
+bool KSAppToAppWorkspaceTransaction::canPerformAdditionalTransition(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    const auto& context = request ? request->applicationContext() : nullptr;
+    if (!context || context->isBackground()) return false;
+    const auto zoom = std::dynamic_pointer_cast<KSUIAnimationZoomApp>(_animation);
+    if (!zoom || zoom->waitingToStart() || zoom->isFinishedAnimating()) return false;
+    if (KSCorvidScreenManager::sharedInstance()->isCorvidActive()) return false;
+    const auto destination = destinationOf(*request);
+    const auto& own = _transitionContext();
+    const auto ownDestination = own->entityForLayoutRole(KSLayoutRole::Primary);
+    if (isPrimarySwitcher(destination) && ownDestination && ownDestination->isHomeScreenEntity()) {
+        return true;
+    }
+    if (zoom->transitionWasCancelled()) {
+        return zoom->transitionSupportsRestarting() && sameIdentifier(destination, ownDestination);
+    }
+    return zoom->transitionSupportsCancelling() &&
+           sameIdentifier(destination, own->previousEntityForLayoutRole(KSLayoutRole::Primary));
+}
+
+void KSAppToAppWorkspaceTransaction::prepareToPerformAdditionalTransition(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    KSToAppsWorkspaceTransaction::prepareToPerformAdditionalTransition(request);
+    const auto& context = request->applicationContext();
+    if (!context || !isPrimarySwitcher(context->entityForLayoutRole(KSLayoutRole::Primary))) return;
+    _delayTransitionCompletionForRequester(kDismissToSwitcherRequester);
+    if (_animation && !_animation->transitionWasCancelled() && _animation->transitionSupportsCancelling()) {
+        _animation->cancelTransition();
+    }
+    _completeCurrentTransition();
+}
+
+void KSAppToAppWorkspaceTransaction::cancelAdditionalTransition(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    _stopDelayingTransitionCompletionForRequester(kDismissToSwitcherRequester);
+    KSToAppsWorkspaceTransaction::cancelAdditionalTransition(request);
+}
+
+void KSAppToAppWorkspaceTransaction::performAdditionalTransition(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    KSToAppsWorkspaceTransaction::performAdditionalTransition(request);
+    const auto& context = request->applicationContext();
+    context->setAnimationDisabled(true);
+    if (isPrimarySwitcher(context->entityForLayoutRole(KSLayoutRole::Primary))) {
+        context->setAnimationDisabled(false);
+        _stopDelayingTransitionCompletionForRequester(kDismissToSwitcherRequester);
+        return;
+    }
+    if (!_animation) return;
+    if (_animation->transitionWasCancelled()) {
+        _animation->restartTransition();
+        return;
+    }
+    _animation->cancelTransition();
+    for (const auto& update : layoutTransaction()->sceneUpdateTransactions()) {
+        update->interruptWithReason("just stop already!");
+    }
 }

@@ -13,7 +13,26 @@
 // Main queue only.
 class KSAppToAppWorkspaceTransaction : public KSToAppsWorkspaceTransaction {
 public:
+    static constexpr const char* kDismissToSwitcherRequester = "DismissToSwitcher";
+
     explicit KSAppToAppWorkspaceTransaction(std::shared_ptr<KSMainWorkspaceTransitionRequest> request);
+
+    // A further foreground request is absorbed only while this transaction's
+    // zoom runs (begun, not finished) and no car display is active: a
+    // request for the switcher while the zoom goes home, the same
+    // destination again after a cancelled zoom that can restart, or the
+    // place it came from while the zoom can still be cancelled.
+    bool
+    canPerformAdditionalTransition(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override;
+    // For the switcher: the transition's completion is held until the
+    // request is performed or refused, and the zoom is cancelled.
+    void prepareToPerformAdditionalTransition(
+        const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override;
+    void cancelAdditionalTransition(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override;
+    // The request becomes the follow-up, without animation (the switcher
+    // animates); a cancelled zoom restarts, a running one is cancelled and
+    // its scene updates stopped.
+    void performAdditionalTransition(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override;
 
 protected:
     void _begin() override;
@@ -31,6 +50,7 @@ protected:
     // The animation a caller suggested for the transition, used once; else
     // the one that fits the switch: the zoom out of the tapped icon for a
     // launch from the home screen, the zoom back into it going home, the
+    // switcher's cards coming in or closing onto the chosen one, the
     // layout's own animation when the primary application stays, a rotation
     // when only the orientation changes.
     std::shared_ptr<KSUIAnimationController> _setupAnimation() override;
@@ -38,6 +58,10 @@ protected:
     void _handleApplicationDidNotChange(const std::shared_ptr<KSWorkspaceApplication>& application) override;
     void _handleApplicationUpdateScenesTransactionFailed(
         const std::shared_ptr<WKApplicationUpdateScenesTransaction>& transaction) override;
+    // Animated, the applications coming and going are told they animate;
+    // the alert manager hears that an application animates in.
+    void _animationWillBegin(bool animated) override;
+    void _animationDidFinish() override;
     void _animationDidRevealApplication() override { _relinquishResignActiveAssertion(); }
     void _clearAnimation() override;
     void _didComplete() override;
@@ -56,4 +80,6 @@ private:
     std::shared_ptr<KSUIAnimationController> _animation;
     bool _deactivatingAppFromAppToAppGesture = false;
     bool _appQuitFromSwitcher = false;
+    bool _animatedActivation = false;
+    bool _animatedDeactivation = false;
 };

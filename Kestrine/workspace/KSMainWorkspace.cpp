@@ -6,6 +6,7 @@
 #include "alerts/KSMainScreenAlertWindowViewController.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
+#include "backlight/KSBacklightController.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSIconModel.h"
@@ -179,6 +180,27 @@ bool KSMainWorkspace::wantsIdleTimerDisabled() const {
                           !settings->isBackgrounded() && clientSettings && clientSettings->idleTimerDisabled());
     });
     return wants;
+}
+
+double KSMainWorkspace::autoLockTime() const {
+    return wantsIdleTimerDisabled() ? -1 : KSBacklightController::sharedInstance()->autoLockTime();
+}
+
+double KSMainWorkspace::autoDimTime() const {
+    return wantsIdleTimerDisabled() ? -1 : KSBacklightController::sharedInstance()->autoDimTime();
+}
+
+bool KSMainWorkspace::isKestrineActive() const {
+    if (_alertManager && _alertManager->activeAlert()) {
+        return false;
+    }
+    bool foreground = false;
+    WKSceneManager::sharedInstance()->enumerateScenesWithBlock([&](const std::shared_ptr<WKScene>& scene) {
+        const auto& settings = scene->settings();
+        foreground = foreground || (scene->isValid() && scene->display() && scene->display()->isMainDisplay() &&
+                                    settings && !settings->isBackgrounded());
+    });
+    return !foreground;
 }
 
 Rect KSMainWorkspace::sceneFrameForAlerts(const std::shared_ptr<TKScreen>& screen) const { return screen->bounds(); }

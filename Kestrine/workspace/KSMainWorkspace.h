@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,7 @@ class SWWatchdog;
 class WKDisplayLayoutTransition;
 class WKSDisplay;
 class WKWorkspaceEventQueue;
+class WKSOpenApplicationError;
 
 // Posted on the in-process centre, without an object, when setup is over:
 // its application exited and setup mode ended.
@@ -112,6 +114,14 @@ public:
     // YES while a foreground application scene of the main display asks for
     // the idle timer to be disabled.
     bool wantsIdleTimerDisabled() const;
+    // Seconds until the screen auto-locks: -1 while a foreground application
+    // scene wants the idle timer disabled, else the shell's auto-lock time.
+    double autoLockTime() const;
+    // Seconds until the screen auto-dims, by the same rule.
+    double autoDimTime() const;
+    // YES while the home screen is what the main display shows: no
+    // foreground application scene and no active alert.
+    bool isKestrineActive() const;
 
     // A request for the main display with the option bits applied.
     Request createRequestWithOptions(std::uint64_t options);
@@ -164,6 +174,33 @@ public:
     _selectTransactionForAppActivationRequestCanDeactivateAlerts(const Request& request, bool canDeactivateAlerts);
     std::shared_ptr<KSMainWorkspaceTransaction>
     _selectTransactionForAppActivationUnderMainScreenLockRequest(const Request& request);
+    // A new request (the side role deactivating) that lays out the
+    // application, or the home screen when there is none, under the lock screen.
+    using ResultBlock = std::function<void(const std::shared_ptr<const WKSOpenApplicationError>& error)>;
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectTransactionForAppActivationUnderMainScreenLockWithResult(
+        const std::shared_ptr<KSWorkspaceApplication>& application, ResultBlock result);
+    // An application that exited while marked for a relaunch comes back: in
+    // the background when it is to come back suspended, on screen while the
+    // UI is unlocked, otherwise beneath the lock screen.
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectTransactionForAppRelaunch(const std::shared_ptr<KSWorkspaceApplication>& application);
+    // The lock screen comes back over the front-most application, or over
+    // the given one: beneath it the home screen (the setup application during
+    // setup, or when forced). Leaving a non-phone application while not
+    // authenticated, the lock screen asks it to animate out in 0.4 s.
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectTransactionForReturningToTheLockScreenWithResult(ResultBlock result);
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectTransactionForReturningToTheLockScreenFromAppForceToGreetelWithResult(
+        const std::shared_ptr<KSWorkspaceApplication>& application, bool forceToGreetel, ResultBlock result);
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectTransactionForReturningToTheLockScreenWithRequestFromApp(
+        const Request& request, const std::shared_ptr<KSWorkspaceApplication>& application);
+    // Background launches running beside the current transaction, each until it completes.
+    const std::set<std::shared_ptr<KSWorkspaceTransaction>>& _activeSuspendedWorkspaceTransitions() const {
+        return _suspendedTransitions;
+    }
     // The alert to activate goes up over the applications when no alert is
     // active, else over the active alert (the lock screen's own transactions
     // when the lock screen comes or goes).
@@ -209,7 +246,8 @@ public:
 
     // The transaction that takes an application whose process exited for good
     // off the main display's layout (without animation); nullptr when it is
-    // not laid out, or while the device is locked out.
+    // not laid out. While the device is locked out, the lock screen comes
+    // back instead, without animation.
     std::shared_ptr<KSMainWorkspaceTransaction>
     _selectTransactionForAppExited(const std::shared_ptr<KSWorkspaceApplication>& application);
 
@@ -289,10 +327,21 @@ private:
 
     void _observeMemoryPressure();
     void _observeTrellisSettings();
-    // At the front of the queue: the layout loses an application that exited in the foreground.
-    void _prependExitEventForApplication(const std::shared_ptr<KSApplication>& application);
-    // Queues the background relaunch of an application that wants one after its exit.
-    void _insertRelaunchEventForApplication(const std::shared_ptr<KSApplication>& application);
+    // The events an exit queues. "ApplicationExited": the layout loses an
+    // application that exited in the foreground. "ReturnToLockscreenFrom
+    // ApplicationExited": on a locked-out device the lock screen comes back
+    // (over the setup application when it is to be relaunched).
+    // "RelaunchAfterApplicationExited": the application comes back, in the
+    // background when suspended; nothing when it already runs again.
+    std::shared_ptr<SWEventQueueEvent>
+    _exitEventForApplication(const std::shared_ptr<KSApplication>& application);
+    std::shared_ptr<SWEventQueueEvent>
+    _returnToLockScreenEventForExitedApplication(const std::shared_ptr<KSApplication>& application,
+                                                 bool forceToGreetel);
+    std::shared_ptr<SWEventQueueEvent>
+    _relaunchEventForApplication(const std::shared_ptr<KSApplication>& application, bool suspended,
+                                 bool foregroundExit);
+    void _installTransactionForAppExited(const std::shared_ptr<KSApplication>& application);
 
     bool _initialized = false;
     std::vector<std::shared_ptr<KSApplication>> _pendingRelaunches;
@@ -313,6 +362,7 @@ private:
     std::shared_ptr<SWEventQueueLock> _suspensionLock;
     const std::shared_ptr<WKDisplayLayoutTransition> _displayLayoutTransition;
     std::shared_ptr<KSWorkspaceTransaction> _currentTransaction;
+    std::set<std::shared_ptr<KSWorkspaceTransaction>> _suspendedTransitions;
     std::shared_ptr<SWEventQueueLock> _currentTransactionLock;
     std::shared_ptr<SWWatchdog> _transactionWatchdog;
     int _failedHomeFallbacks = 0;

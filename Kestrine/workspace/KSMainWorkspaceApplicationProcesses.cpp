@@ -8,12 +8,13 @@
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "update/KSSetupManager.h"
-#include "workspace/KSAppExitedWorkspaceTransaction.h"
-#include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSProcessSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -21,6 +22,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
@@ -224,75 +226,99 @@ void KSMainWorkspace::_applicationProcessDidExitWithContextOnMainQueue(
     const std::shared_ptr<KSLockScreenManager> lockScreen = KSLockScreenManager::sharedInstanceIfExists();
     const bool lockedOut = !(lockScreen && lockScreen->isUILocked()) && app && app->lockOutController() &&
                            app->lockOutController()->isLockedOut();
-    bool queuedEvent = false;
-    if (!lockedOut && foregroundExit && !relaunch) {
-        _prependExitEventForApplication(application);
-        queuedEvent = true;
-    }
-    if (suspendedRelaunch) {
-        if (lockedOut) {
+    // Only the setup application is relaunched this way.
+    const bool setupRelaunch = relaunch && application->isSetup();
+    std::vector<std::shared_ptr<SWEventQueueEvent>> immediateEvents;
+    std::vector<std::shared_ptr<SWEventQueueEvent>> laterEvents;
+    if (lockedOut) {
+        if (foregroundExit || setupRelaunch) {
+            KSLogCommon().info("Application exit detected and we need to return to the lock-screen!");
+            immediateEvents.push_back(
+                _returnToLockScreenEventForExitedApplication(application, setupRelaunch));
+        }
+        if (suspendedRelaunch) {
             KSWorkspaceActivateApplicationInBackground(application);
-        } else {
-            _insertRelaunchEventForApplication(application);
-            queuedEvent = true;
+        }
+    } else {
+        if (foregroundExit && !relaunch) {
+            immediateEvents.push_back(_exitEventForApplication(application));
+        }
+        if (relaunch || suspendedRelaunch) {
+            if (relaunch && !application->boolForProcessSetting(kKSProcessSettingRelaunchAfterExiting)) {
+                RaiseInternalInconsistency(
+                    "Invalid parameter not satisfying: !relaunchApp || [exitedWorkspaceApp "
+                    "boolForProcessSetting:kKSProcessSettingRelaunchAfterExiting]");
+            }
+            auto& events = suspendedRelaunch ? laterEvents : immediateEvents;
+            events.push_back(_relaunchEventForApplication(application, suspendedRelaunch, foregroundExit));
+        }
+        // During setup, a foreground application that ends gives the screen back to setup.
+        const std::shared_ptr<KSSetupManager> setup = KSSetupManager::sharedInstanceIfExists();
+        if (setup && setup->isInSetupMode() && foregroundExit && !application->isSetup()) {
+            KSWorkspaceActivateApplicationWithActions(
+                KSApplicationController::sharedInstance()->setupApplication(), {}, nullptr);
         }
     }
-    // During setup, a foreground application that ends gives the screen back to setup.
-    const std::shared_ptr<KSSetupManager> setup = KSSetupManager::sharedInstanceIfExists();
-    if (setup && setup->isInSetupMode() && foregroundExit && !application->isSetup()) {
-        KSWorkspaceActivateApplicationWithActions(KSApplicationController::sharedInstance()->setupApplication(), {},
-                                                  nullptr);
+    // A foreground exit is handled before every queued request; a suspended
+    // relaunch waits behind the first queued event.
+    if (!immediateEvents.empty()) {
+        _eventQueue->executeOrPrependEvents(immediateEvents);
     }
-    if (!queuedEvent) {
+    if (!laterEvents.empty()) {
+        _eventQueue->executeOrInsertEventsAtPosition(laterEvents, 1);
+    }
+    if (immediateEvents.empty() && laterEvents.empty()) {
         WKLogWorkspace().info("No transaction needed for exiting app.");
     }
 }
 
-void KSMainWorkspace::_prependExitEventForApplication(const std::shared_ptr<KSApplication>& application) {
+std::shared_ptr<SWEventQueueEvent>
+KSMainWorkspace::_exitEventForApplication(const std::shared_ptr<KSApplication>& application) {
     std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
     std::weak_ptr<KSApplication> weakApplication = application;
-    auto event = SWEventQueueEvent::eventWithNameHandler(
-        LogFormat::format("ApplicationExited = %@", {application->bundleIdentifier()}), [weakSelf, weakApplication] {
+    return SWEventQueueEvent::eventWithNameHandler(
+        LogFormat::format("ApplicationExited = %@", {application->bundleIdentifier()}),
+        [weakSelf, weakApplication] {
             const std::shared_ptr<KSMainWorkspace> workspace = weakSelf.lock();
             const std::shared_ptr<KSApplication> exited = weakApplication.lock();
-            if (!workspace || !exited || exited->isRunning()) {
-                return;
-            }
-            if (const auto transaction =
-                    workspace->_selectTransactionForAppExited(KSWorkspaceApplication::entityForApplication(exited))) {
-                workspace->setCurrentTransaction(transaction);
+            if (workspace && exited && !exited->isRunning()) {
+                workspace->_installTransactionForAppExited(exited);
             }
         });
-    _eventQueue->executeOrPrependEvents({event});
 }
 
-std::shared_ptr<KSMainWorkspaceTransaction>
-KSMainWorkspace::_selectTransactionForAppExited(const std::shared_ptr<KSWorkspaceApplication>& application) {
-    const std::shared_ptr<Kestrine> app = KSApp();
-    if (app && app->lockOutController() && app->lockOutController()->isLockedOut()) {
-        // The lock screen comes back instead; it is not chosen here.
-        return nullptr;
-    }
-    const auto layout = KSSceneManagerCoordinator::mainDisplaySceneManager()->layoutController();
-    const auto context = layout ? KSMainWorkspaceLayoutStateContingencyPlan().transitionContextForLayoutContextFailedEntities(
-                                      *layout, {application})
-                                : nullptr;
-    if (!context) {
-        return nullptr;
-    }
-    context->setAnimationDisabled(true);
-    const Request request = createRequestWithOptions(0);
-    request->setApplicationContext(context);
-    return std::make_shared<KSAppExitedWorkspaceTransaction>(request);
-}
-
-void KSMainWorkspace::_insertRelaunchEventForApplication(const std::shared_ptr<KSApplication>& application) {
+std::shared_ptr<SWEventQueueEvent> KSMainWorkspace::_returnToLockScreenEventForExitedApplication(
+    const std::shared_ptr<KSApplication>& application, bool forceToGreetel) {
+    std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
     std::weak_ptr<KSApplication> weakApplication = application;
-    auto event = SWEventQueueEvent::eventWithNameHandler(
-        LogFormat::format("RelaunchAfterApplicationExited = %@ (suspended? %d)", {application->bundleIdentifier(), 1}),
-        [weakApplication] {
+    return SWEventQueueEvent::eventWithNameHandler(
+        LogFormat::format("ReturnToLockscreenFromApplicationExited = %@", {application->bundleIdentifier()}),
+        [weakSelf, weakApplication, forceToGreetel] {
+            const std::shared_ptr<KSMainWorkspace> workspace = weakSelf.lock();
+            if (!workspace) {
+                return;
+            }
+            KSLockScreenManager::sharedInstance()->lockScreenViewController()->setFlagForActivationSetting(
+                SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
+            workspace->setCurrentTransaction(
+                workspace->_selectTransactionForReturningToTheLockScreenFromAppForceToGreetelWithResult(
+                    KSWorkspaceApplication::entityForApplication(weakApplication.lock()), forceToGreetel,
+                    nullptr));
+        });
+}
+
+std::shared_ptr<SWEventQueueEvent>
+KSMainWorkspace::_relaunchEventForApplication(const std::shared_ptr<KSApplication>& application,
+                                              bool suspended, bool foregroundExit) {
+    std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+    std::weak_ptr<KSApplication> weakApplication = application;
+    return SWEventQueueEvent::eventWithNameHandler(
+        LogFormat::format("RelaunchAfterApplicationExited = %@ (suspended? %d)",
+                          {application->bundleIdentifier(), suspended ? 1 : 0}),
+        [weakSelf, weakApplication, suspended, foregroundExit] {
+            const std::shared_ptr<KSMainWorkspace> workspace = weakSelf.lock();
             const std::shared_ptr<KSApplication> exited = weakApplication.lock();
-            if (!exited) {
+            if (!workspace || !exited) {
                 return;
             }
             if (exited->isRunning()) {
@@ -300,10 +326,24 @@ void KSMainWorkspace::_insertRelaunchEventForApplication(const std::shared_ptr<K
                                       exited->bundleIdentifier());
                 return;
             }
-            KSWorkspaceActivateApplicationInBackground(exited);
+            if (suspended) {
+                KSWorkspaceActivateApplicationInBackground(exited);
+                return;
+            }
+            const auto entity = KSWorkspaceApplication::entityForApplication(exited);
+            if (entity->boolForProcessSetting(kKSProcessSettingRelaunchAfterExiting)) {
+                workspace->setCurrentTransaction(workspace->_selectTransactionForAppRelaunch(entity));
+            } else if (foregroundExit) {
+                workspace->_installTransactionForAppExited(exited);
+            }
         });
-    // Behind the first queued event: a foreground request waiting now goes first.
-    _eventQueue->executeOrInsertEventsAtPosition({event}, 1);
+}
+
+void KSMainWorkspace::_installTransactionForAppExited(const std::shared_ptr<KSApplication>& application) {
+    if (const auto transaction =
+            _selectTransactionForAppExited(KSWorkspaceApplication::entityForApplication(application))) {
+        setCurrentTransaction(transaction);
+    }
 }
 
 void KSMainWorkspace::_observeMemoryPressure() {

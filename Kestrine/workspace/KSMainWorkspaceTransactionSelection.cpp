@@ -10,25 +10,39 @@
 #include "alerts/KSAppsToAlertWorkspaceTransaction.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenToAlertWorkspaceTransaction.h"
 #include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
-#include "switcher/KSUIDismissSwitcherAnimationController.h"
+#include "update/KSSetupManager.h"
 #include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
 #include "workspace/KSActivationSettings.h"
+#include "workspace/KSAppExitedWorkspaceTransaction.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
 #include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSProcessSettings.h"
+#include "workspace/KSRelaunchAppWorkspaceTransaction.h"
+#include "workspace/KSReturnToLockscreenWorkspaceTransaction.h"
+#include "workspace/KSSuspendedWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceDeactivatingEntity.h"
+#include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
 #include "workspace/KSWorkspaceLog.h"
 
@@ -37,6 +51,9 @@
 #include "welkin/WKWorkspaceEventQueue.h"
 
 namespace {
+
+// How long the application leaving for the lock screen animates out.
+constexpr double kLockScreenSuspensionAnimationDuration = 0.4;
 
 void assertRunningOnTheEventQueue(const WKWorkspaceEventQueue& queue) {
     if (!queue.executingEvent()) {
@@ -58,6 +75,23 @@ std::shared_ptr<KSWorkspaceAlert> mainAlertToDeactivate(const KSMainWorkspaceTra
 
 bool isLockScreen(const std::shared_ptr<KSWorkspaceAlert>& entity) {
     return entity && entity->alert() && entity->alert()->isKindOf<KSLockScreenViewControllerBase>();
+}
+
+// What the application is opened over; only ever set, never cleared here.
+void noteVisibleSystemSurfaces(KSWorkspaceApplication& entity) {
+    const auto mark = [&entity](bool visible, std::uint32_t setting) {
+        if (visible) {
+            entity.setFlagForActivationSetting(SWSettingFlagYes, setting);
+        }
+    };
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    mark(notificationCenter && notificationCenter->isVisible(), kKSAppActivationSettingFromBulletinList);
+    mark(KSSearchEtceteraIsSearchVisible(), kKSAppActivationSettingQuesaVisible);
+    mark(KSSearchEtceteraIsTodayViewVisible(), kKSAppActivationSettingTodayViewVisible);
+    const std::shared_ptr<Kestrine> app = KSApp();
+    const auto& dispatcher = app ? app->notificationDispatcher() : nullptr;
+    const auto& banners = dispatcher ? dispatcher->bannerDestination() : nullptr;
+    mark(banners && banners->isPresentingBannerInLongLook(), kKSAppActivationSettingBannerLongLookVisible);
 }
 
 // The entity of the layout's element in `role`, the home screen when there is none.
@@ -85,14 +119,26 @@ bool KSMainWorkspace::_executeApplicationTransitionRequest(const Request& reques
         entity->setFlagForActivationSetting(SWSettingFlagForBool(background), kKSAppActivationSettingSuspended);
         if (background) {
             context->setWaitsForSceneUpdates(false);
+        } else {
+            noteVisibleSystemSurfaces(*entity);
         }
         animates = animates && entityAnimates;
     }
     context->setAnimationDisabled(!animates);
     if (background) {
-        // Background activations run beside the current transaction, never
-        // as it; until they have a transaction of their own nothing carries them.
-        return false;
+        // Beside the current transaction, never as it: it takes no lock of the queue.
+        auto transaction = std::make_shared<KSSuspendedWorkspaceTransaction>(request);
+        _suspendedTransitions.insert(transaction);
+        std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+        std::weak_ptr<KSWorkspaceTransaction> weakTransaction = transaction;
+        transaction->setCompletionBlock([weakSelf, weakTransaction](bool) {
+            const auto workspace = weakSelf.lock();
+            if (const auto finished = weakTransaction.lock(); workspace && finished) {
+                workspace->_suspendedTransitions.erase(finished);
+            }
+        });
+        transaction->begin();
+        return true;
     }
     std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
     return _setCurrentTransactionForRequestFallbackProvider(request, [weakSelf](const Request& request) {
@@ -194,13 +240,7 @@ KSMainWorkspace::_selectTransactionForAppActivationRequestCanDeactivateAlerts(co
     }
     // Without a car screen; an attached car screen has no transactions of its own yet.
     if (!leaving || !canDeactivateAlerts) {
-        auto transaction = std::make_shared<KSAppToAppWorkspaceTransaction>(request);
-        if (transaction->isFromMainSwitcher() && !transaction->isGoingToMainSwitcher()) {
-            // Leaving the switcher, its cards close onto the one chosen.
-            transaction->setSuggestedAnimationController(
-                KSUIDismissSwitcherAnimationController::forLeavingTheSwitcher(request));
-        }
-        return transaction;
+        return std::make_shared<KSAppToAppWorkspaceTransaction>(request);
     }
     request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& alertContext) {
         alertContext.setAlertToDeactivate(leaving);
@@ -236,4 +276,114 @@ KSMainWorkspace::_selectTransactionForAppActivationUnderMainScreenLockRequest(co
     KS_PARAMETER_ASSERT(request);
     return std::make_shared<KSActivateAppUnderLockScreenWorkspaceTransaction>(
         request, KSLockScreenManager::sharedInstance()->lockScreenViewController());
+}
+
+std::shared_ptr<KSMainWorkspaceTransaction>
+KSMainWorkspace::_selectTransactionForAppActivationUnderMainScreenLockWithResult(
+    const std::shared_ptr<KSWorkspaceApplication>& application, ResultBlock result) {
+    const Request request = createRequestWithOptions(kKSWorkspaceRequestOptionDeactivateSide);
+    request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
+        if (application) {
+            context.setActivatingEntity(application);
+        } else {
+            context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceHomeScreenEntity>(),
+                                           KSLayoutRole::Primary);
+        }
+        context.setResultBlock(std::move(result));
+    });
+    return _selectTransactionForAppActivationUnderMainScreenLockRequest(request);
+}
+
+std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::_selectTransactionForAppRelaunch(
+    const std::shared_ptr<KSWorkspaceApplication>& application) {
+    KS_PARAMETER_ASSERT(application);
+    if (application->boolForActivationSetting(kKSAppActivationSettingSuspended)) {
+        // Its request is a background one, which the relaunch transaction,
+        // laying out what it brings back, cannot carry: it comes back like
+        // every other launch in the background.
+        return std::make_shared<KSSuspendedWorkspaceTransaction>(
+            createRequestForApplicationActivationOptions(application, 0));
+    }
+    if (KSLockScreenManager::sharedInstance()->isUILocked()) {
+        return _selectTransactionForAppActivationUnderMainScreenLockWithResult(application, nullptr);
+    }
+    return KSRelaunchAppWorkspaceTransaction::withTransitionRequest(
+        createRequestForApplicationActivationOptions(application, 0));
+}
+
+std::shared_ptr<KSMainWorkspaceTransaction>
+KSMainWorkspace::_selectTransactionForAppExited(const std::shared_ptr<KSWorkspaceApplication>& application) {
+    const std::shared_ptr<Kestrine> app = KSApp();
+    if (app && app->lockOutController() && app->lockOutController()->isLockedOut()) {
+        KSLockScreenManager::sharedInstance()->lockScreenViewController()->setFlagForActivationSetting(
+            SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
+        return _selectTransactionForReturningToTheLockScreenFromAppForceToGreetelWithResult(application,
+                                                                                            false, nullptr);
+    }
+    const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto layout = sceneManager ? sceneManager->layoutController() : nullptr;
+    const auto context =
+        layout ? KSMainWorkspaceLayoutStateContingencyPlan().transitionContextForLayoutContextFailedEntities(
+                     *layout, {application})
+               : nullptr;
+    if (!context) {
+        return nullptr;
+    }
+    context->setAnimationDisabled(true);
+    const Request request = createRequestWithOptions(0);
+    request->setApplicationContext(context);
+    return std::make_shared<KSAppExitedWorkspaceTransaction>(request);
+}
+
+std::shared_ptr<KSMainWorkspaceTransaction>
+KSMainWorkspace::_selectTransactionForReturningToTheLockScreenWithResult(ResultBlock result) {
+    return _selectTransactionForReturningToTheLockScreenFromAppForceToGreetelWithResult(
+        KSWorkspaceApplication::entityForApplication(KSWorkspaceFrontmostApplication()), false,
+        std::move(result));
+}
+
+std::shared_ptr<KSMainWorkspaceTransaction>
+KSMainWorkspace::_selectTransactionForReturningToTheLockScreenFromAppForceToGreetelWithResult(
+    const std::shared_ptr<KSWorkspaceApplication>& application, bool forceToGreetel, ResultBlock result) {
+    const Request request = createRequestWithOptions(0);
+    const auto setup = KSSetupManager::sharedInstance();
+    const bool toSetup = setup->isInSetupMode() || forceToGreetel;
+    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto setupApplication =
+        toSetup && registry ? KSWorkspaceApplication::entityForApplication(registry->setupApplication())
+                            : nullptr;
+    request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
+        if (setupApplication) {
+            context.setEntityForLayoutRole(setupApplication, KSLayoutRole::Primary);
+        } else {
+            context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceHomeScreenEntity>(),
+                                           KSLayoutRole::Primary);
+            context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceDeactivatingEntity>(),
+                                           KSLayoutRole::Side);
+        }
+        context.setResultBlock(std::move(result));
+    });
+    return _selectTransactionForReturningToTheLockScreenWithRequestFromApp(request, application);
+}
+
+std::shared_ptr<KSMainWorkspaceTransaction>
+KSMainWorkspace::_selectTransactionForReturningToTheLockScreenWithRequestFromApp(
+    const Request& request, const std::shared_ptr<KSWorkspaceApplication>& application) {
+    KS_PARAMETER_ASSERT(request);
+    const auto lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    const std::shared_ptr<Kestrine> app = KSApp();
+    const bool authenticated =
+        app && app->authenticationController() && app->authenticationController()->isAuthenticated();
+    if (!lockScreen->boolForActivationSetting(kKSAppActivationSettingNoAnimate) && application &&
+        !authenticated && !(application->application() && application->application()->behavesLikePhone())) {
+        lockScreen->setFlagForActivationSetting(SWSettingFlagYes,
+                                                kKSAppActivationSettingAnimateOthersSuspension);
+        lockScreen->setObjectForActivationSetting(
+            Value(kLockScreenSuspensionAnimationDuration),
+            kKSAppActivationSettingAnimationDurationForOthersSuspension);
+    }
+    request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+        context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(lockScreen));
+    });
+    return std::make_shared<KSReturnToLockscreenWorkspaceTransaction>(request, lockScreen);
 }

@@ -105,6 +105,10 @@ public:
                                                     Completion completion) override;
     void transactionDidEndLayoutTransitionWithContinuation(
         const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>& transaction, Continuation continuation) override;
+    bool transactionShouldConsiderLockStateForForegroundScenesDuringTransition(
+        const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>& /*transaction*/) override {
+        return _shouldUpdateUnderLockStateForForegroundScenes();
+    }
 
     // Synchronization delegate of the layout transaction.
     void synchronizedTransactionReadyToCommit(const std::shared_ptr<SWTransaction>& transaction) override;
@@ -131,6 +135,7 @@ protected:
     virtual bool shouldPerformToAppStateCleanupOnCompletion() const { return true; }
     virtual bool shouldRestoreKestrineContentOnCleanup() const { return isGoingToLauncher(); }
     virtual bool shouldAnimateOrientationChangeOnCompletion() const { return true; }
+    virtual bool _shouldUpdateUnderLockStateForForegroundScenes() const { return true; }
     virtual void _beginTransition() {}
     virtual void _endTransition() {}
     virtual bool _transitionWasCancelled() const { return false; }

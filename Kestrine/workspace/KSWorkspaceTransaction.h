@@ -58,7 +58,7 @@ public:
     virtual void performAdditionalTransition(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
 
     // Also a child transaction, so this one completes after it. nullptr is ignored.
-    void addSlaveTransaction(const std::shared_ptr<KSWorkspaceTransaction>& transaction);
+    virtual void addSlaveTransaction(const std::shared_ptr<KSWorkspaceTransaction>& transaction);
     std::vector<std::shared_ptr<KSWorkspaceTransaction>> slaveTransactions() const { return _slaveTransactions; }
 
     // A root transaction adds its request's succinct description as "Request".

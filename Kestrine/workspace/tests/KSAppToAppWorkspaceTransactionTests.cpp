@@ -8,11 +8,15 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/KSWorkspaceHomeScreenEntity.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
+#include "harness/TestEnvironment.h"
+#include "search/KSViewControllerTransitioning.h"
 #include "sillwork/SWTransactionAuditHistory.h"
+#include "toolkit/TKViewControllerTransitioning.h"
 #include "welkin/WKProcessManager.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +47,28 @@ struct TransactionRun {
     bool hasAuditLineStartingWith(const std::string& prefix) const {
         const auto& items = transaction->auditHistory()->items();
         return std::ranges::any_of(items, [&prefix](const auto& item) { return item.text.starts_with(prefix); });
+    }
+};
+
+// A zoom whose transition stays open until it is cancelled: the home
+// screen's own zoom ends at once in a shell without a home-screen view.
+class HeldZoom final : public KSUIAnimationZoomApp, public KSViewControllerReversibleAnimatedTransitioning {
+public:
+    using KSUIAnimationZoomApp::KSUIAnimationZoomApp;
+
+    TimeInterval transitionDuration(const std::shared_ptr<TKViewControllerContextTransitioning>&) override {
+        return 1;
+    }
+    void animateTransition(const std::shared_ptr<TKViewControllerContextTransitioning>&) override {}
+    void cancelTransitionWithCompletionSpeedCompletionCurve(
+        const std::shared_ptr<TKViewControllerContextTransitioning>& context, double, std::int64_t) override {
+        context->completeTransition(false);
+    }
+    std::optional<bool> supportsRestarting() const override { return true; }
+
+protected:
+    std::shared_ptr<KSViewControllerAnimatedTransitioning> _transitionAnimator() override {
+        return sharedFromThis<HeldZoom>();
     }
 };
 
@@ -183,4 +209,57 @@ TEST_F(KSAppToAppWorkspaceTransactionTests, SwitchingFromOneApplicationToAnother
     EXPECT_TRUE(swap.animations.empty());
     EXPECT_TRUE(swap.hasAuditLineStartingWith("Subclass specified animation: (none)"));
     EXPECT_FALSE(swap.transaction->isFailed());
+}
+
+TEST_F(KSAppToAppWorkspaceTransactionTests,
+       GoingBackHomeDuringTheLaunchZoomIsAbsorbedByTheRunningTransaction) {
+    const auto homeRequest = [this] {
+        auto request = workspace->createRequestWithOptions(0);
+        request->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceHomeScreenEntity>(),
+                                           KSLayoutRole::Primary);
+        });
+        return request;
+    };
+    const auto launchRequest = workspace->createRequestForApplicationActivationOptions(notesEntity(), 0);
+    ASSERT_TRUE(workspace->executeTransitionRequest(launchRequest));
+    const auto launch =
+        std::dynamic_pointer_cast<KSAppToAppWorkspaceTransaction>(workspace->currentTransaction());
+    ASSERT_NE(launch, nullptr);
+    const auto zoom = std::make_shared<HeldZoom>(launchRequest, Direction::Up);
+    launch->setSuggestedAnimationController(zoom);
+    // Before its zoom runs the transaction absorbs nothing.
+    EXPECT_FALSE(launch->canPerformAdditionalTransition(homeRequest()));
+    RunLoop::advance(2);
+    ASSERT_EQ(zoom->animationState(), KSUIAnimationControllerState::Running);
+    ASSERT_TRUE(zoom->transitionSupportsCancelling());
+    struct Case {
+        const char* name;
+        std::shared_ptr<KSMainWorkspaceTransitionRequest> request;
+        bool absorbed;
+    };
+    const auto background = workspace->createRequestForApplicationActivationOptions(
+        entityOf(kMaps), kKSWorkspaceRequestOptionBackground);
+    for (const auto& [name, request, absorbed] :
+         {Case{"back where it came from", homeRequest(), true},
+          Case{"somewhere else", workspace->createRequestForApplicationActivationOptions(entityOf(kMaps), 0),
+               false},
+          Case{"in the background", background, false}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(launch->canPerformAdditionalTransition(request), absorbed);
+    }
+
+    ASSERT_TRUE(KSWorkspaceActivateKestrine());
+    // No transaction of its own: the running one cancels its zoom and goes home.
+    EXPECT_EQ(workspace->currentTransaction(), launch);
+    EXPECT_TRUE(zoom->transitionWasCancelled());
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("will perform additional transition").empty());
+    for (int events = 0; events < 1000 && !launch->isComplete(); ++events) {
+        if (!RunLoop::advanceToNextEvent())
+            break;
+    }
+    RunLoop::advance(5);
+    EXPECT_TRUE(launch->isComplete());
+    EXPECT_FALSE(KSWorkspaceMainDisplayHasForegroundApplications());
+    EXPECT_EQ(workspace->currentTransaction(), nullptr);
 }

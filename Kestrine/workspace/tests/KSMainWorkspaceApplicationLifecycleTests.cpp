@@ -241,8 +241,6 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationKilledForMemoryIsR
         const auto voip = registry->applicationWithBundleIdentifier(kVoIP);
         ASSERT_NE(voip, nullptr);
         const auto workspace = KSMainWorkspace::sharedInstance();
-        // The background launch asked for last time is not carried out yet; its setting stays behind.
-        voip->clearActivationSettings();
         EXPECT_EQ(activate(voip), std::vector<std::int64_t>{0});
         ASSERT_TRUE(voip->_shouldAutoLaunchForVoIP());
         ASSERT_NE(voip->process(), nullptr);
@@ -266,29 +264,44 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationKilledForMemoryIsR
         NotificationCenter::defaultCenter()->post(std::string(KSMemoryPressureReturnedToNormalNotification), nullptr);
         EXPECT_TRUE(workspace->_isRelaunchTimerScheduled());
 
+        std::shared_ptr<WKApplicationProcess> started;
         if (startedMeanwhile) {
-            ASSERT_TRUE(WKProcessManager::sharedInstance()
-                            ->createApplicationProcessForBundleIDWithExecutionContext(kVoIP, nullptr)
-                            ->launch());
+            started =
+                WKProcessManager::sharedInstance()->createApplicationProcessForBundleIDWithExecutionContext(
+                    kVoIP, nullptr);
+            ASSERT_TRUE(started->launch());
             RunLoop::advance(1);
         }
         RunLoop::advance(KSMainWorkspace::kRelaunchInterval);
         EXPECT_TRUE(workspace->_applicationsToRelaunch().empty());
         EXPECT_FALSE(workspace->_isRelaunchTimerScheduled());
-        // The relaunch asks for a launch in the background.
-        EXPECT_EQ(voip->boolForActivationSetting(kKSAppActivationSettingSuspended), !startedMeanwhile);
+        RunLoop::advance(5);
+        // The relaunch launched it in the background, and only when it had no process.
+        ASSERT_NE(voip->process(), nullptr);
+        if (startedMeanwhile) {
+            EXPECT_EQ(voip->process(), started);
+        } else {
+            const auto scene = sceneOf(kVoIP);
+            ASSERT_NE(scene, nullptr);
+            EXPECT_TRUE(scene->settings()->isBackgrounded());
+        }
     }
 }
 
 TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationThatWantsToComeBackIsRelaunchedInTheBackgroundAfterItsCrash) {
     const auto phone = registry->applicationWithBundleIdentifier(kPhone);
     EXPECT_EQ(activate(phone), std::vector<std::int64_t>{0});
-    phone->process()->crash();
-    RunLoop::advance(1);
+    const auto crashed = phone->process();
+    crashed->crash();
+    RunLoop::advance(5);
     EXPECT_TRUE(KSMainWorkspace::sharedInstance()->_applicationsToRelaunch().empty());
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("com.example.phone wants to be auto-relaunched after exiting"));
-    // The relaunch event ran and asked for a launch in the background.
-    EXPECT_TRUE(phone->boolForActivationSetting(kKSAppActivationSettingSuspended));
+    // The relaunch event ran and launched it again, in the background.
+    ASSERT_NE(phone->process(), nullptr);
+    EXPECT_NE(phone->process(), crashed);
+    const auto scene = sceneOf(kPhone);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->settings()->isBackgrounded());
 }
 
 TEST(KSMainWorkspaceTrellis, FollowsThePreferenceAndTheProfilesAndSendsTheSideApplicationAway) {
@@ -363,19 +376,25 @@ TEST(KSMainWorkspaceSetup, TheSetupApplicationIsFlaggedForRelaunchUntilSetupIsOv
     for (const bool setupDone : {false, true}) {
         SCOPED_TRACE(setupDone);
         KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(setupDone);
-        const auto process = WKProcessManager::sharedInstance()->createApplicationProcessForBundleIDWithExecutionContext(
-            setupIdentifier, nullptr);
-        ASSERT_TRUE(process->launch());
-        RunLoop::advance(5);
+        auto process = setup->process();
+        if (!process) {
+            process =
+                WKProcessManager::sharedInstance()->createApplicationProcessForBundleIDWithExecutionContext(
+                    setupIdentifier, nullptr);
+            ASSERT_TRUE(process->launch());
+            RunLoop::advance(5);
+        }
         setup->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
         process->crash();
-        RunLoop::advance(1);
+        RunLoop::advance(5);
         EXPECT_EQ(setup->activationState(), State::NotRunning);
-        EXPECT_EQ(setup->boolForProcessSetting(kKSProcessSettingRelaunchAfterExiting), !setupDone);
-        // Settings that would steer a relaunch stay only for one.
-        EXPECT_EQ(setup->boolForActivationSetting(kKSAppActivationSettingSuspended), !setupDone);
         EXPECT_EQ(KSSetupManager::sharedInstance()->isInSetupMode(), !setupDone);
         EXPECT_EQ(completions, setupDone ? 1 : 0);
+        // While setup is pending it comes back (here suspended, as asked), and
+        // the relaunch leaves its settings clear; once setup is over it stays gone.
+        EXPECT_EQ(setup->process() != nullptr, !setupDone);
+        EXPECT_FALSE(setup->boolForProcessSetting(kKSProcessSettingRelaunchAfterExiting));
+        EXPECT_FALSE(setup->boolForActivationSetting(kKSAppActivationSettingSuspended));
     }
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("Flagging com.orvane.mauvelgreetel for relaunch"));
     NotificationCenter::defaultCenter()->removeObserver(token);

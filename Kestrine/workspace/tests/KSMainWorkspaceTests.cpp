@@ -200,13 +200,11 @@ TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {
          nullptr,
          1,
          true},
-        // Only a provider carries a background activation so far.
+        // Nothing to carry: a request left without its application context
+        // (whose result, never sent, goes out as a failure with it).
         {"No transaction created",
          {kApplication},
-         [](auto& request) {
-             request->modifyApplicationContext(
-                 [](KSWorkspaceApplicationTransitionContext& context) { context.setBackground(true); });
-         },
+         [](auto& request) { request->setApplicationContext(nullptr); },
          nullptr,
          1,
          true},

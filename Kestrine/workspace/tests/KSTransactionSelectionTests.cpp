@@ -12,6 +12,7 @@
 #include "lock/KSLockScreenToAlertWorkspaceTransaction.h"
 #include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSBreadcrumbState.h"
 #include "scenes/KSDisplayLayoutContext.h"
 #include "scenes/KSLayoutElement.h"
@@ -341,4 +342,21 @@ TEST_F(KSTransactionSelectionTests, UndoingATransitionTakesAwayWhatCameInAndBrin
     const auto undoSwap = plan.transitionContextToUndoTransitionContext(*swap->applicationContext());
     EXPECT_EQ(nameOf(undoSwap->entityForLayoutRole(KSLayoutRole::Primary)), kMaps);
     EXPECT_EQ(undoSwap->entityForLayoutRole(KSLayoutRole::Side), nullptr);
+}
+
+TEST_F(KSTransactionSelectionTests, AForegroundActivationRecordsTheSystemSurfacesItWasOpenedOver) {
+    KSNotificationCenterController::sharedInstance()->presentAnimatedCompletion(false, nullptr);
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background);
+        const auto request = workspace->createRequestForApplicationActivationOptions(
+            entity(background ? kMaps : kNotes), background ? kKSWorkspaceRequestOptionBackground : 0);
+        ASSERT_TRUE(workspace->executeTransitionRequest(request));
+        const auto applications = request->applicationContext()->applications();
+        ASSERT_EQ(applications.size(), 1u);
+        EXPECT_EQ(applications.front()->boolForActivationSetting(kKSAppActivationSettingFromBulletinList),
+                  !background);
+        EXPECT_EQ(applications.front()->boolForActivationSetting(kKSAppActivationSettingSuspended),
+                  background);
+        RunLoop::advance(5);
+    }
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "animations/KSUIMainScreenAnimationController.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class KSLockScreenViewControllerBase;
+
+// The lock screen sliding vertically over the applications when the device
+// locks (style 1), or off them when it unlocks (style 0). An unlock finishes
+// only once the slide has ended and the activating applications have
+// launched (an application counts once it is activated or has stopped
+// running). The request must activate or deactivate a lock screen, not both
+// and not neither. Main queue only.
+class KSUILockscreenSlideAnimationController final : public KSUIMainScreenAnimationController {
+public:
+    static constexpr int kTransitionStyleDeactivating = 0;
+    static constexpr int kTransitionStyleActivating = 1;
+    static constexpr double kDefaultAnimationDuration = 0.4;
+
+    explicit KSUILockscreenSlideAnimationController(
+        std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest);
+
+    int transitionStyle() const { return _transitionStyle; }
+    const std::shared_ptr<KSLockScreenViewControllerBase>& lockscreenViewController() const {
+        return _lockscreenViewController;
+    }
+    // Set when the animation is prepared: 0.4 s, or the leaving application's
+    // own animation duration when it has one.
+    double animationDuration() const { return _animationDuration; }
+    std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
+
+    Value::Dictionary _customizedDescriptionProperties() const override;
+
+protected:
+    std::optional<std::vector<std::shared_ptr<KSWorkspaceApplication>>>
+    _animationProgressDependencies() const override;
+    void _prepareAnimation() override;
+    void _startAnimation() override;
+    void _applicationDependencyStateChanged() override;
+    void _cleanupAnimation() override;
+
+private:
+    void _finishedSliding();
+    bool _areApplicationLaunchesFinished() const;
+    void _maybeReportAnimationFinished();
+
+    int _transitionStyle = kTransitionStyleDeactivating;
+    std::shared_ptr<KSLockScreenViewControllerBase> _lockscreenViewController;
+    double _animationDuration = kDefaultAnimationDuration;
+    bool _finishedSlidingFlag = false;
+    bool _reportedFinished = false;
+    // Where the lock screen's view stood before the slide moved it.
+    std::optional<Rect> _restingFrame;
+};

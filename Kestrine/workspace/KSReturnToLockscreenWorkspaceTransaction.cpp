@@ -1,0 +1,85 @@
+#include "workspace/KSReturnToLockscreenWorkspaceTransaction.h"
+
+#include "alerts/KSAlertManager.h"
+#include "animations/KSUILockscreenSlideAnimationController.h"
+#include "applications/KSApplication.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+
+namespace {
+
+std::shared_ptr<KSWorkspaceApplication>
+previousPrimaryApplication(const KSMainWorkspaceTransitionRequest& request) {
+    const auto& context = request.applicationContext();
+    return context ? context->previousApplicationForLayoutRole(KSLayoutRole::Primary) : nullptr;
+}
+
+} // namespace
+
+KSReturnToLockscreenWorkspaceTransaction::KSReturnToLockscreenWorkspaceTransaction(
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> request,
+    std::shared_ptr<KSLockScreenViewControllerBase> toLockScreenController)
+    : KSActivateAppUnderLockScreenWorkspaceTransaction(std::move(request), std::move(toLockScreenController)),
+      _fromApp(previousPrimaryApplication(*transitionRequest())) {
+    // The lock screen slides in only while the UI is not locked yet; the
+    // resign-active hold the base leaves out for a disabled animation stays out.
+    const auto manager = KSLockScreenManager::sharedInstance();
+    if (!manager->isUILocked() && lockScreenController() == manager->lockScreenViewController()) {
+        _transitionContext()->setAnimationDisabled(false);
+    }
+}
+
+void KSReturnToLockscreenWorkspaceTransaction::_begin() {
+    const auto& controller = lockScreenController();
+    if (!controller->boolForActivationSetting(kKSAppActivationSettingNoAnimate) &&
+        controller->boolForActivationSetting(kKSAppActivationSettingAnimateOthersSuspension) && _fromApp) {
+        _fromApp->setObjectForDeactivationSetting(
+            controller->objectForActivationSetting(kKSAppActivationSettingAnimationStartForOthersSuspension),
+            kKSDeactivationSettingAppAnimationStart);
+        _fromApp->setObjectForDeactivationSetting(
+            controller->objectForActivationSetting(
+                kKSAppActivationSettingAnimationDurationForOthersSuspension),
+            kKSDeactivationSettingAppAnimationDuration);
+    }
+    KSActivateAppUnderLockScreenWorkspaceTransaction::_begin();
+}
+
+std::shared_ptr<KSUIAnimationController> KSReturnToLockscreenWorkspaceTransaction::_setupAnimation() {
+    return std::make_shared<KSUILockscreenSlideAnimationController>(transitionRequest());
+}
+
+void KSReturnToLockscreenWorkspaceTransaction::_animationWillBegin(bool animated) {
+    if (!animated || toApplications().empty()) {
+        return;
+    }
+    _animatedAppDeactivation = true;
+    if (_fromApp && _fromApp->application()) {
+        _fromApp->application()->willAnimateDeactivation(true);
+    }
+}
+
+void KSReturnToLockscreenWorkspaceTransaction::_animationDidFinish() {
+    if (!_animatedAppDeactivation) {
+        return;
+    }
+    _animatedAppDeactivation = false;
+    if (_fromApp && _fromApp->application()) {
+        _fromApp->application()->didAnimateDeactivation();
+    }
+    if (const auto& manager = alertManager()) {
+        manager->applicationFinishedAnimatingBeneathAlert();
+    }
+}
+
+Value::Dictionary KSReturnToLockscreenWorkspaceTransaction::_customizedDescriptionProperties() const {
+    Value::Dictionary properties =
+        KSActivateAppUnderLockScreenWorkspaceTransaction::_customizedDescriptionProperties();
+    properties["fromApp"] = _fromApp ? Value(_fromApp->succinctDescription()) : Value("Kestrine");
+    properties["toAlert"] = Value(lockScreenController()->description());
+    return properties;
+}
