@@ -279,6 +279,14 @@ void KSFoyerTodayViewController::presentationControllerDidEndDismissing(
     _setFoyerScrollingDisabledForReason(false, kPresentedSomethingReason);
 }
 
+void KSFoyerTodayViewController::textSelectionInteractionWillBegin() {
+    _setFoyerScrollingDisabledForReason(true, kTextSelectionInteractionReason);
+}
+
+void KSFoyerTodayViewController::textSelectionInteractionDidEnd() {
+    _setFoyerScrollingDisabledForReason(false, kTextSelectionInteractionReason);
+}
+
 void KSFoyerTodayViewController::_changeQuesaVisibleCompletion(bool visible, TestCompletion completion) {
     _changeQuesaVisibleAnimationBeganCompletion(visible, nullptr, std::move(completion));
 }

@@ -45,6 +45,8 @@ public:
     static constexpr const char* kPresentedSomethingReason =
         "KSFoyerIsolatedViewControllerPresentedSomethingReason";
     static constexpr const char* kChangingModesReason = "KSFoyerIsolatedViewControllerChangingModesReason";
+    static constexpr const char* kTextSelectionInteractionReason =
+        "KSFoyerIsolatedViewControllerTextSelectionInteractionReason";
 
     KSFoyerTodayViewController();
     ~KSFoyerTodayViewController() override;
@@ -93,6 +95,9 @@ public:
     void dismissSearchViewWithReason(std::int64_t reason) override;
     void presentationControllerDidEndPresenting(const std::shared_ptr<TKViewController>& controller) override;
     void presentationControllerDidEndDismissing(const std::shared_ptr<TKViewController>& controller) override;
+    // Paging waits while text is being selected in the today view.
+    void textSelectionInteractionWillBegin() override;
+    void textSelectionInteractionDidEnd() override;
 
     // --- The widget lists' scroll views
     void scrollViewDidScroll(const std::shared_ptr<TKScrollView>& scrollView) override;

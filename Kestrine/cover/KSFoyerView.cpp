@@ -2,6 +2,7 @@
 
 #include "core/KSLog.h"
 #include "cover/KSFoyerBackgroundView.h"
+#include "cover/KSFoyerModalView.h"
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerScrollModifier.h"
 #include "cover/KSPagedScrollView.h"
@@ -13,6 +14,7 @@
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKVisualEffectView.h"
 
 #include <algorithm>
 
@@ -68,8 +70,34 @@ void KSFoyerView::setPageViews(const std::vector<std::shared_ptr<TKView>>& pageV
 }
 
 void KSFoyerView::setDateView(const std::shared_ptr<TKView>& dateView) {
-    _replaceSubview(_dateView, dateView, _dateTimeClippingView);
+    _replaceSubview(_dateView, dateView, _dateVibrantEffectView ? _dateVibrantEffectView : _dateTimeClippingView);
     _layoutDateView();
+}
+
+void KSFoyerView::setDateViewIsVibrant(bool vibrant) {
+    if (vibrant == dateViewIsVibrant()) {
+        return;
+    }
+    TKView::performWithoutAnimation([&] {
+        if (vibrant) {
+            _dateVibrantEffectView = std::make_shared<TKVisualEffectView>(std::make_shared<KSFoyerModalVisualEffect>());
+            _dateVibrantEffectView->setClipsToBounds(false);
+            _dateVibrantEffectView->setUserInteractionEnabled(false);
+            _dateVibrantEffectView->setFrame(_dateTimeClippingView->bounds());
+            _dateVibrantEffectView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+            _dateTimeClippingView->addSubview(_dateVibrantEffectView);
+            if (_dateView) {
+                _dateVibrantEffectView->addSubview(_dateView);
+            }
+        } else {
+            if (_dateView) {
+                _dateTimeClippingView->addSubview(_dateView);
+            }
+            _dateVibrantEffectView->removeFromSuperview();
+            _dateVibrantEffectView = nullptr;
+        }
+        _layoutDateView();
+    });
 }
 
 void KSFoyerView::setDateViewOffset(const Point& offset) {

@@ -49,6 +49,10 @@ public:
     void setDateViewOffset(const Point& offset);
     bool forceDateViewCentered() const { return _forceDateViewCentered; }
     void setForceDateViewCentered(bool centered);
+    // A vibrant date stands in the cover's dark vibrant effect, over the clipping view's whole extent.
+    bool dateViewIsVibrant() const { return _dateVibrantEffectView != nullptr; }
+    void setDateViewIsVibrant(bool vibrant);
+    const std::shared_ptr<TKView>& dateVibrantEffectView() const { return _dateVibrantEffectView; }
     std::int64_t dateViewPageAlignment() const { return _dateViewPageAlignment; }
     void setDateViewPageAlignment(std::int64_t alignment) { _dateViewPageAlignment = alignment; }
     // Where the date would stand, aligned to the main page, at a page-relative scroll offset.
@@ -149,6 +153,7 @@ private:
     std::shared_ptr<KSFoyerBackgroundView> _backgroundView;
     std::shared_ptr<KSPagedScrollView> _scrollView;
     std::shared_ptr<TKView> _dateTimeClippingView;
+    std::shared_ptr<TKView> _dateVibrantEffectView;
     std::shared_ptr<KSFTouchPassThroughView> _slideableContentView;
     KSFoyerTransitionContext _transitionContext;
     std::shared_ptr<KSFoyerScrollModifier> _scrollModifier;

@@ -1,7 +1,10 @@
 #include "cover/KSFoyerViewController.h"
 
 #include "cover/KSFoyerAction.h"
+#include "cover/KSFoyerBlockEventHandler.h"
 #include "cover/KSFoyerEvent.h"
+#include "cover/KSFoyerIdleTimerEventPublisher.h"
+#include "cover/KSFoyerTesselUnlockBehavior.h"
 #include "cover/KSFoyerMainPageContentViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
@@ -17,6 +20,7 @@
 #include "backlight/KSBacklightController.h"
 #include "core/KSCommon.h"
 #include "core/KSLog.h"
+#include "hardware/KSSystemGestureManager.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -145,6 +149,22 @@ void KSFoyerViewController::_finishConstruction() {
     if (_legibilityProvider) {
         _legibilityProvider->setDelegate(self);
     }
+    _redirectHandler = std::make_shared<KSFoyerBlockEventHandler>(
+        [weakSelf](const std::shared_ptr<const KSFoyerEvent>& event) {
+            const auto strong = weakSelf.lock();
+            return strong && strong->wouldHandleButtonEvent(event);
+        },
+        [weakSelf](const std::shared_ptr<const KSFoyerEvent>& event) {
+            const auto strong = weakSelf.lock();
+            return strong && strong->routeEvent(event);
+        });
+    _idleTimerEventPublisher = KSFoyerIdleTimerEventPublisher::withEventHandler(_redirectHandler);
+    _tesselUnlockBehaviorConfiguration =
+        KSFoyerTesselUnlockBehaviorConfiguration::withFoyerViewControllerLiftToWakeControllerLockScreenPrototypeSettings(
+            self, KSLiftToWakeController::sharedInstance(),
+            KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings());
+    _tesselUnlockBehaviorConfiguration->setDelegate(self);
+    tesselUnlockBehaviorConfigurationDidChange(*_tesselUnlockBehaviorConfiguration);
 }
 
 KSFoyerViewController::~KSFoyerViewController() {
@@ -196,6 +216,9 @@ void KSFoyerViewController::viewDidLoad() {
     _sourceContext.reset();
     _currentTransitionSource = nullptr;
     const auto view = foyerView();
+    _scrollGestureController =
+        KSFoyerScrollGestureController::withFoyerViewSystemGestureManager(view, KSSystemGestureManager::mainDisplayManager());
+    _scrollGestureController->setDelegate(_self());
     KS_ASSERT(!_dateViewController, "We never cleaned up the old _dateViewController");
     _dateViewController = std::make_shared<KSLockScreenDateViewController>();
     _dateViewController->setLegibilitySettings(_activeAppearance ? _activeAppearance->legibilitySettings() : nullptr);
@@ -296,6 +319,10 @@ void KSFoyerViewController::displayDidDisappear() {
         sw_removeChildViewControllerAnimatedTransitionBlock(_self(), _dateViewController, false, {});
         _dateViewController = nullptr;
     }
+    if (_scrollGestureController) {
+        _scrollGestureController->invalidate();
+        _scrollGestureController = nullptr;
+    }
     if (isViewLoaded()) {
         KSLogFoyer().info("Foyer view is still present in -displayDidDisappear. KSFoyerViewController appear state "
                           "is %@.",
@@ -391,6 +418,11 @@ void KSFoyerViewController::deactivate() {
     KSLockScreenViewControllerBase::deactivate();
 }
 
+void KSFoyerViewController::_deactivateLayoutElement() {
+    handleEventType(KSFoyerEventType::DeactivateLayoutElement);
+    KSLockScreenViewControllerBase::_deactivateLayoutElement();
+}
+
 // MARK: - Events
 
 bool KSFoyerViewController::handleEventType(KSFoyerEventType type) {
@@ -409,6 +441,11 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
     if (!event) {
         return false;
     }
+    const bool screenEvent = !event->isConsumable() && (event->type() == KSFoyerEventType::ScreenOn ||
+                                                        event->type() == KSFoyerEventType::ScreenOff);
+    if (screenEvent) {
+        _idleTimerEventPublisher->handleEvent(event);
+    }
     if (!isActiveParticipant()) {
         return false;
     }
@@ -426,9 +463,18 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
         KSLogFoyer().debug("%@ Event handled = %@", KSFLoggingMethodProem(this), yesOrNoText(handled));
         return handled;
     }
+    if (!screenEvent) {
+        _idleTimerEventPublisher->handleEvent(event);
+    }
+    if (_scrollGestureController) {
+        _scrollGestureController->handleEvent(event);
+    }
     _modalPresentationController->handleEvent(event);
     if (_bottomPresentationController) {
         _bottomPresentationController->handleEvent(event);
+    }
+    if (event->type() == KSFoyerEventType::SignificantUserInteraction && _tesselUnlockBehavior) {
+        _tesselUnlockBehavior->significantUserInteractionDidOccur();
     }
     for (const auto& page : _pageViewControllers) {
         page->handleEvent(event);
@@ -564,6 +610,8 @@ SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefi
         builder.appendObjectWithName(_activeAppearance, "activeAppearance");
         builder.appendObjectWithName(_activeBehavior, "activeBehavior");
         builder.appendObjectWithName(_activePresentation, "activePresentation");
+        builder.appendObjectWithName(_tesselUnlockBehavior, "tesselUnlockBehavior");
+        builder.appendObjectWithName(_scrollGestureController, "scrollGestureController");
     });
     return builder;
 }

@@ -9,6 +9,8 @@
 #include "cover/KSFoyerLegibilityProvider.h"
 #include "cover/KSFoyerNotificationDestination.h"
 #include "cover/KSFoyerPresentation.h"
+#include "cover/KSFoyerScrollGestureController.h"
+#include "cover/KSFoyerTesselUnlockBehaviorConfiguration.h"
 #include "cover/KSFoyerTransitionContext.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewControllerProtocol.h"
@@ -31,10 +33,13 @@ class KSApplication;
 class KSApplicationHosting;
 class KSWorkspaceTransitionRequest;
 class KSFakeStatusBarView;
+class KSFoyerBlockEventHandler;
 class KSFoyerHomeButtonShowPasscodeRecognizer;
+class KSFoyerIdleTimerEventPublisher;
 class KSFoyerMainPageViewController;
 class KSFoyerNotificationDispatcher;
 class KSFoyerPageViewController;
+class KSFoyerTesselUnlockBehavior;
 class KSFoyerPresentationViewController;
 class KSFoyerView;
 class KSFoyerViewControllerBase;
@@ -88,6 +93,9 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSFoyerViewTransitionSource,
                               public KSFoyerLegibilityProviderDelegate,
                               public KSFoyerNotificationDestination,
+                              public KSFoyerScrollGestureControllerDelegate,
+                              public KSFoyerTesselUnlockBehaviorConfigurationDelegate,
+                              public KSTesselUnlockBehaviorDelegate,
                               public TKSettingsKeyObserver {
 public:
     using PageViewControllers = std::vector<std::shared_ptr<KSFoyerPageViewController>>;
@@ -117,6 +125,8 @@ public:
     void activate() override;
     void deactivate() override;
     std::string _displayLayoutElementIdentifier() const override;
+    // The participants (the idle timer among them) hear of it first.
+    void _deactivateLayoutElement() override;
 
     // --- Alert answers: stacks with every alert, translucent, keeps its own status bar.
     bool allowsStackingOfAlert(const std::shared_ptr<KSAlert>&) const override { return true; }
@@ -140,8 +150,27 @@ public:
     bool handleVolumeUpButtonPressed() override;
     bool handleVolumeDownButtonPressed() override;
     bool handleHeadsetButtonPressed(bool held) override;
-    // The finger on the sensor (biometric event 1) reaches the participants.
+    // The finger on the sensor (biometric event 1) restarts the idle timer
+    // and reaches the participants; every event then goes to the fingerprint
+    // behaviour and the show-passcode recognizer.
     void handleBiometricEvent(std::uint64_t event) override;
+    // The home button's down and up reach the fingerprint behaviour.
+    void noteMenuButtonDown() override;
+    void noteMenuButtonUp() override;
+    const std::shared_ptr<KSFoyerTesselUnlockBehavior>& tesselUnlockBehavior() const { return _tesselUnlockBehavior; }
+    const std::shared_ptr<KSFoyerTesselUnlockBehaviorConfiguration>& tesselUnlockBehaviorConfiguration() const {
+        return _tesselUnlockBehaviorConfiguration;
+    }
+    // A new fingerprint behaviour, told its requests come here.
+    void tesselUnlockBehaviorConfigurationDidChange(KSFoyerTesselUnlockBehaviorConfiguration& configuration) override;
+    // Passed to this controller's own fingerprint delegate, as from this
+    // controller; a failure hint it acted on shows on the main page. NO
+    // without a delegate.
+    bool tesselUnlockBehaviorRequestsFeedback(KSTesselUnlockBehavior& behavior,
+                                              const std::shared_ptr<const KSAuthenticationFeedback>& feedback) override;
+    bool tesselUnlockBehaviorRequestsUnlockWithFeedback(
+        KSTesselUnlockBehavior& behavior, const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
+        const std::shared_ptr<const KSAuthenticationFeedback>& feedback) override;
 
     // --- Passcode and authentication
     // The modal layer holds the passcode content.
@@ -241,6 +270,9 @@ public:
     std::vector<std::shared_ptr<KSApplicationHosting>> applicationHosters() const;
     std::uint64_t _indexOfMainPage() const;
     std::uint64_t _indexOfCameraPage() const;
+    std::uint64_t _indexOfTodayPage() const;
+    // The pages last settled on the today page.
+    bool isShowingTodayView() const { return _indexOfTodayPage() == _lastSettledPageIndex; }
     // The first allowed page of the class (or a subclass); KSFoyerNoPage when none.
     template <class PageClass> std::uint64_t _indexOfPageViewControllerClass() const {
         for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
@@ -282,6 +314,24 @@ public:
     void externalPresentationProviderPresentationChanged(
         const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
     void unregisterExternalPresentationProvider(const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
+    // Reasons that hold the cover idle timer off (held once each).
+    void addIdleTimerDisabledAssertionReason(const std::string& reason);
+    void removeIdleTimerDisabledAssertionReason(const std::string& reason);
+    bool isIdleTimerDisabledForReason(const std::string& reason) const;
+    bool isIdleTimerDisabled() const;
+    const std::shared_ptr<KSFoyerIdleTimerEventPublisher>& idleTimerEventPublisher() const {
+        return _idleTimerEventPublisher;
+    }
+    // Restarts the idle timer while the cover is the main screen's active alert.
+    void _resetIdleTimerIfTopMost();
+    // The paging gestures, while the view is loaded.
+    const std::shared_ptr<KSFoyerScrollGestureController>& scrollGestureController() const {
+        return _scrollGestureController;
+    }
+    // KSFoyerScrollGestureControllerDelegate: NO over a horizontally
+    // scrolling region of the settled page or of an active layer.
+    bool controllerShouldAllowPanScrollingWithSystemGestureRecognizer(
+        KSFoyerScrollGestureController& controller, const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
 
     const std::shared_ptr<const KSFoyerAppearance>& localAppearance() const { return _localAppearance; }
     const std::shared_ptr<const KSFoyerAppearance>& previousAppearance() const { return _previousAppearance; }
@@ -530,6 +580,12 @@ private:
     std::shared_ptr<WKDisplayLayoutTransition> _displayLayoutTransition;
     bool _transitionDisabledIdleTimer = false;
     std::shared_ptr<KSFoyerNotificationDispatcher> _notificationDispatcher;
+    // The idle-timer publisher reports back into the routing through the redirect handler.
+    std::shared_ptr<KSFoyerBlockEventHandler> _redirectHandler;
+    std::shared_ptr<KSFoyerIdleTimerEventPublisher> _idleTimerEventPublisher;
+    std::shared_ptr<KSFoyerScrollGestureController> _scrollGestureController;
+    std::shared_ptr<KSFoyerTesselUnlockBehaviorConfiguration> _tesselUnlockBehaviorConfiguration;
+    std::shared_ptr<KSFoyerTesselUnlockBehavior> _tesselUnlockBehavior;
     std::int64_t _transitionType = 0;
     KSFoyerTransitionContext _transitionContext;
     // The context of the running transition's source, while it transitions.

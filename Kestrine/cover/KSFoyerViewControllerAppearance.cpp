@@ -457,6 +457,7 @@ void KSFoyerViewController::_updateDateTimeView() {
         return;
     }
     const bool vibrant = SWSettingFlagIsYes(component->flag());
+    view->setDateViewIsVibrant(vibrant);
     const std::int64_t alignment = component->hasValueForProperty(KSFoyerComponentPropertyValue)
                                        ? component->value().integerValue()
                                        : KSFoyerNoPage;

@@ -4,6 +4,7 @@
 #include "cover/KSFoyerViewController.h"
 
 #include "cover/KSFoyerAction.h"
+#include "cover/KSFoyerIdleTimerEventPublisher.h"
 #include "cover/KSFoyerMainPageContentViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
@@ -96,6 +97,10 @@ void KSFoyerViewController::updateActiveBehaviorsForReason(const std::string& re
     const KSFoyerBehavior& A = before ? *before : empty;
     _activeBehavior = behavior;
     const KSFoyerBehavior& B = *behavior;
+    _idleTimerEventPublisher->updateWithIdleDimProviderReason(&B, reason);
+    if (_scrollGestureController) {
+        _scrollGestureController->setScrollingStrategy(B.scrollingStrategy());
+    }
 
     if (A.notificationBehavior() != B.notificationBehavior()) {
         KSLogFoyer().info("[Behavior] Notification behavior changed from %@ to %@ for reason: %@",

@@ -13,12 +13,14 @@
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerResetRestoreViewController.h"
 #include "cover/KSFoyerTemperatureWarningViewController.h"
+#include "cover/KSFoyerTesselUnlockBehavior.h"
 #include "cover/KSFoyerView.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "core/KSLog.h"
 #include "legacylock/KSLockScreenDateViewController.h"
+#include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -103,12 +105,57 @@ bool KSFoyerViewController::handleHeadsetButtonPressed(bool held) {
 }
 
 void KSFoyerViewController::handleBiometricEvent(std::uint64_t event) {
+    KSLockScreenViewControllerBase::handleBiometricEvent(event);
     if (event == KSUIBiometricEventFingerOn) {
+        handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
         handleEventType(KSFoyerEventType::FingerOn);
+    }
+    if (_tesselUnlockBehavior) {
+        _tesselUnlockBehavior->handleBiometricEvent(event);
     }
     if (_homeButtonShowPasscodeRecognizer) {
         _homeButtonShowPasscodeRecognizer->handleBiometricEvent(event);
     }
+}
+
+void KSFoyerViewController::noteMenuButtonDown() {
+    if (_tesselUnlockBehavior) {
+        _tesselUnlockBehavior->menuButtonDown();
+    }
+}
+
+void KSFoyerViewController::noteMenuButtonUp() {
+    if (_tesselUnlockBehavior) {
+        _tesselUnlockBehavior->menuButtonUp();
+    }
+}
+
+void KSFoyerViewController::tesselUnlockBehaviorConfigurationDidChange(
+    KSFoyerTesselUnlockBehaviorConfiguration& configuration) {
+    if (_tesselUnlockBehavior) {
+        _tesselUnlockBehavior->setTesselUnlockBehaviorDelegate(nullptr);
+    }
+    _tesselUnlockBehavior = configuration.newBehaviorForCurrentConfiguration();
+    _tesselUnlockBehavior->setTesselUnlockBehaviorDelegate(_self());
+}
+
+bool KSFoyerViewController::tesselUnlockBehaviorRequestsFeedback(
+    KSTesselUnlockBehavior&, const std::shared_ptr<const KSAuthenticationFeedback>& feedback) {
+    const auto delegate = tesselUnlockBehaviorDelegate();
+    const bool handled = delegate && delegate->tesselUnlockBehaviorRequestsFeedback(*this, feedback);
+    if (handled && feedback && feedback->hintFailureText() && _mainPageViewController) {
+        if (const auto content = _mainPageViewController->contentViewController()) {
+            content->updateCallToActionForTesselMatchFailure();
+        }
+    }
+    return handled;
+}
+
+bool KSFoyerViewController::tesselUnlockBehaviorRequestsUnlockWithFeedback(
+    KSTesselUnlockBehavior&, const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
+    const std::shared_ptr<const KSAuthenticationFeedback>& feedback) {
+    const auto delegate = tesselUnlockBehaviorDelegate();
+    return delegate && delegate->tesselUnlockBehaviorRequestsUnlockWithFeedback(*this, request, feedback);
 }
 
 std::shared_ptr<KSHomeButtonShowPasscodeRecognizer>
@@ -328,6 +375,9 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
     if (screenOff) {
         if (const auto view = foyerView()) {
             view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
+        }
+        if (_tesselUnlockBehavior) {
+            _tesselUnlockBehavior->screenOff();
         }
         if (_currentTransitionSource) {
             _currentTransitionSource->cancelTransition();

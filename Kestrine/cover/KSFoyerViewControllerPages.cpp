@@ -6,6 +6,7 @@
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerPresentationViewController.h"
+#include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSPagedScrollView.h"
 
@@ -72,6 +73,10 @@ std::uint64_t KSFoyerViewController::_indexOfMainPage() const {
 
 std::uint64_t KSFoyerViewController::_indexOfCameraPage() const {
     return _indexOfPageViewControllerClass<KSFoyerCameraPageViewController>();
+}
+
+std::uint64_t KSFoyerViewController::_indexOfTodayPage() const {
+    return _indexOfPageViewControllerClass<KSFoyerTodayPageViewController>();
 }
 
 KSFoyerCapability KSFoyerViewController::_pageCapabilities() const {

@@ -1,6 +1,7 @@
 #include "cover/KSFoyerViewController.h"
 
 #include "cover/KSFoyerAction.h"
+#include "cover/KSFoyerIdleTimerEventPublisher.h"
 #include "cover/KSFoyerMainPageContentViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerPageViewController.h"
@@ -10,6 +11,7 @@
 #include "core/KSLog.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "sillwork/SWUIAnimationFactory.h"
@@ -110,6 +112,28 @@ void KSFoyerViewController::unregisterExternalPresentationProvider(
     externalPresentationProviderPresentationChanged(provider);
 }
 
+void KSFoyerViewController::addIdleTimerDisabledAssertionReason(const std::string& reason) {
+    _idleTimerEventPublisher->addDisabledAssertionReason(reason);
+}
+
+void KSFoyerViewController::removeIdleTimerDisabledAssertionReason(const std::string& reason) {
+    _idleTimerEventPublisher->removeDisabledAssertionReason(reason);
+}
+
+bool KSFoyerViewController::isIdleTimerDisabledForReason(const std::string& reason) const {
+    return _idleTimerEventPublisher->isDisabledAssertionActiveForReason(reason);
+}
+
+bool KSFoyerViewController::isIdleTimerDisabled() const {
+    return !_idleTimerEventPublisher->isEnabled();
+}
+
+void KSFoyerViewController::_resetIdleTimerIfTopMost() {
+    if (KSWorkspaceActiveAlert().get() == this) {
+        _idleTimerEventPublisher->reset();
+    }
+}
+
 std::shared_ptr<const KSFoyerPresentation> KSFoyerViewController::externalPresentation() const {
     const auto view = foyerView();
     if (!view) {
@@ -164,8 +188,10 @@ void KSFoyerViewController::handleActionFromSender(const std::shared_ptr<const K
         launchEmergencyDialer();
         break;
     case KSFoyerActionType::ResetIdleTimer:
+        _resetIdleTimerIfTopMost();
         break;
     case KSFoyerActionType::SignificantUserInteraction:
+        _resetIdleTimerIfTopMost();
         handleEventType(KSFoyerEventType::SignificantUserInteraction);
         break;
     }

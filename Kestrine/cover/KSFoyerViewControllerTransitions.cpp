@@ -2,21 +2,31 @@
 
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerPageViewController.h"
+#include "cover/KSFoyerPresentationViewController.h"
+#include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSPagedScrollView.h"
 
 #include "backlight/KSOrientationLockManager.h"
 #include "core/KSLog.h"
+#include "settings/KSLockScreenSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 #include "statusbar/KSPlatformController.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "sillwork/SWInterval.h"
+#include "sillwork/SWPlatform.h"
+#include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKView.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKSDisplayTypeNumber.h"
 
 #include <fmt/format.h>
+
+#include <vector>
 
 namespace {
 
@@ -26,8 +36,15 @@ constexpr std::int64_t kAnimatedTransitionMode = 2;
 constexpr const char* kIsTransitioningReason = "KSFoyerIsTransitioning";
 constexpr const char* kInteractiveOrientationReason = "KSFoyerLockOrientationForInteractiveTransition";
 constexpr const char* kScrollTransitionReason = "com.orvane.kestrine.lock-screen.scroll";
+constexpr std::int64_t kTabletDeviceClass = 2;
+
 // How far (as a fraction) a transition must have gone before the idle timer is held off.
-constexpr double kIdleTimerDisabledFraction = 0.2;
+double idleTimerDisabledFraction() {
+    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    return SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass
+               ? settings->unlockSlideForIdleTimerDisabledPercentageSlabra()
+               : settings->unlockSlideForIdleTimerDisabledPercentage();
+}
 
 bool isDegenerate(const SWInterval& interval) { return SWIntervalOrder(interval) == SWIntervalOrdering::Same; }
 
@@ -146,10 +163,12 @@ void KSFoyerViewController::transitionSourceDidUpdateTransitionWithContext(KSFoy
     }
     const auto state = appearState();
     const bool onScreen = state == TKViewControllerAppearState::Appearing || state == TKViewControllerAppearState::Appeared;
-    if (onScreen && !_screenOffMode && progress > kIdleTimerDisabledFraction && !_transitionDisabledIdleTimer) {
+    const double threshold = idleTimerDisabledFraction();
+    if (onScreen && !_screenOffMode && progress > threshold && !_transitionDisabledIdleTimer) {
         KSLogFoyer().debug("%@ transitionProgress: %f, percentThreshold: %f", KSFLoggingMethodProem(this), progress,
-                           kIdleTimerDisabledFraction);
+                           threshold);
         handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction), nullptr);
+        addIdleTimerDisabledAssertionReason(kIsTransitioningReason);
         _transitionDisabledIdleTimer = true;
     }
     if (context.mode == kInteractiveTransitionMode) {
@@ -210,9 +229,34 @@ void KSFoyerViewController::transitionSourceDidEndWithContext(KSFoyerViewTransit
     _sourceContext.reset();
     _transitionDisabledIdleTimer = false;
     KSLogFoyer().debug("%@ [Transition] Did end transition from %@", KSFLoggingMethodProem(this), identifier);
+    removeIdleTimerDisabledAssertionReason(kIsTransitioningReason);
     _setOrientationLockOverride(false, kInteractiveOrientationReason);
     updateActiveBehaviorsForReason("endTransition-" + identifier);
     updateActiveAppearanceForReason("endTransition-" + identifier);
     _previousAppearance = nullptr;
     _setOrientationLockOverride(false, kIsTransitioningReason);
+}
+
+bool KSFoyerViewController::controllerShouldAllowPanScrollingWithSystemGestureRecognizer(
+    KSFoyerScrollGestureController&, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    std::vector<std::shared_ptr<KSFoyerViewControllerBase>> active;
+    if (const auto page = pageViewControllerAtIndex(_lastSettledPageIndex);
+        page && page->participantState() == KSFoyerParticipantState::Active) {
+        active.push_back(page);
+    }
+    for (const auto& layer : {_bottomPresentationController, _modalPresentationController}) {
+        if (layer && layer->participantState() == KSFoyerParticipantState::Active) {
+            active.push_back(layer);
+        }
+    }
+    for (const auto& controller : active) {
+        for (const auto& region : controller->presentationRegions()) {
+            const auto view = std::dynamic_pointer_cast<TKView>(region->coordinateSpace());
+            if (region->isReservedForHorizontalScrolling() && view &&
+                region->extent().containsPoint(recognizer->locationInView(view))) {
+                return false;
+            }
+        }
+    }
+    return true;
 }

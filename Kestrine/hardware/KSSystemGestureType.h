@@ -25,6 +25,8 @@ enum : KSSystemGestureType {
     KSSystemGestureTypeFirstButton = 15,
     KSSystemGestureTypeLastButton = 30,
     KSSystemGestureTypeScrollFoyer = 31,
+    KSSystemGestureTypeContentCancelScrollFoyer = 32,
+    KSSystemGestureTypeHorizontalCancelScrollFoyer = 33,
     KSSystemGestureTypeEdgeScrollFoyer = 34,
 };
 

@@ -15,6 +15,7 @@
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerViewController.h"
 #include "cover/KSHomeButtonShowPasscodeRecognizer.h"
+#include "hardware/KSHomeHardwareButton.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -22,6 +23,7 @@
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSLockScreenTesselCoordinator.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSTelephonyManager.h"
@@ -54,6 +56,7 @@
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWFloat.h"
 #include "sillwork/SWSettingFlag.h"
+#include "sillwork/SWSimpleAssertion.h"
 #include "welkin/WKApplicationProcessExitContext.h"
 #include "welkin/WKSystemApp.h"
 #include "welkin/WKSystemService.h"
@@ -96,6 +99,7 @@ constexpr int kUnlockSourceVolumeButtons = 12;
 constexpr int kUnlockSourceRemoteLock = 19;
 constexpr int kUnlockSourcePasscode = 14;
 constexpr int kUnlockSourceTessel = 22;
+constexpr const char* kTesselDisabledReasonUIUnlocked = "UI Unlocked";
 
 // Banners leave the screen for the lock screen with this reason.
 constexpr std::int64_t kBannerDismissReasonLock = 2;
@@ -184,6 +188,26 @@ std::shared_ptr<KSLockScreenViewControllerBase> newLockScreenViewController(bool
         mainPage);
 }
 
+// What the fingerprint coordinator asks of the manager.
+class KSLockScreenManagerTesselCoordinatorDelegate final : public KSLockScreenTesselCoordinatorDelegate {
+public:
+    explicit KSLockScreenManagerTesselCoordinatorDelegate(const std::shared_ptr<KSLockScreenManager>& manager)
+        : _manager(manager) {}
+
+    bool tesselCoordinatorRequestsAuthenticationFeedback(
+        KSLockScreenTesselCoordinator&, const std::shared_ptr<const KSAuthenticationFeedback>& feedback) override {
+        const auto manager = _manager.lock();
+        return manager && manager->tesselCoordinatorRequestsAuthenticationFeedback(feedback);
+    }
+    bool tesselCoordinatorRequestsUnlockWithIntent(KSLockScreenTesselCoordinator&, std::int32_t intent) override {
+        const auto manager = _manager.lock();
+        return manager && manager->tesselCoordinatorRequestsUnlockWithIntent(intent);
+    }
+
+private:
+    std::weak_ptr<KSLockScreenManager> _manager;
+};
+
 // What the cover asks of the manager.
 class KSLockScreenManagerFoyerDelegate final : public KSFoyerViewControllerDelegate {
 public:
@@ -260,6 +284,28 @@ void KSLockScreenManager::_startObserving() {
                 self->_relaunchForToggledLockScreen();
             }
         });
+
+    _tesselCoordinator = KSLockScreenTesselCoordinator::withBiometricResource(KSUIBiometricResource::sharedInstance());
+    _tesselCoordinatorDelegate =
+        std::make_shared<KSLockScreenManagerTesselCoordinatorDelegate>(sharedFromThis<KSLockScreenManager>());
+    _tesselCoordinator->setDelegate(_tesselCoordinatorDelegate);
+    _tesselCoordinator->_setAutoUnlockBehavior(_lockScreenViewController);
+    _setTesselCoordinatorDisabledForReason(!_isUILocked, kTesselDisabledReasonUIUnlocked);
+    _tesselCoordinator->_resetStateForReason("Lock manager started");
+}
+
+void KSLockScreenManager::_setTesselCoordinatorDisabledForReason(bool disabled, const std::string& reason) {
+    if (!_tesselCoordinator) {
+        return;
+    }
+    const auto held = _tesselCoordinatorDisabledAssertions.find(reason);
+    if (disabled && held == _tesselCoordinatorDisabledAssertions.end()) {
+        _tesselCoordinatorDisabledAssertions[reason] = _tesselCoordinator->acquireDisableCoordinatorAssertionForReason(reason);
+    } else if (!disabled && held != _tesselCoordinatorDisabledAssertions.end()) {
+        const auto assertion = held->second;
+        _tesselCoordinatorDisabledAssertions.erase(held);
+        assertion->invalidate();
+    }
 }
 
 void KSLockScreenManager::_connectFoyerViewController() {
@@ -575,6 +621,8 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
             alert->handleAutoLock();
         }
     }
+    _lockAnimationTransactionProvider =
+        options[kKSUILockOptionsAnimationTransactionProviderKey].objectValueAs<KSUILockAnimationTransactionProvider>();
     _activateLockScreenAnimatedAutomaticallyInScreenOffModeDimInAnimationDismissNotificationCenterCompletion(
         animated, source == kLockSourceIdleTimer || automatically, screenOffMode, animated && dim,
         source != kLockSourceNotificationCenter, completion);
@@ -605,6 +653,7 @@ void KSLockScreenManager::_reallySetUILocked(bool locked) {
     } else {
         _createAuthenticationAssertion();
     }
+    _setTesselCoordinatorDisabledForReason(!locked, kTesselDisabledReasonUIUnlocked);
     if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
         alertItems->setInUILockedMode(locked);
     }
@@ -693,6 +742,18 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
     const bool noPasscodeNeeded =
         (legacy && !legacy->requiresPasscodeInputForUIUnlockFromSourceWithOptions(source, options)) || !lockedOut;
     const bool animatePasscode = noPasscodeNeeded || !option(options, kKSUIUnlockOptionsNoPasscodeAnimationKey);
+    if (source == kUnlockSourceHomeButton) {
+        _lockScreenViewController->noteMenuButtonDown();
+        const auto app = KSApp();
+        if (const auto button = app ? app->homeHardwareButton() : nullptr) {
+            const std::weak_ptr<KSLockScreenViewControllerBase> weakController = _lockScreenViewController;
+            button->performAfterMenuButtonUpIsHandledUsingBlock([weakController] {
+                if (const auto controller = weakController.lock()) {
+                    controller->noteMenuButtonUp();
+                }
+            });
+        }
+    }
     const bool autoUnlock = _lockScreenViewController->shouldAutoUnlockForSource(source);
 
     if (turningOn) {
@@ -960,6 +1021,17 @@ void KSLockScreenManager::setBiometricAutoUnlockingDisabledForReason(bool disabl
         _biometricAutoUnlockDisabledReasons.insert(reason);
     } else {
         _biometricAutoUnlockDisabledReasons.erase(reason);
+    }
+    if (!_tesselCoordinator) {
+        return;
+    }
+    const auto held = _tesselAutoUnlockDisabledAssertions.find(reason);
+    if (disabled && held == _tesselAutoUnlockDisabledAssertions.end()) {
+        _tesselAutoUnlockDisabledAssertions[reason] = _tesselCoordinator->acquireDisableAutoUnlockAssertionForReason(reason);
+    } else if (!disabled && held != _tesselAutoUnlockDisabledAssertions.end()) {
+        const auto assertion = held->second;
+        _tesselAutoUnlockDisabledAssertions.erase(held);
+        assertion->invalidate();
     }
 }
 

@@ -5,12 +5,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 
+class KSUILockAnimationTransactionProvider;
+
 class KSAuthenticationFeedback;
+class KSLockScreenTesselCoordinator;
+class KSLockScreenTesselCoordinatorDelegate;
+class SWSimpleAssertion;
 class KSFAuthenticationAssertion;
 class KSFoyerNotificationDispatcher;
 class KSFoyerViewControllerDelegate;
@@ -146,6 +152,11 @@ public:
     // From the fingerprint coordinator.
     bool tesselCoordinatorRequestsUnlockWithIntent(std::int32_t intent);
     bool tesselCoordinatorRequestsAuthenticationFeedback(const std::shared_ptr<const KSAuthenticationFeedback>& feedback);
+    // The fingerprint coordinator, made with the manager: the sensor's events
+    // reach the lock-screen controller through it, and its requests come back here.
+    const std::shared_ptr<KSLockScreenTesselCoordinator>& tesselCoordinator() const { return _tesselCoordinator; }
+    // Holds the coordinator off (YES) for the reason, or lets it go again.
+    void _setTesselCoordinatorDisabledForReason(bool disabled, const std::string& reason);
     void _handleAuthenticationFeedback(const std::shared_ptr<const KSAuthenticationFeedback>& feedback);
 
     // Calls.
@@ -245,6 +256,8 @@ private:
     bool _uiUnlocking = false;
     std::shared_ptr<KSFAuthenticationAssertion> _sustainAuthenticationWhileUIUnlockedAssertion;
     bool _isInLostMode = false;
+    // From the options of the lock under way, for its transaction.
+    std::shared_ptr<const KSUILockAnimationTransactionProvider> _lockAnimationTransactionProvider;
     bool _useFoyer = false;
     std::shared_ptr<KSFLockOutStatusProvider> _lockOut;
     std::shared_ptr<KSFUserAuthenticationController> _userAuth;
@@ -257,6 +270,10 @@ private:
     std::set<std::string> _biometricAutoUnlockDisabledReasons;
     // The cover's delegate, speaking for the manager (which it holds weakly).
     std::shared_ptr<KSFoyerViewControllerDelegate> _foyerDelegate;
+    std::shared_ptr<KSLockScreenTesselCoordinator> _tesselCoordinator;
+    std::shared_ptr<KSLockScreenTesselCoordinatorDelegate> _tesselCoordinatorDelegate;
+    std::map<std::string, std::shared_ptr<SWSimpleAssertion>> _tesselCoordinatorDisabledAssertions;
+    std::map<std::string, std::shared_ptr<SWSimpleAssertion>> _tesselAutoUnlockDisabledAssertions;
     // Whether a home-button press shows the passcode: kept until it decides or the screen goes off.
     std::shared_ptr<KSHomeButtonShowPasscodeRecognizer> _homeButtonShowPasscodeRecognizer;
     // Its delegate, speaking for the manager (which it holds weakly).

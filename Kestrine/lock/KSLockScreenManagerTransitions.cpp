@@ -7,6 +7,7 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "banners/KSBannerController.h"
 #include "core/KSLog.h"
+#include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
 #include "legacylock/KSLockScreenViewController.h"
@@ -144,6 +145,7 @@ void KSLockScreenManager::_performLockScreenAlertActivationTransitionAnimatedDim
     const auto workspace = KSMainWorkspace::sharedInstance();
     const std::weak_ptr<KSMainWorkspace> weakWorkspace = workspace;
     const std::shared_ptr<KSLockScreenViewControllerBase> controller = _lockScreenViewController;
+    const auto animationProvider = std::exchange(_lockAnimationTransactionProvider, nullptr);
     workspace->requestTransitionWithOptionsBuilderValidator(
         0,
         [&](const Request& request) {
@@ -166,9 +168,15 @@ void KSLockScreenManager::_performLockScreenAlertActivationTransitionAnimatedDim
                 }
             });
             request->setTransactionProvider(
-                [weakWorkspace, completion](const Request& request) -> std::shared_ptr<KSMainWorkspaceTransaction> {
+                [weakWorkspace, completion,
+                 animationProvider](const Request& request) -> std::shared_ptr<KSMainWorkspaceTransaction> {
                     const auto workspace = weakWorkspace.lock();
                     auto transaction = workspace ? workspace->transactionForTransitionRequest(request) : nullptr;
+                    if (transaction && animationProvider) {
+                        if (auto animation = animationProvider->animationForTransitionRequest(request)) {
+                            transaction->setSuggestedAnimationController(std::move(animation));
+                        }
+                    }
                     if (transaction && completion) {
                         transaction->registerBlockObserver([completion](SWTransactionBlockObserver& observer) {
                             observer.addTransactionDidCompleteBlock(

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "alerts/KSAlert.h"
-
+#include "lock/KSTesselUnlockBehavior.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +17,7 @@ class KSLockScreenActionContext;
 // the answers here are those of a controller that supports nothing: it lets
 // every unlock through, never auto-unlocks, shows no passcode of its own and
 // keeps no screen-off state. Main thread only.
-class KSLockScreenViewControllerBase : public KSAlert {
+class KSLockScreenViewControllerBase : public KSAlert, public KSTesselUnlockBehavior {
 public:
     using Completion = std::function<void()>;
 
@@ -86,7 +86,15 @@ public:
     virtual void noteMenuButtonDown() {}
     virtual void noteMenuButtonUp() {}
     // Fingerprint events (the biometric event numbers).
-    virtual void handleBiometricEvent(std::uint64_t) {}
+    void handleBiometricEvent(std::uint64_t) override {}
+    // Who acts on the controller's fingerprint requests (the fingerprint
+    // coordinator, while fingerprints may unlock). Held weakly.
+    std::shared_ptr<KSTesselUnlockBehaviorDelegate> tesselUnlockBehaviorDelegate() const override {
+        return _tesselUnlockBehaviorDelegate.lock();
+    }
+    void setTesselUnlockBehaviorDelegate(const std::shared_ptr<KSTesselUnlockBehaviorDelegate>& delegate) override {
+        _tesselUnlockBehaviorDelegate = delegate;
+    }
 
     // What the lock screen shows.
     virtual bool shouldShowSlideshowButton() const { return true; }
@@ -133,6 +141,7 @@ protected:
 
 private:
     std::shared_ptr<KSLockScreenActionContext> _customContext;
+    std::weak_ptr<KSTesselUnlockBehaviorDelegate> _tesselUnlockBehaviorDelegate;
     bool _authenticated = false;
     double _backlightLevel = 0.0;
 };

@@ -2,12 +2,17 @@
 
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSFoyerScrollModifierSettings.h"
+#include "settings/KSHorizontalScrollFailureRecognizerSettings.h"
+#include "settings/KSLockScreenTesselSettings.h"
 #include "settings/KSUISettingsSubclass.h"
 
 // The tunable settings of the lock screen.
 class KSLockScreenSettings : public KSUISettingsSubclass<KSLockScreenSettings> {
 public:
     Child<KSFoyerScrollModifierSettings> foyerScrollModifierSettings{this, "foyerScrollModifierSettings"};
+    Child<KSHorizontalScrollFailureRecognizerSettings> horizontalScrollFailureRecognizerSettings{
+        this, "horizontalScrollFailureRecognizerSettings"};
+    Child<KSLockScreenTesselSettings> tesselSettings{this, "tesselSettings"};
     // Show the user picture on the cover even where the device does not support user pictures.
     Setting<bool> showUserPicture{this, "showUserPicture"};
     // Show the logout button on the cover even where logout is not supported.
@@ -21,6 +26,15 @@ public:
     Child<KSAnimationSettings> unlockWallpaperInSettings{this, "unlockWallpaperInSettings"};
     Child<KSAnimationSettings> unlockWallpaperOutSettings{this, "unlockWallpaperOutSettings"};
 
+    // How far (as a fraction) a cover transition must have gone before the
+    // idle timer is held off, on a phone and on a tablet.
+    Setting<double> unlockSlideForIdleTimerDisabledPercentage{this, "unlockSlideForIdleTimerDisabledPercentage"};
+    Setting<double> unlockSlideForIdleTimerDisabledPercentageSlabra{
+        this, "unlockSlideForIdleTimerDisabledPercentageSlabra"};
+
     // Does not call KSUISettings's, so the object does not follow prototyping changes.
-    void setDefaultValues() override {}
+    void setDefaultValues() override {
+        unlockSlideForIdleTimerDisabledPercentage = 0.2;
+        unlockSlideForIdleTimerDisabledPercentageSlabra = 0.2;
+    }
 };

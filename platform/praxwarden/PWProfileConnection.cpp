@@ -75,6 +75,13 @@ void PWProfileConnection::setCloudConfigurationDetails(Value details) {
     }
 }
 
+void PWProfileConnection::setEffectiveAutoLockTime(std::optional<double> seconds) {
+    if (_autoLockTime != seconds) {
+        _autoLockTime = seconds;
+        _postEffectiveSettingsChanged();
+    }
+}
+
 void PWProfileConnection::noteProfileListChanged() {
     NotificationCenter::defaultCenter()->post(std::string(PWProfileListChangedNotification),
                                               sharedFromThis<PWProfileConnection>());

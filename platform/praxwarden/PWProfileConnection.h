@@ -94,6 +94,10 @@ public:
     // The home-screen layout a profile enforces, or null when none does.
     const Value& restrictionEnforcedHomeScreenLayout() const { return _enforcedHomeScreenLayout; }
     void setRestrictionEnforcedHomeScreenLayout(Value layout);
+    // The longest auto-lock time (seconds) a profile allows, when one sets it;
+    // a change posts PWEffectiveSettingsChangedNotification.
+    const std::optional<double>& effectiveAutoLockTime() const { return _autoLockTime; }
+    void setEffectiveAutoLockTime(std::optional<double> seconds);
 
 private:
     void _postEffectiveSettingsChanged();
@@ -108,4 +112,5 @@ private:
     std::set<std::string> _restrictedAppBundleIDs;
     std::optional<std::set<std::string>> _allowedAppBundleIDs;
     std::optional<std::int32_t> _maximumAppsRating;
+    std::optional<double> _autoLockTime;
 };

@@ -52,6 +52,13 @@ void TKAccessibilitySettings::setReduceMotionEnabled(bool enabled) {
     }
 }
 
+void TKAccessibilitySettings::setRestingUnlockEnabled(bool enabled) {
+    if (enabled != _restingUnlockEnabled) {
+        _restingUnlockEnabled = enabled;
+        _post(kRestingUnlockDidChangeNotification);
+    }
+}
+
 void TKAccessibilitySettings::_post(std::string_view notification) {
     NotificationCenter::defaultCenter()->post(std::string(notification), nullptr);
 }

@@ -29,6 +29,8 @@ public:
         "TKAccessibilityReduceTransparencyStatusDidChangeNotification";
     static constexpr std::string_view kReduceMotionStatusDidChangeNotification =
         "TKAccessibilityReduceMotionStatusDidChangeNotification";
+    static constexpr std::string_view kRestingUnlockDidChangeNotification =
+        "TKAccessibilityRestingUnlockDidChangeNotification";
 
     static std::shared_ptr<TKAccessibilitySettings> sharedInstance();
 
@@ -56,6 +58,11 @@ public:
     void setReduceMotionEnabled(bool enabled);
 
     // Darker, plainer backgrounds behind controls in place of tinted ones.
+    // A finger resting on the sensor opens the device, without a press; a
+    // change posts its notification.
+    bool isRestingUnlockEnabled() const { return _restingUnlockEnabled; }
+    void setRestingUnlockEnabled(bool enabled);
+
     bool isEnhanceBackgroundContrastEnabled() const { return _enhanceBackgroundContrastEnabled; }
     void setEnhanceBackgroundContrastEnabled(bool enabled) { _enhanceBackgroundContrastEnabled = enabled; }
 
@@ -86,6 +93,7 @@ private:
     bool _reduceTransparencyEnabled = false;
     bool _reduceMotionEnabled = false;
     bool _enhanceBackgroundContrastEnabled = false;
+    bool _restingUnlockEnabled = false;
     std::uint64_t _tripleClicksHandled = 0;
     bool _onefoldBlockingEvents = false;
     std::uint64_t _homeButtonPressesSwallowed = 0;

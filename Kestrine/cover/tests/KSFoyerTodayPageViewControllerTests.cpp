@@ -156,6 +156,15 @@ TEST_F(KSFoyerTodayPageViewControllerTests, ScrollingStaysOffUntilTheLastReasonG
     EXPECT_GT(root->behaviorUpdates, afterFirst);
 }
 
+TEST_F(KSFoyerTodayPageViewControllerTests, SelectingTextHoldsPagingOff) {
+    appear();
+    host()->textSelectionInteractionWillBegin();
+    EXPECT_EQ(host()->scrollingDisabledReasons().count(KSFoyerTodayViewController::kTextSelectionInteractionReason),
+              1u);
+    host()->textSelectionInteractionDidEnd();
+    EXPECT_TRUE(host()->scrollingDisabledReasons().empty());
+}
+
 TEST_F(KSFoyerTodayPageViewControllerTests, AModeChangeBeforeTheHostAppearsHoldsNoReason) {
     host()->willChangeToModeAnimated(KSSearchEtceteraViewControllerModeSearch, false);
     EXPECT_TRUE(host()->scrollingDisabledReasons().empty());

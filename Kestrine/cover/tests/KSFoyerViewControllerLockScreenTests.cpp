@@ -221,21 +221,26 @@ TEST_F(KSFoyerViewControllerLockScreenTests, BacklightAndScreenChangesReachThePa
     left->events.clear();
     cover->setInScreenOffMode(true);
     cover->setInScreenOffMode(true);
-    EXPECT_EQ(left->events, (Names{"Screen Off"}));
+    // The idle timer is held off before the participants hear of the screen.
+    EXPECT_EQ(left->events, (Names{"IdleTimerWillRefresh", "Screen Off"}));
     EXPECT_TRUE(cover->isInScreenOffMode());
     EXPECT_TRUE(cover->isMainPageVisible()) << "the pages go back to the main page";
 
     left->events.clear();
     cover->setInScreenOffMode(false);
-    EXPECT_EQ(left->events, (Names{"Screen On"}));
+    // The reset of the screen coming on finds the timer still held; the
+    // screen-on event then lets it run again.
+    EXPECT_EQ(left->events,
+              (Names{"IdleTimerWillRefresh", "IdleTimerWillRefresh", "IdleTimerDidRefresh", "Screen On"}));
 }
 
 TEST_F(KSFoyerViewControllerLockScreenTests, AuthenticationChangesAreAnnouncedWithTheFlag) {
     left->events.clear();
     cover->setAuthenticated(true);
     EXPECT_TRUE(cover->isAuthenticated());
-    ASSERT_EQ(left->events, (Names{"AuthenticationChanged"}));
-    EXPECT_TRUE(left->values.back().boolValue());
+    // The main page restarts the idle timer when authentication changes.
+    ASSERT_EQ(left->events, (Names{"AuthenticationChanged", "IdleTimerWillRefresh", "IdleTimerDidRefresh"}));
+    EXPECT_TRUE(left->values[left->values.size() - 3].boolValue());
 }
 
 TEST_F(KSFoyerViewControllerLockScreenTests, TheEmergencyDialerOpensOnceAndTheHomeButtonClosesIt) {

@@ -462,7 +462,8 @@ TEST_F(KSFoyerViewControllerTests, ContentAboveTheCoverMakesNotificationsTempora
     show();
     clearEvents();
     cover->setHasContentAboveFoyer(true);
-    EXPECT_EQ(left->events, (Names{"DidResignActive", "SignificantUserInteraction"}));
+    EXPECT_EQ(left->events, (Names{"DidResignActive", "IdleTimerWillRefresh", "IdleTimerDidRefresh",
+                                   "SignificantUserInteraction"}));
     cover->updateActiveBehaviorsForReason("above");
     EXPECT_EQ(cover->activeBehavior()->notificationBehavior(), KSFoyerNotificationBehavior::Temporary);
     EXPECT_EQ(cover->activeBehavior()->scrollingStrategy(), KSFoyerScrollingStrategy::Default);
@@ -751,6 +752,7 @@ TEST_F(KSFoyerViewControllerPagesTests, OneSourceAtATimeAndAFingerLocksTheOrient
             source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, value));
     }
     EXPECT_TRUE(cover->transitionDisabledIdleTimer());
+    EXPECT_TRUE(cover->isIdleTimerDisabledForReason("KSFoyerIsTransitioning"));
     EXPECT_EQ(std::count(left->events.begin(), left->events.end(), "SignificantUserInteraction"), 1);
     EXPECT_TRUE(cover->isTransitioningInteractively());
     EXPECT_TRUE(lockedFor("KSFoyerLockOrientationForInteractiveTransition"));
@@ -764,6 +766,7 @@ TEST_F(KSFoyerViewControllerPagesTests, OneSourceAtATimeAndAFingerLocksTheOrient
     EXPECT_EQ(left->appearState(), TKViewControllerAppearState::Appeared);
     EXPECT_EQ(main->appearState(), TKViewControllerAppearState::Disappeared);
     EXPECT_FALSE(cover->transitionDisabledIdleTimer());
+    EXPECT_FALSE(cover->isIdleTimerDisabledForReason("KSFoyerIsTransitioning"));
     EXPECT_FALSE(cover->displayLayoutTransition()->isTransitioning());
     EXPECT_FALSE(lockedFor("KSFoyerLockOrientationForInteractiveTransition"));
     EXPECT_FALSE(lockedFor("KSFoyerIsTransitioning"));

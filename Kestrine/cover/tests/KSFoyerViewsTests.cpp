@@ -225,3 +225,26 @@ TEST(KSFoyerViewTests, TheMovingPhotoGestureIsOnTheScrollViewOnlyWhileTheMainPag
     view->invalidate();
     EXPECT_FALSE(isAttached(other));
 }
+
+TEST(KSFoyerViewTests, AVibrantDateStandsInTheEffectViewAndComesBackOut) {
+    auto view = KSFoyerView::withFrame(Rect::make(0, 0, 320, 480));
+    view->layoutIfNeeded();
+    const auto date = std::make_shared<TKView>(Rect::make(0, 0, 200, 80));
+    view->setDateView(date);
+    const auto clipping = date->superview();
+    ASSERT_TRUE(clipping);
+
+    view->setDateViewIsVibrant(true);
+    const auto effect = view->dateVibrantEffectView();
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(date->superview(), effect);
+    EXPECT_EQ(effect->superview(), clipping);
+    const auto replacement = std::make_shared<TKView>(Rect::make(0, 0, 200, 80));
+    view->setDateView(replacement);
+    EXPECT_EQ(replacement->superview(), effect) << "a new date view goes into the effect too";
+
+    view->setDateViewIsVibrant(false);
+    EXPECT_EQ(replacement->superview(), clipping);
+    EXPECT_FALSE(view->dateVibrantEffectView());
+    EXPECT_FALSE(effect->superview());
+}
