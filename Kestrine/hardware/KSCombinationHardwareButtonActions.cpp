@@ -1,14 +1,9 @@
 #include "hardware/KSCombinationHardwareButtonActions.h"
 
-#include "core/KSLog.h"
-#include "kestrineservices/KSLoggingSubsystem.h"
+#include "backlight/KSScreenshotManager.h"
+#include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-
-#include "graphics/TKPixelSurface.h"
-#include "simulator/SimulatedPhotoLibrary.h"
-#include "toolkit/TKRenderer.h"
-#include "toolkit/TKScreen.h"
 
 #include "dispatch/DispatchQueue.h"
 
@@ -19,12 +14,8 @@ void KSCombinationHardwareButtonActions::performTakeScreenshotAction() {
     if (controller && controller->isInScreenOffMode()) {
         return;
     }
-    const std::shared_ptr<TKScreen> screen = TKScreen::mainScreen();
-    const std::shared_ptr<TKPixelSurface> surface =
-        screen ? TKRenderer::surfaceWithScreenScale(screen, screen->scale()) : nullptr;
-    if (!surface) {
-        KSLogCommon().error("Cannot capture the main screen for a screenshot");
-        return;
+    const auto application = KSApp();
+    if (const auto manager = application ? application->screenshotManager() : nullptr) {
+        manager->saveScreenshots();
     }
-    SimulatedPhotoLibrary::sharedInstance()->saveImage(surface->pixelBuffer());
 }

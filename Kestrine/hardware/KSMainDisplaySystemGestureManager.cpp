@@ -70,6 +70,12 @@ bool KSMainDisplaySystemGestureManager::_isGestureWithTypeAllowed(KSSystemGestur
                                         display()->description());
         return false;
     }
+    if (iconController && iconController->isFolderScrolling()) {
+        KSLogSystemGestureDetail().info("(Display - %{public}@) Not allowing system gestures because we are "
+                                        "scrolling a folder",
+                                        display()->description());
+        return false;
+    }
     return KSSystemGestureManager::_isGestureWithTypeAllowed(type);
 }
 

@@ -14,14 +14,19 @@
 #include "kestrinefoundation/KSWorkspaceDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKStatusBar.h"
 #include "welkin/WKProcess.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKSOpenURLAction.h"
+#include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSnapshotRequest.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKUIRequestDeviceOrientationAction.h"
+#include "welkin/WKUIStatusBarTapAction.h"
+#include "workspace/KSWorkspaceDoubleHeightStatusBarFunctions.h"
 
+#include <algorithm>
 #include <utility>
 
 std::shared_ptr<KSMainDisplaySceneManager>
@@ -128,10 +133,36 @@ bool KSMainDisplaySceneManager::_handleActionForScene(const std::shared_ptr<WKSA
         application->applicationHandleOpenURL(nullptr, openURL->url());
         return true;
     }
+    if (const auto tap = std::dynamic_pointer_cast<WKUIStatusBarTapAction>(action)) {
+        _handleStatusBarTapForScene(*tap, scene);
+        return true;
+    }
     if (const auto orientation = std::dynamic_pointer_cast<WKUIRequestDeviceOrientationAction>(action)) {
         return _handleDeviceOrientationRequestForScene(*orientation, *scene);
     }
     return KSSceneManager::_handleActionForScene(action, scene);
+}
+
+void KSMainDisplaySceneManager::_handleStatusBarTapForScene(const WKUIStatusBarTapAction& action,
+                                                           const std::shared_ptr<WKScene>& scene) {
+    const auto foreground = externalForegroundApplicationScenes();
+    if (std::find(foreground->begin(), foreground->end(), scene) == foreground->end()) {
+        return;
+    }
+    // The client names the style; only the bar it really shows may act, so
+    // a client cannot set off another activity's tap (a call, a recording).
+    const auto& clientSettings = scene->clientSettings();
+    const std::int64_t style = action.statusBarStyle();
+    if (!TKStatusBar::isDoubleHeightStyle(style) || !clientSettings || clientSettings->statusBarHidden() ||
+        clientSettings->statusBarStyle() != style) {
+        KSLogCommon().error("Ignoring a status-bar tap of style %lld from scene %{public}@: it does not show that bar",
+                            static_cast<long long>(style), scene->identifier());
+        return;
+    }
+    const auto& process = scene->clientProcess();
+    const auto registry = KSApplicationController::sharedInstance();
+    const auto application = process ? registry->applicationWithBundleIdentifier(process->bundleIdentifier()) : nullptr;
+    KSWorkspaceHandleDoubleHeightStatusBarTap(application, style);
 }
 
 bool KSMainDisplaySceneManager::_handleDeviceOrientationRequestForScene(

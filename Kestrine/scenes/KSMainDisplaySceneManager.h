@@ -9,6 +9,7 @@ class KSFaceContactExpectationManager;
 class KSSideAppState;
 class Notification;
 class WKUIRequestDeviceOrientationAction;
+class WKUIStatusBarTapAction;
 
 // The main display's scene manager: it keeps the side application's state
 // across restarts (in the workspace preferences), lets other applications'
@@ -71,8 +72,9 @@ protected:
     _newLayoutControllerForDisplay(const std::shared_ptr<WKSDisplay>& display) override;
     // 1 for the other applications' scenes.
     std::int64_t _hostingPolicyForScene(const std::shared_ptr<WKScene>& scene) override;
-    // Open-URL actions from the shell's own scenes, device-orientation
-    // requests (internal installs); the rest as the base does.
+    // Open-URL actions from the shell's own scenes, taps on a foreground
+    // application's double-height status bar, device-orientation requests
+    // (internal installs); the rest as the base does.
     bool _handleActionForScene(const std::shared_ptr<WKSAction>& action,
                                const std::shared_ptr<WKScene>& scene) override;
     // A multitasking application is also captured full screen in the other
@@ -82,6 +84,8 @@ protected:
         const std::shared_ptr<const WKSSceneSettings>& settings) override;
 
 private:
+    // Acts only on a tap whose style is the double-height bar the scene shows.
+    void _handleStatusBarTapForScene(const WKUIStatusBarTapAction& action, const std::shared_ptr<WKScene>& scene);
     bool _handleDeviceOrientationRequestForScene(const WKUIRequestDeviceOrientationAction& action,
                                                  const WKScene& scene);
 

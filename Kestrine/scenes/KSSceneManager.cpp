@@ -7,8 +7,10 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
 #include "welkin/WKProcess.h"
 #include "welkin/WKSAction.h"
@@ -49,10 +51,20 @@ bool isBackgrounded(const WKSSceneSettings* settings) {
 KSSceneManager::KSSceneManager(std::shared_ptr<WKSDisplay> display, std::shared_ptr<TKScreen> screen)
     : _display(std::move(display)), _screen(std::move(screen)) {
     KS_ASSERT(_display != nullptr, "must have a valid display");
+    if (_screen) {
+        // The registration ends with the manager (below), so it may name it.
+        _screenDisconnectObservation = NotificationCenter::defaultCenter()->addObserverForName(
+            std::string(TKScreenDidDisconnectNotification), _screen, nullptr,
+            [this](const Notification&) { _screenDidDisconnect(); });
+    }
 }
 
 KSSceneManager::~KSSceneManager() {
+    if (_screenDisconnectObservation) {
+        NotificationCenter::defaultCenter()->removeObserver(_screenDisconnectObservation);
+    }
     if (_window) {
+        _window->setRootViewController(nullptr);
         _window->setHidden(true);
     }
     for (const auto& action : _outgoingSnapshots) {
@@ -170,6 +182,16 @@ void KSSceneManager::_invalidate() {
         _layoutController->_invalidate();
     }
     _layoutController.reset();
+}
+
+void KSSceneManager::_screenDidDisconnect() {
+    KS_ASSERT_MAIN_THREAD();
+    if (_window) {
+        _window->setRootViewController(nullptr);
+        _window->setHidden(true);
+        _window = nullptr;
+    }
+    _screen = nullptr;
 }
 
 void KSSceneManager::sceneLayoutControllerNoteHasVisibleElements(

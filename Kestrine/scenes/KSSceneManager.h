@@ -48,6 +48,8 @@ public:
     static constexpr double kSnapshotActionExpirationInterval = 5.0;
 
     // `screen` is the screen that shows the display; nullptr when none does.
+    // Once that screen disconnects, the window and the screen are dropped
+    // and no window is made again.
     KSSceneManager(std::shared_ptr<WKSDisplay> display, std::shared_ptr<TKScreen> screen);
     ~KSSceneManager() override;
 
@@ -169,6 +171,7 @@ private:
         std::shared_ptr<const WKSceneSnapshotContext> context;
     };
 
+    void _screenDidDisconnect();
     void _updateStateForSceneWithSettings(const std::shared_ptr<WKScene>& scene,
                                           const std::shared_ptr<const WKSSceneSettings>& settings);
     void _tellDelegateSceneState(const std::shared_ptr<WKScene>& scene, bool reported);
@@ -189,6 +192,7 @@ private:
 
     const std::shared_ptr<WKSDisplay> _display;
     std::shared_ptr<TKScreen> _screen;
+    std::shared_ptr<Object> _screenDisconnectObservation;
     std::shared_ptr<KSSceneLayoutWindow> _window;
     std::shared_ptr<KSSceneLayoutViewController> _layoutController;
     std::shared_ptr<KSPolicyAggregator> _policyAggregator;

@@ -1,18 +1,30 @@
 #include "simulator/SimulatedPhotoLibrary.h"
 
-#include "toolkit/TKRenderer.h"
-
+#include "dispatch/DispatchQueue.h"
 #include "foundation/FileManager.h"
 #include "foundation/Logger.h"
 #include "foundation/SingletonRegistry.h"
+#include "graphics/TKImage.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <utility>
 
 namespace {
+
+constexpr double kJPEGQuality = 0.9;
 
 Logger& photoLibraryLog() {
     static Logger& logger = Logger::forSubsystemCategory("com.orvane.simulator", "PhotoLibrary");
     return logger;
+}
+
+// A file extension names no folder: letters and digits only.
+bool isPlainExtension(const std::string& extension) {
+    return !extension.empty() && extension.size() <= 8 &&
+           std::all_of(extension.begin(), extension.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 } // namespace
@@ -22,26 +34,65 @@ std::shared_ptr<SimulatedPhotoLibrary> SimulatedPhotoLibrary::sharedInstance() {
         [] { return std::make_shared<SimulatedPhotoLibrary>(); });
 }
 
+SimulatedPhotoLibrary::SimulatedPhotoLibrary()
+    : _queue(DispatchQueue::serial("com.orvane.simulator.photolibrary")) {}
+
 std::string SimulatedPhotoLibrary::cameraRollDirectory() {
     return FileManager::join(FileManager::join(FileManager::homeDirectory(), "Media"), "DCIM");
 }
 
-std::optional<std::string> SimulatedPhotoLibrary::saveImage(const TKPixelBuffer& pixels) {
+void SimulatedPhotoLibrary::saveImageToCameraRollWithTypeExtensionCompletion(std::shared_ptr<TKImage> image,
+                                                                             std::string type,
+                                                                             std::string extension,
+                                                                             SaveCompletion completion) {
+    auto self = sharedFromThis<SimulatedPhotoLibrary>();
+    _queue->async([self, image = std::move(image), type = std::move(type), extension = std::move(extension),
+                   completion = std::move(completion)] {
+        std::optional<std::string> error;
+        if (!image) {
+            error = "no image was given";
+        } else {
+            error = self->_writeImage(*image, type, extension);
+        }
+        if (error) {
+            photoLibraryLog().error("Cannot save the image to the camera roll: %@", *error);
+        }
+        if (completion) {
+            completion(image, error);
+        }
+    });
+}
+
+std::optional<std::string> SimulatedPhotoLibrary::_writeImage(const TKImage& image, const std::string& type,
+                                                              const std::string& extension) {
+    if (!isPlainExtension(extension)) {
+        return "the extension \"" + extension + "\" is not a plain word";
+    }
+    std::optional<TKImage::Bytes> data;
+    if (type == "public.png") {
+        data = image.pngData();
+    } else if (type == "public.jpeg") {
+        data = image.jpegData(kJPEGQuality);
+    } else {
+        return "the type \"" + type + "\" is not one the library stores";
+    }
+    if (!data) {
+        return std::string("the image could not be encoded");
+    }
     const std::string directory = cameraRollDirectory();
     if (const auto error = FileManager::createDirectory(directory)) {
-        photoLibraryLog().error("Cannot make the camera roll %@: %@", directory, *error);
-        return std::nullopt;
+        return "cannot make the camera roll " + directory + ": " + *error;
     }
     std::lock_guard lock(_mutex);
     char name[32];
-    std::snprintf(name, sizeof name, "IMG_%04llu.PNG", static_cast<unsigned long long>(_nextNumber));
-    const std::string path = FileManager::join(directory, name);
-    if (!TKRenderer::writePNG(pixels, path)) {
-        return std::nullopt;
+    std::snprintf(name, sizeof name, "IMG_%04llu.", static_cast<unsigned long long>(_nextNumber));
+    const std::string path = FileManager::join(directory, name + extension);
+    if (const auto error = FileManager::writeAtomically(path, *data)) {
+        return *error;
     }
     ++_nextNumber;
     _saved.push_back(path);
-    return path;
+    return std::nullopt;
 }
 
 std::vector<std::string> SimulatedPhotoLibrary::savedImagePaths() const {

@@ -3,6 +3,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Logger.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 
 #include <algorithm>
@@ -89,7 +90,11 @@ void TKScreen::removeScreen(const std::shared_ptr<TKScreen>& screen) {
         screenLog().error("Refusing to remove the main screen %@", screen->description());
         return;
     }
-    std::erase(screens, screen);
+    if (std::erase(screens, screen) == 0) {
+        screenLog().error("Refusing to remove the screen %@: it is not one of the screens", screen->description());
+        return;
+    }
+    NotificationCenter::defaultCenter()->post(std::string(TKScreenDidDisconnectNotification), screen);
 }
 
 std::string TKScreen::description() const {

@@ -5,7 +5,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// Posted on the default notification centre, with the screen as object and no
+// user info, once a screen has been removed from the screens.
+inline constexpr std::string_view TKScreenDidDisconnectNotification = "TKScreenDidDisconnectNotification";
 
 // The kind of device the interface is laid out for.
 enum class TKUserInterfaceIdiom { Unspecified = -1, Phone = 0, Pad = 1 };
@@ -34,7 +39,9 @@ public:
     static void setMainScreen(std::shared_ptr<TKScreen> screen);
     // Another screen (an external display); adding one already there does nothing.
     static void addScreen(std::shared_ptr<TKScreen> screen);
-    // Removes a screen other than the main one; removing the main screen is refused with a log line.
+    // Removes a screen other than the main one, then posts
+    // TKScreenDidDisconnectNotification; removing the main screen, or a screen
+    // that is not there, is refused with a log line.
     static void removeScreen(const std::shared_ptr<TKScreen>& screen);
 
     Rect bounds() const { return {{0, 0}, _size}; }

@@ -52,14 +52,15 @@ std::shared_ptr<WKSDisplay> WKDisplayManager::carDisplay() const {
 std::shared_ptr<TKScreen>
 WKDisplayManager::screenForDisplay(const std::shared_ptr<WKSDisplay>& display) const {
     KS_ASSERT_MAIN_THREAD();
-    const auto isConnected = [&](const auto& listed) { return listed->isEqual(*display); };
-    if (display == nullptr || std::ranges::none_of(_displays, isConnected)) {
+    if (display == nullptr) {
         return nullptr;
     }
     // The simulated device may replace the main screen after the displays are made.
     if (display->isMainDisplay()) {
-        return TKScreen::mainScreen();
+        return display->isEqual(*mainDisplay()) ? TKScreen::mainScreen() : nullptr;
     }
+    // A display that is connecting has its screen already (its observers
+    // hear of it with the screen in place); one that has gone has none.
     auto found = _screens.find(display->identifier());
     return found == _screens.end() ? nullptr : found->second;
 }

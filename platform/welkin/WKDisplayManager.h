@@ -34,7 +34,8 @@ public:
     std::vector<std::shared_ptr<WKSDisplay>> displays() const { return _displays; }
     // The connected car display; nullptr when there is none.
     std::shared_ptr<WKSDisplay> carDisplay() const;
-    // The toolkit's screen of a connected display; nullptr for any other.
+    // The toolkit's screen of a connected display (also while its observers
+    // hear that it will connect); nullptr for any other.
     std::shared_ptr<TKScreen> screenForDisplay(const std::shared_ptr<WKSDisplay>& display) const;
 
     void addObserver(const std::shared_ptr<WKDisplayManagerObserver>& observer);

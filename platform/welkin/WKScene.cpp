@@ -1,9 +1,11 @@
 #include "welkin/WKScene.h"
 
 #include "welkin/WKProcess.h"
+#include "welkin/WKSAction.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
+#include "welkin/WKSceneClient.h"
 #include "welkin/WKSceneContent.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneLayerManager.h"
@@ -57,6 +59,22 @@ void WKScene::updateSettingsWithTransitionBlock(const SettingsTransitionBlock& b
         return;
     }
     manager->_updateSceneWithTransitionBlock(sharedFromThis<WKScene>(), block);
+}
+
+void WKScene::sendActions(const std::vector<std::shared_ptr<WKSAction>>& actions) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_valid) {
+        WKLogSceneManager().error("Refusing actions for scene %{public}@: it has been destroyed", _identifier);
+        for (const std::shared_ptr<WKSAction>& action : actions) {
+            if (action) {
+                action->invalidate();
+            }
+        }
+        return;
+    }
+    if (_client) {
+        _client->_receiveActions(actions);
+    }
 }
 
 std::shared_ptr<WKSceneSnapshot>

@@ -7,8 +7,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 class WKProcess;
+class WKSAction;
 class WKSDisplay;
 class WKSMutableSceneSettings;
 class WKSSceneClientSettings;
@@ -79,6 +81,12 @@ public:
     // default one. Refused (logged) for a scene that is no longer valid.
     void updateSettingsWithBlock(const SettingsBlock& block);
     void updateSettingsWithTransitionBlock(const SettingsTransitionBlock& block);
+
+    // Sends actions from the host to the scene's client, which takes them
+    // in order (WKSceneClient::receivedActions). Refused (logged, the actions
+    // invalidated) for a scene that is no longer valid; a scene without a
+    // simulated client (the shell's own, daemons') lets them go unanswered.
+    void sendActions(const std::vector<std::shared_ptr<WKSAction>>& actions);
 
     // A snapshot of what the layers show now, less the layers the context
     // excludes. nullptr, logged, when the context is not for this scene, its

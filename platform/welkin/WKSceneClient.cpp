@@ -87,6 +87,14 @@ void WKSceneClient::sendActions(const std::vector<std::shared_ptr<WKSAction>>& a
     manager->_clientDidSendActions(scene, actions);
 }
 
+void WKSceneClient::_receiveActions(const std::vector<std::shared_ptr<WKSAction>>& actions) {
+    for (const std::shared_ptr<WKSAction>& action : actions) {
+        if (action) {
+            _receivedActions.push_back(action);
+        }
+    }
+}
+
 std::string WKSceneClient::description() const {
     SWDescriptionBuilder builder(this);
     builder.appendStringWithName(_sceneIdentifier, "scene");

@@ -59,10 +59,14 @@ public:
     // them. Refused (logged, the actions invalidated) once the scene is gone.
     void sendActions(const std::vector<std::shared_ptr<WKSAction>>& actions);
 
+    // The actions the host has sent the scene (WKScene::sendActions), oldest first.
+    const std::vector<std::shared_ptr<WKSAction>>& receivedActions() const { return _receivedActions; }
+
     // "<WKSceneClient: 0x...; scene = com.orvane.test.mail; frames = 3; active = YES>"
     std::string description() const override;
 
 private:
+    friend class WKScene;
     friend class WKSceneManager;
     friend class WKUIApplicationSceneDeactivationAssertion;
 
@@ -72,6 +76,8 @@ private:
         CommitCompletion completion;
     };
 
+    // For the scene: the host's actions arrive.
+    void _receiveActions(const std::vector<std::shared_ptr<WKSAction>>& actions);
     // For the manager.
     void _commitUpdate(std::shared_ptr<const WKSSceneSettings> settings,
                        std::shared_ptr<WKSSceneTransitionContext> transitionContext,
@@ -94,6 +100,7 @@ private:
     const std::shared_ptr<WKSceneLayer> _contentLayer;
     const std::shared_ptr<WKSceneLayer> _statusBarLayer;
     std::deque<PendingCommit> _pendingCommits;
+    std::vector<std::shared_ptr<WKSAction>> _receivedActions;
     bool _committing = false;
     long _frameCount = 0;
     bool _active = false;

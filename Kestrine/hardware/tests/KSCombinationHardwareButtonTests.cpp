@@ -113,9 +113,11 @@ TEST_F(KSCombinationHardwareButtonTests, InTheLockScreensScreenOffModeTheChordTa
     controller->setInScreenOffMode(true);
     ASSERT_TRUE(controller->isInScreenOffMode());
     application->combinationHardwareButton()->buttonActions()->performTakeScreenshotAction();
+    RunLoop::advance(1.5);
     EXPECT_TRUE(screenshots().empty());
     controller->setInScreenOffMode(false);
     application->combinationHardwareButton()->buttonActions()->performTakeScreenshotAction();
+    RunLoop::advance(1.5);
     EXPECT_EQ(screenshots().size(), 1U);
 }
 

@@ -15,7 +15,9 @@
 #include "welkin/WKSSceneSnapshotAction.h"
 #include "welkin/WKSSceneSnapshotRequest.h"
 #include "welkin/WKSSceneTransitionContext.h"
+#include "welkin/WKSMutableSceneClientSettings.h"
 #include "welkin/WKUIRequestDeviceOrientationAction.h"
+#include "welkin/WKUIStatusBarTapAction.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,37 @@ TEST(KSMainDisplaySceneManagerTests, OnlyTheShellOpensURLsAndOnlyEntitledClients
               1u)
         << "device-orientation requests always count as handled";
     NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST(KSMainDisplaySceneManagerTests, AStatusBarTapActsOnlyForTheDoubleHeightBarTheSceneShows) {
+    bootTablet();
+    const auto manager = mainManager();
+    auto navigating = std::make_shared<WKSMutableSceneClientSettings>();
+    navigating->setStatusBarStyle(205);
+    const auto scene =
+        WKSceneTesting::createScene(WKSceneTesting::launchApplication(kMail), "mail",
+                                    WKSceneTesting::fullScreenSettings(), navigating->copy());
+    const auto background = WKSceneTesting::createScene(WKSceneTesting::launchApplication(kNotes), "notes",
+                                                        WKSceneTesting::fullScreenSettings(true));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(background, nullptr);
+    RunLoop::advance(1);
+    ASSERT_EQ(scene->clientSettings()->statusBarStyle(), 205);
+    const auto tap = [](std::int64_t style) { return std::make_shared<WKUIStatusBarTapAction>(style); };
+    const auto refusals = [] {
+        return TestEnvironment::logs().recordsContaining("Ignoring a status-bar tap").size();
+    };
+
+    manager->sceneManagerSceneDidReceiveActions(nullptr, scene, {tap(205)});
+    EXPECT_EQ(refusals(), 0u);
+    // A client naming another bar than the one it shows sets off nothing.
+    manager->sceneManagerSceneDidReceiveActions(nullptr, scene, {tap(200), tap(0)});
+    EXPECT_EQ(refusals(), 2u);
+    // From a scene that is not in the foreground the tap does nothing at all.
+    manager->sceneManagerSceneDidReceiveActions(nullptr, background, {tap(200)});
+    EXPECT_EQ(refusals(), 2u);
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("Ignoring unhandled action directed at scene").empty())
+        << "status-bar taps always count as handled";
 }
 
 TEST(KSMainDisplaySceneManagerTests, AMultitaskingApplicationIsCapturedFullScreenInBothOrientations) {

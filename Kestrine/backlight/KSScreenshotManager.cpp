@@ -1,0 +1,136 @@
+#include "backlight/KSScreenshotManager.h"
+
+#include "assistant/KSPolicyAggregator.h"
+#include "backlight/KSScreenFlash.h"
+#include "backlight/KSScreenshotManagerDataSource.h"
+#include "backlight/KSScreenshotPersistenceCoordinator.h"
+#include "backlight/KSScreenshotProvider.h"
+#include "core/KSLog.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+
+#include "audio/SystemSoundServices.h"
+#include "dispatch/DispatchQueue.h"
+#include "toolkit/TKScreen.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKSDisplay.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKUIDidTakeScreenshotAction.h"
+
+#include <utility>
+
+namespace {
+
+// The scene host's display that shows `screen`; nullptr for a screen of no
+// connected display.
+std::shared_ptr<WKSDisplay> displayForScreen(const std::shared_ptr<TKScreen>& screen) {
+    const auto displays = WKDisplayManager::sharedInstance();
+    for (const std::shared_ptr<WKSDisplay>& display : displays->displays()) {
+        if (displays->screenForDisplay(display) == screen) {
+            return display;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+KSScreenshotManager::KSScreenshotManager(std::shared_ptr<KSScreenshotManagerDataSourceProtocol> dataSource)
+    : KSScreenshotManager(std::move(dataSource), std::make_shared<_KSScreenshotPersistenceCoordinator>(),
+                          KSSceneManagerCoordinator::sharedInstance()) {}
+
+KSScreenshotManager::KSScreenshotManager(
+    std::shared_ptr<KSScreenshotManagerDataSourceProtocol> dataSource,
+    std::shared_ptr<_KSScreenshotPersistenceCoordinator> persistenceCoordinator,
+    std::shared_ptr<KSSceneManagerCoordinator> sceneManagerCoordinator)
+    : _dataSource(std::move(dataSource)), _persistenceCoordinatorStorage(std::move(persistenceCoordinator)),
+      _sceneManagerCoordinatorStorage(std::move(sceneManagerCoordinator)) {}
+
+void KSScreenshotManager::saveScreenshots() {
+    KS_ASSERT_MAIN_THREAD();
+    saveScreenshotsWithCompletion(nullptr);
+}
+
+void KSScreenshotManager::saveScreenshotsWithCompletion(const Completion& completion) {
+    KS_ASSERT_MAIN_THREAD();
+    Screenshots screenshots;
+    if (_persistenceCoordinatorStorage->isSaving()) {
+        KSLogCommon().error("Previous screenshot(s) are still being written");
+        if (completion) {
+            completion(screenshots);
+        }
+        return;
+    }
+    bool tookScreenshot = false;
+    for (const std::shared_ptr<_KSScreenshotProvider>& provider :
+         _fetchEligibleScreenshotProvidersForSnapshotting()) {
+        const std::shared_ptr<TKImage> image = provider->captureScreenshot();
+        const std::shared_ptr<WKSDisplay> display = displayForScreen(provider->screen());
+        if (!image || !display) {
+            continue;
+        }
+        provider->flasher()->flashWhiteWithCompletion(nullptr);
+        if (completion) {
+            screenshots.emplace_back(display, image);
+        }
+        _persistenceCoordinatorStorage->saveScreenshot(image);
+        _sendScreenshotActionToScenesOfDisplay(display);
+        tookScreenshot = true;
+    }
+    if (tookScreenshot) {
+        SystemSoundServices::sharedInstance()->playSystemSoundWithBehaviorAndVibrationPattern(
+            kScreenshotSoundID, 0, Value());
+    }
+    if (completion) {
+        completion(screenshots);
+    }
+}
+
+std::vector<std::shared_ptr<_KSScreenshotProvider>>
+KSScreenshotManager::_fetchEligibleScreenshotProvidersForSnapshotting() {
+    std::vector<std::shared_ptr<_KSScreenshotProvider>> providers;
+    if (!_dataSource) {
+        return providers;
+    }
+    for (const std::shared_ptr<TKScreen>& screen :
+         _dataSource->screenshotManagerDefaultScreensToScreenshot(*this)) {
+        const std::shared_ptr<WKSDisplay> display = displayForScreen(screen);
+        const auto sceneManager = display && _sceneManagerCoordinatorStorage
+                                      ? _sceneManagerCoordinatorStorage->sceneManagerForDisplay(display)
+                                      : nullptr;
+        std::string explanation;
+        if (!sceneManager) {
+            explanation = "no scene manager shows the screen";
+        }
+        if (!sceneManager || !sceneManager->policyAggregator()->allowsCapabilityExplanation(
+                                 KSPolicyAggregatorCapability::Screenshot, &explanation)) {
+            KSLogCommon().error("Unable to snapshot display: %{public}@ for reason: %{public}@",
+                                display ? display->identifier() : std::string("(none)"), explanation);
+            continue;
+        }
+        providers.push_back(_providerForScreen(screen));
+    }
+    return providers;
+}
+
+std::shared_ptr<_KSScreenshotProvider>
+KSScreenshotManager::_providerForScreen(const std::shared_ptr<TKScreen>& screen) const {
+    if (screen == TKScreen::mainScreen()) {
+        return std::make_shared<_KSMainScreenScreenshotProvider>(screen);
+    }
+    return std::make_shared<_KSDefaultScreenshotProvider>(screen);
+}
+
+void KSScreenshotManager::_sendScreenshotActionToScenesOfDisplay(
+    const std::shared_ptr<WKSDisplay>& display) const {
+    const auto sceneManager = _sceneManagerCoordinatorStorage
+                                  ? _sceneManagerCoordinatorStorage->sceneManagerForDisplay(display)
+                                  : nullptr;
+    if (!sceneManager) {
+        return;
+    }
+    for (const std::shared_ptr<WKScene>& scene : *sceneManager->externalForegroundApplicationScenes()) {
+        const auto action = std::make_shared<WKUIDidTakeScreenshotAction>();
+        KSLogCommon().error("sending screenshot action to scene: %{public}@", scene->identifier());
+        scene->sendActions({action});
+    }
+}

@@ -1,0 +1,134 @@
+#include "workspace/KSWorkspaceDoubleHeightStatusBarFunctions.h"
+
+#include "alerts/KSAlert.h"
+#include "alerts/KSRemoteAlertAdapter.h"
+#include "applications/KSApplication.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenUnlockRequest.h"
+#include "scenes/KSLayoutElement.h"
+#include "scenes/KSLayoutState.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSStateSettings.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "sillwork/SWPlatform.h"
+
+#include <optional>
+
+namespace {
+
+constexpr const char* kMapsBundleIdentifier = "com.orvane.maps";
+constexpr const char* kDiagnosticsBundleIdentifier = "com.orvane.diagnostics";
+constexpr const char* kTetheringSettingsURL = "prefs:root=INTERNET_TETHERING";
+constexpr const char* kDiagnosticsSettingsURL = "prefs:root=INTERNAL_SETTINGS&path=sysdiagnose";
+constexpr const char* kEmergencySOSSettingsURL = "prefs:root=General&path=SOS";
+constexpr std::int32_t kUnlockSourceStatusBar = 23;
+
+// The layout role of the main display's element for the application.
+std::optional<KSLayoutRole> layoutRoleOfApplication(const std::shared_ptr<KSApplication>& application) {
+    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto sceneManager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
+    const auto controller = sceneManager ? sceneManager->layoutController() : nullptr;
+    const auto& layoutState = controller ? controller->layoutState() : nullptr;
+    const auto element = application && layoutState
+                             ? layoutState->elementWithIdentifier(application->bundleIdentifier())
+                             : nullptr;
+    if (!element) {
+        return std::nullopt;
+    }
+    return element->layoutRole();
+}
+
+bool mayActOnTap(const std::shared_ptr<KSApplication>& application,
+                 const std::shared_ptr<KSAlert>& activeAlert) {
+    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    if (!KSWorkspaceIsSystemBootComplete() || !workspace || workspace->currentTransaction()) {
+        return false;
+    }
+    if (KSLockScreenManager::sharedInstance()->isUILocked()) {
+        const auto hosted = activeAlert ? activeAlert->_impersonatesApplicationWithBundleID() : std::nullopt;
+        return application && hosted && *hosted == application->bundleIdentifier();
+    }
+    return layoutRoleOfApplication(application) == KSLayoutRole::Primary ||
+           (!application && !KSWorkspaceMainDisplayHasForegroundApplications());
+}
+
+void openSettingsURL(const char* url) {
+    KSWorkspaceOpenURL(url, false, nullptr);
+}
+
+} // namespace
+
+void KSWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<KSApplication>& application,
+                                               std::int64_t styleOverride) {
+    KS_ASSERT_MAIN_THREAD();
+    const std::shared_ptr<KSAlert> activeAlert = KSWorkspaceActiveAlert();
+    if (const auto remoteAlert = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(activeAlert)) {
+        remoteAlert->handleDoubleHeightStatusBarTap();
+        return;
+    }
+    if (!mayActOnTap(application, activeAlert)) {
+        return;
+    }
+    switch (styleOverride) {
+    case kKSStatusBarStyleOverrideTethering:
+        openSettingsURL(kTetheringSettingsURL);
+        break;
+    case kKSStatusBarStyleOverrideNavigation:
+    case kKSStatusBarStyleOverrideNavigationPaused:
+        KSWorkspaceLaunchDoubleHeightStatusBarApplication(kMapsBundleIdentifier);
+        break;
+    case kKSStatusBarStyleOverrideHearingAid:
+        NotificationCenter::defaultCenter()->post(KSStatusBarReturnToHearingAidNotification);
+        break;
+    case kKSStatusBarStyleOverrideDiagnostics:
+        if (SWPlatform::sharedInstance()->isInternalInstall()) {
+            openSettingsURL(kDiagnosticsSettingsURL);
+        }
+        break;
+    case kKSStatusBarStyleOverrideDiagnosticsApplication:
+        KSWorkspaceLaunchDoubleHeightStatusBarApplication(kDiagnosticsBundleIdentifier);
+        break;
+    case kKSStatusBarStyleOverrideEmergencySOS:
+        openSettingsURL(kEmergencySOSSettingsURL);
+        break;
+    default:
+        break;
+    }
+}
+
+void KSWorkspaceLaunchDoubleHeightStatusBarApplication(const std::string& bundleIdentifier) {
+    KS_ASSERT_MAIN_THREAD();
+    const std::shared_ptr<KSApplication> target = KSWorkspaceApplicationForIdentifier(bundleIdentifier);
+    if (!target) {
+        return;
+    }
+    const std::shared_ptr<KSApplication> frontmost = KSWorkspaceFrontmostApplication();
+    if (frontmost && frontmost->bundleIdentifier() != target->bundleIdentifier()) {
+        target->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAsPanel);
+    } else if (frontmost != target) {
+        target->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateWithoutPNG);
+        target->setFlagForStateSetting(SWSettingFlagYes, kKSStateSettingAnimate);
+    }
+    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    if (!lockScreen->isUILocked()) {
+        KSWorkspaceActivateApplication(target);
+        return;
+    }
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setName("Unlock to launch double height status bar app.");
+    request->setSource(kUnlockSourceStatusBar);
+    request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
+    lockScreen->unlockWithRequestCompletion(request, [target](bool unlocked) {
+        if (unlocked) {
+            KSWorkspaceActivateApplication(target);
+        }
+    });
+}

@@ -1,0 +1,63 @@
+#include "workspace/KSWorkspaceDoubleHeightStatusBarFunctions.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "hardware/tests/KSLaunchedShellTesting.h"
+#include "update/KSSetupManager.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A device already set up: the setup application is not in front.
+class KSWorkspaceDoubleHeightStatusBarTests : public KSLaunchedShellTest {
+protected:
+    void SetUp() override {
+        UserDefaults::forDomain(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))
+            ->setObjectForKey(true, "SetupDone");
+        KSLaunchedShellTest::SetUp();
+    }
+    static std::string frontmost() {
+        const auto application = KSWorkspaceFrontmostApplication();
+        return application ? application->bundleIdentifier() : std::string();
+    }
+};
+
+TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheNavigationBarTappedOverTheHomeScreenOpensMaps) {
+    ASSERT_EQ(frontmost(), "");
+    KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideNavigation);
+    RunLoop::advance(3);
+    EXPECT_EQ(frontmost(), "com.orvane.maps");
+}
+
+TEST_F(KSWorkspaceDoubleHeightStatusBarTests, ATapOverAnApplicationThatIsNotInFrontDoesNothing) {
+    const auto weatherly =
+        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+    ASSERT_NE(weatherly, nullptr);
+    KSWorkspaceHandleDoubleHeightStatusBarTap(weatherly, kKSStatusBarStyleOverrideNavigation);
+    RunLoop::advance(3);
+    EXPECT_EQ(frontmost(), "");
+}
+
+TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheHearingAidBarPostsItsNotificationUnlessLocked) {
+    int posts = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        KSStatusBarReturnToHearingAidNotification, nullptr, nullptr,
+        [&posts](const Notification&) { ++posts; });
+    KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideHearingAid);
+    EXPECT_EQ(posts, 1);
+
+    lockScreen->lockUIFromSourceWithOptions(1, Value());
+    RunLoop::advance(1);
+    ASSERT_TRUE(lockScreen->isUILocked());
+    KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideHearingAid);
+    EXPECT_EQ(posts, 1) << "over the lock screen only the application the front alert stands for may act";
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+} // namespace
