@@ -14,6 +14,8 @@
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "statusbar/KSPlatformController.h"
+#include "switcher/KSAppSwitcherService.h"
+#include "switcher/KSAppSwitcherServiceManager.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -26,7 +28,9 @@
 #include "rearward/RWSHIDEventServer.h"
 #include "sillwork/SWAuditToken.h"
 
+#include "dispatch/DeadNameSource.h"
 #include "dispatch/DispatchQueue.h"
+#include "foundation/Strings.h"
 
 namespace {
 
@@ -34,12 +38,20 @@ using Request = KSSRequestFrame::Decoded;
 using Values = std::vector<KSSMessageValue>;
 
 constexpr std::string_view kSetWantsLockButtonEventsEntitlement = "com.orvane.kestrine.setWantsLockButtonEvents";
+constexpr std::string_view kSwitcherServiceRegistrarEntitlement = "com.orvane.kestrine.switcherServiceRegistrar";
 constexpr const char* kCarStatusBarChangePrototype =
     "result_t _KSXXWorkspaceCarStatusBarChange(port_t, uint8_t, int32_t, double, port_t, caller_token_t)";
 
 std::int32_t systemClientResult(const Request& request, std::string_view routine) {
     return KSAuthenticateMessageSender(*WKServiceClientAuthenticator::sharedSystemClientAuthenticator(),
                                        request.auditToken, routine);
+}
+
+// A right a request brought in and the handler does not keep.
+void releaseSendRight(std::uint32_t right) {
+    if (right != SendRights::kNull && right != SendRights::kDeadName) {
+        SendRights::release(right);
+    }
 }
 
 std::shared_ptr<KSApplication> callerOf(const Request& request) {
@@ -237,6 +249,7 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
         } else if (!KSCorvidScreenManager::sharedInstance()->currentScreenController()) {
             KSLogCommon().error("app isn't corvidCapable -> %s", std::string(kCarStatusBarChangePrototype));
         }
+        releaseSendRight(KSRequestArgument<KSSMessagePort>(request, 3).name);
         return KSSReturnSuccess;
     });
 
@@ -248,6 +261,62 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
             caller->setObjectForDeactivationSetting(Value(KSRequestArgument<double>(request, 0)),
                                                     kKSDeactivationSettingAppAnimationDelay);
         }
+        return KSSReturnSuccess;
+    });
+
+    // Which audio categories may bring up the volume HUD while the caller is
+    // in charge of them; an unknown caller or a category that is not text
+    // leaves the HUD allowed and changes nothing.
+    services.setHandler("_KSXXShowSystemVolumeHUD", [](const Request& request, Values& values) {
+        std::int32_t shown = 1;
+        const std::string& category = KSRequestArgument<std::string>(request, 0);
+        if (const std::shared_ptr<KSApplication> caller = callerOf(request); caller && StringIsValidUTF8(category)) {
+            shown = caller->showSystemVolumeHUDForCategory(category) ? 1 : 0;
+        }
+        values.emplace_back(shown);
+        return KSSReturnSuccess;
+    });
+
+    // The volume controls show no HUD yet, so disabling a category has no
+    // HUD on screen to take away.
+    services.setHandler("_KSXXSetSystemVolumeHUDEnabled", [](const Request& request, Values&) {
+        const std::string& category = KSRequestArgument<std::string>(request, 0);
+        if (const std::shared_ptr<KSApplication> caller = callerOf(request); caller && StringIsValidUTF8(category)) {
+            caller->setSystemVolumeHUDEnabledForCategory(KSRequestArgument<std::int32_t>(request, 1) != 0, category);
+        }
+        return KSSReturnSuccess;
+    });
+
+    // A switcher service lasts while the right its client sent lives; the
+    // client's exit ends it. A port that is no live right of ours could
+    // never end a registration, so it is refused.
+    services.setHandler("_KSXXAppSwitcherServiceRegister", [](const Request& request, Values&) {
+        const std::uint32_t port = KSRequestArgument<KSSMessagePort>(request, 0).name;
+        std::string error;
+        if (!WKServiceClientAuthenticator::authenticateAuditTokenForEntitlementError(
+                SWAuditToken::tokenFromAuditToken(request.auditToken), kSwitcherServiceRegistrarEntitlement, &error)) {
+            KSLogCommon().error("%s %{public}@", std::string("_KSXXAppSwitcherServiceRegister"), error);
+            releaseSendRight(port);
+            return KSSReturnRefused;
+        }
+        const std::shared_ptr<DeadNameSource> source =
+            port == SendRights::kNull ? nullptr : DeadNameSource::withSendRight(port, DispatchQueue::main());
+        if (!source) {
+            KSLogCommon().error("%s %{public}@", std::string("_KSXXAppSwitcherServiceRegister"),
+                                std::string("the service port is no send right"));
+            return KSSReturnRefused;
+        }
+        const std::shared_ptr<KSAppSwitcherService> service =
+            KSAppSwitcherService::switcherServiceWithNameViewServiceClassName(KSRequestArgument<std::string>(request, 1),
+                                                                              KSRequestArgument<std::string>(request, 2));
+        KSAppSwitcherServiceManager::sharedInstance()->registerService(service);
+        // The source keeps itself, through its handler, until the port dies.
+        source->setEventHandler([source, service, port] {
+            source->cancel();
+            KSAppSwitcherServiceManager::sharedInstance()->unregisterService(service);
+            SendRights::release(port);
+        });
+        source->resume();
         return KSSReturnSuccess;
     });
 

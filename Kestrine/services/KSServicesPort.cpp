@@ -10,6 +10,7 @@
 
 #include "sillwork/SWAuditToken.h"
 
+#include "dispatch/DeadNameSource.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/FileDescriptorSource.h"
 
@@ -42,18 +43,21 @@ void KSServicesPort::serveDatagram(int socket, Connection& connection, std::vect
     }
     std::vector<std::uint8_t> trailer =
         KSSMessageTrailer::make(connection.auditToken->auditToken(), connection.sequenceNumber++);
+    std::weak_ptr<KSServicesPort> weakSelf = sharedFromThis<KSServicesPort>();
+    std::weak_ptr<FileDescriptorSource> weakSource = connection.source;
     auto serve = [table = _table, datagram = std::move(datagram), trailer = std::move(trailer),
-                  size = std::size_t(header->size)] {
+                  size = std::size_t(header->size), weakSelf, weakSource, socket] {
         const std::span<const std::uint8_t> bytes(datagram);
-        return table->dispatch(bytes.first(size), trailer, bytes.subspan(size));
+        return table->dispatch(bytes.first(size), trailer, bytes.subspan(size), [&](std::uint32_t) {
+            const std::shared_ptr<KSServicesPort> self = weakSelf.lock();
+            return self ? self->receivePortRight(socket, weakSource) : SendRights::kDeadName;
+        });
     };
     if (!_servingQueue) {
         sendReply(socket, connection.source, serve());
         return;
     }
     // The reply goes back through the main loop, which owns the connections.
-    std::weak_ptr<KSServicesPort> weakSelf = sharedFromThis<KSServicesPort>();
-    std::weak_ptr<FileDescriptorSource> weakSource = connection.source;
     _servingQueue->async([weakSelf, weakSource, socket, serve = std::move(serve)] {
         std::vector<std::uint8_t> reply = serve();
         DispatchQueue::main()->async([weakSelf, weakSource, socket, reply = std::move(reply)] {
@@ -77,5 +81,35 @@ void KSServicesPort::sendReply(int socket, const std::shared_ptr<FileDescriptorS
         KSLogCommon().error("Closing a connection to %{public}@ that takes no reply: %{public}s", name(),
                             std::string(std::strerror(errno)));
         closeConnection(socket);
+    }
+}
+
+std::uint32_t KSServicesPort::receivePortRight(int socket, const std::weak_ptr<FileDescriptorSource>& source) {
+    const std::uint32_t right = SendRights::insert();
+    {
+        std::lock_guard lock(_rightsMutex);
+        // Rights the handlers have released since are forgotten here.
+        std::erase_if(_rightsBySocket, [](const auto& held) { return !SendRights::isValid(held.second); });
+        _rightsBySocket.emplace(socket, right);
+    }
+    // A request served after its connection ended brings a right that is dead already.
+    if (source.expired()) {
+        SendRights::noteDead(right);
+    }
+    return right;
+}
+
+void KSServicesPort::connectionDidClose(int socket) {
+    std::vector<std::uint32_t> rights;
+    {
+        std::lock_guard lock(_rightsMutex);
+        const auto [first, last] = _rightsBySocket.equal_range(socket);
+        for (auto held = first; held != last; ++held) {
+            rights.push_back(held->second);
+        }
+        _rightsBySocket.erase(first, last);
+    }
+    for (const std::uint32_t right : rights) {
+        SendRights::noteDead(right);
     }
 }

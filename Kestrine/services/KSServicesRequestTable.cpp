@@ -4,6 +4,7 @@
 #include "kestrineservices/KSSRequestCatalogue.h"
 #include "kestrineservices/KSSServicePorts.h"
 
+#include "dispatch/DeadNameSource.h"
 #include "foundation/InternalInconsistencyException.h"
 
 #include <algorithm>
@@ -37,7 +38,8 @@ std::optional<std::string> KSServicesRequestTable::nameForMessageID(std::int32_t
 
 std::vector<std::uint8_t> KSServicesRequestTable::dispatch(std::span<const std::uint8_t> message,
                                                            std::span<const std::uint8_t> trailer,
-                                                           std::span<const std::uint8_t> outOfLine) const {
+                                                           std::span<const std::uint8_t> outOfLine,
+                                                           const PortRightReceiver& receivePortRight) const {
     const std::optional<KSSMessageHeader> header = KSSMessageHeader::read(message);
     if (!header) {
         return KSSReplyFrame::errorReply(KSSMessageHeader{}, KSSReturnMalformed);
@@ -46,9 +48,16 @@ std::vector<std::uint8_t> KSServicesRequestTable::dispatch(std::span<const std::
     if (!entry) {
         return KSSReplyFrame::errorReply(*header, KSSReturnNoHandler);
     }
-    const KSSRequestFrame::Decoded request = KSSRequestFrame::decode(entry->layout, message, trailer, outOfLine);
+    KSSRequestFrame::Decoded request = KSSRequestFrame::decode(entry->layout, message, trailer, outOfLine);
     if (request.returnCode != KSSReturnSuccess) {
         return KSSReplyFrame::errorReply(*header, request.returnCode);
+    }
+    if (receivePortRight) {
+        for (KSSMessageValue& argument : request.arguments) {
+            if (auto* port = std::get_if<KSSMessagePort>(&argument); port && port->name != SendRights::kNull) {
+                port->name = receivePortRight(port->name);
+            }
+        }
     }
     std::vector<KSSMessageValue> values;
     const std::int32_t result = entry->handler(request, values);

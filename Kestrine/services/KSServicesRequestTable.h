@@ -39,10 +39,18 @@ public:
     // The name of the request with `messageID`, none without a handler.
     std::optional<std::string> nameForMessageID(std::int32_t messageID) const;
 
+    // Makes a port right a request brings in (by the sender's name for it)
+    // a send right of this process, and answers the right's name.
+    using PortRightReceiver = std::function<std::uint32_t(std::uint32_t senderName)>;
+
     // The reply to `message` (its size field's bytes), with the trailer the
-    // connection made and the out-of-line bytes that came with it.
+    // connection made and the out-of-line bytes that came with it. With
+    // `receivePortRight`, each port the request carries (other than none)
+    // reaches the handler as a send right of this process, which the handler
+    // then owns: it releases the right or keeps it.
     std::vector<std::uint8_t> dispatch(std::span<const std::uint8_t> message, std::span<const std::uint8_t> trailer,
-                                       std::span<const std::uint8_t> outOfLine) const;
+                                       std::span<const std::uint8_t> outOfLine,
+                                       const PortRightReceiver& receivePortRight = nullptr) const;
 
 private:
     struct Entry {

@@ -8,3 +8,9 @@ void KSFakeStatusBarView::setOverrideBreadcrumbTitleSecondaryTitle(std::string t
     _breadcrumbTitle = std::move(title);
     _breadcrumbSecondaryTitle = std::move(secondaryTitle);
 }
+
+void KSFakeStatusBarView::setStyleRequestAnimationParameters(
+    std::shared_ptr<const TKStatusBarStyleRequest> request, const std::optional<TKStatusBarAnimationParameters>& parameters) {
+    _styleRequest = std::move(request);
+    _styleAnimationParameters = parameters;
+}

@@ -3,8 +3,10 @@
 #include "toolkit/TKView.h"
 
 #include "graphics/InterfaceOrientation.h"
+#include "toolkit/TKStatusBarAnimationParameters.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class TKStatusBarStyleRequest;
@@ -18,20 +20,36 @@ public:
     explicit KSFakeStatusBarView(const Rect& frame);
 
     const std::shared_ptr<const TKStatusBarStyleRequest>& styleRequest() const { return _styleRequest; }
-    void setStyleRequest(std::shared_ptr<const TKStatusBarStyleRequest> request) { _styleRequest = std::move(request); }
+    void setStyleRequest(std::shared_ptr<const TKStatusBarStyleRequest> request) {
+        setStyleRequestAnimationParameters(std::move(request), std::nullopt);
+    }
+    // Changes the style the way `parameters` say (at once without them).
+    void setStyleRequestAnimationParameters(std::shared_ptr<const TKStatusBarStyleRequest> request,
+                                            const std::optional<TKStatusBarAnimationParameters>& parameters);
+    // How the last style change animated; none when it did not.
+    const std::optional<TKStatusBarAnimationParameters>& lastStyleAnimationParameters() const {
+        return _styleAnimationParameters;
+    }
+    // Whether only the items in the middle of the bar (the time) show.
+    bool showsOnlyCenterItems() const { return _showsOnlyCenterItems; }
+    void setShowsOnlyCenterItems(bool only) { _showsOnlyCenterItems = only; }
     TKInterfaceOrientation orientation() const { return _orientation; }
     void setOrientation(TKInterfaceOrientation orientation) { _orientation = orientation; }
     // Whether its items (a busy indicator, say) keep animating.
     bool persistentAnimationsEnabled() const { return _persistentAnimationsEnabled; }
     void setPersistentAnimationsEnabled(bool enabled) { _persistentAnimationsEnabled = enabled; }
 
-    // Either may be empty.
+    // Either may be empty. The breadcrumbs are the bar's local data overrides.
     void setOverrideBreadcrumbTitleSecondaryTitle(std::string title, std::string secondaryTitle);
+    // Back to the live data: no breadcrumbs.
+    void clearLocalDataOverrides() { setOverrideBreadcrumbTitleSecondaryTitle({}, {}); }
     const std::string& overrideBreadcrumbTitle() const { return _breadcrumbTitle; }
     const std::string& overrideBreadcrumbSecondaryTitle() const { return _breadcrumbSecondaryTitle; }
 
 private:
     std::shared_ptr<const TKStatusBarStyleRequest> _styleRequest;
+    std::optional<TKStatusBarAnimationParameters> _styleAnimationParameters;
+    bool _showsOnlyCenterItems = false;
     TKInterfaceOrientation _orientation = TKInterfaceOrientation::Portrait;
     bool _persistentAnimationsEnabled = true;
     std::string _breadcrumbTitle;

@@ -1,5 +1,6 @@
 #include "statusbar/KSMediaController.h"
 
+#include "core/KSTracePointSink.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
@@ -9,9 +10,21 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr std::uint32_t kTracePointWillBeMade = 730083304;
+constexpr std::uint32_t kTracePointMade = 730083308;
+
+} // namespace
+
 std::shared_ptr<KSMediaController> KSMediaController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSMediaController>::get([] { return std::make_shared<KSMediaController>(); });
+    return SharedInstance<KSMediaController>::get([] {
+        KSTracePoint(kTracePointWillBeMade);
+        auto controller = std::make_shared<KSMediaController>();
+        KSTracePoint(kTracePointMade);
+        return controller;
+    });
 }
 
 std::shared_ptr<KSMediaController> KSMediaController::sharedInstanceIfExists() {

@@ -1,5 +1,6 @@
 #include "statusbar/KSPlatformController.h"
 
+#include "core/KSTracePointSink.h"
 #include "icons/KSIconStateArchiver.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -19,6 +20,9 @@
 #include <thread>
 
 namespace {
+
+constexpr std::uint32_t kTracePointWillBeMade = 730083344;
+constexpr std::uint32_t kTracePointMade = 730083348;
 
 bool boolAnswer(std::string_view capability) { return SimulatedDevice::capabilityAnswer(capability).boolValue(); }
 
@@ -70,7 +74,12 @@ Value loadLayout(const std::vector<std::string>& candidates) {
 // asks the controller, so it may be made and read from any thread: its flags
 // never change, and the default layouts are loaded under a once-token.
 std::shared_ptr<KSPlatformController> KSPlatformController::sharedInstance() {
-    return SharedInstance<KSPlatformController>::get([] { return std::make_shared<KSPlatformController>(); });
+    return SharedInstance<KSPlatformController>::get([] {
+        KSTracePoint(kTracePointWillBeMade);
+        auto controller = std::make_shared<KSPlatformController>();
+        KSTracePoint(kTracePointMade);
+        return controller;
+    });
 }
 
 std::shared_ptr<KSPlatformController> KSPlatformController::sharedInstanceIfExists() {

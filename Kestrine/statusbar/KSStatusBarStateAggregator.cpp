@@ -1,5 +1,7 @@
 #include "statusbar/KSStatusBarStateAggregator.h"
 
+#include "applications/KSApplication.h"
+
 #include "statusbar/KSDateTimeController.h"
 #include "statusbar/KSPlatformController.h"
 #include "statusbar/KSStatusBarDataFields.h"
@@ -22,8 +24,10 @@
 #include "kestrinefoundation/KSStatusBarDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWPlatform.h"
+#include "simulator/SimulatedAudioRoutes.h"
 #include "simulator/SimulatedBluetoothRadio.h"
 #include "simulator/SimulatedExternalScreen.h"
+#include "simulator/SimulatedLiquidSensor.h"
 #include "simulator/SimulatedWiFiLink.h"
 
 #include <fmt/format.h>
@@ -184,8 +188,14 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
                 self.updateStatusBarItem(6);
                 self.updateStatusBarItem(26);
             }));
-    observe(SimulatedBluetoothRadio::kDidChangeNotification,
-            _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(12); }));
+    observe(SimulatedBluetoothRadio::kDidChangeNotification, _coalesced([](KSStatusBarStateAggregator& self) {
+        self.updateStatusBarItem(12);
+        self.updateStatusBarItem(11);
+    }));
+    observe(SimulatedAudioRoutes::kDidChangeNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(33); }));
+    observe(SimulatedLiquidSensor::kDidChangeNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(32); }));
     // The external screen's changes stand in for the media controller's.
     observe(SimulatedExternalScreen::kDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(20); }));
@@ -195,8 +205,10 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(18); }));
     observe(KSFUserAuthenticationStateDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self._updateLockItem(); }));
-    observe(kFrontmostDisplayChangedNotification,
-            _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(26); }));
+    for (std::string_view activityChange : {kFrontmostDisplayChangedNotification,
+                                           KSApplicationShowsProgressChangedNotification}) {
+        observe(activityChange, _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(26); }));
+    }
 
     std::weak_ptr<KSStatusBarStateAggregator> weakSelf = sharedFromThis<KSStatusBarStateAggregator>();
     _batteryDefaultsObservation = KSDefaults::localDefaults()->statusBarDefaults()->observeDefaultsOnQueueWithBlock(
@@ -349,6 +361,9 @@ void KSStatusBarStateAggregator::updateStatusBarItem(int item) {
     case 10:
         _updateBatteryItems(nullptr);
         break;
+    case 11:
+        _updateBluetoothBatteryItem();
+        break;
     case 12:
         _updateBluetoothItem();
         break;
@@ -378,6 +393,12 @@ void KSStatusBarStateAggregator::updateStatusBarItem(int item) {
         break;
     case 27:
         _updateThermalColorItem();
+        break;
+    case 32:
+        _updateLiquidDetectionItem();
+        break;
+    case 33:
+        _updateBluetoothHeadphonesItem();
         break;
     default:
         break;

@@ -142,11 +142,14 @@ private:
     static std::optional<std::string> _ksCarrierNameForOperator(const std::string& operatorName);
     bool _shouldShowEmergencyOnlyStatus() const;
 
-    // The device and presence items (1 quiet mode, 5 person name, 12
-    // Bluetooth, 14 alarm, 17 location, 18 rotation lock, 20 screen
-    // mirroring, 26 activity, 27 thermal colour, 31 lock).
+    // The device and presence items (1 quiet mode, 5 person name, 11
+    // headset battery, 12 Bluetooth, 14 alarm, 17 location, 18 rotation
+    // lock, 20 screen mirroring, 26 activity, 27 thermal colour, 31 lock,
+    // 32 liquid detected, 33 Bluetooth headphones).
     void _updateQuietModeItem();
+    void _updateBluetoothBatteryItem();
     void _updateBluetoothItem();
+    void _updateBluetoothHeadphonesItem();
     // Starts following the location service (at the end of start-up).
     void _buildLocationState();
     void _updateLocationState();
@@ -159,6 +162,7 @@ private:
     void _updateActivityItem();
     void _updateThermalColorItem();
     void _updateLockItem();
+    void _updateLiquidDetectionItem();
 
     void _postItemWithState(int item, std::uint64_t state);
     void _assertNotNotifying(const char* function) const;

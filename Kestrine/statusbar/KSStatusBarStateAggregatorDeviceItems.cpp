@@ -1,11 +1,13 @@
 // The device, activity and presence items of the status bar.
 #include "statusbar/KSStatusBarStateAggregator.h"
 
+#include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSMediaController.h"
 #include "statusbar/KSPlatformController.h"
 #include "statusbar/KSStatusBarDataFields.h"
 
 #include "applications/KSApplication.h"
+#include "backlight/KSLiquidDetectionManager.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSThermalController.h"
 #include "core/KSDefaults.h"
@@ -21,6 +23,7 @@
 #include "foundation/NotificationCenter.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "rearward/RWSDisplayState.h"
+#include "simulator/SimulatedAudioRoutes.h"
 #include "simulator/SimulatedBluetoothRadio.h"
 #include "simulator/SimulatedDevice.h"
 #include "simulator/SimulatedLocationService.h"
@@ -36,6 +39,14 @@ constexpr std::uint8_t kBluetoothConnected = 1 << 0;
 constexpr std::uint8_t kLocationIconType = 1 << 3;
 constexpr std::uint8_t kQuietModeInactive = 1 << 4;
 constexpr std::uint8_t kSlowActivity = 1 << 1;
+constexpr std::uint8_t kThermalSunlightMode = 1 << 0;
+// The Bluetooth device types that count as headphones.
+constexpr std::int32_t kHeadphonesType = 16;
+constexpr std::int32_t kHeadsetType = 20;
+
+bool hasBluetooth() {
+    return SimulatedDevice::capabilityAnswer(KSPlatformController::kBluetoothCapability).boolValue();
+}
 
 // The session's user's name ("given family"), or none without a signed-in user.
 std::optional<std::string> userDisplayName(const KSUserSessionController& session) {
@@ -114,10 +125,20 @@ void KSStatusBarStateAggregator::_updatePersonNameItem() {
     endCoalescentBlock();
 }
 
+void KSStatusBarStateAggregator::_updateBluetoothBatteryItem() {
+    const auto controller = KSBluetoothController::sharedInstance();
+    const bool reports = hasBluetooth() && controller->canReportBatteryLevel();
+    _setItemEnabled(11, reports);
+    if (reports && controller->batteryLevel() != _data.bluetoothBatteryCapacity) {
+        _data.bluetoothBatteryCapacity = controller->batteryLevel();
+        _notifyItemChanged(11);
+    }
+}
+
 void KSStatusBarStateAggregator::_updateBluetoothItem() {
     bool active = false;
     bool connected = false;
-    if (SimulatedDevice::capabilityAnswer(KSPlatformController::kBluetoothCapability).boolValue()) {
+    if (hasBluetooth()) {
         if (const auto radio = SimulatedBluetoothRadio::sharedInstanceIfExists()) {
             const SimulatedBluetoothRadioState& state = radio->state();
             active = state.connectable || state.anyoneScanning || state.anyoneAdvertising;
@@ -140,6 +161,28 @@ void KSStatusBarStateAggregator::_updateBluetoothItem() {
     if (flagChanged || bitChanged) {
         KSLogCommon().log("bluetoothConnected changed to %i", connected ? 1 : 0);
     }
+}
+
+// Headphones show while a wireless route to a paired pair of headphones
+// is picked, here or on the paired device.
+void KSStatusBarStateAggregator::_updateBluetoothHeadphonesItem() {
+    bool headphones = false;
+    const auto routes = SimulatedAudioRoutes::sharedInstanceIfExists();
+    if (routes && hasBluetooth()) {
+        const auto controller = KSBluetoothController::sharedInstance();
+        for (const SimulatedAudioRoute& route : routes->state().pickableRoutes) {
+            if (!route.wireless || !(route.picked || route.pickedOnPairedDevice)) {
+                continue;
+            }
+            // The device found is one whose address begins the route's identifier.
+            const SimulatedBluetoothDevice* device = controller->deviceForAudioRoute(route);
+            if (device && (device->type == kHeadphonesType || device->type == kHeadsetType)) {
+                headphones = true;
+                break;
+            }
+        }
+    }
+    _setItemEnabled(33, headphones);
 }
 
 void KSStatusBarStateAggregator::_buildLocationState() {
@@ -212,8 +255,7 @@ void KSStatusBarStateAggregator::_updateActivityItem() {
             if (_activityIndicatorEverywhereCount > 0) {
                 enabled = true;
             } else if (application && !KSWorkspaceActiveAlert()) {
-                // Applications report no progress of their own here: the
-                // item names the application in front and stays off.
+                enabled = application->showsProgress();
                 identifier = application->bundleIdentifier();
             } else {
                 enabled = _showsActivityIndicatorOnHomeScreen;
@@ -241,11 +283,12 @@ void KSStatusBarStateAggregator::noteThermalConditionsDidChange() {
 }
 
 void KSStatusBarStateAggregator::_updateThermalColorItem() {
-    // The controller cannot tell sunlight from other warmth, so the
-    // record's sunlight flag stays clear.
-    const std::int32_t color = thermalColorForLevel(KSThermalController::sharedInstance()->level());
+    const auto thermal = KSThermalController::sharedInstance();
+    const std::int32_t color = thermalColorForLevel(thermal->level());
+    const bool sunlight = color != 0 && thermal->isInSunlight();
     _setItemEnabled(27, color != 0);
-    if (color != _data.thermalColor) {
+    const bool sunlightChanged = KSSetStatusBarDataFlag(_data.activityFlags, kThermalSunlightMode, sunlight);
+    if (color != _data.thermalColor || sunlightChanged) {
         _data.thermalColor = color;
         _notifyItemChanged(27);
     }
@@ -257,4 +300,8 @@ void KSStatusBarStateAggregator::_updateLockItem() {
                         application->authenticationController() &&
                         !application->authenticationController()->isAuthenticated();
     _setItemEnabled(31, locked);
+}
+
+void KSStatusBarStateAggregator::_updateLiquidDetectionItem() {
+    _setItemEnabled(32, KSLiquidDetectionManager::showStatusBarIcon());
 }

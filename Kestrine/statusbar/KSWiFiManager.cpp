@@ -1,10 +1,14 @@
 #include "statusbar/KSWiFiManager.h"
 
+#include "core/KSTracePointSink.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 #include "simulator/SimulatedWiFiLink.h"
 
 namespace {
+
+constexpr std::uint32_t kTracePointWillBeMade = 730083520;
+constexpr std::uint32_t kTracePointMade = 730083524;
 
 // The joined network's link, or none.
 const SimulatedWiFiLinkState* joinedLink() {
@@ -16,7 +20,12 @@ const SimulatedWiFiLinkState* joinedLink() {
 
 std::shared_ptr<KSWiFiManager> KSWiFiManager::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSWiFiManager>::get([] { return std::make_shared<KSWiFiManager>(); });
+    return SharedInstance<KSWiFiManager>::get([] {
+        KSTracePoint(kTracePointWillBeMade);
+        auto manager = std::make_shared<KSWiFiManager>();
+        KSTracePoint(kTracePointMade);
+        return manager;
+    });
 }
 
 std::shared_ptr<KSWiFiManager> KSWiFiManager::sharedInstanceIfExists() {

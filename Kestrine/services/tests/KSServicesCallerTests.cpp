@@ -6,6 +6,8 @@
 #include "core/KSResetManager.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
+#include "switcher/KSAppSwitcherService.h"
+#include "switcher/KSAppSwitcherServiceManager.h"
 #include "workspace/KSDeactivationSettings.h"
 
 #include "kestrineservices/KSSReplyFrame.h"
@@ -23,8 +25,10 @@
 #include "simulator/SimulatedDevice.h"
 #include "toolkit/TKWebClip.h"
 
+#include "dispatch/DeadNameSource.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
 #include "foundation/PropertyList.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +157,8 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
          kEveryCaller},
         {"_KSXXHandleCarBackButton", {}, kEveryCaller},
         {"_KSXXSetDeactivationSetting", {0.25}, kEveryCaller},
+        {"_KSXXShowSystemVolumeHUD", {std::string("Audio/Video")}, kEveryCaller},
+        {"_KSXXSetSystemVolumeHUDEnabled", {std::string("Audio/Video"), std::int32_t(0)}, kEveryCaller},
         {"_KSXXGetInterfaceOrientation", {}, kEveryCaller},
         {"_KSXXOverrideDefaultInterfaceOrientation", {std::int32_t(3)}, kEveryCaller},
         {"_KSXXRemoveDefaultInterfaceOrientationOverride", {}, kEveryCaller},
@@ -257,6 +263,92 @@ TEST_F(KSServicesCallerTests, TheDeactivationDelayIsTheCallersOwn) {
     EXPECT_TRUE(controller->applicationWithBundleIdentifier("com.example.notes")
                     ->objectForDeactivationSetting(kKSDeactivationSettingAppAnimationDelay)
                     .isNull());
+}
+
+// Each application keeps its own choice per audio category; a caller that
+// is no application, or a category that is not text, leaves the HUD allowed.
+TEST_F(KSServicesCallerTests, TheVolumeHUDIsAllowedPerCallerAndCategory) {
+    const auto shown = [&](Caller caller, const std::string& category) {
+        const auto answer = KSSReplyFrame::decode(reply(caller, "_KSXXShowSystemVolumeHUD", {category}),
+                                                  {KSSMessageEncoding::Int32});
+        EXPECT_TRUE(answer && answer->returnCode == KSSReturnSuccess);
+        return answer ? std::get<std::int32_t>(answer->values.at(0)) : -1;
+    };
+    const auto enable = [&](Caller caller, const std::string& category, std::int32_t enabled) {
+        EXPECT_EQ(send(caller, "_KSXXSetSystemVolumeHUDEnabled", {category, enabled}), KSSReturnSuccess);
+    };
+    const std::string invalid("\xC3\x28");
+
+    EXPECT_EQ(shown(Caller::ForegroundApplication, "Audio/Video"), 1);
+    enable(Caller::ForegroundApplication, "Audio/Video", 0);
+    enable(Caller::ForegroundApplication, invalid, 0);
+    enable(Caller::NoApplication, "Ringtone", 0);
+    const struct {
+        Caller caller;
+        std::string category;
+        std::int32_t shown;
+    } cases[] = {{Caller::ForegroundApplication, "Audio/Video", 0},
+                 {Caller::ForegroundApplication, "Ringtone", 1},
+                 {Caller::ForegroundApplication, invalid, 1},
+                 {Caller::BackgroundApplication, "Audio/Video", 1},
+                 {Caller::NoApplication, "Audio/Video", 1},
+                 {Caller::NoApplication, "Ringtone", 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(shown(c.caller, c.category), c.shown) << nameOf(c.caller) << " " << c.category;
+    }
+    // The category that is not text was not stored either.
+    EXPECT_TRUE(KSApplicationController::sharedInstance()
+                    ->applicationWithBundleIdentifier("com.example.notes")
+                    ->showSystemVolumeHUDForCategory(invalid));
+
+    enable(Caller::ForegroundApplication, "Audio/Video", 7);
+    EXPECT_EQ(shown(Caller::ForegroundApplication, "Audio/Video"), 1);
+}
+
+// Only the holder of the registrar entitlement registers a switcher service,
+// and only with a live right, which a refusal releases; the service lasts
+// until that right dies.
+TEST_F(KSServicesCallerTests, ASwitcherServiceLastsWhileItsClientsPortLives) {
+    holdEntitlement("com.orvane.kestrine.switcherServiceRegistrar");
+    const auto manager = KSAppSwitcherServiceManager::sharedInstance();
+    const auto registerWith = [&](Caller caller, std::uint32_t port) {
+        return send(caller, "_KSXXAppSwitcherServiceRegister",
+                    {KSSMessagePort{port}, std::string("com.example.service"), std::string("ExampleViewService")});
+    };
+    for (Caller caller : kEveryCaller) {
+        if (caller != Caller::NamedEntitlement) {
+            const std::uint32_t port = SendRights::insert();
+            EXPECT_EQ(registerWith(caller, port), KSSReturnRefused) << nameOf(caller);
+            EXPECT_FALSE(SendRights::isValid(port)) << nameOf(caller);
+        }
+    }
+    EXPECT_EQ(registerWith(Caller::NamedEntitlement, SendRights::kNull), KSSReturnRefused);
+    EXPECT_TRUE(manager->services().empty());
+
+    const std::uint32_t port = SendRights::insert();
+    EXPECT_EQ(registerWith(Caller::NamedEntitlement, port), KSSReturnSuccess);
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(manager->services().size(), 1U);
+    EXPECT_EQ(manager->services()[0]->name(), "com.example.service");
+    EXPECT_EQ(manager->services()[0]->viewServiceClassName(), "ExampleViewService");
+
+    SendRights::noteDead(port);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(manager->services().empty());
+    EXPECT_FALSE(SendRights::isValid(port)) << "the dead right is released";
+}
+
+// Without a car screen the change only logs and lets the fence port go.
+TEST_F(KSServicesCallerTests, WithoutACarScreenTheStatusBarChangeOnlyReleasesItsFence) {
+    const std::uint32_t fence = SendRights::insert();
+    EXPECT_EQ(send(Caller::ForegroundApplication, "_KSXXWorkspaceCarStatusBarChange",
+                   {std::uint8_t(1), std::int32_t(2), 0.3, KSSMessagePort{fence}}),
+              KSSReturnSuccess);
+    EXPECT_FALSE(SendRights::isValid(fence));
+    EXPECT_EQ(TestEnvironment::logs()
+                  .recordsContaining("app isn't corvidCapable -> result_t _KSXXWorkspaceCarStatusBarChange(")
+                  .size(),
+              1U);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "services/KSServicesPort.h"
 #include "services/KSServicesRequestTable.h"
 #include "services/KSServicesServer.h"
+#include "switcher/KSAppSwitcherService.h"
+#include "switcher/KSAppSwitcherServiceManager.h"
 
 #include "kestrineservices/KSSReplyFrame.h"
 #include "kestrineservices/KSSRequestFrame.h"
@@ -155,6 +157,29 @@ TEST_F(KSServicesPortTests, AClientThatTakesNoRepliesIsDisconnectedAndTheLoopGoe
     // Others are still served.
     std::shared_ptr<KSSServicesConnection> watchdog = KSSServicesConnection::connectToPort(KSSWatchdogPortName);
     EXPECT_TRUE(roundTrip(*watchdog, request, {E::UInt8}));
+}
+
+// A port a client sends is the client's: it dies with the connection, and
+// what the shell holds for it ends then.
+TEST_F(KSServicesPortTests, APortThatCameOnAConnectionDiesWithIt) {
+    SWProcessTable::Process process;
+    process.processName = "client";
+    process.entitlements = Value{{"com.orvane.kestrine.switcherServiceRegistrar", Value(true)}};
+    SWProcessTable::sharedInstance()->addProcessWithPID(::getpid(), process);
+    const KSSRequestLayout layout{2000067, {E::Port, E::String, E::String}, true};
+    std::shared_ptr<KSSServicesConnection> connection = KSSServicesConnection::connectToPort(KSSServicesPortName);
+    ASSERT_TRUE(connection);
+    const Bytes request = *KSSRequestFrame::encode(
+        layout, {KSSMessagePort{77}, std::string("com.example.service"), std::string("ExampleViewService")});
+    const std::optional<KSSReplyFrame::Decoded> reply = roundTrip(*connection, request, {});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->returnCode, KSSReturnSuccess);
+    const auto manager = KSAppSwitcherServiceManager::sharedInstance();
+    ASSERT_EQ(manager->services().size(), 1U);
+
+    connection.reset();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(manager->services().empty());
 }
 
 } // namespace

@@ -13,10 +13,12 @@
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSDisplayState.h"
 #include "foundation/NotificationCenter.h"
+#include "simulator/SimulatedAudioRoutes.h"
 #include "simulator/SimulatedBluetoothRadio.h"
 #include "simulator/SimulatedCellularModem.h"
 #include "simulator/SimulatedDevice.h"
 #include "simulator/SimulatedExternalScreen.h"
+#include "simulator/SimulatedLiquidSensor.h"
 #include "simulator/SimulatedLocationService.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +105,7 @@ TEST_F(KSStatusBarDeviceItemsTests, AnOverrideNameShowsOnAnyDevice) {
     EXPECT_TRUE(enabled(4)) << "the carrier is back";
 }
 
-TEST_F(KSStatusBarDeviceItemsTests, AlarmAndRotationLockFollowTheirSources) {
+TEST_F(KSStatusBarDeviceItemsTests, AlarmRotationLockAndLiquidFollowTheirSources) {
     startAggregator();
     aggregator->setAlarmEnabled(true);
     EXPECT_TRUE(enabled(14));
@@ -116,6 +118,14 @@ TEST_F(KSStatusBarDeviceItemsTests, AlarmAndRotationLockFollowTheirSources) {
     KSOrientationLockManager::sharedInstance()->unlock();
     RunLoop::runUntilIdle();
     EXPECT_FALSE(enabled(18));
+
+    EXPECT_FALSE(enabled(32));
+    SimulatedLiquidSensor::sharedInstance()->setState({.liquidDetected = true});
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(enabled(32));
+    SimulatedLiquidSensor::sharedInstance()->setState({});
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(enabled(32));
 }
 
 TEST_F(KSStatusBarDeviceItemsTests, SyncShowsActivityEvenWithoutAConnection) {
@@ -182,6 +192,72 @@ TEST_F(KSStatusBarDeviceItemsTests, BluetoothShowsWhenDiscoverableAndAsksForAnAc
     EXPECT_FALSE(data().connectionFlags & 1);
 }
 
+TEST_F(KSStatusBarDeviceItemsTests, TheHeadsetBatteryIsTheFirstConnectedDeviceThatReportsOne) {
+    DeviceProfile device;
+    device.capabilities = Value{{"bluetooth", Value(true)}};
+    SimulatedDevice::sharedInstance()->setProfile(device);
+    startAggregator();
+    EXPECT_FALSE(enabled(11));
+
+    const SimulatedBluetoothDevice speaker{.address = "00:11", .connected = true, .batteryLevel = 90};
+    SimulatedBluetoothDevice headset{.address = "00:22", .connected = true, .supportsBatteryLevel = true,
+                                     .batteryLevel = 40};
+    SimulatedBluetoothRadio::sharedInstance()->setState({.connected = true, .pairedDevices = {speaker, headset}});
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(enabled(11));
+    EXPECT_EQ(data().bluetoothBatteryCapacity, 40);
+
+    headset.batteryLevel = 30;
+    SimulatedBluetoothRadio::sharedInstance()->setState({.connected = true, .pairedDevices = {speaker, headset}});
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(data().bluetoothBatteryCapacity, 30);
+
+    headset.connected = false;
+    SimulatedBluetoothRadio::sharedInstance()->setState({.pairedDevices = {speaker, headset}});
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(enabled(11));
+}
+
+TEST_F(KSStatusBarDeviceItemsTests, HeadphonesShowWhileAPickedWirelessRouteLeadsToThem) {
+    DeviceProfile device;
+    device.capabilities = Value{{"bluetooth", Value(true)}};
+    SimulatedDevice::sharedInstance()->setProfile(device);
+    SimulatedBluetoothRadio::sharedInstance()->setState(
+        {.connected = true,
+         .pairedDevices = {{.address = "AA:01", .type = 20, .connected = true},
+                           {.address = "AA:02", .type = 17, .connected = true},
+                           {.address = "AA:03", .type = 16, .connected = true}}});
+    startAggregator();
+    const struct {
+        const char* what;
+        SimulatedAudioRoute route;
+        bool headphones;
+    } cases[] = {
+        {"picked, type 20", {.uid = "AA:01-audio", .wireless = true, .picked = true}, true},
+        {"picked on the paired device, type 16", {.uid = "AA:03-audio", .wireless = true, .pickedOnPairedDevice = true},
+         true},
+        {"not headphones", {.uid = "AA:02-audio", .wireless = true, .picked = true}, false},
+        {"not picked", {.uid = "AA:01-audio", .wireless = true}, false},
+        {"wired", {.uid = "AA:01-audio", .picked = true}, false},
+        {"no paired device", {.uid = "BB:01-audio", .wireless = true, .picked = true}, false},
+    };
+    for (const auto& c : cases) {
+        SimulatedAudioRoutes::sharedInstance()->setState(
+            {.pickableRoutes = {{.uid = "Speaker", .picked = true}, c.route}});
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(enabled(33), c.headphones) << c.what;
+    }
+
+    SimulatedAudioRoutes::sharedInstance()->setState(
+        {.pickableRoutes = {{.uid = "AA:01-audio", .wireless = true, .picked = true}}});
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(enabled(33));
+    SimulatedDevice::sharedInstance()->setProfile({});
+    aggregator->updateStatusBarItem(33);
+    aggregator->updateStatusBarItem(11);
+    EXPECT_FALSE(enabled(33)) << "without Bluetooth no route qualifies";
+}
+
 TEST_F(KSStatusBarDeviceItemsTests, WithoutTheCapabilityBluetoothStaysOff) {
     SimulatedBluetoothRadio::sharedInstance()->setState({.connectable = true, .connected = true});
     startAggregator();
@@ -210,16 +286,22 @@ TEST_F(KSStatusBarDeviceItemsTests, TheLocationIconFollowsTheServiceOnceStartUpH
 }
 
 TEST_F(KSStatusBarDeviceItemsTests, TheThermalColourFollowsTheLevel) {
+    // Sunlight counts only while there is a colour to show.
     const struct {
         std::int64_t level;
+        bool inSunlight;
         std::int32_t color;
-    } cases[] = {{-2, 6}, {-1, 5}, {1, 1}, {4, 4}, {0, 0}, {-3, 0}, {5, 0}};
+        bool sunlightMode;
+    } cases[] = {{-2, true, 6, true}, {-2, false, 6, false}, {-1, false, 5, false}, {1, true, 1, true},
+                 {4, false, 4, false}, {0, true, 0, false},  {-3, false, 0, false}, {5, true, 0, false}};
     startAggregator();
     for (const auto& c : cases) {
         KSThermalController::sharedInstance()->setLevel(c.level);
+        KSThermalController::sharedInstance()->setInSunlight(c.inSunlight);
         aggregator->noteThermalConditionsDidChange();
         EXPECT_EQ(enabled(27), c.color != 0) << c.level;
         EXPECT_EQ(data().thermalColor, c.color) << c.level;
+        EXPECT_EQ((data().activityFlags & 1) != 0, c.sunlightMode) << c.level << " " << c.inSunlight;
     }
 }
 
@@ -251,9 +333,27 @@ TEST_F(KSStatusBarDeviceItemsTests, TheHomeScreensRequestCountsOnlyWhileNoApplic
     EXPECT_FALSE(enabled(26)) << "the application in front decides";
     EXPECT_EQ(std::string(data().activityDisplayId), "com.example.notes");
 
+    // Its progress requests are counted, and a change shows by itself.
+    const auto notes = registry->applicationWithBundleIdentifier("com.example.notes");
+    const struct {
+        bool request;
+        bool shown;
+    } steps[] = {{true, true}, {true, true}, {false, true}, {false, false}, {false, false}, {true, true},
+                 {false, false}};
+    for (const auto& step : steps) {
+        notes->setShowsProgress(step.request);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(enabled(26), step.shown);
+        EXPECT_EQ(notes->showsProgress(), step.shown);
+    }
+    notes->setShowsProgress(true);
+    RunLoop::runUntilIdle();
+
     ASSERT_TRUE(KSWorkspaceActivateKestrine());
     RunLoop::advance(5);
     aggregator->updateStatusBarItem(26);
     EXPECT_TRUE(enabled(26));
     EXPECT_EQ(std::string(data().activityDisplayId), "");
+    aggregator->setShowsActivityIndicatorOnHomeScreen(false);
+    EXPECT_FALSE(enabled(26)) << "the progress of an application behind the home screen does not count";
 }

@@ -1,0 +1,44 @@
+#include "statusbar/KSAppStatusBarManager.h"
+#include "statusbar/KSBluetoothController.h"
+#include "statusbar/KSMediaController.h"
+#include "statusbar/KSPlatformController.h"
+#include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
+#include "statusbar/KSVODController.h"
+#include "statusbar/KSWiFiManager.h"
+
+#include "core/KSTracePointSink.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// Making each shared instance is bracketed by a pair of trace points, the
+// second four above the first, and only the first use makes one.
+TEST(KSStatusBarSingletonTests, TheFirstUseIsBracketedByItsTracePoints) {
+    struct Case {
+        const char* name;
+        std::function<const void*()> sharedInstance;
+        std::uint32_t code;
+    };
+    const std::vector<Case> cases = {
+        {"app status bar manager", [] { return KSAppStatusBarManager::sharedInstance().get(); }, 730083080},
+        {"style overrides", [] { return KSStatusBarStyleOverridesAssertionManager::sharedInstance().get(); },
+         730083448},
+        {"platform", [] { return KSPlatformController::sharedInstance().get(); }, 730083344},
+        {"Wi-Fi", [] { return KSWiFiManager::sharedInstance().get(); }, 730083520},
+        {"Bluetooth", [] { return KSBluetoothController::sharedInstance().get(); }, 730083152},
+        {"media", [] { return KSMediaController::sharedInstance().get(); }, 730083304},
+        {"rentals", [] { return KSVODController::sharedInstance().get(); }, 730083496},
+    };
+    std::vector<std::uint32_t> expected = KSTracePointSink::sharedInstance()->emittedCodes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const void* first = c.sharedInstance();
+        EXPECT_EQ(c.sharedInstance(), first);
+        expected.push_back(c.code);
+        expected.push_back(c.code + 4);
+        EXPECT_EQ(KSTracePointSink::sharedInstance()->emittedCodes(), expected);
+    }
+}
