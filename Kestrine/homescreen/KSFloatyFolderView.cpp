@@ -3,6 +3,7 @@
 #include "core/KSCommon.h"
 #include "homescreen/KSFolderBackgroundView.h"
 #include "homescreen/KSFolderTitleTextField.h"
+#include "kestrinefoundation/KSFHomeScreenFolderGraphicsQuality.h"
 #include "homescreen/KSIconListView.h"
 #include "icons/KSIcon.h"
 #include "icons/KSIconView.h"
@@ -68,7 +69,9 @@ KSFloatyFolderBackgroundClipView::KSFloatyFolderBackgroundClipView(const Rect& f
     const double radius = KSFolderBackgroundView::cornerRadiusToInsetContent();
     _backgroundView->_setContinuousCornerRadius(radius);
     setClipsToBounds(true);
-    layer()->setCornerRadius(radius);
+    // At low folder graphics quality only the background is rounded.
+    if (KSFHomeScreenFolderGraphicsQuality() >= KSFolderBackgroundView::kRoundedClippingQuality)
+        layer()->setCornerRadius(radius);
 }
 
 std::shared_ptr<KSFloatyFolderBackgroundClipView> KSFloatyFolderBackgroundClipView::make(const Rect& frame) {
@@ -375,7 +378,7 @@ bool KSFloatyFolderView::gestureRecognizerShouldReceiveTouch(
         return !std::dynamic_pointer_cast<KSIconView>(touched);
     }
     if (recognizer == _longPressGesture)
-        return touched && touched == titleTextField() && !isEditing();
+        return touched && touched->isDescendantOfView(titleTextField()) && !isEditing();
     return true;
 }
 

@@ -1,12 +1,16 @@
 #include "homescreen/KSFolderBackgroundView.h"
 
+#include "core/KSCommon.h"
 #include "core/KSLog.h"
 #include "core/KSResourceImage.h"
 #include "icons/KSIconImageFormat.h"
 
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
+#include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
+#include "kestrinefoundation/KSFHomeScreenFolderGraphicsQuality.h"
+#include "toolkit/TKImageView.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
@@ -34,7 +38,9 @@ const std::shared_ptr<TKImage>& folderMaskImage() {
 } // namespace
 
 KSFolderBackgroundView::KSFolderBackgroundView(const Rect& frame)
-    : TKView(frame), _tintView(std::make_shared<TKView>(Rect{{0, 0}, frame.size})) {}
+    : TKView(frame), _tintView(std::make_shared<TKImageView>()) {
+    _tintView->setFrame(Rect{{0, 0}, frame.size});
+}
 
 std::shared_ptr<KSFolderBackgroundView> KSFolderBackgroundView::make(const Rect& frame) {
     auto view = std::make_shared<KSFolderBackgroundView>(frame);
@@ -72,13 +78,33 @@ double KSFolderBackgroundView::cornerRadiusToInsetContent() {
 
 void KSFolderBackgroundView::_setContinuousCornerRadius(double radius) {
     _continuousCornerRadius = radius;
-    _tintView->layer()->setCornerRadius(radius);
     _updateForHavingLowQualityBackground(
         TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled());
 }
 
 void KSFolderBackgroundView::_updateForHavingLowQualityBackground(bool lowQuality) {
-    _tintView->setBackgroundColor(TKColor::withWhiteAlpha(0.8, lowQuality ? 1.0 : 0.6));
+    const auto color = TKColor::withWhiteAlpha(0.8, lowQuality ? 1.0 : 0.6);
+    const double radius = _continuousCornerRadius;
+    if (KSFHomeScreenFolderGraphicsQuality() < kRoundedClippingQuality && radius > 0) {
+        // A drawn rounded square, stretched between its corners.
+        _tintView->setBackgroundColor(nullptr);
+        _tintView->layer()->setCornerRadius(0);
+        std::shared_ptr<TKImage> image;
+        if (const auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
+                {2 * radius, 2 * radius}, KSScreenScale(), TKBitmapColorModel::RGB, false)) {
+            context->setFillColor(*color);
+            context->beginPath();
+            context->addEllipseInRect(Rect::make(0, 0, 2 * radius, 2 * radius));
+            context->fillPath();
+            if (const auto drawn = context->makeImage())
+                image = drawn->resizableImageWithCapInsets({radius, radius, radius, radius});
+        }
+        _tintView->setImage(image);
+    } else {
+        _tintView->setImage(nullptr);
+        _tintView->setBackgroundColor(color);
+        _tintView->layer()->setCornerRadius(radius);
+    }
     setNeedsLayout();
 }
 

@@ -1,7 +1,10 @@
 #include "homescreen/KSFolderController.h"
 
 #include "core/KSLog.h"
+#include "core/KSUIController.h"
+#include "core/Kestrine.h"
 #include "homescreen/KSFolderContainerView.h"
+#include "homescreen/KSFolderControllerBackgroundView.h"
 #include "homescreen/KSFolderIconListView.h"
 #include "homescreen/KSFloatyFolderView.h"
 #include "homescreen/KSIconListView.h"
@@ -11,18 +14,39 @@
 #include "icons/KSIcon.h"
 #include "icons/KSIconViewMap.h"
 #include "search/KSTreeNodeIndexPaths.h"
+#include "statusbar/KSAppStatusBarManager.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSFakeStatusBarView.h"
 #include "search/KSViewControllerTransitionContext.h"
 #include "icons/KSIconListModel.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "sillwork/SWTimer.h"
 #include "toolkit/TKTouch.h"
 
+#include "kestrinefoundation/KSFHomeScreenFolderGraphicsQuality.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKStatusBar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+
+namespace {
+
+// The quality of devices that draw no folder effects at all.
+constexpr long kLowestFolderGraphicsQuality = 10;
+
+// Where the blur cannot show (reduce transparency, the lowest folder graphics
+// quality) the pages behind an open folder fade out instead.
+bool homescreenFadesBehindOpenFolders() {
+    return KSFHomeScreenFolderGraphicsQuality() == kLowestFolderGraphicsQuality ||
+           TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled();
+}
+
+} // namespace
 
 KSFolderController::KSFolderController(TKInterfaceOrientation orientation, std::shared_ptr<KSIconViewMap> viewMap)
     : _viewMap(std::move(viewMap)), _orientation(orientation) {}
@@ -48,9 +72,16 @@ void KSFolderController::_setUp() {
     setView(_containerView);
     _contentView->resetIconListViews();
     _contentView->setCurrentPageIndexAnimated(0, false);
+    const std::weak_ptr<KSFolderController> weakSelf = sharedFromThis<KSFolderController>();
+    NotificationCenter::defaultCenter()->addObserver(
+        weakSelf, std::string(TKAccessibilitySettings::kReduceTransparencyStatusDidChangeNotification), nullptr,
+        [weakSelf](const auto&) {
+            if (const auto self = weakSelf.lock()) self->_updateHomescreenAndDockFade();
+        });
 }
 
 KSFolderController::~KSFolderController() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
     _cancelDragTimers();
     if (_contentView) {
         _contentView->setDelegate(nullptr);
@@ -199,26 +230,148 @@ void KSFolderController::treeNodeViewControllerWillPerformOperation(
             setCurrentPageIndexAnimated(0, false);
         }
         if (child && child.get() != this) {
+            if (push) {
+                if (_backgroundView) _backgroundView->removeFromSuperview();
+                _backgroundView =
+                    KSFolderControllerBackgroundView::make(_contentView ? _contentView->bounds() : Rect{});
+            }
             _configureForInnerFolderController(push ? child : nullptr);
             child->setOpen(push);
             if (push) {
                 _containerView->setChildFolderContainerView(child->containerView());
+                _containerView->insertSubviewBelowSubview(_backgroundView, child->containerView());
+                _containerView->setBackgroundView(_backgroundView);
                 child->prepareToOpen();
                 prepareToClose();
+                _openingInnerFolderController = child;
+                _addFakeStatusBar();
             } else {
                 prepareToOpen();
                 child->prepareToClose();
                 _closingInnerFolderController = child;
             }
             if (_contentView) _contentView->setEditingAnimated(_isEditing && !push, false);
+            _driveBackgroundViewThroughTransition(push, coordinator);
         }
+    } else if (_backgroundView) {
+        // An inner controller's own push or pop, such as an application
+        // launching from the open folder: the blur holds still meanwhile.
+        const bool push = operation == KSTreeNodeOperation::Push;
+        const auto background = _backgroundView;
+        background->setFrozen(push);
+        if (push && coordinator) {
+            coordinator->animateAlongsideTransitionCompletion(
+                nullptr, [background](const TKViewControllerTransitionCoordinator& context) {
+                    if (context.isCancelled()) background->setFrozen(false);
+                });
+        }
+        _refreshFakeStatusBarSettings();
     }
     KSTreeNodeViewController::treeNodeViewControllerWillPerformOperation(viewController, operation, fromViewController,
                                                                         fromTreeNode, toViewController, toTreeNode,
                                                                         coordinator);
 }
 
+void KSFolderController::_driveBackgroundViewThroughTransition(
+    bool push, const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) {
+    const auto background = _backgroundView;
+    if (!background) return;
+    background->setExpanding(push);
+    const std::weak_ptr<KSFolderController> weakSelf = sharedFromThis<KSFolderController>();
+    const auto alongside = [weakSelf, background, push](const TKViewControllerTransitionCoordinator& context) {
+        const auto* shellContext = dynamic_cast<const KSViewControllerTransitionContext*>(&context);
+        if (shellContext && shellContext->isInteractive()) return;
+        // On once the inner folder ends open.
+        const bool endsOpen = push != context.isCancelled();
+        background->setTransitionCancelled(context.isCancelled());
+        background->setBlurs(endsOpen);
+        if (const auto self = weakSelf.lock()) self->_fadeHomescreenAndDockIfNecessaryForFolderOpen(endsOpen);
+    };
+    const auto completion = [weakSelf, background, push](const TKViewControllerTransitionCoordinator& context) {
+        const auto self = weakSelf.lock();
+        const bool endsClosed = push == context.isCancelled();
+        if (!self || !endsClosed || self->_backgroundView != background) return;
+        background->removeFromSuperview();
+        self->_backgroundView = nullptr;
+        if (self->_containerView) self->_containerView->setBackgroundView(nullptr);
+    };
+    if (!coordinator || !coordinator->animateAlongsideTransitionCompletion(alongside, completion)) {
+        // Outside a transition the change is made at once.
+        background->setTransitionCancelled(false);
+        background->setBlurs(push);
+        _fadeHomescreenAndDockIfNecessaryForFolderOpen(push);
+        if (!push) {
+            background->removeFromSuperview();
+            _backgroundView = nullptr;
+            if (_containerView) _containerView->setBackgroundView(nullptr);
+        }
+    }
+}
+
+// --- The drawn status bar
+
+void KSFolderController::_addFakeStatusBar() {
+    _removeFakeStatusBar();
+    _statusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(true, 1, "KSFolderController");
+    _fakeStatusBar = std::make_shared<KSFakeStatusBarView>(Rect{});
+    _refreshFakeStatusBarSettings();
+    if (_containerView && _backgroundView && _backgroundView->superview() == _containerView) {
+        _containerView->insertSubviewBelowSubview(_fakeStatusBar, _backgroundView);
+    } else if (_containerView) {
+        _containerView->addSubview(_fakeStatusBar);
+    }
+}
+
+void KSFolderController::_refreshFakeStatusBarSettings() {
+    if (!_fakeStatusBar) return;
+    _refreshFakeStatusBarFrame();
+    if (const auto ui = KSUIController::sharedInstanceIfExists()) {
+        _fakeStatusBar->setStyleRequest(
+            ui->fakeStatusBarStyleRequestForStyle(TKStatusBar::applicationStatusBar().style()));
+    }
+    if (const auto app = KSApp()) _fakeStatusBar->setOrientation(app->activeInterfaceOrientation());
+}
+
+// The application's status-bar frame inside the status-bar manager's insets.
+void KSFolderController::_refreshFakeStatusBarFrame() {
+    if (!_fakeStatusBar) return;
+    Rect frame = TKStatusBar::applicationStatusBar().windowFrame();
+    if (const auto manager = KSAppStatusBarManager::sharedInstanceIfExists()) {
+        const EdgeInsets insets = manager->statusBarEdgeInsets();
+        frame = Rect::make(frame.minX() + insets.left, frame.minY() + insets.top,
+                           frame.width() - (insets.left + insets.right), frame.height() - (insets.top + insets.bottom));
+    }
+    _fakeStatusBar->setFrame(frame);
+}
+
+void KSFolderController::_removeFakeStatusBar() {
+    if (const auto assertion = std::exchange(_statusBarAssertion, nullptr)) assertion->invalidate();
+    if (const auto bar = std::exchange(_fakeStatusBar, nullptr)) bar->removeFromSuperview();
+}
+
+void KSFolderController::_fadeHomescreenAndDockIfNecessaryForFolderOpen(bool open) {
+    if (!homescreenFadesBehindOpenFolders() || !_containerView) return;
+    if (const auto& folderView = _containerView->folderView()) folderView->setAlpha(open ? 0 : 1);
+}
+
+void KSFolderController::_updateHomescreenAndDockFade() {
+    if (!homescreenFadesBehindOpenFolders()) {
+        if (_containerView && _containerView->folderView()) _containerView->folderView()->setAlpha(1);
+        return;
+    }
+    const auto inner = innerFolderController();
+    _fadeHomescreenAndDockIfNecessaryForFolderOpen(inner && inner->isOpen());
+}
+
 void KSFolderController::transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) {
+    if (const auto opening = std::exchange(_openingInnerFolderController, nullptr); opening && context->isCancelled()) {
+        // The folder never opened.
+        _configureForInnerFolderController(nullptr);
+        _containerView->setChildFolderContainerView(nullptr);
+        opening->invalidate();
+        _removeFakeStatusBar();
+        if (_contentView) _contentView->setEditingAnimated(_isEditing, false);
+    }
     if (const auto closing = std::exchange(_closingInnerFolderController, nullptr)) {
         if (context->isCancelled()) {
             // The folder stays open.
@@ -227,6 +380,7 @@ void KSFolderController::transitionDidFinish(const std::shared_ptr<KSViewControl
         } else {
             _containerView->setChildFolderContainerView(nullptr);
             closing->invalidate();
+            _removeFakeStatusBar();
             if (_contentView) _contentView->setEditingAnimated(_isEditing, false);
         }
     }
@@ -362,6 +516,7 @@ void KSFolderController::willRotateToInterfaceOrientation(TKInterfaceOrientation
     _rotating = true;
     if (_contentView) _contentView->willRotateToInterfaceOrientation(orientation);
     if (const auto inner = innerFolderController()) inner->willRotateToInterfaceOrientation(orientation);
+    _refreshFakeStatusBarFrame();
 }
 
 void KSFolderController::willAnimateRotationToInterfaceOrientation(TKInterfaceOrientation orientation,
@@ -369,13 +524,21 @@ void KSFolderController::willAnimateRotationToInterfaceOrientation(TKInterfaceOr
     KSLogIcon().debug("[KSFolderController] willAnimateRotationToInterfaceOrientation was called");
     _orientation = orientation;
     if (_contentView) _contentView->willAnimateRotationToInterfaceOrientation(orientation, duration);
+    if (_backgroundView && _containerView) {
+        // Covers the screen in both orientations while it turns.
+        const Rect bounds = _containerView->bounds();
+        const double side = std::max(bounds.width(), bounds.height());
+        _backgroundView->setFrame(Rect::make(bounds.minX(), bounds.minY(), side, side));
+    }
     if (const auto inner = innerFolderController()) inner->willAnimateRotationToInterfaceOrientation(orientation, duration);
+    _refreshFakeStatusBarFrame();
 }
 
 void KSFolderController::didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation) {
     KSLogIcon().debug("[KSFolderController] didRotateFromInterfaceOrientation was called");
     if (_contentView) _contentView->didRotateFromInterfaceOrientation(orientation);
     if (const auto inner = innerFolderController()) inner->didRotateFromInterfaceOrientation(orientation);
+    if (_backgroundView && _containerView) _backgroundView->setFrame(_containerView->bounds());
     _rotating = false;
 }
 
@@ -450,12 +613,20 @@ void KSFolderController::_cancelDragTimers() {
     _cancelCloseFolderTimer();
 }
 
+void KSFolderController::noteUserIsInteractingWithIcons() {
+    if (_contentView) _contentView->noteUserIsInteractingWithIcons();
+    if (const auto inner = innerFolderController()) inner->noteUserIsInteractingWithIcons();
+}
+
 void KSFolderController::noteGrabbedIconDidChange(const std::shared_ptr<KSIcon>& icon) {
     if (icon == _grabbedIcon) return;
     _grabbedIcon = icon;
     KSLogIcon().info("[KSIcon}: %@", icon ? icon->description() : std::string("(null)"));
     _dragPausePoint = {0, 0};
-    if (_contentView) _contentView->noteUserHasGrabbedIcon(icon != nullptr);
+    if (_contentView) {
+        _contentView->noteUserIsInteractingWithIcons();
+        _contentView->noteUserHasGrabbedIcon(icon != nullptr);
+    }
     _cancelDragTimers();
     if (icon) {
         // Room to drop the icon after the last page.

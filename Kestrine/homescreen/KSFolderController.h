@@ -16,6 +16,9 @@
 class KSDockIconListView;
 class KSFolder;
 class KSFolderContainerView;
+class KSFolderControllerBackgroundView;
+class KSAppStatusBarSettingsAssertion;
+class KSFakeStatusBarView;
 class KSFolderIcon;
 class KSFolderView;
 class KSIcon;
@@ -91,6 +94,8 @@ public:
     virtual void fadeContentForMagnificationFraction(double fraction);
     virtual void fadeContentForMinificationFraction(double fraction);
     void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force);
+    // Ends title editing here and in the open folders inside.
+    void noteUserIsInteractingWithIcons();
     virtual void prepareToOpen();
     virtual void prepareToClose() {}
 
@@ -112,6 +117,11 @@ public:
     void popFolderAnimatedCompletion(bool animated, TreeNodeCompletion completion);
     virtual bool shouldOpenFolderIcon(const std::shared_ptr<KSFolderIcon>& folderIcon) const;
     const std::shared_ptr<KSFolderContainerView>& containerView() const { return _containerView; }
+    // The blurred backdrop behind the open inner folder; none while no inner folder is open.
+    const std::shared_ptr<KSFolderControllerBackgroundView>& backgroundView() const { return _backgroundView; }
+    // While an inner folder is open the real status bar hides and a drawn
+    // copy of it lies beneath the backdrop; none otherwise.
+    const std::shared_ptr<KSFakeStatusBarView>& fakeStatusBar() const { return _fakeStatusBar; }
 
     // --- The tree-node navigation
     std::shared_ptr<KSTreeNodeViewController>
@@ -201,6 +211,14 @@ protected:
 private:
     void _setUp();
     void _configureForInnerFolderController(const std::shared_ptr<KSFolderController>& inner);
+    void _addFakeStatusBar();
+    void _refreshFakeStatusBarSettings();
+    void _refreshFakeStatusBarFrame();
+    void _removeFakeStatusBar();
+    void _fadeHomescreenAndDockIfNecessaryForFolderOpen(bool open);
+    void _updateHomescreenAndDockFade();
+    void _driveBackgroundViewThroughTransition(bool push,
+                                               const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);
     bool _isUserInteractionAllowed() const;
     void _cancelDragTimers();
     void _updateAutoScrollForTouch(const std::shared_ptr<TKTouch>& touch);
@@ -217,6 +235,9 @@ private:
     std::shared_ptr<KSIconViewMap> _viewMap;
     std::shared_ptr<KSFolderContainerView> _containerView;
     std::shared_ptr<KSFolderView> _contentView;
+    std::shared_ptr<KSFolderControllerBackgroundView> _backgroundView;
+    std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
+    std::shared_ptr<KSFakeStatusBarView> _fakeStatusBar;
     bool _isOpen = false;
     bool _isEditing = false;
     bool _rotating = false;
@@ -231,7 +252,8 @@ private:
     Point _dragPausePoint;
     bool _grabbedIconHasEverEnteredFolderView = false;
     std::int64_t _dropDestinationPageIndex = 0;
-    // The inner controller as the chain stands, and the one a pop is closing.
+    // The inner controller as the chain stands, the one a pop is closing and the one a push is opening.
     std::shared_ptr<KSFolderController> _configuredInnerFolderController;
     std::shared_ptr<KSFolderController> _closingInnerFolderController;
+    std::shared_ptr<KSFolderController> _openingInnerFolderController;
 };

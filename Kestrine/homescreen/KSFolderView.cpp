@@ -10,12 +10,15 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKScrollView.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -50,9 +53,11 @@ void KSFolderView::_setUp() {
     _pageControl->setHidesForSinglePage(true);
     _pageControl->setDelegate(sharedFromThis<KSFolderView>());
     if (_showsTitle()) {
-        _titleTextField = std::make_shared<KSFolderTitleTextField>(Rect{});
+        _titleTextField = KSFolderTitleTextField::make(Rect{});
         _titleTextField->setFontSize(_titleFontSize());
         _titleTextField->setText(_folder ? _folder->displayName().value_or("") : "");
+        _titleTextField->setDelegate(sharedFromThis<KSFolderView>());
+        _titleTextField->setAllowsEditing(_folder && _folder->canEditDisplayName());
     }
     const std::weak_ptr<KSFolderView> weakSelf = sharedFromThis<KSFolderView>();
     const auto center = NotificationCenter::defaultCenter();
@@ -344,6 +349,7 @@ void KSFolderView::setScrolling(bool scrolling) {
     const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
     const auto delegate = _delegate.lock();
     if (scrolling) {
+        noteUserIsInteractingWithIcons();
         if (wallpaper) wallpaper->suspendColorSamplingForReason(kColorSamplingReason);
         _setPageControlDisabledForReason(true, kScrollingReason);
         if (delegate) delegate->folderViewWillBeginScrolling(*this);
@@ -439,6 +445,55 @@ void KSFolderView::_updateEditingStateAnimated(bool animated) {
         view->updateEditingStateAnimated(animated);
     }
     updateIconListIndexAndVisibility(false);
+    if (!_titleTextField) return;
+    if (_isEditing && _titleTextField->allowsEditing()) {
+        _titleTextField->setShowsEditUIAnimated(true, animated);
+    } else {
+        _titleTextField->resignFirstResponder();
+        _titleTextField->setShowsEditUIAnimated(false, animated);
+    }
+}
+
+void KSFolderView::noteUserIsInteractingWithIcons() {
+    if (_titleTextField) _titleTextField->resignFirstResponder();
+}
+
+// --- The title
+
+bool KSFolderView::textFieldShouldBeginEditing(TKTextField&) {
+    return _isEditing && _folder && _folder->canEditDisplayName();
+}
+
+bool KSFolderView::textFieldShouldReturn(TKTextField& textField) {
+    textField.resignFirstResponder();
+    return true;
+}
+
+void KSFolderView::textFieldDidEndEditing(TKTextField& textField) { _setFolderName(textField.text()); }
+
+void KSFolderView::_setFolderName(const std::string& name) {
+    // Spaces and tabs only: new lines are not trimmed.
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
+    const auto first = std::find_if_not(name.begin(), name.end(), isSpace);
+    const auto last = std::find_if_not(name.rbegin(), std::make_reverse_iterator(first), isSpace).base();
+    const std::string trimmed(first, last);
+    if (!trimmed.empty() && _folder) {
+        _folder->setDisplayName(trimmed);
+        if (_titleTextField) _titleTextField->setText(trimmed);
+    } else if (_titleTextField) {
+        _titleTextField->setText(_folder ? _folder->displayName().value_or("") : "");
+    }
+    setNeedsLayout();
+}
+
+void KSFolderView::_updateTitleLegibilitySettings() {
+    if (!_titleTextField) return;
+    auto settings = _legibilitySettings;
+    // Stronger contrast over a light wallpaper: black text.
+    if (settings && settings->style() == 2 && TKAccessibilitySettings::sharedInstance()->isEnhanceBackgroundContrastEnabled()) {
+        settings = std::make_shared<const TKLegibilitySettings>(settings->style(), TKColor::blackColor());
+    }
+    _titleTextField->setLegibilitySettings(std::move(settings));
 }
 
 void KSFolderView::setOrientation(TKInterfaceOrientation orientation) {
@@ -468,6 +523,7 @@ void KSFolderView::setLegibilitySettings(std::shared_ptr<const TKLegibilitySetti
     }
     _legibilitySettings = std::move(settings);
     if (_pageControl) _pageControl->setLegibilitySettings(_legibilitySettings);
+    _updateTitleLegibilitySettings();
 }
 
 // --- Transitions and rotation

@@ -5,6 +5,7 @@
 
 #include "graphics/InterfaceOrientation.h"
 #include "toolkit/TKScrollViewDelegate.h"
+#include "toolkit/TKTextFieldDelegate.h"
 #include "toolkit/TKView.h"
 
 #include <cstdint>
@@ -30,8 +31,12 @@ class TKScrollView;
 // current page through drags, animated moves and rotation, shows icon images
 // only on the pages next to the current one and reports page changes and
 // scrolling to its delegate. Subclasses place the scroll view and the page
-// control. Main thread only.
-class KSFolderView : public TKView, public TKScrollViewDelegate, public KSIconListPageControlDelegate {
+// control. The title, in views that show one, renames the folder while
+// editing. Main thread only.
+class KSFolderView : public TKView,
+                     public TKScrollViewDelegate,
+                     public KSIconListPageControlDelegate,
+                     public TKTextFieldDelegate {
 public:
     static constexpr std::int64_t kNoPage = std::numeric_limits<std::int64_t>::max();
     static constexpr const char* kSignificantAnimationReason = "KSFolderSignificantAnimationReason";
@@ -87,6 +92,8 @@ public:
     bool isScrolling();
     virtual void setScrolling(bool scrolling);
     void noteUserHasGrabbedIcon(bool grabbed) { _setScrollingDisabledForReason(grabbed, kIconGrabbedReason); }
+    // Ends the title's editing.
+    void noteUserIsInteractingWithIcons();
     void _setScrollingDisabledForReason(bool disabled, const std::string& reason);
     void _setPageControlDisabledForReason(bool disabled, const std::string& reason);
     void setPageControlHidden(bool hidden);
@@ -136,6 +143,14 @@ public:
     void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) override;
     void scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>& scrollView) override;
 
+    // --- TKTextFieldDelegate: the title edits only in editing mode, for a
+    // folder that can be renamed; the return key ends it.
+    bool textFieldShouldBeginEditing(TKTextField& textField) override;
+    bool textFieldShouldReturn(TKTextField& textField) override;
+    void textFieldDidEndEditing(TKTextField& textField) override;
+    // Trimmed of spaces: a name left empty keeps the folder's current one.
+    void _setFolderName(const std::string& name);
+
     // --- KSIconListPageControlDelegate
     void pageControlDidRecieveTouchInDirection(KSIconListPageControl& pageControl, std::int64_t direction) override;
 
@@ -180,6 +195,7 @@ private:
     void _setScrollViewContentOffsetAnimated(const Point& offset, bool animated);
     bool _scrollViewThinksItsScrolling() const;
     void _purgeListViews();
+    void _updateTitleLegibilitySettings();
 
     std::vector<std::shared_ptr<KSIconListView>> _iconListViews;
     std::set<std::string> _scrollingDisabledReasons;

@@ -1,15 +1,22 @@
 #include "toolkit/TKTextField.h"
 
+#include "toolkit/TKControl.h"
+#include "toolkit/TKImageView.h"
 #include "toolkit/TKLabel.h"
+#include "toolkit/TKTextFieldDelegate.h"
+#include "toolkit/TKTouch.h"
 
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
+#include "graphics/TKImage.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr double kTextInset = 6;
+constexpr double kClearButtonSide = 19;
 
 // The number of characters (code points) of a UTF-8 text.
 std::size_t characterCount(const std::string& text) {
@@ -59,14 +66,157 @@ std::string TKTextField::displayedText() const {
     return bullets;
 }
 
-Size TKTextField::sizeThatFits(const Size& size) const { return Size(size.width, kDefaultHeight); }
+Size TKTextField::sizeThatFits(const Size& size) const {
+    // Tall enough for one line of its font.
+    const double lineHeight = _label ? _label->sizeThatFits(Size(size.width, 0)).height : 0;
+    return Size(size.width, std::max(kDefaultHeight, lineHeight));
+}
+
+// --- Appearance
+
+std::shared_ptr<const TKFont> TKTextField::font() const {
+    return _label ? _label->font() : TKFont::systemFontOfSize(kDefaultFontSize);
+}
+
+void TKTextField::setFont(std::shared_ptr<const TKFont> font) {
+    _updateLabel();
+    _label->setFont(std::move(font));
+    setMinimumFontSize(_minimumFontSize);
+}
+
+void TKTextField::setTextColor(std::shared_ptr<const TKColor> color) {
+    _textColor = std::move(color);
+    _updateLabel();
+}
+
+void TKTextField::setTextAlignment(TKTextAlignment alignment) {
+    _updateLabel();
+    _label->setTextAlignment(alignment);
+}
+
+void TKTextField::setAdjustsFontSizeToFitWidth(bool adjusts) {
+    _updateLabel();
+    _label->setAdjustsFontSizeToFitWidth(adjusts);
+}
+
+void TKTextField::setMinimumFontSize(double size) {
+    _minimumFontSize = size;
+    _updateLabel();
+    const double pointSize = _label->font() ? _label->font()->pointSize() : 0;
+    _label->setMinimumScaleFactor(size > 0 && pointSize > size ? size / pointSize : 1);
+}
+
+void TKTextField::setBackground(std::shared_ptr<TKImage> background) {
+    _background = std::move(background);
+    if (!_backgroundImageView) {
+        _backgroundImageView = std::make_shared<TKImageView>();
+        insertSubviewAtIndex(_backgroundImageView, 0);
+    }
+    _backgroundImageView->setImage(_background);
+    setNeedsLayout();
+}
+
+void TKTextField::setClearButtonMode(TKTextFieldViewMode mode) {
+    _clearButtonMode = mode;
+    _updateClearButton();
+}
+
+void TKTextField::setClearButtonImage(std::shared_ptr<TKImage> image) {
+    _updateClearButton();
+    _clearButtonImageView->setImage(std::move(image));
+}
+
+bool TKTextField::_isClearButtonShown() const {
+    switch (_clearButtonMode) {
+    case TKTextFieldViewMode::Never: return false;
+    case TKTextFieldViewMode::WhileEditing: return _editing;
+    case TKTextFieldViewMode::UnlessEditing: return !_editing;
+    case TKTextFieldViewMode::Always: return true;
+    }
+    return false;
+}
+
+void TKTextField::_updateClearButton() {
+    if (!_clearButtonControl) {
+        _clearButtonControl = std::make_shared<TKControl>(Rect{});
+        _clearButtonImageView = std::make_shared<TKImageView>();
+        _clearButtonControl->addSubview(_clearButtonImageView);
+        _clearButtonControl->addTargetActionForControlEvents(
+            nullptr,
+            [](TKControl& control, TKEvent*) {
+                if (const auto field = std::dynamic_pointer_cast<TKTextField>(control.superview())) field->setText({});
+            },
+            TKControlEventTouchUpInside);
+        addSubview(_clearButtonControl);
+    }
+    _clearButtonControl->setHidden(!_isClearButtonShown());
+    setNeedsLayout();
+}
+
+Rect TKTextField::textRectForBounds(const Rect& bounds) const {
+    double right = bounds.size.width - kTextInset;
+    if (_isClearButtonShown()) right = std::min(right, clearButtonRectForBounds(bounds).minX());
+    return Rect::make(bounds.origin.x + kTextInset, bounds.origin.y, std::max(0.0, right - kTextInset),
+                      bounds.size.height);
+}
+
+Rect TKTextField::clearButtonRectForBounds(const Rect& bounds) const {
+    const double side = std::min(kClearButtonSide, bounds.size.height);
+    return Rect::make(bounds.maxX() - kTextInset - side, bounds.origin.y + (bounds.size.height - side) / 2, side,
+                      side);
+}
+
+// --- Editing
+
+void TKTextField::returnKeyPressed() {
+    if (!_editing) return;
+    if (const auto delegate = _delegate.lock()) delegate->textFieldShouldReturn(*this);
+}
+
+bool TKTextField::becomeFirstResponder() {
+    if (_editing) return true;
+    if (const auto delegate = _delegate.lock(); delegate && !delegate->textFieldShouldBeginEditing(*this)) {
+        return false;
+    }
+    if (!TKView::becomeFirstResponder()) return false;
+    _editing = true;
+    _updateClearButton();
+    if (const auto delegate = _delegate.lock()) delegate->textFieldDidBeginEditing(*this);
+    return true;
+}
+
+bool TKTextField::resignFirstResponder() {
+    if (!TKView::resignFirstResponder()) return false;
+    if (_editing) {
+        _editing = false;
+        _updateClearButton();
+        if (const auto delegate = _delegate.lock()) delegate->textFieldDidEndEditing(*this);
+    }
+    return true;
+}
+
+void TKTextField::touchesEndedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) {
+    const auto self = sharedFromThis<TKTextField>();
+    const bool inside = std::any_of(touches.begin(), touches.end(), [&](const std::shared_ptr<TKTouch>& touch) {
+        return bounds().containsPoint(touch->locationInView(self));
+    });
+    if (inside && !_editing) {
+        becomeFirstResponder();
+        return;
+    }
+    TKView::touchesEndedWithEvent(touches, event);
+}
 
 void TKTextField::layoutSubviews() {
     TKView::layoutSubviews();
-    if (_label) {
-        const Rect bounds = this->bounds();
-        _label->setFrame(Rect::make(kTextInset, 0, std::max(0.0, bounds.size.width - 2 * kTextInset), bounds.size.height));
+    const Rect bounds = this->bounds();
+    if (_backgroundImageView) _backgroundImageView->setFrame(bounds);
+    if (_clearButtonControl) {
+        const Rect clear = clearButtonRectForBounds(bounds);
+        _clearButtonControl->setFrame(clear);
+        _clearButtonImageView->setFrame(Rect{{0, 0}, clear.size});
     }
+    if (_label) _label->setFrame(_editing ? editingRectForBounds(bounds) : textRectForBounds(bounds));
 }
 
 void TKTextField::_updateLabel() {
@@ -76,6 +226,10 @@ void TKTextField::_updateLabel() {
         addSubview(_label);
     }
     _label->setText(displayedText());
-    _label->setTextColor(_text.empty() ? TKColor::withWhiteAlpha(0.55, 1) : TKColor::blackColor());
+    if (_text.empty()) {
+        _label->setTextColor(TKColor::withWhiteAlpha(0.55, 1));
+    } else {
+        _label->setTextColor(_textColor ? _textColor : TKColor::blackColor());
+    }
     setNeedsLayout();
 }

@@ -2,10 +2,18 @@
 
 #include "toolkit/TKView.h"
 
+#include "graphics/TKParagraphStyle.h"
+
 #include <memory>
 #include <string>
 
+class TKColor;
+class TKControl;
+class TKFont;
+class TKImage;
+class TKImageView;
 class TKLabel;
+class TKTextFieldDelegate;
 
 // Input traits of a text field: how the keyboard capitalizes and corrects,
 // which keyboard shows and in what appearance. The values are the system's
@@ -13,11 +21,15 @@ class TKLabel;
 enum class TKTextAutocapitalizationType : long { None = 0, Words = 1, Sentences = 2, AllCharacters = 3 };
 enum class TKTextAutocorrectionType : long { Default = 0, No = 1, Yes = 2 };
 enum class TKKeyboardAppearance : long { Default = 0, Dark = 1, Light = 2 };
+// When an overlay (the clear button) shows.
+enum class TKTextFieldViewMode : long { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
 
 // A one-line editable text: its text, or the placeholder while the text is
 // empty, drawn in the system font (a secure field shows a bullet for each
 // character). Text comes from the caller (or an input system); the field
-// keeps the input traits for the keyboard. Main-thread only.
+// keeps the input traits for the keyboard. A tap makes the field first
+// responder, which begins editing when its delegate agrees; resigning ends
+// it. The optional clear button empties the text. Main-thread only.
 class TKTextField : public TKView {
 public:
     static constexpr double kDefaultFontSize = 13;
@@ -41,6 +53,42 @@ public:
     void setAutocorrectionType(TKTextAutocorrectionType type) { _autocorrectionType = type; }
     TKKeyboardAppearance keyboardAppearance() const { return _keyboardAppearance; }
     void setKeyboardAppearance(TKKeyboardAppearance appearance) { _keyboardAppearance = appearance; }
+    long returnKeyType() const { return _returnKeyType; }
+    void setReturnKeyType(long type) { _returnKeyType = type; }
+
+    // --- Appearance
+    std::shared_ptr<const TKFont> font() const;
+    void setFont(std::shared_ptr<const TKFont> font);
+    void setTextColor(std::shared_ptr<const TKColor> color);
+    void setTextAlignment(TKTextAlignment alignment);
+    // Shrinks the text to fit its width, down to minimumFontSize points.
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    double minimumFontSize() const { return _minimumFontSize; }
+    void setMinimumFontSize(double size);
+    // Stretched over the bounds behind the text; none by default.
+    const std::shared_ptr<TKImage>& background() const { return _background; }
+    void setBackground(std::shared_ptr<TKImage> background);
+    TKTextFieldViewMode clearButtonMode() const { return _clearButtonMode; }
+    void setClearButtonMode(TKTextFieldViewMode mode);
+    void setClearButtonImage(std::shared_ptr<TKImage> image);
+    virtual Rect textRectForBounds(const Rect& bounds) const;
+    virtual Rect editingRectForBounds(const Rect& bounds) const { return textRectForBounds(bounds); }
+    // A square of up to 19 points inside the right edge, centred vertically.
+    virtual Rect clearButtonRectForBounds(const Rect& bounds) const;
+    // The views that draw the background image and the clear button.
+    const std::shared_ptr<TKImageView>& _backgroundView() const { return _backgroundImageView; }
+    const std::shared_ptr<TKControl>& _clearButton() const { return _clearButtonControl; }
+
+    // --- Editing
+    std::shared_ptr<TKTextFieldDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<TKTextFieldDelegate>& delegate) { _delegate = delegate; }
+    bool isEditing() const { return _editing; }
+    // The keyboard's return key: the delegate is asked what it does.
+    void returnKeyPressed();
+    bool canBecomeFirstResponder() const override { return true; }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    void touchesEndedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
 
     // What the field shows now.
     std::string displayedText() const;
@@ -50,8 +98,20 @@ public:
 
 private:
     void _updateLabel();
+    void _updateClearButton();
+    bool _isClearButtonShown() const;
 
     std::shared_ptr<TKLabel> _label;
+    std::shared_ptr<TKImageView> _backgroundImageView;
+    std::shared_ptr<TKControl> _clearButtonControl;
+    std::shared_ptr<TKImageView> _clearButtonImageView;
+    std::shared_ptr<TKImage> _background;
+    std::shared_ptr<const TKColor> _textColor;
+    std::weak_ptr<TKTextFieldDelegate> _delegate;
+    TKTextFieldViewMode _clearButtonMode = TKTextFieldViewMode::Never;
+    double _minimumFontSize = 0;
+    long _returnKeyType = 0;
+    bool _editing = false;
     std::string _text;
     std::string _placeholder;
     bool _secureTextEntry = false;

@@ -1,7 +1,9 @@
 #include "homescreen/KSFloatyFolderView.h"
 
 #include "homescreen/KSFolderBackgroundView.h"
+#include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSFolderController.h"
+#include "homescreen/KSFolderControllerBackgroundView.h"
 #include "homescreen/KSFolderIconListView.h"
 #include "homescreen/KSFolderTitleTextField.h"
 #include "homescreen/KSIconListView.h"
@@ -15,6 +17,8 @@
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
 #include "settings/KSFolderSettings.h"
+#include "statusbar/KSAppStatusBarManager.h"
+#include "statusbar/KSFakeStatusBarView.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 
@@ -24,6 +28,7 @@
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLongPressGestureRecognizer.h"
 #include "toolkit/TKPinchGestureRecognizer.h"
+#include "toolkit/TKVisualEffectView.h"
 #include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +310,75 @@ TEST_F(KSOpenFolderTests, ALongPressOnTheTitleBeginsEditing) {
     controller->setIsEditing(false);
 }
 
+TEST_F(KSOpenFolderTests, InEditingATapOnTheTitleRenamesTheFolderUntilTheReturnKey) {
+    const auto& title = folderView->titleTextField();
+    const auto titleCenter = [&] {
+        return title->convertPointToView({title->bounds().midX(), title->bounds().midY()}, nullptr);
+    };
+    controller->setIsEditing(true);
+    ASSERT_TRUE(title->showingEditUI());
+    tap(titleCenter());
+    ASSERT_TRUE(title->isEditing());
+    EXPECT_TRUE(title->isFirstResponder());
+    EXPECT_TRUE(controller->hasOpenFolder());
+    title->setText("  Toys ");
+    title->returnKeyPressed();
+    EXPECT_FALSE(title->isEditing());
+    EXPECT_EQ(folderIcon->folder()->displayName().value_or(""), "Toys");
+    EXPECT_EQ(title->text(), "Toys");
+
+    // Leaving editing mode ends a renaming and keeps what was typed.
+    tap(titleCenter());
+    ASSERT_TRUE(title->isEditing());
+    title->setText("Games");
+    controller->setIsEditing(false);
+    EXPECT_FALSE(title->isEditing());
+    EXPECT_FALSE(title->showingEditUI());
+    EXPECT_EQ(folderIcon->folder()->displayName().value_or(""), "Games");
+}
+
+TEST_F(KSOpenFolderTests, AnOpenFolderHasTheBlurredBackdropBehindItUntilItCloses) {
+    const auto& root = controller->_rootFolderController();
+    const auto backdrop = root->backgroundView();
+    ASSERT_NE(backdrop, nullptr);
+    const auto& container = root->containerView();
+    const auto open = root->innerFolderController();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(backdrop->superview(), container);
+    EXPECT_EQ(container->backgroundView(), backdrop);
+    const auto subviews = container->subviews();
+    const auto below = std::find(subviews.begin(), subviews.end(), backdrop);
+    ASSERT_NE(below, subviews.end());
+    ASSERT_NE(below + 1, subviews.end());
+    EXPECT_EQ(*(below + 1), open->containerView()) << "just below the open folder";
+    EXPECT_EQ(backdrop->frame(), container->bounds());
+    EXPECT_TRUE(backdrop->blurs());
+    EXPECT_TRUE(backdrop->isExpanding());
+    ASSERT_NE(backdrop->blurView(), nullptr);
+    EXPECT_GT(backdrop->blurView()->blurRadius(), 0);
+    // The real status bar hides; a drawn one lies under the blur.
+    const auto fakeStatusBar = root->fakeStatusBar();
+    ASSERT_NE(fakeStatusBar, nullptr);
+    EXPECT_EQ(fakeStatusBar->superview(), container);
+    EXPECT_EQ(*(std::find(subviews.begin(), subviews.end(), backdrop) - 1), fakeStatusBar)
+        << "just below the backdrop";
+    const auto manager = KSAppStatusBarManager::sharedInstance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isStatusBarHidden());
+
+    controller->handleHomeButtonTap();
+    RunLoop::advance(kFolderZoomTime);
+    ASSERT_FALSE(controller->hasOpenFolder());
+    EXPECT_FALSE(backdrop->blurs());
+    EXPECT_FALSE(backdrop->isExpanding());
+    EXPECT_EQ(backdrop->superview(), nullptr);
+    EXPECT_EQ(root->backgroundView(), nullptr);
+    EXPECT_EQ(container->backgroundView(), nullptr);
+    EXPECT_EQ(root->fakeStatusBar(), nullptr);
+    EXPECT_EQ(fakeStatusBar->superview(), nullptr);
+    EXPECT_FALSE(manager->isStatusBarHidden());
+}
+
 TEST_F(KSOpenFolderTests, PinchToCloseAddsAndRemovesThePinchRecognizer) {
     const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->folderSettings();
     EXPECT_EQ(folderView->pinchGesture(), nullptr);
@@ -346,4 +420,28 @@ TEST(KSFolderTransitions, WithReduceMotionAFolderFadesInInsteadOfZoomingOutOfIts
         EXPECT_FALSE(controller->hasOpenFolder()) << reduceMotion;
     }
     TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(false);
+}
+
+TEST(KSFolderTransitions, WithReduceTransparencyTheHomePagesHideBehindAnOpenFolder) {
+    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    ASSERT_NE(controller, nullptr);
+    const auto folderIcon =
+        std::dynamic_pointer_cast<KSFolderIcon>(controller->rootIconListAtIndex(0)->icons().back());
+    ASSERT_NE(folderIcon, nullptr);
+    const auto& root = controller->_rootFolderController();
+    for (const bool reduceTransparency : {false, true}) {
+        TKAccessibilitySettings::sharedInstance()->setReduceTransparencyEnabled(reduceTransparency);
+        controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
+        RunLoop::advance(kFolderZoomTime);
+        ASSERT_TRUE(controller->hasOpenFolder()) << reduceTransparency;
+        EXPECT_EQ(root->contentView()->alpha(), reduceTransparency ? 0.0 : 1.0) << reduceTransparency;
+        const auto backdrop = root->backgroundView();
+        ASSERT_NE(backdrop, nullptr);
+        EXPECT_EQ(backdrop->blurView() == nullptr, reduceTransparency) << reduceTransparency;
+        controller->handleHomeButtonTap();
+        RunLoop::advance(kFolderZoomTime);
+        EXPECT_FALSE(controller->hasOpenFolder()) << reduceTransparency;
+        EXPECT_EQ(root->contentView()->alpha(), 1.0) << reduceTransparency;
+    }
+    TKAccessibilitySettings::sharedInstance()->setReduceTransparencyEnabled(false);
 }

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,14 +49,17 @@ inline Value standardIconState() {
 }
 
 // An unlocked device on its idle home screen, with apps 0 to 12 installed
-// and the standard layout; none (and a test failure) when it cannot be shown.
-inline std::shared_ptr<KSIconController> showIdleHomeScreen(std::int64_t deviceClass, const Size& screen,
-                                                            double scale) {
+// (their profiles changed first by `adjust`, when given) and the standard
+// layout; none (and a test failure) when it cannot be shown.
+inline std::shared_ptr<KSIconController>
+showIdleHomeScreen(std::int64_t deviceClass, const Size& screen, double scale,
+                   const std::function<void(std::vector<ApplicationProfile>&)>& adjust = nullptr) {
     useDevice(deviceClass, screen, scale);
     std::vector<ApplicationProfile> profiles;
     for (std::size_t i = 0; i < kApplicationCount; ++i) {
         profiles.push_back(KSWorkspaceTestingApplications::application(appID(i)));
     }
+    if (adjust) adjust(profiles);
     KSWorkspaceTestingApplications::install(profiles, false);
     KSMainWorkspace::start();
     KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();

@@ -204,6 +204,10 @@ protected:
         return std::find(foreground.begin(), foreground.end(), application) != foreground.end();
     }
 
+    // Long enough for a launch: the zoom out of the icon (its springs take
+    // some 6 s to settle), the wait for the application and the crossfade.
+    static constexpr double kLaunchTime = 10;
+
     std::shared_ptr<KSIconController> controller;
 };
 
@@ -218,7 +222,7 @@ TEST_F(KSIconLaunchTests, ATapOnAnIconOpensItsApplicationThroughTheWorkspace) {
 
     TKEventInjector::sharedInstance()->tap(point);
     EXPECT_EQ(controller->highlightedIcon(), icon) << "highlighted until the launch zoom ends";
-    RunLoop::advance(3);
+    RunLoop::advance(kLaunchTime);
 
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("ActivateApplication = " + identifier).empty());
     EXPECT_TRUE(isForeground(application(identifier)));
@@ -244,19 +248,19 @@ TEST_F(KSIconLaunchTests, WhileTheWorkspaceIsHeldOnlyTheLastTappedIconWaits) {
     TestEnvironment::logs().clear();
 
     lock->relinquish();
-    RunLoop::advance(3);
+    RunLoop::advance(kLaunchTime);
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("ActivateApplication = " + *first->leafIdentifier()).empty());
     EXPECT_TRUE(isForeground(application(*second->leafIdentifier())));
 }
 
 TEST_F(KSIconLaunchTests, ATapWhileAnApplicationIsInFrontLaunchesNothing) {
     controller->iconWasTapped(iconFor("com.example.app0"));
-    RunLoop::advance(3);
+    RunLoop::advance(kLaunchTime);
     ASSERT_TRUE(isForeground(application("com.example.app0")));
 
     TestEnvironment::logs().clear();
     controller->iconWasTapped(iconFor("com.example.app1"));
-    RunLoop::advance(3);
+    RunLoop::advance(kLaunchTime);
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("ActivateApplication = com.example.app1").empty())
         << "the home screen is not idle";
     EXPECT_EQ(controller->highlightedIcon(), nullptr);

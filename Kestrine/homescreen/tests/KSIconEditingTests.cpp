@@ -1,5 +1,10 @@
 #include "homescreen/KSIconController.h"
 
+#include "alerts/KSAlertController.h"
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSDeleteIconAlertItem.h"
+#include "alerts/KSSharedModalAlertItemPresenter.h"
+
 #include "core/KSUIController.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "homescreen/KSDockIconListView.h"
@@ -338,6 +343,70 @@ TEST_F(KSIconEditingTests, HoveringOverAFolderOpensItUnderTheLiftedIconWhichThen
     EXPECT_TRUE(controller->currentFolderIconList()->containsIcon(moved.get()));
     EXPECT_FALSE(page->containsIcon(moved.get()));
     EXPECT_FALSE(page->containsIcon(KSPlaceholderIcon::grabbedIconPlaceholder().get()));
+}
+
+TEST_F(KSIconEditingTests, ATappedCloseBoxAsksBeforeTheIconIsRemoved) {
+    controller->setIsEditing(true);
+    // As the shell does once it has finished launching.
+    const auto alerts = KSAlertItemsController::sharedInstance();
+    KSInstallModalAlertItemPresenters(*alerts, nullptr);
+    alerts->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
+    // Taps the close box of app 2 and answers the confirmation it raises with the button of that style.
+    const auto answer = [&](TKAlertActionStyle style) {
+        const auto view = viewOf(icon(2));
+        ASSERT_TRUE(view->_isShowingCloseBox());
+        view->closeBox()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+        const auto items = alerts->alertItemsOfClass<KSDeleteIconAlertItem>();
+        ASSERT_EQ(items.size(), 1u);
+        const auto item = std::dynamic_pointer_cast<KSDeleteIconAlertItem>(items.front());
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->icon(), icon(2));
+        EXPECT_FALSE(item->shouldShowInLockScreen());
+        RunLoop::advance(1);
+        const auto& alert = item->alertController();
+        ASSERT_NE(alert, nullptr) << "shown";
+        EXPECT_EQ(alert->title(), icon(2)->uninstallAlertTitle());
+        const auto& actions = alert->actions();
+        ASSERT_EQ(actions.size(), 2u);
+        EXPECT_EQ(actions[0]->style(), TKAlertActionStyle::Destructive);
+        EXPECT_EQ(actions[0]->title(), icon(2)->uninstallAlertConfirmTitle());
+        EXPECT_EQ(alert->preferredAction(), actions[0]);
+        EXPECT_EQ(actions[1]->style(), TKAlertActionStyle::Cancel);
+        EXPECT_TRUE(page->containsIcon(icon(2).get())) << "nothing goes before the answer";
+        alert->_performAction(style == TKAlertActionStyle::Cancel ? actions[1] : actions[0]);
+        RunLoop::advance(1);
+        EXPECT_FALSE(alerts->hasAlertOfClass<KSDeleteIconAlertItem>());
+    };
+
+    const auto removed = icon(2);
+    answer(TKAlertActionStyle::Cancel);
+    EXPECT_TRUE(page->containsIcon(removed.get()));
+    EXPECT_FALSE(removed->isUninstalled());
+
+    answer(TKAlertActionStyle::Destructive);
+    EXPECT_TRUE(removed->isUninstalled());
+    EXPECT_FALSE(page->containsIcon(removed.get()));
+    controller->setIsEditing(false);
+}
+
+TEST(KSDeleteIconAlertItemTests, TheCloudVariantOfTheMessageShowsOnlyAtTheFirstConfiguration) {
+    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) {
+        profiles[3].entitlements =
+            Value{{"com.orvane.developer.skyvault-container-identifiers", Value::array({"example.app3"})}};
+    });
+    ASSERT_NE(controller, nullptr);
+    const auto icon = controller->model()->leafIconForIdentifier(appID(3));
+    ASSERT_NE(icon, nullptr);
+    const auto cloudBody = icon->uninstallAlertBodyForAppWithDocumentsOrDataInCloud();
+    ASSERT_TRUE(cloudBody.has_value());
+    ASSERT_NE(cloudBody, icon->uninstallAlertBody());
+
+    const auto item = std::make_shared<KSDeleteIconAlertItem>(icon);
+    const auto first = item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    EXPECT_EQ(first->message(), *cloudBody);
+    EXPECT_EQ(first->actions().size(), 2u);
+    const auto again = item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    EXPECT_EQ(again->message(), icon->uninstallAlertBody().value_or(""));
 }
 
 TEST_F(KSIconEditingTests, RemovedIconsLeaveNoGapAndAnEmptiedClosedFolderGoesToo) {

@@ -1,0 +1,126 @@
+#include "homescreen/KSFolderTitleTextField.h"
+
+#include "homescreen/KSFloatyFolderView.h"
+#include "icons/KSFolder.h"
+#include "icons/tests/DeviceScreenTestSupport.h"
+
+#include "dispatch/RunLoop.h"
+#include "toolkit/TKControl.h"
+#include "toolkit/TKImageView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::shared_ptr<KSFloatyFolderView> floatyFolderViewNamed(const std::string& name) {
+    useDevice(1, {375, 667}, 2);
+    auto folder = KSFolder::withMaxListCountMaxIconCountInLists(3, 9);
+    folder->setDisplayName(name);
+    auto view = KSFloatyFolderView::make(folder, TKInterfaceOrientation::Portrait, nullptr);
+    view->setFrame({{0, 0}, {375, 667}});
+    view->layoutIfNeeded();
+    return view;
+}
+
+} // namespace
+
+TEST(KSFolderTitleTextField, TheEditLookShowsTheClearButtonAndHidingItPutsTheButtonAwayAtTheEnd) {
+    useDevice(1, {375, 667}, 2);
+    const auto field = KSFolderTitleTextField::make(Rect::make(0, 0, 300, 40));
+    field->setAllowsEditing(true);
+    EXPECT_EQ(field->_backgroundView()->alpha(), 0.0);
+    EXPECT_EQ(field->clearButtonMode(), TKTextFieldViewMode::Never);
+
+    field->setShowsEditUIAnimated(true, true);
+    EXPECT_TRUE(field->showingEditUI());
+    EXPECT_EQ(field->clearButtonMode(), TKTextFieldViewMode::Always);
+    EXPECT_FALSE(field->_clearButton()->isHidden());
+    EXPECT_EQ(field->_backgroundView()->alpha(), 1.0);
+    EXPECT_EQ(field->_clearButton()->alpha(), 1.0);
+    RunLoop::advance(KSFolderTitleTextField::kEditUIDuration);
+
+    // Without animation the button still goes away only when the (empty) animation ends.
+    field->setShowsEditUIAnimated(false, false);
+    EXPECT_FALSE(field->showingEditUI());
+    EXPECT_EQ(field->_backgroundView()->alpha(), 0.0);
+    RunLoop::advance(0);
+    EXPECT_EQ(field->clearButtonMode(), TKTextFieldViewMode::Never);
+    EXPECT_TRUE(field->_clearButton()->isHidden());
+}
+
+TEST(KSFolderTitleTextField, AnEditableTitleStaysCentredBetweenTheClearButtonAndItsMirrorImage) {
+    useDevice(1, {375, 667}, 2);
+    const auto field = KSFolderTitleTextField::make(Rect::make(0, 0, 300, 40));
+    const Rect bounds = field->bounds();
+    const Rect clear = field->clearButtonRectForBounds(bounds);
+    EXPECT_EQ(clear.maxX(), 300 - KSFolderTitleTextField::kClearButtonMargin);
+    EXPECT_EQ(clear.midY(), 20);
+
+    field->setAllowsEditing(true);
+    for (const bool showing : {false, true}) {
+        field->setShowsEditUIAnimated(showing, false);
+        RunLoop::advance(0);
+        const Rect text = field->textRectForBounds(bounds);
+        EXPECT_EQ(text.maxX(), clear.minX()) << showing;
+        EXPECT_EQ(text.midX(), bounds.midX()) << showing;
+    }
+    // The clear button empties the text.
+    field->setText("Games");
+    field->_clearButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    EXPECT_EQ(field->text(), "");
+}
+
+TEST(KSFolderTitleTextField, ATitleStandsTallerThanItsTextByDeviceClass) {
+    for (const auto& [deviceClass, extra] : {std::pair<std::int64_t, double>{1, 13}, {2, 15}}) {
+        useDevice(deviceClass, deviceClass == 2 ? Size{768, 1024} : Size{375, 667}, 2);
+        const auto field = KSFolderTitleTextField::make(Rect{});
+        field->setFontSize(24);
+        field->setText("Stuff");
+        const Size fitted = field->sizeThatFits({300, 100});
+        EXPECT_EQ(fitted.height, field->TKTextField::sizeThatFits({300, 100}).height + extra) << deviceClass;
+        EXPECT_GE(fitted.height, 24 + extra) << deviceClass;
+    }
+}
+
+TEST(KSFolderViewTitle, AFolderNameIsTrimmedOfSpacesAndAnEmptyOneKeepsTheOldName) {
+    const auto view = floatyFolderViewNamed("Stuff");
+    const auto& title = view->titleTextField();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Stuff");
+    const struct {
+        const char* typed;
+        const char* name;
+    } cases[] = {
+        {"  Games  ", "Games"},
+        {"\tWork\t", "Work"},
+        {"   ", "Stuff"},
+        {"", "Stuff"},
+        {"News\n", "News\n"}, // new lines are kept
+        {"Two words", "Two words"},
+    };
+    for (const auto& c : cases) {
+        view->folder()->setDisplayName("Stuff");
+        title->setText("Stuff");
+        view->_setFolderName(c.typed);
+        EXPECT_EQ(view->folder()->displayName().value_or(""), c.name) << '"' << c.typed << '"';
+        EXPECT_EQ(title->text(), c.name) << '"' << c.typed << '"';
+    }
+}
+
+TEST(KSFolderViewTitle, TheTitleEditsOnlyInEditingModeAndShowsItsEditLookMeanwhile) {
+    const auto view = floatyFolderViewNamed("Stuff");
+    const auto& title = view->titleTextField();
+    ASSERT_TRUE(title->allowsEditing());
+    EXPECT_FALSE(view->textFieldShouldBeginEditing(*title));
+    EXPECT_FALSE(title->showingEditUI());
+
+    view->setEditingAnimated(true, false);
+    EXPECT_TRUE(view->textFieldShouldBeginEditing(*title));
+    EXPECT_TRUE(title->showingEditUI());
+
+    view->setEditingAnimated(false, false);
+    EXPECT_FALSE(view->textFieldShouldBeginEditing(*title));
+    EXPECT_FALSE(title->showingEditUI());
+}

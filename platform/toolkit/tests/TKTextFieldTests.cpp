@@ -1,0 +1,114 @@
+#include "toolkit/TKTextField.h"
+
+#include "dispatch/RunLoop.h"
+#include "toolkit/TKControl.h"
+#include "toolkit/TKEventInjector.h"
+#include "toolkit/TKTextFieldDelegate.h"
+#include "toolkit/TKWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingTextFieldDelegate final : public TKTextFieldDelegate {
+public:
+    bool textFieldShouldBeginEditing(TKTextField&) override {
+        log.push_back("should begin");
+        return allowsEditing;
+    }
+    void textFieldDidBeginEditing(TKTextField&) override { log.push_back("did begin"); }
+    bool textFieldShouldReturn(TKTextField& field) override {
+        log.push_back("should return");
+        field.resignFirstResponder();
+        return true;
+    }
+    void textFieldDidEndEditing(TKTextField& field) override { log.push_back("did end: " + field.text()); }
+
+    bool allowsEditing = true;
+    std::vector<std::string> log;
+};
+
+// A field of 200 by 30 points in a shown window.
+class TKTextFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window->makeKeyAndVisible();
+        field->setFrame(Rect::make(20, 100, 200, 30));
+        field->setDelegate(delegate);
+        window->addSubview(field);
+        window->layoutIfNeeded();
+    }
+
+    void tapField() {
+        RunLoop::advance(1);
+        const auto finger = TKEventInjector::sharedInstance()->touchDown({120, 115});
+        ASSERT_TRUE(finger);
+        TKEventInjector::sharedInstance()->touchUp(*finger);
+    }
+
+    std::shared_ptr<TKWindow> window = std::make_shared<TKWindow>();
+    std::shared_ptr<TKTextField> field = std::make_shared<TKTextField>();
+    std::shared_ptr<RecordingTextFieldDelegate> delegate = std::make_shared<RecordingTextFieldDelegate>();
+};
+
+} // namespace
+
+TEST_F(TKTextFieldTest, ATapBeginsEditingWhenTheDelegateAgreesAndTheReturnKeyEndsIt) {
+    delegate->allowsEditing = false;
+    tapField();
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_FALSE(field->isFirstResponder());
+
+    delegate->allowsEditing = true;
+    tapField();
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_TRUE(field->isFirstResponder());
+    field->setText("Hello");
+    field->returnKeyPressed();
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_FALSE(field->isFirstResponder());
+    const std::vector<std::string> expected{"should begin", "should begin", "did begin", "should return",
+                                            "did end: Hello"};
+    EXPECT_EQ(delegate->log, expected);
+    field->returnKeyPressed();
+    EXPECT_EQ(delegate->log.size(), expected.size()) << "the return key does nothing outside editing";
+}
+
+TEST_F(TKTextFieldTest, LeavingTheWindowEndsEditing) {
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->removeFromSuperview();
+    EXPECT_FALSE(field->isEditing());
+    ASSERT_FALSE(delegate->log.empty());
+    EXPECT_EQ(delegate->log.back(), "did end: ");
+}
+
+TEST_F(TKTextFieldTest, TheClearButtonShowsByItsModeAndEmptiesTheText) {
+    field->setText("Hello");
+    const struct {
+        TKTextFieldViewMode mode;
+        bool shownWhileEditing;
+        bool shownOtherwise;
+    } cases[] = {
+        {TKTextFieldViewMode::Never, false, false},
+        {TKTextFieldViewMode::WhileEditing, true, false},
+        {TKTextFieldViewMode::UnlessEditing, false, true},
+        {TKTextFieldViewMode::Always, true, true},
+    };
+    for (const auto& c : cases) {
+        field->setClearButtonMode(c.mode);
+        EXPECT_EQ(!field->_clearButton()->isHidden(), c.shownOtherwise) << static_cast<long>(c.mode);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        EXPECT_EQ(!field->_clearButton()->isHidden(), c.shownWhileEditing) << static_cast<long>(c.mode);
+        field->resignFirstResponder();
+    }
+    // The text leaves room for a shown button.
+    field->layoutIfNeeded();
+    const Rect bounds = field->bounds();
+    EXPECT_LE(field->textRectForBounds(bounds).maxX(), field->clearButtonRectForBounds(bounds).minX());
+    field->_clearButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    EXPECT_EQ(field->text(), "");
+}
