@@ -360,6 +360,32 @@ void KSApplication::setBeingDebugged(bool beingDebugged) {
     KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
 }
 
+void KSApplication::willAnimateActivation() {
+    WKLogWorkspace().info("%s %{public}@", "-[KSApplication willAnimateActivation]", _bundleIdentifier);
+    _isAnimatingActivation = true;
+}
+
+void KSApplication::didAnimateActivation() {
+    if (!_isAnimatingActivation) {
+        return;
+    }
+    WKLogWorkspace().info("%s %{public}@", "-[KSApplication didAnimateActivation]", _bundleIdentifier);
+    _isAnimatingActivation = false;
+}
+
+void KSApplication::willAnimateDeactivation(bool /*animated*/) {
+    WKLogWorkspace().info("%s %{public}@", "-[KSApplication willAnimateDeactivation:]", _bundleIdentifier);
+    _isAnimatingDeactivation = true;
+}
+
+void KSApplication::didAnimateDeactivation() {
+    WKLogWorkspace().info("%s %{public}@", "-[KSApplication didAnimateDeactivation]", _bundleIdentifier);
+    if (!_isAnimatingDeactivation) {
+        RaiseInternalInconsistency("didn't receive -willAnimateDeactivation");
+    }
+    _isAnimatingDeactivation = false;
+}
+
 void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplicationProcessExitContext>& context) {
     KS_PARAMETER_ASSERT(context);
     WKLogWorkspace().info("%s %{public}@", "-[KSApplication didExitWithContext:]", _bundleIdentifier);
@@ -506,6 +532,19 @@ void KSApplication::_noteFailedLaunch() { _failedLaunches.note(); }
 int KSApplication::_effectiveNonUserKillExitCount() { return _nonUserKillExits.effectiveCount(); }
 
 void KSApplication::_noteNonUserKillExit() { _nonUserKillExits.note(); }
+
+void KSApplication::setShowsProgress(bool showsProgress) {
+    const bool before = this->showsProgress();
+    if (showsProgress) {
+        ++_progressRequestCount;
+    } else if (_progressRequestCount > 0) {
+        --_progressRequestCount;
+    }
+    if (this->showsProgress() != before) {
+        NotificationCenter::defaultCenter()->post(std::string(KSApplicationShowsProgressChangedNotification),
+                                                  sharedFromThis<KSApplication>());
+    }
+}
 
 void KSApplication::_postDisplayNotification(std::string_view name, std::optional<bool> suspended) {
     Value::Dictionary userInfo{{std::string(kKSNotificationKeyDisplayIdentifier), Value(_bundleIdentifier)}};
@@ -885,12 +924,23 @@ bool KSApplication::isUninstallSupported() const {
     return _appInfo->uninstallCapability() != KSApplicationUninstallCapability::NotRemovable;
 }
 
+bool KSApplication::isUninstallAllowed() const {
+    KS_ASSERT_MAIN_THREAD();
+    if (!isUninstallSupported()) {
+        return false;
+    }
+    if (_appInfo->uninstallCapability() == KSApplicationUninstallCapability::Removable) {
+        return true;
+    }
+    return _dataStore->objectForKey(KSApplicationUninstallAllowedKey).boolValue(true);
+}
+
 std::uint64_t KSApplication::iconPriority(const KSLeafIcon&) const {
     return 1;
 }
 
 std::shared_ptr<TKImage> KSApplication::iconImageWithFormat(const KSLeafIcon&, int format) const {
-    return KSApplicationIconImageForFormatOptions(*this, format, 0);
+    return KSIcon::memoryMappedIconImageForIconImage(KSApplicationIconImageForFormatOptions(*this, format, 0));
 }
 
 std::shared_ptr<TKImage> KSApplication::iconDefaultImageWithFormat(const KSLeafIcon&, int) const {

@@ -67,6 +67,11 @@ inline constexpr std::string_view KSApplicationStateDidChangePreviousStateKey = 
 // the clean-up after its process exited; no user info.
 inline constexpr std::string_view KSApplicationDidExitNotification = "KSApplicationDidExitNotification";
 
+// Posted on the in-process centre with the record as object when
+// showsProgress() flips; no user info.
+inline constexpr std::string_view KSApplicationShowsProgressChangedNotification =
+    "KSApplicationShowsProgressChangedNotification";
+
 // The tag of applications the home screen never shows.
 inline constexpr std::string_view KSApplicationHiddenTag = "hidden";
 
@@ -237,6 +242,15 @@ public:
     void didExitWithContext(const std::shared_ptr<const WKApplicationProcessExitContext>& context);
     // A change resets the idle timer and undims the screen.
     void setBeingDebugged(bool beingDebugged);
+    // A transition animates this application in or out. The activation end
+    // without its start is ignored; the deactivation end without its start
+    // is a programming error.
+    void willAnimateActivation();
+    void didAnimateActivation();
+    void willAnimateDeactivation(bool animated);
+    void didAnimateDeactivation();
+    bool isAnimatingActivation() const { return _isAnimatingActivation; }
+    bool isAnimatingDeactivation() const { return _isAnimatingDeactivation; }
     // The process reported launching, until it exits; nullptr otherwise.
     const std::shared_ptr<WKApplicationProcess>& process() const { return _launchedProcess; }
     bool hasStartedLaunching() const { return _launchedProcess != nullptr; }
@@ -300,6 +314,23 @@ public:
     void setRestoring(bool restoring) { _isRestoringApplicationFromHiding = restoring; }
     std::int64_t whitePointAdaptivityStyle() const { return _whitePointAdaptivityStyle; }
     void setWhitePointAdaptivityStyle(std::int64_t style) { _whitePointAdaptivityStyle = style; }
+    // Whether the application asks for the network activity indicator:
+    // each YES counts its requests up, each NO down to no fewer than none.
+    bool showsProgress() const { return _progressRequestCount > 0; }
+    void setShowsProgress(bool showsProgress);
+    // Whether the volume HUD may show for the audio category while this
+    // application is in charge of it; every category may until the
+    // application says otherwise.
+    bool showSystemVolumeHUDForCategory(const std::string& category) const {
+        return !_volumeHUDDisabledCategories.contains(category);
+    }
+    void setSystemVolumeHUDEnabledForCategory(bool enabled, const std::string& category) {
+        if (enabled) {
+            _volumeHUDDisabledCategories.erase(category);
+        } else {
+            _volumeHUDDisabledCategories.insert(category);
+        }
+    }
     std::int32_t statusBarStyleOverridesToSuppress() const { return _statusBarStyleOverridesToSuppress; }
     void setStatusBarStyleOverridesToSuppress(std::int32_t overrides) {
         _statusBarStyleOverridesToSuppress = overrides;
@@ -526,6 +557,10 @@ public:
     void setBadge(const Value& badgeNumberOrString);
     // The information allows the user to remove it.
     bool isUninstallSupported() const;
+    // Whether removing it is allowed now: always for an ordinary removable
+    // application; for a removable system application the stored
+    // KSApplicationUninstallAllowedKey (YES when never stored). Main thread.
+    bool isUninstallAllowed() const;
 
     // KSLeafIconDataSource: priority 1; the bundle's artwork as the image;
     // the display name for every location; the stored badge; uninstalling
@@ -604,6 +639,8 @@ private:
     bool _activatedOnce = false;
     bool _hasBeenFrontmost = false;
     bool _isBeingDebugged = false;
+    bool _isAnimatingActivation = false;
+    bool _isAnimatingDeactivation = false;
     KSApplicationActivationState _activationState = KSApplicationActivationState::NotRunning;
     bool _isMutatingActivationState = false;
     // Changes asked for while observers were being told of one, in order.
@@ -617,6 +654,8 @@ private:
     std::int64_t _defaultClassicModeOverride = -1;
     std::int32_t _restorationCheckState = 0;
     std::int32_t _statusBarStyleOverridesToSuppress = 0;
+    std::set<std::string> _volumeHUDDisabledCategories;
+    std::uint32_t _progressRequestCount = 0;
     std::optional<Date> _lastDeprecationDate;
     bool _isRestoringApplicationFromHiding = false;
     std::string _mainSceneID;

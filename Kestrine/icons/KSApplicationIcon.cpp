@@ -97,9 +97,9 @@ KSApplicationIcon::_blockForGeneratingIconImageInBackgroundWithFormatComplete(in
     return [self, source, squareSource, format, cache, completion = std::move(completion)] {
         const std::shared_ptr<TKImage> image = self->_loadIconImageForDataSourceFormat(source, format);
         const std::shared_ptr<TKImage> square =
-            squareSource
-                ? KSApplicationIconImageForFormatOptions(*squareSource, format, IAIconOptionUnmaskedSquare)
-                : nullptr;
+            squareSource ? memoryMappedIconImageForIconImage(KSApplicationIconImageForFormatOptions(
+                               *squareSource, format, IAIconOptionUnmaskedSquare))
+                         : nullptr;
         DispatchQueue::main()->async([self, image, square, format, cache, completion] {
             if (image && cache && self->getCachedIconImage(format) != image) {
                 self->_cacheIconImageForFormat(image, format);
@@ -127,7 +127,7 @@ std::shared_ptr<TKImage> KSApplicationIcon::getUnmaskedIconImage(int format) {
     if (format == iconFormatForLocation(KSIconLocation::HomeScreen) && _cachedSquareHomeScreenContentsImage) {
         return _cachedSquareHomeScreenContentsImage;
     }
-    return _loadUnmaskedIconImageForFormat(format);
+    return memoryMappedIconImageForIconImage(_loadUnmaskedIconImageForFormat(format));
 }
 
 std::string KSApplicationIcon::automationID() const {

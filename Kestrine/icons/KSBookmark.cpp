@@ -1,5 +1,7 @@
 #include "icons/KSBookmark.h"
 
+#include "icons/KSIcon.h"
+
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationRestrictionController.h"
@@ -78,7 +80,9 @@ std::shared_ptr<TKImage> KSBookmark::iconImageWithFormat(const KSLeafIcon&, int 
     const std::shared_ptr<TKImage> artwork =
         _webClip->iconImage() ? _webClip->iconImage()
                               : IAIconImageMaker::glyphArtworkForIdentifierVariant(identifier(), *variant);
-    return artwork ? IAIconImageMaker::iconForImageVariantOptions(*artwork, *variant, 0) : nullptr;
+    return artwork ? KSIcon::memoryMappedIconImageForIconImage(
+                         IAIconImageMaker::iconForImageVariantOptions(*artwork, *variant, 0))
+                   : nullptr;
 }
 
 std::shared_ptr<TKImage> KSBookmark::iconDefaultImageWithFormat(const KSLeafIcon&, int) const {

@@ -37,32 +37,28 @@ void drawCentredText(TKGraphicsContext& context, const std::string& text, std::s
 // image without one), the weekday in red above the day of the month.
 std::shared_ptr<TKImage> calendarFace(const Size& size, double scale, const std::shared_ptr<TKImage>& base,
                                       Date date) {
-    auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
-        size, scale, TKBitmapColorModel::RGB, false);
-    if (!context) {
-        return nullptr;
-    }
-    const Rect bounds{{0, 0}, size};
-    if (base) {
-        context->clipToMask(bounds, *base);
-    }
-    context->setFillColor(TKColor(1, 1));
-    context->fillRect(bounds);
+    return KSIcon::memoryMappedIconImageOfSizeScaleWithDrawing(size, scale, [&](TKGraphicsContext& context) {
+        const Rect bounds{{0, 0}, size};
+        if (base) {
+            context.clipToMask(bounds, *base);
+        }
+        context.setFillColor(TKColor(1, 1));
+        context.fillRect(bounds);
 
-    const Calendar calendar = Calendar::currentCalendar();
-    DateFormatter weekdayFormatter;
-    weekdayFormatter.setTimeZone(calendar.timeZone());
-    weekdayFormatter.setLocale(calendar.locale());
-    weekdayFormatter.setDateFormat("EEEE");
-    const int day = calendar.componentsFromDate(date).day.value_or(1);
-    drawCentredText(*context, weekdayFormatter.stringFromDate(date),
-                    TKFont::systemFontOfSizeWeight(size.height * kWeekdayFontRatio, TKFontWeightMedium),
-                    TKColor::withRedGreenBlueAlpha(0.96, 0.23, 0.19, 1), size,
-                    size.height * kWeekdayTopRatio);
-    drawCentredText(*context, std::to_string(day),
-                    TKFont::systemFontOfSizeWeight(size.height * kDayFontRatio, TKFontWeightLight),
-                    TKColor::withWhiteAlpha(0.1, 1), size, size.height * kDayTopRatio);
-    return context->makeImage();
+        const Calendar calendar = Calendar::currentCalendar();
+        DateFormatter weekdayFormatter;
+        weekdayFormatter.setTimeZone(calendar.timeZone());
+        weekdayFormatter.setLocale(calendar.locale());
+        weekdayFormatter.setDateFormat("EEEE");
+        const int day = calendar.componentsFromDate(date).day.value_or(1);
+        drawCentredText(context, weekdayFormatter.stringFromDate(date),
+                        TKFont::systemFontOfSizeWeight(size.height * kWeekdayFontRatio, TKFontWeightMedium),
+                        TKColor::withRedGreenBlueAlpha(0.96, 0.23, 0.19, 1), size,
+                        size.height * kWeekdayTopRatio);
+        drawCentredText(context, std::to_string(day),
+                        TKFont::systemFontOfSizeWeight(size.height * kDayFontRatio, TKFontWeightLight),
+                        TKColor::withWhiteAlpha(0.1, 1), size, size.height * kDayTopRatio);
+    });
 }
 
 } // namespace

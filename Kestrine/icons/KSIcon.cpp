@@ -8,8 +8,13 @@
 #include "foundation/Strings.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
+#include "graphics/TKMemoryPool.h"
+#include "icons/KSIconView.h"
+#include "core/KSLog.h"
+#include "toolkit/TKScreen.h"
 #include "icons/KSIconArtwork.h"
 #include "icons/KSIconImageFormatMetrics.h"
+#include "car/KSCorvidIconImageView.h"
 #include "icons/KSIconImageView.h"
 #include "icons/KSIconStrings.h"
 #include "icons/KSLeafIcon.h"
@@ -27,6 +32,21 @@ struct KSGenericIconImages {
     static std::shared_ptr<KSGenericIconImages> sharedInstance() {
         return SharedInstance<KSGenericIconImages>::get(
             [] { return std::make_shared<KSGenericIconImages>(); });
+    }
+};
+
+// The pool of icon bitmaps, sized when it is first asked for.
+struct KSIconImagePool {
+    std::shared_ptr<TKMemoryPool> pool;
+
+    static std::shared_ptr<KSIconImagePool> sharedInstance() {
+        return SharedInstance<KSIconImagePool>::get([] {
+            auto holder = std::make_shared<KSIconImagePool>();
+            holder->pool = TKMemoryPool::poolWithLabelSlotLength(
+                "iconImages", TKGraphicsContext::bytesNeededForSizeScale(KSIconView::defaultIconImageSize(),
+                                                                         TKScreen::mainScreen()->scale()));
+            return holder;
+        });
     }
 };
 
@@ -259,6 +279,42 @@ std::shared_ptr<TKImage> KSIcon::gridCellImage() {
     return context->makeImage();
 }
 
+std::shared_ptr<TKMemoryPool> KSIcon::iconImagePool() {
+    return KSIconImagePool::sharedInstance()->pool;
+}
+
+std::shared_ptr<TKImage> KSIcon::_iconImageOfSizeScaleDrawing(const Size& size, double scale,
+                                                              const ImageDrawing& drawing) {
+    const std::shared_ptr<TKMemoryPool> pool = iconImagePool();
+    if (TKGraphicsContext::bytesNeededForSizeScale(size, scale) > pool->slotLength()) {
+        KSLogCommon().log("color context with dimensions %{public}@ @%fx does not fit in 'iconImages' memory pool - "
+                          "returning nil",
+                          size.description(), scale);
+        return nullptr;
+    }
+    return TKGraphicsContext::imageFromContextWithSizeScaleColorModelOpaqueMemoryPoolDrawing(
+        size, scale, TKBitmapColorModel::RGB, false, pool, drawing);
+}
+
+std::shared_ptr<TKImage> KSIcon::memoryMappedIconImageOfSizeScaleWithDrawing(const Size& size, double scale,
+                                                                             const ImageDrawing& drawing) {
+    if (auto image = _iconImageOfSizeScaleDrawing(size, scale, drawing)) {
+        return image;
+    }
+    return TKGraphicsContext::imageFromContextWithSizeScaleColorModelOpaqueMemoryPoolDrawing(
+        size, scale, TKBitmapColorModel::RGB, false, nullptr, drawing);
+}
+
+std::shared_ptr<TKImage> KSIcon::memoryMappedIconImageForIconImage(const std::shared_ptr<TKImage>& image) {
+    if (!image) {
+        return nullptr;
+    }
+    // Any image's pixels can be copied into a slot they fit, so drawing it
+    // again there would fit no better.
+    auto mapped = image->imageWithPixelsInMemoryPool(iconImagePool());
+    return mapped ? mapped : image;
+}
+
 void KSIcon::purgeCachedImages() {
     _cachedIconImages = {};
 }
@@ -343,6 +399,6 @@ void KSIcon::_cacheIconImageForFormat(std::shared_ptr<TKImage> image, int format
 }
 
 KSViewClass KSIcon::iconImageViewClassForLocation(KSIconLocation location) const {
-    (void)location;
+    if (location == KSIconLocation::CarDisplay) return KSViewClass::of<KSCorvidIconImageView>();
     return KSViewClass::of<KSIconImageView>();
 }

@@ -20,7 +20,10 @@
 #include <vector>
 
 class KSFolder;
+class TKGraphicsContext;
 class TKImage;
+class TKMemoryPool;
+struct Size;
 
 // Where an icon is shown.
 enum class KSIconLocation : std::int32_t {
@@ -150,6 +153,21 @@ public:
     virtual std::shared_ptr<TKImage> getGenericIconImage(int format);
     // The home-screen image cropped to its visible part, for a folder's mini grid.
     virtual std::shared_ptr<TKImage> gridCellImage();
+
+    // The process's icon bitmaps share one pool ("iconImages") whose slots
+    // hold an image of the default icon image size at the main screen's
+    // scale; the pool is made on first use and kept. Safe from any thread.
+    using ImageDrawing = std::function<void(TKGraphicsContext& context)>;
+    static std::shared_ptr<TKMemoryPool> iconImagePool();
+    // An image drawn in a slot of the pool; none (logged) when it does not fit one.
+    static std::shared_ptr<TKImage> _iconImageOfSizeScaleDrawing(const Size& size, double scale,
+                                                                 const ImageDrawing& drawing);
+    // In the pool when it fits, else an ordinary image.
+    static std::shared_ptr<TKImage> memoryMappedIconImageOfSizeScaleWithDrawing(const Size& size, double scale,
+                                                                                const ImageDrawing& drawing);
+    // The image with its pixels in the pool; the image itself when they do
+    // not fit a slot; none for none.
+    static std::shared_ptr<TKImage> memoryMappedIconImageForIconImage(const std::shared_ptr<TKImage>& image);
     virtual void purgeCachedImages();
     void reloadIconImage() { reloadIconImagePurgingImageCache(true); }
     // Tells observers that the image changed, after emptying the cache when asked.

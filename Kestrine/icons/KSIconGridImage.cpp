@@ -1,9 +1,12 @@
 #include "icons/KSIconGridImage.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
+#include "graphics/TKMemoryPool.h"
+#include "icons/KSFolderIcon.h"
 #include "icons/KSIconImageFormat.h"
 #include "toolkit/TKScreen.h"
 
@@ -23,6 +26,23 @@ bool isLargeTablet() {
 double mainScreenScale() {
     return TKScreen::mainScreen()->scale();
 }
+
+// Every grid image's bitmap comes from one pool ("gridImages"), its slots the
+// size of the largest grid a folder icon shows, made on first use and kept.
+struct KSGridImagePool {
+    std::shared_ptr<TKMemoryPool> pool;
+
+    static std::shared_ptr<KSGridImagePool> sharedInstance() {
+        return SharedInstance<KSGridImagePool>::get([] {
+            auto holder = std::make_shared<KSGridImagePool>();
+            const Size largest = KSIconGridImage::sizeForNumberOfRows(
+                KSIconGridImage::numberOfRowsForNumberOfCells(KSFolderIcon::_maxIconsInGridImage()));
+            holder->pool = TKMemoryPool::poolWithLabelSlotLength(
+                "gridImages", TKGraphicsContext::bytesNeededForSizeScale(largest, mainScreenScale()));
+            return holder;
+        });
+    }
+};
 
 } // namespace
 
@@ -106,29 +126,35 @@ KSIconGridImage::_gridImageForNumberOfCellsWithPreviousGridImageCellImageProvide
         return previous;
     }
     const Size size = sizeForNumberOfRows(numberOfRowsForNumberOfCells(numberOfCells));
-    auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
-        size, mainScreenScale(), TKBitmapColorModel::RGB, false);
-    if (!context) {
+    // A grid larger than the largest a folder shows is drawn outside the pool.
+    const std::shared_ptr<TKMemoryPool> pool = KSGridImagePool::sharedInstance()->pool;
+    const double scale = mainScreenScale();
+    const auto drawing = [&](TKGraphicsContext& context) {
+        if (previous && previous->_image) {
+            context.drawImageInRect(*previous->_image, {{0, 0}, previous->_image->size()});
+        }
+        for (std::size_t index = 0; index < numberOfCells; ++index) {
+            if (!cells[index]) {
+                continue;
+            }
+            const Rect rect = rectAtIndexMaxCount(index, numberOfCells);
+            if (previous) {
+                context.saveGState();
+                context.setBlendMode(TKBlendMode::Copy);
+                context.setFillColor(TKColor(0, 0));
+                context.fillRect(rect);
+                context.restoreGState();
+            }
+            context.drawImageInRect(*cells[index], rect);
+        }
+    };
+    auto image = TKGraphicsContext::imageFromContextWithSizeScaleColorModelOpaqueMemoryPoolDrawing(
+        size, scale, TKBitmapColorModel::RGB, false,
+        TKGraphicsContext::bytesNeededForSizeScale(size, scale) <= pool->slotLength() ? pool : nullptr, drawing);
+    if (!image) {
         return previous;
     }
-    if (previous && previous->_image) {
-        context->drawImageInRect(*previous->_image, {{0, 0}, previous->_image->size()});
-    }
-    for (std::size_t index = 0; index < numberOfCells; ++index) {
-        if (!cells[index]) {
-            continue;
-        }
-        const Rect rect = rectAtIndexMaxCount(index, numberOfCells);
-        if (previous) {
-            context->saveGState();
-            context->setBlendMode(TKBlendMode::Copy);
-            context->setFillColor(TKColor(0, 0));
-            context->fillRect(rect);
-            context->restoreGState();
-        }
-        context->drawImageInRect(*cells[index], rect);
-    }
-    return std::shared_ptr<KSIconGridImage>(new KSIconGridImage(context->makeImage(), numberOfCells));
+    return std::shared_ptr<KSIconGridImage>(new KSIconGridImage(std::move(image), numberOfCells));
 }
 
 std::shared_ptr<TKImage> KSIconGridImage::iconImageAtIndex(std::size_t cellIndex) const {

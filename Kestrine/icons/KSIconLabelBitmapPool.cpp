@@ -1,22 +1,27 @@
 #include "icons/KSIconLabelBitmapPool.h"
 
-#include <cmath>
-#include <limits>
+#include "graphics/TKMemoryPool.h"
+
+#include <utility>
 
 KSIconLabelBitmapPool::KSIconLabelBitmapPool(std::string label, std::size_t slotLength)
-    : _label(std::move(label)), _slotLength(slotLength) {}
+    : _pool(TKMemoryPool::poolWithLabelSlotLength(std::move(label), slotLength)) {}
 
 std::size_t KSIconLabelBitmapPool::bytesNeededForSizeScaleColorModel(const Size& size, double scale,
-                                                                     TKBitmapColorModel model) {
-    const double width = std::ceil(size.width * scale);
-    const double height = std::ceil(size.height * scale);
-    if (!(width > 0) || !(height > 0)) return 0;
-    if (!std::isfinite(width * height)) return std::numeric_limits<std::size_t>::max();
-    const double bytesPerPixel = model == TKBitmapColorModel::Gray ? 1 : 4;
-    return static_cast<std::size_t>(width * height * bytesPerPixel);
+                                                                     TKBitmapColorModel) {
+    return TKGraphicsContext::bytesNeededForSizeScale(size, scale);
+}
+
+const std::string& KSIconLabelBitmapPool::label() const {
+    return _pool->label();
+}
+
+std::size_t KSIconLabelBitmapPool::slotLength() const {
+    return _pool->slotLength();
 }
 
 bool KSIconLabelBitmapPool::canHoldBitmapOfSizeScaleColorModel(const Size& size, double scale,
                                                                TKBitmapColorModel model) const {
-    return bytesNeededForSizeScaleColorModel(size, scale, model) <= _slotLength;
+    const std::size_t bytes = bytesNeededForSizeScaleColorModel(size, scale, model);
+    return bytes > 0 && bytes <= _pool->slotLength();
 }

@@ -127,14 +127,16 @@ KSIconLabelImage::_drawLabelImageForParameters(const KSIconLabelImageParametersK
         pool = nullptr;
     }
 
-    auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(used.size, parameters->scale(),
-                                                                                  model, false);
-    if (!context) return nullptr;
-    context->translateCTM(-used.origin.x, -used.origin.y);
-    TKGraphicsPushContext(context);
-    drawImageInRectFromParameters(box, *parameters);
-    TKGraphicsPopContext();
-    return std::make_shared<KSIconLabelImage>(context->makeImage(), parameters, used.origin);
+    auto image = TKGraphicsContext::imageFromContextWithSizeScaleColorModelOpaqueMemoryPoolDrawing(
+        used.size, parameters->scale(), model, false, pool ? pool->memoryPool() : nullptr,
+        [&](TKGraphicsContext& context) {
+            context.translateCTM(-used.origin.x, -used.origin.y);
+            TKGraphicsPushContext(context.sharedFromThis<TKGraphicsContext>());
+            drawImageInRectFromParameters(box, *parameters);
+            TKGraphicsPopContext();
+        });
+    if (!image) return nullptr;
+    return std::make_shared<KSIconLabelImage>(std::move(image), parameters, used.origin);
 }
 
 Rect KSIconLabelImage::rectFromParametersConstrainedToRect(const KSIconLabelImageParameters& parameters,

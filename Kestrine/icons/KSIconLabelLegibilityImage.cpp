@@ -87,11 +87,12 @@ std::shared_ptr<KSIconLabelLegibilityImage> KSIconLabelLegibilityImage::_legibil
     // Drawn outside the pool when it would run past a slot (parameters larger
     // than the largest label, or a scale above the screen's).
     const auto& pool = store().pool;
-    if (parameters->canUseMemoryPool() &&
-        !pool.canHoldBitmapOfSizeScaleColorModel(size, parameters->scale(), TKBitmapColorModel::Gray)) {
+    bool inPool = parameters->canUseMemoryPool();
+    if (inPool && !pool.canHoldBitmapOfSizeScaleColorModel(size, parameters->scale(), TKBitmapColorModel::Gray)) {
         KSLogIcon().error("slotLength (%zu) of %s not large enough for a legibility image of %@ @%fx; drawing it "
                           "outside the pool",
                           pool.slotLength(), pool.label(), size.description(), parameters->scale());
+        inPool = false;
     }
 
     auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(size, parameters->scale(),
@@ -109,5 +110,10 @@ std::shared_ptr<KSIconLabelLegibilityImage> KSIconLabelLegibilityImage::_legibil
     auto image = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
         std::make_shared<const TKPixelBuffer>(std::move(pixels)), parameters->scale(), TKImageOrientation::Up,
         TKImageAlphaInfo::PremultipliedFirst);
+    // The blurred shadow is kept in a slot of the pool; the pixels it was
+    // worked out in go with this call.
+    if (auto pooled = inPool ? image->imageWithPixelsInMemoryPool(pool.memoryPool()) : nullptr) {
+        image = std::move(pooled);
+    }
     return std::make_shared<KSIconLabelLegibilityImage>(std::move(image), parameters);
 }

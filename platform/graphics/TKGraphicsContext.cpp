@@ -1,5 +1,7 @@
 #include "graphics/TKGraphicsContext.h"
 
+#include "graphics/TKMemoryPool.h"
+
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Logger.h"
 #include "graphics/TKBezierPath.h"
@@ -231,23 +233,68 @@ TKGraphicsContext::~TKGraphicsContext() {
     cairo_surface_destroy(_surface);
 }
 
-std::shared_ptr<TKGraphicsContext>
-TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(const Size& size, double scale,
-                                                              TKBitmapColorModel model, bool opaque) {
+std::optional<std::pair<int, int>> TKGraphicsContext::_pixelSizeForSizeScale(const Size& size, double scale,
+                                                                              bool log) {
     const double width = std::ceil(size.width * scale - kPixelRoundingSlack);
     const double height = std::ceil(size.height * scale - kPixelRoundingSlack);
     if (!std::isfinite(scale) || scale <= 0 || !(width >= 1 && height >= 1) ||
         !TKPixelBuffer::isValidPixelSize(static_cast<std::int64_t>(std::min(width, 1e9)),
                                          static_cast<std::int64_t>(std::min(height, 1e9)))) {
-        contextLog().error("Refusing a bitmap context of %s points at scale %f", size.description(), scale);
+        if (log) {
+            contextLog().error("Refusing a bitmap context of %s points at scale %f", size.description(), scale);
+        }
+        return std::nullopt;
+    }
+    return std::pair{static_cast<int>(width), static_cast<int>(height)};
+}
+
+std::size_t TKGraphicsContext::bytesNeededForSizeScale(const Size& size, double scale) {
+    const auto pixelSize = _pixelSizeForSizeScale(size, scale, false);
+    return pixelSize ? TKPixelBuffer::byteCountForPixelSize(pixelSize->first, pixelSize->second) : 0;
+}
+
+std::shared_ptr<TKGraphicsContext>
+TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(const Size& size, double scale,
+                                                              TKBitmapColorModel model, bool opaque) {
+    return bitmapContextWithSizeScaleColorModelOpaqueMemoryPool(size, scale, model, opaque, nullptr);
+}
+
+std::shared_ptr<TKGraphicsContext>
+TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaqueMemoryPool(const Size& size, double scale,
+                                                                        TKBitmapColorModel model, bool opaque,
+                                                                        const std::shared_ptr<TKMemoryPool>& pool) {
+    const auto pixelSize = _pixelSizeForSizeScale(size, scale, true);
+    if (!pixelSize) {
         return nullptr;
     }
-    auto pixels = std::make_shared<TKPixelBuffer>(static_cast<int>(width), static_cast<int>(height));
+    const auto [width, height] = *pixelSize;
+    if (pool && TKPixelBuffer::byteCountForPixelSize(width, height) > pool->slotLength()) {
+        contextLog().error("Refusing a bitmap context of %s points at scale %f in the pool %s: its %zu bytes "
+                           "do not fit a slot of %zu",
+                           size.description(), scale, pool->label(),
+                           TKPixelBuffer::byteCountForPixelSize(width, height), pool->slotLength());
+        return nullptr;
+    }
+    auto pixels = pool ? std::make_shared<TKPixelBuffer>(width, height, pool)
+                       : std::make_shared<TKPixelBuffer>(width, height);
     if (opaque) {
         pixels->fill({0, 0, 0, 255});
     }
     return std::shared_ptr<TKGraphicsContext>(
         new TKGraphicsContext(std::move(pixels), size, scale, model, opaque));
+}
+
+std::shared_ptr<TKImage> TKGraphicsContext::imageFromContextWithSizeScaleColorModelOpaqueMemoryPoolDrawing(
+    const Size& size, double scale, TKBitmapColorModel model, bool opaque,
+    const std::shared_ptr<TKMemoryPool>& pool, const std::function<void(TKGraphicsContext& context)>& drawing) {
+    const auto context = bitmapContextWithSizeScaleColorModelOpaqueMemoryPool(size, scale, model, opaque, pool);
+    if (!context) {
+        return nullptr;
+    }
+    if (drawing) {
+        drawing(*context);
+    }
+    return context->makeImageSharingPixels();
 }
 
 std::shared_ptr<TKGraphicsContext>
@@ -271,6 +318,13 @@ const TKPixelBuffer& TKGraphicsContext::pixelBuffer() const {
 std::shared_ptr<TKImage> TKGraphicsContext::makeImage() const {
     return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
         std::make_shared<const TKPixelBuffer>(pixelBuffer()), _scale, TKImageOrientation::Up,
+        _opaque ? TKImageAlphaInfo::None : TKImageAlphaInfo::PremultipliedFirst);
+}
+
+std::shared_ptr<TKImage> TKGraphicsContext::makeImageSharingPixels() const {
+    pixelBuffer();
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        _pixels, _scale, TKImageOrientation::Up,
         _opaque ? TKImageAlphaInfo::None : TKImageAlphaInfo::PremultipliedFirst);
 }
 

@@ -7,13 +7,17 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKPixelBuffer.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class TKBezierPath;
 class TKGradient;
 class TKImage;
+class TKMemoryPool;
 class TKPixelSurface;
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -49,6 +53,24 @@ public:
     static std::shared_ptr<TKGraphicsContext>
     bitmapContextWithSizeScaleColorModelOpaque(const Size& size, double scale, TKBitmapColorModel model,
                                                bool opaque);
+    // The same in a slot of `pool`; nullptr (logged) also when the pixels do
+    // not fit a slot. The slot goes back to the pool with the last holder of
+    // the pixels (the context, or an image drawn with it below).
+    static std::shared_ptr<TKGraphicsContext>
+    bitmapContextWithSizeScaleColorModelOpaqueMemoryPool(const Size& size, double scale,
+                                                         TKBitmapColorModel model, bool opaque,
+                                                         const std::shared_ptr<TKMemoryPool>& pool);
+    // The bytes the pixels of a bitmap context of `size` points at `scale`
+    // take, whatever the colour model (every pixel is stored in four bytes);
+    // 0 for a size no context is made for.
+    static std::size_t bytesNeededForSizeScale(const Size& size, double scale);
+    // Draws an image with `drawing` into a new bitmap context, from a slot
+    // of `pool` when one is given; the image keeps the context's pixels
+    // (and slot) without a copy. nullptr as the contexts above.
+    static std::shared_ptr<TKImage>
+    imageFromContextWithSizeScaleColorModelOpaqueMemoryPoolDrawing(
+        const Size& size, double scale, TKBitmapColorModel model, bool opaque,
+        const std::shared_ptr<TKMemoryPool>& pool, const std::function<void(TKGraphicsContext& context)>& drawing);
     // A context that draws into the surface's bytes, at `scale` (its size in
     // points is the pixel size over the scale). Requires a surface and a
     // positive, finite scale.
@@ -169,6 +191,11 @@ private:
 
     TKGraphicsContext(std::shared_ptr<TKPixelBuffer> pixels, Size size, double scale,
                       TKBitmapColorModel model, bool opaque);
+    // The pixel size of a context, or none (logged) for one that is refused.
+    static std::optional<std::pair<int, int>> _pixelSizeForSizeScale(const Size& size, double scale, bool log);
+    // The image over the context's own pixels, not a copy: the context must
+    // not draw again.
+    std::shared_ptr<TKImage> makeImageSharingPixels() const;
 
     GraphicsState& state() { return _states.back(); }
     TKColor deviceColor(const TKColor& color) const;

@@ -1,5 +1,7 @@
 #include "graphics/TKImage.h"
 
+#include "graphics/TKMemoryPool.h"
+
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Logger.h"
@@ -182,6 +184,22 @@ std::shared_ptr<TKImage> TKImage::imageWithPixelSurfaceScaleOpaque(const TKPixel
     return imageWithPixelBufferScaleOrientationAlphaInfo(
         std::make_shared<const TKPixelBuffer>(surface.pixelBuffer()), scale, TKImageOrientation::Up,
         opaque ? TKImageAlphaInfo::None : TKImageAlphaInfo::PremultipliedFirst);
+}
+
+std::shared_ptr<TKImage> TKImage::imageWithPixelsInMemoryPool(const std::shared_ptr<TKMemoryPool>& pool) const {
+    KS_PARAMETER_ASSERT(pool != nullptr);
+    if (_pixels->memoryPool() == pool) {
+        return std::const_pointer_cast<TKImage>(sharedFromThis<TKImage>());
+    }
+    if (_pixels->byteCount() > pool->slotLength()) {
+        return nullptr;
+    }
+    auto pixels = std::make_shared<TKPixelBuffer>(_pixels->width(), _pixels->height(), pool);
+    std::copy_n(_pixels->data(), _pixels->byteCount(), pixels->data());
+    auto copy = std::shared_ptr<TKImage>(new TKImage(std::move(pixels), _scale, _orientation, _alphaInfo));
+    copy->_capInsets = _capInsets;
+    copy->_renderingMode = _renderingMode;
+    return copy;
 }
 
 Size TKImage::size() const {

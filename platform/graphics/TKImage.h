@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class TKMemoryPool;
 class TKPixelSurface;
 
 // How the stored pixels are turned to be shown. Left shows them turned 90°
@@ -91,6 +92,11 @@ public:
     std::shared_ptr<TKImage> resizableImageWithCapInsets(const EdgeInsets& capInsets) const;
     TKImageRenderingMode renderingMode() const { return _renderingMode; }
     std::shared_ptr<TKImage> imageWithRenderingMode(TKImageRenderingMode mode) const;
+
+    // This image with its pixels in a slot of `pool`: itself when they are
+    // there already, else a copy (same scale, orientation and hints);
+    // nullptr when the pixels do not fit a slot.
+    std::shared_ptr<TKImage> imageWithPixelsInMemoryPool(const std::shared_ptr<TKMemoryPool>& pool) const;
 
     // A thumbnail of this image as it is shown, under the rules of
     // thumbnailWithDataMaxPixelSize.

@@ -28,10 +28,35 @@ bool TKPixelBuffer::isValidPixelSize(std::int64_t width, std::int64_t height) {
            width * height <= kMaximumPixelCount;
 }
 
-TKPixelBuffer::TKPixelBuffer(int width, int height)
-    : _width(width), _height(height), _bytesPerRow(static_cast<std::size_t>(width) * kBytesPerPixel) {
+std::size_t TKPixelBuffer::byteCountForPixelSize(int width, int height) {
     KS_PARAMETER_ASSERT(isValidPixelSize(width, height));
-    _bytes.resize(_bytesPerRow * static_cast<std::size_t>(height));
+    return static_cast<std::size_t>(width) * kBytesPerPixel * static_cast<std::size_t>(height);
+}
+
+TKPixelBuffer::TKPixelBuffer(int width, int height)
+    : _width(width), _height(height), _bytesPerRow(static_cast<std::size_t>(width) * kBytesPerPixel),
+      _bytes(byteCountForPixelSize(width, height)), _data(_bytes.data()), _byteCount(_bytes.size()) {}
+
+TKPixelBuffer::TKPixelBuffer(int width, int height, const std::shared_ptr<TKMemoryPool>& pool)
+    : _width(width), _height(height), _bytesPerRow(static_cast<std::size_t>(width) * kBytesPerPixel),
+      _data(nullptr), _byteCount(byteCountForPixelSize(width, height)) {
+    KS_PARAMETER_ASSERT(pool != nullptr);
+    KS_PARAMETER_ASSERT(_byteCount <= pool->slotLength());
+    _slot = pool->checkOutSlot();
+    _data = _slot.data();
+    std::fill_n(_data, _byteCount, std::uint8_t{0});
+}
+
+TKPixelBuffer::TKPixelBuffer(const TKPixelBuffer& other)
+    : _width(other._width), _height(other._height), _bytesPerRow(other._bytesPerRow),
+      _bytes(other._data, other._data + other._byteCount), _data(_bytes.data()), _byteCount(_bytes.size()) {}
+
+TKPixelBuffer::TKPixelBuffer(TKPixelBuffer&& other) noexcept
+    : _width(other._width), _height(other._height), _bytesPerRow(other._bytesPerRow),
+      _bytes(std::move(other._bytes)), _slot(std::move(other._slot)), _data(other._data),
+      _byteCount(other._byteCount) {
+    other._data = nullptr;
+    other._byteCount = 0;
 }
 
 std::size_t TKPixelBuffer::offsetOf(int x, int y) const {
@@ -40,12 +65,12 @@ std::size_t TKPixelBuffer::offsetOf(int x, int y) const {
 }
 
 TKPixel TKPixelBuffer::pixelAt(int x, int y) const {
-    const std::uint8_t* pixel = _bytes.data() + offsetOf(x, y);
+    const std::uint8_t* pixel = _data + offsetOf(x, y);
     return {pixel[kRed], pixel[kGreen], pixel[kBlue], pixel[kAlpha]};
 }
 
 void TKPixelBuffer::setPixelAt(int x, int y, const TKPixel& pixel) {
-    std::uint8_t* target = _bytes.data() + offsetOf(x, y);
+    std::uint8_t* target = _data + offsetOf(x, y);
     target[kRed] = pixel.red;
     target[kGreen] = pixel.green;
     target[kBlue] = pixel.blue;
@@ -57,6 +82,6 @@ void TKPixelBuffer::fill(const TKPixel& pixel) {
         setPixelAt(x, 0, pixel);
     }
     for (int y = 1; y < _height; ++y) {
-        std::copy_n(_bytes.begin(), _bytesPerRow, _bytes.begin() + static_cast<std::ptrdiff_t>(y * _bytesPerRow));
+        std::copy_n(_data, _bytesPerRow, _data + static_cast<std::size_t>(y) * _bytesPerRow);
     }
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "graphics/TKMemoryPool.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +31,9 @@ struct TKPixel {
 //
 // The size is fixed when the buffer is made and the bytes never move (a
 // buffer can be copied but not assigned), so a context may draw into one for
-// as long as it lives. A new buffer is transparent black.
+// as long as it lives. A new buffer is transparent black. The bytes are the
+// buffer's own, or a slot borrowed from a memory pool until the buffer goes;
+// a copy always has bytes of its own.
 class TKPixelBuffer {
 public:
     // Sides above this are refused by every decoder and factory, and so are
@@ -40,19 +46,26 @@ public:
     // the limits above.
     static bool isValidPixelSize(std::int64_t width, std::int64_t height);
 
+    // The bytes a buffer of a valid pixel size holds.
+    static std::size_t byteCountForPixelSize(int width, int height);
+
     // Requires a valid pixel size.
     TKPixelBuffer(int width, int height);
-    TKPixelBuffer(const TKPixelBuffer&) = default;
-    TKPixelBuffer(TKPixelBuffer&&) = default;
+    // In a slot of `pool`; requires a valid pixel size whose bytes fit a slot.
+    TKPixelBuffer(int width, int height, const std::shared_ptr<TKMemoryPool>& pool);
+    TKPixelBuffer(const TKPixelBuffer& other);
+    TKPixelBuffer(TKPixelBuffer&& other) noexcept;
     TKPixelBuffer& operator=(const TKPixelBuffer&) = delete;
     TKPixelBuffer& operator=(TKPixelBuffer&&) = delete;
 
     int width() const { return _width; }
     int height() const { return _height; }
     std::size_t bytesPerRow() const { return _bytesPerRow; }
-    std::size_t byteCount() const { return _bytes.size(); }
-    std::uint8_t* data() { return _bytes.data(); }
-    const std::uint8_t* data() const { return _bytes.data(); }
+    std::size_t byteCount() const { return _byteCount; }
+    std::uint8_t* data() { return _data; }
+    const std::uint8_t* data() const { return _data; }
+    // The pool whose slot holds the bytes; nullptr for bytes of its own.
+    const std::shared_ptr<TKMemoryPool>& memoryPool() const { return _slot.pool(); }
 
     // Requires 0 <= x < width and 0 <= y < height.
     TKPixel pixelAt(int x, int y) const;
@@ -61,7 +74,8 @@ public:
     void fill(const TKPixel& pixel);
 
     friend bool operator==(const TKPixelBuffer& a, const TKPixelBuffer& b) {
-        return a._width == b._width && a._height == b._height && a._bytes == b._bytes;
+        return a._width == b._width && a._height == b._height &&
+               std::equal(a._data, a._data + a._byteCount, b._data);
     }
 
 private:
@@ -71,4 +85,7 @@ private:
     const int _height;
     const std::size_t _bytesPerRow;
     std::vector<std::uint8_t> _bytes;
+    TKMemoryPoolSlot _slot;
+    std::uint8_t* _data;
+    std::size_t _byteCount;
 };

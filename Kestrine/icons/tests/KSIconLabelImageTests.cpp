@@ -20,6 +20,8 @@
 #include "settings/KSRootSettings.h"
 #include "icons/KSIconView.h"
 
+#include "graphics/TKMemoryPool.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,6 +180,13 @@ TEST_F(KSIconLabelImageTests, ALabelTooLargeForThePoolIsDrawnOutsideItWithALog) 
     ASSERT_NE(image, nullptr);
     EXPECT_GT(image->image()->size().width, largest.width);
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("not large enough for gray context").empty());
+    EXPECT_EQ(image->image()->pixelBuffer()->memoryPool(), nullptr);
+
+    const auto fitting = KSIconLabelImage::checkoutLabelImageForParameters(labelParameters("Maps", 80));
+    ASSERT_NE(fitting, nullptr);
+    const auto& pool = fitting->image()->pixelBuffer()->memoryPool();
+    ASSERT_NE(pool, nullptr) << "a label that fits is drawn in a slot of the pool";
+    EXPECT_EQ(pool->label(), "iconLabels_gray");
 }
 
 TEST_F(KSIconLabelImageTests, StylesShareTheLabelButEachStrongStyleHasItsOwnShadow) {
