@@ -1,19 +1,52 @@
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
 
 #include "applications/KSApplication.h"
-#include "kestrineservices/KSLoggingSubsystem.h"
+#include "backlight/KSOrientationTransformWrapperView.h"
+#include "core/KSWindow.h"
+#include "core/KSWindowSelfHostWrapper.h"
+#include "core/Kestrine.h"
+#include "homescreen/KSFolderController.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconListView.h"
+#include "homescreen/KSRootFolderController.h"
+#include "icons/KSIconImageView.h"
 #include "icons/KSIconModel.h"
+#include "icons/KSIconView.h"
+#include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
+#include "kestrinefoundation/KSFHomeScreenFolderGraphicsQuality.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
 #include "scenes/KSAppView.h"
+#include "scenes/KSLayoutElementViewController.h"
+#include "scenes/KSLayoutState.h"
+#include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "search/KSHomeScreenIconTransitionAnimator.h"
+#include "search/KSIconAnimator.h"
+#include "search/KSLeafIconViewController.h"
+#include "search/KSScaleIconZoomAnimator.h"
+#include "search/KSTreeNodeViewController.h"
 #include "search/KSViewControllerTransitionContext.h"
+#include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "switcher/KSMainSwitcherViewController.h"
+#include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKStatusBarAnimationParameters.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperEffectView.h"
 #include "wallpaper/KSWallpaperStyle.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneHostManager.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceTransitionRequest.h"
 
 namespace {
 
@@ -23,13 +56,33 @@ constexpr std::uint64_t kDisplayModeOptionFallBack = 1;
 constexpr auto kApplicationAnimationPriority =
     static_cast<std::int64_t>(KSWallpaperStylePriority::ApplicationAnimation);
 
+// Hosts the display's scene layout as the placeholder of the zooming application.
+constexpr const char* kSceneLayoutWindowHostRequester = "KSAppZoomSceneLayoutWindowHostRequester";
+// Full folder graphics: folder icons' label dots can take their animation look.
+constexpr long kFullFolderGraphicsQuality = 100;
+// The status bar's own curve for transitions.
+constexpr std::int64_t kStatusBarAnimationCurve = 6;
+// A zoom-down called off on the way to the switcher.
+constexpr const char* kDismissToSwitcherReason = "KSDismissToSwitcherReason";
+constexpr double kSwitcherWallpaperFadeDuration = 0.15;
+
+std::shared_ptr<KSSceneLayoutViewController> layoutControllerOf(const KSWorkspaceTransitionRequest& request) {
+    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto manager = coordinator ? coordinator->sceneManagerForDisplay(request.display()) : nullptr;
+    return manager ? manager->layoutController() : nullptr;
+}
+
 } // namespace
 
 KSUIAnimationHomeScreenZoomApp::KSUIAnimationHomeScreenZoomApp(
     std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest, ZoomDirection direction)
     : KSUIAnimationZoomApp(std::move(transitionRequest), direction) {}
 
-KSUIAnimationHomeScreenZoomApp::~KSUIAnimationHomeScreenZoomApp() = default;
+KSUIAnimationHomeScreenZoomApp::~KSUIAnimationHomeScreenZoomApp() {
+    // Gone without its clean-up (its transaction was dropped): the home
+    // screen's navigation must still be let finish, or it stays in flight.
+    if (auto held = std::exchange(_homeScreenTransitionCompletion, nullptr)) held();
+}
 
 std::shared_ptr<KSViewControllerAnimatedTransitioning> KSUIAnimationHomeScreenZoomApp::_transitionAnimator() {
     return sharedFromThis<KSUIAnimationHomeScreenZoomApp>();
@@ -58,6 +111,7 @@ KSUIAnimationHomeScreenZoomApp::_leafIconForApplication(const std::shared_ptr<KS
 
 void KSUIAnimationHomeScreenZoomApp::_prepareAnimation() {
     KSUIAnimationZoomApp::_prepareAnimation();
+    _configureFolderIconsForAnimation(true);
     if (zoomDirection() == ZoomDirection::Down) {
         // The home screen starts with the application expanded.
         if (const auto icon = _leafIconForApplication(deactivatingApp(),
@@ -73,7 +127,10 @@ void KSUIAnimationHomeScreenZoomApp::animateTransition(
     _transitionContext = std::dynamic_pointer_cast<KSViewControllerTransitionContext>(context);
     _finishedZooming = false;
     const bool restarted = _transitionContext && _transitionContext->transitionWasRestarted();
-    if (!restarted) _awaitingNavigationHook = true;
+    if (!restarted) {
+        _awaitingNavigationHook = true;
+        _startObservingNavigation();
+    }
     const std::weak_ptr<KSUIAnimationHomeScreenZoomApp> weakSelf = sharedFromThis<KSUIAnimationHomeScreenZoomApp>();
     // A navigation that never reported an icon (there is none for the
     // application) completes the transition by itself.
@@ -99,15 +156,191 @@ void KSUIAnimationHomeScreenZoomApp::animateTransition(
                                                                        navigationCompletion);
 }
 
-void KSUIAnimationHomeScreenZoomApp::navigationWillPerformOperationWithLeafIconAppView(
-    bool push, const std::shared_ptr<KSLeafIcon>& icon, const std::shared_ptr<KSAppView>& appView) {
+void KSUIAnimationHomeScreenZoomApp::_startObservingNavigation() {
+    const auto controller = KSIconController::sharedInstance();
+    const auto& root = controller ? controller->_rootFolderController() : nullptr;
+    if (!root || _observingNavigation) return;
+    root->addTransitionObserver(sharedFromThis<KSUIAnimationHomeScreenZoomApp>());
+    _observingNavigation = true;
+}
+
+void KSUIAnimationHomeScreenZoomApp::_stopObservingNavigation() {
+    if (!_observingNavigation) return;
+    _observingNavigation = false;
+    const auto controller = KSIconController::sharedInstanceIfExists();
+    if (const auto& root = controller ? controller->_rootFolderController() : nullptr) {
+        root->removeTransitionObserver(sharedFromThis<KSUIAnimationHomeScreenZoomApp>());
+    }
+}
+
+void KSUIAnimationHomeScreenZoomApp::treeNodeViewControllerWillPerformOperation(
+    const std::shared_ptr<KSTreeNodeViewController>&, KSTreeNodeOperation operation,
+    const std::shared_ptr<KSTreeNodeViewController>& fromViewController, const std::shared_ptr<KSTreeNode>&,
+    const std::shared_ptr<KSTreeNodeViewController>& toViewController, const std::shared_ptr<KSTreeNode>&,
+    const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) {
+    const bool push = operation == KSTreeNodeOperation::Push;
+    // Only the step that expands or collapses the application's icon is
+    // ours; the steps on the way there (to its page) are not.
+    const auto leaf = std::dynamic_pointer_cast<KSLeafIconViewController>(push ? toViewController : fromViewController);
+    if (!leaf || !_awaitingNavigationHook) return;
+    _stopObservingNavigation();
+    const auto wrapper = leaf->primaryAppView();
+    _navigationWillPerformOperation(push, leaf->leafIcon(), wrapper ? wrapper->appView() : nullptr, coordinator);
+}
+
+void KSUIAnimationHomeScreenZoomApp::_navigationWillPerformOperation(
+    bool push, const std::shared_ptr<KSLeafIcon>& icon, const std::shared_ptr<KSAppView>& appView,
+    const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) {
     if (!_awaitingNavigationHook) return;
     _awaitingNavigationHook = false;
     _transitioningIcon = icon;
     _transitioningAppView = appView;
     _configureAppViewForZoomDirection(appView, push ? ZoomDirection::Up : ZoomDirection::Down);
-    const auto factory = transitionAnimationFactory(_transitionContext);
+    const auto& context = transitionRequest()->applicationContext();
+    if (push && context && context->layoutState()) {
+        if (const auto application = KSApp()) {
+            application->noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
+                context->layoutState()->interfaceOrientation(), 0, true, false,
+                "KSUIAnimationHomeScreenZoomApp zooming up");
+        }
+    }
+    _setPrimaryLayoutElementViewHidden(true);
+    if (!coordinator) return;
+    const std::weak_ptr<KSUIAnimationHomeScreenZoomApp> weakSelf = sharedFromThis<KSUIAnimationHomeScreenZoomApp>();
+    coordinator->addTransitionContinuation(
+        [weakSelf, push](const std::shared_ptr<KSViewControllerTransitionContext>& navigation,
+                         std::function<void()> completion) {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                if (completion) completion();
+                return;
+            }
+            self->_navigationDidEndZoomingCancelledContinuation(push, navigation->transitionWasCancelled(),
+                                                                std::move(completion));
+        });
+    const std::weak_ptr<KSViewControllerTransitionContext> weakCoordinator = coordinator;
+    coordinator->animateAlongsideTransitionCompletion(
+        [weakSelf, weakCoordinator](const TKViewControllerTransitionCoordinator&) {
+            const auto self = weakSelf.lock();
+            const auto navigation = weakCoordinator.lock();
+            if (self && navigation) self->_animateAlongsideNavigation(navigation);
+        },
+        [weakSelf, push](const TKViewControllerTransitionCoordinator& navigation) {
+            const auto self = weakSelf.lock();
+            if (!self || !push || !navigation.isCancelled()) return;
+            const auto& context = self->transitionRequest()->applicationContext();
+            const auto previous = context ? context->previousLayoutState() : nullptr;
+            const auto application = KSApp();
+            if (previous && application) {
+                application->noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
+                    previous->interfaceOrientation(), 0, true, false, "KSUIAnimationHomeScreenZoomApp zoom-up cancelled");
+            }
+        });
+}
+
+void KSUIAnimationHomeScreenZoomApp::_animateAlongsideNavigation(
+    const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) {
+    // An interactive phase moves nothing here, nor does the animated end of
+    // one that was cancelled.
+    if (coordinator->isInteractive()) return;
+    if (coordinator->isCancelled() && coordinator->wasPreviousPhaseInteractive()) return;
+    const auto& factory = coordinator->transitionAnimationFactory();
     _animateWallpaperWithFactory(factory);
+    TKStatusBarAnimationParameters parameters = TKStatusBarAnimationParameters::defaultParameters();
+    if (factory && factory->settings()) {
+        parameters.duration = factory->settings()->duration();
+        parameters.delay = factory->settings()->delay();
+    }
+    parameters.curve = kStatusBarAnimationCurve;
+    parameters.animationFactory = factory;
+    _animateFakeStatusBarWithParameters(parameters);
+    if (zoomDirection() == ZoomDirection::Down && coordinator->isCancelled()) _dismissToSwitcher();
+}
+
+void KSUIAnimationHomeScreenZoomApp::_dismissToSwitcher() {
+    _setPrimaryLayoutElementViewHidden(false);
+    if (_transitioningAppView) {
+        _transitioningAppView->setBackgroundView(std::make_shared<TKView>(_transitioningAppView->bounds()));
+    }
+    const auto controller = KSIconController::sharedInstanceIfExists();
+    const auto animator = controller ? controller->currentTransitionAnimator() : nullptr;
+    const auto& iconAnimator = animator ? animator->iconAnimator() : nullptr;
+    if (const auto scale = std::dynamic_pointer_cast<KSScaleIconZoomAnimator>(iconAnimator)) {
+        const auto target = scale->targetIconView();
+        if (const auto imageView = target ? target->_iconImageView() : nullptr) {
+            imageView->setHidden(true);
+            _hiddenTargetIconImageView = imageView;
+        }
+    }
+    const auto& folderController = iconAnimator ? iconAnimator->folderController() : nullptr;
+    if (folderController && !_wallpaperEffectViewWrapper) {
+        TKView::performWithoutAnimation([&] {
+            const auto effect = KSWallpaperEffectView::withWallpaperVariant(KSWallpaperVariantHomeScreen);
+            effect->setForcesOpaque(true);
+            effect->setClipsToBounds(true);
+            const auto prototypes = KSPrototypeController::sharedInstance();
+            effect->setStyle(prototypes->rootSettings()->appSwitcherSettings()->deckSwitcherBackgroundWallpaperStyle());
+            _wallpaperEffectViewWrapper =
+                std::make_shared<KSOrientationTransformWrapperView>(folderController->view()->bounds());
+            _wallpaperEffectViewWrapper->setAlpha(0);
+            const auto& context = transitionRequest()->applicationContext();
+            if (const auto target = context ? context->layoutState() : nullptr) {
+                _wallpaperEffectViewWrapper->setContainerOrientation(target->interfaceOrientation());
+            }
+            _wallpaperEffectViewWrapper->setAutoresizingMask(TKViewAutoresizingFlexibleWidth |
+                                                             TKViewAutoresizingFlexibleHeight);
+            _wallpaperEffectViewWrapper->addContentView(effect);
+            folderController->view()->insertSubviewAtIndex(_wallpaperEffectViewWrapper, 0);
+        });
+        const auto wrapper = _wallpaperEffectViewWrapper;
+        TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+            kSwitcherWallpaperFadeDuration, 0, 0, [wrapper] { wrapper->setAlpha(1); }, nullptr);
+    }
+    if (const auto switcher = KSMainSwitcherViewController::sharedInstanceIfExists(); switcher && !_suppressingSwitcherBackground) {
+        switcher->suppressBackgroundForReason(kDismissToSwitcherReason);
+        _suppressingSwitcherBackground = true;
+    }
+    // The scene layout shows through in the application's place.
+    if (_sceneLayoutWindowHostWrapper) {
+        const auto& window = _sceneLayoutWindowHostWrapper->window();
+        if (const auto& scene = window ? window->scene() : nullptr) {
+            scene->hostManager()->enableHostingForRequesterOrderFront(
+                _sceneLayoutWindowHostWrapper->contextHostRequester(), true);
+        }
+    }
+    if (_transitioningAppView) {
+        _transitioningAppView->setDisplayModeWithAnimationFactoryCompletion(KSAppViewDisplayMode::Placeholder, nullptr,
+                                                                           nullptr);
+    }
+}
+
+void KSUIAnimationHomeScreenZoomApp::_setPrimaryLayoutElementViewHidden(bool hidden) const {
+    const auto layout = layoutControllerOf(*transitionRequest());
+    const auto primary = layout ? layout->primaryLayoutElementController() : nullptr;
+    if (primary && primary->isViewLoaded()) primary->view()->setHidden(hidden);
+}
+
+void KSUIAnimationHomeScreenZoomApp::_configureFolderIconsForAnimation(bool animating) const {
+    if (KSFHomeScreenFolderGraphicsQuality() != kFullFolderGraphicsQuality) return;
+    if (TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled()) return;
+    const auto controller = KSIconController::sharedInstanceIfExists();
+    const auto& root = controller ? controller->_rootFolderController() : nullptr;
+    if (!root || !root->isOpen()) return;
+    const auto list = controller->currentFolderIconList();
+    if (!list) return;
+    const auto& map = controller->homescreenIconViewMap();
+    for (const auto& icon : list->visibleIcons()) {
+        if (!icon || !icon->isFolderIcon()) continue;
+        if (const auto view = map->mappedIconViewForIcon(icon)) view->configureLabelAccessoryViewsForAnimation(animating);
+    }
+}
+
+bool KSUIAnimationHomeScreenZoomApp::transitionSupportsCancelling() const {
+    if (!KSUIAnimationZoomApp::transitionSupportsCancelling()) return false;
+    if (zoomDirection() == ZoomDirection::Up) return true;
+    const auto controller = KSIconController::sharedInstanceIfExists();
+    const auto animator = controller ? controller->currentTransitionAnimator() : nullptr;
+    return !(animator && animator->iconAnimator() && animator->iconAnimator()->isPastPointOfNoReturn());
 }
 
 void KSUIAnimationHomeScreenZoomApp::_configureAppViewForZoomDirection(const std::shared_ptr<KSAppView>& appView,
@@ -133,6 +366,21 @@ void KSUIAnimationHomeScreenZoomApp::_configureAppViewForZoomDirection(const std
         options = 0;
     }
     appView->setDisplayModeOptionsWithAnimationFactoryCompletion(mode, options, nullptr, nullptr);
+    // Until it shows something of its own, the view shows the display's scene layout.
+    const auto layout = layoutControllerOf(*transitionRequest());
+    const auto layoutWindow = layout && layout->isViewLoaded()
+                                  ? std::dynamic_pointer_cast<KSWindow>(layout->view()->window())
+                                  : nullptr;
+    const auto controller = KSIconController::sharedInstanceIfExists();
+    const auto homeWindow = controller && controller->isViewLoaded()
+                                ? std::dynamic_pointer_cast<KSWindow>(controller->view()->window())
+                                : nullptr;
+    if (layoutWindow && homeWindow) {
+        if (const auto old = std::exchange(_sceneLayoutWindowHostWrapper, nullptr)) old->stopHosting();
+        _sceneLayoutWindowHostWrapper = ks_hostWrapperForUseInWindowHostRequesterEnableOrderFront(
+            layoutWindow, homeWindow, kSceneLayoutWindowHostRequester, false, false);
+        if (_sceneLayoutWindowHostWrapper) appView->setPlaceholderView(_sceneLayoutWindowHostWrapper->contextHostView());
+    }
 }
 
 bool KSUIAnimationHomeScreenZoomApp::_showsLiveContentASAP() const {
@@ -141,7 +389,7 @@ bool KSUIAnimationHomeScreenZoomApp::_showsLiveContentASAP() const {
            app->boolForActivationSetting(kKSAppActivationSettingAnimateLiveContentASAP);
 }
 
-void KSUIAnimationHomeScreenZoomApp::navigationDidEndZoomingCancelledContinuation(bool push, bool navigationCancelled,
+void KSUIAnimationHomeScreenZoomApp::_navigationDidEndZoomingCancelledContinuation(bool push, bool navigationCancelled,
                                                                                   std::function<void()> continuation) {
     if (auto held = std::exchange(_homeScreenTransitionCompletion, nullptr)) held();
     _homeScreenTransitionCompletion = std::move(continuation);
@@ -219,6 +467,7 @@ void KSUIAnimationHomeScreenZoomApp::_maybeStartCrossfade() {
                 kApplicationAnimationPriority, KSWallpaperVariantHomeScreen, factory);
         }
         _noteAnimationDidRevealApplication();
+        if (const auto app = activatingApp(); app && app->application()) app->application()->didAnimateActivation();
         if (_transitioningAppView) {
             _transitioningAppView->setDisplayModeWithAnimationFactoryCompletion(KSAppViewDisplayMode::LiveContent,
                                                                                factory, finishCrossfade);
@@ -270,11 +519,27 @@ void KSUIAnimationHomeScreenZoomApp::cancelTransitionWithCompletionSpeedCompleti
 }
 
 void KSUIAnimationHomeScreenZoomApp::_cleanupAnimation() {
+    _configureFolderIconsForAnimation(false);
     if (auto held = std::exchange(_homeScreenTransitionCompletion, nullptr)) held();
+    _setPrimaryLayoutElementViewHidden(false);
+    if (std::exchange(_suppressingSwitcherBackground, false)) {
+        if (const auto switcher = KSMainSwitcherViewController::sharedInstanceIfExists()) {
+            switcher->stopSuppressingBackgroundForReason(kDismissToSwitcherReason);
+        }
+    }
+    if (const auto wrapper = std::exchange(_sceneLayoutWindowHostWrapper, nullptr)) wrapper->stopHosting();
+    if (const auto imageView = std::exchange(_hiddenTargetIconImageView, nullptr)) imageView->setHidden(false);
+    if (const auto wrapper = std::exchange(_wallpaperEffectViewWrapper, nullptr)) wrapper->removeFromSuperview();
+    if (const auto appView = std::exchange(_transitioningAppView, nullptr)) appView->invalidate();
     _awaitingNavigationHook = false;
-    _transitioningAppView = nullptr;
+    _stopObservingNavigation();
+    // The application is no longer expanded from its icon once this ends.
     const auto controller = KSIconController::sharedInstanceIfExists();
-    if (controller && _transitioningIcon && controller->expandedIcon() == _transitioningIcon) {
+    const auto& root = controller ? controller->_rootFolderController() : nullptr;
+    const auto deepest = root ? std::dynamic_pointer_cast<KSLeafIconViewController>(
+                                    root->deepestExpandedDescendantViewController())
+                              : nullptr;
+    if (_transitioningIcon && deepest && deepest->leafIcon() == _transitioningIcon) {
         controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, false, nullptr);
     }
     _transitionContext = nullptr;

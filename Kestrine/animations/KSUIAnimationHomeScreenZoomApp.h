@@ -1,14 +1,18 @@
 #pragma once
 
 #include "animations/KSUIAnimationZoomApp.h"
+#include "search/KSTreeNodeViewControllerDelegate.h"
 #include "search/KSViewControllerTransitioning.h"
 
 #include <functional>
 #include <memory>
 
 class KSAppView;
+class KSIconImageView;
+class KSOrientationTransformWrapperView;
 class KSLeafIcon;
 class KSViewControllerTransitionContext;
+class KSWindowSelfHostWrapper;
 
 // The launch and return zoom between the home screen and an application. It
 // moves no views itself: the home screen's navigation expands the
@@ -18,7 +22,8 @@ class KSViewControllerTransitionContext;
 // once it is active. The navigation's continuation is held until clean-up,
 // so the home screen never finishes ahead of the workspace. Main queue only.
 class KSUIAnimationHomeScreenZoomApp final : public KSUIAnimationZoomApp,
-                                             public KSViewControllerReversibleAnimatedTransitioning {
+                                             public KSViewControllerReversibleAnimatedTransitioning,
+                                             public KSTreeNodeViewControllerTransitionObserver {
 public:
     static constexpr double kCrossfadeDuration = 0.35;
 
@@ -41,13 +46,17 @@ public:
         std::int64_t completionCurve) override;
     std::optional<bool> supportsRestarting() const override { return true; }
 
-    // From the home screen's navigation, once per run: it is about to expand
-    // (push) or collapse the icon, whose expanded view shows `appView`.
-    void navigationWillPerformOperationWithLeafIconAppView(bool push, const std::shared_ptr<KSLeafIcon>& icon,
-                                                           const std::shared_ptr<KSAppView>& appView);
-    // The navigation's zoom has ended; it goes on through `continuation`, which is held until clean-up.
-    void navigationDidEndZoomingCancelledContinuation(bool push, bool navigationCancelled,
-                                                      std::function<void()> continuation);
+    // The navigation hook: the home screen is about to expand (push) or
+    // collapse the application's leaf icon; heard once per run.
+    void treeNodeViewControllerWillPerformOperation(const std::shared_ptr<KSTreeNodeViewController>& viewController,
+                                                    KSTreeNodeOperation operation,
+                                                    const std::shared_ptr<KSTreeNodeViewController>& fromViewController,
+                                                    const std::shared_ptr<KSTreeNode>& fromTreeNode,
+                                                    const std::shared_ptr<KSTreeNodeViewController>& toViewController,
+                                                    const std::shared_ptr<KSTreeNode>& toTreeNode,
+                                                    const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) override;
+    // Cancelling is allowed before the icon animator's point of no return when zooming down.
+    bool transitionSupportsCancelling() const override;
 
     bool finishedZooming() const { return _finishedZooming; }
     bool isAttemptingCrossfade() const { return _attemptingCrossfade; }
@@ -60,17 +69,41 @@ protected:
     void _cleanupAnimation() override;
 
 private:
+    // The navigation is about to expand (push) or collapse the icon, whose
+    // expanded controller shows `appView`.
+    void _navigationWillPerformOperation(bool push, const std::shared_ptr<KSLeafIcon>& icon,
+                                         const std::shared_ptr<KSAppView>& appView,
+                                         const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);
+    // Alongside the navigation's animation: the wallpaper and the fake status
+    // bar, and the way to the switcher when the zoom-down is called off.
+    void _animateAlongsideNavigation(const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);
+    // A zoom-down called off without a gesture goes to the switcher: the
+    // switcher's wallpaper comes up behind the home screen and the
+    // application's view stands aside for the scene layout.
+    void _dismissToSwitcher();
+    // The navigation's zoom has ended; it goes on through `continuation`, which is held until clean-up.
+    void _navigationDidEndZoomingCancelledContinuation(bool push, bool navigationCancelled,
+                                                       std::function<void()> continuation);
+    void _configureFolderIconsForAnimation(bool animating) const;
+    void _setPrimaryLayoutElementViewHidden(bool hidden) const;
     void _configureAppViewForZoomDirection(const std::shared_ptr<KSAppView>& appView, ZoomDirection direction);
     void _completeTransition(bool finished);
     void _maybeStartCrossfade();
     void _maybeReportAnimationFinished();
     bool _showsLiveContentASAP() const;
+    void _startObservingNavigation();
+    void _stopObservingNavigation();
     std::shared_ptr<KSLeafIcon> _leafIconForApplication(const std::shared_ptr<KSWorkspaceApplication>& app,
                                                         std::uint32_t leafIdentifierSetting, bool activation) const;
 
     std::shared_ptr<KSViewControllerTransitionContext> _transitionContext;
     std::shared_ptr<KSLeafIcon> _transitioningIcon;
     std::shared_ptr<KSAppView> _transitioningAppView;
+    std::shared_ptr<KSWindowSelfHostWrapper> _sceneLayoutWindowHostWrapper;
+    std::shared_ptr<KSIconImageView> _hiddenTargetIconImageView;
+    std::shared_ptr<KSOrientationTransformWrapperView> _wallpaperEffectViewWrapper;
+    bool _suppressingSwitcherBackground = false;
+    bool _observingNavigation = false;
     std::function<void()> _homeScreenTransitionCompletion;
     bool _homeScreenTransitionFinishedCancelled = false;
     bool _finishedZooming = false;

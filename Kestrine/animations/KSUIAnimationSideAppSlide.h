@@ -17,7 +17,7 @@ class KSMainDisplaySceneLayoutViewController;
 // request's display moves the view. Every start, reversal or abandonment
 // supersedes the completions of the earlier animations. Main queue only.
 class KSUIAnimationSideAppSlide final : public KSUIWorkspaceAnimationController,
-                                        public KSViewControllerReversibleAnimatedTransitioning {
+                                        public KSViewControllerInteractiveAnimatedTransitioning {
 public:
     // `animationSettings` are the parent animation's.
     KSUIAnimationSideAppSlide(std::shared_ptr<KSWorkspaceTransitionRequest> workspaceTransitionRequest,
@@ -35,6 +35,13 @@ public:
         const std::shared_ptr<TKViewControllerContextTransitioning>& context, double completionSpeed,
         std::int64_t completionCurve) override;
     std::optional<bool> supportsRestarting() const override { return true; }
+    // Stepped with a zoom-down, the slide runs on by itself: the steps and
+    // the end of the stepping change nothing here.
+    void updateTransitionWithPercentComplete(const std::shared_ptr<TKViewControllerContextTransitioning>&,
+                                             double) override {}
+    void finishInteractiveTransitionWithCompletionSpeedCompletionCurve(
+        const std::shared_ptr<TKViewControllerContextTransitioning>&, double, std::int64_t) override {}
+    double percentComplete() const override { return 0; }
 
     // Silences every pending completion and completes the transition as it
     // stands.

@@ -3,9 +3,11 @@
 #include "animations/KSUIAnimationSideAppSlide.h"
 
 #include "applications/KSApplication.h"
+#include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconImageFormat.h"
+#include "scenes/KSLayoutElementViewController.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -62,8 +64,12 @@ std::shared_ptr<WKScene> mainSceneOf(const std::shared_ptr<KSApplication>& appli
 
 KSUIAnimationZoomApp::KSUIAnimationZoomApp(std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest,
                                            ZoomDirection direction)
+    : KSUIAnimationZoomApp(std::move(transitionRequest), direction, true) {}
+
+KSUIAnimationZoomApp::KSUIAnimationZoomApp(std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest,
+                                           ZoomDirection direction, bool sideApplicationAlongside)
     : KSUIMainScreenAnimationController(std::move(transitionRequest)), _zoomDirection(direction) {
-    _setupCoordinatingTransitions();
+    if (sideApplicationAlongside) _setupCoordinatingTransitions();
 }
 
 void KSUIAnimationZoomApp::_setupCoordinatingTransitions() {
@@ -219,12 +225,37 @@ void KSUIAnimationZoomApp::_prepareAnimation() {
         _hideStatusBarAssertionStorage = std::make_shared<KSAppStatusBarSettingsAssertion>(
             true, kHideStatusBarAssertionLevel, _animationIdentifier());
     }
+    // The fake bar starts from the transition's start style, unseen when it is to fade in.
+    if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+        controller->removeFakeKestrineStatusBar();
+        if (info.transitionKind != Kind::None && info.startStyleRequest) {
+            controller->configureFakeKestrineStatusBarWithStyleRequest(info.startStyleRequest);
+            controller->setFakeKestrineStatusBarVisible(info.transitionKind != Kind::FadeIn);
+        }
+    }
+    if (_zoomDirection == ZoomDirection::Down) {
+        // Only the copy of the application is seen shrinking.
+        const auto manager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(transitionRequest()->display());
+        const auto layout = manager ? manager->layoutController() : nullptr;
+        const auto primary = layout ? layout->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary)
+                                    : nullptr;
+        if (primary && primary->isViewLoaded()) {
+            _hiddenPrimaryElementView = primary->view();
+            _hiddenPrimaryElementView->setHidden(true);
+        }
+    }
     if (_zoomDirection == ZoomDirection::Up) {
         // The home screen keeps its look while the application grows out of it.
         const auto wallpaper = KSWallpaperController::sharedInstance();
         wallpaper->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
             wallpaper->currentHomescreenStyleTransitionState(), kApplicationAnimationPriority,
             KSWallpaperVariantHomeScreen, nullptr);
+    }
+}
+
+void KSUIAnimationZoomApp::_animateFakeStatusBarWithParameters(const TKStatusBarAnimationParameters& parameters) const {
+    if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+        controller->animateFakeStatusBarWithParametersTransition(parameters, _appStatusBarTransitionInfo());
     }
 }
 
@@ -277,5 +308,7 @@ void KSUIAnimationZoomApp::_cleanupAnimation() {
     }
     _contextHostViewStorage = nullptr;
     _transitioningSceneHostManager = nullptr;
+    if (const auto controller = KSUIController::sharedInstanceIfExists()) controller->removeFakeKestrineStatusBar();
+    if (const auto view = std::exchange(_hiddenPrimaryElementView, nullptr)) view->setHidden(false);
     KSUIMainScreenAnimationController::_cleanupAnimation();
 }

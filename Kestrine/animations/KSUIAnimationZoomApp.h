@@ -12,7 +12,9 @@ class KSAppStatusBarSettingsAssertion;
 class KSApplication;
 class KSLayoutState;
 class SWAnimationSettings;
+struct TKStatusBarAnimationParameters;
 class TKStatusBarStyleRequest;
+class TKView;
 class WKSceneHostManager;
 class WKSceneHostView;
 
@@ -72,6 +74,10 @@ public:
     static KSAppStatusBarTransitionInfo statusBarTransitionInfoForState(const StatusBarState& state);
     KSAppStatusBarTransitionInfo _appStatusBarTransitionInfo() const;
 
+    // The shell's fake status bar goes from the transition's start to its
+    // end with the parameters (KSUIController draws it).
+    void _animateFakeStatusBarWithParameters(const TKStatusBarAnimationParameters& parameters) const;
+
     // The home-screen wallpaper's choreography; subclasses call it when their motion begins.
     void _animateWallpaperWithFactory(const std::shared_ptr<const SWUIAnimationFactory>& factory);
 
@@ -82,6 +88,11 @@ public:
     }
 
 protected:
+    // `sideApplicationAlongside` NO: a subclass attaches the side
+    // application's animation itself, if at all.
+    KSUIAnimationZoomApp(std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest, ZoomDirection direction,
+                         bool sideApplicationAlongside);
+
     std::optional<std::vector<std::shared_ptr<KSWorkspaceApplication>>> _animationProgressDependencies() const override;
     bool _waitsForApplicationActivationIfNecessary() const override { return _requiresLiveHostView(); }
     void _prepareAnimation() override;
@@ -105,4 +116,6 @@ private:
     std::string _hostRequesterName;
     std::shared_ptr<WKSceneHostView> _contextHostViewStorage;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertionStorage;
+    // The application's own view, hidden while its copy zooms down.
+    std::shared_ptr<TKView> _hiddenPrimaryElementView;
 };

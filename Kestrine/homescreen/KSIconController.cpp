@@ -1,5 +1,8 @@
 #include "homescreen/KSIconController.h"
 
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSDeleteIconAlertItem.h"
+
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "core/KSCommon.h"
@@ -28,15 +31,21 @@
 #include "icons/KSIconModelMemoryStore.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
+#include "icons/KSLeafIcon.h"
 #include "icons/KSPlaceholderIcon.h"
 #include "icons/KSRootFolder.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "lock/KSLockScreenManager.h"
+#include "scenes/KSLayoutRole.h"
 #include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
+#include "search/KSCenterAppIconZoomAnimator.h"
+#include "search/KSCrossfadeIconZoomAnimator.h"
 #include "search/KSFolderIconZoomAnimator.h"
 #include "search/KSIconFadeAnimator.h"
+#include "search/KSLeafIconViewController.h"
 #include "search/KSValueConvergenceAnimator.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "settings/KSIconColorSettings.h"
@@ -45,7 +54,12 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSPlatformController.h"
 #include "update/KSUserSessionController.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -632,15 +646,27 @@ const std::shared_ptr<KSIconViewMap>& KSIconController::homescreenIconViewMap() 
 // --- Expansion
 
 void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
-    const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSWorkspaceTransitionRequest>&, bool animated,
+    const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSWorkspaceTransitionRequest>& request, bool animated,
     const std::function<void()>& completion) {
     KS_ASSERT_MAIN_THREAD();
     KS_PARAMETER_ASSERT(icon != nullptr);
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(icon);
     if (!folderIcon) {
-        // An application's icon expands into the application: nothing opens here.
-        _expandedIcon = icon;
-        if (completion) completion();
+        // An application expands from its icon on a list of the folder on
+        // show into a leaf controller that zooms it open; from anywhere else
+        // (a closed folder) it would open that folder first, so it does not expand.
+        const auto current = _currentFolderController();
+        const auto list = icon->parent();
+        const bool onShownFolder = current && list && list->parent() == current->treeNode();
+        if (!icon->isLeafIcon() || !onShownFolder) {
+            if (completion) completion();
+            return;
+        }
+        _expandingTransitionRequest = request;
+        current->pushExpandedTreeNode(icon, animated, [completion](bool) {
+            if (completion) completion();
+        });
+        _expandingTransitionRequest = nullptr;
         return;
     }
     const auto current = _currentFolderController();
@@ -660,8 +686,19 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
 }
 
 void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
-    const std::shared_ptr<KSWorkspaceTransitionRequest>&, bool animated, const std::function<void()>& completion) {
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request, bool animated, const std::function<void()>& completion) {
     KS_ASSERT_MAIN_THREAD();
+    // An application expanded from its icon collapses back into it.
+    const auto& root = _rootFolderController();
+    const auto leaf =
+        root ? std::dynamic_pointer_cast<KSLeafIconViewController>(root->deepestExpandedDescendantViewController()) : nullptr;
+    if (const auto parent = leaf ? leaf->parentTreeNodeViewController() : nullptr) {
+        if (request) leaf->setTransitionRequest(request);
+        parent->popExpandedTreeNode(animated, [completion](bool) {
+            if (completion) completion();
+        });
+        return;
+    }
     const auto open = _openFolderController();
     const auto outer = open ? open->outerFolderController() : nullptr;
     if (!outer) {
@@ -683,6 +720,11 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
 
 std::shared_ptr<KSTreeNodeViewController> KSIconController::treeNodeViewControllerViewControllerForChildTreeNode(
     const std::shared_ptr<KSTreeNodeViewController>&, const std::shared_ptr<KSTreeNode>& node) {
+    if (const auto leafIcon = std::dynamic_pointer_cast<KSLeafIcon>(node)) {
+        auto leaf = std::make_shared<KSLeafIconViewController>(leafIcon, _effectiveOrientation(), homescreenIconViewMap());
+        leaf->setTransitionRequest(_expandingTransitionRequest);
+        return leaf;
+    }
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(node);
     const auto folder = folderIcon ? folderIcon->folder() : nullptr;
     if (!folder) return nullptr;
@@ -696,10 +738,15 @@ std::shared_ptr<KSViewControllerAnimatedTransitioning> KSIconController::treeNod
     const auto parent = std::dynamic_pointer_cast<KSFolderController>(viewController);
     if (!animated || !parent) return nullptr;
     const bool push = operation == KSTreeNodeOperation::Push;
-    const auto child = std::dynamic_pointer_cast<KSFolderController>(push ? toViewController : fromViewController);
-    if (!child || child == parent) return nullptr;
+    const auto& childController = push ? toViewController : fromViewController;
+    const auto child = std::dynamic_pointer_cast<KSFolderController>(childController);
+    const auto leaf = std::dynamic_pointer_cast<KSLeafIconViewController>(childController);
+    if ((!child && !leaf) || childController == parent) return nullptr;
     std::shared_ptr<KSIconAnimator> iconAnimator;
-    if (TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled()) {
+    if (leaf) {
+        iconAnimator = _iconAnimatorForLeafChild(parent, leaf);
+        if (!iconAnimator) return nullptr;
+    } else if (TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled()) {
         iconAnimator = std::make_shared<KSIconFadeAnimator>(parent, child->contentView());
     } else {
         const auto folder = child->folder();
@@ -720,12 +767,43 @@ std::shared_ptr<KSViewControllerAnimatedTransitioning> KSIconController::treeNod
     });
     iconAnimator->setHintAnimator(std::move(hint));
     auto transition = KSHomeScreenIconTransitionAnimator::make(
-        std::move(iconAnimator), parent, child,
+        std::move(iconAnimator), parent, childController,
         push ? KSHomeScreenIconTransitionOperation::Opening : KSHomeScreenIconTransitionOperation::Closing);
     transition->setDelegate(std::static_pointer_cast<KSHomeScreenIconTransitionAnimatorDelegate>(
         sharedFromThis<KSIconController>()));
-    transition->setInitialDelay(0);
+    // An application waits the delay its request asks for; a folder none.
+    double delay = 0;
+    const auto& request = leaf ? leaf->transitionRequest() : nullptr;
+    if (const auto& context = request ? request->applicationContext() : nullptr) {
+        const auto app = std::dynamic_pointer_cast<KSWorkspaceApplication>(
+            push ? context->entityForLayoutRole(KSLayoutRole::Primary)
+                 : context->previousEntityForLayoutRole(KSLayoutRole::Primary));
+        const Value asked = !app ? Value()
+                            : push ? app->objectForActivationSetting(kKSAppActivationSettingAnimationDelay)
+                                   : app->objectForDeactivationSetting(kKSDeactivationSettingAppAnimationDelay);
+        delay = asked.isNumber() ? asked.asDouble().value_or(0) : 0;
+    }
+    transition->setInitialDelay(delay);
+    _currentTransitionAnimator = transition;
     return transition;
+}
+
+std::shared_ptr<KSIconAnimator> KSIconController::_iconAnimatorForLeafChild(
+    const std::shared_ptr<KSFolderController>& parent, const std::shared_ptr<KSLeafIconViewController>& leaf) {
+    // Without a copy of the application there is nothing to zoom.
+    const auto appView = leaf->borrowPrimaryAppView();
+    if (!appView || appView->bounds().isEmpty()) return nullptr;
+    if (TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled()) {
+        return std::make_shared<KSIconFadeAnimator>(parent, appView);
+    }
+    // The icon on show (on the current page or in the dock) crossfades into
+    // the application; one elsewhere lets it come from the grid's centre.
+    const auto& icon = leaf->leafIcon();
+    const auto page = parent->currentIconListView();
+    const auto dock = parent->dockListView();
+    const bool shown = (page && page->containsIcon(icon.get())) || (dock && dock->containsIcon(icon.get()));
+    if (shown && _mappedIconView(icon)) return std::make_shared<KSCrossfadeIconZoomAnimator>(parent, appView, icon);
+    return std::make_shared<KSCenterAppIconZoomAnimator>(parent, appView);
 }
 
 std::shared_ptr<KSIconAnimationSettings> KSIconController::animatorAnimationSettingsForOperation(
@@ -736,9 +814,15 @@ std::shared_ptr<KSIconAnimationSettings> KSIconController::animatorAnimationSett
     if (!settings) return nullptr;
     const auto& iconAnimator = animator.iconAnimator();
     if (std::dynamic_pointer_cast<KSIconFadeAnimator>(iconAnimator)) return settings->reducedMotionSettings();
+    const bool opening = operation == KSHomeScreenIconTransitionOperation::Opening;
     if (std::dynamic_pointer_cast<KSFolderIconZoomAnimator>(iconAnimator)) {
-        return operation == KSHomeScreenIconTransitionOperation::Opening ? settings->folderOpenSettings()
-                                                                         : settings->folderCloseSettings();
+        return opening ? settings->folderOpenSettings() : settings->folderCloseSettings();
+    }
+    if (std::dynamic_pointer_cast<KSCrossfadeIconZoomAnimator>(iconAnimator)) {
+        return opening ? settings->crossfadeLaunchSettings() : settings->crossfadeSuspendSettings();
+    }
+    if (std::dynamic_pointer_cast<KSCenterAppIconZoomAnimator>(iconAnimator)) {
+        return opening ? settings->centerLaunchSettings() : settings->centerSuspendSettings();
     }
     return nullptr;
 }
@@ -1017,9 +1101,10 @@ bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {
 
 void KSIconController::iconCloseBoxTapped(KSIconView& iconView) {
     const auto icon = _iconOfView(iconView);
+    if (const auto& root = _rootFolderController()) root->noteUserIsInteractingWithIcons();
     // A box shown only because every icon shows one does nothing.
     if (!isUninstallSupportedForIcon(icon)) return;
-    KSLogIcon().info("Close box tapped for %@; removal waits for its confirmation", icon->description());
+    KSAlertItemsController::sharedInstance()->activateAlertItem(std::make_shared<KSDeleteIconAlertItem>(icon));
 }
 
 bool KSIconController::iconCanReceiveGrabbedIcon(KSIconView&, KSIconView&) {

@@ -24,12 +24,14 @@ class KSFolder;
 class KSFolderController;
 enum class KSIconProposedOrder : std::int32_t;
 class KSIcon;
+class KSIconAnimator;
 class KSIconContentView;
 class KSIconListView;
 class KSIconModel;
 class KSIconModelStore;
 class KSIconView;
 class KSIconViewMap;
+class KSLeafIconViewController;
 class KSDockIconListView;
 class KSRootFolder;
 class KSRootFolderController;
@@ -137,7 +139,7 @@ public:
     bool isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& icon);
     const std::shared_ptr<KSIconViewMap>& homescreenIconViewMap();
 
-    // --- Expansion (an open folder)
+    // --- Expansion (an open folder, or an application opening from or closing into its icon)
     void pushExpandedIconWithTransitionRequestAnimatedCompletion(
         const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
         bool animated, const std::function<void()>& completion);
@@ -145,7 +147,12 @@ public:
         const std::shared_ptr<KSWorkspaceTransitionRequest>& request, bool animated,
         const std::function<void()>& completion);
     bool hasOpenFolder() const { return _expandedIcon != nullptr; }
+    // The open folder's icon; an application expanded from its icon is not one.
     const std::shared_ptr<KSIcon>& expandedIcon() const { return _expandedIcon; }
+    // The animator of the running folder or application navigation, if any.
+    std::shared_ptr<KSHomeScreenIconTransitionAnimator> currentTransitionAnimator() const {
+        return _currentTransitionAnimator.lock();
+    }
     // Collapses any expanded folder without animation.
     void popToCurrentRootIconList();
 
@@ -348,6 +355,9 @@ private:
     void _compactAfterDropAtPath(const std::optional<KSIndexPath>& path);
     // Where a release lands in the open folder when its slot is not there yet.
     std::optional<KSIndexPath> _openFolderDropPath(const std::optional<KSIndexPath>& placeholderPath) const;
+    // The zoom of an application's leaf controller out of (or into) its icon.
+    std::shared_ptr<KSIconAnimator> _iconAnimatorForLeafChild(const std::shared_ptr<KSFolderController>& parent,
+                                                              const std::shared_ptr<KSLeafIconViewController>& leaf);
     void _addIconIntoFolderIcon(const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSIcon>& folderIcon,
                                 const std::function<void()>& completion);
 
@@ -371,6 +381,9 @@ private:
     bool _allowsUninstall = true;
     std::shared_ptr<KSIcon> _lastTouchedIcon;
     std::shared_ptr<KSIcon> _expandedIcon;
+    // The request of the application expanding now, for its leaf controller.
+    std::shared_ptr<KSWorkspaceTransitionRequest> _expandingTransitionRequest;
+    std::weak_ptr<KSHomeScreenIconTransitionAnimator> _currentTransitionAnimator;
     bool _isEditing = false;
     std::size_t _maxIconViewsInHierarchy = 0;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;

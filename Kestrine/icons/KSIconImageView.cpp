@@ -2,6 +2,7 @@
 
 #include "core/KSCommon.h"
 #include "core/KSUIController.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
@@ -12,6 +13,7 @@
 #include "icons/KSIconProgressView.h"
 #include "icons/KSReusableViewMapDelegate.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKMemoryWarning.h"
 #include "toolkit/TKTransitionAnimation.h"
 
 #include <optional>
@@ -107,9 +109,16 @@ std::shared_ptr<TKImage> overlayImageForFormat(int format, std::optional<std::sh
 
 KSIconImageView::KSIconImageView() : KSIconImageView(Rect{}) {}
 
-KSIconImageView::KSIconImageView(const Rect& frame) : TKView(frame) { setUserInteractionEnabled(false); }
+KSIconImageView::KSIconImageView(const Rect& frame) : TKView(frame) {
+    setUserInteractionEnabled(false);
+    // Removed in the destructor, so the view itself is never called once gone.
+    _lowMemoryObserver = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(TKApplicationDidReceiveMemoryWarningNotification), nullptr, nullptr,
+        [this](const Notification&) { _didReceiveLowMemoryWarning(); });
+}
 
 KSIconImageView::~KSIconImageView() {
+    NotificationCenter::defaultCenter()->removeObserver(_lowMemoryObserver);
     if (_icon) _icon->removeObserver(this);
     if (_progressView) _progressView->setDelegate(nullptr);
 }

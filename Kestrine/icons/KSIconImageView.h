@@ -71,6 +71,8 @@ public:
     // location or the image changes, or the view is reused.
     std::shared_ptr<TKImage> squareContentsImage();
     void clearCachedImages() { _cachedSquareContentsImage = nullptr; }
+    // Memory is short: the cached images go (they are made again when asked for).
+    void _didReceiveLowMemoryWarning() { clearCachedImages(); }
     virtual std::shared_ptr<TKImage> darkeningOverlayImage();
     std::shared_ptr<TKImage> squareDarkeningOverlayImage();
     std::shared_ptr<TKImage> _currentOverlayImage();
@@ -112,4 +114,5 @@ private:
     bool _paused = false;
     bool _showsSquareCorners = false;
     std::shared_ptr<TKImage> _cachedSquareContentsImage;
+    std::shared_ptr<Object> _lowMemoryObserver;
 };

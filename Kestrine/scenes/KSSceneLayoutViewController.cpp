@@ -3,14 +3,18 @@
 #include "animations/KSUIBlockAnimationController.h"
 #include "core/KSLog.h"
 #include "core/Kestrine.h"
+#include "scenes/KSAnimationWrapperHostRequester.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
+#include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceTransitionContext.h"
 
@@ -611,6 +615,52 @@ KSSceneLayoutViewController::coordinateSpaceForInterfaceOrientation(
     TKInterfaceOrientation orientation) const {
     return _KSSceneLayoutCoordinateSpace::coordinateSpaceForInterfaceOrientation(
         orientation, _display ? _display->referenceBounds() : Rect{});
+}
+
+// --- Animation wrappers
+
+std::shared_ptr<KSSceneLayoutAnimationWrapperView>
+KSSceneLayoutViewController::animationWrapperViewForLayoutStateRoleMaskInterfaceOrientation(
+    const std::shared_ptr<KSLayoutState>& layoutState, KSLayoutRoleMask roleMask, TKInterfaceOrientation orientation) {
+    KS_PARAMETER_ASSERT(_isCurrentlyTransitioning());
+    KS_PARAMETER_ASSERT(layoutState != nullptr);
+    const auto portrait = coordinateSpaceForInterfaceOrientation(TKInterfaceOrientation::Portrait);
+    const auto turned = coordinateSpaceForInterfaceOrientation(orientation);
+    auto wrapper = std::make_shared<KSSceneLayoutAnimationWrapperView>(
+        portrait->convertRectToCoordinateSpace(sceneContainerView()->bounds(), turned.get()));
+    wrapper->setReferenceOrientation(orientation);
+    wrapper->setLayoutOrientation(layoutState->interfaceOrientation());
+    KSEnumerateLayoutRoles([&](KSLayoutRole role) {
+        if (!KSLayoutRoleMaskContainsRole(roleMask, role)) return;
+        const auto element = layoutState->elementWithRole(role);
+        const auto elementWrapper = element ? _animationWrapperViewForElementLayoutState(element, layoutState) : nullptr;
+        if (!elementWrapper || !element->identifier()) return;
+        elementWrapper->setFrame(portrait->convertRectToCoordinateSpace(
+            referenceFrameForIdentifierInLayoutState(*element->identifier(), layoutState), turned.get()));
+        wrapper->addSubview(elementWrapper);
+    });
+    return wrapper;
+}
+
+std::shared_ptr<KSSceneLayoutAnimationWrapperView>
+KSSceneLayoutViewController::animationWrapperViewForLayoutStateInterfaceOrientation(
+    const std::shared_ptr<KSLayoutState>& layoutState, TKInterfaceOrientation orientation) {
+    const KSLayoutRoleMask mask = KSLayoutRoleMaskForRole(KSLayoutRole::Breadcrumb) |
+                                  KSLayoutRoleMaskForRole(KSLayoutRole::Primary) |
+                                  KSLayoutRoleMaskForRole(KSLayoutRole::Side);
+    return animationWrapperViewForLayoutStateRoleMaskInterfaceOrientation(layoutState, mask, orientation);
+}
+
+std::shared_ptr<KSSceneLayoutElementAnimationWrapperView>
+KSSceneLayoutViewController::_animationWrapperViewForElementLayoutState(const std::shared_ptr<KSLayoutElement>& element,
+                                                                       const std::shared_ptr<KSLayoutState>& layoutState) {
+    const auto entity = std::dynamic_pointer_cast<KSWorkspaceApplication>(element->workspaceEntity());
+    if (!entity || !entity->application()) return nullptr;
+    auto appView = appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
+        entity->application(), element->layoutRole(), *layoutState, &KSAnimationWrapperHostRequester::sharedRequester());
+    return appView ? KSSceneLayoutElementAnimationWrapperView::withLayoutElementAppViewAdornmentView(element,
+                                                                                                    std::move(appView))
+                   : nullptr;
 }
 
 // --- Animations

@@ -22,6 +22,8 @@ class KSApplication;
 class KSLayoutContext;
 class KSLayoutElement;
 class KSLayoutState;
+class KSSceneLayoutAnimationWrapperView;
+class KSSceneLayoutElementAnimationWrapperView;
 class KSSceneLayoutViewController;
 class KSUIAnimationController;
 class SWUIAnimationFactory;
@@ -182,6 +184,22 @@ public:
     coordinateSpaceForLayoutContext(const KSLayoutContext& context) const;
     std::shared_ptr<_KSSceneLayoutCoordinateSpace>
     coordinateSpaceForInterfaceOrientation(TKInterfaceOrientation orientation) const;
+
+    // --- Animation wrappers: copies of a layout state's elements for an
+    // animation, with fresh app views; only while a layout transition runs.
+    // `roleMask` holds 1 << role of the roles to show.
+    std::shared_ptr<KSSceneLayoutAnimationWrapperView>
+    animationWrapperViewForLayoutStateRoleMaskInterfaceOrientation(const std::shared_ptr<KSLayoutState>& layoutState,
+                                                                   KSLayoutRoleMask roleMask,
+                                                                   TKInterfaceOrientation orientation);
+    // Breadcrumb, primary and side.
+    std::shared_ptr<KSSceneLayoutAnimationWrapperView>
+    animationWrapperViewForLayoutStateInterfaceOrientation(const std::shared_ptr<KSLayoutState>& layoutState,
+                                                           TKInterfaceOrientation orientation);
+    // nullptr for an element that is not an application.
+    std::shared_ptr<KSSceneLayoutElementAnimationWrapperView>
+    _animationWrapperViewForElementLayoutState(const std::shared_ptr<KSLayoutElement>& element,
+                                               const std::shared_ptr<KSLayoutState>& layoutState);
 
     // --- Animations
     // An animation that completes at once.

@@ -4,8 +4,11 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
+#include "search/KSLeafIconViewController.h"
 #include "search/KSViewControllerTransitionContext.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSMainWorkspace.h"
@@ -41,20 +44,6 @@ protected:
         icon = KSIconController::sharedInstance()->model()->applicationIconForBundleIdentifier(kNotes);
     }
 
-    // A launch of notes whose navigation has not finished: the hook and the
-    // continuation are the test's to call.
-    std::shared_ptr<KSUIAnimationHomeScreenZoomApp> beginLaunch() {
-        auto animation = std::make_shared<KSUIAnimationHomeScreenZoomApp>(request, Direction::Up);
-        animation->setTransitionContextProvider(
-            std::make_shared<KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider>(notes,
-                                                                                                         nullptr));
-        notesApp->_setActivationState(State::Activating);
-        animation->setTransitioningIcon(icon);
-        animation->begin();
-        animation->navigationWillPerformOperationWithLeafIconAppView(true, icon, nullptr);
-        return animation;
-    }
-
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request;
     std::shared_ptr<KSApplication> notesApp;
     std::shared_ptr<KSWorkspaceApplication> notes;
@@ -63,43 +52,79 @@ protected:
 
 } // namespace
 
-TEST_F(KSUIAnimationHomeScreenZoomAppTests, ALaunchWaitsForActivationThenCrossfadesAndCleansUp) {
-    ASSERT_NE(icon, nullptr);
+namespace {
+
+// A launch from the idle home screen, with a request that carries no layout
+// (so no copy of the application zooms): the navigation expands the icon and
+// reports at once, and the launch is left waiting for the application.
+class KSUIAnimationHomeScreenZoomAppNavigationTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        ASSERT_NE(controller, nullptr);
+        launched = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(hometest::appID(2));
+        icon = controller->model()->leafIconForIdentifier(hometest::appID(2));
+        ASSERT_NE(icon, nullptr);
+    }
+
+    std::shared_ptr<KSUIAnimationHomeScreenZoomApp> beginLaunch() {
+        auto animation = std::make_shared<KSUIAnimationHomeScreenZoomApp>(
+            KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay()),
+            Direction::Up);
+        animation->setTransitionContextProvider(
+            std::make_shared<KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider>(
+                KSWorkspaceApplication::entityForApplication(launched), nullptr));
+        launched->_setActivationState(State::Activating);
+        animation->begin();
+        return animation;
+    }
+
+    std::shared_ptr<KSLeafIconViewController> expandedLeaf() const {
+        return std::dynamic_pointer_cast<KSLeafIconViewController>(
+            controller->_rootFolderController()->deepestExpandedDescendantViewController());
+    }
+
+    std::shared_ptr<KSIconController> controller;
+    std::shared_ptr<KSApplication> launched;
+    std::shared_ptr<KSLeafIcon> icon;
+};
+
+} // namespace
+
+TEST_F(KSUIAnimationHomeScreenZoomAppNavigationTests, ALaunchWaitsForActivationThenCrossfadesAndCleansUp) {
     auto animation = beginLaunch();
     ASSERT_EQ(animation->animationState(), KSUIAnimationControllerState::Running);
-    EXPECT_EQ(KSIconController::sharedInstance()->expandedIcon(), icon);
-
-    int continued = 0;
-    animation->navigationDidEndZoomingCancelledContinuation(true, false, [&continued] { ++continued; });
+    // The navigation expanded the icon and told the animation which it was.
+    EXPECT_EQ(animation->transitioningIcon(), icon);
+    ASSERT_NE(expandedLeaf(), nullptr);
+    EXPECT_EQ(expandedLeaf()->leafIcon(), icon);
     // Zoomed, but the application is not active yet: it waits.
     EXPECT_TRUE(animation->finishedZooming());
     EXPECT_TRUE(animation->isAttemptingCrossfade());
     EXPECT_TRUE(animation->transition()->isTransitioning());
-    EXPECT_EQ(continued, 0);
 
-    notesApp->_setActivationState(State::Activated);
+    launched->_setActivationState(State::Activated);
     RunLoop::advance(KSUIAnimationHomeScreenZoomApp::kCrossfadeDuration);
     RunLoop::runUntilIdle();
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
-    // The navigation goes on only once the workspace is done, and once.
-    EXPECT_EQ(continued, 1);
     EXPECT_EQ(animation->_hideStatusBarAssertion(), nullptr);
     EXPECT_FALSE(KSWallpaperController::sharedInstance()->shouldDelayHomescreenStyleUpdates());
     // The expanded application icon is collapsed again without animation.
-    EXPECT_EQ(KSIconController::sharedInstance()->expandedIcon(), nullptr);
+    EXPECT_EQ(expandedLeaf(), nullptr);
+    EXPECT_FALSE(controller->_rootFolderController()->isTransitioning());
 }
 
-TEST_F(KSUIAnimationHomeScreenZoomAppTests, AnApplicationThatExitsDuringTheZoomFailsTheLaunch) {
+TEST_F(KSUIAnimationHomeScreenZoomAppNavigationTests, AnApplicationThatExitsDuringTheZoomFailsTheLaunch) {
     const auto logs = LogCapture::begin();
     auto animation = beginLaunch();
-    animation->navigationDidEndZoomingCancelledContinuation(true, false, nullptr);
-    notesApp->_setActivationState(State::NotRunning);
+    launched->_setActivationState(State::NotRunning);
     RunLoop::runUntilIdle();
     EXPECT_TRUE(animation->activationFailed());
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
     EXPECT_FALSE(animation->isAttemptingCrossfade());
     EXPECT_FALSE(logs->recordsContaining("stopped running during the zoom").empty());
     EXPECT_TRUE(logs->containsMessage("[KSUIAnimationController] noteAnimationDidFail: Animation failed."));
+    EXPECT_EQ(expandedLeaf(), nullptr);
     LogCapture::end();
 }
 

@@ -9,7 +9,9 @@
 #include "toolkit/TKLayerFilter.h"
 #include "iconartwork/IAIconImageMaker.h"
 #include "iconartwork/IAIconVariant.h"
+#include "foundation/NotificationCenter.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKMemoryWarning.h"
 #include "toolkit/TKScreen.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +23,8 @@ using namespace icontest;
 namespace {
 
 // An icon drawn from the artwork's glyph for its name.
-std::shared_ptr<KSLeafIcon> glyphIcon(const std::string& name) {
-    auto icon = std::make_shared<KSLeafIcon>(name, name);
+template <class Icon = KSLeafIcon> std::shared_ptr<Icon> glyphIcon(const std::string& name) {
+    auto icon = std::make_shared<Icon>(name, name);
     auto source = std::make_shared<TestDataSource>(name, 1);
     const auto variant = *IAIconVariant::forFormatScale(2, TKScreen::mainScreen()->scale());
     source->image = IAIconImageMaker::iconForImageVariantOptions(
@@ -118,6 +120,32 @@ TEST_F(KSIconImageViewTests, SquareCornersFallBackToTheMaskedImage) {
     EXPECT_EQ(square->capInsets(), (EdgeInsets{origin.y, origin.x, origin.y, origin.x}));
     view->setShowsSquareCorners(false);
     EXPECT_EQ(view->overlayView()->image(), KSIconImageView::_iconBasicOverlayImageForFormat(2));
+}
+
+namespace {
+
+// Counts how often its unmasked image is drawn.
+class UnmaskedIcon final : public KSLeafIcon {
+public:
+    using KSLeafIcon::KSLeafIcon;
+    std::shared_ptr<TKImage> getUnmaskedIconImage(int format) override {
+        ++draws;
+        return getIconImage(format);
+    }
+    int draws = 0;
+};
+
+} // namespace
+
+TEST_F(KSIconImageViewTests, ALowMemoryWarningDropsTheCachedSquareImage) {
+    auto icon = glyphIcon<UnmaskedIcon>("maps");
+    auto view = boundImageView(icon);
+    view->squareContentsImage();
+    view->squareContentsImage();
+    EXPECT_EQ(icon->draws, 1) << "kept after the first request";
+    NotificationCenter::defaultCenter()->post(std::string(TKApplicationDidReceiveMemoryWarningNotification));
+    view->squareContentsImage();
+    EXPECT_EQ(icon->draws, 2);
 }
 
 TEST_F(KSIconImageViewTests, OverlayImagesOfTheCommonFormatAreShared) {

@@ -17,6 +17,7 @@
 #include "icons/KSAnimatableCorneredView.h"
 #include "icons/KSIconAccessoryViewMap.h"
 #include "icons/KSIconBadgeView.h"
+#include "car/KSCorvidIconImageView.h"
 #include "icons/KSIconImageCrossfadeView.h"
 #include "icons/KSIconImageFormat.h"
 #include "icons/KSIconLabelAccessoryView.h"
@@ -245,6 +246,20 @@ TEST_F(KSIconViewTests, BadgeFollowsTheLocationAndGoesBackToItsMap) {
     view->setLocation(KSIconLocation::Dock);
     EXPECT_EQ(view->_accessoryView(), nullptr);
     EXPECT_EQ(badge->superview(), nullptr);
+}
+
+TEST_F(KSIconViewTests, TheCarDisplayTradesTheImageViewForItsOwnClassAndBack) {
+    auto view = iconView(glyphIcon("Maps"));
+    const auto home = view->_iconImageView();
+    ASSERT_NE(home, nullptr);
+    view->setLocation(KSIconLocation::CarDisplay);
+    const auto car = std::dynamic_pointer_cast<KSCorvidIconImageView>(view->_iconImageView());
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(home->superview(), nullptr) << "the home-screen image view went back to the recycler";
+    EXPECT_EQ(KSCorvidIconImageView::cornerRadius(), 14);
+    view->setLocation(KSIconLocation::Dock);
+    const KSIconImageView& dock = *view->_iconImageView();
+    EXPECT_EQ(typeid(dock), typeid(KSIconImageView));
 }
 
 TEST_F(KSIconViewTests, CrossfadeMorphsTheContainerToTheSnapshotsProportions) {

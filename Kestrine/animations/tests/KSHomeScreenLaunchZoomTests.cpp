@@ -1,0 +1,179 @@
+#include "animations/KSUIAnimationHomeScreenZoomApp.h"
+
+#include "alerts/KSAlertItemsController.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "core/KSNotifications.h"
+#include "homescreen/KSIconListView.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSIconView.h"
+#include "icons/KSIconViewMap.h"
+#include "icons/KSLeafIcon.h"
+#include "search/KSCenterAppIconZoomAnimator.h"
+#include "search/KSCrossfadeIconZoomAnimator.h"
+#include "search/KSHomeScreenIconTransitionAnimator.h"
+#include "search/KSLeafIconViewController.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "graphics/TKGoldenImage.h"
+#include "graphics/TKPixelSurface.h"
+#include "harness/TestEnvironment.h"
+#include "toolkit/TKEventInjector.h"
+#include "toolkit/TKRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using hometest::appID;
+
+// Long enough for any launch or return zoom (the icon springs of the default
+// animation settings take some 6 s to settle), its wait and its crossfade.
+constexpr double kZoomTime = 10;
+// The clock's step while waiting for a zoom to begin.
+constexpr double kStep = 0.01;
+// Into a zoom, for its picture.
+constexpr double kMidZoom = 0.5;
+
+// An unlocked phone on its idle home screen (the standard layout: app 2 is
+// the first icon of the first page, app 12 is on the second page).
+class KSHomeScreenLaunchZoomTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        ASSERT_NE(controller, nullptr);
+        page = controller->rootIconListAtIndex(0);
+        ASSERT_NE(page, nullptr);
+    }
+
+    std::shared_ptr<KSLeafIcon> icon(std::size_t i) const {
+        return controller->model()->leafIconForIdentifier(appID(i));
+    }
+    std::shared_ptr<KSApplication> application(std::size_t i) const {
+        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(appID(i));
+    }
+    // The application controller expanded from its icon, if any.
+    std::shared_ptr<KSLeafIconViewController> expandedLeaf() const {
+        const auto& root = controller->_rootFolderController();
+        return std::dynamic_pointer_cast<KSLeafIconViewController>(root->deepestExpandedDescendantViewController());
+    }
+    // The application controller that opens or closes now, if any.
+    std::shared_ptr<KSLeafIconViewController> zoomingLeaf() const {
+        const auto animator = controller->currentTransitionAnimator();
+        return animator ? std::dynamic_pointer_cast<KSLeafIconViewController>(animator->childViewController()) : nullptr;
+    }
+    std::shared_ptr<KSIconAnimator> runningIconAnimator() const {
+        const auto animator = controller->currentTransitionAnimator();
+        return animator ? animator->iconAnimator() : nullptr;
+    }
+    // Runs the clock until an application opens from or closes into its icon
+    // (the zoom has begun); false after `limit` seconds without it.
+    bool waitForTheZoomToBegin(double limit = 3) const {
+        for (double waited = 0; waited < limit; waited += kStep) {
+            if (zoomingLeaf()) return true;
+            RunLoop::advance(kStep);
+        }
+        return false;
+    }
+    void tapSlot(std::size_t index) const {
+        const Point center = page->centerForIconCoordinate(page->coordinateForIconAtIndex(index));
+        const auto finger = TKEventInjector::sharedInstance()->touchDown(page->convertPointToView(center, nullptr));
+        ASSERT_TRUE(finger.has_value());
+        RunLoop::advance(0.05);
+        TKEventInjector::sharedInstance()->touchUp(*finger);
+    }
+    // Nothing of a zoom is left behind.
+    void expectCleanedUp() const {
+        EXPECT_FALSE(KSSignificantAnimationInProgress());
+        EXPECT_FALSE(KSAlertItemsController::sharedInstance()->forceAlertsToPendReasons().contains(
+            "KSUIAnimationHomeScreenZoomApp"));
+        const auto wallpaper = KSWallpaperController::sharedInstance();
+        EXPECT_FALSE(wallpaper->shouldDelayHomescreenStyleUpdates());
+        EXPECT_FALSE(wallpaper->isWallpaperRequired());
+        EXPECT_EQ(expandedLeaf(), nullptr);
+        EXPECT_EQ(controller->currentTransitionAnimator(), nullptr);
+    }
+    void compareScreenWithGolden(const std::string& name) const {
+        KSUIController::sharedInstance()->window()->layoutIfNeeded();
+        const auto surface = TKRenderer::surfaceWithScreenScale(nullptr, 1);
+        ASSERT_TRUE(surface);
+        const auto comparison = TKGoldenImage::compareWithGoldenFile(
+            surface->pixelBuffer(),
+            FileManager::join(TestEnvironment::sourceDirectory(), "Kestrine/animations/tests/goldens/" + name + ".png"));
+        EXPECT_TRUE(comparison.matches) << comparison.message;
+    }
+
+    std::shared_ptr<KSIconController> controller;
+    std::shared_ptr<KSIconListView> page;
+};
+
+} // namespace
+
+TEST_F(KSHomeScreenLaunchZoomTests, ATapOnAnIconZoomsTheApplicationOutOfItAndLeavesItLive) {
+    const auto tapped = icon(2);
+    ASSERT_NE(tapped, nullptr);
+    const auto iconView = controller->homescreenIconViewMap()->mappedIconViewForIcon(tapped);
+    ASSERT_NE(iconView, nullptr);
+    tapSlot(0);
+    ASSERT_TRUE(waitForTheZoomToBegin());
+    RunLoop::advance(kMidZoom);
+
+    // The application is expanded from its icon, which crossfades into it and hides meanwhile.
+    const auto leaf = expandedLeaf();
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->leafIcon(), tapped);
+    ASSERT_NE(leaf->primaryAppView(), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<KSCrossfadeIconZoomAnimator>(runningIconAnimator()), nullptr);
+    EXPECT_TRUE(KSSignificantAnimationInProgress());
+    compareScreenWithGolden("KSHomeScreenLaunchZoom-zooming");
+
+    RunLoop::advance(kZoomTime);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), application(2));
+    expectCleanedUp();
+    EXPECT_EQ(iconView->iconImageAlpha(), 1.0) << "the icon is back under the application";
+    compareScreenWithGolden("KSHomeScreenLaunchZoom-launched");
+}
+
+TEST_F(KSHomeScreenLaunchZoomTests, GoingHomeZoomsTheApplicationBackIntoItsIcon) {
+    tapSlot(0);
+    RunLoop::advance(kZoomTime);
+    ASSERT_EQ(KSWorkspaceFrontmostApplication(), application(2));
+
+    ASSERT_TRUE(KSWorkspaceActivateKestrine());
+    ASSERT_TRUE(waitForTheZoomToBegin());
+    RunLoop::advance(kMidZoom);
+    const auto leaf = zoomingLeaf();
+    ASSERT_NE(leaf, nullptr) << "the application collapses into its icon";
+    EXPECT_EQ(leaf->leafIcon(), icon(2));
+    EXPECT_NE(std::dynamic_pointer_cast<KSCrossfadeIconZoomAnimator>(runningIconAnimator()), nullptr);
+    compareScreenWithGolden("KSHomeScreenLaunchZoom-returning");
+
+    RunLoop::advance(kZoomTime);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), nullptr);
+    expectCleanedUp();
+}
+
+TEST_F(KSHomeScreenLaunchZoomTests, AnApplicationWithoutAVisibleIconZoomsFromTheCentreOfTheGrid) {
+    const auto hidden = icon(12);
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_FALSE(page->containsIcon(hidden.get()));
+    ASSERT_TRUE(KSWorkspaceActivateApplication(application(12)));
+    ASSERT_TRUE(waitForTheZoomToBegin());
+    const auto leaf = expandedLeaf();
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->leafIcon(), hidden);
+    EXPECT_NE(std::dynamic_pointer_cast<KSCenterAppIconZoomAnimator>(runningIconAnimator()), nullptr);
+
+    RunLoop::advance(kZoomTime);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), application(12));
+    expectCleanedUp();
+}

@@ -1,0 +1,3 @@
+#include "car/KSCorvidIconImageView.h"
+
+double KSCorvidIconImageView::cornerRadius() { return 14; }

@@ -1,0 +1,6 @@
+#include "scenes/KSAnimationWrapperHostRequester.h"
+
+const KSAnimationWrapperHostRequester& KSAnimationWrapperHostRequester::sharedRequester() {
+    static const KSAnimationWrapperHostRequester requester;
+    return requester;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "scenes/KSAppView.h"
+
+#include <memory>
+
+// The owner of the app views that animation wrappers make: the lowest
+// priority of the shell's requesters, so the live content stays with the
+// views that really show the application unless nothing else asks for it.
+class KSAnimationWrapperHostRequester final : public KSAppViewHostRequester {
+public:
+    static constexpr const char* kRequesterIdentifier = "KSSceneLayoutAnimationPlaceholder";
+
+    static const KSAnimationWrapperHostRequester& sharedRequester();
+
+    std::string appViewRequesterIdentifier(const KSAppView&) const override { return kRequesterIdentifier; }
+    std::int64_t appViewRequesterPriority(const KSAppView&) const override { return 0; }
+};

@@ -1,0 +1,103 @@
+#include "scenes/KSSceneLayoutAnimationWrapperView.h"
+
+#include "scenes/KSAnimationWrapperHostRequester.h"
+#include "scenes/KSAppView.h"
+#include "scenes/KSLayoutElement.h"
+#include "scenes/KSLayoutState.h"
+#include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
+#include "scenes/tests/KSSceneLayoutTesting.h"
+
+#include "foundation/InternalInconsistencyException.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace KSSceneLayoutTesting;
+
+constexpr KSLayoutRoleMask kPrimaryOnly = 1 << 2;
+
+// Notes on screen and the move back to the home screen held in the middle.
+class KSSceneLayoutAnimationWrapperViewTests : public Fixture {
+protected:
+    void SetUp() override {
+        install(false);
+        run(transactionFor(kNotes));
+        notesState = layoutController()->layoutState();
+        auto transaction = std::make_shared<KSSceneLayoutWorkspaceTransaction>(requestFor(nullptr));
+        transaction->setDelegate(delegate);
+        delegate->holdsCompletion = true;
+        transaction->begin();
+        for (int i = 0; i < 50 && !delegate->pendingCompletion; ++i) RunLoop::advance(0.1);
+        ASSERT_TRUE(delegate->pendingCompletion) << "the layout transition never performed";
+        held = transaction;
+    }
+    void TearDown() override {
+        if (delegate->pendingCompletion) {
+            std::exchange(delegate->pendingCompletion, nullptr)();
+            RunLoop::advance(5);
+        }
+    }
+
+    std::shared_ptr<KSLayoutState> notesState;
+    std::shared_ptr<KSSceneLayoutWorkspaceTransaction> held;
+};
+
+} // namespace
+
+TEST_F(KSSceneLayoutAnimationWrapperViewTests, ALayoutCopyHoldsAFreshAppViewPerApplicationElementInItsFrame) {
+    const auto layout = layoutController();
+    ASSERT_TRUE(layout->_isCurrentlyTransitioning());
+    const auto wrapper = layout->animationWrapperViewForLayoutStateInterfaceOrientation(notesState,
+                                                                                         TKInterfaceOrientation::Portrait);
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->frame(), layout->sceneContainerView()->bounds());
+    const auto elements = wrapper->elementWrapperViews();
+    ASSERT_EQ(elements.size(), 1u);
+    const auto primary = wrapper->elementWrapperViewForLayoutRole(KSLayoutRole::Primary);
+    EXPECT_EQ(primary, elements.front());
+    EXPECT_EQ(wrapper->elementWrapperViewForLayoutRole(KSLayoutRole::Side), nullptr);
+    EXPECT_EQ(primary->frame(), layout->referenceFrameForIdentifierInLayoutState(
+                                    *primary->layoutElement()->identifier(), notesState));
+    const auto& appView = primary->appView();
+    EXPECT_EQ(appView->application(), registry->applicationWithBundleIdentifier(kNotes));
+    // A view of its own, hosting under the wrappers' requester.
+    EXPECT_NE(appView->contextHostingRequester().find(KSAnimationWrapperHostRequester::kRequesterIdentifier),
+              std::string::npos);
+    EXPECT_EQ(KSAnimationWrapperHostRequester::sharedRequester().appViewRequesterPriority(*appView), 0);
+
+    // The home screen the transition goes to is no application: nothing to copy.
+    EXPECT_TRUE(layout->animationWrapperViewForLayoutStateInterfaceOrientation(layout->layoutState(),
+                                                                               TKInterfaceOrientation::Portrait)
+                    ->elementWrapperViews()
+                    .empty());
+
+    wrapper->invalidate();
+    EXPECT_TRUE(appView->isInvalidated());
+}
+
+TEST_F(KSSceneLayoutAnimationWrapperViewTests, ALandscapeCopyTurnsItsFrameAndItsElements) {
+    const auto layout = layoutController();
+    const auto wrapper = layout->animationWrapperViewForLayoutStateRoleMaskInterfaceOrientation(
+        notesState, kPrimaryOnly, TKInterfaceOrientation::LandscapeRight);
+    const Rect bounds = layout->sceneContainerView()->bounds();
+    EXPECT_EQ(wrapper->frame(), Rect::make(0, 0, bounds.size.height, bounds.size.width));
+    EXPECT_EQ(wrapper->referenceOrientation(), TKInterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(wrapper->layoutOrientation(), notesState->interfaceOrientation());
+    ASSERT_EQ(wrapper->elementWrapperViews().size(), 1u);
+    wrapper->invalidate();
+}
+
+TEST_F(KSSceneLayoutAnimationWrapperViewTests, CopiesAreMadeOnlyDuringALayoutTransition) {
+    std::exchange(delegate->pendingCompletion, nullptr)();
+    RunLoop::advance(5);
+    const auto layout = layoutController();
+    ASSERT_FALSE(layout->_isCurrentlyTransitioning());
+    EXPECT_THROW(layout->animationWrapperViewForLayoutStateRoleMaskInterfaceOrientation(
+                     notesState, kPrimaryOnly, TKInterfaceOrientation::Portrait),
+                 InternalInconsistencyException);
+    EXPECT_THROW(KSSceneLayoutElementAnimationWrapperView::withLayoutElementAppViewAdornmentView(nullptr, nullptr),
+                 InternalInconsistencyException);
+}
