@@ -220,7 +220,7 @@ void KSFoyerViewController::viewDidLoad() {
         KSFoyerScrollGestureController::withFoyerViewSystemGestureManager(view, KSSystemGestureManager::mainDisplayManager());
     _scrollGestureController->setDelegate(_self());
     KS_ASSERT(!_dateViewController, "We never cleaned up the old _dateViewController");
-    _dateViewController = std::make_shared<KSLockScreenDateViewController>();
+    _dateViewController = KSLockScreenDateViewController::withController();
     _dateViewController->setLegibilitySettings(_activeAppearance ? _activeAppearance->legibilitySettings() : nullptr);
     const auto date = _dateViewController;
     sw_addChildViewControllerAnimatedTransitionBlock(

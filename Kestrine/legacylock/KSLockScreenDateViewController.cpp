@@ -1,10 +1,21 @@
 #include "legacylock/KSLockScreenDateViewController.h"
 
+#include "backlight/KSBacklightController.h"
+#include "core/KSLog.h"
+#include "settings/KSLegibilitySettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "statusbar/KSDateTimeController.h"
+
 #include "foundation/DateFormatter.h"
+#include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"
-#include "toolkit/TKLabel.h"
+#include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "kestrineuiservices/KSUILegibilityLabel.h"
+#include "sillwork/SWDateFormatterCache.h"
+#include "sillwork/SWDescriptionBuilder.h"
 #include "toolkit/TKLegibilitySettings.h"
 
 namespace {
@@ -13,10 +24,7 @@ constexpr double kTimeHeight = 90;
 constexpr double kDateHeight = 28;
 
 std::string formatted(Date date, DateFormatter::Style dateStyle, DateFormatter::Style timeStyle) {
-    DateFormatter formatter;
-    formatter.setDateStyle(dateStyle);
-    formatter.setTimeStyle(timeStyle);
-    return formatter.stringFromDate(date);
+    return SWDateFormatterCache::sharedInstance()->formatterWithDateStyleTimeStyle(dateStyle, timeStyle)->stringFromDate(date);
 }
 
 // Dark content over a light background (style 2), light content otherwise.
@@ -27,8 +35,8 @@ std::shared_ptr<const TKColor> contentColorFor(const std::shared_ptr<const TKLeg
     return settings && settings->style() == 2 ? TKColor::blackColor() : TKColor::whiteColor();
 }
 
-std::shared_ptr<TKLabel> makeLabel(std::shared_ptr<const TKFont> font) {
-    auto label = std::make_shared<TKLabel>(Rect{});
+std::shared_ptr<KSUILegibilityLabel> makeLabel(std::shared_ptr<const TKFont> font) {
+    auto label = std::make_shared<KSUILegibilityLabel>(nullptr, 0);
     label->setFont(std::move(font));
     label->setTextAlignment(TKTextAlignment::Center);
     label->setNumberOfLines(1);
@@ -37,15 +45,15 @@ std::shared_ptr<TKLabel> makeLabel(std::shared_ptr<const TKFont> font) {
 
 } // namespace
 
-std::shared_ptr<KSLockScreenDateView> KSLockScreenDateView::withFrame(const Rect& frame) {
-    auto view = std::make_shared<KSLockScreenDateView>(frame);
+std::shared_ptr<KSLockScreenDateView> KSLockScreenDateView::initForFoyerWithFrame(bool forFoyer, const Rect& frame) {
+    auto view = std::make_shared<KSLockScreenDateView>(forFoyer, frame);
     view->addSubview(view->_timeLabel);
     view->addSubview(view->_dateLabel);
     return view;
 }
 
-KSLockScreenDateView::KSLockScreenDateView(const Rect& frame)
-    : TKView(frame), _date(Date::now()), _timeLabel(makeLabel(KSFFoyerViewMetrics::timeFont())),
+KSLockScreenDateView::KSLockScreenDateView(bool forFoyer, const Rect& frame)
+    : TKView(frame), _forFoyer(forFoyer), _date(KSPreciseClockTimer::now()), _timeLabel(makeLabel(KSFFoyerViewMetrics::timeFont())),
       _dateLabel(makeLabel(TKFont::systemFontOfSize(20))) {
     setUserInteractionEnabled(false);
     _updateTexts();
@@ -57,9 +65,31 @@ void KSLockScreenDateView::setDate(Date date) {
     _updateTexts();
 }
 
+void KSLockScreenDateView::updateFormat() {
+    _updateTexts();
+}
+
 void KSLockScreenDateView::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
     _legibilitySettings = std::move(settings);
+    _timeLabel->setLegibilitySettings(_legibilitySettings);
+    _dateLabel->setLegibilitySettings(_legibilitySettings);
     _updateTexts();
+}
+
+double KSLockScreenDateView::timeLegibilityStrength() const { return _timeLabel->strength(); }
+
+void KSLockScreenDateView::setTimeLegibilityStrength(double strength) { _timeLabel->setStrength(strength); }
+
+double KSLockScreenDateView::subtitleLegibilityStrength() const { return _dateLabel->strength(); }
+
+void KSLockScreenDateView::setSubtitleLegibilityStrength(double strength) { _dateLabel->setStrength(strength); }
+
+void KSLockScreenDateView::setSubtitleHidden(bool hidden) {
+    if (_subtitleHidden == hidden) {
+        return;
+    }
+    _subtitleHidden = hidden;
+    _updateAlphas();
 }
 
 void KSLockScreenDateView::setContentAlphaWithSubtitleVisible(double alpha, bool subtitleVisible) {
@@ -104,10 +134,48 @@ void KSLockScreenDateView::_updateTexts() {
 
 void KSLockScreenDateView::_updateAlphas() {
     _timeLabel->setAlpha(_contentAlpha);
-    const double subtitleAlpha = _subtitleVisible ? _contentAlpha : 0;
+    const double subtitleAlpha = _subtitleVisible && !_subtitleHidden ? _contentAlpha : 0;
     _dateLabel->setAlpha(_customSubtitleView ? 0 : subtitleAlpha);
     if (_customSubtitleView) {
         _customSubtitleView->setAlpha(subtitleAlpha);
+    }
+}
+
+std::shared_ptr<KSLockScreenDateViewController> KSLockScreenDateViewController::withController() {
+    auto controller = std::make_shared<KSLockScreenDateViewController>();
+    controller->_subscribe();
+    return controller;
+}
+
+void KSLockScreenDateViewController::_subscribe() {
+    const std::weak_ptr<KSLockScreenDateViewController> weakSelf = sharedFromThis<KSLockScreenDateViewController>();
+    const auto center = NotificationCenter::defaultCenter();
+    center->addObserver(weakSelf, std::string(SWDateFormatterCache::kDateTimeCacheChangedNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_updateFormat();
+                            }
+                        });
+    center->addObserver(weakSelf, std::string(KSBacklightLevelChangedNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_backlightChanged();
+                            }
+                        });
+    KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings()->addKeyObserverIfPrototyping(
+        sharedFromThis<KSLockScreenDateViewController>());
+}
+
+KSLockScreenDateViewController::~KSLockScreenDateViewController() {
+    if (const auto dateTime = KSDateTimeController::sharedInstanceIfExists(); dateTime && _observesDateTimeController) {
+        dateTime->removeObserver(this);
+    }
+    _stopUpdateTimer();
+    if (const auto prototypes = KSPrototypeController::sharedInstanceIfExists()) {
+        prototypes->rootSettings()->legibilitySettings()->removeKeyObserver(this);
+    }
+    if (const auto center = NotificationCenter::defaultCenter()) {
+        center->removeObserver(this);
     }
 }
 
@@ -120,13 +188,21 @@ std::shared_ptr<KSLockScreenDateView> KSLockScreenDateViewController::dateViewIf
 }
 
 void KSLockScreenDateViewController::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
-    if (ObjectsEqual(_legibilitySettings, settings)) {
+    if (_legibilitySettings == settings) {
         return;
     }
     _legibilitySettings = std::move(settings);
-    if (const auto date = dateViewIfExists()) {
-        date->setLegibilitySettings(_legibilitySettings);
-    }
+    _updateLegibilityStrength();
+    dateView()->setLegibilitySettings(_legibilitySettings);
+}
+
+bool KSLockScreenDateViewController::isSubtitleHidden() const {
+    const auto date = dateViewIfExists();
+    return date && date->isSubtitleHidden();
+}
+
+void KSLockScreenDateViewController::setSubtitleHidden(bool hidden) {
+    dateView()->setSubtitleHidden(hidden);
 }
 
 void KSLockScreenDateViewController::setContentAlphaWithSubtitleVisible(double alpha, bool subtitleVisible) {
@@ -142,7 +218,151 @@ void KSLockScreenDateViewController::setCustomSubtitleView(std::shared_ptr<TKVie
 }
 
 void KSLockScreenDateViewController::loadView() {
-    auto date = KSLockScreenDateView::withFrame(Rect{});
+    const auto dateTime = KSDateTimeController::sharedInstance();
+    if (!_observesDateTimeController) {
+        dateTime->addObserver(sharedFromThis<KSLockScreenDateViewController>());
+        _observesDateTimeController = true;
+    }
+    auto date = KSLockScreenDateView::initForFoyerWithFrame(KSLockScreenDefaults().useFoyer(), Rect{});
+    date->setUserInteractionEnabled(false);
     date->setLegibilitySettings(_legibilitySettings);
-    setView(std::move(date));
+    setView(date);
+    _updateLegibilityStrength();
+    if (const auto& overrideDate = dateTime->overrideDate()) {
+        date->setDate(*overrideDate);
+        return;
+    }
+    date->setDate(KSPreciseClockTimer::now());
+    if (!_disablesUpdates) {
+        _startUpdateTimer();
+    }
+}
+
+void KSLockScreenDateViewController::willMoveToParentViewController(const std::shared_ptr<TKViewController>& parent) {
+    TKViewController::willMoveToParentViewController(parent);
+    if (!parent) {
+        _stopUpdateTimer();
+        // The view goes with it: a container asking for the view afterwards
+        // to take it down would only find a fresh one.
+        if (const auto view = viewIfLoaded()) {
+            view->removeFromSuperview();
+        }
+        setView(nullptr);
+    }
+}
+
+std::string KSLockScreenDateViewController::description() const {
+    SWDescriptionBuilder builder = SWDescriptionBuilder::builderWithObject(this);
+    builder.appendBoolWithName(!_disablesUpdates, "wantsPreciseTime");
+    builder.appendBoolWithName(_timerToken.has_value(), "preciseTimeEnabled");
+    return builder.build();
+}
+
+void KSLockScreenDateViewController::controllerDidChangeOverrideDateFromDate(KSDateTimeController& controller,
+                                                                           std::optional<Date>) {
+    if (controller.overrideDate()) {
+        _stopUpdateTimer();
+    } else if (!_disablesUpdates) {
+        _startUpdateTimer();
+    }
+    if (!_disablesUpdates) {
+        _updateFormat();
+    }
+}
+
+void KSLockScreenDateViewController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings,
+                                                                const std::string&) {
+    // Exactly the legibility settings, not an object of a subclass.
+    if (settings && typeid(*settings) == typeid(KSLegibilitySettings)) {
+        _updateLegibilityStrength();
+    }
+}
+
+void KSLockScreenDateViewController::_startUpdateTimer() {
+    if (_timerToken) {
+        return;
+    }
+    const std::weak_ptr<KSLockScreenDateViewController> weakSelf = sharedFromThis<KSLockScreenDateViewController>();
+    _timerToken = KSPreciseClockTimer::sharedInstance()->startMinuteUpdatesWithHandler([weakSelf](Date) {
+        if (const auto self = weakSelf.lock()) {
+            self->_updateView();
+        }
+    });
+}
+
+void KSLockScreenDateViewController::_stopUpdateTimer() {
+    if (!_timerToken) {
+        return;
+    }
+    if (const auto timer = KSPreciseClockTimer::sharedInstanceIfExists()) {
+        timer->stopMinuteUpdatesForToken(*_timerToken);
+    }
+    _timerToken.reset();
+}
+
+void KSLockScreenDateViewController::_updateView() {
+    if (_disablesUpdates) {
+        _stopUpdateTimer();
+        return;
+    }
+    const auto date = dateViewIfExists();
+    if (const auto& overrideDate = KSDateTimeController::sharedInstance()->overrideDate()) {
+        if (date) {
+            date->setDate(*overrideDate);
+        }
+        return;
+    }
+    if (date) {
+        date->setDate(KSPreciseClockTimer::now());
+    }
+    _startUpdateTimer();
+}
+
+void KSLockScreenDateViewController::_updateFormat() {
+    if (_disablesUpdates) {
+        return;
+    }
+    if (const auto date = dateViewIfExists()) {
+        date->updateFormat();
+    }
+    _updateView();
+}
+
+void KSLockScreenDateViewController::_backlightChanged() {
+    const auto backlight = KSBacklightController::sharedInstance();
+    if (!backlight->screenIsOn()) {
+        _setDisablesUpdates(true);
+        return;
+    }
+    _setDisablesUpdates(false);
+    if (const auto date = dateViewIfExists()) {
+        date->setDate(KSDateTimeController::sharedInstance()->currentDate());
+    }
+}
+
+void KSLockScreenDateViewController::_setDisablesUpdates(bool disablesUpdates) {
+    if (_disablesUpdates == disablesUpdates) {
+        return;
+    }
+    _disablesUpdates = disablesUpdates;
+    KSLogFoyer().debug("Date view controller disabled updates: %@", disablesUpdates ? "YES" : "NO");
+    if (disablesUpdates) {
+        _stopUpdateTimer();
+        return;
+    }
+    _updateFormat();
+    if (!KSDateTimeController::sharedInstance()->overrideDate()) {
+        _startUpdateTimer();
+    }
+}
+
+void KSLockScreenDateViewController::_updateLegibilityStrength() {
+    const auto date = dateViewIfExists();
+    if (!date) {
+        return;
+    }
+    const std::int64_t style = _legibilitySettings ? _legibilitySettings->style() : 0;
+    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    date->setTimeLegibilityStrength(settings->timeStrengthForStyle(style));
+    date->setSubtitleLegibilityStrength(settings->dateStrengthForStyle(style));
 }

@@ -20,6 +20,10 @@ public:
     Setting<double> logoutButtonGlyphLightShadowStrength{this, "logoutButtonGlyphLightShadowStrength"};
     Setting<double> userPictureDarkShadowStrength{this, "userPictureDarkShadowStrength"};
     Setting<double> userPictureLightShadowStrength{this, "userPictureLightShadowStrength"};
+    Setting<double> timeDarkShadowStrength{this, "timeDarkShadowStrength"};
+    Setting<double> timeLightShadowStrength{this, "timeLightShadowStrength"};
+    Setting<double> dateDarkShadowStrength{this, "dateDarkShadowStrength"};
+    Setting<double> dateLightShadowStrength{this, "dateLightShadowStrength"};
 
     // Does not call KSUISettings's, so the object does not follow prototyping changes.
     void setDefaultValues() override {
@@ -35,6 +39,10 @@ public:
         logoutButtonGlyphLightShadowStrength = 0.75;
         userPictureDarkShadowStrength = 0.15;
         userPictureLightShadowStrength = 0.15;
+        timeDarkShadowStrength = 0.25;
+        timeLightShadowStrength = 0.25;
+        dateDarkShadowStrength = 0.35;
+        dateLightShadowStrength = 0.35;
     }
 
     // The dark-shadow strength for style 1, the light one for style 2, 0 for any other style.
@@ -56,6 +64,13 @@ public:
     }
     double userPictureStrengthForStyle(std::int64_t style) const {
         return _strengthForStyle(style, userPictureDarkShadowStrength, userPictureLightShadowStrength);
+    }
+    // The lock screen's time and the date under it.
+    double timeStrengthForStyle(std::int64_t style) const {
+        return _strengthForStyle(style, timeDarkShadowStrength, timeLightShadowStrength);
+    }
+    double dateStrengthForStyle(std::int64_t style) const {
+        return _strengthForStyle(style, dateDarkShadowStrength, dateLightShadowStrength);
     }
 
 private:

@@ -2,6 +2,8 @@
 
 #include "sillwork/SWFormattedTime.h"
 
+#include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 
 #include <cmath>
@@ -18,19 +20,31 @@ std::shared_ptr<const DateFormatter> SWDateFormatterCache::formatterForKey(
     const std::string& key, const std::function<void(DateFormatter&)>& configure) {
     std::string localeIdentifier = Locale::currentLocale().localeIdentifier();
     std::string timeZoneName = TimeZone::systemTimeZone().name();
-    std::lock_guard lock(_mutex);
-    if (localeIdentifier != _localeIdentifier || timeZoneName != _timeZoneName) {
-        _formatters.clear();
-        _localeIdentifier = std::move(localeIdentifier);
-        _timeZoneName = std::move(timeZoneName);
+    std::shared_ptr<const DateFormatter> result;
+    bool changed = false;
+    {
+        std::lock_guard lock(_mutex);
+        if (localeIdentifier != _localeIdentifier || timeZoneName != _timeZoneName) {
+            // The first formatters of the process are no change.
+            changed = !_localeIdentifier.empty();
+            _formatters.clear();
+            _localeIdentifier = std::move(localeIdentifier);
+            _timeZoneName = std::move(timeZoneName);
+        }
+        auto& formatter = _formatters[key];
+        if (!formatter) {
+            auto made = std::make_shared<DateFormatter>();
+            configure(*made);
+            formatter = std::move(made);
+        }
+        result = formatter;
     }
-    auto& formatter = _formatters[key];
-    if (!formatter) {
-        auto made = std::make_shared<DateFormatter>();
-        configure(*made);
-        formatter = std::move(made);
+    if (changed) {
+        DispatchQueue::main()->async([] {
+            NotificationCenter::defaultCenter()->post(std::string(kDateTimeCacheChangedNotification));
+        });
     }
-    return formatter;
+    return result;
 }
 
 std::shared_ptr<const DateFormatter> SWDateFormatterCache::formatterWithDateFormat(const std::string& pattern) {

@@ -10,13 +10,19 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 // Date formatters are costly to make, so the formats the system shows over
 // and over are made once and shared. Formatters follow the current locale and
 // the system time zone: when either has changed since they were made, the
-// cache drops them all and makes new ones. Safe from any thread.
+// cache drops them all, makes new ones and tells the main queue through
+// kDateTimeCacheChangedNotification. Safe from any thread.
 class SWDateFormatterCache {
 public:
+    // Posted on the main queue when the cache finds that the locale or the
+    // time zone its formatters were made for has changed.
+    static constexpr std::string_view kDateTimeCacheChangedNotification = "SWDateTimeCacheChangedNotification";
+
     static std::shared_ptr<SWDateFormatterCache> sharedInstance();
     static std::shared_ptr<SWDateFormatterCache> sharedInstanceIfExists();
 
