@@ -10,6 +10,8 @@
 #include "core/KSLog.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "graphics/TKColor.h"
@@ -205,6 +207,9 @@ void KSFoyerPasscodeViewController::loadView() {
         _passcodeLockView->setCustomBackgroundColor(backdrop->tintColor->colorWithAlphaComponent(1));
         _passcodeLockView->setBackgroundAlpha(backdrop->tintColor->alpha());
     }
+    // The entry is drawn over the lock-screen wallpaper.
+    _passcodeLockView->setBackgroundLegibilitySettingsProvider(
+        KSWallpaperLegibilitySettingsProvider::initWithVariant(KSWallpaperVariantLockScreen));
     const auto authentication = KSUserAuthenticationController::sharedInstance();
     _passcodeLockView->setShowsEmergencyCallButton((_options & KSFoyerPasscodeOptionHideEmergencyCallButton) == 0);
     _passcodeLockView->noteDeviceHasBeenUnlockedOnceSinceBoot(authentication->hasAuthenticatedAtLeastOnceSinceBoot());

@@ -45,7 +45,9 @@ public:
         setVariantWithAnimationFactoryForced(variant, factory, false);
     }
 
-    void setDelegate(const std::weak_ptr<KSFLegibilitySettingsProviderDelegate>& delegate) { _delegate = delegate; }
+    void setDelegate(const std::weak_ptr<KSFLegibilitySettingsProviderDelegate>& delegate) override {
+        _delegate = delegate;
+    }
     void setInternalObserver(const std::weak_ptr<KSFWallpaperViewInternalObserver>& observer) {
         _internalObserver = observer;
     }

@@ -6,6 +6,7 @@
 #include "toolkit/TKKeyframeAnimation.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKLegibilitySettings.h"
 
 #include <openssl/crypto.h>
 
@@ -90,6 +91,7 @@ std::shared_ptr<TKControl> KSUIPasscodeLockView::_addKey(const std::string& titl
         key->setBackgroundColor(TKColor::withWhiteAlpha(1, 0.2));
     }
     auto label = titleLabel(title, digit ? 32 : 15);
+    _titleLabels.push_back(label);
     label->setFrame(key->bounds());
     label->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
     key->addSubview(label);
@@ -136,9 +138,48 @@ void KSUIPasscodeLockView::_setPasscode(std::string passcode, bool report) {
 }
 
 void KSUIPasscodeLockView::_updateDots() {
+    const auto color = contentColor();
     for (std::size_t index = 0; index < _dots.size(); ++index) {
-        _dots[index]->setBackgroundColor(index < _passcode.size() ? TKColor::whiteColor() : TKColor::clearColor());
+        _dots[index]->setBackgroundColor(index < _passcode.size() ? color : TKColor::clearColor());
     }
+}
+
+std::shared_ptr<const TKColor> KSUIPasscodeLockView::contentColor() const {
+    const auto settings =
+        _backgroundLegibilitySettingsProvider ? _backgroundLegibilitySettingsProvider->legibilitySettings() : nullptr;
+    // Dark content over a light background (style 2), light content otherwise.
+    return settings && settings->style() == 2 ? TKColor::blackColor() : TKColor::whiteColor();
+}
+
+void KSUIPasscodeLockView::setBackgroundLegibilitySettingsProvider(
+    std::shared_ptr<KSFLegibilitySettingsProvider> provider) {
+    if (provider == _backgroundLegibilitySettingsProvider) {
+        return;
+    }
+    if (_backgroundLegibilitySettingsProvider) {
+        _backgroundLegibilitySettingsProvider->setDelegate({});
+    }
+    _backgroundLegibilitySettingsProvider = std::move(provider);
+    if (_backgroundLegibilitySettingsProvider) {
+        _backgroundLegibilitySettingsProvider->setDelegate(
+            sharedFromThis<KSUIPasscodeLockView>());
+    }
+    _updateContentColor();
+}
+
+void KSUIPasscodeLockView::providerLegibilitySettingsChanged(KSFLegibilitySettingsProvider&) {
+    _updateContentColor();
+}
+
+void KSUIPasscodeLockView::_updateContentColor() {
+    const auto color = contentColor();
+    for (const auto& dot : _dots) {
+        dot->layer()->setBorderColor(color);
+    }
+    for (const auto& label : _titleLabels) {
+        label->setTextColor(color);
+    }
+    _updateDots();
 }
 
 void KSUIPasscodeLockView::typeDigit(char digit) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kestrinefoundation/KSFLegibilitySettingsProvider.h"
+
 #include "toolkit/TKView.h"
 
 #include <cstddef>
@@ -33,7 +35,7 @@ public:
 // clears the entry and shakes the dots. The typed text is a secret: it is
 // never logged or described, and it is wiped when the entry is reset.
 // Main thread only.
-class KSUIPasscodeLockView : public TKView {
+class KSUIPasscodeLockView : public TKView, public KSFLegibilitySettingsProviderDelegate {
 public:
     static std::shared_ptr<KSUIPasscodeLockView> withFrame(const Rect& frame);
     // Use withFrame: it also puts the dots and keys in.
@@ -63,6 +65,15 @@ public:
 
     // --- Configuration
     void setCustomBackgroundColor(std::shared_ptr<const TKColor> color);
+    // What lies behind the view: the dots, keys and titles are dark over a
+    // light background and light otherwise (without a provider), and follow
+    // its changes.
+    const std::shared_ptr<KSFLegibilitySettingsProvider>& backgroundLegibilitySettingsProvider() const {
+        return _backgroundLegibilitySettingsProvider;
+    }
+    void setBackgroundLegibilitySettingsProvider(std::shared_ptr<KSFLegibilitySettingsProvider> provider);
+    // The colour the dots, keys and titles are drawn in.
+    std::shared_ptr<const TKColor> contentColor() const;
     void setBackgroundAlpha(double alpha);
     bool showsEmergencyCallButton() const { return _showsEmergencyCallButton; }
     void setShowsEmergencyCallButton(bool shows);
@@ -78,12 +89,14 @@ public:
     bool isBiometricMatchingEnabled() const;
 
     bool canBecomeFirstResponder() const override { return true; }
+    void providerLegibilitySettingsChanged(KSFLegibilitySettingsProvider& provider) override;
     void layoutSubviews() override;
 
 private:
     void _addSubviews();
     void _setPasscode(std::string passcode, bool report);
     void _updateDots();
+    void _updateContentColor();
     std::shared_ptr<TKControl> _addKey(const std::string& title, std::function<void(KSUIPasscodeLockView&)> press);
 
     std::weak_ptr<KSUIPasscodeLockViewDelegate> _delegate;
@@ -99,6 +112,8 @@ private:
     std::vector<std::shared_ptr<TKControl>> _keys;
     std::shared_ptr<TKControl> _emergencyCallButton;
     std::shared_ptr<TKControl> _cancelButton;
+    std::shared_ptr<KSFLegibilitySettingsProvider> _backgroundLegibilitySettingsProvider;
+    std::vector<std::shared_ptr<TKLabel>> _titleLabels;
 };
 
 // Makes the passcode entry of the user's passcode style.
