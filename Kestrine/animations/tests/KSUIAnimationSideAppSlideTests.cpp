@@ -261,7 +261,9 @@ TEST_F(KSUIAnimationSideAppSlideTests, AZoomIntoALayoutWithASideApplicationSlide
             if (auto found = std::dynamic_pointer_cast<KSUIAnimationSideAppSlide>(child)) slide = found;
         }
         EXPECT_EQ(slide != nullptr, side != nullptr);
-        if (slide) EXPECT_EQ(slide->animationSettings(), zoom->animationSettings());
+        if (slide) {
+            EXPECT_EQ(slide->animationSettings(), zoom->animationSettings());
+        }
         zoom->interruptWithReason("test ended");
         RunLoop::advance(1);
     }
