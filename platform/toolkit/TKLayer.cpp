@@ -496,6 +496,13 @@ void TKLayer::setMask(std::shared_ptr<TKLayer> mask) {
     _timingDidChange();
 }
 
+void TKLayer::setMatchMoveLayerRect(const std::shared_ptr<TKLayer>& layer, const Rect& rect) {
+    KS_PARAMETER_ASSERT(layer.get() != this);
+    _matchMoveLayer = layer;
+    _matchMoveRect = rect;
+    _didChangeProperty();
+}
+
 void TKLayer::setShouldRasterize(bool rasterize) {
     _setProperty(_model.shouldRasterize, rasterize, "shouldRasterize");
 }

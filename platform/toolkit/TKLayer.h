@@ -211,6 +211,16 @@ public:
     void setAllowsGroupOpacity(bool allows);
     bool allowsGroupBlending() const { return _model.allowsGroupBlending; }
     void setAllowsGroupBlending(bool allows);
+    // Match-move: the layer is drawn with its bounds over `rect` of `layer`
+    // (in that layer's coordinates), however it and its superlayers are
+    // placed: a picture pinned to another layer, such as the screen's rectangle
+    // in a window. The other layer must be drawn first (an ancestor, or a
+    // layer of a window below); while it is gone or not drawn, the layer is
+    // drawn where it is.
+    void setMatchMoveLayerRect(const std::shared_ptr<TKLayer>& layer, const Rect& rect);
+    void removeMatchMove() { _matchMoveLayer.reset(); }
+    std::shared_ptr<TKLayer> matchMoveLayer() const { return _matchMoveLayer.lock(); }
+    const Rect& matchMoveRect() const { return _matchMoveRect; }
     // Which edges are antialiased; all by default.
     TKLayerEdgeMask edgeAntialiasingMask() const { return _model.edgeAntialiasingMask; }
     void setEdgeAntialiasingMask(TKLayerEdgeMask mask);
@@ -431,6 +441,8 @@ private:
     std::weak_ptr<TKLayerDelegate> _delegate;
     std::weak_ptr<TKLayer> _superlayer;
     std::weak_ptr<TKLayer> _maskedLayer;
+    std::weak_ptr<TKLayer> _matchMoveLayer;
+    Rect _matchMoveRect;
     std::vector<std::shared_ptr<TKLayer>> _sublayers;
     std::vector<std::shared_ptr<AnimationEntry>> _animations;
     // The contents the last commit left, kept from the first change after it

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,13 @@ Logger& rendererLog() {
 // Whether a layer is drawn where it sits in its superlayer or with its
 // bounds' origin at the origin of the context (a picture of the layer alone).
 enum class Placement { InSuperlayer, InBounds };
+
+// The user space of each layer drawn so far in the picture being made (its
+// bounds to device pixels), for layers pinned to another by a match-move.
+std::unordered_map<const TKLayer*, AffineTransform>& drawnSpaces() {
+    static std::unordered_map<const TKLayer*, AffineTransform> spaces;
+    return spaces;
+}
 
 // A layer of the tree with what it shows now.
 struct ShownLayer {
@@ -407,15 +415,36 @@ void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha
     context.drawImageInRect(*group->image(), whole);
 }
 
+// From the context's user space to the layer's: where it sits, or over the
+// rectangle of the layer it is pinned to.
+AffineTransform placementOf(const ShownLayer& layer, const TKGraphicsContext& context, Placement placement) {
+    const TKLayer& shown = *layer.shown;
+    if (const std::shared_ptr<TKLayer> pin = layer.model->matchMoveLayer()) {
+        const auto space = drawnSpaces().find(pin.get());
+        const Rect bounds = shown.bounds();
+        const Rect target = layer.model->matchMoveRect();
+        if (space != drawnSpaces().end() && bounds.size.width > 0 && bounds.size.height > 0 &&
+            context.ctm().isInvertible()) {
+            const AffineTransform boundsToTarget =
+                AffineTransform::makeTranslation(-bounds.minX(), -bounds.minY())
+                    .concat(AffineTransform::makeScale(target.size.width / bounds.size.width,
+                                                       target.size.height / bounds.size.height))
+                    .concat(AffineTransform::makeTranslation(target.minX(), target.minY()));
+            return boundsToTarget.concat(space->second).concat(context.ctm().invert());
+        }
+    }
+    return placement == Placement::InSuperlayer
+               ? shown.geometry().transformToSuperview()
+               : AffineTransform::makeTranslation(-shown.bounds().minX(), -shown.bounds().minY());
+}
+
 void renderLayer(const ShownLayer& layer, TKGraphicsContext& context, double alpha, Placement placement) {
     const TKLayer& shown = *layer.shown;
     if (shown.isHidden() || shown.opacity() <= 0 || alpha <= 0) {
         return;
     }
-    const AffineTransform toParent =
-        placement == Placement::InSuperlayer
-            ? shown.geometry().transformToSuperview()
-            : AffineTransform::makeTranslation(-shown.bounds().minX(), -shown.bounds().minY());
+    const AffineTransform toParent = placementOf(layer, context, placement);
+    drawnSpaces()[layer.model.get()] = toParent.concat(context.ctm());
     const TKBlendMode blendMode = blendModeOfCompositingFilter(shown.compositingFilter());
     const bool groupOpacity =
         shown.opacity() < 1 && shown.allowsGroupOpacity() && countOfDrawnParts(layer) > 1;
@@ -453,6 +482,7 @@ std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>
                                                  std::optional<TKWindowLevel> highestLevel, double scale) {
     const std::shared_ptr<TKScreen> target = screen ? screen : TKScreen::mainScreen();
     return surfaceOfSizeScale(target->bounds().size, scale, [&](TKGraphicsContext& context) {
+        drawnSpaces().clear();
         for (const auto& window : TKWindowList::sharedInstance()->windowsOnScreen(target)) {
             if (!highestLevel || window->windowLevel() <= *highestLevel) {
                 renderLayer(prepare(window->layer()), context, 1, Placement::InSuperlayer);
@@ -484,12 +514,14 @@ std::shared_ptr<TKPixelSurface> TKRenderer::surfaceWithLayerScale(const std::sha
                                                                   double scale) {
     KS_PARAMETER_ASSERT(layer != nullptr);
     return surfaceOfSizeScale(layer->bounds().size, scale, [&](TKGraphicsContext& context) {
+        drawnSpaces().clear();
         renderLayer(prepare(layer), context, 1, Placement::InBounds);
     });
 }
 
 void TKRenderer::renderLayerInContext(const std::shared_ptr<TKLayer>& layer, TKGraphicsContext& context) {
     KS_PARAMETER_ASSERT(layer != nullptr);
+    drawnSpaces().clear();
     renderLayer(prepare(layer), context, 1, Placement::InSuperlayer);
 }
 
