@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+class TKColor;
 
 // How a backdrop draws a blurred and tinted copy of the wallpaper.
 enum class KSFWallpaperBackdropStackingLevel : std::int64_t { Default = 0, Low = 1, High = 2 };
@@ -21,3 +24,19 @@ struct KSFWallpaperBackdropParameters {
 // their defaults.
 KSFWallpaperBackdropParameters KSFWallpaperBackdropParametersMake(double blurRadius, double grayscaleTintLevel,
                                                                   double grayscaleTintAlpha);
+
+// What a backdrop of given parameters draws over the blurred wallpaper: a
+// grayscale wash (white level and alpha), a colour tint (colour and alpha),
+// and the blur radius in points.
+struct KSFBackdropOutputSettings {
+    double blurRadius = 0;
+    double grayscaleTintLevel = 0;
+    double grayscaleTintAlpha = 0;
+    std::shared_ptr<const TKColor> colorTint;
+    double colorTintAlpha = 0;
+};
+
+// The output of `parameters` over a wallpaper whose average colour is
+// `averageColor` (the colour tint is made from it; none without one).
+KSFBackdropOutputSettings KSFBackdropOutputSettingsForWallpaperBackdropParameters(
+    const KSFWallpaperBackdropParameters& parameters, const std::shared_ptr<const TKColor>& averageColor);

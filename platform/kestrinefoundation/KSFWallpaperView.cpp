@@ -1,8 +1,10 @@
 #include "kestrinefoundation/KSFWallpaperView.h"
 
 #include "graphics/TKColor.h"
+#include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
+#include "toolkit/TKPixelFilters.h"
 #include "kestrinefoundation/KSFWallpaperConfiguration.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKImageView.h"
@@ -19,6 +21,10 @@ namespace {
 constexpr int kMaximumSamplesPerAxis = 256;
 // A wallpaper brighter than this gets dark content over it.
 constexpr double kLightWallpaperLuminance = 0.6;
+// The plain blur backdrop's radius in points.
+constexpr double kPlainBlurRadius = 30;
+// Blurred copies are made at this fraction of the picture's resolution and shown scaled up.
+constexpr double kBlurResolution = 0.25;
 // Legibility styles of the toolkit.
 constexpr std::int64_t kLegibilityStyleDarkBackground = 1;
 constexpr std::int64_t kLegibilityStyleLightBackground = 2;
@@ -33,6 +39,65 @@ void KSFWallpaperView::setVariantWithAnimationFactoryForced(std::int64_t variant
     if (variant == _variant && !forced) return;
     // One picture serves every variant, so a change of variant shows nothing new.
     _variant = variant;
+}
+
+void KSFWallpaperView::setGeneratesBlurredImages(bool generates) {
+    _generatesBlurredImages = generates;
+    if (!generates) _blurredImages.clear();
+}
+
+std::shared_ptr<TKImage> KSFWallpaperView::blurredImage() {
+    KSFBackdropOutputSettings plain;
+    plain.blurRadius = kPlainBlurRadius;
+    return _blurredImageWithOutput(plain, false);
+}
+
+std::shared_ptr<TKImage>
+KSFWallpaperView::imageForBackdropParametersIncludeTint(const KSFWallpaperBackdropParameters& parameters,
+                                                        bool includeTint) {
+    // Parameters of no backdrop have no image.
+    if (parameters.styleCode < 0 && !parameters.notificationMaterial) return nullptr;
+    const auto settings = legibilitySettings();
+    return _blurredImageWithOutput(KSFBackdropOutputSettingsForWallpaperBackdropParameters(
+                                       parameters, settings ? settings->contentColor() : nullptr),
+                                   includeTint);
+}
+
+std::shared_ptr<TKImage> KSFWallpaperView::_blurredImageWithOutput(const KSFBackdropOutputSettings& output,
+                                                                   bool includeTint) {
+    const double washAlpha = includeTint ? output.grayscaleTintAlpha : 0;
+    const double tintAlpha = includeTint && output.colorTint ? output.colorTintAlpha : 0;
+    const auto key = std::make_tuple(output.blurRadius, includeTint ? output.grayscaleTintLevel : 0, washAlpha, tintAlpha);
+    if (const auto kept = _blurredImages.find(key); kept != _blurredImages.end()) return kept->second;
+    const auto picture = snapshotImage();
+    if (!picture) return nullptr;
+    const double scale = picture->scale() * kBlurResolution;
+    const Rect whole = Rect::make(0, 0, picture->size().width, picture->size().height);
+    const auto context =
+        TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(picture->size(), scale, TKBitmapColorModel::RGB, true);
+    if (!context) return nullptr;
+    context->drawImageInRect(*picture, whole);
+    TKPixelBuffer pixels(context->pixelBuffer());
+    TKPixelFilters::gaussianBlur(pixels, output.blurRadius * scale, TKPixelFilters::Edges::Clamped);
+    auto image = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        std::make_shared<const TKPixelBuffer>(std::move(pixels)), scale, TKImageOrientation::Up, TKImageAlphaInfo::None);
+    if (washAlpha > 0 || tintAlpha > 0) {
+        const auto tinted = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(picture->size(), scale,
+                                                                                          TKBitmapColorModel::RGB, true);
+        if (!tinted) return nullptr;
+        tinted->drawImageInRect(*image, whole);
+        if (washAlpha > 0) {
+            tinted->setFillColor(*TKColor::withWhiteAlpha(output.grayscaleTintLevel, washAlpha));
+            tinted->fillRect(whole);
+        }
+        if (tintAlpha > 0) {
+            tinted->setFillColor(*output.colorTint->colorWithAlphaComponent(tintAlpha));
+            tinted->fillRect(whole);
+        }
+        image = tinted->makeImage();
+    }
+    if (_generatesBlurredImages) _blurredImages[key] = image;
+    return image;
 }
 
 void KSFWallpaperView::invalidate() {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "kestrinefoundation/KSFLegibilitySettingsProvider.h"
+#include "kestrinefoundation/KSFWallpaperBackdropParameters.h"
 #include "kestrinefoundation/KSFWallpaperVariant.h"
 #include "toolkit/TKView.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 class KSFWallpaperConfiguration;
 class KSFWallpaperView;
@@ -74,8 +77,10 @@ public:
     void setVariantsThatDarkenContentsToEnsureLegibility(KSFWallpaperLocations locations) {
         _variantsThatDarken = locations;
     }
+    // While set, blurred copies are kept once made; otherwise each is made
+    // on demand and dropped.
     bool generatesBlurredImages() const { return _generatesBlurredImages; }
-    void setGeneratesBlurredImages(bool generates) { _generatesBlurredImages = generates; }
+    void setGeneratesBlurredImages(bool generates);
     bool isContinuousColorSamplingEnabled() const { return _continuousColorSamplingEnabled; }
     void setContinuousColorSamplingEnabled(bool enabled) { _continuousColorSamplingEnabled = enabled; }
     bool isWallpaperAnimationEnabled() const { return _wallpaperAnimationEnabled; }
@@ -107,12 +112,19 @@ public:
                                                                          double* between) const = 0;
     // The picture as shown, without blur.
     virtual std::shared_ptr<TKImage> snapshotImage() const = 0;
+    // The picture blurred as the plain blur backdrop shows it; none without a picture.
+    std::shared_ptr<TKImage> blurredImage();
+    // The picture as a backdrop of `parameters` shows it: blurred, and with
+    // the backdrop's wash and colour tint over it when `includeTint`.
+    std::shared_ptr<TKImage> imageForBackdropParametersIncludeTint(const KSFWallpaperBackdropParameters& parameters,
+                                                                   bool includeTint);
 
 protected:
     // Computes the legibility settings again and tells the delegate when they changed.
     void _noteLegibilitySettingsMayHaveChanged();
     virtual std::shared_ptr<const TKLegibilitySettings> _computeLegibilitySettings() const = 0;
     virtual void _applyZoomFactor(double factor) = 0;
+    std::shared_ptr<TKImage> _blurredImageWithOutput(const KSFBackdropOutputSettings& output, bool includeTint);
     std::shared_ptr<KSFWallpaperViewInternalObserver> _lockedInternalObserver() const {
         return _internalObserver.lock();
     }
@@ -128,6 +140,8 @@ private:
     bool _sharesContentsAcrossVariants = false;
     KSFWallpaperLocations _variantsThatDarken = 0;
     bool _generatesBlurredImages = false;
+    // Blurred copies by blur radius, wash level and alpha, and tint alpha.
+    std::map<std::tuple<double, double, double, double>, std::shared_ptr<TKImage>> _blurredImages;
     bool _continuousColorSamplingEnabled = true;
     bool _wallpaperAnimationEnabled = true;
     double _zoomFactor = 1;
