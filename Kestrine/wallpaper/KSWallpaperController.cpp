@@ -13,12 +13,14 @@
 #include "graphics/TKImage.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKPixelFilters.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewAnimation.h"
+#include "wallpaper/KSFakeBlurView.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
 #include <fmt/core.h>
@@ -470,6 +472,9 @@ void KSWallpaperController::_handleWallpaperChangedForVariant(std::int64_t varia
         _homescreenLightForegroundBlurImage = nullptr;
         _homescreenLightForegroundBlurImageDisplayRect = Rect::null();
     }
+    _updateBlurGeneration();
+    _reconfigureBlurViewsForVariant(variant);
+    _updateBlurImagesForVariant(variant);
     auto* observers = _observersForVariant(variant);
     if (!observers) return;
     observers->notify(&KSWallpaperObserver::wallpaperWillChangeForVariant, variant);
@@ -477,6 +482,7 @@ void KSWallpaperController::_handleWallpaperChangedForVariant(std::int64_t varia
 }
 
 void KSWallpaperController::_handleWallpaperLegibilitySettingsChangedForVariant(std::int64_t variant) {
+    _reconfigureBlurViewsForVariant(variant);
     auto* observers = _observersForVariant(variant);
     if (!observers) return;
     const auto view = _wallpaperViewForVariant(variant);
@@ -510,6 +516,128 @@ void KSWallpaperController::wallpaperViewDidInvalidateGeometry(KSFWallpaperView&
 
 void KSWallpaperController::wallpaperViewDidChangeWantsRasterization(KSFWallpaperView&) {
     _updateRasterizationState();
+}
+
+void KSWallpaperController::wallpaperViewDidInvalidateBlurs(KSFWallpaperView& view) {
+    _forVariantsOfView(view, [this](std::int64_t variant) { _updateBlurImagesForVariant(variant); });
+}
+
+void KSWallpaperController::wallpaperViewDidChangeZoomFactor(KSFWallpaperView& view, double) {
+    _forVariantsOfView(view, [this](std::int64_t variant) { _reconfigureBlurViewsForVariant(variant); });
+}
+
+// MARK: - Fake blur views
+
+std::vector<std::weak_ptr<KSFakeBlur>>& KSWallpaperController::_fakeBlurViewsForVariant(std::int64_t variant) {
+    return variant != KSWallpaperVariantLockScreen ? _homescreenBlurViews : _lockscreenBlurViews;
+}
+
+std::vector<std::shared_ptr<KSFakeBlur>> KSWallpaperController::_liveFakeBlurViewsForVariant(std::int64_t variant) {
+    std::vector<std::shared_ptr<KSFakeBlur>> live;
+    for (const auto& weak : _fakeBlurViewsForVariant(variant)) {
+        if (auto view = weak.lock()) live.push_back(std::move(view));
+    }
+    return live;
+}
+
+void KSWallpaperController::_registerFakeBlurView(const std::shared_ptr<KSFakeBlur>& view) {
+    if (!view) return;
+    _fakeBlurViewsForVariant(view->variant()).push_back(view);
+    _updateBlurGeneration();
+}
+
+void KSWallpaperController::_unregisterFakeBlurView(const KSFakeBlur* view) {
+    for (auto* table : {&_lockscreenBlurViews, &_homescreenBlurViews}) {
+        std::erase_if(*table, [view](const std::weak_ptr<KSFakeBlur>& weak) {
+            const auto held = weak.lock();
+            return !held || held.get() == view;
+        });
+    }
+    _updateBlurGeneration();
+}
+
+std::size_t KSWallpaperController::_fakeBlurViewCountForVariant(std::int64_t variant) const {
+    const auto& table = variant != KSWallpaperVariantLockScreen ? _homescreenBlurViews : _lockscreenBlurViews;
+    return static_cast<std::size_t>(std::count_if(table.begin(), table.end(), [](const std::weak_ptr<KSFakeBlur>& weak) {
+        return !weak.expired();
+    }));
+}
+
+void KSWallpaperController::_updateBlurGeneration() {
+    const bool lock = _fakeBlurViewCountForVariant(KSWallpaperVariantLockScreen) > 0;
+    const bool home = _fakeBlurViewCountForVariant(KSWallpaperVariantHomeScreen) > 0;
+    if (_sharedWallpaperView) _sharedWallpaperView->setGeneratesBlurredImages(lock || home);
+    if (_lockscreenWallpaperView) _lockscreenWallpaperView->setGeneratesBlurredImages(lock);
+    if (_homescreenWallpaperView) _homescreenWallpaperView->setGeneratesBlurredImages(home);
+}
+
+std::shared_ptr<KSFWallpaperView> KSWallpaperController::_sourceForFakeBlurView(const KSFakeBlur& view) const {
+    return _wallpaperViewForVariant(view.variant());
+}
+
+void KSWallpaperController::_reconfigureBlurViewsForVariant(std::int64_t variant) {
+    const auto source = _wallpaperViewForVariant(variant);
+    if (!source) return;
+    for (const auto& view : _liveFakeBlurViewsForVariant(variant)) view->reconfigureWithSource(*source);
+}
+
+void KSWallpaperController::_updateBlurImagesForVariant(std::int64_t variant) {
+    const auto source = _wallpaperViewForVariant(variant);
+    if (!source) return;
+    for (const auto& view : _liveFakeBlurViewsForVariant(variant)) view->updateImageWithSource(*source);
+}
+
+std::shared_ptr<KSFakeBlur> KSWallpaperController::_newFakeBlurViewForVariantStyleTransformOptions(
+    std::int64_t variant, KSWallpaperStyle style, std::uint64_t transformOptions) {
+    if (style != KSWallpaperStyleNormal && TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled()) {
+        auto tint = KSAccessibilityTintView::initWithVariant(variant);
+        tint->setTransformOptions(transformOptions);
+        return tint;
+    }
+    auto blur = KSFakeBlurView::initWithVariant(variant);
+    blur->setTransformOptions(transformOptions);
+    TKViewAnimation::performWithoutAnimation([&blur, this] { blur->rotateToInterfaceOrientation(_orientation); });
+    return blur;
+}
+
+std::shared_ptr<TKImage> KSWallpaperController::_getImageInRectWithZoomFactorForVariantStyle(
+    const Rect& rect, double zoomFactor, std::int64_t variant, KSWallpaperStyle& style) {
+    const auto source = _wallpaperViewForVariant(variant);
+    if (!source) return nullptr;
+    const auto blurred = KSFakeBlurView::imageForStyleWithSource(style, *source, &style);
+    if (!blurred) return nullptr;
+    const double scale = TKScreen::mainScreen()->scale();
+    const Rect bounds = _wallpaperContainerView ? _wallpaperContainerView->bounds() : TKScreen::mainScreen()->bounds();
+    const auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(bounds.size, scale,
+                                                                                     TKBitmapColorModel::RGB, true);
+    if (!context) return nullptr;
+    // The picture as the wallpaper shows it: filling the bounds, centred.
+    const Size size = blurred->size();
+    const double fill = std::max(bounds.size.width / std::max(size.width, 1.0), bounds.size.height / std::max(size.height, 1.0));
+    const Size shown{size.width * fill, size.height * fill};
+    Rect drawn = RoundToScale(Rect{{bounds.midX() - shown.width / 2, bounds.midY() - shown.height / 2}, shown}, scale);
+    const double zoom = zoomFactor * source->contentScaleFactor();
+    if (zoom != 1) {
+        const Point centre{bounds.midX(), bounds.midY()};
+        drawn = Rect{{centre.x + (drawn.minX() - centre.x) * zoom, centre.y + (drawn.minY() - centre.y) * zoom},
+                     {drawn.size.width * zoom, drawn.size.height * zoom}};
+    }
+    if (TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled()) {
+        const auto color = averageColorForVariant(variant);
+        context->setFillColor(color ? *color : *TKColor::blackColor());
+        context->fillRect(drawn);
+    } else {
+        context->drawImageInRect(*blurred, drawn);
+    }
+    const auto whole = context->makeImage();
+    TKPixelBuffer pixels(*whole->uprightPixelBuffer());
+    const Rect crop = Rect{{rect.minX() * scale, rect.minY() * scale}, {rect.size.width * scale, rect.size.height * scale}}
+                          .intersection(Rect{{0, 0}, {double(pixels.width()), double(pixels.height())}});
+    if (crop.isEmpty()) return nullptr;
+    TKPixelBuffer part = TKPixelFilters::crop(pixels, int(std::floor(crop.minX())), int(std::floor(crop.minY())),
+                                              int(std::ceil(crop.size.width)), int(std::ceil(crop.size.height)));
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(std::make_shared<const TKPixelBuffer>(std::move(part)),
+                                                                  scale, TKImageOrientation::Up, TKImageAlphaInfo::None);
 }
 
 // MARK: - Legibility and colour

@@ -18,7 +18,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+class KSFakeBlur;
 class KSWallpaperEffectView;
 class SWUIAnimationFactory;
 class TKColor;
@@ -182,6 +184,26 @@ public:
     std::shared_ptr<KSWallpaperEffectView> _newWallpaperEffectViewForVariantTransitionState(
         std::int64_t variant, const KSWallpaperStyleTransitionState& state);
 
+    // --- Fake blur views: held weakly per variant (the home table for a
+    // non-zero variant). A wallpaper view keeps its blurred images only
+    // while a blur view of a variant it serves is registered.
+    void _registerFakeBlurView(const std::shared_ptr<KSFakeBlur>& view);
+    void _unregisterFakeBlurView(const KSFakeBlur* view);
+    std::size_t _fakeBlurViewCountForVariant(std::int64_t variant) const;
+    // The wallpaper view of the blur view's variant.
+    std::shared_ptr<KSFWallpaperView> _sourceForFakeBlurView(const KSFakeBlur& view) const;
+    // A flat tint view for a style other than Normal while Reduce
+    // Transparency is on, else a fake blur view turned to the controller's orientation.
+    std::shared_ptr<KSFakeBlur> _newFakeBlurViewForVariantStyleTransformOptions(std::int64_t variant,
+                                                                               KSWallpaperStyle style,
+                                                                               std::uint64_t transformOptions);
+    // `rect` (points) of the variant's wallpaper in `style` as it fills the
+    // screen, zoomed by `zoomFactor`; `style` becomes the style the picture
+    // really shows. None without a wallpaper view.
+    std::shared_ptr<TKImage> _getImageInRectWithZoomFactorForVariantStyle(const Rect& rect, double zoomFactor,
+                                                                         std::int64_t variant,
+                                                                         KSWallpaperStyle& style);
+
     std::string description() const override;
 
     // --- Callbacks of the configuration manager and the wallpaper views.
@@ -189,6 +211,8 @@ public:
         KSFWallpaperConfigurationManager& manager, KSFWallpaperLocations locations) override;
     void wallpaperViewDidInvalidateGeometry(KSFWallpaperView& view) override;
     void wallpaperViewDidChangeWantsRasterization(KSFWallpaperView& view) override;
+    void wallpaperViewDidInvalidateBlurs(KSFWallpaperView& view) override;
+    void wallpaperViewDidChangeZoomFactor(KSFWallpaperView& view, double zoomFactor) override;
     void providerLegibilitySettingsChanged(KSFLegibilitySettingsProvider& provider) override;
 
 private:
@@ -208,6 +232,12 @@ private:
     void _handleWallpaperLegibilitySettingsChangedForVariant(std::int64_t variant);
     void _handleWallpaperGeometryChangedForVariant(std::int64_t variant);
     ObserverList<KSWallpaperObserver>* _observersForVariant(std::int64_t variant);
+
+    std::vector<std::weak_ptr<KSFakeBlur>>& _fakeBlurViewsForVariant(std::int64_t variant);
+    std::vector<std::shared_ptr<KSFakeBlur>> _liveFakeBlurViewsForVariant(std::int64_t variant);
+    void _updateBlurGeneration();
+    void _reconfigureBlurViewsForVariant(std::int64_t variant);
+    void _updateBlurImagesForVariant(std::int64_t variant);
 
     bool _updateEffectViewForVariantWithFactory(std::int64_t variant,
                                                 const std::shared_ptr<const SWUIAnimationFactory>& factory);
@@ -242,6 +272,8 @@ private:
     std::int64_t _disallowRasterizationBlockCount = 0;
     std::set<std::string> _disallowRasterizationReasonsHomeVariant;
     std::set<std::string> _disallowRasterizationReasonsLockVariant;
+    std::vector<std::weak_ptr<KSFakeBlur>> _lockscreenBlurViews;
+    std::vector<std::weak_ptr<KSFakeBlur>> _homescreenBlurViews;
     std::shared_ptr<TKImage> _homescreenLightForegroundBlurImage;
     Rect _homescreenLightForegroundBlurImageDisplayRect = Rect::null();
     bool _creatingHomescreenLightForegroundBlurImage = false;

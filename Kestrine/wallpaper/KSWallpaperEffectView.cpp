@@ -10,7 +10,7 @@
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLegibilitySettings.h"
-#include "toolkit/TKPixelFilters.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKViewAnimation.h"
 #include "wallpaper/KSWallpaperController.h"
 
@@ -22,68 +22,27 @@
 namespace {
 
 constexpr double kEpsilon = std::numeric_limits<float>::epsilon();
-// The blur is made at this fraction of the picture's resolution and shown scaled up.
-constexpr double kBlurResolution = 0.25;
 
 struct Tints {
     std::shared_ptr<const TKColor> grayscale;
     std::shared_ptr<const TKColor> color;
 };
 
-// The blur radius in points of a backdrop style.
-double blurRadiusForParameters(const KSFWallpaperBackdropParameters& parameters) {
-    if (parameters.blurRadius > 0) return parameters.blurRadius;
-    switch (parameters.styleCode) {
-    case 5: return 20;
-    case 2030: return 20;
-    default: return 30;
+// The wash and colour tint a style lays over the wallpaper. Black is an
+// opaque black wash in a view, and its still image takes the wash of its
+// parameters like any other style.
+Tints tintsForStyle(KSWallpaperStyle style, const std::shared_ptr<const TKColor>& averageColor, bool forView) {
+    if (forView && style == KSWallpaperStyleBlack) return {TKColor::blackColor(), nullptr};
+    const KSFBackdropOutputSettings output = KSFBackdropOutputSettingsForWallpaperBackdropParameters(
+        KSWallpaperBackdropParametersForStyle(style, averageColor), averageColor);
+    Tints tints;
+    if (std::fabs(output.grayscaleTintAlpha) > kEpsilon) {
+        tints.grayscale = TKColor::withWhiteAlpha(output.grayscaleTintLevel, output.grayscaleTintAlpha);
     }
-}
-
-// The tints laid over the wallpaper for a style.
-Tints tintsForStyle(KSWallpaperStyle style, const std::shared_ptr<const TKColor>& averageColor) {
-    if (style == KSWallpaperStyleBlack) return {TKColor::blackColor(), nullptr};
-    if (!KSWallpaperStyleHasTint(style)) return {};
-    const KSFWallpaperBackdropParameters parameters = KSWallpaperBackdropParametersForStyle(style, averageColor);
-    if (parameters.notificationMaterial) return {TKColor::withWhiteAlpha(1, 0.5), nullptr};
-    // A near-white wallpaper takes a lighter wash, so the tint does not turn it grey.
-    const double washBoost = parameters.tintIsNearWhite ? 0.5 : 1;
-    switch (parameters.styleCode) {
-    case 2030: return {TKColor::withWhiteAlpha(0, 0.45), nullptr};
-    case 2010: return {TKColor::withWhiteAlpha(1, 0.6 * washBoost), nullptr};
-    case 2070: return {TKColor::withWhiteAlpha(1, 0.5 * washBoost), nullptr};
-    case 2071: return {TKColor::withWhiteAlpha(1, 0.45 * washBoost), nullptr};
-    default:
-        return {TKColor::withWhiteAlpha(1, 0.3 * washBoost),
-                averageColor ? averageColor->colorWithAlphaComponent(0.2) : nullptr};
+    if (output.colorTint && std::fabs(output.colorTintAlpha) > kEpsilon) {
+        tints.color = output.colorTint->colorWithAlphaComponent(output.colorTintAlpha);
     }
-}
-
-// The picture blurred by `radius` points, at reduced resolution; the last one is kept for the next effect view.
-std::shared_ptr<TKImage> blurredImage(const std::shared_ptr<TKImage>& picture, double radius) {
-    static std::weak_ptr<TKImage> lastPicture;
-    static double lastRadius = -1;
-    static std::shared_ptr<TKImage> lastBlurred;
-    if (lastBlurred && lastPicture.lock() == picture && lastRadius == radius) return lastBlurred;
-    const double scale = picture->scale() * kBlurResolution;
-    const auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(picture->size(), scale,
-                                                                                     TKBitmapColorModel::RGB, true);
-    if (!context) return nullptr;
-    context->drawImageInRect(*picture, Rect::make(0, 0, picture->size().width, picture->size().height));
-    TKPixelBuffer pixels(context->pixelBuffer());
-    TKPixelFilters::gaussianBlur(pixels, radius * scale, TKPixelFilters::Edges::Clamped);
-    lastBlurred = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-        std::make_shared<const TKPixelBuffer>(std::move(pixels)), scale, TKImageOrientation::Up,
-        TKImageAlphaInfo::None);
-    lastPicture = picture;
-    lastRadius = radius;
-    return lastBlurred;
-}
-
-std::shared_ptr<TKView> makeTintView(const Rect& bounds) {
-    auto view = std::make_shared<TKView>(bounds);
-    view->setUserInteractionEnabled(false);
-    return view;
+    return tints;
 }
 
 } // namespace
@@ -91,34 +50,48 @@ std::shared_ptr<TKView> makeTintView(const Rect& bounds) {
 std::shared_ptr<KSWallpaperEffectView> KSWallpaperEffectView::withWallpaperVariant(std::int64_t variant,
                                                                                    std::uint64_t transformOptions) {
     auto view = std::make_shared<KSWallpaperEffectView>(variant, transformOptions);
-    KSWallpaperController::sharedInstance()->addObserverForVariant(view, variant);
+    const auto controller = KSWallpaperController::sharedInstance();
+    if (const auto settings = controller->legibilitySettingsForVariant(variant)) {
+        view->_wallpaperAverageColor = settings->contentColor();
+    }
+    controller->addObserverForVariant(view, variant);
     const std::weak_ptr<KSWallpaperEffectView> weakView = view;
     NotificationCenter::defaultCenter()->addObserver(
         view, std::string(TKAccessibilitySettings::kReduceTransparencyStatusDidChangeNotification), nullptr,
         [weakView](const Notification&) {
-            if (const auto effect = weakView.lock()) effect->_configureFromScratch();
+            if (const auto effect = weakView.lock()) effect->_reduceTransparencyChanged();
         });
     return view;
 }
 
 KSWallpaperEffectView::KSWallpaperEffectView(std::int64_t variant, std::uint64_t transformOptions)
-    : _variant(variant), _transformOptions(transformOptions) {
+    : _variant(variant), _transformOptions(transformOptions),
+      _accessibilityReduceTransparencyEnabled(TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled()) {
     setClipsToBounds(true);
     setUserInteractionEnabled(false);
-    if (const auto controller = KSWallpaperController::sharedInstanceIfExists()) {
-        _wallpaperAverageColor = controller->averageColorForVariant(variant);
-    }
 }
 
 KSWallpaperEffectView::~KSWallpaperEffectView() {
     if (const auto controller = KSWallpaperController::sharedInstanceIfExists()) {
         controller->removeObserverForVariant(this, _variant);
     }
+    if (const auto center = NotificationCenter::defaultCenter()) center->removeObserver(this);
+    for (const auto& blur : {_blurView, _transitionBlurView}) {
+        if (blur) blur->setObserver({});
+    }
 }
 
 void KSWallpaperEffectView::setStyle(KSWallpaperStyle style) {
     KS_ASSERT(style != KSWallpaperStyleHidden, "KSWallpaperEffectView does not support style Hidden");
     if (style == _startStyle && style == _endStyle) return;
+    if (_accessibilityReduceTransparencyEnabled) {
+        // Normal and the other styles get different kinds of blur view.
+        const auto crossesNormal = [style](KSWallpaperStyle current) {
+            return style != current && (style == KSWallpaperStyleNormal || current == KSWallpaperStyleNormal);
+        };
+        if (crossesNormal(_startStyle)) _discardBlurView(_blurView);
+        if (crossesNormal(_endStyle)) _discardBlurView(_transitionBlurView);
+    }
     _startStyle = _endStyle = style;
     _configureFromScratch();
 }
@@ -188,71 +161,166 @@ void KSWallpaperEffectView::setForcesOpaque(bool forces) {
     _configureFromScratch();
 }
 
-void KSWallpaperEffectView::_configureFromScratch() {
-    if (_startStyle < 0) return;
-    _configureStyle(_startStyle, true, _blurView, _grayscaleTintView, _colorTintView);
-    _configureStyle(_endStyle, _endStyle != _startStyle, _transitionBlurView, _transitionGrayscaleTintView,
-                    _transitionColorTintView);
-    // Lowest first: start blur, end blur, start tints, end tints.
-    if (_transitionBlurView) insertSubviewAtIndex(_transitionBlurView, 0);
-    if (_blurView) insertSubviewAtIndex(_blurView, 0);
-    for (const auto& tint : {_grayscaleTintView, _colorTintView, _transitionGrayscaleTintView, _transitionColorTintView}) {
-        if (tint) addSubview(tint);
+void KSWallpaperEffectView::setTransformOptions(std::uint64_t options) {
+    if (options == _transformOptions) return;
+    _transformOptions = options;
+    for (const auto& blur : {_blurView, _transitionBlurView}) {
+        if (blur) blur->setTransformOptions(options);
     }
-    _applyTransitionFraction(_transitionFraction);
 }
 
-void KSWallpaperEffectView::_configureStyle(KSWallpaperStyle style, bool present,
-                                            std::shared_ptr<TKImageView>& blurView,
-                                            std::shared_ptr<TKView>& grayscaleTintView,
-                                            std::shared_ptr<TKView>& colorTintView) {
-    const auto drop = [](auto& view) {
-        if (view) view->removeFromSuperview();
-        view = nullptr;
-    };
-    // With reduced transparency the wallpaper shows as its average colour, never blurred.
-    const bool flat = present && style != KSWallpaperStyleNormal &&
-                      (_forcesOpaque || KSWallpaperStyleNeedsBlur(style)) &&
-                      TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled();
-    std::shared_ptr<TKImage> image;
-    if (!flat && present && (_forcesOpaque || KSWallpaperStyleNeedsBlur(style))) {
-        const auto controller = KSWallpaperController::sharedInstanceIfExists();
-        const auto source = controller ? controller->_wallpaperViewForVariant(_variant) : nullptr;
-        const auto picture = source ? source->snapshotImage() : nullptr;
-        if (picture) {
-            image = KSWallpaperStyleNeedsBlur(style)
-                        ? blurredImage(picture, blurRadiusForParameters(KSWallpaperBackdropParametersForStyle(
-                                                    style, _wallpaperAverageColor)))
-                        : picture;
-        }
-    }
-    if (image || flat) {
-        if (!blurView) {
-            blurView = TKImageView::withImage(nullptr);
-            blurView->setContentMode(TKViewContentMode::ScaleAspectFill);
-            blurView->setFrame(bounds());
-        }
-        blurView->setImage(image);
-        blurView->setBackgroundColor(flat ? (_wallpaperAverageColor ? _wallpaperAverageColor : TKColor::withWhiteAlpha(0.5, 1))
-                                          : nullptr);
+void KSWallpaperEffectView::setMaskImageMasksBlurMasksTint(std::shared_ptr<TKImage> mask, bool masksBlur,
+                                                           bool masksTint) {
+    if (mask == _maskImage && masksBlur == _shouldMaskBlur && masksTint == _shouldMaskTint) return;
+    if (mask && (masksBlur || masksTint)) {
+        _maskImage = std::move(mask);
+        _shouldMaskBlur = masksBlur;
+        _shouldMaskTint = masksTint;
     } else {
-        drop(blurView);
+        _maskImage = nullptr;
+        _shouldMaskBlur = _shouldMaskTint = false;
     }
-    const Tints tints = present ? tintsForStyle(style, _wallpaperAverageColor) : Tints{};
-    const auto place = [this](std::shared_ptr<TKView>& view, const std::shared_ptr<const TKColor>& color) {
+    _configureFromScratch();
+}
+
+void KSWallpaperEffectView::setFullscreen(bool fullscreen) {
+    if (fullscreen == _fullscreen) return;
+    _fullscreen = fullscreen;
+    for (const auto& blur : {_blurView, _transitionBlurView}) {
+        if (!blur) continue;
+        blur->setFullscreen(fullscreen);
+        if (fullscreen) blur->offsetWallpaperBy(Point{});
+    }
+    setNeedsLayout();
+}
+
+void KSWallpaperEffectView::offsetWallpaperBy(const Point& offset) {
+    for (const auto& blur : {_blurView, _transitionBlurView}) {
+        if (blur) blur->offsetWallpaperBy(offset);
+    }
+}
+
+void KSWallpaperEffectView::_configureFromScratch() {
+    if (_startStyle < 0) return;
+    _configureBlurView(_blurView, _startStyle, _forcesOpaque || KSWallpaperStyleNeedsBlur(_startStyle));
+    _configureBlurView(_transitionBlurView, _endStyle,
+                       _endStyle != _startStyle && (_forcesOpaque || KSWallpaperStyleNeedsBlur(_endStyle)));
+    _configureMaskingAndViews();
+}
+
+void KSWallpaperEffectView::_configureBlurView(std::shared_ptr<KSFakeBlur>& blurView, KSWallpaperStyle style,
+                                               bool present) {
+    if (!present) {
+        _discardBlurView(blurView);
+        return;
+    }
+    if (!blurView) {
+        blurView = KSWallpaperController::sharedInstance()->_newFakeBlurViewForVariantStyleTransformOptions(
+            _variant, style, _transformOptions);
+        blurView->setObserver(sharedFromThis<KSWallpaperEffectView>());
+        blurView->setFullscreen(_fullscreen);
+    }
+    // A tint masked apart from the blur is drawn by the tint views over the blur alone.
+    const bool maskedApart = _shouldMaskBlur != _shouldMaskTint;
+    blurView->requestStyle(maskedApart && KSWallpaperStyleHasTint(style) ? KSWallpaperBlurOnlyStyleForStyle(style)
+                                                                         : style);
+}
+
+void KSWallpaperEffectView::_discardBlurView(std::shared_ptr<KSFakeBlur>& blurView) {
+    if (!blurView) return;
+    blurView->setObserver({});
+    blurView->removeFromSuperview();
+    blurView = nullptr;
+}
+
+void KSWallpaperEffectView::_configureMaskingAndViews() {
+    const bool maskBlur = _shouldMaskBlur, maskTint = _shouldMaskTint;
+    if (maskBlur || maskTint) {
+        if (!_maskImageView) _maskImageView = TKImageView::withImage(nullptr);
+        _maskImageView->setImage(_maskImage);
+        _maskImageView->setFrame(bounds());
+    } else {
+        _maskImageView = nullptr;
+    }
+    // The mask layer can mask one layer at a time: take it back first.
+    if (!(maskBlur && maskTint)) layer()->setMask(nullptr);
+    const auto container = [this](std::shared_ptr<TKView>& masking, bool wanted) {
+        if (!wanted) {
+            if (masking) {
+                masking->layer()->setMask(nullptr);
+                masking->removeFromSuperview();
+            }
+            masking = nullptr;
+            return;
+        }
+        if (!masking) masking = std::make_shared<KSMaskingContainerView>(bounds());
+        insertSubviewAtIndex(masking, 0);
+        masking->layer()->setMask(_maskImageView->layer());
+    };
+    container(_tintMaskingContainer, maskTint && !maskBlur);
+    container(_blurMaskingContainer, maskBlur && !maskTint);
+    layer()->setMask(maskBlur && maskTint ? _maskImageView->layer() : nullptr);
+
+    const std::shared_ptr<TKView> blurParent = _blurMaskingContainer ? _blurMaskingContainer : sharedFromThis<TKView>();
+    if (_transitionBlurView) blurParent->insertSubviewAtIndex(_transitionBlurView, 0);
+    if (_blurView) blurParent->insertSubviewAtIndex(_blurView, 0);
+
+    const auto effective = [](const std::shared_ptr<KSFakeBlur>& blur) {
+        return blur ? blur->effectiveStyle() : KSWallpaperStyleNormal;
+    };
+    if (KSWallpaperStyleHasTint(_startStyle) && !KSWallpaperStyleHasTint(effective(_blurView))) {
+        _configureTintViewsForStyle(_startStyle, _grayscaleTintView, _colorTintView);
+    } else {
+        _removeTintViews(_grayscaleTintView, _colorTintView);
+    }
+    if (_endStyle != _startStyle && KSWallpaperStyleHasTint(_endStyle) &&
+        (!KSWallpaperStyleHasTint(effective(_transitionBlurView)) || _endStyle == KSWallpaperStyleBlack)) {
+        _configureTintViewsForStyle(_endStyle, _transitionGrayscaleTintView, _transitionColorTintView);
+    } else {
+        _removeTintViews(_transitionGrayscaleTintView, _transitionColorTintView);
+    }
+    _applyTransitionFraction(_transitionFraction);
+    setNeedsLayout();
+}
+
+void KSWallpaperEffectView::_configureTintViewsForStyle(KSWallpaperStyle style,
+                                                        std::shared_ptr<TKView>& grayscaleTintView,
+                                                        std::shared_ptr<TKView>& colorTintView) {
+    const std::shared_ptr<TKView> parent = _tintMaskingContainer ? _tintMaskingContainer : sharedFromThis<TKView>();
+    const Tints tints = tintsForStyle(style, _wallpaperAverageColor, true);
+    const auto place = [this, &parent](std::shared_ptr<TKView>& view, const std::shared_ptr<const TKColor>& color) {
         if (!color) {
             if (view) view->removeFromSuperview();
             view = nullptr;
             return;
         }
-        if (!view) view = makeTintView(bounds());
+        if (!view) view = std::make_shared<KSTintView>(bounds());
         TKViewAnimation::performWithoutAnimation([&view, &color] {
             view->setAlpha(0);
             view->setBackgroundColor(color);
         });
+        parent->addSubview(view);
     };
     place(grayscaleTintView, tints.grayscale);
     place(colorTintView, tints.color);
+}
+
+void KSWallpaperEffectView::_removeTintViews(std::shared_ptr<TKView>& grayscaleTintView,
+                                             std::shared_ptr<TKView>& colorTintView) {
+    for (auto* view : {&grayscaleTintView, &colorTintView}) {
+        if (*view) (*view)->removeFromSuperview();
+        *view = nullptr;
+    }
+}
+
+void KSWallpaperEffectView::fakeBlurViewDidChangeStyle(KSFakeBlur&, KSWallpaperStyle) {
+    _configureMaskingAndViews();
+}
+
+void KSWallpaperEffectView::_reduceTransparencyChanged() {
+    _accessibilityReduceTransparencyEnabled = TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled();
+    _discardBlurView(_blurView);
+    _configureFromScratch();
 }
 
 void KSWallpaperEffectView::_applyTransitionFraction(double fraction) {
@@ -271,15 +339,18 @@ void KSWallpaperEffectView::_applyTransitionFraction(double fraction) {
 void KSWallpaperEffectView::_setAverageColor(std::shared_ptr<const TKColor> color) {
     const bool wasNearWhite = KSWallpaperColorIsNearWhite(_wallpaperAverageColor);
     _wallpaperAverageColor = std::move(color);
-    if (KSWallpaperColorIsNearWhite(_wallpaperAverageColor) != wasNearWhite) _configureFromScratch();
+    if (KSWallpaperColorIsNearWhite(_wallpaperAverageColor) != wasNearWhite) {
+        _configureFromScratch();
+    } else if (_colorTintView || _transitionColorTintView) {
+        // The colour tint is made of the average colour itself.
+        _configureMaskingAndViews();
+    }
 }
 
 void KSWallpaperEffectView::wallpaperDidChangeForVariant(std::int64_t variant) {
     if (variant != _variant) return;
-    const auto controller = KSWallpaperController::sharedInstanceIfExists();
-    _wallpaperAverageColor = controller ? controller->averageColorForVariant(variant) : nullptr;
-    // The copy shows the old picture: make it again.
-    _configureFromScratch();
+    const auto settings = KSWallpaperController::sharedInstance()->legibilitySettingsForVariant(variant);
+    _setAverageColor(settings ? settings->contentColor() : nullptr);
 }
 
 void KSWallpaperEffectView::wallpaperLegibilitySettingsDidChangeForVariant(
@@ -291,9 +362,18 @@ void KSWallpaperEffectView::wallpaperLegibilitySettingsDidChangeForVariant(
 void KSWallpaperEffectView::layoutSubviews() {
     TKView::layoutSubviews();
     for (const std::shared_ptr<TKView>& view :
-         {std::shared_ptr<TKView>(_blurView), std::shared_ptr<TKView>(_transitionBlurView), _grayscaleTintView,
+         {_blurMaskingContainer, _tintMaskingContainer, std::shared_ptr<TKView>(_maskImageView), _grayscaleTintView,
           _colorTintView, _transitionGrayscaleTintView, _transitionColorTintView}) {
         if (view) view->setFrame(bounds());
+    }
+    for (const auto& blur : {_blurView, _transitionBlurView}) {
+        if (!blur) continue;
+        if (_fullscreen) {
+            blur->setFrame(bounds());
+        } else if (const auto fake = std::dynamic_pointer_cast<KSFakeBlurView>(blur)) {
+            // Kept over the wallpaper wherever the view has moved since.
+            fake->alignToScreen();
+        }
     }
 }
 
@@ -306,4 +386,67 @@ std::string KSWallpaperEffectView::description() const {
                           _transitionFraction);
     return fmt::format("<{}: {}; variant = {}; {}; frame = {}>", className(), static_cast<const void*>(this),
                        KSFWallpaperLoggableNameForVariant(_variant), style, frame().description());
+}
+
+std::shared_ptr<TKImage> KSWallpaperEffectView::imageInRectForVariantWithStyleZoomFactorMaskMasksBlurMasksTint(
+    const Rect& rect, std::int64_t variant, KSWallpaperStyle style, double zoomFactor,
+    const std::shared_ptr<TKImage>& mask, bool masksBlur, bool masksTint) {
+    const auto controller = KSWallpaperController::sharedInstance();
+    std::shared_ptr<TKImage> wallpaper;
+    if (KSWallpaperStyleNeedsBlur(style)) {
+        KSWallpaperStyle shown = KSWallpaperBlurOnlyStyleForStyle(style);
+        wallpaper = controller->_getImageInRectWithZoomFactorForVariantStyle(rect, zoomFactor, variant, shown);
+    }
+    Tints tints;
+    if (KSWallpaperStyleHasTint(style)) tints = tintsForStyle(style, controller->averageColorForVariant(variant), false);
+    const bool maskBlur = mask && masksBlur, maskTint = mask && masksTint;
+    const Rect area{{0, 0}, rect.size};
+    const double scale = TKScreen::mainScreen()->scale();
+    const auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
+        rect.size, scale, TKBitmapColorModel::RGB, wallpaper && !maskBlur);
+    if (!context) return nullptr;
+    const auto fillTints = [&] {
+        for (const auto& color : {tints.grayscale, tints.color}) {
+            if (!color) continue;
+            context->setFillColor(*color);
+            context->fillRect(area);
+        }
+    };
+    // Keeps only what lies under the mask of what is drawn so far.
+    const auto cutByMask = [&] {
+        const auto drawn = context->makeImage();
+        const auto cut = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(rect.size, scale,
+                                                                                     TKBitmapColorModel::RGB, false);
+        if (!cut || !drawn) return;
+        cut->clipToMask(area, *mask);
+        cut->drawImageInRect(*drawn, area);
+        context->setBlendMode(TKBlendMode::Copy);
+        context->drawImageInRect(*cut->makeImage(), area);
+        context->setBlendMode(TKBlendMode::Normal);
+    };
+    if (wallpaper) {
+        context->setBlendMode(TKBlendMode::Copy);
+        context->drawImageInRect(*wallpaper, area);
+        context->setBlendMode(TKBlendMode::Normal);
+    }
+    if (maskBlur && maskTint) {
+        fillTints();
+        cutByMask();
+    } else if (maskBlur) {
+        cutByMask();
+        fillTints();
+    } else if (maskTint) {
+        // Each tint is the mask's shape in its colour.
+        for (const auto& color : {tints.grayscale, tints.color}) {
+            if (!color) continue;
+            context->saveGState();
+            context->clipToMask(area, *mask);
+            context->setFillColor(*color);
+            context->fillRect(area);
+            context->restoreGState();
+        }
+    } else {
+        fillTints();
+    }
+    return context->makeImage();
 }

@@ -38,6 +38,16 @@ std::shared_ptr<TKImage> generatedWallpaper(int width, int height, TKPixel top, 
                                                                   TKImageAlphaInfo::None);
 }
 
+// Opaque in its top half, clear in its bottom half.
+std::shared_ptr<TKImage> halfMask(int width, int height) {
+    auto pixels = std::make_shared<TKPixelBuffer>(width, height);
+    for (int y = 0; y < height / 2; ++y) {
+        for (int x = 0; x < width; ++x) pixels->setPixelAt(x, y, TKPixel{255, 255, 255, 255});
+    }
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up,
+                                                                  TKImageAlphaInfo::PremultipliedFirst);
+}
+
 class KSWallpaperEffectViewTests : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,6 +68,10 @@ protected:
         view->setForcesOpaque(forcesOpaque);
         view->setStyle(style);
         return view;
+    }
+
+    static std::shared_ptr<KSFakeBlurView> fakeBlur(const KSWallpaperEffectView& view) {
+        return std::dynamic_pointer_cast<KSFakeBlurView>(view.blurView());
     }
 
     std::shared_ptr<KSWallpaperController> controller;
@@ -83,7 +97,10 @@ TEST_F(KSWallpaperEffectViewTests, EachStyleGetsItsBlurAndTintViews) {
                              Case{KSWallpaperStyleNormal, true, true, false, false, true},
                              Case{KSWallpaperStyleMediumTintedBlur, false, true, false, false, true},
                              Case{19 /* DarkTintOnly */, false, false, true, false, false},
-                             Case{12 /* LightTintedBlur */, false, true, true, true, true}}) {
+                             // The blur's own image carries the tint.
+                             Case{12 /* LightTintedBlur */, false, true, false, false, true},
+                             // A tint-only style over the forced sharp picture gets tint views.
+                             Case{19 /* DarkTintOnly */, true, true, true, false, true}}) {
         const auto view = effectView(test.style, test.forcesOpaque);
         SCOPED_TRACE(KSStringFromWallpaperStyle(test.style));
         EXPECT_EQ(view->blurView() != nullptr, test.blur);
@@ -92,8 +109,11 @@ TEST_F(KSWallpaperEffectViewTests, EachStyleGetsItsBlurAndTintViews) {
         EXPECT_EQ(view->currentTransitionStateIsOpaque(), test.opaque);
     }
     // Normal with forcesOpaque shows the sharp wallpaper itself.
-    EXPECT_EQ(effectView(KSWallpaperStyleNormal, true)->blurView()->image(),
+    EXPECT_EQ(fakeBlur(*effectView(KSWallpaperStyleNormal, true))->image(),
               controller->homescreenWallpaperView()->snapshotImage());
+    // MediumTintedBlur needs the blur and brings no tint of its own.
+    EXPECT_EQ(effectView(KSWallpaperStyleMediumTintedBlur)->blurView()->effectiveStyle(),
+              KSWallpaperStyleMediumTintedBlur);
 
     // Hidden as a background shows as Black: one opaque black tint.
     auto background = KSWallpaperEffectView::withWallpaperVariant(KSWallpaperVariantHomeScreen);
@@ -108,18 +128,122 @@ TEST_F(KSWallpaperEffectViewTests, EachStyleGetsItsBlurAndTintViews) {
 TEST_F(KSWallpaperEffectViewTests, WithReducedTransparencyABlurIsTheWallpapersAverageColour) {
     const auto settings = TKAccessibilitySettings::sharedInstance();
     const auto blurred = effectView(KSWallpaperStyleMediumTintedBlur);
-    ASSERT_NE(blurred->blurView()->image(), nullptr);
+    ASSERT_NE(fakeBlur(*blurred), nullptr);
     settings->setReduceTransparencyEnabled(true);
     // A view already on screen follows the setting.
-    EXPECT_EQ(blurred->blurView()->image(), nullptr);
-    ASSERT_NE(blurred->blurView()->backgroundColor(), nullptr);
-    EXPECT_TRUE(blurred->blurView()->backgroundColor()->isEqual(
-        *controller->averageColorForVariant(KSWallpaperVariantHomeScreen)));
+    const auto flat = std::dynamic_pointer_cast<KSAccessibilityTintView>(blurred->blurView());
+    ASSERT_NE(flat, nullptr);
+    ASSERT_NE(flat->backgroundColor(), nullptr);
+    EXPECT_TRUE(flat->backgroundColor()->isEqual(*controller->averageColorForVariant(KSWallpaperVariantHomeScreen)));
+    EXPECT_EQ(flat->effectiveStyle(), KSWallpaperStyleBlur);
     // The sharp wallpaper is no blur: it stays.
-    EXPECT_NE(effectView(KSWallpaperStyleNormal, true)->blurView()->image(), nullptr);
+    ASSERT_NE(fakeBlur(*effectView(KSWallpaperStyleNormal, true)), nullptr);
+    EXPECT_NE(fakeBlur(*effectView(KSWallpaperStyleNormal, true))->image(), nullptr);
     settings->setReduceTransparencyEnabled(false);
-    EXPECT_NE(blurred->blurView()->image(), nullptr);
-    EXPECT_EQ(blurred->blurView()->backgroundColor(), nullptr);
+    ASSERT_NE(fakeBlur(*blurred), nullptr);
+    EXPECT_NE(fakeBlur(*blurred)->image(), nullptr);
+}
+
+TEST_F(KSWallpaperEffectViewTests, TheBlurLiesOverTheWallpaperOnScreenWhereverTheViewIs) {
+    const auto window = controller->_window();
+    auto view = effectView(KSWallpaperStyleBlur);
+    view->setFrame(Rect::make(10, 60, 40, 40));
+    window->addSubview(view);
+    window->layoutIfNeeded();
+    const auto blur = fakeBlur(*view);
+    ASSERT_NE(blur, nullptr);
+    EXPECT_EQ(blur->frame(), Rect::make(-10, -60, 60, 120)) << "the screen, in the view's coordinates";
+    EXPECT_EQ(blur->layer()->matchMoveLayer(), window->layer());
+
+    // The same point of the screen shows the same part of the blurred
+    // wallpaper wherever the view has moved, before any layout.
+    const auto pixelAtScreenPoint = [&window](int x, int y) {
+        const auto surface = TKRenderer::surfaceWithWindowScale(window, 1);
+        return surface->pixelBuffer().pixelAt(x, y);
+    };
+    const TKPixel before = pixelAtScreenPoint(30, 80);
+    view->setFrame(Rect::make(0, 50, 50, 50));
+    const TKPixel after = pixelAtScreenPoint(30, 80);
+    EXPECT_EQ(after.red, before.red);
+    EXPECT_EQ(after.green, before.green);
+    EXPECT_EQ(after.blue, before.blue);
+
+    // Full-screen, the blur follows the view's bounds and the offset goes.
+    view->offsetWallpaperBy(Point{5, 0});
+    EXPECT_EQ(blur->wallpaperView()->frame(), Rect::make(5, 0, 60, 120));
+    view->setFullscreen(true);
+    window->layoutIfNeeded();
+    EXPECT_EQ(blur->frame(), view->bounds());
+    EXPECT_EQ(blur->layer()->matchMoveLayer(), nullptr);
+    EXPECT_EQ(blur->wallpaperView()->frame(), blur->bounds());
+    view->removeFromSuperview();
+}
+
+TEST_F(KSWallpaperEffectViewTests, WallpaperViewsKeepBlurredImagesOnlyWhileABlurOfTheirVariantLives) {
+    EXPECT_FALSE(controller->homescreenWallpaperView()->generatesBlurredImages());
+    {
+        const auto view = effectView(KSWallpaperStyleBlur);
+        EXPECT_EQ(controller->_fakeBlurViewCountForVariant(KSWallpaperVariantHomeScreen), 1u);
+        EXPECT_TRUE(controller->homescreenWallpaperView()->generatesBlurredImages());
+        EXPECT_FALSE(controller->lockscreenWallpaperView()->generatesBlurredImages());
+        // A new home wallpaper reaches the blur view at once.
+        const auto before = fakeBlur(*view)->image();
+        controller->setWallpaperImageForVariant(
+            generatedWallpaper(60, 120, TKPixel{90, 10, 10, 255}, TKPixel{10, 10, 90, 255}), KSWallpaperVariantHomeScreen);
+        EXPECT_NE(fakeBlur(*view)->image(), before);
+        EXPECT_TRUE(controller->homescreenWallpaperView()->generatesBlurredImages()) << "the new view generates too";
+    }
+    EXPECT_EQ(controller->_fakeBlurViewCountForVariant(KSWallpaperVariantHomeScreen), 0u);
+    EXPECT_FALSE(controller->homescreenWallpaperView()->generatesBlurredImages());
+}
+
+TEST_F(KSWallpaperEffectViewTests, AMaskCutsTheBlurTheTintsOrTheWholeView) {
+    const auto mask = halfMask(60, 120);
+    auto view = effectView(12 /* LightTintedBlur */);
+    // The tint alone: the blur shows the blur-only style and the tints lie in the masked container.
+    view->setMaskImageMasksBlurMasksTint(mask, false, true);
+    ASSERT_NE(view->tintMaskingContainer(), nullptr);
+    EXPECT_EQ(view->blurMaskingContainer(), nullptr);
+    EXPECT_EQ(fakeBlur(*view)->requestedStyle(), KSWallpaperBlurOnlyStyleForStyle(12));
+    EXPECT_EQ(view->grayscaleTintView()->superview(), view->tintMaskingContainer());
+    EXPECT_EQ(view->tintMaskingContainer()->layer()->mask(), view->maskImageView()->layer());
+    EXPECT_EQ(view->subviews().back(), view->tintMaskingContainer()) << "the tints lie over the blur";
+    // Both: the blur gets the whole style, and the mask cuts the view itself.
+    view->setMaskImageMasksBlurMasksTint(mask, true, true);
+    EXPECT_EQ(view->tintMaskingContainer(), nullptr);
+    EXPECT_EQ(fakeBlur(*view)->requestedStyle(), 12);
+    EXPECT_EQ(view->layer()->mask(), view->maskImageView()->layer());
+    // The blur alone lies lowest, in its container.
+    view->setMaskImageMasksBlurMasksTint(mask, true, false);
+    ASSERT_NE(view->blurMaskingContainer(), nullptr);
+    EXPECT_EQ(view->blurView()->superview(), view->blurMaskingContainer());
+    EXPECT_EQ(view->subviews().front(), view->blurMaskingContainer());
+    EXPECT_EQ(view->layer()->mask(), nullptr);
+    // No flag: the mask goes.
+    view->setMaskImageMasksBlurMasksTint(mask, false, false);
+    EXPECT_EQ(view->maskImage(), nullptr);
+    EXPECT_EQ(view->maskImageView(), nullptr);
+    EXPECT_EQ(view->blurView()->superview(), view);
+}
+
+TEST_F(KSWallpaperEffectViewTests, TheStillImageIsThePartOfTheEffectUnderTheRectangle) {
+    const Rect rect = Rect::make(0, 60, 60, 60);
+    const auto still = KSWallpaperEffectView::imageInRectForVariantWithStyleZoomFactorMaskMasksBlurMasksTint(
+        rect, KSWallpaperVariantHomeScreen, 12 /* LightTintedBlur */, 1, nullptr, false, false);
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->size(), rect.size);
+    const auto goldenPath = FileManager::join(TestEnvironment::sourceDirectory(),
+                                              "Kestrine/wallpaper/tests/goldens/home-light-tinted-blur-still.png");
+    const auto comparison = TKGoldenImage::compareWithGoldenFile(*still->uprightPixelBuffer(), goldenPath);
+    EXPECT_TRUE(comparison.matches) << comparison.message;
+
+    // With the blur masked by a mask clear at the bottom, the bottom rows are clear.
+    const auto mask = halfMask(60, 60);
+    const auto masked = KSWallpaperEffectView::imageInRectForVariantWithStyleZoomFactorMaskMasksBlurMasksTint(
+        rect, KSWallpaperVariantHomeScreen, KSWallpaperStyleBlur, 1, mask, true, false);
+    ASSERT_NE(masked, nullptr);
+    EXPECT_EQ(masked->uprightPixelBuffer()->pixelAt(30, 59).alpha, 0);
+    EXPECT_EQ(masked->uprightPixelBuffer()->pixelAt(50, 2).alpha, 255);
 }
 
 TEST_F(KSWallpaperEffectViewTests, TheFractionCrossFadesOnlyBetweenTwoStyles) {
@@ -129,6 +253,11 @@ TEST_F(KSWallpaperEffectViewTests, TheFractionCrossFadesOnlyBetweenTwoStyles) {
     view->setTransitionState(KSWallpaperStyleTransitionStateMake(19, KSWallpaperStyleBlur, 0.25));
     EXPECT_DOUBLE_EQ(view->grayscaleTintView()->alpha(), 0.75);
     ASSERT_NE(view->transitionBlurView(), nullptr);
+    EXPECT_DOUBLE_EQ(view->transitionBlurView()->alpha(), 0.25);
+    // Both blurs: the end fades in over the start, which stays.
+    view->setTransitionState(KSWallpaperStyleTransitionStateMake(KSWallpaperStyleBlur, 8, 0.25));
+    ASSERT_NE(view->blurView(), nullptr);
+    EXPECT_DOUBLE_EQ(view->blurView()->alpha(), 1);
     EXPECT_DOUBLE_EQ(view->transitionBlurView()->alpha(), 0.25);
 }
 
