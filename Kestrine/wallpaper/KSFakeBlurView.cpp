@@ -30,16 +30,6 @@ double rotationForOrientation(std::int64_t orientation) {
     }
 }
 
-// A rotation by a quarter turn or a half, with its sines and cosines exact.
-AffineTransform integralRotation(double angle) {
-    AffineTransform rotation = AffineTransform::makeRotation(angle);
-    rotation.a = std::round(rotation.a);
-    rotation.b = std::round(rotation.b);
-    rotation.c = std::round(rotation.c);
-    rotation.d = std::round(rotation.d);
-    return rotation;
-}
-
 } // namespace
 
 // MARK: - Fake blur view
@@ -123,7 +113,7 @@ void KSFakeBlurView::rotateToInterfaceOrientation(std::int64_t orientation) {
     if ((transformOptions() & kTransformOptionIgnoresRotation) != 0) {
         _wallpaperView->setTransform(AffineTransform{});
     } else {
-        _wallpaperView->setTransform(integralRotation(rotationForOrientation(orientation)));
+        _wallpaperView->setTransform(AffineTransform::makeRotation(rotationForOrientation(orientation)));
     }
     setNeedsLayout();
     layoutIfNeeded();

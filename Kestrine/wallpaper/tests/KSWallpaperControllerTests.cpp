@@ -11,6 +11,8 @@
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 #include "wallpaper/KSWallpaperEffectView.h"
+#include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
+#include "kestrineuiservices/KSUIPasscodeLockView.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,21 @@ std::shared_ptr<TKImage> pictureOfSize(int width, int height, TKPixel left = TKP
     return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, scale, TKImageOrientation::Up,
                                                                   TKImageAlphaInfo::None);
 }
+
+std::shared_ptr<TKImage> solidPicture(TKPixel pixel) {
+    auto pixels = std::make_shared<TKPixelBuffer>(40, 80);
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 40; ++x) pixels->setPixelAt(x, y, pixel);
+    }
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up,
+                                                                  TKImageAlphaInfo::None);
+}
+
+class CountingDelegate final : public KSFLegibilitySettingsProviderDelegate {
+public:
+    void providerLegibilitySettingsChanged(KSFLegibilitySettingsProvider&) override { ++changes; }
+    int changes = 0;
+};
 
 constexpr std::int64_t kLock = KSWallpaperVariantLockScreen;
 constexpr std::int64_t kHome = KSWallpaperVariantHomeScreen;
@@ -377,4 +394,40 @@ TEST_F(KSWallpaperControllerTests, TheLightForegroundBlurImageIsAtLeastAHundredP
         EXPECT_EQ(controller->homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(display),
                   Rect::make(0, 0, 1, 1));
     }
+}
+
+TEST_F(KSWallpaperControllerTests, TellsItsDelegateOfItsOwnVariantOnly) {
+    controller->setWallpaperImageForVariant(solidPicture({0, 0, 0, 255}), KSWallpaperVariantLockScreen);
+    const auto provider = KSWallpaperLegibilitySettingsProvider::initWithVariant(KSWallpaperVariantLockScreen);
+    EXPECT_EQ(provider->legibilitySettings(), controller->legibilitySettingsForVariant(KSWallpaperVariantLockScreen));
+
+    const auto delegate = std::make_shared<CountingDelegate>();
+    // Without a delegate it does not listen.
+    controller->setWallpaperImageForVariant(solidPicture({20, 20, 20, 255}), KSWallpaperVariantLockScreen);
+    provider->setDelegate(delegate);
+    controller->setWallpaperImageForVariant(solidPicture({255, 0, 0, 255}), KSWallpaperVariantHomeScreen);
+    EXPECT_EQ(delegate->changes, 0) << "the home wallpaper is not its variant";
+    controller->setWallpaperImageForVariant(solidPicture({255, 255, 255, 255}), KSWallpaperVariantLockScreen);
+    EXPECT_GT(delegate->changes, 0);
+    EXPECT_EQ(provider->legibilitySettings(), controller->legibilitySettingsForVariant(KSWallpaperVariantLockScreen));
+
+    const int heard = delegate->changes;
+    provider->setDelegate({});
+    controller->setWallpaperImageForVariant(solidPicture({0, 0, 0, 255}), KSWallpaperVariantLockScreen);
+    EXPECT_EQ(delegate->changes, heard) << "with its delegate gone it stops listening";
+}
+
+TEST_F(KSWallpaperControllerTests, APasscodeViewFollowsTheLegibilityOfTheWallpaperBehindIt) {
+    controller->setWallpaperImageForVariant(solidPicture({255, 255, 255, 255}), KSWallpaperVariantLockScreen);
+    const auto view = KSUIPasscodeLockView::withFrame(Rect::make(0, 0, 320, 568));
+    EXPECT_EQ(*view->contentColor(), *TKColor::whiteColor()) << "light content without a provider";
+
+    view->setBackgroundLegibilitySettingsProvider(
+        KSWallpaperLegibilitySettingsProvider::initWithVariant(KSWallpaperVariantLockScreen));
+    ASSERT_EQ(controller->legibilitySettingsForVariant(KSWallpaperVariantLockScreen)->style(), 2);
+    EXPECT_EQ(*view->contentColor(), *TKColor::blackColor()) << "dark content over a light wallpaper";
+
+    // A new lock wallpaper reaches the view through its provider.
+    controller->setWallpaperImageForVariant(solidPicture({0, 0, 0, 255}), KSWallpaperVariantLockScreen);
+    EXPECT_EQ(*view->contentColor(), *TKColor::whiteColor());
 }
