@@ -256,12 +256,8 @@ AffineTransform KSGrabberTongue::_transformForTongue() const {
     default:
         break;
     }
-    AffineTransform transform = AffineTransform::makeRotation(angle);
-    transform.a = std::round(transform.a);
-    transform.b = std::round(transform.b);
-    transform.c = std::round(transform.c);
-    transform.d = std::round(transform.d);
-    return transform;
+    // Quarter turns come out exact.
+    return AffineTransform::makeRotation(angle);
 }
 
 Rect KSGrabberTongue::_frameForTongueWhenVisible(bool visible) {
