@@ -372,3 +372,26 @@ TEST(TKRendererTests, WritesPNGAndRefusesImpossibleSizes) {
     EXPECT_EQ(TKRenderer::surfaceWithLayerScale(layer, 1), nullptr);
     EXPECT_THROW(TKRenderer::surfaceWithLayerScale(layer, 0), InternalInconsistencyException);
 }
+
+TEST(TKRendererTests, AMatchMovedLayerIsDrawnOverItsTargetWhereverItsSuperlayerSits) {
+    auto root = layerWithFrameColor(Rect::make(0, 0, 40, 40), rgba(0, 0, 0));
+    auto parent = layerWithFrameColor(Rect::make(20, 20, 10, 10), nullptr);
+    parent->setMasksToBounds(false);
+    auto pinned = layerWithFrameColor(Rect::make(0, 0, 5, 5), rgba(1, 0, 0));
+    root->addSublayer(parent);
+    parent->addSublayer(pinned);
+    // Over the root's top-left 10 x 10 points, whatever the parent does.
+    pinned->setMatchMoveLayerRect(root, Rect::make(0, 0, 10, 10));
+    for (const Point origin : {Point{20, 20}, Point{5, 30}}) {
+        parent->setFrame(Rect{origin, {10, 10}});
+        auto surface = TKRenderer::surfaceWithLayerScale(root, kScale);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(pixelAtPoint(*surface, 8, 8).red, 255) << "stretched over the target";
+        EXPECT_EQ(pixelAtPoint(*surface, origin.x + 2, origin.y + 2).red, 0) << "not where the parent is";
+    }
+    // Without its target it is drawn where it sits.
+    pinned->removeMatchMove();
+    auto surface = TKRenderer::surfaceWithLayerScale(root, kScale);
+    EXPECT_EQ(pixelAtPoint(*surface, 7, 32).red, 255);
+    EXPECT_EQ(pixelAtPoint(*surface, 2, 2).red, 0);
+}
