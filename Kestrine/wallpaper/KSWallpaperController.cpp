@@ -3,6 +3,10 @@
 #include "backlight/KSBacklightFactor.h"
 #include "core/KSLog.h"
 #include "core/Kestrine.h"
+#include "settings/KSFWallpaperSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -125,10 +129,15 @@ void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation
                         [weakSelf](const Notification&) {
                             if (auto self = weakSelf.lock()) self->_handleBatterySaverModeChange();
                         });
+    KSPrototypeController::sharedInstance()->rootSettings()->wallpaperSettings()->addKeyObserver(
+        sharedFromThis<KSWallpaperController>());
 }
 
 KSWallpaperController::~KSWallpaperController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
+    if (const auto prototypes = KSPrototypeController::sharedInstanceIfExists()) {
+        prototypes->rootSettings()->wallpaperSettings()->removeKeyObserver(this);
+    }
     for (auto* view : {&_lockscreenWallpaperView, &_homescreenWallpaperView, &_sharedWallpaperView}) {
         if (*view) (*view)->invalidate();
     }
@@ -516,6 +525,11 @@ void KSWallpaperController::wallpaperViewDidInvalidateGeometry(KSFWallpaperView&
 
 void KSWallpaperController::wallpaperViewDidChangeWantsRasterization(KSFWallpaperView&) {
     _updateRasterizationState();
+}
+
+void KSWallpaperController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>&, const std::string&) {
+    _updateBlurImagesForVariant(KSWallpaperVariantLockScreen);
+    _updateBlurImagesForVariant(KSWallpaperVariantHomeScreen);
 }
 
 void KSWallpaperController::wallpaperViewDidInvalidateBlurs(KSFWallpaperView& view) {

@@ -7,6 +7,7 @@
 #include "kestrinefoundation/KSFLegibilitySettingsProvider.h"
 #include "kestrinefoundation/KSFWallpaperConfiguration.h"
 #include "kestrinefoundation/KSFWallpaperView.h"
+#include "toolkit/TKSettingsKeyObserver.h"
 #include "toolkit/TKWindow.h"
 #include "wallpaper/KSWallpaperObserver.h"
 #include "wallpaper/KSWallpaperStyle.h"
@@ -46,7 +47,8 @@ class _KSWallpaperWindow final : public KSWindowSubclass<_KSWallpaperWindow, KSS
 class KSWallpaperController final : public Object,
                                     public KSFWallpaperConfigurationManagerDelegate,
                                     public KSFWallpaperViewInternalObserver,
-                                    public KSFLegibilitySettingsProviderDelegate {
+                                    public KSFLegibilitySettingsProviderDelegate,
+                                    public TKSettingsKeyObserver {
 public:
     using Completion = std::function<void(bool finished)>;
 
@@ -214,6 +216,8 @@ public:
     void wallpaperViewDidInvalidateBlurs(KSFWallpaperView& view) override;
     void wallpaperViewDidChangeZoomFactor(KSFWallpaperView& view, double zoomFactor) override;
     void providerLegibilitySettingsChanged(KSFLegibilitySettingsProvider& provider) override;
+    // A change of the wallpaper's tunable settings renews the blur views' images.
+    void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) override;
 
 private:
     void _initWithOrientationVariant(std::int64_t orientation, std::int64_t variant);

@@ -1,5 +1,9 @@
 #include "wallpaper/KSWallpaperStyle.h"
 
+#include "settings/KSFWallpaperSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+
 #include "graphics/TKColor.h"
 
 #include <fmt/core.h>
@@ -66,11 +70,7 @@ constexpr std::array<StyleEntry, 33> kStyles = {{
 }};
 // clang-format on
 
-// The medium tinted blur and the switcher's backdrops.
-constexpr double kMediumBlurRadius = 20;
-constexpr double kMediumGrayscaleTintLevel = 0.11;
-constexpr double kMediumGrayscaleTintAlpha = 0.73;
-constexpr double kMediumSaturationDeltaFactor = 1.6;
+// The switcher's backdrops.
 constexpr double kSwitcherBackgroundSaturationDeltaFactor = 1.4;
 constexpr double kSwitcherBackgroundBlurRadius = 30;
 constexpr double kSwitcherForegroundSaturationDeltaFactor = 1.8;
@@ -151,13 +151,16 @@ KSFWallpaperBackdropParameters KSWallpaperBackdropParametersForStyle(KSWallpaper
         case BackdropValues::Plain:
             parameters.styleCode = entry->backdropStyleCode;
             break;
-        case BackdropValues::Medium:
+        case BackdropValues::Medium: {
+            // The medium tinted blur is tunable.
+            const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->wallpaperSettings();
             parameters.styleCode = entry->backdropStyleCode;
-            parameters.blurRadius = kMediumBlurRadius;
-            parameters.grayscaleTintLevel = kMediumGrayscaleTintLevel;
-            parameters.grayscaleTintAlpha = kMediumGrayscaleTintAlpha;
-            parameters.saturationDeltaFactor = kMediumSaturationDeltaFactor;
+            parameters.blurRadius = settings->mediumBlurRadius();
+            parameters.grayscaleTintLevel = settings->mediumGrayscaleTintLevel();
+            parameters.grayscaleTintAlpha = settings->mediumGrayscaleTintAlpha();
+            parameters.saturationDeltaFactor = settings->mediumSaturationDeltaFactor();
             break;
+        }
         case BackdropValues::SwitcherBackground:
             parameters.styleCode = entry->backdropStyleCode;
             parameters.saturationDeltaFactor = kSwitcherBackgroundSaturationDeltaFactor;

@@ -11,6 +11,9 @@
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "settings/KSFWallpaperSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 
 #include "toolkit/TKAccessibilitySettings.h"
 
@@ -314,4 +317,13 @@ TEST_F(KSWallpaperEffectViewTests, GoldenLockAndHomeWallpapersWithAnEffectViewOv
         EXPECT_TRUE(comparison.matches) << comparison.message;
         view->removeFromSuperview();
     }
+}
+
+TEST_F(KSWallpaperEffectViewTests, TuningTheMediumBlurRenewsTheImagesOfBlursShowingIt) {
+    const auto view = effectView(KSWallpaperStyleMediumTintedBlur);
+    const auto before = fakeBlur(*view)->image();
+    ASSERT_NE(before, nullptr);
+    KSPrototypeController::sharedInstance()->rootSettings()->wallpaperSettings()->mediumBlurRadius = 5;
+    EXPECT_NE(fakeBlur(*view)->image(), before);
+    EXPECT_DOUBLE_EQ(KSWallpaperBackdropParametersForStyle(KSWallpaperStyleMediumTintedBlur, nullptr).blurRadius, 5);
 }
