@@ -102,33 +102,40 @@ template <class Kind> const std::shared_ptr<KSSecureWindow>& sharedTransitionWin
 
 } // namespace
 
-// --- Applications to a remote alert
+// --- What the fades share
 
-KSUIAnimationFadeAppsToRemoteAlert::KSUIAnimationFadeAppsToRemoteAlert(
-    std::shared_ptr<KSWorkspaceTransitionRequest> request)
+KSUIAnimationRemoteAlertFade::KSUIAnimationRemoteAlertFade(std::shared_ptr<KSWorkspaceTransitionRequest> request,
+                                                           bool alertActivates)
     : KSUIMainScreenAnimationController(std::move(request)),
-      _alertManager(mainAlertManagerOf(*transitionRequest())),
-      _alert(remoteAlertToActivate(*transitionRequest())) {}
+      _alertManager(alertActivates ? mainAlertManagerOf(*transitionRequest())
+                                   : std::dynamic_pointer_cast<KSMainAlertManager>(transitionRequest()->alertManager())),
+      _alert(alertActivates ? remoteAlertToActivate(*transitionRequest()) : remoteAlertToDeactivate(*transitionRequest())) {}
+
+TimeInterval KSUIAnimationRemoteAlertFade::animationDuration() const {
+    return KSAlertAnimationDeviceDuration();
+}
+
+std::shared_ptr<const SWAnimationSettings> KSUIAnimationRemoteAlertFade::animationSettings() const {
+    return SWAnimationSettings::settingsWithDuration(animationDuration());
+}
+
+std::shared_ptr<TKWindow> KSUIAnimationWindowedRemoteAlertFade::_getTransitionWindow() const {
+    return _transitionWindow();
+}
+
+void KSUIAnimationWindowedRemoteAlertFade::_setHidden(bool hidden) {
+    _transitionWindow()->setHidden(hidden);
+    KSUIMainScreenAnimationController::_setHidden(hidden);
+}
+
+// --- Applications to a remote alert
 
 TimeInterval KSUIAnimationFadeAppsToRemoteAlert::animationDuration() const {
     return _alert->disablesFadeInAnimation() ? 0 : KSAlertAnimationDeviceDuration();
 }
 
-std::shared_ptr<const SWAnimationSettings> KSUIAnimationFadeAppsToRemoteAlert::animationSettings() const {
-    return SWAnimationSettings::settingsWithDuration(animationDuration());
-}
-
 const std::shared_ptr<KSSecureWindow>& KSUIAnimationFadeAppsToRemoteAlert::transitionWindow() {
     return sharedTransitionWindow<KSUIAnimationFadeAppsToRemoteAlert>(kWindowDebugName);
-}
-
-std::shared_ptr<TKWindow> KSUIAnimationFadeAppsToRemoteAlert::_getTransitionWindow() const {
-    return transitionWindow();
-}
-
-void KSUIAnimationFadeAppsToRemoteAlert::_setHidden(bool hidden) {
-    transitionWindow()->setHidden(hidden);
-    KSUIMainScreenAnimationController::_setHidden(hidden);
 }
 
 void KSUIAnimationFadeAppsToRemoteAlert::_prepareAnimation() {
@@ -208,27 +215,8 @@ void KSUIAnimationFadeAppsToRemoteAlert::_cleanupAnimation() {
 
 // --- A remote alert to the applications
 
-KSUIAnimationFadeRemoteAlertToApps::KSUIAnimationFadeRemoteAlertToApps(
-    std::shared_ptr<KSWorkspaceTransitionRequest> request)
-    : KSUIMainScreenAnimationController(std::move(request)),
-      _alert(remoteAlertToDeactivate(*transitionRequest())),
-      _alertManager(std::dynamic_pointer_cast<KSMainAlertManager>(transitionRequest()->alertManager())) {}
-
-std::shared_ptr<const SWAnimationSettings> KSUIAnimationFadeRemoteAlertToApps::animationSettings() const {
-    return SWAnimationSettings::settingsWithDuration(animationDuration());
-}
-
 const std::shared_ptr<KSSecureWindow>& KSUIAnimationFadeRemoteAlertToApps::transitionWindow() {
     return sharedTransitionWindow<KSUIAnimationFadeRemoteAlertToApps>(kWindowDebugName);
-}
-
-std::shared_ptr<TKWindow> KSUIAnimationFadeRemoteAlertToApps::_getTransitionWindow() const {
-    return transitionWindow();
-}
-
-void KSUIAnimationFadeRemoteAlertToApps::_setHidden(bool hidden) {
-    transitionWindow()->setHidden(hidden);
-    KSUIMainScreenAnimationController::_setHidden(hidden);
 }
 
 void KSUIAnimationFadeRemoteAlertToApps::_prepareAnimation() {
@@ -282,20 +270,6 @@ void KSUIAnimationFadeRemoteAlertToApps::_cleanupAnimation() {
 }
 
 // --- A remote alert to the home screen
-
-KSUIAnimationFadeRemoteAlertToHome::KSUIAnimationFadeRemoteAlertToHome(
-    std::shared_ptr<KSWorkspaceTransitionRequest> request)
-    : KSUIMainScreenAnimationController(std::move(request)),
-      _alertManager(std::dynamic_pointer_cast<KSMainAlertManager>(transitionRequest()->alertManager())),
-      _alert(std::dynamic_pointer_cast<KSRemoteAlertAdapter>(
-          KSAlertAnimationAlertToDeactivate(*transitionRequest()))) {
-    KS_ASSERT(_alert != nullptr,
-              "Invalid parameter not satisfying: alertToDeactivate is a KSRemoteAlertAdapter");
-}
-
-std::shared_ptr<const SWAnimationSettings> KSUIAnimationFadeRemoteAlertToHome::animationSettings() const {
-    return SWAnimationSettings::settingsWithDuration(animationDuration());
-}
 
 void KSUIAnimationFadeRemoteAlertToHome::_prepareAnimation() {
     _statusBarHiding.begin(_animationIdentifier());
