@@ -61,7 +61,11 @@ KSHorizontalScrollFailureRecognizer::KSHorizontalScrollFailureRecognizer(std::sh
 }
 
 KSHorizontalScrollFailureRecognizer::~KSHorizontalScrollFailureRecognizer() {
-    recognizerSettings()->removeKeyObserver(this);
+    // Never made again on the way out: the settings may be going away too.
+    if (const auto prototypes = KSPrototypeController::sharedInstanceIfExists()) {
+        prototypes->rootSettings()->lockScreenSettings()->horizontalScrollFailureRecognizerSettings()->removeKeyObserver(
+            this);
+    }
 }
 
 void KSHorizontalScrollFailureRecognizer::_loadSettings() {
