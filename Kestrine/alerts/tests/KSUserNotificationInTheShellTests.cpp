@@ -117,7 +117,7 @@ TEST_F(KSUserNotificationInTheShellTests, TheDefaultButtonOpensItsApplicationAft
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     manager->unlockUIFromSourceWithOptions(2, Value());
-    RunLoop::advance(3);
+    RunLoop::advance(10);
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(alert->defaultResponseAppLaunchWaitingForPasscode());
     EXPECT_TRUE(applicationRuns());

@@ -176,7 +176,7 @@ TEST_F(KSScreenshotManagerSetUpDeviceTests, TheForegroundApplicationHearsThatASc
         KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
-    RunLoop::advance(3);
+    RunLoop::advance(10);
     const auto scenes =
         KSSceneManagerCoordinator::mainDisplaySceneManager()->externalForegroundApplicationScenes();
     ASSERT_EQ(scenes->size(), 1U);

@@ -54,7 +54,7 @@ protected:
         shown = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kApplication);
         ASSERT_TRUE(shown);
         ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(shown, {}, nullptr));
-        RunLoop::advance(3);
+        RunLoop::advance(10);
         ASSERT_EQ(KSWorkspaceFrontmostApplication(), shown);
     }
 

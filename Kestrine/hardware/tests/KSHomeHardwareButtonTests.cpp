@@ -97,7 +97,7 @@ protected:
             KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
         EXPECT_NE(weatherly, nullptr);
         EXPECT_TRUE(weatherly && KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
-        RunLoop::advance(3);
+        RunLoop::advance(10);
         return weatherly;
     }
 
@@ -285,7 +285,7 @@ TEST_F(KSHomeHardwareButtonTests, FromAnApplicationAPressGoesHome) {
     ASSERT_FALSE(scene->settings()->isBackgrounded());
 
     click(1);
-    RunLoop::advance(3);
+    RunLoop::advance(10);
     EXPECT_TRUE(logged("_handleButtonEventToSuspendDisplays:displayWasSuspendedOut: result: suspending all displays"));
     EXPECT_TRUE(scene->settings()->isBackgrounded());
     EXPECT_EQ(KSMainWorkspace::sharedInstance()->currentTransaction(), nullptr);

@@ -140,9 +140,9 @@ TEST(KSBookmarkTests, FullScreenClipsTakeFreeContainersInBundleIdentifierOrder) 
     first->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
     EXPECT_EQ(urlSetting(kFirstContainer), Value("webapp:first"));
     advanceAndNoteProcessStates(1);
-    // The second icon is tapped back on the home screen.
+    // The second icon is tapped back on the home screen, once the zoom home is over.
     ASSERT_TRUE(KSWorkspaceActivateKestrine());
-    advanceAndNoteProcessStates(1);
+    advanceAndNoteProcessStates(10);
     second->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
     EXPECT_EQ(urlSetting(kSecondContainer), Value("webapp:second"));
     advanceAndNoteProcessStates(1);

@@ -31,7 +31,7 @@ protected:
 TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheNavigationBarTappedOverTheHomeScreenOpensMaps) {
     ASSERT_EQ(frontmost(), "");
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideNavigation);
-    RunLoop::advance(3);
+    RunLoop::advance(10);
     EXPECT_EQ(frontmost(), "com.orvane.maps");
 }
 
