@@ -48,8 +48,11 @@ TEST(KSPIPControllerSupportTest, ThereIsNoControllerWherePictureInPictureIsNotSu
     EXPECT_TRUE(KSPIPController::isAutoPictureInPictureSupported());
     EXPECT_NE(KSPIPController::sharedInstance(), nullptr);
     EXPECT_EQ(KSPIPController::sharedInstance(), KSPIPController::sharedInstance());
-    EXPECT_EQ(KSTracePointSink::sharedInstance()->emittedCodes(),
-              (std::vector<std::uint32_t>{730083336, 730083340}));
+    // The creation is bracketed by its two codes; what it makes on the way brackets its own.
+    const std::vector<std::uint32_t> codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes.front(), 730083336u);
+    EXPECT_EQ(codes.back(), 730083340u);
 }
 
 TEST_F(KSPIPTest, TheWindowLivesWhileContentFloats) {

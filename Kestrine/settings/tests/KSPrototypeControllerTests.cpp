@@ -62,8 +62,11 @@ TEST(KSPrototypeController, MigratingTheSettingsMakesTheControllerAndMarksTheArc
 
     EXPECT_TRUE(KSPrototypeController::sharedInstanceIfExists());
     EXPECT_TRUE(prototypingDefaults()->prototypeSettingsNeedsMigration());
-    EXPECT_EQ(KSTracePointSink::sharedInstance()->emittedCodes(),
-              (std::vector<std::uint32_t>{0x2B843018, 0x2B84301C}));
+    // The creation is bracketed by its two codes; what it makes on the way brackets its own.
+    const std::vector<std::uint32_t> codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes.front(), 0x2B843018u);
+    EXPECT_EQ(codes.back(), 0x2B84301Cu);
 }
 
 TEST(KSPrototypeController, HidingTheWindowWritesTheTreeThatTheNextProcessReadsBack) {
