@@ -1411,38 +1411,38 @@ void KSAppResizeGestureWorkspaceTransaction::_bailOutOfResizeUIInAnUnsightlyMann
 
 // --- The resize interface's owner
 
+std::shared_ptr<TKView> KSAppResizeGestureWorkspaceTransaction::_cachedView(
+    const ViewCache& cache, const std::shared_ptr<KSLayoutElementViewController>& controller) {
+    const auto found = cache.find(KSAppResizeElementControllerCacheKey::withLayoutElementViewController(controller));
+    return found == cache.end() ? nullptr : found->second;
+}
+
 std::shared_ptr<TKView>
 KSAppResizeGestureWorkspaceTransaction::resizeUIManagerCachedSceneSnapshotViewForLayoutElementViewController(
     KSMainDisplaySceneLayoutResizeUIManager&,
     const std::shared_ptr<KSLayoutElementViewController>& controller) {
-    const auto found = _cachedSnapshotViews.find(
-        KSAppResizeElementControllerCacheKey::withLayoutElementViewController(controller));
-    return found == _cachedSnapshotViews.end() ? nullptr : found->second;
+    return _cachedView(_cachedSnapshotViews, controller);
 }
 
 void KSAppResizeGestureWorkspaceTransaction::
     resizeUIManagerDidCreateSceneSnapshotViewForLayoutElementViewController(
         KSMainDisplaySceneLayoutResizeUIManager&, const std::shared_ptr<TKView>& view,
         const std::shared_ptr<KSLayoutElementViewController>& controller) {
-    _cachedSnapshotViews[KSAppResizeElementControllerCacheKey::withLayoutElementViewController(controller)] =
-        view;
+    _cachedSnapshotViews[KSAppResizeElementControllerCacheKey::withLayoutElementViewController(controller)] = view;
 }
 
 std::shared_ptr<TKView> KSAppResizeGestureWorkspaceTransaction::
     resizeUIManagerCachedResizingPlaceholderViewForLayoutElementViewController(
         KSMainDisplaySceneLayoutResizeUIManager&,
         const std::shared_ptr<KSLayoutElementViewController>& controller) {
-    const auto found = _cachedPlaceholderViews.find(
-        KSAppResizeElementControllerCacheKey::withLayoutElementViewController(controller));
-    return found == _cachedPlaceholderViews.end() ? nullptr : found->second;
+    return _cachedView(_cachedPlaceholderViews, controller);
 }
 
 void KSAppResizeGestureWorkspaceTransaction::
     resizeUIManagerDidCreateResizingPlacholderViewForLayoutElementViewController(
         KSMainDisplaySceneLayoutResizeUIManager&, const std::shared_ptr<TKView>& view,
         const std::shared_ptr<KSLayoutElementViewController>& controller) {
-    _cachedPlaceholderViews[KSAppResizeElementControllerCacheKey::withLayoutElementViewController(
-        controller)] = view;
+    _cachedPlaceholderViews[KSAppResizeElementControllerCacheKey::withLayoutElementViewController(controller)] = view;
 }
 
 void KSAppResizeGestureWorkspaceTransaction::resizeUIManagerWillChangeToState(

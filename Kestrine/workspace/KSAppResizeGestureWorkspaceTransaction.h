@@ -239,6 +239,9 @@ private:
 
     std::vector<Block> _transactionCompletionBlocks;
     std::vector<Block> _finalActionCompletionBlocks;
+    // The view kept in `cache` for the element's controller, if any.
+    static std::shared_ptr<TKView> _cachedView(const ViewCache& cache,
+                                               const std::shared_ptr<KSLayoutElementViewController>& controller);
     ViewCache _cachedSnapshotViews;
     ViewCache _cachedPlaceholderViews;
     bool _resizingSpeculatively = false;
