@@ -66,6 +66,23 @@ protected:
         });
     }
 
+    // A workspace request that brings `adapter` up, asking the others to
+    // animate their suspension when `animateOthers`.
+    static std::shared_ptr<KSMainWorkspaceTransitionRequest>
+    activationRequest(const std::shared_ptr<KSRemoteAlertAdapter>& adapter, bool animateOthers) {
+        auto up = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+        up->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+            const auto entity = KSWorkspaceAlert::entityForAlert(adapter);
+            if (animateOthers) {
+                entity->setFlagForActivationSetting(SWSettingFlagYes,
+                                                    kKSAppActivationSettingAnimateOthersSuspension);
+            }
+            context.setAlertToActivate(entity);
+            context.setTransitionIsAlertActivation(true);
+        });
+        return up;
+    }
+
     // Runs the animation: still running just before `seconds`, cleaned up just after.
     static void expectFinishesAfter(const std::shared_ptr<KSUIAnimationController>& animation,
                                     double seconds) {
@@ -245,16 +262,7 @@ TEST_F(KSRemoteAlertAnimationTests, AppsToAlertFadesARemoteAlertInOnlyWhenItsEnt
         const auto adapter = connect(Value());
         ASSERT_TRUE(adapter);
         const auto workspace = KSMainWorkspace::sharedInstance();
-        auto up = workspace->createRequestWithOptions(0);
-        up->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
-            const auto entity = KSWorkspaceAlert::entityForAlert(adapter);
-            if (test.animateOthers) {
-                entity->setFlagForActivationSetting(SWSettingFlagYes,
-                                                    kKSAppActivationSettingAnimateOthersSuspension);
-            }
-            context.setAlertToActivate(entity);
-            context.setTransitionIsAlertActivation(true);
-        });
+        const auto up = activationRequest(adapter, test.animateOthers);
         ASSERT_TRUE(workspace->executeTransitionRequest(up));
         const auto transaction =
             std::dynamic_pointer_cast<KSAppsToAlertWorkspaceTransaction>(workspace->currentTransaction());
@@ -285,14 +293,7 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertOpenedFromTheSwitcherComesUpOnly
         const auto adapter = connect(Value());
         ASSERT_TRUE(adapter);
         const auto workspace = KSMainWorkspace::sharedInstance();
-        auto up = workspace->createRequestWithOptions(0);
-        up->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
-            const auto entity = KSWorkspaceAlert::entityForAlert(adapter);
-            entity->setFlagForActivationSetting(SWSettingFlagYes,
-                                                kKSAppActivationSettingAnimateOthersSuspension);
-            context.setAlertToActivate(entity);
-            context.setTransitionIsAlertActivation(true);
-        });
+        const auto up = activationRequest(adapter, true);
         // The request names the current layout as the previous one when the
         // transaction is made; the switcher is put there afterwards.
         const auto transaction = std::make_shared<KSAppsToAlertWorkspaceTransaction>(up);
