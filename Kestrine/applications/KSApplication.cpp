@@ -8,18 +8,24 @@
 #include "backlight/KSBacklightController.h"
 #include "core/KSDefaults.h"
 #include "core/KSExternalDefaults.h"
+#include "core/KSSheetController.h"
 #include "core/KSUIController.h"
+#include "core/Kestrine.h"
 #include "icons/KSApplicationIconImage.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "scenes/KSAppViewBackgroundView.h"
 #include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSRemoteViewsController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
 #include "statusbar/KSPlatformController.h"
 #include "switcher/KSDeckSwitcherLayout.h"
 #include "telephony/KSTelephonyManager.h"
+#include "wallpaper/KSWallpaperStyle.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSStateSettings.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -33,6 +39,7 @@
 #include "foundation/UserDefaults.h"
 #include "kestrinefoundation/KSNotificationDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "rearward/RWSApplicationStateMonitor.h"
 #include "searchui/QSUISearchResultURL.h"
@@ -41,6 +48,8 @@
 #include "simulator/ResourceDirectory.h"
 #include "simulator/SimulatedDevice.h"
 #include "toolkit/TKApplicationRestoration.h"
+#include "toolkit/TKRemoteApplication.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBarStyleRequest.h"
 #include "vistage/VGApplicationLaunchCompatibilityInfo.h"
 #include "vistage/VGApplicationSnapshot.h"
@@ -61,6 +70,7 @@
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
+#include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSceneSnapshot.h"
 #include "welkin/WKSceneSnapshotContext.h"
@@ -221,6 +231,15 @@ void KSApplication::purgeBundleCaches() {
 
 void KSApplication::purgeAllCaches() {
     purgeBundleCaches();
+    _remoteApplication.reset();
+}
+
+const std::shared_ptr<TKRemoteApplication>& KSApplication::remoteApplication() {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_remoteApplication) {
+        _remoteApplication = std::make_shared<TKRemoteApplication>(_bundleIdentifier);
+    }
+    return _remoteApplication;
 }
 
 std::shared_ptr<UserDefaults> KSApplication::_defaults() {
@@ -265,6 +284,10 @@ bool KSApplication::requiresRLNDataProvider() const {
         return _appInfo->systemAppSupportsLocalNotifications();
     }
     return true;
+}
+
+bool KSApplication::supportsRemoteNotificationBackgroundMode() const {
+    return _appInfo->supportsBackgroundMode("remote-notification");
 }
 
 bool KSApplication::supportsLegacyVOIPBackgroundMode() const {
@@ -411,6 +434,11 @@ void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplication
     _restorationCheckState = 0;
     _classicMode = -1;
     purgeAllCaches();
+    if (const auto sheets = KSSheetController::sharedInstanceIfExists()) {
+        sheets->dismissSheetsForApplication(sharedFromThis<KSApplication>());
+    }
+    KSRemoteViewsController::sharedInstance()->unregisterRemoteViewsForApplication(sharedFromThis<KSApplication>());
+    _invalidateStatusBarStyleOverridesAssertions();
     _whitePointAdaptivityStyle = _appInfo->whitePointAdaptivityStyle();
     clearStateSettings();
     updateProcessState(nullptr);
@@ -1188,7 +1216,61 @@ bool KSApplication::saveSuspendSnapshotForSceneSnapshot(const std::shared_ptr<WK
         return false;
     }
     KSSceneSnapshotDataProvider provider(sceneSnapshot, 1);
-    return manifest->saveSnapshotWithDataProvider(snapshot, provider);
+    if (!manifest->saveSnapshotWithDataProvider(snapshot, provider)) {
+        return false;
+    }
+    _noteSnapshotDidUpdate();
+    return true;
+}
+
+void KSApplication::_noteSnapshotDidUpdate() {
+    const std::weak_ptr<KSApplication> weakSelf = sharedFromThis<KSApplication>();
+    DispatchQueue::main()->async([weakSelf] {
+        if (const std::shared_ptr<KSApplication> self = weakSelf.lock()) {
+            self->_noteSnapshotDidUpdate(++self->_snapshotSequenceID);
+        }
+    });
+}
+
+void KSApplication::_noteSnapshotDidUpdate(std::int64_t sequenceID) {
+    Value userInfo(Value::Dictionary{});
+    userInfo.set(std::string(KSApplicationSnapshotChangedSequenceUserInfoKey), Value(sequenceID));
+    NotificationCenter::defaultCenter()->post(std::string(KSApplicationSnapshotChangedNotification),
+                                              sharedFromThis<KSApplication>(), std::move(userInfo));
+}
+
+std::int64_t KSApplication::backgroundStyle() const {
+    const Value style = objectForStateSetting(kKSStateSettingBackgroundStyle);
+    return style.isNumber() ? style.integerValue() : _appInfo->defaultBackgroundStyle();
+}
+
+std::int64_t KSApplication::wallpaperStyle() const { return KSWallpaperStyleForBackgroundStyle(backgroundStyle()); }
+
+bool KSApplication::isTranslucent() const { return wallpaperStyle() != KSWallpaperStyleHidden; }
+
+Size KSApplication::defaultLaunchingSizeForScreen(const TKScreen& screen) const {
+    if (isClassic() && &screen == TKScreen::mainScreen().get()) {
+        switch (classicMode()) {
+        case 1:
+            return kBaseHandraSize;
+        case 2:
+            return Size{320, 568};
+        case 3:
+            return Size{375, 667};
+        case 4:
+            return kBaseSlabraSize;
+        default:
+            return Size{};
+        }
+    }
+    return screen.bounds().size;
+}
+
+std::int64_t KSApplication::classicMode() const {
+    if (_classicMode != -1) {
+        return _classicMode;
+    }
+    return _defaultClassicModeOverride != -1 ? _defaultClassicModeOverride : 0;
 }
 
 void KSApplication::deleteSnapshotForContext(const std::shared_ptr<const WKSceneSnapshotContext>& context) {
@@ -1201,6 +1283,7 @@ void KSApplication::deleteSnapshotForContext(const std::shared_ptr<const WKScene
         const double scale = context->scale();
         manifest->deleteSnapshotsForGroupIDPredicateBuilder(
             context->sceneID(), [scale](VGApplicationSnapshotPredicate& predicate) { predicate.setImageScale(scale); });
+        _noteSnapshotDidUpdate();
     }
 }
 
@@ -1624,4 +1707,100 @@ void KSApplication::createDownscaledSnapshotFromFullSizeSnapshotForMainScene() {
         manifest->saveSnapshotVariantWithIdentifierDataProvider(
             snapshot, std::string(kDownscaledSnapshotVariantIdentifier), provider);
     }
+    _noteSnapshotDidUpdate();
+}
+
+// --- Status-bar style overrides
+
+namespace {
+
+bool carriesBackgroundLocation(const KSSStatusBarStyleOverridesAssertion& assertion) {
+    return (assertion.statusBarStyleOverrides() & KSApplication::kBackgroundLocationStatusBarStyleOverride) != 0;
+}
+
+} // namespace
+
+void KSApplication::takeStatusBarStyleOverridesAssertion(
+    const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!assertion || !_statusBarStyleOverridesAssertions.insert(assertion).second) {
+        return;
+    }
+    const std::uint32_t newlyHeld =
+        KSStatusBarStyleOverridesAddAssertion(assertion, _statusBarStyleOverridesAssertionsByStyleOverride);
+    if ((newlyHeld & kBackgroundLocationStatusBarStyleOverride) != 0) {
+        if (const auto application = KSApp()) {
+            application->addNowLocatingApp(sharedFromThis<KSApplication>());
+        }
+    }
+}
+
+void KSApplication::releaseStatusBarStyleOverridesAssertion(
+    const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!assertion || _statusBarStyleOverridesAssertions.erase(assertion) == 0) {
+        return;
+    }
+    const std::uint32_t emptied =
+        KSStatusBarStyleOverridesRemoveAssertion(assertion, _statusBarStyleOverridesAssertionsByStyleOverride);
+    if (carriesBackgroundLocation(*assertion) && (emptied & kBackgroundLocationStatusBarStyleOverride) != 0) {
+        if (const auto application = KSApp()) {
+            application->removeNowLocatingApp(sharedFromThis<KSApplication>());
+        }
+    }
+}
+
+void KSApplication::_invalidateStatusBarStyleOverridesAssertions() {
+    KS_ASSERT_MAIN_THREAD();
+    if (_statusBarStyleOverridesAssertions.empty()) {
+        return;
+    }
+    const bool wasLocating = std::ranges::any_of(
+        _statusBarStyleOverridesAssertions, [](const auto& assertion) { return carriesBackgroundLocation(*assertion); });
+    if (wasLocating) {
+        if (const auto application = KSApp()) {
+            application->removeNowLocatingApp(sharedFromThis<KSApplication>());
+        }
+    }
+    _statusBarStyleOverridesAssertions.clear();
+    _statusBarStyleOverridesAssertionsByStyleOverride.clear();
+}
+
+// --- Background style and scenes
+
+bool KSApplication::setBackgroundStyleForRequestedBackgroundStyle(std::int64_t requestedStyle) {
+    const std::int64_t style = _appInfo->backgroundStyleForRequestedBackgroundStyle(requestedStyle);
+    if (style == backgroundStyle()) {
+        return false;
+    }
+    setObjectForStateSetting(Value(static_cast<long long>(style)), kKSStateSettingBackgroundStyle);
+    if (const auto scene = mainScene(); scene && scene->hostManager()) {
+        scene->hostManager()->setDefaultBackgroundColorWhileHosting(KSAppBackgroundColorForStyle(!isTranslucent()));
+    }
+    return true;
+}
+
+void KSApplication::didCreateScene(const std::shared_ptr<WKScene>& scene) {
+    if (!scene || !scene->hostManager()) {
+        return;
+    }
+    const bool opaque = scene->identifier() != _mainSceneID || !isTranslucent();
+    scene->hostManager()->setDefaultBackgroundColorWhileHosting(KSAppBackgroundColorForStyle(opaque));
+}
+
+std::shared_ptr<WKScene> KSApplication::mainScene() const {
+    const std::shared_ptr<WKSceneManager> sceneManager = WKSceneManager::sharedInstanceIfExists();
+    return sceneManager ? sceneManager->sceneWithIdentifier(_mainSceneID) : nullptr;
+}
+
+std::int64_t KSApplication::currentInterfaceOrientation() const {
+    const std::shared_ptr<WKScene> scene = mainScene();
+    return scene && scene->settings() ? static_cast<std::int64_t>(scene->settings()->interfaceOrientation()) : 0;
+}
+
+std::int64_t KSApplication::activationInterfaceOrientationForOrientation(std::int64_t orientation) const {
+    if (const std::int64_t current = currentInterfaceOrientation(); current != 0) {
+        return current;
+    }
+    return orientation != 0 ? orientation : 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "applications/KSApplicationInfo.h"
+#include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
 #include "icons/KSLeafIconDataSource.h"
 #include "workspace/KSActivationSettingsForwarding.h"
 #include "workspace/KSDeactivationSettingsForwarding.h"
@@ -25,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+class TKRemoteApplication;
+class TKScreen;
 class TKStatusBarStyleRequest;
 class RWSApplicationDataStore;
 class VGApplicationSnapshot;
@@ -66,6 +69,15 @@ inline constexpr std::string_view KSApplicationStateDidChangePreviousStateKey = 
 // Posted on the in-process centre with the record as object, at the end of
 // the clean-up after its process exited; no user info.
 inline constexpr std::string_view KSApplicationDidExitNotification = "KSApplicationDidExitNotification";
+
+// Posted on the in-process centre with the record as object, on the main
+// thread, whenever the application's stored snapshots changed. The user info
+// holds a number under KSApplicationSnapshotChangedSequenceUserInfoKey that
+// grows by 1 with every such post of the record.
+inline constexpr std::string_view KSApplicationSnapshotChangedNotification =
+    "KSApplicationSnapshotChangedNotification";
+inline constexpr std::string_view KSApplicationSnapshotChangedSequenceUserInfoKey =
+    "KSApplicationSnapshotChangedSequenceUserInfoKey";
 
 // Posted on the in-process centre with the record as object when
 // showsProgress() flips; no user info.
@@ -158,7 +170,10 @@ public:
     std::shared_ptr<SWBundle> bundle() const;
     // Forgets the opened bundle. Safe from any thread.
     void purgeBundleCaches();
+    // Also drops the remote-application line.
     void purgeAllCaches();
+    // The line to the application's process, made on first use. Main thread.
+    const std::shared_ptr<TKRemoteApplication>& remoteApplication();
     // The application's preference domain, opened on first use.
     std::shared_ptr<UserDefaults> _defaults();
 
@@ -203,6 +218,19 @@ public:
     bool hasHiddenTag() const;
     // It may run side by side with another application: it does not want full screen.
     bool isTrellisCapable() const { return !_appInfo->wantsFullScreen(); }
+    // The background style the application last asked for (state setting 3),
+    // else its information's default; the wallpaper style that shows; anything
+    // but the hidden wallpaper makes the application translucent.
+    std::int64_t backgroundStyle() const;
+    std::int64_t wallpaperStyle() const;
+    bool isTranslucent() const;
+    // The compatibility mode: the running process's, else the default
+    // override, else none (0). A record in a compatibility mode is classic.
+    std::int64_t classicMode() const;
+    bool isClassic() const { return classicMode() > 0; }
+    // The size a launch lays the application out at on `screen`: on the main
+    // screen a classic application's mode's size, else the screen's size.
+    Size defaultLaunchingSizeForScreen(const TKScreen& screen) const;
     // The web-application record answers YES.
     virtual bool isWebApplication() const { return false; }
     bool isSetup() const;
@@ -214,6 +242,12 @@ public:
     // A system application needs the local-notification provider only when it says it uses it.
     bool requiresRLNDataProvider() const;
     bool supportsLegacyVOIPBackgroundMode() const;
+    // It declares the remote-notification background mode; background
+    // refresh rides on the same mode.
+    bool supportsRemoteNotificationBackgroundMode() const;
+    bool supportsBackgroundAppRefresh() const { return supportsRemoteNotificationBackgroundMode(); }
+    // The periodicals application's record answers YES.
+    virtual bool isPaperhallApplication() const { return false; }
 
     // The process, as the host last reported it; nullptr while none runs. Safe from any thread.
     std::shared_ptr<const WKProcessState> processState() const;
@@ -335,6 +369,36 @@ public:
     void setStatusBarStyleOverridesToSuppress(std::int32_t overrides) {
         _statusBarStyleOverridesToSuppress = overrides;
     }
+    // The style-override assertions held on the application's behalf, kept
+    // until released or until its process exits. Main thread only. The first
+    // one held that carries background location (2048) lists the
+    // application among the shell's locating applications, and the last such
+    // one released takes it off. Taking one already held does nothing.
+    void takeStatusBarStyleOverridesAssertion(const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion);
+    void releaseStatusBarStyleOverridesAssertion(const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion);
+    // At the process's exit: every assertion held is dropped.
+    void _invalidateStatusBarStyleOverridesAssertions();
+    // The held assertions by each override bit they carry; empty when none are held.
+    KSStatusBarStyleOverridesAssertionsByStyleOverride statusBarStyleOverridesAssertionsByStyleOverride() const {
+        return _statusBarStyleOverridesAssertionsByStyleOverride;
+    }
+    static constexpr std::uint32_t kBackgroundLocationStatusBarStyleOverride = 2048;
+
+    // Stores the background style the information allows for
+    // `requestedStyle` and paints the main scene's hosting background for it;
+    // NO when that is the style already in force.
+    bool setBackgroundStyleForRequestedBackgroundStyle(std::int64_t requestedStyle);
+    // A scene manager classified a new scene of the application's process:
+    // the host paints black behind it, or, behind a translucent
+    // application's main scene, nothing.
+    void didCreateScene(const std::shared_ptr<WKScene>& scene);
+    // The scene host's scene named mainSceneID(); nullptr when there is none.
+    std::shared_ptr<WKScene> mainScene() const;
+    // The main scene's interface orientation; 0 without a main scene.
+    std::int64_t currentInterfaceOrientation() const;
+    // The orientation an activation shows the application in: its current
+    // one, else `orientation`, else portrait.
+    std::int64_t activationInterfaceOrientationForOrientation(std::int64_t orientation) const;
     // -1 for none.
     std::int64_t defaultClassicModeOverride() const { return _defaultClassicModeOverride; }
     void setDefaultClassicModeOverride(std::int64_t mode) { _defaultClassicModeOverride = mode; }
@@ -440,6 +504,10 @@ public:
     bool saveSuspendSnapshotForSceneSnapshot(const std::shared_ptr<WKSceneSnapshot>& sceneSnapshot);
     // Deletes the stored snapshots of the context's scene taken at its scale.
     void deleteSnapshotForContext(const std::shared_ptr<const WKSceneSnapshotContext>& context);
+    // Announces a change of the stored snapshots: the next sequence number,
+    // posted on the main queue.
+    void _noteSnapshotDidUpdate();
+    void _noteSnapshotDidUpdate(std::int64_t sequenceID);
     // The smaller copy of a scene snapshot that the switcher shows.
     static constexpr std::string_view kDownscaledSnapshotVariantIdentifier = "downscaled";
     // Stores, for every scene snapshot of the main scene, its downscaled
@@ -620,6 +688,7 @@ private:
     const std::shared_ptr<WKSApplicationDataStore> _applicationDataStore;
     std::shared_ptr<UserDefaults> _lazy_defaults;
 
+    std::shared_ptr<TKRemoteApplication> _remoteApplication;
     mutable std::mutex _cachedBundleMutex;
     mutable std::shared_ptr<SWBundle> _cachedBundle;
     mutable bool _cachedBundleOpened = false;
@@ -654,6 +723,8 @@ private:
     std::int64_t _defaultClassicModeOverride = -1;
     std::int32_t _restorationCheckState = 0;
     std::int32_t _statusBarStyleOverridesToSuppress = 0;
+    KSStatusBarStyleOverridesAssertionSet _statusBarStyleOverridesAssertions;
+    KSStatusBarStyleOverridesAssertionsByStyleOverride _statusBarStyleOverridesAssertionsByStyleOverride;
     std::set<std::string> _volumeHUDDisabledCategories;
     std::uint32_t _progressRequestCount = 0;
     std::optional<Date> _lastDeprecationDate;

@@ -156,6 +156,16 @@ Logger& KSLogLockScreenTesselUnlockBehaviors() {
     return logger;
 }
 
+Logger& KSLogLockScreenTesselCoordinator() {
+    static Logger& logger = Logger::forSubsystemCategory(KSLoggingSubsystem, "LockScreenTesselCoordinator");
+    return logger;
+}
+
+Logger& KSLogLockScreenTesselCardfoldPreArm() {
+    static Logger& logger = Logger::forSubsystemCategory(KSLoggingSubsystem, "LockScreenTesselCardfoldPreArm");
+    return logger;
+}
+
 Logger& KSLogLockScreenTesselHomeButtonPasscodeRecognizer() {
     static Logger& logger =
         Logger::forSubsystemCategory(KSLoggingSubsystem, "LockScreenTesselHomeButtonPasscodeRecognizer");

@@ -46,6 +46,8 @@ Logger& KSLogFoyerHostedAppViewController();
 Logger& KSLogIdleTimer();
 Logger& KSLogFoyerScrollGestures();
 Logger& KSLogLockScreenTesselUnlockBehaviors();
+Logger& KSLogLockScreenTesselCoordinator();
+Logger& KSLogLockScreenTesselCardfoldPreArm();
 
 // Under KSButtonsLoggingSubsystem:
 Logger& KSLogHome();

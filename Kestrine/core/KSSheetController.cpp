@@ -1,6 +1,7 @@
 #include "core/KSSheetController.h"
 
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "core/KSLog.h"
 #include "core/KSTracePointSink.h"
 #include "core/KSWindow.h"
@@ -13,6 +14,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "toolkit/TKRemoteApplication.h"
 #include "toolkit/TKScreen.h"
 
 #include <algorithm>
@@ -85,6 +87,7 @@ void KSSheetController::presentSheetViewAnimated(const std::shared_ptr<KSSheetVi
     _presentationWindow->setWindowLevel(TKWindowLevelAlert + 10);
     _presentationWindow->makeKeyAndVisible();
     _postTopSheetDidChange();
+    _updateOrientationDetectionSettings();
 }
 
 bool KSSheetController::presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated(
@@ -95,12 +98,14 @@ bool KSSheetController::presentRemoteViewIdentifierAsSheetForApplicationRequireT
     if (requireTopApplication && !KSWorkspaceFrontmostApplication()) {
         KSLogCommon().info("Not showing sheet %{public}@ of %{public}@: no application is in front", identifier,
                            application->bundleIdentifier());
+        application->remoteApplication()->sheetWithRemoteViewIdentifierDidDismiss(identifier);
         return false;
     }
     auto& sheets = _appToSheetMap[application->bundleIdentifier()];
-    const auto sheet = std::make_shared<KSSheetView>(identifier, application, animated);
+    const auto sheet = KSSheetView::make(identifier, application, animated);
     sheets.push_back(sheet);
     presentSheetViewAnimated(sheet, animated);
+    _updateOrientationDetectionSettings();
     KSWorkspaceUpdateFrontmostApplicationEventPort();
     _setRemoteSheetActive(true);
     return true;
@@ -125,6 +130,8 @@ void KSSheetController::dismissSheetViewAnimated(const std::shared_ptr<KSSheetVi
 }
 
 void KSSheetController::_tearDownSheet(const std::shared_ptr<KSSheetView>& sheet) {
+    sheet->application()->remoteApplication()->sheetWithRemoteViewIdentifierDidDismiss(sheet->remoteViewIdentifier());
+    sheet->noteSheetDidEnd();
     sheet->removeFromSuperview();
     const auto contentView = contentViewOfWindow(_presentationWindow);
     if (contentView && contentView->subviews().empty()) {
@@ -168,6 +175,7 @@ void KSSheetController::dismissRemoteViewIdentifierForApplicationAnimated(
     }
     if (dismissedAny) {
         _postTopSheetDidChange();
+        _updateOrientationDetectionSettings();
     }
 }
 
@@ -179,6 +187,7 @@ void KSSheetController::dismissAllSheets() {
         _dismissSheetsOfList(sheets);
     }
     _postTopSheetDidChange();
+    _updateOrientationDetectionSettings();
     KSWorkspaceUpdateFrontmostApplicationEventPort();
     _setRemoteSheetActive(false);
 }
@@ -193,6 +202,7 @@ void KSSheetController::dismissSheetsForApplication(const std::shared_ptr<KSAppl
             _dismissSheetsOfList(sheets);
         }
         _postTopSheetDidChange();
+        _updateOrientationDetectionSettings();
         _setRemoteSheetActive(isShowingSheets());
     }
     KSWorkspaceUpdateFrontmostApplicationEventPort();
@@ -214,6 +224,32 @@ std::shared_ptr<KSApplication> KSSheetController::applicationForTopSheet() const
         }
     }
     return nullptr;
+}
+
+bool KSSheetController::sheetWantsProgress() const {
+    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    return registry && std::any_of(_appToSheetMap.begin(), _appToSheetMap.end(), [&registry](const auto& entry) {
+               const auto application = registry->applicationWithBundleIdentifier(entry.first);
+               return application && application->showsProgress();
+           });
+}
+
+void KSSheetController::sendStatusBarOrientationWillChangeToSheetsDuration(TKInterfaceOrientation orientation,
+                                                                           double duration) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    for (const auto& [bundleIdentifier, sheets] : _appToSheetMap) {
+        if (const auto application = registry ? registry->applicationWithBundleIdentifier(bundleIdentifier) : nullptr) {
+            application->remoteApplication()->statusBarWillChangeOrientationDuration(
+                static_cast<std::int64_t>(orientation), duration);
+        }
+    }
+}
+
+void KSSheetController::_updateOrientationDetectionSettings() {
+    if (const auto application = KSApp()) {
+        application->updateOrientationDetectionSettings();
+    }
 }
 
 void KSSheetController::_postTopSheetDidChange() {

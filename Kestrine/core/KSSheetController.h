@@ -2,6 +2,7 @@
 
 #include "foundation/Object.h"
 #include "graphics/AffineTransform.h"
+#include "graphics/InterfaceOrientation.h"
 
 #include <map>
 #include <memory>
@@ -48,6 +49,10 @@ public:
     // The application of the front-most sheet; nullptr without one.
     std::shared_ptr<KSApplication> applicationForTopSheet() const;
     const std::shared_ptr<KSWindow>& presentationWindow() const { return _presentationWindow; }
+    // An application with a sheet shows progress.
+    bool sheetWantsProgress() const;
+    // Each application with sheets hears that the status bar turns.
+    void sendStatusBarOrientationWillChangeToSheetsDuration(TKInterfaceOrientation orientation, double duration);
 
 private:
     // Where a sheet waits off screen for the active interface orientation.
@@ -55,6 +60,7 @@ private:
     // Dismisses the application's sheets from the last to the first.
     void _dismissSheetsOfList(const std::vector<std::shared_ptr<KSSheetView>>& sheets);
     void _postTopSheetDidChange();
+    static void _updateOrientationDetectionSettings();
     static void _setRemoteSheetActive(bool active);
 
     std::map<std::string, std::vector<std::shared_ptr<KSSheetView>>> _appToSheetMap;

@@ -17,9 +17,12 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/SingletonRegistry.h"
+#include "homescreen/KSFolderBackgroundView.h"
+#include "homescreen/KSFolderTitleTextField.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
 #include "foundation/NotificationCenter.h"
+#include "simulator/SimulatedDevice.h"
 #include "simulator/SimulatedPowerSource.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -121,6 +124,8 @@ void KSUIController::_startObserving() {
     KSWallpaperController::sharedInstance()->addObserverForVariant(sharedFromThis<KSUIController>(),
                                                                    KSWallpaperVariantHomeScreen);
     _updateLegibility();
+    KSFolderTitleTextField::warmupIfNecessary();
+    KSFolderBackgroundView::warmupIfNecessary();
     _connectedToExternalPower = isConnectedToExternalChargingSource();
     NotificationCenter::defaultCenter()->addObserver(
         weak_from_this(), std::string(kSimulatedPowerSourceDidChangeNotification), nullptr,
@@ -137,6 +142,10 @@ float KSUIController::batteryCapacity() const {
     const auto source = SimulatedPowerSource::sharedInstanceIfExists();
     return source ? static_cast<float>(source->state().batteryLevel) / SimulatedPowerSource::kMaximumBatteryLevel
                   : 1.0F;
+}
+
+bool KSUIController::supportsDetailedBatteryCapacity() const {
+    return SimulatedDevice::capabilityAnswer("gas-gauge-battery").boolValue();
 }
 
 bool KSUIController::isConnectedToExternalChargingSource() const {

@@ -63,6 +63,9 @@ public:
     float batteryCapacity() const;
     // Whether the device is on external power.
     bool isOnAC() const { return _connectedToExternalPower; }
+    // The battery's gauge reports the charge to the percent (the device
+    // capability "gas-gauge-battery").
+    bool supportsDetailedBatteryCapacity() const;
 
     // --- Content
     // Under a locked UI or a lock-out the UI is locked again instead (source

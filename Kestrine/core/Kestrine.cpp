@@ -9,6 +9,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "applications/KSApplicationRestrictionController.h"
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
@@ -37,6 +38,7 @@
 #include "core/KSStoredTimeZoneCheck.h"
 #include "core/KSTracePointSink.h"
 #include "core/KSUIController.h"
+#include "cover/KSApplicationHosting.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "legacylock/KSCardItemsController.h"
 #include "hardware/KSCombinationHardwareButton.h"
@@ -44,6 +46,7 @@
 #include "hardware/KSScreenshotGestureRecognizer.h"
 #include "hardware/KSPowerDownController.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconListView.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSEventObserverRegistry.h"
 #include "lock/KSLockScreenManager.h"
@@ -51,17 +54,22 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "notifications/KSBulletinLocalObserverGateway.h"
 #include "notifications/KSBulletinSystemStateAdapter.h"
+#include "notifications/KSClockNotificationManager.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "notifications/KSSettingsDataProvider.h"
+#include "notifications/KSUserNotificationSystemStateProvider.h"
 #include "notifications/KSNotificationBannerDestination.h"
 #include "notifications/KSNotificationCenterDestination.h"
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
+#include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "services/KSApplicationServer.h"
 #include "services/KSApplicationShortcutStoreManager.h"
 #include "services/KSServicesServer.h"
+#include "statusbar/KSAmbrelController.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSBluetoothController.h"
@@ -88,6 +96,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/MemoryPressureSource.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NumberFormatter.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
@@ -120,8 +129,11 @@
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
+#include "usernotifications/UserNotificationServer.h"
 #include "welkin/WKClassRegistry.h"
 #include "welkin/WKDisplayManager.h"
+#include "welkin/WKProcess.h"
+#include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
@@ -353,6 +365,18 @@ WKApplicationLibrary::ApplicationInfoFactory Kestrine::_applicationInfoClass() {
     return KSApplicationInfo::factory();
 }
 
+std::string Kestrine::formattedPercentStringForNumber(double number) {
+    NumberFormatter formatter;
+    formatter.setNumberStyle(NumberFormatter::Style::Percent);
+    const std::string text = formatter.stringFromNumber(number);
+    constexpr std::string_view kLeftToRightEmbedding = "\u202A";
+    constexpr std::string_view kRightToLeftEmbedding = "\u202B";
+    constexpr std::string_view kPopDirectionalFormatting = "\u202C";
+    const std::string_view embedding =
+        text.find('%') != std::string::npos ? kLeftToRightEmbedding : kRightToLeftEmbedding;
+    return std::string(embedding) + text + std::string(kPopDirectionalFormatting);
+}
+
 TKInterfaceOrientation Kestrine::startupInterfaceOrientation() {
     KS_ASSERT_MAIN_THREAD();
     const TKInterfaceOrientation overlayOrientation = renderOverlayOrientation();
@@ -388,6 +412,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
         // Only the user's own hands light the screen until the first screen is up.
         _darkBootUndimAssertion = std::make_unique<KSSpuriousScreenUndimmingAssertion>("darkboot");
     }
+    KSAmbrelController::sharedInstance();
     KSTracePoint(kTracePointCloudSyncWaitBegin);
     if (!_synchronizeCloudCriticalDataOperation->waitForSynchronizeToCompleteWithTimeout(kCloudSyncTimeout)) {
         KSLogCommon().error("Timed out fetching cloud data at startup.");
@@ -409,6 +434,10 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSMainStatusBarStateProvider::sharedInstance();
     KSStatusBarStyleOverridesAssertionManager::sharedInstance();
     SystemNotificationCenter::sharedInstance()->post(kKestrineDidLaunchNotification);
+    if (KSIconListView::homeScreenRotationStyle() != 0) {
+        setWantsOrientationEventsLogMessage(true, "Kestrine launching, home screen rotates");
+        updateOrientationDetectionSettings();
+    }
     KSOrientationLockManager::sharedInstance()->restoreStateFromPrefs();
     KSWallpaperController::sharedInstance();
     SWDateFormatterCache::sharedInstance();
@@ -574,8 +603,12 @@ void Kestrine::_startTidingsServer() {
     KSBulletinModalController::sharedInstance();
     KSIconController::sharedInstance();
     KSBulletinSystemStateAdapter::sharedInstance();
+    UserNotificationServer::sharedInstance()->startWithSystemStateProvider(
+        std::make_shared<KSUserNotificationSystemStateProvider>());
+    KSClockNotificationManager::sharedInstance();
     KSClockDataProvider::sharedInstance();
     KSSettingsDataProvider::sharedInstance();
+    KSBulletinLocalObserverGateway::sharedInstance();
     _notificationDispatcher = KSNCNotificationDispatcher::make();
     TDServerSetAllowsPublication(true);
     _cardItemsController = std::make_shared<KSCardItemsController>();
@@ -796,6 +829,83 @@ void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForc
         observer->activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
             orientation, duration, oldOrientation);
     }
+}
+
+void Kestrine::setWantsOrientationEventsLogMessage(bool wants, const std::string& logMessage) {
+    if (wants == _wantsOrientationEvents) {
+        return;
+    }
+    _wantsOrientationEvents = wants;
+    RWLogOrientationClient().log("Wants orientation events is now %@, (message: %{public}@)", wants ? "YES" : "NO",
+                                 logMessage);
+}
+
+double Kestrine::windowRotationDuration() const {
+    return KSWorkspaceMainDisplayHasForegroundApplications() ? WKSystemApp::windowRotationDuration() : 0.4;
+}
+
+void Kestrine::updateOrientationDetectionSettings() {
+    KS_ASSERT_MAIN_THREAD();
+    constexpr std::string_view kShellIdentifier = "com.orvane.kestrine";
+    std::optional<std::string> client;
+    std::string explanation;
+    bool wanted = false;
+    const auto sheets = KSSheetController::sharedInstanceIfExists();
+    const auto topSheetApplication = sheets && sheets->isShowingSheets() ? sheets->applicationForTopSheet() : nullptr;
+    const auto alert = KSWorkspaceActiveAlert();
+    if (topSheetApplication) {
+        client = topSheetApplication->bundleIdentifier();
+    } else if (alert) {
+        const auto* hosting = dynamic_cast<const KSApplicationHosting*>(alert.get());
+        const auto hosted = hosting ? hosting->hostedApp() : nullptr;
+        const auto hostedScene = hosted ? hosted->mainScene() : nullptr;
+        if (hostedScene && hostedScene->isValid() && hostedScene->settings() &&
+            hostedScene->settings()->deviceOrientationEventsEnabled()) {
+            client = hosted->bundleIdentifier();
+            wanted = true;
+            explanation = " (alert-hosted app)";
+        } else {
+            client = std::string(kShellIdentifier);
+            wanted = alert->orientationChangedEventsEnabled();
+            explanation = " (alert)";
+        }
+    } else {
+        const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+        const auto scenes = sceneManager ? sceneManager->externalForegroundApplicationScenes() : nullptr;
+        if (scenes) {
+            for (const auto& scene : *scenes) {
+                if (scene->isValid() && scene->settings() && scene->settings()->deviceOrientationEventsEnabled() &&
+                    scene->clientProcess()) {
+                    client = scene->clientProcess()->bundleIdentifier();
+                    wanted = scene->clientSettings() && scene->clientSettings()->deviceOrientationEventsEnabled();
+                    explanation = " (app)";
+                }
+            }
+        }
+        if (!client) {
+            client = std::string(kShellIdentifier);
+            wanted = _wantsOrientationEvents;
+            explanation = " (fallback)";
+        }
+    }
+    if (!wanted) {
+        client.reset();
+        explanation.clear();
+    }
+    const std::string described = client ? *client + explanation : "nil";
+    if (client == _orientationEventsClient && wanted == _orientationEventsEnabled) {
+        RWLogOrientationClient().debug(
+            "The top thing is STILL %{public}@ and he wants orientation events: %{public}@ _wantsOrientationEvents: "
+            "%{public}@",
+            described, wanted ? "YES" : "NO", _wantsOrientationEvents ? "YES" : "NO");
+        return;
+    }
+    RWLogOrientationClient().info(
+        "The top thing is %{public}@ and he wants orientation events: %{public}@ _wantsOrientationEvents: %{public}@",
+        described, wanted ? "YES" : "NO", _wantsOrientationEvents ? "YES" : "NO");
+    RWSHIDServicesSetOrientationEventsClient(client, wanted);
+    _orientationEventsClient = std::move(client);
+    _orientationEventsEnabled = wanted;
 }
 
 void Kestrine::frontDisplayDidChange(const std::shared_ptr<Object>& display) {
@@ -1063,6 +1173,12 @@ void Kestrine::showPowerDownAlert() {
     _powerDownController = KSPowerDownController::powerDownController();
     _powerDownController->setDelegate(sharedFromThis<Kestrine>());
     _powerDownController->orderFront();
+}
+
+bool Kestrine::isBundleIdentifierRestrictionDisabled(const std::string& bundleIdentifier) const {
+    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto& restrictions = controller ? controller->restrictionController() : nullptr;
+    return restrictions && restrictions->isApplicationIdentifierRestricted(bundleIdentifier);
 }
 
 bool Kestrine::isPowerDownAlertFrontmost() const {

@@ -79,6 +79,10 @@ public:
     // 667 points; everything else starts in portrait. Logged to the host's
     // workspace category.
     static TKInterfaceOrientation startupInterfaceOrientation();
+    // A fraction (0.57) as a percent in the current locale, wrapped in a
+    // left-to-right embedding when the text has a "%", else in a
+    // right-to-left one.
+    static std::string formattedPercentStringForNumber(double number);
 
     // Takes its active orientation from the shell's scene, which must exist
     // (a programming error otherwise), and starts the cloud critical-data sync.
@@ -124,6 +128,15 @@ public:
     // colours following the wallpaper's legibility.
     std::int64_t currentHomescreenStatusBarStyle() const { return 0; }
     bool wantsOrientationEvents() const { return _wantsOrientationEvents; }
+    // Stores a changed value, logged with the message.
+    void setWantsOrientationEventsLogMessage(bool wants, const std::string& logMessage);
+    // 0.4 s while nothing is in front on the main display.
+    double windowRotationDuration() const override;
+    // Tells the event server who takes device-orientation events: nobody
+    // while a sheet is on top, an active alert (or the application it hosts),
+    // else the foreground applications that ask for them, else the shell when
+    // it wants them. Only a change is sent.
+    void updateOrientationDetectionSettings();
     // Changes the shell's own orientation: observers hear before and after,
     // the mirrored displays (when asked) and the event server follow, and an
     // unforced change after boot resets the idle timer. An unforced change to
@@ -212,6 +225,8 @@ public:
     // made when the server starts.
     const std::shared_ptr<DispatchQueue>& tidingsQueue() const { return _tidingsQueue; }
     const std::shared_ptr<TDDataProviderConnection>& tidingsConnection() const { return _tidingsConnection; }
+    // YES when the restrictions forbid the application.
+    bool isBundleIdentifierRestrictionDisabled(const std::string& bundleIdentifier) const;
     // The window the status bars are drawn in (the toolkit status bar's).
     const std::shared_ptr<TKStatusBarWindow>& statusBarWindow() const;
     // Made with the bulletin server, bound to the dispatcher's pass-card source.
@@ -228,6 +243,21 @@ public:
     std::int32_t nowPlayingProcessPID() const { return _nowPlayingProcessPID; }
     void setNowPlayingProcessPID(std::int32_t pid) { _nowPlayingProcessPID = pid; }
 
+    // The applications using location now, from least to most recently in
+    // the foreground; an application may be listed twice. Main thread only.
+    const std::vector<std::shared_ptr<KSApplication>>& nowLocatingApps() const { return _nowLocatingApps; }
+    void setNowLocatingApps(std::vector<std::shared_ptr<KSApplication>> applications) {
+        _nowLocatingApps = std::move(applications);
+    }
+    // Appends `application`; removes every listing of it.
+    void addNowLocatingApp(const std::shared_ptr<KSApplication>& application);
+    void removeNowLocatingApp(const std::shared_ptr<KSApplication>& application);
+    // A listed application came to the main display's foreground: the listed
+    // applications in the foreground move to the end, `application` last.
+    void nowLocatingAppDidEnterForeground(const std::shared_ptr<KSApplication>& application);
+    // The first listed application not in the foreground now; nullptr when none.
+    std::shared_ptr<KSApplication> leastRecentlyForegroundLocatingApp() const;
+
     static constexpr const char* kApplicationsRegisteredForVolumeButtonEventsChangedNotification =
         "KSApplicationsRegisteredForVolumeButtonEventsChangedNotification";
     static constexpr const char* kApplicationsRegisteredForLockButtonEventsChangedNotification =
@@ -235,6 +265,10 @@ public:
     // The applications that asked for the volume (lock) buttons' events, the
     // latest first; each change is posted in-process with the application.
     void setAppRegisteredForVolumeEventsIsActive(const std::shared_ptr<KSApplication>& application, bool active);
+    // Locks the device after a call ended (by a lock-button press when
+    // `forLockPress`), unless the network may call back after an emergency call.
+    void lockAfterCallDidEndForLockPress(bool forLockPress);
+
     void setAppRegisteredForLockButtonEventsIsActive(const std::shared_ptr<KSApplication>& application, bool active);
     const std::vector<std::shared_ptr<KSApplication>>& appsRegisteredForVolumeEvents() const {
         return _appsRegisteredForVolumeEvents;
@@ -356,6 +390,9 @@ private:
     TKInterfaceOrientation _activeInterfaceOrientation = TKInterfaceOrientation::Portrait;
     std::int32_t _lastRequestedStatusBarStyleOverrides = 0;
     bool _wantsOrientationEvents = false;
+    // The client and wish last sent to the event server.
+    std::optional<std::string> _orientationEventsClient;
+    bool _orientationEventsEnabled = false;
     int _notifyDontAnimateREOToken = 0;
     int _notifyDontAllowMediaHUDToken = 0;
     bool _expectsFaceContact = false;
@@ -363,7 +400,6 @@ private:
     bool _proximityEventsEnabled = false;
     bool _lidfoldClosed = false;
     bool _menuButtonDown = false;
-    std::set<std::string> _restrictionDisabledApplications;
     std::shared_ptr<KSApplication> _menuButtonInterceptApp;
     bool _menuButtonInterceptAppEnabledForever = false;
     std::vector<std::string> _disableNowPlayingHUDAssertionBundleIds;
@@ -410,6 +446,7 @@ private:
     ObserverList<KSVolumePressBandit> _volumePressBandits;
     std::vector<std::shared_ptr<KSApplication>> _appsRegisteredForVolumeEvents;
     std::vector<std::shared_ptr<KSApplication>> _appsRegisteredForLockButtonEvents;
+    std::vector<std::shared_ptr<KSApplication>> _nowLocatingApps;
     std::vector<std::shared_ptr<KSUIActiveOrientationObserver>> _activeOrientationObservers;
     std::vector<const KSDisableActiveInterfaceOrientationChangeAssertion*> _disableActiveOrientationChangeAssertions;
 };

@@ -7,6 +7,7 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
 #include "backlight/KSBacklightController.h"
+#include "core/KSDefaults.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSIconModel.h"
@@ -17,12 +18,14 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 #include "workspace/KSWorkspaceTransaction.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/UserDefaults.h"
+#include "kestrinefoundation/KSPowerDefaults.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWWatchdog.h"
@@ -66,12 +69,15 @@ KSMainWorkspace::KSMainWorkspace()
     _observeMemoryPressure();
     _observeTrellisSettings();
     _updateTrellisEnablementAndNotify(false);
+    _observePowerEventTracking();
 }
 
 KSMainWorkspace::~KSMainWorkspace() {
     _invalidateRelaunchTimer();
-    if (_trellisPreferenceObservation) {
-        _trellisPreferenceObservation->invalidate();
+    for (const auto& observation : {_trellisPreferenceObservation, _powerEventTrackingObservation}) {
+        if (observation) {
+            observation->invalidate();
+        }
     }
     for (const auto& observer : _notificationObservers) {
         NotificationCenter::defaultCenter()->removeObserver(observer.get());
@@ -91,6 +97,13 @@ KSMainWorkspace::~KSMainWorkspace() {
     if (_suspensionLock) {
         _suspensionLock->relinquish();
     }
+}
+
+void KSMainWorkspace::_observePowerEventTracking() {
+    // Not read now: tracking stays off until the preference changes.
+    _powerEventTrackingObservation = KSDefaults::localDefaults()->powerDefaults()->observeDefaultOnQueueWithBlock(
+        "trackPowerEvents", DispatchQueue::main(),
+        [] { KSWorkspaceSetTracksPowerEvents(KSDefaults::localDefaults()->powerDefaults()->trackPowerEvents()); });
 }
 
 void KSMainWorkspace::_suspend() {
@@ -126,6 +139,7 @@ void KSMainWorkspace::_finishInitialization() {
     }
     _initialized = true;
     _observeProcessesAndScenes();
+    _observeCorvidScreenManager();
     KSWorkspaceUpdateFrontmostApplicationEventPort();
 }
 

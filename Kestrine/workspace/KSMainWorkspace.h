@@ -1,6 +1,8 @@
 #pragma once
 
 #include "alerts/KSAlertManagerDelegate.h"
+#include "car/KSCorvidScreenControllerObserver.h"
+#include "car/KSCorvidScreenManagerObserver.h"
 
 #include "foundation/Date.h"
 #include "foundation/Object.h"
@@ -72,7 +74,9 @@ class KSMainWorkspace final : public Object,
                               public WKProcessManagerObserver,
                               public WKApplicationProcessObserver,
                               public WKSceneManagerObserver,
-                              public KSAlertManagerDelegate {
+                              public KSAlertManagerDelegate,
+                              public KSCorvidScreenManagerObserver,
+                              public KSCorvidScreenControllerObserver {
 public:
     using Request = std::shared_ptr<KSMainWorkspaceTransitionRequest>;
     // Fills a new request.
@@ -209,6 +213,16 @@ public:
     // The registry's record for a bundle identifier, or nullptr.
     std::shared_ptr<KSApplication> _applicationForIdentifier(const std::string& bundleIdentifier) const;
 
+    // The car screen: the current car screen controller is observed; one
+    // that is about to stop being current is disconnected, one that becomes
+    // ready ("com.orvane.kestrine.corvid.fixupActiveScreenController") is
+    // connected, one that stops being active is disconnected
+    // ("com.orvane.kestrine.corvid.teardownActiveScreenController").
+    void corvidScreenManagerWillChangeCurrentController(const std::shared_ptr<KSCorvidScreenManager>& manager) override;
+    void corvidScreenManagerDidChangeCurrentController(const std::shared_ptr<KSCorvidScreenManager>& manager) override;
+    void corvidScreenControllerDidChangeStateFromState(const std::shared_ptr<KSCorvidScreenController>& controller,
+                                                       KSCorvidScreenControllerState previousState) override;
+
     // SWTransactionObserver: only the current transaction is observed.
     void transactionDidComplete(const std::shared_ptr<SWTransaction>& transaction) override;
     // SWWatchdogDelegate: logs only; the transaction is left to run.
@@ -325,8 +339,14 @@ private:
         const std::shared_ptr<WKApplicationProcess>& process,
         const std::shared_ptr<const WKApplicationProcessExitContext>& context);
 
+    void _observeCorvidScreenManager();
+    // A workspace event that runs a connect or disconnect transaction for the car screen.
+    void _appendCorvidTransitionEvent(const char* name, const std::shared_ptr<KSCorvidScreenController>& controller,
+                                      bool connect);
     void _observeMemoryPressure();
     void _observeTrellisSettings();
+    // Power-event tracking follows its preference from its first change on.
+    void _observePowerEventTracking();
     // The events an exit queues. "ApplicationExited": the layout loses an
     // application that exited in the foreground. "ReturnToLockscreenFrom
     // ApplicationExited": on a locked-out device the lock screen comes back
@@ -351,6 +371,7 @@ private:
     // Registrations made while the workspace is made, ended with it.
     std::vector<std::shared_ptr<Object>> _notificationObservers;
     std::shared_ptr<UserDefaultsObservation> _trellisPreferenceObservation;
+    std::shared_ptr<UserDefaultsObservation> _powerEventTrackingObservation;
     bool _trellisEnabled = false;
     // Per scene identifier, whether each update noted and not yet committed activated it.
     std::map<std::string, std::deque<bool>, std::less<>> _appActivationFlagsForSceneUpdates;

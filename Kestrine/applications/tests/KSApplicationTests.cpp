@@ -451,3 +451,24 @@ TEST(KSApplication, TheMessagesLaunchImageFollowsUnreadConversations) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(KSApplication, ARequestedBackgroundStyleCountsOnlyWhereTheApplicationMayChangeIt) {
+    const auto entitled = record(profile("com.example.glass", 2, {},
+                                         {{"com.orvane.kestrine.appbackgroundstyle", Value(true)}}));
+    const auto plain = record(profile("com.example.plain"));
+    ASSERT_TRUE(entitled && plain);
+    EXPECT_EQ(entitled->backgroundStyle(), 0);
+    EXPECT_FALSE(entitled->isTranslucent());
+    EXPECT_FALSE(entitled->setBackgroundStyleForRequestedBackgroundStyle(0)) << "already in force";
+    EXPECT_TRUE(entitled->setBackgroundStyleForRequestedBackgroundStyle(1));
+    EXPECT_EQ(entitled->backgroundStyle(), 1);
+    EXPECT_TRUE(entitled->isTranslucent());
+    EXPECT_FALSE(entitled->setBackgroundStyleForRequestedBackgroundStyle(1));
+
+    EXPECT_FALSE(plain->setBackgroundStyleForRequestedBackgroundStyle(1)) << "its information allows only its default";
+    EXPECT_EQ(plain->backgroundStyle(), 0);
+}
+
+} // namespace

@@ -8,6 +8,9 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "harness/TestEnvironment.h"
+#include "rearward/RWSOrientationService.h"
+#include "toolkit/TKRemoteApplication.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
 
@@ -82,6 +85,39 @@ TEST_F(KSSheetControllerTests, ASheetIsRefusedWhenItNeedsAnApplicationInFrontAnd
     EXPECT_FALSE(sheets->isShowingSheets());
     EXPECT_EQ(sheets->presentationWindow(), nullptr);
     EXPECT_EQ(remoteSheetState(), 0u);
+    EXPECT_EQ(TKRemoteApplication::receivedMessages(kNotes),
+              std::vector<std::string>{"sheetWithRemoteViewIdentifierDidDismiss: compose"})
+        << "the application learns at once that its sheet is gone";
+}
+
+TEST_F(KSSheetControllerTests, ApplicationsHearOfTheirSheetsEndingAndOfTheStatusBarTurning) {
+    present("compose", kNotes, true);
+    present("route", kMaps);
+    sheets->sendStatusBarOrientationWillChangeToSheetsDuration(TKInterfaceOrientation::LandscapeLeft, 0.4);
+    sheets->dismissAllSheets();
+    EXPECT_EQ(TKRemoteApplication::receivedMessages(kNotes),
+              std::vector<std::string>{"statusBarWillChangeOrientation: 4 duration: 0.4"})
+        << "the animated sheet is still on its way down";
+    RunLoop::advance(0.6);
+    EXPECT_EQ(TKRemoteApplication::receivedMessages(kNotes),
+              (std::vector<std::string>{"statusBarWillChangeOrientation: 4 duration: 0.4",
+                                        "sheetWithRemoteViewIdentifierDidDismiss: compose"}));
+    EXPECT_EQ(TKRemoteApplication::receivedMessages(kMaps),
+              (std::vector<std::string>{"statusBarWillChangeOrientation: 4 duration: 0.4",
+                                        "sheetWithRemoteViewIdentifierDidDismiss: route"}));
+    sheets->sendStatusBarOrientationWillChangeToSheetsDuration(TKInterfaceOrientation::Portrait, 0.4);
+    EXPECT_EQ(TKRemoteApplication::receivedMessages(kMaps).size(), 2u) << "no sheets, nobody told";
+}
+
+TEST_F(KSSheetControllerTests, ASheetWantsProgressWhileItsApplicationShowsProgress) {
+    present("compose", kNotes);
+    EXPECT_FALSE(sheets->sheetWantsProgress());
+    application(kMaps)->setShowsProgress(true);
+    EXPECT_FALSE(sheets->sheetWantsProgress()) << "maps has no sheet";
+    application(kNotes)->setShowsProgress(true);
+    EXPECT_TRUE(sheets->sheetWantsProgress());
+    sheets->dismissSheetsForApplication(application(kNotes));
+    EXPECT_FALSE(sheets->sheetWantsProgress());
 }
 
 TEST_F(KSSheetControllerTests, OneDismissalByIdentifierTakesEverySheetWithIt) {
@@ -134,6 +170,8 @@ TEST_F(KSSheetControllerTests, DismissingEverythingTellsOfTheTopSheetAlsoWhenNot
 TEST(KSSheetControllerOrientationTests, ASheetWaitsOffScreenOnTheSideTheOrientationPutsBelow) {
     const auto app = launchSetUpKestrinePastStartup();
     ASSERT_NE(app, nullptr);
+    // The lock screen would hold the shell's orientation.
+    turnOnScreenAndUnlock();
     const auto sheets = KSSheetController::sharedInstance();
     const auto notes = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.Music");
     ASSERT_NE(notes, nullptr);
@@ -149,7 +187,7 @@ TEST(KSSheetControllerOrientationTests, ASheetWaitsOffScreenOnTheSideTheOrientat
                              Case{TKInterfaceOrientation::LandscapeLeft, size.width, 0}}) {
         SCOPED_TRACE(static_cast<int>(test.orientation));
         app->noteInterfaceOrientationChangedForceLogMessage(test.orientation, true, "test");
-        const auto sheet = std::make_shared<KSSheetView>("compose", notes, true);
+        const auto sheet = KSSheetView::make("compose", notes, true);
         sheets->presentSheetViewAnimated(sheet, true);
         // On its way in: the model is in place, the picture starts off screen.
         EXPECT_EQ(sheet->transform(), AffineTransform::identity());
@@ -159,4 +197,29 @@ TEST(KSSheetControllerOrientationTests, ASheetWaitsOffScreenOnTheSideTheOrientat
         RunLoop::advance(0.6);
         EXPECT_EQ(sheet->superview(), nullptr);
     }
+}
+
+TEST(KSSheetControllerOrientationTests, NobodyTakesDeviceOrientationEventsWhileASheetIsOnTop) {
+    const auto app = launchSetUpKestrinePastStartup();
+    ASSERT_NE(app, nullptr);
+    turnOnScreenAndUnlock();
+    const auto service = RWSOrientationService::sharedInstance();
+    app->setWantsOrientationEventsLogMessage(true, "test");
+    app->updateOrientationDetectionSettings();
+    EXPECT_EQ(service->orientationEventsClient(), std::optional<std::string>("com.orvane.kestrine"));
+    EXPECT_TRUE(service->areOrientationEventsEnabled());
+
+    const auto music = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.Music");
+    ASSERT_NE(music, nullptr);
+    const auto sheets = KSSheetController::sharedInstance();
+    sheets->presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated("compose", music, false,
+                                                                                           false);
+    EXPECT_EQ(service->orientationEventsClient(), std::nullopt);
+    EXPECT_FALSE(service->areOrientationEventsEnabled());
+
+    sheets->dismissAllSheets();
+    EXPECT_EQ(service->orientationEventsClient(), std::optional<std::string>("com.orvane.kestrine"));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "The top thing is com.orvane.kestrine (fallback) and he wants orientation events: YES "
+        "_wantsOrientationEvents: YES"));
 }
