@@ -1,28 +1,56 @@
 #pragma once
 
+#include "backlight/KSScreenConnectionHandler.h"
+#include "car/KSCorvidScreenControllerObserver.h"
 #include "car/KSCorvidScreenManagerObserver.h"
 
 #include "foundation/Object.h"
 #include "foundation/ObserverList.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class KSCorvidScreenController;
+class KSFAuthenticationAssertion;
+class KSSpuriousScreenUndimmingAssertion;
+class RunLoopTimer;
 
-// Posted in process when the car connection status changes.
+// Posted in process, without an object, whenever a car may have connected,
+// begun to connect, or gone.
 inline constexpr std::string_view KSRoadlinkConnectedStatusChangedNotificationName =
     "KSRoadlinkConnectedStatusChangedNotificationName";
+// Posted by the accessory transport when a wired car connection is coming,
+// before the car's display is reported.
+inline constexpr std::string_view XAPNotificationCorvidUSBSwitch = "XAPNotificationCorvidUSBSwitch";
 
-// Keeps the controller of the connected car screen. No car screen can
-// connect yet, so there is never a controller. A registry singleton; main
-// thread only.
-class KSCorvidScreenManager final : public Object {
+// Where a car display enters the shell: it claims every car display that
+// connects, makes its session configuration and one screen controller, keeps
+// the current controller (observers hear when it changes), and holds the
+// shell-wide effects of a car connection: the spurious-undimming assertion,
+// the authentication assertion while the vehicle is not paired, and the
+// connection prompt on the phone. Exists only on a device that supports a car
+// display. A registry singleton; main thread only, but for the class-level
+// attached flag.
+class KSCorvidScreenManager final : public Object,
+                                    public KSScreenConnectionHandler,
+                                    public KSCorvidScreenControllerDelegate {
 public:
+    static constexpr double kEarlyConnectionExpiry = 10.0;
+    static constexpr double kPasscodePromptIdleDuration = 20.0;
+
+    // nullptr, every time, on a device without car support. Made on first
+    // call, registering with the screen manager, which offers it the
+    // displays already connected.
     static std::shared_ptr<KSCorvidScreenManager> sharedInstance();
     static std::shared_ptr<KSCorvidScreenManager> sharedInstanceIfExists();
+    // From any thread: a car screen controller is current.
+    static bool corvidScreenIsAttachedAnyThread();
 
-    KSCorvidScreenManager() = default;
+    // Use sharedInstance.
+    KSCorvidScreenManager();
+    ~KSCorvidScreenManager() override;
 
     // Held weakly.
     void addObserver(const std::shared_ptr<KSCorvidScreenManagerObserver>& observer) {
@@ -30,13 +58,69 @@ public:
     }
     void removeObserver(const KSCorvidScreenManagerObserver* observer) { _observers.remove(observer); }
 
-    // The attached car screen's controller, or nullptr.
-    std::shared_ptr<KSCorvidScreenController> currentScreenController() const { return nullptr; }
-    // The current controller once its screen is active, or nullptr.
-    std::shared_ptr<KSCorvidScreenController> activeScreenController() const { return nullptr; }
+    const std::shared_ptr<KSCorvidScreenController>& currentScreenController() const {
+        return _currentScreenController;
+    }
+    // The current controller while it is active, or nullptr.
+    std::shared_ptr<KSCorvidScreenController> activeScreenController() const;
     bool isCorvidActive() const { return activeScreenController() != nullptr; }
-    bool corvidScreenIsAttached() const { return currentScreenController() != nullptr; }
+    bool corvidScreenIsAttached() const { return _currentScreenController != nullptr; }
+    bool isGeoSupported() const { return _geoSupported; }
+    std::shared_ptr<KSCorvidScreenController>
+    screenControllerForDisplay(const std::shared_ptr<WKSDisplay>& display) const;
+    bool isEarlyCorvidConnection() const { return _earlyCorvidConnection; }
+    bool hasShownConnectedAlert() const { return _hasShownConnectedAlert; }
+
+    // Around a passcode check of the lock manager: the prompt waits for the
+    // outcome; YES from handleUnlockAttempt drops that unlock attempt.
+    void prepareToHandleUnlockAttempt();
+    bool handleUnlockAttempt();
+    // The connection prompt step; YES when it was taken now.
+    bool promptRelockUIIfAppropriate();
+
+    // KSScreenConnectionHandler: car displays only.
+    bool screenManagerShouldBindConnectionHandlerToScreenWithDisplay(
+        const std::shared_ptr<KSScreenManager>& manager, const std::shared_ptr<TKScreen>& screen,
+        const std::shared_ptr<WKSDisplay>& display) override;
+    void screenManagerDidTriggerConnectionHandlerEventForScreenWithDisplay(
+        const std::shared_ptr<KSScreenManager>& manager, std::int64_t event,
+        const std::shared_ptr<TKScreen>& screen, const std::shared_ptr<WKSDisplay>& display) override;
+
+    // KSCorvidScreenControllerDelegate.
+    bool
+    corvidScreenControllerShouldDelayUpdateLockoutMode(const KSCorvidScreenController& controller) override;
+    void
+    corvidScreenControllerWantsRelockUI(const std::shared_ptr<KSCorvidScreenController>& controller) override;
+
+    // "controllers", "currentController", "observers", "screenDimmingAssertion",
+    // "unlockAssertion", "earlyUnlockAssertion" (each only when there is one).
+    std::string description() const override;
 
 private:
+    void _initObservations();
+    void _updateGeoSupport();
+    void _connectDisplay(const std::shared_ptr<TKScreen>& screen, const std::shared_ptr<WKSDisplay>& display);
+    void _disconnectDisplay(const std::shared_ptr<WKSDisplay>& display);
+    void _setCurrentController(const std::shared_ptr<KSCorvidScreenController>& controller);
+    void _earlyCorvidConnected();
+    void _clearEarlyConnectState();
+    void _clearPromptState();
+    void _promptConnectionSteps();
+    void _pairedVehiclesChanged();
+    void _takeUnpairedVehicleAssertions();
+    void _postConnectedStatusChanged() const;
+
+    // By display identifier.
+    std::map<std::string, std::shared_ptr<KSCorvidScreenController>> _displayToControllerMap;
+    std::shared_ptr<KSCorvidScreenController> _currentScreenController;
     ObserverList<KSCorvidScreenManagerObserver> _observers;
+    std::shared_ptr<KSSpuriousScreenUndimmingAssertion> _spuriousScreenUndimmingAssertion;
+    std::shared_ptr<KSFAuthenticationAssertion> _deviceLockDisableAssertion;
+    std::shared_ptr<KSFAuthenticationAssertion> _earlyConnectDeviceLockDisableAssertion;
+    std::shared_ptr<RunLoopTimer> _earlyConnectExpiryTimer;
+    bool _hasShownConnectedAlert = false;
+    bool _delayShowingConnectedAlert = false;
+    bool _geoSupported = false;
+    bool _earlyCorvidConnection = false;
+    bool _delayUpdatingLockOutMode = false;
 };

@@ -246,7 +246,7 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXWorkspaceCarStatusBarChange", [](const Request& request, Values&) {
         if (!callerOf(request)) {
             KSLogCommon().error("Couldn't find app for token -> %s", std::string(kCarStatusBarChangePrototype));
-        } else if (!KSCorvidScreenManager::sharedInstance()->currentScreenController()) {
+        } else if (const auto car = KSCorvidScreenManager::sharedInstance(); !car || !car->currentScreenController()) {
             KSLogCommon().error("app isn't corvidCapable -> %s", std::string(kCarStatusBarChangePrototype));
         }
         releaseSendRight(KSRequestArgument<KSSMessagePort>(request, 3).name);

@@ -2,6 +2,7 @@
 
 #include "ControlInvocation.h"
 
+#include "roadlink/RLSimulatedCar.h"
 #include "welkin/WKDisplayManager.h"
 
 #include "foundation/LogFormat.h"
@@ -17,7 +18,7 @@ void DisplayCommands::attach(const std::shared_ptr<ControlInvocation>& invocatio
     }
     const Size size{invocation->arguments().number("--width", kDefaultCarWidth),
                     invocation->arguments().number("--height", kDefaultCarHeight)};
-    std::shared_ptr<WKSDisplay> display = WKDisplayManager::sharedInstance()->connectCarDisplay(size);
+    std::shared_ptr<WKSDisplay> display = RLSimulatedCar::plugIn(size);
     if (!display) {
         invocation->fail("the display manager refused the car display (see the log)");
         return;
@@ -32,6 +33,6 @@ void DisplayCommands::detach(const std::shared_ptr<ControlInvocation>& invocatio
         invocation->fail("no car display is attached");
         return;
     }
-    WKDisplayManager::sharedInstance()->disconnectDisplay(display);
+    RLSimulatedCar::unplug();
     invocation->succeed("detached car display " + display->identifier());
 }

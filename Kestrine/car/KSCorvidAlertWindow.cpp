@@ -1,0 +1,16 @@
+#include "car/KSCorvidAlertWindow.h"
+
+#include "car/KSCorvidWindowDelegate.h"
+
+#include "toolkit/TKPress.h"
+
+void KSCorvidAlertWindow::pressesEndedWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>&) {
+    for (const auto& press : presses) {
+        if (press->type() != TKPressType::Back) {
+            continue;
+        }
+        if (const auto delegate = corvidWindowDelegate()) {
+            delegate->corvidWindowDidTriggerUnhandledBack(sharedFromThis<KSCorvidAlertWindow>());
+        }
+    }
+}

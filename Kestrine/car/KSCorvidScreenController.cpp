@@ -1,0 +1,430 @@
+#include "car/KSCorvidScreenController.h"
+
+#include "alerts/KSAlertManager.h"
+#include "assistant/KSAssistantController.h"
+#include "assistant/KSAssistantWindow.h"
+#include "car/KSCarDisplaySettings.h"
+#include "car/KSCarWindowLayoutStrategy.h"
+#include "car/KSCorvidAlertWindow.h"
+#include "car/KSCorvidAnimationWindow.h"
+#include "car/KSCorvidIconWindow.h"
+#include "car/KSCorvidLockOutViewController.h"
+#include "car/KSCorvidLockOutWindow.h"
+#include "car/KSCorvidNotificationWindow.h"
+#include "car/KSCorvidSessionConfiguration.h"
+#include "car/KSCorvidStatusBarWindow.h"
+#include "lock/KSDeviceLockOutController.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "update/KSSetupManager.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
+#include "kestrineservices/KSSDisplayLayoutElement.h"
+#include "roadlink/RLPairedVehicleManager.h"
+#include "sillwork/SWDescriptionBuilder.h"
+#include "toolkit/TKScreen.h"
+#include "welkin/WKDisplayLayoutElement.h"
+#include "welkin/WKSDisplay.h"
+#include "welkin/WKWorkspaceLog.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+// The car's own identifier for the element that stands for its own screen.
+constexpr std::string_view kOEMScreenLayoutElementIdentifier = "com.orvane.Kestrine.roadlink.oem";
+constexpr std::int64_t kLockOutLayoutElementLevel = TKWindowLevelNormal + 7;
+constexpr std::int64_t kOEMLayoutElementLevel = TKWindowLevelNormal + 8;
+constexpr std::int64_t kLayoutRoleAlert = 3;
+
+std::shared_ptr<WKDisplayLayoutElement> makeLayoutElement(std::string_view identifier, std::int64_t level,
+                                                          const Rect& displayBounds) {
+    auto element = std::make_shared<WKDisplayLayoutElement>(
+        WKSDisplayType::Car, std::string(identifier),
+        WKSDisplayLayoutElementClass::forClass<KSSDisplayLayoutElement>());
+    element->updateWithBuilder([level, displayBounds](WKSDisplayLayoutElement& values) {
+        values.setLevel(level);
+        values.setLayoutRole(kLayoutRoleAlert);
+        values.setFillsDisplayBounds(true);
+        values.setReferenceFrame(displayBounds);
+    });
+    return element;
+}
+
+template <class Window>
+std::shared_ptr<Window> makeWindow(const std::shared_ptr<KSCorvidSessionConfiguration>& configuration,
+                                   const std::shared_ptr<TKScreen>& screen, KSCarWindowLayout layout,
+                                   TKWindowLevel level, std::string debugName) {
+    auto window = Window::withScreenLayoutStrategyDebugName(
+        screen, KSCarWindowLayoutStrategy::strategyWithConfigurationLayout(configuration, layout),
+        std::move(debugName));
+    window->setWindowLevel(level);
+    return window;
+}
+
+template <class Window> void hideAndDrop(std::shared_ptr<Window>& window) {
+    if (window) {
+        window->setHidden(true);
+        window = nullptr;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<KSCorvidScreenController>
+KSCorvidScreenController::withConfiguration(std::shared_ptr<KSCorvidSessionConfiguration> configuration) {
+    auto controller = std::make_shared<KSCorvidScreenController>(std::move(configuration));
+    controller->_initWithConfiguration();
+    return controller;
+}
+
+KSCorvidScreenController::KSCorvidScreenController(
+    std::shared_ptr<KSCorvidSessionConfiguration> configuration)
+    : _configuration(std::move(configuration)),
+      _dizDisplay(_configuration ? _configuration->display() : nullptr) {
+    KS_ASSERT(_configuration, "Invalid parameter not satisfying: configuration");
+    _screen = _configuration->screen();
+}
+
+KSCorvidScreenController::~KSCorvidScreenController() {
+    // Nothing may throw from here: a controller still connected is a fault of
+    // its owner, reported in the log.
+    if (_connected) {
+        WKLogWorkspace().fault("%s but we still think we're connected!",
+                               "-[KSCorvidScreenController dealloc]");
+    }
+    _delegate.reset();
+    if (_screen) {
+        if (_observingNotifications) {
+            NotificationCenter::defaultCenter()->removeObserver(this);
+        }
+        if (_settings) {
+            _settings->removeKeyObserver(this);
+        }
+        _tearDownAndInvalidate(true);
+    }
+}
+
+void KSCorvidScreenController::_initWithConfiguration() {
+    const auto self = sharedFromThis<KSCorvidScreenController>();
+    if (const auto prototypes = KSPrototypeController::sharedInstance()) {
+        _settings = prototypes->rootSettings()->carDisplaySettings();
+        if (prototypes->isPrototypingEnabled()) {
+            _settings->addKeyObserver(self);
+        }
+    }
+    _externalDevice = _configuration->device();
+    if (_externalDevice) {
+        _externalDevice->setDelegate(self);
+    }
+    _updateVehicleInfo();
+
+    WKLogWorkspace().info("[KSCorvidScreenController] initWithConfiguration: corvidScreen: taking");
+    const Rect displayBounds = _configuration->screenBounds();
+    _oemScreenLayoutElement =
+        makeLayoutElement(kOEMScreenLayoutElementIdentifier, kOEMLayoutElementLevel, displayBounds);
+    if (_externalDevice) {
+        _externalDevice->takeScreenForClientReason(kClientIdentifier, "initWithConfiguration");
+    }
+    _externalDeviceScreenAvailable = true;
+    _lockOutLayoutElement = makeLayoutElement(WKSDisplayLayoutElementLockScreenIdentifier,
+                                              kLockOutLayoutElementLevel, displayBounds);
+
+    _lockOutViewController = std::make_shared<KSCorvidLockOutViewController>(_configuration);
+    _lockOutViewController->setScreenController(self);
+    _lockOutWindow = makeWindow<KSCorvidLockOutWindow>(_configuration, _screen, KSCarWindowLayout::FullScreen,
+                                                       TKWindowLevelNormal - 2, "CorvidLockOut");
+    _lockOutWindow->setRootViewController(_lockOutViewController);
+    _lockOutWindow->setHidden(false);
+
+    _animationWindow =
+        makeWindow<KSCorvidAnimationWindow>(_configuration, _screen, KSCarWindowLayout::FullScreen,
+                                            TKWindowLevelNormal + 1, "CorvidAnimationWindow");
+    _animationWindow->setHidden(false);
+
+    const std::weak_ptr<KSCorvidScreenController> weakSelf = self;
+    const auto update = [weakSelf](const Notification&) {
+        if (const auto controller = weakSelf.lock()) {
+            controller->_updateLockOutMode();
+        }
+    };
+    const auto center = NotificationCenter::defaultCenter();
+    for (const std::string_view name :
+         {KSFUserAuthenticationStateDidChangeNotification, KSFDeviceBlockStateDidChangeNotification,
+          KSInGreetelModeDidChangeNotification}) {
+        center->addObserver(self, std::string(name), nullptr, update);
+    }
+    _observingNotifications = true;
+}
+
+KSCorvidScreenControllerState KSCorvidScreenController::state() const {
+    if (!_screen) {
+        return KSCorvidScreenControllerState::Invalid;
+    }
+    switch (_screenState) {
+    case ScreenWaitingForConnect:
+        return KSCorvidScreenControllerState::Connecting;
+    case ScreenConnected:
+        return KSCorvidScreenControllerState::Active;
+    case ScreenLockedOut:
+        return KSCorvidScreenControllerState::LockedOut;
+    default:
+        return KSCorvidScreenControllerState::Invalid;
+    }
+}
+
+void KSCorvidScreenController::addObserver(
+    const std::shared_ptr<KSCorvidScreenControllerObserver>& observer) {
+    if (observer) {
+        _observers.add(observer);
+    }
+}
+
+void KSCorvidScreenController::removeObserver(const KSCorvidScreenControllerObserver* observer) {
+    _observers.remove(observer);
+}
+
+void KSCorvidScreenController::invalidate() {
+    const auto previous = state();
+    _tearDownAndInvalidate(true);
+    if (state() != previous) {
+        _didChangeFromState(previous);
+    }
+}
+
+void KSCorvidScreenController::_noteInitializationCompleted() {
+    _updateLockOutMode();
+}
+
+void KSCorvidScreenController::_noteConnectSetupCompleted() {
+    KS_ASSERT(!_connected, fmt::format("{} but we already think we're connected!",
+                                       "-[KSCorvidScreenController _noteConnectSetupCompleted]"));
+    _connected = true;
+    if (_screenState != ScreenWaitingForConnect) {
+        return;
+    }
+    const auto previous = state();
+    _screenState = ScreenConnected;
+    _hideWindowsForSetup(false);
+    _setLockOutModeOnViewController();
+    _didChangeFromState(previous);
+}
+
+void KSCorvidScreenController::_noteDisconnectCompleted() {
+    _connected = false;
+    _tearDownSceneManagerIfAppropriate();
+}
+
+KSCorvidLockOutMode KSCorvidScreenController::_computedLockOutMode() const {
+    const auto authentication = KSUserAuthenticationController::sharedInstance();
+    const auto lockOut = KSDeviceLockOutController::sharedInstance();
+    if (!authentication->isAuthenticated() && !_configuration->isPairedVehicle()) {
+        return KSCorvidLockOutMode::PasscodeLocked;
+    }
+    if (lockOut->isThermallyBlocked()) {
+        return KSCorvidLockOutMode::ThermalTrap;
+    }
+    if (lockOut->isBlocked()) {
+        return KSCorvidLockOutMode::PasscodeBlocked;
+    }
+    if (KSSetupManager::sharedInstance()->isInSetupMode()) {
+        return KSCorvidLockOutMode::SetupShowing;
+    }
+    if (KSAssistantController::sharedInstance()->supportedAndEnabled()) {
+        return KSCorvidLockOutMode::None;
+    }
+    return KSCorvidLockOutMode::AssistantOff;
+}
+
+void KSCorvidScreenController::_updateLockOutMode() {
+    if (!_screen) {
+        return;
+    }
+    if (const auto delegate = _delegate.lock();
+        delegate && delegate->corvidScreenControllerShouldDelayUpdateLockoutMode(*this)) {
+        return;
+    }
+    const auto oldMode = _lockOutMode;
+    const auto oldState = state();
+    KSCorvidLockOutMode mode = _computedLockOutMode();
+    if (_settings && _settings->lockOutMode() >= 1 && _settings->lockOutMode() <= 6) {
+        mode = static_cast<KSCorvidLockOutMode>(_settings->lockOutMode());
+    }
+    if (mode == oldMode) {
+        return;
+    }
+    _lockOutMode = mode;
+    if (mode == KSCorvidLockOutMode::None) {
+        _buildHomeScreen();
+    } else {
+        _lockOutLayoutElement->activate();
+        _screenState = ScreenLockedOut;
+        _tearDownAndInvalidate(false);
+    }
+    if (state() != oldState) {
+        _didChangeFromState(oldState);
+    }
+    if (_screenState != ScreenWaitingForConnect) {
+        _setLockOutModeOnViewController();
+    }
+}
+
+void KSCorvidScreenController::_buildHomeScreen() {
+    const auto self = sharedFromThis<KSCorvidScreenController>();
+    _iconWindow = makeWindow<KSCorvidIconWindow>(_configuration, _screen, KSCarWindowLayout::Content,
+                                                 TKWindowLevelNormal - 1, "CorvidIcons");
+    _iconWindow->setHidden(false);
+    _statusBarWindow = makeWindow<KSCorvidStatusBarWindow>(
+        _configuration, _screen, KSCarWindowLayout::FullScreen, TKWindowLevelNormal + 5, "CorvidStatusBar");
+    _statusBarWindow->setHidden(false);
+    _notificationWindow =
+        makeWindow<KSCorvidNotificationWindow>(_configuration, _screen, KSCarWindowLayout::FullScreen,
+                                               TKWindowLevelNormal + 6, "CorvidNotifications");
+    _notificationWindow->setHidden(false);
+    // Hidden until the assistant shows on the car.
+    _veskaWindow = makeWindow<KSAssistantWindow>(_configuration, _screen, KSCarWindowLayout::Content,
+                                                 TKWindowLevelNormal + 3, "CorvidVeska");
+    _veskaWindow->setBackgroundColor(TKColor::clearColor());
+    _alertManager = KSAlertManager::withScreenDelegate(_screen, self);
+
+    _screenState = ScreenWaitingForConnect;
+    _hideWindowsForSetup(true);
+    if (const auto delegate = _delegate.lock()) {
+        delegate->corvidScreenControllerWantsRelockUI(self);
+    }
+    _lockOutLayoutElement->deactivate();
+}
+
+void KSCorvidScreenController::_tearDownAndInvalidate(bool invalidate) {
+    if (!_screen) {
+        return;
+    }
+    if (invalidate) {
+        if (_observingNotifications) {
+            NotificationCenter::defaultCenter()->removeObserver(this);
+            _observingNotifications = false;
+        }
+        if (_lockOutViewController) {
+            _lockOutViewController->setScreenController(nullptr);
+            _lockOutViewController = nullptr;
+        }
+        hideAndDrop(_lockOutWindow);
+        if (_lockOutLayoutElement) {
+            _lockOutLayoutElement->deactivate();
+            _lockOutLayoutElement = nullptr;
+        }
+        hideAndDrop(_animationWindow);
+        if (_settings) {
+            _settings->removeKeyObserver(this);
+            _settings = nullptr;
+        }
+        _screen = nullptr;
+        if (_externalDevice) {
+            _externalDevice->setDelegate(nullptr);
+        }
+        if (_oemScreenLayoutElement) {
+            _oemScreenLayoutElement->deactivate();
+            _oemScreenLayoutElement = nullptr;
+        }
+    }
+    hideAndDrop(_iconWindow);
+    hideAndDrop(_statusBarWindow);
+    hideAndDrop(_notificationWindow);
+    hideAndDrop(_veskaWindow);
+    if (_alertManager) {
+        _alertManager->deactivateAll();
+        _alertManager = nullptr;
+    }
+    _tearDownSceneManagerIfAppropriate();
+}
+
+void KSCorvidScreenController::_tearDownSceneManagerIfAppropriate() {
+    if (_connected || _screen || !_dizDisplay) {
+        return;
+    }
+    // Never made again here: this also runs while the process tears down.
+    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    if (!coordinator) {
+        return;
+    }
+    if (const auto manager = coordinator->sceneManagerForDisplay(_dizDisplay)) {
+        WKLogWorkspace().info(
+            "[KSCorvidScreenController] tearDownSceneManagerIfAppropriate: corvidScreen: destroying "
+            "scene manager for display=%{public}@ -> %@",
+            _dizDisplay, manager);
+        manager->destroyAllScenes();
+        coordinator->removeManagerForDisplay(_dizDisplay);
+    } else {
+        WKLogWorkspace().info(
+            "[KSCorvidScreenController] tearDownSceneManagerIfAppropriate: corvidScreen: scene "
+            "manager already destroyed for display=%{public}@",
+            _dizDisplay);
+    }
+}
+
+void KSCorvidScreenController::_hideWindowsForSetup(bool hidden) {
+    if (_statusBarWindow) {
+        _statusBarWindow->setHidden(hidden);
+    }
+    if (_iconWindow) {
+        _iconWindow->setHidden(hidden);
+    }
+}
+
+void KSCorvidScreenController::_didChangeFromState(KSCorvidScreenControllerState previousState) {
+    _observers.notify(&KSCorvidScreenControllerObserver::corvidScreenControllerDidChangeStateFromState,
+                      sharedFromThis<KSCorvidScreenController>(), previousState);
+}
+
+void KSCorvidScreenController::_setLockOutModeOnViewController() {
+    if (_lockOutViewController) {
+        _lockOutViewController->setLockOutModeAnimated(static_cast<std::int64_t>(_lockOutMode),
+                                                       _settings ? _settings->animateLockOutModeChanges()
+                                                                 : true);
+    }
+}
+
+void KSCorvidScreenController::_updateVehicleInfo() {
+    const std::string serialNumber =
+        _externalDevice ? _externalDevice->accessoryCertificateSerialNumber() : "";
+    std::optional<RLPairedVehicle> match;
+    for (const auto& vehicle : RLPairedVehicleManager().allVehicles()) {
+        if (vehicle.certificateSerialNumber == serialNumber) {
+            match = vehicle;
+            break;
+        }
+    }
+    _configuration->setKnownVehicle(match && match->pairingStatus != RLPairedVehicle::Unknown);
+    _configuration->setPairedVehicle(match && match->pairingStatus == RLPairedVehicle::Paired);
+    _configuration->setLayoutId(match ? std::optional<std::string>(match->identifier.UUIDString())
+                                      : std::nullopt);
+}
+
+Rect KSCorvidScreenController::sceneFrameForAlerts(const std::shared_ptr<TKScreen>& screen) const {
+    const KSCarWindowLayoutStrategy strategy(_configuration, KSCarWindowLayout::Alert);
+    return strategy.frameForScreenBounds(screen ? screen->bounds() : Rect());
+}
+
+double KSCorvidScreenController::sceneLevelForAlerts() const {
+    return KSCorvidAlertWindow::kWindowLevel;
+}
+
+void KSCorvidScreenController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>&,
+                                                          const std::string&) {
+    _updateLockOutMode();
+}
+
+std::string KSCorvidScreenController::description() const {
+    SWDescriptionBuilder builder = SWDescriptionBuilder::builderWithObject(this);
+    builder.appendObjectWithName(_dizDisplay, "display");
+    builder.appendIntegerWithName(static_cast<std::int64_t>(state()), "state");
+    builder.appendIntegerWithName(static_cast<std::int64_t>(_lockOutMode), "lockOutMode");
+    builder.appendBoolWithName(_connected, "connected");
+    return builder.build();
+}

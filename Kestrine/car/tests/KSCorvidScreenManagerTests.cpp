@@ -1,0 +1,217 @@
+#include "car/tests/KSCorvidTesting.h"
+
+#include "car/KSCorvidSessionConfiguration.h"
+
+#include "backlight/KSScreenManager.h"
+#include "harness/TestEnvironment.h"
+#include "welkin/WKSDisplay.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace KSCorvidTesting;
+
+class RecordingManagerObserver final : public KSCorvidScreenManagerObserver {
+public:
+    void corvidScreenManagerWillChangeCurrentController(
+        const std::shared_ptr<KSCorvidScreenManager>& manager) override {
+        events.push_back(std::string("will:") + (manager->currentScreenController() ? "controller" : "none"));
+    }
+    void corvidScreenManagerDidChangeCurrentController(
+        const std::shared_ptr<KSCorvidScreenManager>& manager) override {
+        events.push_back(std::string("did:") + (manager->currentScreenController() ? "controller" : "none"));
+    }
+
+    std::vector<std::string> events;
+};
+
+std::size_t logged(std::string_view fragment) {
+    return TestEnvironment::logs().recordsContaining(fragment).size();
+}
+
+TEST(KSCorvidScreenManagerTests, ADeviceWithoutCarSupportHasNoManager) {
+    bootPhone(false);
+    EXPECT_EQ(KSCorvidScreenManager::sharedInstance(), nullptr);
+    EXPECT_EQ(KSCorvidScreenManager::sharedInstance(), nullptr);
+    RLSimulatedCar::plugIn();
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(KSCorvidScreenManager::corvidScreenIsAttachedAnyThread());
+}
+
+TEST(KSCorvidScreenManagerTests, ACarThatConnectsGetsOneControllerAndGoesWithItsDisplay) {
+    bootPhone();
+    const auto manager = KSCorvidScreenManager::sharedInstance();
+    ASSERT_NE(manager, nullptr);
+    const auto observer = std::make_shared<RecordingManagerObserver>();
+    manager->addObserver(observer);
+    const auto status = NotificationCounter::counting(KSRoadlinkConnectedStatusChangedNotificationName);
+
+    const auto controller = plugInCar();
+    ASSERT_NE(controller, nullptr);
+    const auto display = WKDisplayManager::sharedInstance()->carDisplay();
+    EXPECT_EQ(controller->dizDisplay(), display);
+    EXPECT_EQ(manager->screenControllerForDisplay(display), controller);
+    EXPECT_EQ(observer->events, (std::vector<std::string>{"will:none", "did:controller"}));
+    EXPECT_TRUE(KSCorvidScreenManager::corvidScreenIsAttachedAnyThread());
+    EXPECT_GE(status->count, 1);
+    EXPECT_EQ(logged("brought up a new car screen controller="), 1u);
+    // Unlocked, with the assistant on: the car home screen waits for the
+    // workspace to connect it.
+    EXPECT_EQ(controller->state(), KSCorvidScreenControllerState::Connecting);
+    EXPECT_EQ(manager->activeScreenController(), nullptr);
+    controller->_noteConnectSetupCompleted();
+    EXPECT_EQ(manager->activeScreenController(), controller);
+    EXPECT_TRUE(manager->isCorvidActive());
+    controller->_noteDisconnectCompleted();
+
+    observer->events.clear();
+    const int postsBefore = status->count;
+    ASSERT_TRUE(RLSimulatedCar::unplug());
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(observer->events, (std::vector<std::string>{"will:controller", "did:none"}));
+    EXPECT_EQ(controller->state(), KSCorvidScreenControllerState::Invalid);
+    EXPECT_EQ(manager->currentScreenController(), nullptr);
+    EXPECT_FALSE(KSCorvidScreenManager::corvidScreenIsAttachedAnyThread());
+    EXPECT_GT(status->count, postsBefore);
+    EXPECT_EQ(logged("tearing down car screen controller="), 1u);
+    EXPECT_EQ(controller->lockoutWindow(), nullptr);
+    EXPECT_EQ(controller->iconWindow(), nullptr);
+}
+
+TEST(KSCorvidScreenManagerTests, ASecondSetUpForTheSameDisplayIsRefusedAndTheFirstControllerStays) {
+    bootPhone();
+    const auto manager = KSCorvidScreenManager::sharedInstance();
+    const auto first = plugInCar();
+    ASSERT_NE(first, nullptr);
+    const auto display = WKDisplayManager::sharedInstance()->carDisplay();
+    manager->screenManagerDidTriggerConnectionHandlerEventForScreenWithDisplay(
+        KSScreenManager::sharedInstance(), KSScreenConnectionHandler::SetUp,
+        WKDisplayManager::sharedInstance()->screenForDisplay(display), display);
+    EXPECT_EQ(manager->currentScreenController(), first);
+    EXPECT_EQ(logged("cannot bring up car screen because a controller already exists for display="), 1u);
+
+    manager->screenManagerDidTriggerConnectionHandlerEventForScreenWithDisplay(
+        KSScreenManager::sharedInstance(), 5, nullptr, display);
+    EXPECT_EQ(logged("unhandled screen connection event (5)"), 1u);
+    EXPECT_EQ(manager->currentScreenController(), first);
+}
+
+TEST(KSCorvidScreenManagerTests, ADisplayWithoutACarDeviceIsNotBroughtUp) {
+    bootPhone();
+    const auto manager = KSCorvidScreenManager::sharedInstance();
+    WKDisplayManager::sharedInstance()->connectCarDisplay(Size{800, 480});
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(manager->currentScreenController(), nullptr);
+    EXPECT_EQ(logged("cannot bring up car screen for a nil device"), 1u);
+}
+
+TEST(KSCorvidScreenManagerTests, AnUnpairedVehicleHoldsTheAuthenticationAssertionUntilItIsPaired) {
+    bootPhone();
+    const auto manager = KSCorvidScreenManager::sharedInstance();
+    RLCarDevice::Description car;
+    car.certificateSerialNumber = "serial-1";
+    const auto controller = plugInCar(car);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_FALSE(controller->sessionConfiguration()->isPairedVehicle());
+    EXPECT_NE(manager->description().find("unlockAssertion"), std::string::npos);
+
+    RLPairedVehicle vehicle;
+    vehicle.certificateSerialNumber = "serial-1";
+    vehicle.pairingStatus = RLPairedVehicle::Paired;
+    RLPairedVehicleManager::setVehicles({vehicle});
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(controller->sessionConfiguration()->isPairedVehicle());
+    EXPECT_TRUE(controller->sessionConfiguration()->isKnownVehicle());
+    EXPECT_EQ(controller->sessionConfiguration()->layoutId(), vehicle.identifier.UUIDString());
+    EXPECT_EQ(manager->description().find("unlockAssertion"), std::string::npos);
+}
+
+TEST(KSCorvidScreenManagerTests, AnEarlyWiredConnectionExpiresAfterTenSecondsWithoutACarDisplay) {
+    bootPhone();
+    const auto manager = KSCorvidScreenManager::sharedInstance();
+    const auto status = NotificationCounter::counting(KSRoadlinkConnectedStatusChangedNotificationName);
+    NotificationCenter::defaultCenter()->post(std::string(XAPNotificationCorvidUSBSwitch));
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(manager->isEarlyCorvidConnection());
+    EXPECT_NE(manager->description().find("earlyUnlockAssertion"), std::string::npos);
+    const int posted = status->count;
+    EXPECT_GE(posted, 1);
+
+    RunLoop::advance(9.9);
+    EXPECT_TRUE(manager->isEarlyCorvidConnection());
+    RunLoop::advance(0.2);
+    EXPECT_FALSE(manager->isEarlyCorvidConnection());
+    EXPECT_EQ(manager->description().find("earlyUnlockAssertion"), std::string::npos);
+    EXPECT_GT(status->count, posted);
+}
+
+TEST(KSCorvidScreenManagerTests, ACarDisplayArrivingInTimeEndsTheEarlyConnection) {
+    bootPhone();
+    const auto manager = KSCorvidScreenManager::sharedInstance();
+    NotificationCenter::defaultCenter()->post(std::string(XAPNotificationCorvidUSBSwitch));
+    RunLoop::advance(2);
+    ASSERT_NE(plugInCar(), nullptr);
+    EXPECT_FALSE(manager->isEarlyCorvidConnection());
+    RunLoop::advance(20);
+    EXPECT_NE(manager->currentScreenController(), nullptr);
+}
+
+// The connection prompt step on the phone, taken once per connection.
+TEST(KSCorvidScreenManagerTests, ThePromptStepIsTakenForWirelessCarsPhonesWithoutPasscodeAndKnownVehicles) {
+    struct Case {
+        const char* name;
+        bool wireless;
+        bool passcode;
+        std::int64_t pairing;
+        bool prompted;
+    };
+    const std::vector<Case> cases{
+        {"wireless car", true, true, RLPairedVehicle::Unknown, true},
+        {"wired car, no passcode", false, false, RLPairedVehicle::Unknown, true},
+        {"wired unknown car with a passcode", false, true, RLPairedVehicle::Unknown, false},
+        {"wired known car with a passcode", false, true, RLPairedVehicle::Known, true},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TestEnvironment::tearDown();
+        TestEnvironment::setUp();
+        bootPhone();
+        if (testCase.passcode) {
+            KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
+        }
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        RLCarDevice::Description car;
+        car.certificateSerialNumber = "serial-2";
+        car.transportType = testCase.wireless ? RLCarTransportType::Wireless : RLCarTransportType::USB;
+        if (testCase.pairing != RLPairedVehicle::Unknown) {
+            RLPairedVehicle vehicle;
+            vehicle.certificateSerialNumber = "serial-2";
+            vehicle.pairingStatus = testCase.pairing;
+            RLPairedVehicleManager::setVehicles({vehicle});
+        }
+        ASSERT_NE(plugInCar(car), nullptr);
+        EXPECT_EQ(KSCorvidScreenManager::sharedInstance()->hasShownConnectedAlert(), testCase.prompted);
+        EXPECT_FALSE(KSCorvidScreenManager::sharedInstance()->promptRelockUIIfAppropriate());
+    }
+}
+
+TEST(KSCorvidScreenManagerTests, AnUnlockAttemptTakesThePromptStepFirst) {
+    bootPhone();
+    KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
+    const auto manager = KSCorvidScreenManager::sharedInstance();
+    RLCarDevice::Description car;
+    car.transportType = RLCarTransportType::Wireless;
+    manager->prepareToHandleUnlockAttempt();
+    EXPECT_FALSE(manager->handleUnlockAttempt());
+    ASSERT_NE(plugInCar(car), nullptr);
+    // The phone was locked and the car unpaired: the prompt waits for the unlock.
+    manager->prepareToHandleUnlockAttempt();
+    EXPECT_FALSE(manager->promptRelockUIIfAppropriate());
+    EXPECT_TRUE(manager->handleUnlockAttempt());
+    EXPECT_TRUE(manager->hasShownConnectedAlert());
+    EXPECT_FALSE(manager->handleUnlockAttempt());
+}
+
+} // namespace

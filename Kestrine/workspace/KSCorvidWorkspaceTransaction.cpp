@@ -1,0 +1,30 @@
+#include "workspace/KSCorvidWorkspaceTransaction.h"
+
+#include "car/KSCorvidScreenController.h"
+#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+
+#include "welkin/WKDisplayLayoutTransition.h"
+#include "welkin/WKSDisplay.h"
+
+KSCorvidWorkspaceTransaction::KSCorvidWorkspaceTransaction(
+    std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request)
+    : KSWorkspaceTransaction(request),
+      _corvidScreenController(request ? request->screenController() : nullptr),
+      _corvidScreenAlertManager(_corvidScreenController ? _corvidScreenController->alertManager() : nullptr) {
+}
+
+void KSCorvidWorkspaceTransaction::_willBegin() {
+    KSWorkspaceTransaction::_willBegin();
+    // Made here, where the class's own name is known.
+    const auto type = display() ? display()->type() : WKSDisplayType::Car;
+    _rootLayoutTransition =
+        std::make_shared<WKDisplayLayoutTransition>(type, "KSCorvidTransaction:" + className());
+    _rootLayoutTransition->beginTransition();
+}
+
+void KSCorvidWorkspaceTransaction::_didComplete() {
+    if (_rootLayoutTransition) {
+        _rootLayoutTransition->endTransition();
+    }
+    KSWorkspaceTransaction::_didComplete();
+}
