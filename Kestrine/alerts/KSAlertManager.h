@@ -46,7 +46,7 @@ public:
     withScreenDelegate(std::shared_ptr<TKScreen> screen,
                        const std::shared_ptr<KSAlertManagerDelegate>& delegate) {
         auto manager = std::make_shared<Manager>(std::move(screen), delegate);
-        manager->_finishInitialization();
+        static_cast<KSAlertManager&>(*manager)._finishInitialization();
         return manager;
     }
     // Use withScreenDelegate.

@@ -180,6 +180,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_set
     _animation = animation;
     if (animation) {
         if (_alertChangeTransaction) animation->delayCleanupUntilTransactionFinishes(_alertChangeTransaction);
+        KSAlertTransactionUpdateWhitePointAlongsideAnimation(transitionRequest(), animation);
         _createdAnimation = true;
     } else if (_preventAlertDeactivationForAnimation) {
         _preventAlertDeactivationForAnimation = false;
@@ -361,5 +362,6 @@ void KSAlertToAppsWorkspaceTransaction::_removeIgnoreOcclusionsReasonFromScenes(
 void KSAlertToAppsWorkspaceTransaction::_didComplete() {
     _cleanUpAfterAnimation();
     _removeIgnoreOcclusionsReasonFromScenes();
+    KSAlertTransactionUpdateWhitePoint();
     KSToAppsWorkspaceTransaction::_didComplete();
 }

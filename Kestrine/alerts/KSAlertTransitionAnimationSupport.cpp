@@ -2,9 +2,13 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSMainAlertManager.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "animations/KSUIAnimationController.h"
 #include "core/KSUIController.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
+#include "search/KSViewControllerTransitionContext.h"
 #include "core/Kestrine.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "homescreen/KSHomeScreenWindow.h"
@@ -90,6 +94,26 @@ void KSAlertAnimationStandardFade(TimeInterval duration, TimeInterval delay, con
                                                                 ignoringFinished(std::move(completion)));
 }
 
+void KSAlertTransactionUpdateWhitePointAlongsideAnimation(const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
+                                                          const std::shared_ptr<KSUIAnimationController>& animation) {
+    const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance();
+    const auto coordinator = animation ? animation->transitionCoordinator() : nullptr;
+    if (!whitePoint || !coordinator)
+        return;
+    coordinator->animateAlongsideTransitionCompletion(
+        [whitePoint, request, weakCoordinator = std::weak_ptr(coordinator)](const TKViewControllerTransitionCoordinator&) {
+            if (const auto context = weakCoordinator.lock())
+                whitePoint->updateWhitePointAdaptationStrengthWithWorkspaceTransitionRequestAnimationTransitionContext(
+                    request, context);
+        },
+        nullptr);
+}
+
+void KSAlertTransactionUpdateWhitePoint() {
+    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance())
+        whitePoint->updateWhitePointAdaptationStrength();
+}
+
 void KSAlertAnimationPlainFade(TimeInterval duration, const std::function<void()>& changes,
                                std::function<void()> completion) {
     TKView::animateWithDurationAnimationsCompletion(duration, changes, ignoringFinished(std::move(completion)));
@@ -122,6 +146,19 @@ void KSAlertAnimationDismissOverlays(const std::function<void()>& finished) {
         notificationCenter->dismissAnimated(false);
     }
     if (finished) finished();
+}
+
+void KSAlertAnimationSetHostedAccessoryViewsAlpha(const std::shared_ptr<KSAlertManager>& manager,
+                                                  const std::shared_ptr<KSAlert>& alert, double alpha,
+                                                  bool onlyThoseThatMayNotStay) {
+    const auto mainManager = std::dynamic_pointer_cast<KSMainAlertManager>(manager);
+    if (!mainManager || !alert)
+        return;
+    for (const auto& wrapper : mainManager->hostedAccessoryWrappersForAlert(alert)) {
+        const auto& view = wrapper->windowHostWrapper()->contextHostView();
+        if (view && !(onlyThoseThatMayNotStay && wrapper->canAppearUnderAlert()))
+            view->setAlpha(alpha);
+    }
 }
 
 void KSAlertAnimationSetWallpaperTunnel(const std::shared_ptr<KSAlert>& alert, bool active) {

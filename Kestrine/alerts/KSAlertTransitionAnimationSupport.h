@@ -8,6 +8,8 @@
 #include <string>
 
 class KSAlert;
+class KSAlertManager;
+class KSUIAnimationController;
 class KSAppStatusBarSettingsAssertion;
 class KSDeactivationSettingsProtocol;
 class KSWindow;
@@ -39,6 +41,13 @@ std::shared_ptr<KSAlert> KSAlertAnimationAlertToDeactivate(const KSWorkspaceTran
 bool KSAlertRequestIsFromMainSwitcher(const KSWorkspaceTransitionRequest& request);
 bool KSAlertRequestGoesToMainSwitcher(const KSWorkspaceTransitionRequest& request);
 
+// The alert transactions' white point: blended along with the animation's
+// transition (nothing without an animation), or brought at once to what the
+// screen shows when a transaction completes.
+void KSAlertTransactionUpdateWhitePointAlongsideAnimation(const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
+                                                          const std::shared_ptr<KSUIAnimationController>& animation);
+void KSAlertTransactionUpdateWhitePoint();
+
 // 0.5 s on a tablet-class device, 0.4 s elsewhere.
 TimeInterval KSAlertAnimationDeviceDuration();
 
@@ -65,6 +74,13 @@ TimeInterval KSAlertAnimationFadeOutDelay(const KSDeactivationSettingsProtocol& 
 void KSAlertAnimationHandOffAlertItems();
 // The notification centre is dismissed without animation; then `finished` runs.
 void KSAlertAnimationDismissOverlays(const std::function<void()>& finished);
+
+// The overlays the main alert manager hosts under `alert`: their host views
+// set to `alpha`; with `onlyThoseThatMayNotStay`, only those that may not
+// stay visible under the alert. Nothing for another kind of manager.
+void KSAlertAnimationSetHostedAccessoryViewsAlpha(const std::shared_ptr<KSAlertManager>& manager,
+                                                  const std::shared_ptr<KSAlert>& alert, double alpha,
+                                                  bool onlyThoseThatMayNotStay = false);
 
 // The fade of an alert's wallpaper tunnel: opened or closed unless it already is.
 void KSAlertAnimationSetWallpaperTunnel(const std::shared_ptr<KSAlert>& alert, bool active);

@@ -26,6 +26,8 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "welkin/WKDisplayLayoutTransition.h"
+#include "welkin/WKSDisplay.h"
 
 KSAppsToAlertWorkspaceTransaction::KSAppsToAlertWorkspaceTransaction(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
@@ -40,6 +42,8 @@ KSAppsToAlertWorkspaceTransaction::KSAppsToAlertWorkspaceTransaction(
     if (const auto& applicationContext = transitionRequest()->applicationContext()) {
         _topApplications = applicationContext->applications();
     }
+    _layoutTransition = std::make_shared<WKDisplayLayoutTransition>(
+        display() ? display()->type() : WKSDisplayType::Main, className());
 }
 
 KSAppsToAlertWorkspaceTransaction::~KSAppsToAlertWorkspaceTransaction() {
@@ -91,11 +95,17 @@ KSAppsToAlertWorkspaceTransaction::_chooseAnimation(bool& deferActivation) {
     return nullptr;
 }
 
+void KSAppsToAlertWorkspaceTransaction::_willBegin() {
+    _layoutTransition->beginTransition();
+    KSMainWorkspaceTransaction::_willBegin();
+}
+
 void KSAppsToAlertWorkspaceTransaction::_begin() {
     bool deferActivation = false;
     if (_activatingAlert->boolForActivationSetting(kKSAppActivationSettingAnimateOthersSuspension)) {
         _animation = _chooseAnimation(deferActivation);
     }
+    KSAlertTransactionUpdateWhitePointAlongsideAnimation(transitionRequest(), _animation);
     // Pending before anyone listens for it.
     if (_animation)
         addMilestone(kAnimationFinishedMilestone);
@@ -176,6 +186,8 @@ void KSAppsToAlertWorkspaceTransaction::_didComplete() {
     _animation.reset();
     if (const auto commandTab = KSCommandTabController::sharedInstanceIfExists())
         commandTab->dismiss();
+    _layoutTransition->endTransition();
+    KSAlertTransactionUpdateWhitePoint();
     KSMainWorkspaceTransaction::_didComplete();
 }
 

@@ -9,6 +9,7 @@
 class KSUIAnimationController;
 class KSWorkspaceAlert;
 class KSWorkspaceApplication;
+class WKDisplayLayoutTransition;
 
 // Brings the request's alert to activate up over the applications or the
 // home screen when no alert is active. When the alert entity asks to animate
@@ -40,6 +41,7 @@ public:
         const std::shared_ptr<KSUIAnimationController>& controller) override;
 
 protected:
+    void _willBegin() override;
     void _begin() override;
     void _didComplete() override;
 
@@ -50,6 +52,8 @@ private:
     void _updateSceneLayout();
     void _stopObservingAnimation();
 
+    // Gathers the display's layout changes while the transaction runs.
+    std::shared_ptr<WKDisplayLayoutTransition> _layoutTransition;
     std::vector<std::shared_ptr<KSWorkspaceApplication>> _topApplications;
     std::shared_ptr<KSWorkspaceAlert> _activatingAlert;
     std::shared_ptr<KSUIAnimationController> _animation;

@@ -1,19 +1,135 @@
 #include "alerts/KSMainAlertManager.h"
 
+#include "alerts/KSAlert.h"
+#include "alerts/KSAlertWindow.h"
+#include "core/KSWindow.h"
+#include "core/KSWindowSelfHostWrapper.h"
+#include "core/Kestrine.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNotificationBannerWindow.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "statusbar/KSAppStatusBarManager.h"
+#include "workspace/KSActivationSettings.h"
 
+#include "foundation/NotificationCenter.h"
 #include "toolkit/TKViewAnimation.h"
+
+#include <algorithm>
+
+KSMainAlertManager::~KSMainAlertManager() {
+    for (const auto& observation : _observations)
+        NotificationCenter::defaultCenter()->removeObserver(observation);
+}
+
+void KSMainAlertManager::_finishInitialization() {
+    KSAlertManager::_finishInitialization();
+    std::weak_ptr<KSMainAlertManager> weakSelf = sharedFromThis<KSMainAlertManager>();
+    _observations.push_back(NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSNotificationCenterControllerDidDismissNotification), nullptr, nullptr,
+        [weakSelf](const auto&) {
+            if (const auto self = weakSelf.lock())
+                self->_removeHostedAccessoryViewsForRequester(kNotificationCenterRequester);
+        }));
+}
+
+KSMainAlertManager::Wrappers KSMainAlertManager::hostedAccessoryWrappersForAlert(
+    const std::shared_ptr<KSAlert>& alert) const {
+    const auto found = _alertToAccessoryWrappersMap.find(alert);
+    return found == _alertToAccessoryWrappersMap.end() ? Wrappers{} : found->second;
+}
+
+void KSMainAlertManager::hideHostedAccessoryViewsForAlert(const std::shared_ptr<KSAlert>& alert) const {
+    for (const auto& wrapper : hostedAccessoryWrappersForAlert(alert)) {
+        if (const auto& view = wrapper->windowHostWrapper()->contextHostView())
+            view->setAlpha(0);
+    }
+}
+
+void KSMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shared_ptr<KSAlert>& alert) {
+    const auto alertWindow = this->alertWindow();
+    if (!alertWindow)
+        return;
+    Wrappers wrappers;
+    const auto host = [&](const std::shared_ptr<KSWindow>& window, const char* requester, bool canAppearUnderAlert) {
+        if (!window)
+            return;
+        if (auto hostWrapper = ks_hostWrapperForUseInWindowHostRequester(window, alertWindow, requester))
+            wrappers.push_back(std::make_shared<KSMainAlertHostedAccessoryWrapper>(std::move(hostWrapper),
+                                                                                   canAppearUnderAlert));
+    };
+    const auto app = KSApp();
+    const auto& dispatcher = app ? app->notificationDispatcher() : nullptr;
+    const auto& banners = dispatcher ? dispatcher->bannerDestination() : nullptr;
+    if (banners && banners->isPresentingBannerInLongLook() && !banners->isDismissingBanner())
+        host(banners->bannerWindow(), kBannerLongLookRequester, false);
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    if (notificationCenter && notificationCenter->isVisible())
+        host(std::dynamic_pointer_cast<KSWindow>(notificationCenter->window()), kNotificationCenterRequester, false);
+    if (wrappers.empty())
+        return;
+    for (const auto& wrapper : wrappers) {
+        const auto& hostWrapper = wrapper->windowHostWrapper();
+        alertWindow->addViewToBeObscuredByAlert(hostWrapper->contextHostView(), alert);
+        hostWrapper->window()->setUserInteractionEnabled(false);
+    }
+    _alertToAccessoryWrappersMap[alert] = std::move(wrappers);
+}
+
+void KSMainAlertManager::_stopHostingAccessoryWindowsForWrapper(
+    const std::shared_ptr<KSWindowSelfHostWrapper>& wrapper) {
+    wrapper->stopHosting();
+    wrapper->window()->setUserInteractionEnabled(true);
+}
+
+void KSMainAlertManager::_removeHostedAccessoryViewsForRequester(const std::string& requester) {
+    for (auto& [alert, wrappers] : _alertToAccessoryWrappersMap) {
+        const auto found = std::ranges::find_if(wrappers, [&requester](const auto& wrapper) {
+            return wrapper->windowHostWrapper()->contextHostRequester() == requester;
+        });
+        if (found == wrappers.end())
+            continue;
+        const auto hostWrapper = (*found)->windowHostWrapper();
+        _stopHostingAccessoryWindowsForWrapper(hostWrapper);
+        if (const auto& view = hostWrapper->contextHostView())
+            view->removeFromSuperview();
+        wrappers.erase(found);
+    }
+}
+
+void KSMainAlertManager::_noteFinishedWithAlertAtIndex(const std::shared_ptr<KSAlert>& alert,
+                                                       std::optional<std::size_t> index) {
+    KSAlertManager::_noteFinishedWithAlertAtIndex(alert, index);
+    const auto found = _alertToAccessoryWrappersMap.find(alert);
+    const auto alerts = allAlerts();
+    if (index && (*index == 0 || alerts.empty())) {
+        if (found != _alertToAccessoryWrappersMap.end()) {
+            for (const auto& wrapper : found->second)
+                _stopHostingAccessoryWindowsForWrapper(wrapper->windowHostWrapper());
+            _alertToAccessoryWrappersMap.erase(found);
+        }
+    } else if (index && *index - 1 < alerts.size()) {
+        if (found != _alertToAccessoryWrappersMap.end()) {
+            // The alert that lay directly above keeps them up.
+            auto& above = _alertToAccessoryWrappersMap[alerts[*index - 1]];
+            above.insert(above.end(), found->second.begin(), found->second.end());
+            _alertToAccessoryWrappersMap.erase(alert);
+        }
+    }
+    // An alert that had already left the stack changes nothing.
+}
 
 bool KSMainAlertManager::deactivate(const std::shared_ptr<KSAlert>& alert) {
     const bool deactivated = KSAlertManager::deactivate(alert);
-    if (deactivated && !activeAlert()) {
+    if (deactivated && !activeAlert())
         _setAlertLayoutLayerActiveAnimated(false, false);
-    }
     return deactivated;
 }
 
 void KSMainAlertManager::_noteWillDisplayAlert(const std::shared_ptr<KSAlert>& alert) {
     KSAlertManager::_noteWillDisplayAlert(alert);
+    if (!alert->boolForActivationSetting(kKSAppActivationSettingFromDeactivatingAlert))
+        _hostAccessoryWindowsForActivatingAlert(alert);
     _setAlertLayoutLayerActiveAnimated(true, true);
 }
 

@@ -2,29 +2,79 @@
 
 #include "alerts/KSAlertManager.h"
 
+#include "foundation/Object.h"
+
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
+
+class KSWindowSelfHostWrapper;
+
+// One overlay window whose content is shown inside an alert window, beneath
+// the alert, while the alert is up; the overlay's own window takes no touches meanwhile.
+class KSMainAlertHostedAccessoryWrapper final : public Object {
+public:
+    KSMainAlertHostedAccessoryWrapper(std::shared_ptr<KSWindowSelfHostWrapper> windowHostWrapper,
+                                      bool canAppearUnderAlert)
+        : _canAppearUnderAlert(canAppearUnderAlert), _windowHostWrapper(std::move(windowHostWrapper)) {}
+
+    // The overlay may stay visible under the alert.
+    bool canAppearUnderAlert() const { return _canAppearUnderAlert; }
+    const std::shared_ptr<KSWindowSelfHostWrapper>& windowHostWrapper() const { return _windowHostWrapper; }
+
+private:
+    const bool _canAppearUnderAlert;
+    const std::shared_ptr<KSWindowSelfHostWrapper> _windowHostWrapper;
+};
 
 // The main screen's alert manager: the main workspace makes exactly one,
-// with itself as delegate. Beside the base's work it keeps the status bar's
-// alert layout layer active while alerts are shown. Main thread only.
+// with itself as delegate. Beside the base's work it re-hosts the overlays
+// on screen when an alert comes up (the notification centre, a banner in its
+// long look) inside the alert window beneath the alert, and keeps the status
+// bar's alert layout layer active while alerts are shown. Main thread only.
 class KSMainAlertManager : public KSAlertManager {
 public:
     // The status bar's layout layer of full-screen alerts.
     static constexpr unsigned kAlertStatusBarLayoutLayer = 2;
     static constexpr double kStatusBarLayerAnimationDuration = 0.3;
+    // The requester of each kind of overlay hosted under an alert.
+    static constexpr const char* kBannerLongLookRequester = "HideNotificationLongLookForKSAlert";
+    static constexpr const char* kNotificationCenterRequester = "HideNCForKSAlert";
+
+    using Wrappers = std::vector<std::shared_ptr<KSMainAlertHostedAccessoryWrapper>>;
 
     using KSAlertManager::KSAlertManager;
+    ~KSMainAlertManager() override;
+
+    // The overlays hosted for the alert; empty for none.
+    Wrappers hostedAccessoryWrappersForAlert(const std::shared_ptr<KSAlert>& alert) const;
+    // Their host views fade to nothing (for a fade into the alert).
+    void hideHostedAccessoryViewsForAlert(const std::shared_ptr<KSAlert>& alert) const;
 
     // The base's; a deactivation that leaves no alert on top removes the
     // alert layout layer at once.
     bool deactivate(const std::shared_ptr<KSAlert>& alert) override;
 
 protected:
-    // The base's, then the alert layout layer is added in an animation.
+    void _finishInitialization() override;
+    // The base's; then the overlays on screen are hosted for the alert
+    // (unless it comes back from beneath a leaving alert), and the alert
+    // layout layer is added in an animation.
     void _noteWillDisplayAlert(const std::shared_ptr<KSAlert>& alert) override;
     // Dismissing the only alert removes the layer in an animation.
     void _noteAlertWillDismiss(const std::shared_ptr<KSAlert>& alert) override;
+    // The base's; the top alert's overlays stop, a lower one's go to the alert above it.
+    void _noteFinishedWithAlertAtIndex(const std::shared_ptr<KSAlert>& alert,
+                                       std::optional<std::size_t> index) override;
 
 private:
     static void _setAlertLayoutLayerActiveAnimated(bool active, bool animated);
+    void _hostAccessoryWindowsForActivatingAlert(const std::shared_ptr<KSAlert>& alert);
+    static void _stopHostingAccessoryWindowsForWrapper(const std::shared_ptr<KSWindowSelfHostWrapper>& wrapper);
+    // An overlay that went away by itself leaves every alert it was hosted for.
+    void _removeHostedAccessoryViewsForRequester(const std::string& requester);
+
+    std::map<std::shared_ptr<KSAlert>, Wrappers> _alertToAccessoryWrappersMap;
+    std::vector<std::shared_ptr<Object>> _observations;
 };

@@ -7,12 +7,15 @@
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "core/KSLog.h"
+#include "core/Kestrine.h"
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerViewController.h"
+#include "homescreen/KSIconListView.h"
 #include "lock/KSLockScreenManager.h"
 #include "telephony/KSInCallAlertManager.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -26,6 +29,7 @@
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKStatusBarWindow.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -294,9 +298,26 @@ void KSRemoteAlertAdapter::activate() {
         delegate->remoteAlertAdapterDidActivate(_selfAdapter());
 }
 
+void KSRemoteAlertAdapter::willAnimateRotationToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
+                                                                             TimeInterval) {
+    _setStatusBarOrientationIfHomeScreenDoesNotRotate(orientation, true);
+}
+
+void KSRemoteAlertAdapter::_setStatusBarOrientationIfHomeScreenDoesNotRotate(TKInterfaceOrientation orientation,
+                                                                             bool animated) {
+    if (KSIconListView::homeScreenRotationStyle() != 0)
+        return;
+    const auto app = KSApp();
+    if (const auto window = app ? app->statusBarWindow() : nullptr) {
+        window->setOrientationAnimationParameters(
+            orientation, animated ? std::optional(TKStatusBarAnimationParameters::defaultParameters()) : std::nullopt);
+    }
+}
+
 void KSRemoteAlertAdapter::deactivate() {
     _userRequestedHomeButtonDismissal = false;
     _dontCancelStatusBarStyleOverrides = false;
+    _setStatusBarOrientationIfHomeScreenDoesNotRotate(TKInterfaceOrientation::Portrait, false);
     KSAlertAdapter::deactivate();
     if (boolForDeactivationSetting(kKSDeactivationSettingAlertEventOnly)) {
         return;
@@ -350,11 +371,16 @@ bool KSRemoteAlertAdapter::handleMenuButtonTap() {
 bool KSRemoteAlertAdapter::handleLockButtonPressed() {
     if (!_wantsEvent(KSUIRemoteAlertButtonEventLock) || !_serviceProxy())
         return false;
-    if (KSInCallAlertManager::sharedInstance()->currentActiveInCallAlert().get() != this)
+    const auto inCall = KSInCallAlertManager::sharedInstance();
+    if (inCall->currentActiveInCallAlert().get() != this)
         return false;
-    // The call's own screen takes the lock button as a button action too:
-    // the in-call manager has no handling of its own for it.
-    return _sendButtonEvent(KSUIRemoteAlertButtonEventLock);
+    if (_isInCallUIService()) {
+        // The call's own screen: the in-call manager waits for its answer.
+        inCall->handleLockButtonPressed(false);
+    } else {
+        _sendButtonEvent(KSUIRemoteAlertButtonEventLock);
+    }
+    return true;
 }
 
 bool KSRemoteAlertAdapter::handleVolumeUpButtonPressed() {
@@ -432,6 +458,18 @@ void KSRemoteAlertAdapter::remoteAlertWantsToSetIdleTimerDisabledForReason(bool 
         _idleTimerDisabledReasons.erase(reason);
     }
     KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(disabled, reason);
+    if (const auto cover = _coverViewController()) {
+        if (disabled) {
+            cover->addIdleTimerDisabledAssertionReason(reason);
+        } else {
+            cover->removeIdleTimerDisabledAssertionReason(reason);
+        }
+    }
+}
+
+std::shared_ptr<KSFoyerViewController> KSRemoteAlertAdapter::_coverViewController() {
+    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    return lockManager ? lockManager->foyerViewController() : nullptr;
 }
 
 void KSRemoteAlertAdapter::remoteAlertWantsToSetAutoLockDuration(TimeInterval duration) {
@@ -440,11 +478,8 @@ void KSRemoteAlertAdapter::remoteAlertWantsToSetAutoLockDuration(TimeInterval du
         return;
     KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
         KSBacklightChangeSourceFullScreenAlert);
-    if (const auto lockManager = KSLockScreenManager::sharedInstanceIfExists()) {
-        if (const auto cover = lockManager->foyerViewController()) {
-            cover->handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer),
-                                          nullptr);
-        }
+    if (const auto cover = _coverViewController()) {
+        cover->handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), nullptr);
     }
 }
 
@@ -462,8 +497,13 @@ void KSRemoteAlertAdapter::_updateStatusBarAssertion() {
 }
 
 void KSRemoteAlertAdapter::remoteAlertWantsToSetWhitePointAdaptivityStyle(std::int64_t style) {
-    // The platform's displays have no white-point adaptation to update.
+    if (style == _whitePointAdaptivityStyle) {
+        return;
+    }
     _whitePointAdaptivityStyle = style;
+    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+        whitePoint->updateWhitePointAdaptationStrength();
+    }
 }
 
 void KSRemoteAlertAdapter::remoteAlertWantsToLockUIAndDismiss() {
@@ -509,7 +549,7 @@ void KSRemoteAlertAdapter::_didTerminateWithError(const std::shared_ptr<const TK
             self->_impersonatedApplicationBundleID.reset();
             const auto inCall = KSInCallAlertManager::sharedInstance();
             if (self->_isInCallUIService() && inCall->currentActiveInCallAlert() == self) {
-                inCall->setCurrentActiveInCallAlert(nullptr);
+                inCall->noteActivatedInCallAlert(nullptr);
             }
             self->_cleanUpIdleTimerReasons();
             const auto frontmost = KSWorkspaceFrontmostApplication();
@@ -525,9 +565,13 @@ void KSRemoteAlertAdapter::_didTerminateWithError(const std::shared_ptr<const TK
 void KSRemoteAlertAdapter::_cleanUpIdleTimerReasons() {
     if (_idleTimerDisabledReasons.empty())
         return;
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
-        for (const auto& reason : _idleTimerDisabledReasons)
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto cover = _coverViewController();
+    for (const auto& reason : _idleTimerDisabledReasons) {
+        if (backlight)
             backlight->setIdleTimerDisabledForReason(false, reason);
+        if (cover)
+            cover->removeIdleTimerDisabledAssertionReason(reason);
     }
     _idleTimerDisabledReasons.clear();
 }

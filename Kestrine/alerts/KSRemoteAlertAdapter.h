@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+class KSFoyerViewController;
 class KSRemoteAlertAdapterDelegate;
 class KSSRemoteAlertActivationContext;
 class KSSRemoteAlertConfiguration;
@@ -116,6 +117,10 @@ public:
     bool isRemote() const override { return true; }
     void loadView() override;
     TKInterfaceOrientation preferredInterfaceOrientationForPresentation() const override;
+    // Instead of the base's: while the home screen does not rotate, the
+    // status bar turns with the alert.
+    void willAnimateRotationToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
+                                                           TimeInterval duration) override;
     bool allowsStackingOfAlert(const std::shared_ptr<KSAlert>&) const override {
         return _allowsAlertStacking;
     }
@@ -214,6 +219,11 @@ private:
     bool _sendButtonEvent(std::uint64_t event);
     bool _wantsEvent(std::uint64_t event) const { return (_desiredButtonEvents & event) != 0; }
     bool _isInCallUIService() const { return matchesInCallUIService(); }
+    // The lock screen's cover controller, which keeps idle-timer reasons of its own; nullptr when not shown.
+    static std::shared_ptr<KSFoyerViewController> _coverViewController();
+    // The shell's status bar drawn for `orientation`, only while the home screen does not rotate.
+    static void _setStatusBarOrientationIfHomeScreenDoesNotRotate(TKInterfaceOrientation orientation,
+                                                                  bool animated);
     void _updateStatusBarAssertion();
     void _cleanUpIdleTimerReasons();
     void _didTerminateWithError(const std::shared_ptr<const TKViewServiceError>& error);

@@ -3,11 +3,14 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
 #include "alerts/KSAlertView.h"
+#include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "sillwork/SWAnimationSettings.h"
 
 KSUIAnimationFadeAlertToAlert::KSUIAnimationFadeAlertToAlert(std::shared_ptr<KSWorkspaceTransitionRequest> request)
     : KSUIMainScreenAnimationController(std::move(request)),
+      _alertManager(transitionRequest()->alertManager()),
+      _fromAlert(KSAlertAnimationAlertToDeactivate(*transitionRequest())),
       _toAlert(KSAlertAnimationAlertToActivate(*transitionRequest())) {}
 
 TimeInterval KSUIAnimationFadeAlertToAlert::_animationDuration() const { return kKSAlertAnimationFadeDuration; }
@@ -28,8 +31,9 @@ void KSUIAnimationFadeAlertToAlert::_startAnimation() {
     std::weak_ptr<KSUIAnimationFadeAlertToAlert> weakSelf = sharedFromThis<KSUIAnimationFadeAlertToAlert>();
     KSAlertAnimationStandardFade(
         _animationDuration(), 0,
-        [toAlert, display, transparent] {
+        [manager = _alertManager, fromAlert = _fromAlert, toAlert, display, transparent] {
             if (transparent) KSAlertAnimationSetWallpaperTunnel(toAlert, true);
+            KSAlertAnimationSetHostedAccessoryViewsAlpha(manager, fromAlert, 1);
             if (display) display->setAlpha(1);
         },
         [weakSelf] {

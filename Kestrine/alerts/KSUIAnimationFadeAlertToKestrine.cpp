@@ -3,6 +3,8 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
 #include "core/KSUIController.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSLockToAppStatusBarAnimator.h"
 
 #include "sillwork/SWAnimationSettings.h"
 #include "toolkit/TKView.h"
@@ -17,6 +19,10 @@ std::shared_ptr<const SWAnimationSettings> KSUIAnimationFadeAlertToKestrine::ani
 }
 
 void KSUIAnimationFadeAlertToKestrine::_startAnimation() {
+    if (std::dynamic_pointer_cast<KSLockScreenViewControllerBase>(_fromAlert)) {
+        _statusBarAnimator = std::make_shared<KSLockToAppStatusBarAnimator>();
+        _statusBarAnimator->animateStatusBarFromLockToHome();
+    }
     const auto alertView = _fromAlert ? _fromAlert->viewIfLoaded() : nullptr;
     std::weak_ptr<KSUIAnimationFadeAlertToKestrine> weakSelf =
         sharedFromThis<KSUIAnimationFadeAlertToKestrine>();

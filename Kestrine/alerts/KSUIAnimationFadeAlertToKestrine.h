@@ -5,11 +5,13 @@
 #include <memory>
 
 class KSAlert;
+class KSLockToAppStatusBarAnimator;
 class SWAnimationSettings;
 
-// The lock-screen controller that goes away fades out, and then the home
-// screen's content is restored and its icons come back in. The legacy lock
-// screen has no transparent pages, so the fade always runs. Main thread only.
+// The lock-screen controller that goes away fades out, its status bar hands
+// over to the home screen's, and then the home screen's content is restored
+// and its icons come back in. The legacy lock screen has no transparent
+// pages, so the fade always runs. Main thread only.
 class KSUIAnimationFadeAlertToKestrine final : public KSUIMainScreenAnimationController {
 public:
     static constexpr double kFadeDuration = 0.25;
@@ -19,10 +21,12 @@ public:
 
     // 0.75 s, although the fade itself lasts 0.25 s before the home content is restored.
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
+    const std::shared_ptr<KSLockToAppStatusBarAnimator>& statusBarAnimator() const { return _statusBarAnimator; }
 
 protected:
     void _startAnimation() override;
 
 private:
     const std::shared_ptr<KSAlert> _fromAlert;
+    std::shared_ptr<KSLockToAppStatusBarAnimator> _statusBarAnimator;
 };

@@ -59,8 +59,9 @@ void KSUIAnimationFadeAlertToLockscreen::_startAnimation() {
     std::weak_ptr<KSUIAnimationFadeAlertToLockscreen> weakSelf = sharedFromThis<KSUIAnimationFadeAlertToLockscreen>();
     KSAlertAnimationStandardFade(
         duration, animationDelay(),
-        [alert, display] {
+        [manager = transitionRequest()->alertManager(), alert, display] {
             KSAlertAnimationSetWallpaperTunnel(alert, false);
+            KSAlertAnimationSetHostedAccessoryViewsAlpha(manager, alert, 1);
             if (display) display->setAlpha(0);
         },
         [weakSelf] {

@@ -104,6 +104,9 @@ std::shared_ptr<const SWAnimationSettings> KSUIAnimationFadeAlertToRemoteAlert::
 void KSUIAnimationFadeAlertToRemoteAlert::_prepareAnimation() {
     _crossFade.prepare(_animationIdentifier());
     setViewAlpha(_crossFade.remoteAlert(), 0);
+    // The overlays would show through a translucent alert.
+    if (_crossFade.remoteAlert()->hasTranslucentBackground())
+        _crossFade.alertManager()->hideHostedAccessoryViewsForAlert(_crossFade.remoteAlert());
 }
 
 void KSUIAnimationFadeAlertToRemoteAlert::_startAnimation() {

@@ -38,6 +38,8 @@ public:
     void animateStatusBarTo(const std::shared_ptr<const TKStatusBarStyleRequest>& request);
     void cleanUp();
 
+    const std::shared_ptr<KSMainAlertManager>& alertManager() const { return _alertManager; }
+
 private:
     const std::shared_ptr<KSRemoteAlertAdapter> _remoteAlert;
     const std::shared_ptr<KSAlert> _otherAlert;

@@ -171,10 +171,11 @@ void KSUIAnimationFadeAppsToRemoteAlert::_startAnimation() {
         sharedFromThis<KSUIAnimationFadeAppsToRemoteAlert>();
     KSAlertAnimationPlainFade(
         duration,
-        [alert, appHostView, alertHostView] {
+        [manager = _alertManager, alert, appHostView, alertHostView] {
             // With nothing to fade out, the wallpaper shows through as the alert comes.
             if (!appHostView && alert->wantsWallpaperTunnel())
                 KSAlertAnimationSetWallpaperTunnel(alert, true);
+            KSAlertAnimationSetHostedAccessoryViewsAlpha(manager, alert, 0, true);
             if (appHostView)
                 appHostView->setAlpha(0);
             if (alertHostView)
@@ -245,7 +246,8 @@ void KSUIAnimationFadeRemoteAlertToApps::_startAnimation() {
         sharedFromThis<KSUIAnimationFadeRemoteAlertToApps>();
     KSAlertAnimationPlainFade(
         animationDuration(),
-        [appHostView, alertHostView, fakeStatusBar] {
+        [manager = _alertManager, alert = _alert, appHostView, alertHostView, fakeStatusBar] {
+            KSAlertAnimationSetHostedAccessoryViewsAlpha(manager, alert, 1);
             if (appHostView)
                 appHostView->setAlpha(1);
             if (alertHostView)
@@ -290,8 +292,9 @@ void KSUIAnimationFadeRemoteAlertToHome::_startAnimation() {
         sharedFromThis<KSUIAnimationFadeRemoteAlertToHome>();
     KSAlertAnimationStandardFade(
         duration, 0,
-        [alert, alertView] {
+        [manager = _alertManager, alert, alertView] {
             KSAlertAnimationSetWallpaperTunnel(alert, false);
+            KSAlertAnimationSetHostedAccessoryViewsAlpha(manager, alert, 1);
             if (alertView)
                 alertView->setAlpha(0);
         },

@@ -32,6 +32,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
+#include "viewservices/TKApplicationExtension.h"
 #include "foundation/SingletonRegistry.h"
 #include "toolkit/TKTextField.h"
 
@@ -370,19 +371,47 @@ void KSUserNotificationAlert::updateWithMessageRequestFlags(const Value& message
         _remoteViewControllerClassName.reset();
     }
     _extensionIdentifier = stringFor(message, KSUserNotificationExtensionIdentifierKey);
+    const std::weak_ptr<KSUserNotificationAlert> weakSelf = sharedFromThis<KSUserNotificationAlert>();
     if (_extensionIdentifier) {
-        // The device has no application extensions to supply content.
-        KSLogAlertItemUserNotifications().error("Unable to find extension for identifier: \"%{public}@\" error: %{public}@",
-                                                *_extensionIdentifier, "no such extension");
-        _present();
+        // An extension wins over a remote service.
+        std::shared_ptr<const TKViewServiceError> error;
+        _alertExtension = TKApplicationExtension::extensionWithIdentifierError(*_extensionIdentifier, &error);
+        if (!_alertExtension) {
+            KSLogAlertItemUserNotifications().error("Unable to find extension for identifier: \"%{public}@\" error: %{public}@",
+                                                    *_extensionIdentifier, error ? error->reason() : std::string());
+            _present();
+            return;
+        }
+        Value items;
+        if (const Value& archived = message[KSUserNotificationExtensionItemsKey]; archived.isData()) {
+            if (auto read = PropertyList::read(archived.dataValue())) {
+                items = std::move(read.value);
+            } else {
+                KSLogAlertItemUserNotifications().error("Unable to decode the extension items: %{public}@",
+                                                        read.error->message);
+            }
+        }
+        _alertExtension->instantiateViewControllerWithInputItemsConnectionHandler<_KSRemoteAlertContentHostViewController>(
+            items, [weakSelf](const UUID& request, const std::shared_ptr<_KSRemoteAlertContentHostViewController>& content,
+                              const std::shared_ptr<const TKViewServiceError>& error) {
+                const auto self = weakSelf.lock();
+                if (!self || self->_cleanedUp) return;
+                if (!content) {
+                    KSLogAlertItemUserNotifications().error("Unable to create remote view controller: %{public}@",
+                                                            error ? error->reason() : std::string());
+                    self->_alertExtension.reset();
+                    self->_present();
+                    return;
+                }
+                self->_extensionRequest = request;
+                self->_showContentWhenSized(content);
+            });
         return;
     }
     if (!_remoteServiceBundleIdentifier) {
         _present();
         return;
     }
-    // The service's content shows inside the alert once it has said how big it is.
-    const std::weak_ptr<KSUserNotificationAlert> weakSelf = sharedFromThis<KSUserNotificationAlert>();
     TKRemoteViewController::requestViewControllerFromServiceWithBundleIdentifierConnectionHandler<
         _KSRemoteAlertContentHostViewController>(
         *_remoteViewControllerClassName, *_remoteServiceBundleIdentifier,
@@ -394,11 +423,17 @@ void KSUserNotificationAlert::updateWithMessageRequestFlags(const Value& message
                 self->_present();
                 return;
             }
-            self->_contentViewControllerForAlertController = content;
-            content->_getPreferredContentSizeWithReplyBlock([weakSelf] {
-                if (const auto alert = weakSelf.lock(); alert && !alert->_cleanedUp) alert->_present();
-            });
+            self->_showContentWhenSized(content);
         });
+}
+
+void KSUserNotificationAlert::_showContentWhenSized(const std::shared_ptr<_KSRemoteAlertContentHostViewController>& content) {
+    // The content shows inside the alert once it has said how big it is.
+    _contentViewControllerForAlertController = content;
+    const std::weak_ptr<KSUserNotificationAlert> weakSelf = sharedFromThis<KSUserNotificationAlert>();
+    content->_getPreferredContentSizeWithReplyBlock([weakSelf] {
+        if (const auto alert = weakSelf.lock(); alert && !alert->_cleanedUp) alert->_present();
+    });
 }
 
 void KSUserNotificationAlert::_deactivateForPresentationUpdate() {

@@ -4,6 +4,7 @@
 
 #include "sillwork/SWAuditToken.h"
 
+#include "foundation/UUID.h"
 #include "foundation/Value.h"
 
 #include <cstdint>
@@ -16,7 +17,9 @@ class DispatchTimer;
 class KSUISound;
 class RWSProcessAssertion;
 class SWBundle;
+class TKApplicationExtension;
 class TKViewController;
+class _KSRemoteAlertContentHostViewController;
 
 // The alert item of one system-alert request of another process, made by the
 // user-notification center. It reads the request dictionary, queues itself
@@ -114,6 +117,8 @@ public:
 private:
     void _watchReplyPort();
     void _present();
+    // Keeps the remote content and presents once it has given its size.
+    void _showContentWhenSized(const std::shared_ptr<_KSRemoteAlertContentHostViewController>& content);
     void _deactivateForPresentationUpdate();
     void _setActivated(bool activated);
     void _sendResponseAndCleanUp(std::int32_t response);
@@ -165,6 +170,9 @@ private:
     std::optional<std::string> _remoteViewControllerClassName;
     std::optional<std::string> _remoteServiceBundleIdentifier;
     std::optional<std::string> _extensionIdentifier;
+    // The extension found for the identifier, and its content's request.
+    std::shared_ptr<TKApplicationExtension> _alertExtension;
+    std::optional<UUID> _extensionRequest;
     // The remote service's content, shown inside the alert.
     std::shared_ptr<TKViewController> _contentViewControllerForAlertController;
     bool _allowedInLoginWindow = false;

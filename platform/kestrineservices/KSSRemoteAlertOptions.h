@@ -30,3 +30,17 @@ inline constexpr std::string_view KSSUIRemoteAlertOptionActivityContinuationIden
     "activityContinuationIdentifier"; // UUID string
 inline constexpr std::string_view KSSUIRemoteAlertOptionDisableFadeInAnimation =
     "disableFadeInAnimation"; // flag
+// What the workspace's remote-alert activation reads besides the adapter's options.
+inline constexpr std::string_view KSSUIRemoteAlertOptionCarDisplay = "carDisplay";                 // flag
+inline constexpr std::string_view KSSUIRemoteAlertOptionDisableAnimatedTransition =
+    "disableAnimatedTransition"; // flag
+inline constexpr std::string_view KSSUIRemoteAlertOptionLaunchingObscured = "launchingObscured";   // flag
+inline constexpr std::string_view KSSUIRemoteAlertOptionReturnFromLockScreen = "returnFromLockScreen"; // flag
+inline constexpr std::string_view KSSUIRemoteAlertOptionPerformDeferredUIUnlock =
+    "performDeferredUIUnlock"; // flag
+inline constexpr std::string_view KSSUIRemoteAlertOptionEndingCallForUILock = "endingCallForUILock"; // flag
+// What the in-call alert manager adds for its alert.
+inline constexpr std::string_view KSSUIRemoteAlertOptionActivateFromStatusBarTap =
+    "activateFromStatusBarTap"; // flag
+inline constexpr std::string_view KSSUIRemoteAlertOptionCustomActivationReason =
+    "customActivationReason"; // string

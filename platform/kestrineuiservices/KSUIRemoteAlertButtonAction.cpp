@@ -8,17 +8,18 @@ KSUIRemoteAlertButtonAction::KSUIRemoteAlertButtonAction(std::uint64_t events,
     : _events(events), _targetQueue(targetQueue ? std::move(targetQueue) : DispatchQueue::main()),
       _handler(std::move(handler)) {}
 
-void KSUIRemoteAlertButtonAction::sendResponse() {
+KSUIRemoteAlertButtonAction::~KSUIRemoteAlertButtonAction() { _finish(std::nullopt); }
+
+void KSUIRemoteAlertButtonAction::sendResponse(std::uint64_t unhandledEvents) { _finish(unhandledEvents); }
+
+void KSUIRemoteAlertButtonAction::invalidate() { _finish(std::nullopt); }
+
+void KSUIRemoteAlertButtonAction::_finish(std::optional<std::uint64_t> unhandledEvents) {
     if (!_valid)
         return;
     _valid = false;
     if (auto handler = std::move(_handler)) {
-        _targetQueue->async(std::move(handler));
+        _targetQueue->async([handler = std::move(handler), unhandledEvents] { handler(unhandledEvents); });
     }
-    _handler = nullptr;
-}
-
-void KSUIRemoteAlertButtonAction::invalidate() {
-    _valid = false;
     _handler = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DispatchQueue;
 
@@ -18,23 +19,28 @@ inline constexpr std::uint64_t KSUIRemoteAlertButtonEventHeadsetLongPress = 32;
 
 // Hardware-button events sent to a remote alert's service. The sender may
 // wait for the service's response: the handler runs once, on the target
-// queue, when the service responds, unless the action was invalidated first.
+// queue, with the events the service left unhandled when it responds, or
+// with none when the action goes without a response (invalidated, or
+// dropped unanswered), so a sender never waits for ever.
 class KSUIRemoteAlertButtonAction final : public Object {
 public:
-    using Handler = std::function<void()>;
+    using Handler = std::function<void(std::optional<std::uint64_t> unhandledEvents)>;
 
     // No queue: the main queue.
     KSUIRemoteAlertButtonAction(std::uint64_t events, std::shared_ptr<DispatchQueue> targetQueue,
                                 Handler handler);
+    ~KSUIRemoteAlertButtonAction() override;
 
     std::uint64_t events() const { return _events; }
     bool isValid() const { return _valid; }
 
-    // For the service: runs the handler; nothing once invalidated or answered.
-    void sendResponse();
+    // For the service: answers the action; nothing once invalidated or answered.
+    void sendResponse(std::uint64_t unhandledEvents = 0);
     void invalidate();
 
 private:
+    void _finish(std::optional<std::uint64_t> unhandledEvents);
+
     const std::uint64_t _events;
     const std::shared_ptr<DispatchQueue> _targetQueue;
     Handler _handler;

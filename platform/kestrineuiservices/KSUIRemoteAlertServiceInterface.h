@@ -6,7 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The activation reason of a remote alert shown so that it ends a call for a lock-button press.
+inline constexpr std::string_view KSUIRemoteAlertActivationReasonActivatingForUILock = "activatingForUILock";
 
 class KSSRemoteAlertActivationContext;
 class KSUIRemoteAlertButtonAction;

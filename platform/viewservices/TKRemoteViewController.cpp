@@ -82,9 +82,9 @@ public:
                                        const std::shared_ptr<const TKViewServiceError>& error)>;
 
     _TKViewServiceConnection(std::string className, std::string serviceBundleIdentifier, Maker maker,
-                             Handler handler)
+                             Handler handler, Value inputItems)
         : _className(std::move(className)), _serviceBundleIdentifier(std::move(serviceBundleIdentifier)),
-          _maker(std::move(maker)), _handler(std::move(handler)) {}
+          _maker(std::move(maker)), _handler(std::move(handler)), _inputItems(std::move(inputItems)) {}
 
     void start() {
         _keepAlive = sharedFromThis<_TKViewServiceConnection>();
@@ -191,6 +191,7 @@ private:
                 true);
             return;
         }
+        _service->_extensionInputItemsValue = _inputItems;
         const auto host = _maker();
         host->_serviceBundleIdentifier = _serviceBundleIdentifier;
         host->_serviceViewControllerClassName = _className;
@@ -228,6 +229,7 @@ private:
     const std::string _serviceBundleIdentifier;
     const Maker _maker;
     Handler _handler;
+    const Value _inputItems;
     TKViewServiceRegistry::ViewControllerMaker _serviceMaker;
     Phase _phase = Phase::Connecting;
     std::shared_ptr<WKApplicationProcess> _process;
@@ -240,10 +242,10 @@ private:
 
 void TKRemoteViewController::_requestViewController(const std::string& className,
                                                     const std::string& serviceBundleIdentifier, Maker maker,
-                                                    UntypedHandler handler) {
+                                                    UntypedHandler handler, Value inputItems) {
     KS_ASSERT_MAIN_THREAD();
     std::make_shared<_TKViewServiceConnection>(className, serviceBundleIdentifier, std::move(maker),
-                                               std::move(handler))
+                                               std::move(handler), std::move(inputItems))
         ->start();
 }
 

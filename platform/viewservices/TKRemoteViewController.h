@@ -99,13 +99,15 @@ public:
 
 private:
     friend class _TKViewServiceConnection;
+    friend class TKApplicationExtension;
 
     using Maker = std::function<std::shared_ptr<TKRemoteViewController>()>;
     using UntypedHandler = std::function<void(const std::shared_ptr<TKRemoteViewController>& controller,
                                               const std::shared_ptr<const TKViewServiceError>& error)>;
+    // `inputItems` go to the service's controller (an extension's).
     static void _requestViewController(const std::string& className,
                                        const std::string& serviceBundleIdentifier, Maker maker,
-                                       UntypedHandler handler);
+                                       UntypedHandler handler, Value inputItems = Value());
 
     std::shared_ptr<TKServiceViewController> _serviceViewController() const;
     void _reportProxyError(ErrorHandler errorHandler) const;

@@ -2,6 +2,8 @@
 
 #include "toolkit/TKViewController.h"
 
+#include "foundation/Value.h"
+
 #include <memory>
 #include <string>
 
@@ -19,6 +21,9 @@ public:
         return std::dynamic_pointer_cast<Interface>(_hostObject.lock());
     }
     bool _isConnectedToHost() const { return !_hostObject.expired(); }
+    // What the host handed an application extension's controller to show
+    // (property-list values); nothing for a plain view service.
+    const Value& _extensionInputItems() const { return _extensionInputItemsValue; }
 
 protected:
     // The host let go of this controller (a disconnect or the host's end).
@@ -29,4 +34,5 @@ private:
     friend class _TKViewServiceConnection;
 
     std::weak_ptr<Object> _hostObject;
+    Value _extensionInputItemsValue;
 };

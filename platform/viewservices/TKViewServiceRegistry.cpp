@@ -1,5 +1,10 @@
 #include "viewservices/TKViewServiceRegistry.h"
 
+#include "viewservices/TKServiceViewController.h"
+#include "simulator/SimulatedDevice.h"
+
+#include <algorithm>
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 
@@ -28,5 +33,17 @@ TKViewServiceRegistry::ViewControllerMaker
 TKViewServiceRegistry::makerForViewControllerClass(const std::string& serviceBundleIdentifier,
                                                    const std::string& className) const {
     const auto found = _makers.find({serviceBundleIdentifier, className});
-    return found == _makers.end() ? ViewControllerMaker() : found->second;
+    if (found != _makers.end())
+        return found->second;
+    const auto profile = SimulatedDevice::sharedInstance()->profile();
+    const ApplicationProfile* application = profile ? profile->applicationWithBundleIdentifier(serviceBundleIdentifier) : nullptr;
+    if (!application)
+        return {};
+    const Value& served = application->infoDictionary[kServedViewControllersKey];
+    if (!served.isArray())
+        return {};
+    const auto& names = served.arrayValue();
+    if (std::ranges::find(names, Value(className)) == names.end())
+        return {};
+    return [] { return std::make_shared<TKServiceViewController>(); };
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 class TKServiceViewController;
@@ -14,11 +15,17 @@ class TKServiceViewController;
 // service's bundle identifier and the controller's class name. A view
 // service is an installed application of the simulated device: a host's
 // request starts its process, and the controller the service registered is
-// made for the host once the process runs. A registry singleton; main
+// made for the host once the process runs. A class the application
+// declares in its info dictionary (kServedViewControllersKey) and nobody
+// registered is served by a plain service controller, so that the device's
+// own services answer in the running program. A registry singleton; main
 // thread only.
 class TKViewServiceRegistry final : public Object {
 public:
     using ViewControllerMaker = std::function<std::shared_ptr<TKServiceViewController>()>;
+
+    // The info-dictionary key of the class names an application serves (an array of strings).
+    static constexpr std::string_view kServedViewControllersKey = "TKViewServiceControllers";
 
     static std::shared_ptr<TKViewServiceRegistry> sharedInstance();
     static std::shared_ptr<TKViewServiceRegistry> sharedInstanceIfExists();

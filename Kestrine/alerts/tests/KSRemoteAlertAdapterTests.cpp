@@ -1,4 +1,5 @@
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
@@ -6,11 +7,13 @@
 #include "backlight/KSBacklightController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "telephony/KSInCallAlertManager.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -33,9 +36,13 @@ namespace {
 class KSRemoteAlertAdapterTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        KSWorkspaceTestingApplications::installAndStartWorkspace({kService});
+        KSWorkspaceTestingApplications::installAndStartWorkspace(
+            {kService, std::string(KSRemoteAlertAdapter::kInCallServiceBundleIdentifier)});
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         service.install();
+        inCallService.serviceName = KSRemoteAlertAdapter::kInCallServiceBundleIdentifier;
+        inCallService.className = KSRemoteAlertAdapter::kInCallServiceViewControllerClassName;
+        inCallService.install();
         RunLoop::runUntilIdle();
     }
 
@@ -54,7 +61,15 @@ protected:
         ASSERT_EQ(KSWorkspaceActiveAlert(), adapter);
     }
 
+    // The call's own screen.
+    std::shared_ptr<KSRemoteAlertAdapter> connectedInCallAlert() {
+        auto adapter = connect(Value(), nullptr, inCallService.className, inCallService.serviceName);
+        EXPECT_TRUE(adapter && adapter->matchesInCallUIService());
+        return adapter;
+    }
+
     Registration service;
+    Registration inCallService;
 };
 
 } // namespace
@@ -399,4 +414,160 @@ TEST_F(KSRemoteAlertAdapterTests, AHostCallWithoutTheAdapterIsLost) {
     EXPECT_FALSE(adapter->_requestedDismissal());
     EXPECT_EQ(host->description(), fmt::format("<_KSRemoteAlertHostViewController:{} -> {}:{}>",
                                                static_cast<const void*>(host.get()), kService, kClassName));
+}
+
+TEST_F(KSRemoteAlertAdapterTests, TheCallsScreenAnswersTheLockButtonAndAnUnhandledPressLocksAfterTheCall) {
+    struct Case {
+        const char* name;
+        std::int64_t dismissalStyle;
+        // The service's answer: the events it left unhandled, or none (the action dropped).
+        std::optional<std::uint64_t> unhandled;
+        bool locks;
+    };
+    const std::vector<Case> cases = {
+        {"the call ends for the press", 2, 0, false},
+        {"the press is left unhandled", 2, KSUIRemoteAlertButtonEventLock, true},
+        {"no answer counts as unhandled", 2, std::nullopt, true},
+        {"unhandled, but the screen stays on its own", 0, KSUIRemoteAlertButtonEventLock, false},
+    };
+    const auto inCall = KSInCallAlertManager::sharedInstance();
+    const auto switcherAlerts = KSAppSwitcherRemoteAlertManager::sharedInstance();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto adapter = connectedInCallAlert();
+        ASSERT_TRUE(adapter);
+        show(adapter);
+        inCall->noteActivatedInCallAlert(adapter);
+        EXPECT_EQ(switcherAlerts->currentRemoteAlerts(), std::vector{adapter}) << "a page of the switcher";
+        const auto callScreen = inCallService.last;
+        callScreen->host().setDesiredHardwareButtonEvents(KSUIRemoteAlertButtonEventLock);
+        callScreen->host().setDismissalAnimationStyle(test.dismissalStyle);
+
+        EXPECT_TRUE(adapter->handleLockButtonPressed());
+        EXPECT_EQ(callScreen->calls, std::vector<std::string>{"buttons(1)"});
+        EXPECT_TRUE(inCall->isEndingCallForLockButtonPress()) << "until the service answers";
+        ASSERT_EQ(callScreen->buttonActions.size(), 1u);
+        if (test.unhandled) {
+            callScreen->buttonActions.front()->sendResponse(*test.unhandled);
+        } else {
+            callScreen->buttonActions.front()->invalidate();
+        }
+        RunLoop::runUntilIdle();
+        EXPECT_FALSE(inCall->isEndingCallForLockButtonPress());
+        EXPECT_TRUE(adapter->remoteAlertHostViewController()->alertActions().empty()) << "the answer was noted";
+        // The call's screen stops being current when the device is to lock
+        // (the lock itself is the application object's, absent here).
+        EXPECT_EQ(inCall->currentActiveInCallAlert() == nullptr, test.locks);
+        EXPECT_EQ(switcherAlerts->currentRemoteAlerts().empty(), test.locks);
+
+        inCall->noteActivatedInCallAlert(nullptr);
+        EXPECT_TRUE(switcherAlerts->currentRemoteAlerts().empty());
+        KSWorkspaceDeactivateAlert(adapter);
+        RunLoop::advance(3);
+        RunLoop::runUntilIdle();
+    }
+    // Without a call's screen the press is not taken, and nothing waits.
+    EXPECT_FALSE(inCall->handleLockButtonPressed(false));
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(inCall->isEndingCallForLockButtonPress());
+}
+
+TEST_F(KSRemoteAlertAdapterTests, ARemoteAlertShownByServiceNameIsRequestedOnceAndShownAgainWhenKnown) {
+    std::vector<std::string> handled;
+    const auto handler = [&handled](const char* name) {
+        return [&handled, name](bool succeeded) { handled.push_back(fmt::format("{}({})", name, succeeded)); };
+    };
+    Value options;
+    options.set(std::string(KSSUIRemoteAlertOptionViewControllerClass), Value(kClassName));
+    KSWorkspaceActivateRemoteAlert(kService, options, nullptr, handler("activated"), handler("deactivated"));
+    // A second request before the first one's view controller came is dropped.
+    KSWorkspaceActivateRemoteAlert(kService, options, nullptr, handler("dropped"), handler("dropped"));
+    RunLoop::advance(3);
+    RunLoop::runUntilIdle();
+    const auto adapter = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(KSWorkspaceActiveAlert());
+    ASSERT_TRUE(adapter);
+    EXPECT_EQ(adapter->serviceBundleIdentifier(), kService);
+    EXPECT_EQ(service.made, 1);
+    EXPECT_EQ(service.last->calls.front(), "prepare") << "the service hears of the activation";
+    EXPECT_EQ(handled, (std::vector<std::string>{"dropped(false)", "dropped(false)", "activated(true)"}));
+
+    // The alert showing already: its handlers answer NO, and no second one is made.
+    handled.clear();
+    KSWorkspaceActivateRemoteAlert(kService, options, nullptr, handler("again"), handler("again"));
+    RunLoop::advance(3);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(service.made, 1);
+    EXPECT_EQ(handled, (std::vector<std::string>{"again(false)", "again(false)"}));
+    ASSERT_TRUE(KSWorkspaceDeactivateAlert(adapter));
+    RunLoop::advance(3);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(handled, (std::vector<std::string>{"again(false)", "again(false)", "deactivated(true)"}))
+        << "the first request's handler hears of the deactivation";
+}
+
+TEST_F(KSRemoteAlertAdapterTests, ARemoteAlertThatCannotBeShownByServiceNameAnswersNoOrIsNotAsked) {
+    struct Case {
+        const char* name;
+        std::string serviceName;
+        bool withClass;
+        std::vector<std::string> handled;
+    };
+    const std::vector<Case> cases = {
+        {"no class named", kService, false, {}},
+        {"no service named", "", true, {}},
+        {"a service that is not installed", "com.orvane.test.missing", true, {"activated(0)", "deactivated(0)"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<std::string> handled;
+        Value options;
+        if (test.withClass)
+            options.set(std::string(KSSUIRemoteAlertOptionViewControllerClass), Value(kClassName));
+        KSWorkspaceActivateRemoteAlert(
+            test.serviceName, options, nullptr,
+            [&](bool succeeded) { handled.push_back(fmt::format("activated({:d})", succeeded)); },
+            [&](bool succeeded) { handled.push_back(fmt::format("deactivated({:d})", succeeded)); });
+        RunLoop::advance(3);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(handled, test.handled);
+        EXPECT_EQ(KSWorkspaceActiveAlert(), nullptr);
+    }
+}
+
+TEST_F(KSRemoteAlertAdapterTests, TheCallsScreenComesBackAsTheCurrentInCallAlertAndEndsTheCallForALockPress) {
+    const auto inCall = KSInCallAlertManager::sharedInstance();
+    // None current: the in-call service's screen is requested and becomes current.
+    inCall->reactivateAlertFromStatusBarTap();
+    RunLoop::advance(3);
+    RunLoop::runUntilIdle();
+    const auto adapter = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(KSWorkspaceActiveAlert());
+    ASSERT_TRUE(adapter);
+    EXPECT_TRUE(adapter->matchesInCallUIService());
+    EXPECT_TRUE(adapter->wantsWallpaperTunnel()) << "the in-call defaults";
+    EXPECT_EQ(inCall->currentActiveInCallAlert(), adapter);
+    EXPECT_EQ(inCallService.made, 1);
+
+    // Current: it is shown again and told to end the call, with a lock-button
+    // action that keeps the press in flight until the service answers.
+    inCallService.last->calls.clear();
+    inCall->reactivateAlertForLockButtonPress();
+    RunLoop::advance(3);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(inCallService.made, 1);
+    EXPECT_EQ(inCallService.last->calls, std::vector<std::string>{"prepare"});
+    EXPECT_TRUE(inCall->isEndingCallForLockButtonPress());
+    const auto& context = inCallService.last->lastContext;
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->reason(), std::optional<std::string>(KSUIRemoteAlertActivationReasonActivatingForUILock));
+    ASSERT_EQ(context->actions().size(), 1u);
+    EXPECT_EQ(context->actions().front()->events(), KSUIRemoteAlertButtonEventLock);
+    context->actions().front()->sendResponse(0);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(inCall->isEndingCallForLockButtonPress());
+    EXPECT_EQ(inCall->currentActiveInCallAlert(), adapter) << "the call ended for the press";
+
+    inCall->noteActivatedInCallAlert(nullptr);
+    ASSERT_TRUE(KSWorkspaceDeactivateAlert(adapter));
+    RunLoop::advance(3);
+    RunLoop::runUntilIdle();
 }

@@ -1,4 +1,8 @@
+#include "alerts/KSAlertToAlertWorkspaceTransaction.h"
+#include "alerts/KSAlertToLockScreenWorkspaceTransaction.h"
 #include "alerts/KSAppsToAlertWorkspaceTransaction.h"
+#include "alerts/KSMainAlertManager.h"
+#include "alerts/KSUIAnimationFadeAlertToLockscreen.h"
 #include "alerts/KSUIAnimationFadeAlertToKestrine.h"
 #include "alerts/KSUIAnimationRemoteAlertCrossFades.h"
 #include "alerts/KSUIAnimationRemoteAlertFades.h"
@@ -7,12 +11,17 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
+#include "assistant/KSCommandTabController.h"
 #include "core/KSSecureWindow.h"
+#include "legacylock/KSLockScreenViewController.h"
+#include "lock/KSLockToAppStatusBarAnimator.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutRole.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSAlertChangeTransaction.h"
+#include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -20,6 +29,7 @@
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "harness/TestEnvironment.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWSettingFlag.h"
@@ -28,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +107,41 @@ protected:
         RunLoop::runUntilIdle();
         EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp)
             << "after " << seconds << " s";
+    }
+
+    // Brings `bottom` up and `top` over it, `bottom` letting it stack.
+    void stack(const std::shared_ptr<KSAlert>& bottom, const std::shared_ptr<KSAlert>& top) {
+        if (const auto test = std::dynamic_pointer_cast<KSTestAlert>(bottom))
+            test->allowsStacking = true;
+        if (const auto adapter = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(bottom))
+            adapter->remoteAlertWantsToAllowAlertStacking(true);
+        for (const auto& alert : {bottom, top}) {
+            ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+            RunLoop::advance(2);
+            RunLoop::runUntilIdle();
+        }
+        ASSERT_EQ(KSWorkspaceActiveAlert(), top);
+        ASSERT_TRUE(KSWorkspaceMainAlertManager()->containsAlert(bottom));
+    }
+
+    // A request of the main workspace changing the top alert from `from` to `to`.
+    static std::shared_ptr<KSMainWorkspaceTransitionRequest>
+    alertChangeRequest(const std::shared_ptr<KSAlert>& to, const std::shared_ptr<KSAlert>& from, bool activation) {
+        auto change = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+        change->setAlertManager(KSWorkspaceMainAlertManager());
+        change->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+            context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(to));
+            context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(from));
+            context.setTransitionIsAlertActivation(activation);
+        });
+        return change;
+    }
+
+    static bool addedAlertChange(const KSTransaction& transaction) {
+        const auto children = transaction.childTransactions();
+        return std::ranges::any_of(children, [](const auto& child) {
+            return std::dynamic_pointer_cast<KSAlertChangeTransaction>(child) != nullptr;
+        });
     }
 
     Registration service;
@@ -248,6 +294,23 @@ TEST_F(KSRemoteAlertAnimationTests, TheLockScreenFadesToHomeForAQuarterSecondUnd
     RunLoop::advance(2);
     RunLoop::runUntilIdle();
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_FALSE(animation->statusBarAnimator()) << "only a lock screen hands its status bar over";
+
+    // The lock screen's status bar hands over to the home screen's: the
+    // applications' bars keep their alpha while the shell's bar fades.
+    const auto lockScreen = std::make_shared<KSLockScreenViewController>();
+    setAlerts(nullptr, lockScreen);
+    const auto fromLock = std::make_shared<KSUIAnimationFadeAlertToKestrine>(request);
+    fromLock->begin();
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(fromLock->statusBarAnimator());
+    EXPECT_FALSE(TestEnvironment::logs()
+                     .recordsContaining("disable alpha change assertion: <KSDisableAppStatusBarAlphaChangesAssertion")
+                     .empty());
+    RunLoop::advance(2);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(fromLock->statusBarAnimator()->disableStatusBarAlphaChangeAssertion());
+    EXPECT_EQ(fromLock->animationState(), KSUIAnimationControllerState::CleanedUp);
 }
 
 TEST_F(KSRemoteAlertAnimationTests, AppsToAlertFadesARemoteAlertInOnlyWhenItsEntityAsksToAnimate) {
@@ -263,6 +326,7 @@ TEST_F(KSRemoteAlertAnimationTests, AppsToAlertFadesARemoteAlertInOnlyWhenItsEnt
         ASSERT_TRUE(adapter);
         const auto workspace = KSMainWorkspace::sharedInstance();
         const auto up = activationRequest(adapter, test.animateOthers);
+        KSCommandTabController::sharedInstance()->setVisible(true);
         ASSERT_TRUE(workspace->executeTransitionRequest(up));
         const auto transaction =
             std::dynamic_pointer_cast<KSAppsToAlertWorkspaceTransaction>(workspace->currentTransaction());
@@ -273,6 +337,7 @@ TEST_F(KSRemoteAlertAnimationTests, AppsToAlertFadesARemoteAlertInOnlyWhenItsEnt
         RunLoop::advance(2);
         RunLoop::runUntilIdle();
         EXPECT_EQ(KSWorkspaceActiveAlert(), adapter);
+        EXPECT_FALSE(KSCommandTabController::sharedInstance()->isVisible()) << "dismissed at completion";
         ASSERT_TRUE(KSWorkspaceDeactivateAlert(adapter));
         RunLoop::advance(2);
         RunLoop::runUntilIdle();
@@ -323,4 +388,144 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertOpenedFromTheSwitcherComesUpOnly
         RunLoop::advance(2);
         RunLoop::runUntilIdle();
     }
+}
+
+TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertActivatedOverAnotherAlertCrossFadesInWhileTheStackChanges) {
+    ASSERT_TRUE(KSWorkspaceActivateAlert(other));
+    RunLoop::advance(2);
+    RunLoop::runUntilIdle();
+    const auto transaction =
+        std::make_shared<KSAlertToAlertWorkspaceTransaction>(alertChangeRequest(remote, other, true));
+    KSMainWorkspace::sharedInstance()->setCurrentTransaction(transaction);
+    const auto animation = std::dynamic_pointer_cast<KSUIAnimationFadeAlertToRemoteAlert>(transaction->animation());
+    ASSERT_TRUE(animation);
+    // The change is added first, at the beginning, while the fade runs.
+    const auto children = transaction->childTransactions();
+    ASSERT_FALSE(children.empty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<KSAlertChangeTransaction>(children.front()));
+    RunLoop::advance(2);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_EQ(KSWorkspaceActiveAlert(), remote);
+}
+
+TEST_F(KSRemoteAlertAnimationTests, AnAlertLeavingForTheOneBeneathFadesOnlyToARemoteAlertAndWaitsForTheFade) {
+    struct Case {
+        const char* name;
+        bool remoteBeneath;
+        bool remoteLeaving;
+        bool crossFades;
+    };
+    const std::vector<Case> cases = {
+        {"a plain alert leaves a remote alert on top", true, false, true},
+        {"a remote alert leaves a plain alert on top", false, true, false},
+        {"a remote alert leaves another remote alert on top", true, true, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto leaving = test.remoteLeaving ? std::static_pointer_cast<KSAlert>(connect(Value()))
+                                                : std::static_pointer_cast<KSAlert>(std::make_shared<KSTestAlert>("top"));
+        const auto beneath = test.remoteBeneath ? std::static_pointer_cast<KSAlert>(connect(Value()))
+                                                : std::static_pointer_cast<KSAlert>(std::make_shared<KSTestAlert>("beneath"));
+        ASSERT_TRUE(leaving && beneath);
+        stack(beneath, leaving);
+        const auto workspace = KSMainWorkspace::sharedInstance();
+        ASSERT_TRUE(KSWorkspaceDeactivateAlert(leaving));
+        const auto transaction =
+            std::dynamic_pointer_cast<KSAlertToAlertWorkspaceTransaction>(workspace->currentTransaction());
+        ASSERT_TRUE(transaction);
+        EXPECT_FALSE(transaction->activation());
+        EXPECT_EQ(std::dynamic_pointer_cast<KSUIAnimationFadeAlertToRemoteAlert>(transaction->animation()) != nullptr,
+                  test.crossFades);
+        // A fade holds the stack change back until it is over.
+        EXPECT_EQ(addedAlertChange(*transaction), !test.crossFades);
+        const auto& leavingEntity = transaction->deactivatingAlert();
+        ASSERT_TRUE(leavingEntity);
+        EXPECT_EQ(leavingEntity->boolForDeactivationSetting(kKSDeactivationSettingAlertAnimateOthersResumption),
+                  true);
+        EXPECT_EQ(leavingEntity->objectForDeactivationSetting(kKSDeactivationSettingAlertAnimationDelayForOthersActivation),
+                  test.remoteLeaving ? Value(0) : Value());
+        // A remote alert coming back from beneath one that hid the wallpaper comes back at once.
+        EXPECT_EQ(transaction->activatingAlert()->flagForActivationSetting(kKSAppActivationSettingAnimateOthersSuspension),
+                  test.remoteBeneath && test.remoteLeaving ? SWSettingFlagNo : SWSettingFlagNotSet);
+        RunLoop::advance(2);
+        RunLoop::runUntilIdle();
+        EXPECT_TRUE(transaction->isComplete());
+        EXPECT_FALSE(KSWorkspaceContainsAlert(leaving));
+        EXPECT_EQ(KSWorkspaceActiveAlert(), beneath);
+        ASSERT_TRUE(KSWorkspaceDeactivateAlert(beneath));
+        RunLoop::advance(2);
+        RunLoop::runUntilIdle();
+        ASSERT_EQ(KSWorkspaceAlertCount(), 0u);
+    }
+}
+
+// A lock screen of the cover pages' kind: a lock-screen controller that is not the legacy one.
+class KSTestLockScreen final : public KSLockScreenViewControllerBase {};
+
+TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertLeavingForTheLockScreenFadesOutBeforeTheStackChanges) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<KSLockScreenViewControllerBase> lockScreen;
+        bool legacyFade;
+    };
+    const std::vector<Case> cases = {
+        {"the legacy lock screen", std::make_shared<KSLockScreenViewController>(), true},
+        {"another lock screen", std::make_shared<KSTestLockScreen>(), false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto leaving = connect(Value());
+        ASSERT_TRUE(leaving);
+        const auto transaction = std::make_shared<KSAlertToLockScreenWorkspaceTransaction>(
+            alertChangeRequest(test.lockScreen, leaving, false));
+        stack(test.lockScreen, leaving);
+        KSMainWorkspace::sharedInstance()->setCurrentTransaction(transaction);
+        EXPECT_EQ(std::dynamic_pointer_cast<KSUIAnimationFadeAlertToLockscreen>(transaction->animation()) != nullptr,
+                  test.legacyFade);
+        EXPECT_EQ(std::dynamic_pointer_cast<KSUIAnimationRemoteAlertToAlert>(transaction->animation()) != nullptr,
+                  !test.legacyFade);
+        EXPECT_FALSE(addedAlertChange(*transaction));
+        RunLoop::advance(3);
+        RunLoop::runUntilIdle();
+        EXPECT_TRUE(transaction->isComplete());
+        EXPECT_FALSE(KSWorkspaceContainsAlert(leaving));
+        EXPECT_EQ(KSWorkspaceActiveAlert(), test.lockScreen);
+        KSWorkspaceMainAlertManager()->deactivate(test.lockScreen);
+        RunLoop::runUntilIdle();
+    }
+    EXPECT_THROW(std::make_shared<KSAlertToLockScreenWorkspaceTransaction>(alertChangeRequest(other, remote, false)),
+                 InternalInconsistencyException);
+}
+
+TEST_F(KSRemoteAlertAnimationTests, TheOpenNotificationCentreIsHostedBeneathAnAlertOnlyWhenItsWindowCanBe) {
+    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    notificationCenter->presentAnimatedCompletion(false, nullptr);
+    RunLoop::advance(1);
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(notificationCenter->isVisible());
+    const auto window = notificationCenter->window();
+    ASSERT_TRUE(window);
+
+    // The test device gives the centre's window no scene of its own to show
+    // a second time: the alert comes up without it, and the centre's window
+    // keeps taking touches.
+    ASSERT_TRUE(KSWorkspaceActivateAlert(other));
+    RunLoop::advance(2);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(KSWorkspaceActiveAlert(), other);
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("for HideNCForKSAlert: it has no live scene").empty());
+    const auto manager = std::dynamic_pointer_cast<KSMainAlertManager>(KSWorkspaceMainAlertManager());
+    ASSERT_TRUE(manager);
+    EXPECT_TRUE(manager->hostedAccessoryWrappersForAlert(other).empty());
+    EXPECT_TRUE(window->isUserInteractionEnabled());
+
+    notificationCenter->dismissAnimated(false);
+    RunLoop::advance(1);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(KSWorkspaceActiveAlert(), other);
+    ASSERT_TRUE(KSWorkspaceDeactivateAlert(other));
+    RunLoop::advance(2);
+    RunLoop::runUntilIdle();
 }

@@ -32,6 +32,7 @@ public:
     std::vector<std::string> calls;
     ButtonActions buttonActions;
     std::function<void()> pendingPreparation;
+    std::shared_ptr<const KSSRemoteAlertActivationContext> lastContext;
 
     KSUIRemoteAlertHostInterface& host() const {
         const auto proxy = _hostProxy<KSUIRemoteAlertHostInterface>();
@@ -51,9 +52,10 @@ public:
         calls.push_back("continuation(" + identifier.UUIDString() + ")");
     }
     void
-    prepareForActivationWithContextCompletion(const std::shared_ptr<const KSSRemoteAlertActivationContext>&,
+    prepareForActivationWithContextCompletion(const std::shared_ptr<const KSSRemoteAlertActivationContext>& context,
                                               std::function<void()> completion) override {
         calls.push_back("prepare");
+        lastContext = context;
         pendingPreparation = std::move(completion);
     }
     void setUserInfo(const Value::Dictionary& userInfo) override {
@@ -61,11 +63,16 @@ public:
     }
 };
 
-// Serves Service under kService / kClassName and keeps the last one made.
+// Serves Service under its service and class names (kService / kClassName
+// unless given) and keeps the last one made.
 struct Registration {
+    std::string serviceName = kService;
+    std::string className = kClassName;
     std::shared_ptr<Service> last;
+    int made = 0;
     void install() {
-        TKViewServiceRegistry::sharedInstance()->registerViewControllerClass(kService, kClassName, [this] {
+        TKViewServiceRegistry::sharedInstance()->registerViewControllerClass(serviceName, className, [this] {
+            ++made;
             last = std::make_shared<Service>();
             return last;
         });
@@ -75,12 +82,12 @@ struct Registration {
 // The adapter the request made, after the connection's turns have run; nullptr with the error on failure.
 inline std::shared_ptr<KSRemoteAlertAdapter>
 connect(const Value& options, std::shared_ptr<const TKViewServiceError>* error = nullptr,
-        const std::string& className = kClassName) {
+        const std::string& className = kClassName, const std::string& serviceName = kService) {
     Value withClass = options;
     withClass.set(std::string(KSSUIRemoteAlertOptionViewControllerClass), Value(className));
     std::shared_ptr<KSRemoteAlertAdapter> made;
     KSRemoteAlertAdapter::requestRemoteViewServiceOptionsCompletion(
-        kService, withClass, [&](const auto& adapter, const auto& failure) {
+        serviceName, withClass, [&](const auto& adapter, const auto& failure) {
             made = adapter;
             if (error)
                 *error = failure;

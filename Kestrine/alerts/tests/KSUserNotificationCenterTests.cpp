@@ -12,6 +12,7 @@
 #include "simulator/SimulatedDevice.h"
 #include "audio/AudioPlayerItem.h"
 #include "kestrineui/KSUISound.h"
+#include "viewservices/TKApplicationExtension.h"
 #include "viewservices/TKServiceViewController.h"
 #include "viewservices/TKViewServiceRegistry.h"
 
@@ -534,7 +535,8 @@ namespace {
 
 const std::string kContentService = "com.orvane.test.contentservice";
 
-// Content served into an alert, which wants to be 200 by 80 points.
+// Content served into an alert, which wants to be 200 by 80 points; the
+// last one made keeps what it was given to show.
 class ContentService final : public TKServiceViewController, public KSSUIRemoteAlertItemContentServiceInterface {
 public:
     void getPreferredContentSizeWithReplyBlock(std::function<void(const Size& size)> reply) override {
@@ -542,16 +544,28 @@ public:
     }
 };
 
+// The device with one content service, and an extension when `extension` names one.
+void installContentServices(const std::string& service, const std::string& extension = {}) {
+    DeviceProfile device;
+    for (const auto& identifier : {service, extension}) {
+        if (identifier.empty())
+            continue;
+        ApplicationProfile profile;
+        profile.bundleIdentifier = identifier;
+        profile.infoDictionary = Value{{std::string(ApplicationProfile::kBundleIdentifierKey), identifier}};
+        if (identifier == extension)
+            profile.infoDictionary.set(std::string(TKApplicationExtension::kExtensionViewControllerKey),
+                                       Value("ContentViewController"));
+        profile.entitlements = Value::Dictionary();
+        device.applications.push_back(profile);
+    }
+    SimulatedDevice::sharedInstance()->setProfile(std::move(device));
+}
+
 } // namespace
 
 TEST_F(KSUserNotificationCenterTests, ARemoteServicesContentShowsInsideTheAlertAtItsSize) {
-    ApplicationProfile service;
-    service.bundleIdentifier = kContentService;
-    service.infoDictionary = Value{{std::string(ApplicationProfile::kBundleIdentifierKey), kContentService}};
-    service.entitlements = Value::Dictionary();
-    DeviceProfile device;
-    device.applications.push_back(service);
-    SimulatedDevice::sharedInstance()->setProfile(std::move(device));
+    installContentServices(kContentService);
     TKViewServiceRegistry::sharedInstance()->registerViewControllerClass(
         kContentService, "ContentViewController", [] { return std::make_shared<ContentService>(); });
 
@@ -580,6 +594,66 @@ TEST_F(KSUserNotificationCenterTests, ARemoteServicesContentShowsInsideTheAlertA
         if (content) {
             EXPECT_EQ(content->preferredContentSize(), (Size{200, 80}));
             EXPECT_EQ(alert->alertController()->contentViewController(), content);
+        }
+        alert->cancel();
+        response();
+        RunLoop::advance(1);
+    }
+}
+
+TEST_F(KSUserNotificationCenterTests, AnExtensionsContentShowsInsideTheAlertWithTheItemsItWasGiven) {
+    const std::string extension = "com.orvane.test.contentextension";
+    installContentServices(kContentService, extension);
+    std::shared_ptr<TKServiceViewController> served;
+    TKViewServiceRegistry::sharedInstance()->registerViewControllerClass(extension, "ContentViewController", [&] {
+        served = std::make_shared<ContentService>();
+        return served;
+    });
+    const Value items{{"thread", Value("pairing")}};
+    struct Case {
+        const char* name;
+        std::string identifier;
+        Value archivedItems;
+        bool hasContent;
+        Value itemsGiven;
+        const char* log;
+    };
+    const std::vector<Case> cases = {
+        {"with its items", extension, Value(PropertyList::write(items, PropertyList::Format::Binary).bytes), true,
+         items, nullptr},
+        {"items that cannot be read", extension, Value(Value::Bytes{'n', 'o', 'p', 'e'}), true, Value(),
+         "Unable to decode the extension items"},
+        {"no such extension", "com.orvane.test.missing", Value(), false, Value(),
+         "Unable to find extension for identifier: \"com.orvane.test.missing\""},
+        // An extension wins over the remote service, even one that is not an extension.
+        {"a service that is no extension", kContentService, Value(), false, Value(),
+         "Unable to find extension for identifier"},
+    };
+    std::int32_t token = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        served.reset();
+        Value message{{kSysUserNotificationTokenKey, Value(++token)},
+                      {kSysUserNotificationAlertHeaderKey, Value("Pair")},
+                      {KSUserNotificationExtensionIdentifierKey, Value(test.identifier)},
+                      {KSUserNotificationRemoteServiceBundleIdentifierKey, Value(kContentService)},
+                      {KSUserNotificationRemoteViewControllerClassNameKey, Value("ContentViewController")}};
+        if (!test.archivedItems.isNull())
+            message.set(KSUserNotificationExtensionItemsKey, test.archivedItems);
+        send(message);
+        const auto alert = onlyAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(controller->visibleAlertItem(), alert);
+        const auto content = std::dynamic_pointer_cast<_KSRemoteAlertContentHostViewController>(
+            alert->contentViewControllerForAlertController());
+        EXPECT_EQ(content != nullptr, test.hasContent);
+        if (content) {
+            EXPECT_EQ(content->preferredContentSize(), (Size{200, 80}));
+            ASSERT_TRUE(served);
+            EXPECT_EQ(served->_extensionInputItems(), test.itemsGiven);
+        }
+        if (test.log) {
+            EXPECT_TRUE(logged(test.log));
         }
         alert->cancel();
         response();

@@ -1,5 +1,7 @@
+#include "viewservices/TKApplicationExtension.h"
 #include "viewservices/TKRemoteViewController.h"
 #include "viewservices/TKServiceViewController.h"
+#include "viewservices/TKViewServiceError.h"
 #include "viewservices/TKViewServiceRegistry.h"
 
 #include "simulator/SimulatedDevice.h"
@@ -239,4 +241,48 @@ TEST_F(TKRemoteViewControllerTests, ATouchOnTheRemoteViewReachesTheServicesView)
     dispatcher->touchUp(dispatcher->touchDown({60, 130}, nullptr, TKTouchType::Direct));
     ASSERT_TRUE(served);
     EXPECT_EQ(served->content->events, std::vector<std::string>{"began 10,30"});
+}
+
+TEST_F(TKRemoteViewControllerTests, TheDevicesOwnServicesAndExtensionsAnswerWhatTheirApplicationsDeclare) {
+    const std::string declaring = "com.orvane.test.declaring";
+    DeviceProfile device;
+    ApplicationProfile application;
+    application.bundleIdentifier = declaring;
+    application.infoDictionary = Value{
+        {std::string(ApplicationProfile::kBundleIdentifierKey), declaring},
+        {std::string(TKViewServiceRegistry::kServedViewControllersKey), Value(Value::Array{Value("Declared")})},
+        {std::string(TKApplicationExtension::kExtensionViewControllerKey), Value("Declared")}};
+    application.entitlements = Value::Dictionary();
+    device.applications.push_back(application);
+    SimulatedDevice::sharedInstance()->setProfile(std::move(device));
+
+    // Nobody registered it, yet the application declares it: a plain controller serves it.
+    const Answer served = request("Declared", declaring);
+    ASSERT_TRUE(served.controller);
+    EXPECT_TRUE(served.controller->isConnected());
+    const Answer undeclared = request("Undeclared", declaring);
+    EXPECT_FALSE(undeclared.controller);
+    ASSERT_TRUE(undeclared.error);
+    EXPECT_EQ(undeclared.error->code(), TKViewServiceError::ViewControllerClassNotFound);
+
+    std::shared_ptr<const TKViewServiceError> error;
+    const auto extension = TKApplicationExtension::extensionWithIdentifierError(declaring, &error);
+    ASSERT_TRUE(extension);
+    EXPECT_EQ(extension->viewControllerClassName(), "Declared");
+    EXPECT_FALSE(TKApplicationExtension::extensionWithIdentifierError(kService, &error)) << "no extension";
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), TKViewServiceError::ServiceNotFound);
+
+    std::optional<UUID> answered;
+    std::shared_ptr<TestRemoteViewController> content;
+    const UUID request = extension->instantiateViewControllerWithInputItemsConnectionHandler<TestRemoteViewController>(
+        Value{{"thread", Value(7)}}, [&](const UUID& identifier, const auto& controller, const auto&) {
+            answered = identifier;
+            content = controller;
+        });
+    RunLoop::advance(0.5);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(answered, std::optional(request));
+    ASSERT_TRUE(content);
+    EXPECT_TRUE(content->isConnected());
 }

@@ -1,0 +1,222 @@
+#include "workspace/KSWorkspaceRemoteAlertFunctions.h"
+
+#include "alerts/KSAlertManager.h"
+#include "alerts/KSRemoteAlertAdapter.h"
+#include "alerts/_KSRemoteAlertHostViewController.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidScreenManager.h"
+#include "lock/KSLockScreenManager.h"
+#include "telephony/KSInCallAlertManager.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineservices/KSSRemoteAlertActivationContext.h"
+#include "kestrineservices/KSSRemoteAlertOptions.h"
+#include "sillwork/SWEventQueueEvent.h"
+#include "sillwork/SWSettingFlag.h"
+#include "welkin/WKWorkspaceEventQueue.h"
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// The unlock source of a remote alert shown from the lock screen.
+constexpr int kRemoteAlertUnlockSource = 9;
+
+bool flagOption(const Value& options, std::string_view key) {
+    return options[key].boolValue();
+}
+
+std::string stringOption(const Value& options, std::string_view key) {
+    const Value& value = options[key];
+    return value.isString() ? value.stringValue() : std::string();
+}
+
+void appendWorkspaceEvent(std::string name, std::function<void()> handler) {
+    WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
+        SWEventQueueEvent::eventWithNameHandler(std::move(name), std::move(handler)));
+}
+
+// A request for a service's view controller under way, per alert manager.
+struct PendingRequest {
+    const KSAlertManager* manager;
+    std::string serviceName;
+    std::string className;
+    bool operator==(const PendingRequest&) const = default;
+};
+
+std::vector<PendingRequest>& pendingRequests() {
+    static std::vector<PendingRequest> requests;
+    return requests;
+}
+
+std::shared_ptr<KSRemoteAlertAdapter> knownRemoteAlert(const KSAlertManager& manager, const std::string& serviceName,
+                                                       const Value& options) {
+    for (const auto& alert : manager.allAlerts()) {
+        const auto adapter = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
+        if (adapter && adapter->matchesRemoteAlertServiceOptions(serviceName, options))
+            return adapter;
+    }
+    return nullptr;
+}
+
+struct RemoteAlertActivation {
+    std::string serviceName;
+    Value options;
+    std::shared_ptr<const KSSRemoteAlertActivationContext> context;
+    KSWorkspaceRemoteAlertHandler activationHandler;
+    KSWorkspaceRemoteAlertHandler deactivationHandler;
+    std::shared_ptr<KSAlertManager> alertManager;
+    std::shared_ptr<KSCorvidScreenController> corvidScreenController;
+
+    // The alert could not be shown.
+    void fail() const {
+        if (flagOption(options, KSSUIRemoteAlertOptionEndingCallForUILock))
+            KSInCallAlertManager::sharedInstance()->maybeLockUIAfterCallEnded();
+        if (activationHandler)
+            activationHandler(false);
+        if (deactivationHandler)
+            deactivationHandler(false);
+    }
+
+    void activate(const std::shared_ptr<KSRemoteAlertAdapter>& adapter) const {
+        const std::string optionsDescription = options.description();
+        if (adapter == alertManager->activeAlert()) {
+            if (activationHandler)
+                activationHandler(false);
+            if (deactivationHandler)
+                deactivationHandler(false);
+        } else {
+            adapter->setActivationHandlerDeactivationHandler(activationHandler, deactivationHandler);
+        }
+        const auto context = this->context;
+        appendWorkspaceEvent("send prepare alert activation with options", [adapter, context] {
+            adapter->prepareForActivationWithContextCompletion(context, nullptr);
+        });
+        KSLogCommon().info("KSWorkspaceActivateRemoteAlert: activating remoteAlert -> serviceName=%{public}@ options=%@",
+                           serviceName, options.description());
+        if (corvidScreenController) {
+            KSWorkspaceActivateCorvidAlert(adapter, corvidScreenController);
+            return;
+        }
+        if (flagOption(options, KSSUIRemoteAlertOptionDisableAnimatedTransition))
+            adapter->setFlagForActivationSetting(SWSettingFlagNo, kKSAppActivationSettingAnimateOthersSuspension);
+        if (adapter->matchesInCallUIService()) {
+            if (flagOption(options, KSSUIRemoteAlertOptionLaunchingObscured)) {
+                adapter->setBeingPresentedObscured(true);
+            } else {
+                KSWorkspaceActivateAlert(adapter);
+            }
+            KSInCallAlertManager::sharedInstance()->noteActivatedInCallAlert(adapter);
+        } else {
+            KSWorkspaceActivateAlert(adapter);
+        }
+        if (!flagOption(options, KSSUIRemoteAlertOptionReturnFromLockScreen))
+            return;
+        KSWorkspaceAppendLockScreenReturnEvents(flagOption(options, KSSUIRemoteAlertOptionPerformDeferredUIUnlock));
+    }
+
+    // On the workspace event queue.
+    void run() const {
+        const auto inCall = KSInCallAlertManager::sharedInstance();
+        const auto current = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(inCall->currentActiveInCallAlert());
+        if (current && current->matchesRemoteAlertServiceOptions(serviceName, options)) {
+            KSLogCommon().info("KSWorkspaceActivateRemoteAlert: re-activating existing in-call service -> %@",
+                               current->description());
+            activate(current);
+            return;
+        }
+        if (const auto known = knownRemoteAlert(*alertManager, serviceName, options)) {
+            KSLogCommon().info("KSWorkspaceActivateRemoteAlert: re-activating already known remoteAlert-> %@",
+                               known->description());
+            activate(known);
+            return;
+        }
+        const PendingRequest pending{alertManager.get(), serviceName,
+                                     stringOption(options, KSSUIRemoteAlertOptionViewControllerClass)};
+        auto& requests = pendingRequests();
+        if (std::ranges::find(requests, pending) != requests.end()) {
+            KSLogCommon().info("KSWorkspaceActivateRemoteAlert: Dropping request for remote alert that is already "
+                               "pending: forCorvid=%d, isCorviding=%d, serviceName=%@, options=%@",
+                               corvidScreenController != nullptr, KSCorvidScreenManager::corvidScreenIsAttachedAnyThread(),
+                               serviceName, options.description());
+            fail();
+            return;
+        }
+        requests.push_back(pending);
+        const RemoteAlertActivation self = *this;
+        KSRemoteAlertAdapter::requestRemoteViewServiceOptionsCompletion(
+            serviceName, options, [self, pending](const auto& fetched, const auto&) {
+                std::erase(pendingRequests(), pending);
+                auto adapter = fetched;
+                if (const auto known = knownRemoteAlert(*self.alertManager, self.serviceName, self.options)) {
+                    KSLogCommon().info("KSWorkspaceActivateRemoteAlert: re-activating already known remoteAlert-> "
+                                       "%@ : throwing away the one we fetched asynchronously-> %@",
+                                       known->description(), fetched ? fetched->description() : "(null)");
+                    adapter = known;
+                }
+                if (adapter) {
+                    self.activate(adapter);
+                } else {
+                    self.fail();
+                }
+            });
+    }
+};
+
+} // namespace
+
+void KSWorkspaceActivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+                                    const std::shared_ptr<KSCorvidScreenController>& screenController) {
+    appendWorkspaceEvent("ActivateCorvidAlert = " + alert->className(), [alert, screenController] {
+        if (const auto& manager = screenController->alertManager())
+            manager->activate(alert);
+    });
+}
+
+void KSWorkspaceAppendLockScreenReturnEvents(bool unlock) {
+    if (unlock) {
+        appendWorkspaceEvent("deferred UI unlock", [] {
+            KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(kRemoteAlertUnlockSource, Value());
+        });
+    } else {
+        appendWorkspaceEvent("reset lock screen page",
+                             [] { KSLockScreenManager::sharedInstance()->setPasscodeVisibleAnimated(false, true); });
+    }
+}
+
+void KSWorkspaceActivateRemoteAlert(const std::string& serviceName, const Value& options,
+                                    const std::shared_ptr<const KSSRemoteAlertActivationContext>& context,
+                                    KSWorkspaceRemoteAlertHandler activationHandler,
+                                    KSWorkspaceRemoteAlertHandler deactivationHandler) {
+    KS_ASSERT_MAIN_THREAD();
+    if (serviceName.empty() || stringOption(options, KSSUIRemoteAlertOptionViewControllerClass).empty()) {
+        KSLogCommon().info("KSWorkspaceActivateRemoteAlert: you should supply a serviceName and a "
+                           "viewControllerClassName when attempting to present a remoteAlert -> "
+                           "serviceName=%{public}@ options=%@",
+                           serviceName, options.description());
+        return;
+    }
+    const bool forCorvid = flagOption(options, KSSUIRemoteAlertOptionCarDisplay);
+    RemoteAlertActivation activation{serviceName, options, context, std::move(activationHandler),
+                                     std::move(deactivationHandler), nullptr, nullptr};
+    if (forCorvid) {
+        const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists();
+        activation.corvidScreenController = corvid ? corvid->currentScreenController() : nullptr;
+        activation.alertManager =
+            activation.corvidScreenController ? activation.corvidScreenController->alertManager() : nullptr;
+    } else {
+        activation.alertManager = KSWorkspaceMainAlertManager();
+    }
+    if (!activation.alertManager) {
+        KSLogCommon().info("KSWorkspaceActivateRemoteAlert: Attempt to activate a remote alert but there was no "
+                           "alert manager: forCorvid=%d, isCorviding=%d, serviceName=%@, options=%@",
+                           forCorvid, KSCorvidScreenManager::corvidScreenIsAttachedAnyThread(), serviceName, options.description());
+        return;
+    }
+    appendWorkspaceEvent("activate remote alert: " + serviceName, [activation = std::move(activation)] { activation.run(); });
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "foundation/Value.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class KSAlert;
+class KSCorvidScreenController;
+class KSSRemoteAlertActivationContext;
+
+// The main workspace's ways of showing alerts on the car screen and alerts
+// served by other processes. Main thread only.
+
+using KSWorkspaceRemoteAlertHandler = std::function<void(bool)>;
+
+// Activates the alert on the car screen through its alert manager, as a workspace event.
+void KSWorkspaceActivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+                                    const std::shared_ptr<KSCorvidScreenController>& screenController);
+
+// After an alert was shown from the lock screen, as workspace events: the
+// UI unlocks ("deferred UI unlock"), or the lock screen's passcode goes
+// away ("reset lock screen page").
+void KSWorkspaceAppendLockScreenReturnEvents(bool unlock);
+
+// Shows the remote alert of `serviceName` (its view controller's class in
+// the KSSUIRemoteAlertOptionViewControllerClass option): an alert already
+// known for the service and options is shown again, else one is requested
+// from the service (a request already under way for the same service and
+// class is dropped). The handlers run once when the alert activates and
+// deactivates, or both with NO when it cannot be shown.
+void KSWorkspaceActivateRemoteAlert(const std::string& serviceName, const Value& options,
+                                    const std::shared_ptr<const KSSRemoteAlertActivationContext>& context,
+                                    KSWorkspaceRemoteAlertHandler activationHandler,
+                                    KSWorkspaceRemoteAlertHandler deactivationHandler);
