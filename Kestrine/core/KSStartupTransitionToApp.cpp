@@ -1,21 +1,52 @@
 #include "core/KSStartupTransitionToApp.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "core/KSLog.h"
 #include "core/KSStartupTransitionContext.h"
 #include "core/KSStartupTransitionToHome.h"
 #include "core/KSUIStartupFromBlackAnimationController.h"
 #include "core/KSUIStartupFromOverlayAnimationController.h"
+#include "core/Kestrine.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "rearward/RWSDisplayRenderOverlay.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKWorkspaceLog.h"
+
 KSStartupTransitionToApp::KSStartupTransitionToApp(std::shared_ptr<const KSStartupTransitionContext> context)
     : KSBaseStartupTransition(KSStartupTransitionDestination::Application, std::move(context)) {}
+
+void KSStartupTransitionToApp::_launchInOverlayOrientationIfItFits(
+    KSWorkspaceApplicationTransitionContext& applicationContext, KSWorkspaceApplication& entity,
+    const std::shared_ptr<RWSDisplayRenderOverlay>& overlay) {
+    const TKInterfaceOrientation orientation = overlay ? overlay->interfaceOrientation() : TKInterfaceOrientation::Unknown;
+    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto application = entity.application() ? entity.application()
+                             : registry && entity.bundleIdentifier()
+                                 ? registry->applicationWithBundleIdentifier(*entity.bundleIdentifier())
+                                 : nullptr;
+    const auto shell = KSApp();
+    const auto value = static_cast<std::int64_t>(orientation);
+    // The picture left over from the last run is only kept when the application comes up as it shows.
+    if (orientation == TKInterfaceOrientation::Unknown || !application || !shell ||
+        application->activationInterfaceOrientationForOrientation(value) != value ||
+        shell->activeInterfaceOrientation() != orientation) {
+        return;
+    }
+    applicationContext.setInterfaceOrientation(orientation);
+    entity.setPreferredInterfaceOrientationOnDisplay(orientation, WKDisplayManager::sharedInstance()->mainDisplay());
+    WKLogWorkspace().info("Setting interface orientation for app at launch to %d for %@", static_cast<int>(value),
+                          entity.description());
+}
 
 void KSStartupTransitionToApp::performTransitionWithCompletionBlock(std::function<void()> completionBlock) {
     KS_PARAMETER_ASSERT(completionBlock && "completionBlock");
@@ -25,8 +56,10 @@ void KSStartupTransitionToApp::performTransitionWithCompletionBlock(std::functio
     const auto overlay = context()->overlay();
     const bool opened = KSWorkspaceOpenURL(*url, false, [weakWorkspace, overlay, completionBlock](
                                                             const KSMainWorkspace::Request& request) {
-        request->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& applicationContext) {
-            if (const auto application = applicationContext.applicationForLayoutRole(KSLayoutRole::Primary)) {
+        request->modifyApplicationContext([overlay](KSWorkspaceApplicationTransitionContext& applicationContext) {
+            // The request's activating application, which the layout places in the primary role.
+            if (const auto application = applicationContext.activatingApplication()) {
+                _launchInOverlayOrientationIfItFits(applicationContext, *application, overlay);
                 application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateWithoutPNG);
                 applicationContext.setEntityForLayoutRole(application, KSLayoutRole::Primary);
             }

@@ -7,6 +7,7 @@
 #include "core/KSLog.h"
 #include "core/KSStartupTransitionContext.h"
 #include "core/KSUIStartupFromOverlayAnimationController.h"
+#include "core/KSUIStartupToUserSetupAppZoomInAnimationController.h"
 #include "core/Kestrine.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSBootDefaults.h"
@@ -79,10 +80,12 @@ void KSStartupTransitionToSetup::_activateSetupWithCompletionUnderLockFromSnapsh
     // The workspace keeps the request through its transaction, so the
     // request's blocks hold the workspace weakly.
     const std::weak_ptr<KSMainWorkspace> weakWorkspace = workspace;
-    const auto overlay = fromSnapshot ? context()->overlay() : nullptr;
+    const bool isLogin = context()->isLogin();
+    const auto overlay = fromSnapshot || isLogin ? context()->overlay() : nullptr;
     const bool requested = workspace->requestTransitionWithOptionsBuilderValidator(
         kKSWorkspaceRequestOptionDeactivateSide,
-        [weakWorkspace, setupApplication, underLock, overlay, completion](const KSMainWorkspace::Request& request) {
+        [weakWorkspace, setupApplication, underLock, isLogin, overlay,
+         completion](const KSMainWorkspace::Request& request) {
             request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& applicationContext) {
                 const auto entity = KSWorkspaceApplication::entityForApplication(setupApplication);
                 if (underLock) {
@@ -92,11 +95,15 @@ void KSStartupTransitionToSetup::_activateSetupWithCompletionUnderLockFromSnapsh
                 }
                 applicationContext.setEntityForLayoutRole(entity, KSLayoutRole::Primary);
             });
-            request->setTransactionProvider([weakWorkspace, overlay, completion](const KSMainWorkspace::Request& request) {
-                // The setup logo covers a start without the last run's
-                // picture; that picture goes once setup is active.
-                std::shared_ptr<KSUIStartupFromOverlayAnimationController> animation;
-                if (overlay) {
+            request->setTransactionProvider([weakWorkspace, isLogin, overlay,
+                                             completion](const KSMainWorkspace::Request& request) {
+                // A new user's setup zooms in. Otherwise the setup logo covers
+                // a start without the last run's picture; that picture goes
+                // once setup is active.
+                std::shared_ptr<KSUIStartupApplicationAnimationController> animation;
+                if (isLogin) {
+                    animation = std::make_shared<KSUIStartupToUserSetupAppZoomInAnimationController>(request, overlay);
+                } else if (overlay) {
                     animation = std::make_shared<KSUIStartupFromOverlayAnimationController>(request, overlay);
                     animation->setWaitsForAppActivation(true);
                 }

@@ -8,6 +8,20 @@
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 
+namespace {
+
+// A plain view of `bounds` showing `image` scaled to fill.
+std::shared_ptr<TKView> snapshotViewWithImage(std::shared_ptr<TKImage> image, const Rect& bounds, double scale) {
+    auto snapshotView = std::make_shared<TKView>(bounds);
+    const auto layer = snapshotView->layer();
+    layer->setContents(std::move(image));
+    layer->setContentsGravity(TKLayerContentsGravityResize);
+    layer->setContentsScale(scale);
+    return snapshotView;
+}
+
+} // namespace
+
 void ks_generateSnapshotViewAsynchronouslyOnQueueCompletionHandler(
     const std::shared_ptr<TKView>& view, const std::shared_ptr<DispatchQueue>& queue,
     std::function<void(std::shared_ptr<TKView>)> completion) {
@@ -19,14 +33,17 @@ void ks_generateSnapshotViewAsynchronouslyOnQueueCompletionHandler(
     queue->async([surface = std::move(surface), scale, bounds, completion = std::move(completion)]() mutable {
         auto image = surface ? TKImage::imageWithPixelSurfaceScaleOpaque(*surface, scale, false) : nullptr;
         DispatchQueue::main()->async([image = std::move(image), scale, bounds, completion = std::move(completion)] {
-            auto snapshotView = std::make_shared<TKView>(bounds);
-            const auto layer = snapshotView->layer();
-            layer->setContents(image);
-            layer->setContentsGravity(TKLayerContentsGravityResize);
-            layer->setContentsScale(scale);
             if (completion) {
-                completion(std::move(snapshotView));
+                completion(snapshotViewWithImage(std::move(image), bounds, scale));
             }
         });
     });
+}
+
+std::shared_ptr<TKView> ks_mainScreenSnapshotView() {
+    const auto screen = TKScreen::mainScreen();
+    const double scale = screen ? screen->scale() : 1;
+    const auto surface = screen ? TKRenderer::surfaceWithScreenScale(screen, scale) : nullptr;
+    return snapshotViewWithImage(surface ? TKImage::imageWithPixelSurfaceScaleOpaque(*surface, scale, false) : nullptr,
+                                 screen ? screen->bounds() : Rect(), scale);
 }

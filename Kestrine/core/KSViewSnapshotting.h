@@ -14,3 +14,7 @@ class TKView;
 void ks_generateSnapshotViewAsynchronouslyOnQueueCompletionHandler(
     const std::shared_ptr<TKView>& view, const std::shared_ptr<DispatchQueue>& queue,
     std::function<void(std::shared_ptr<TKView>)> completion);
+
+// A new plain view of the main screen's bounds showing what the screen shows
+// now, drawn at once (pending changes are not waited for). Main thread only.
+std::shared_ptr<TKView> ks_mainScreenSnapshotView();

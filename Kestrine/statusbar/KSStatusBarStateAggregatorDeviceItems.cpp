@@ -12,6 +12,7 @@
 #include "backlight/KSThermalController.h"
 #include "core/KSDefaults.h"
 #include "core/KSLog.h"
+#include "core/KSSheetController.h"
 #include "core/Kestrine.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 #include "update/KSUserSessionController.h"
@@ -252,7 +253,8 @@ void KSStatusBarStateAggregator::_updateActivityItem() {
                                        (session && session->isLoginSession());
         if (hasDataConnection) {
             const auto application = KSWorkspaceForegroundPrimaryApplication();
-            if (_activityIndicatorEverywhereCount > 0) {
+            const auto sheets = KSSheetController::sharedInstanceIfExists();
+            if (_activityIndicatorEverywhereCount > 0 || (sheets && sheets->sheetWantsProgress())) {
                 enabled = true;
             } else if (application && !KSWorkspaceActiveAlert()) {
                 enabled = application->showsProgress();

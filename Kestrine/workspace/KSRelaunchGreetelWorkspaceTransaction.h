@@ -11,4 +11,6 @@ public:
 protected:
     void _begin() override;
     std::shared_ptr<KSUIAnimationController> _setupAnimation() override { return nullptr; }
+    // Setup comes back as it is, nothing dismissed first.
+    std::uint64_t _serialOverlayPreDismissalOptions() const override { return 0; }
 };

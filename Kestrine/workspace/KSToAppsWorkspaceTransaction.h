@@ -142,6 +142,8 @@ protected:
     virtual void _synchronizeWithSceneUpdates() {}
     virtual bool _willPerformAnimation() const { return true; }
     virtual std::shared_ptr<KSUIAnimationController> _setupAnimation() { return nullptr; }
+    // The overlays dismissed before the first layout transition: all of them.
+    virtual std::uint64_t _serialOverlayPreDismissalOptions() const;
     virtual void _animationWillBegin(bool /*animated*/) {}
     virtual void _animationDidFinish() {}
     virtual void _animationDidRevealApplication() {}
@@ -192,6 +194,7 @@ private:
     std::map<std::string, int, std::less<>> _completionDelayRequesters;
     bool _underLockScreenInForeground = false;
     bool _gestureInitiated = false;
+    bool _dismissedOverlays = false;
     bool _toAndFromApplicationsDiffer = false;
     bool _retriedAfterVoluntaryExit = false;
     bool _applicationStateNeedsCapture = false;

@@ -2,11 +2,13 @@
 // hand-back of the transition once they are done, and the clean-up after it.
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 
+#include "animations/KSDismissOverlaysAnimationController.h"
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSApplication.h"
 #include "assistant/KSCommandTabController.h"
 #include "core/KSUIController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSStateSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -26,9 +28,25 @@ void KSToAppsWorkspaceTransaction::_configureAnimation() {
                              (_animationController ? _animationController->succinctDescription() : std::string("(none)")) +
                              ".");
     }
+    // Whatever floats over the screen goes first, once per transaction; the
+    // animation runs behind its dismissal.
+    if (!std::exchange(_dismissedOverlays, true)) {
+        const std::uint64_t options = _serialOverlayPreDismissalOptions();
+        if (KSDismissOverlaysAnimationController::willDismissOverlaysForDismissOptions(options)) {
+            auto dismissal = std::make_shared<KSDismissOverlaysAnimationController>(transitionRequest(), options);
+            if (_animationController) {
+                dismissal->addCoordinatingChildTransactionWithSchedulingPolicy(_animationController, 1);
+            }
+            _animationController = std::move(dismissal);
+        }
+    }
     if (_animationController) {
         _animationController->delayCleanupUntilTransactionFinishes(_layoutTransaction);
     }
+}
+
+std::uint64_t KSToAppsWorkspaceTransaction::_serialOverlayPreDismissalOptions() const {
+    return kKSOverlayDismissAll;
 }
 
 bool KSToAppsWorkspaceTransaction::_beginAnimation() {

@@ -4,8 +4,11 @@
 #include "core/KSLog.h"
 #include "core/KSUIController.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
+#include "kestrinefoundation/KSSoundDefaults.h"
 #include "kestrinefoundation/KSUsageDefaults.h"
 
+#include "audio/AudioPlayerController.h"
+#include "audio/AudioPlayerItem.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Date.h"
 #include "foundation/FileManager.h"
@@ -16,6 +19,7 @@
 #include "power/PowerAssertions.h"
 #include "power/SystemPower.h"
 #include "sillwork/SWDateFormatterCache.h"
+#include "simulator/ResourceDirectory.h"
 #include "simulator/SimulatedPowerSource.h"
 #include "welkin/WKWorkspaceLog.h"
 
@@ -55,6 +59,7 @@ struct BootState {
     double standbyBase = 0;
     bool trackingUsage = false;
     bool chargedPartially = false;
+    std::shared_ptr<AudioPlayerController> wakeSoundPlayer;
 };
 
 BootState& bootState() {
@@ -104,6 +109,26 @@ void recordSleepWakeEntry(std::string_view type) {
     entry.set("usage", Value(KSWorkspaceUsageTime()));
     entry.set("standby", Value(KSWorkspaceStandbyTime()));
     history.push_back(std::move(entry));
+}
+
+// Made on the first wake with the sound on, dropped on a wake with it off.
+void playWakeSoundIfWanted() {
+    auto& state = bootState();
+    if (!KSDefaults::localDefaults()->soundDefaults()->playSoundOnDeviceWake()) {
+        state.wakeSoundPlayer.reset();
+        return;
+    }
+    if (!state.wakeSoundPlayer) {
+        const std::string path = KSWorkspaceWakeSoundPath();
+        std::string error;
+        const auto item = path.empty() ? nullptr : AudioPlayerItem::itemWithPath(path, &error);
+        if (!item) {
+            KSLogCommon().error("No wake sound at %{public}@: %{public}@", path, error);
+            return;
+        }
+        state.wakeSoundPlayer = std::make_shared<AudioPlayerController>(std::vector{item});
+    }
+    state.wakeSoundPlayer->play();
 }
 
 int powerSourceProperty(std::string_view key) {
@@ -219,6 +244,7 @@ void KSWorkspaceHandleSystemPowerMessage(std::uint32_t message, std::intptr_t no
             state.usageClockStart = now();
         }
         recordSleepWakeEntry("Wake");
+        playWakeSoundIfWanted();
         NotificationCenter::defaultCenter()->post(std::string(KSWorkspaceDidWakeFromSleepNotification));
         break;
     case kSystemPowerMessageSystemWillPowerOn:
@@ -228,6 +254,17 @@ void KSWorkspaceHandleSystemPowerMessage(std::uint32_t message, std::intptr_t no
     default:
         break;
     }
+}
+
+std::string KSWorkspaceWakeSoundPath() {
+    const std::optional<std::string> resources = ResourceDirectory::path();
+    return resources ? FileManager::join(*resources, "Kestrine/InternalSettings.bundle/4_note_rising.aiff")
+                     : std::string();
+}
+
+bool KSWorkspaceIsPlayingWakeSound() {
+    const auto& player = bootState().wakeSoundPlayer;
+    return player && player->isPlaying();
 }
 
 void KSWorkspaceSetTracksPowerEvents(bool tracks) {

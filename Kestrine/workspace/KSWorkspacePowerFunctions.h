@@ -31,6 +31,11 @@ void KSWorkspaceSetPreventIdleSleepForReason(bool prevent, const std::optional<s
 // One of the system's power messages (SystemPower).
 void KSWorkspaceHandleSystemPowerMessage(std::uint32_t message, std::intptr_t notificationID);
 
+// On each wake, while the sound preferences ask for it, the wake sound plays
+// (from the internal settings bundle of the resources).
+std::string KSWorkspaceWakeSoundPath();
+bool KSWorkspaceIsPlayingWakeSound();
+
 // While power events are tracked, each sleep and wake adds an entry to the
 // history (at most kKSWorkspaceSleepWakeHistoryLimit, oldest first): "time",
 // "type" ("Sleep" or "Wake"), the kernel's wake "reason" when it gives one,

@@ -33,6 +33,10 @@ void AudioPlayerController::play() {
         return;
     }
     _playing = true;
+    // A queue that ran out plays again from its first item.
+    if (_currentIndex >= _queue.size()) {
+        _currentIndex = 0;
+    }
     _startCurrentItem();
 }
 

@@ -48,6 +48,7 @@ public:
     void endInterruptionWithStatus(const Value&) { _interrupting = false; }
     bool isInterrupting() const { return _interrupting; }
 
+    // A queue that ran out starts again from its first item.
     void play();
     void pause();
     bool isPlaying() const { return _playing; }

@@ -37,3 +37,7 @@ std::int64_t KSPowerDefaults::lowBatteryLevel() const {
 bool KSPowerDefaults::trackPowerEvents() const {
     return boolForProperty("trackPowerEvents");
 }
+
+void KSPowerDefaults::setTrackPowerEvents(bool value) {
+    setValueForProperty(value, "trackPowerEvents");
+}

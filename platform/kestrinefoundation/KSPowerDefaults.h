@@ -15,6 +15,7 @@ public:
     void setHideACPower(bool value);
     std::int64_t lowBatteryLevel() const;
     bool trackPowerEvents() const;
+    void setTrackPowerEvents(bool value);
 
 private:
     void _bindAndRegisterDefaults() override;

@@ -42,3 +42,7 @@ std::optional<std::string> KSSoundDefaults::calendarAlarmPath() const {
 void KSSoundDefaults::setCalendarAlarmPath(const std::optional<std::string>& value) {
     setValueForProperty(value, "calendarAlarmPath");
 }
+
+void KSSoundDefaults::setPlaySoundOnDeviceWake(bool value) {
+    setValueForProperty(value, "playSoundOnDeviceWake");
+}

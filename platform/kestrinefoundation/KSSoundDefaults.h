@@ -13,6 +13,7 @@ public:
     void setRingerMuted(bool value);
     bool playSoundOnBasebandReset() const;
     bool playSoundOnDeviceWake() const;
+    void setPlaySoundOnDeviceWake(bool value);
     bool vibrateWhenRinging() const;
     bool vibrateWhenSilent() const;
     std::optional<std::string> calendarAlarmPath() const;

@@ -1,5 +1,6 @@
 #include "tidings/TDBulletinServer.h"
 
+#include "foundation/Executor.h"
 #include "foundation/Logger.h"
 #include "foundation/SingletonRegistry.h"
 #include "tidings/TDDataProvider.h"
@@ -81,9 +82,14 @@ void TDBulletinServer::publishBulletin(const TDBulletinRef& bulletin, std::uint6
     }
     _bulletins[bulletin->bulletinID] = {bulletin, feeds};
     // Each observer hears of the bulletin once, for the first of its feeds the bulletin goes to.
-    deliver(feeds, [&bulletin, feeds](TDObserver& observer, TDObserverDelegate& delegate) {
+    deliver(feeds, [this, &bulletin, feeds](TDObserver& observer, TDObserverDelegate& delegate) {
         const std::uint64_t common = feeds & observer.observerFeed();
-        delegate.observerAddBulletinForFeed(observer, bulletin, common & (~common + 1));
+        const std::uint64_t feed = common & (~common + 1);
+        if (observer.isGateway()) {
+            _offerBulletinToGateway(observer, bulletin, feed);
+        } else {
+            delegate.observerAddBulletinForFeed(observer, bulletin, feed);
+        }
     });
 }
 
@@ -94,6 +100,7 @@ void TDBulletinServer::withdrawBulletinWithID(const std::string& bulletinID) {
     }
     Published published = known->second;
     _bulletins.erase(known);
+    _gatewayReplies.erase(bulletinID);
     deliver(published.feeds, [&published](TDObserver& observer, TDObserverDelegate& delegate) {
         delegate.observerRemoveBulletin(observer, published.bulletin);
     });
@@ -185,6 +192,42 @@ std::optional<bool> TDBulletinServer::systemState(std::uint64_t state) const {
 unsigned TDBulletinServer::systemEventCount(std::uint64_t event) const {
     auto known = _systemEventCounts.find(event);
     return known == _systemEventCounts.end() ? 0 : known->second;
+}
+
+void TDBulletinServer::_offerBulletinToGateway(TDObserver& gateway, const TDBulletinRef& bulletin,
+                                               std::uint64_t feed) {
+    std::weak_ptr<TDObserver> weakGateway = gateway.sharedFromThis<TDObserver>();
+    std::weak_ptr<TDBulletinServer> weakSelf = sharedFromThis<TDBulletinServer>();
+    auto offer = [weakGateway, weakSelf, bulletin, feed] {
+        const auto observer = weakGateway.lock();
+        const auto delegate = observer ? observer->delegate().lock() : nullptr;
+        if (!delegate || !observer->isValid() || !weakSelf.lock()) {
+            return;
+        }
+        delegate->observerAddBulletinForFeedPlayLightsAndSirensWithReply(
+            *observer, bulletin, feed, bulletin->sound.has_value(),
+            [weakSelf, bulletinID = bulletin->bulletinID, name = *observer->gatewayName()](bool presented) {
+                const auto self = weakSelf.lock();
+                if (self && self->_bulletins.contains(bulletinID)) {
+                    self->_gatewayReplies[bulletinID][name] = presented;
+                }
+            });
+    };
+    if (gateway.queue()) {
+        gateway.queue()->async(std::move(offer));
+    } else {
+        offer();
+    }
+}
+
+std::optional<bool> TDBulletinServer::gatewayReplyForBulletinID(const std::string& bulletinID,
+                                                                const std::string& gatewayName) const {
+    const auto replies = _gatewayReplies.find(bulletinID);
+    if (replies == _gatewayReplies.end()) {
+        return std::nullopt;
+    }
+    const auto reply = replies->second.find(gatewayName);
+    return reply == replies->second.end() ? std::nullopt : std::optional<bool>(reply->second);
 }
 
 void TDBulletinServer::deliver(std::uint64_t feed,

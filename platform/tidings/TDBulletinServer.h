@@ -47,6 +47,11 @@ public:
     void withdrawBulletinWithID(const std::string& bulletinID);
     TDBulletinRef bulletinWithID(const std::string& bulletinID) const;
 
+    // What a gateway answered for a bulletin it was offered (whether it
+    // presents it); none before it answered or once the bulletin is withdrawn.
+    std::optional<bool> gatewayReplyForBulletinID(const std::string& bulletinID,
+                                                  const std::string& gatewayName) const;
+
     void addObserver(const std::shared_ptr<TDObserver>& observer);
     void removeObserver(const TDObserver* observer);
 
@@ -80,6 +85,7 @@ public:
     void noteSystemEventOccurred(std::uint64_t event) { ++_systemEventCounts[event]; }
 
 private:
+    void _offerBulletinToGateway(TDObserver& gateway, const TDBulletinRef& bulletin, std::uint64_t feed);
     // Calls `call` with the delegate of every observer on `feed`.
     void deliver(std::uint64_t feed, const std::function<void(TDObserver&, TDObserverDelegate&)>& call);
 
@@ -94,6 +100,7 @@ private:
         std::uint64_t feeds = 0;
     };
     std::map<std::string, Published> _bulletins;
+    std::map<std::string, std::map<std::string, bool>> _gatewayReplies;
     bool _running = false;
     DateComponents _defaultExpirationComponents;
     bool _allowsPublication = false;

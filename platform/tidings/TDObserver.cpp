@@ -6,6 +6,15 @@ TDObserver::TDObserver() = default;
 
 TDObserver::~TDObserver() = default;
 
+std::shared_ptr<TDObserver> TDObserver::withQueueAsGatewayPriority(std::shared_ptr<Executor> queue,
+                                                                   std::string gatewayName, std::int64_t priority) {
+    auto observer = std::make_shared<TDObserver>();
+    observer->_queue = std::move(queue);
+    observer->_gatewayName = std::move(gatewayName);
+    observer->_gatewayPriority = priority;
+    return observer;
+}
+
 void TDObserver::setObserverFeed(std::uint64_t feed) {
     if (!_valid) {
         return;

@@ -6,10 +6,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+class Executor;
 class TDObserver;
+
+// The gateway of the device's own screen.
+inline constexpr std::string_view TDLocalGatewayName = "TDLocalGateway";
 
 // Feeds an observer may ask for (a bit set). Settings (alert-behaviour
 // overrides, section order and section info) come on the settings feed.
@@ -32,6 +38,14 @@ public:
     virtual void observerAddBulletinForFeed(TDObserver&, const TDBulletinRef&, std::uint64_t) {}
     virtual void observerModifyBulletin(TDObserver&, const TDBulletinRef&) {}
     virtual void observerRemoveBulletin(TDObserver&, const TDBulletinRef&) {}
+    // Gateways only: a new bulletin, in place of observerAddBulletinForFeed.
+    // The reply says whether the gateway presents it; a delegate that does not
+    // answer declines.
+    virtual void observerAddBulletinForFeedPlayLightsAndSirensWithReply(TDObserver&, const TDBulletinRef&,
+                                                                        std::uint64_t, bool,
+                                                                        const std::function<void(bool)>& reply) {
+        reply(false);
+    }
 };
 
 // A client of the bulletin server. It delivers nothing until it is given a
@@ -40,6 +54,15 @@ class TDObserver final : public Object {
 public:
     TDObserver();
     ~TDObserver() override;
+    // An observer that is a gateway: the server offers it each new bulletin
+    // on `queue` and keeps its reply.
+    static std::shared_ptr<TDObserver> withQueueAsGatewayPriority(std::shared_ptr<Executor> queue,
+                                                                  std::string gatewayName, std::int64_t priority);
+
+    bool isGateway() const { return _gatewayName.has_value(); }
+    const std::optional<std::string>& gatewayName() const { return _gatewayName; }
+    std::int64_t gatewayPriority() const { return _gatewayPriority; }
+    const std::shared_ptr<Executor>& queue() const { return _queue; }
 
     std::weak_ptr<TDObserverDelegate> delegate() const { return _delegate; }
     void setDelegate(std::weak_ptr<TDObserverDelegate> delegate) { _delegate = std::move(delegate); }
@@ -59,4 +82,7 @@ private:
     std::weak_ptr<TDObserverDelegate> _delegate;
     std::uint64_t _feed = TDObserverFeedNone;
     bool _valid = true;
+    std::optional<std::string> _gatewayName;
+    std::int64_t _gatewayPriority = 0;
+    std::shared_ptr<Executor> _queue;
 };

@@ -91,6 +91,9 @@ public:
                                           const std::string& url);
     // Opens the URL, answering whether it did. The base opens none.
     virtual bool openURL(const std::string& url);
+    // How long the application's windows take to rotate.
+    virtual double windowRotationDuration() const { return kDefaultWindowRotationDuration; }
+    static constexpr double kDefaultWindowRotationDuration = 0.3;
 
     // Hands actions to the event server, which takes each at once, in order.
     // With no event server running they are logged and invalidated: nothing

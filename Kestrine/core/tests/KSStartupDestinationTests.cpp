@@ -7,7 +7,9 @@
 #include "core/KSStartupTransitionToLoginWindow.h"
 #include "core/KSStartupTransitionToSetup.h"
 #include "core/KSUIStartupFromOverlayAnimationController.h"
+#include "core/tests/KSLaunchTesting.h"
 #include "core/KSUIStartupToLoginWindowAnimationController.h"
+#include "core/KSUIStartupToUserSetupAppZoomInAnimationController.h"
 #include "banners/KSBulletinWindowController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
@@ -27,6 +29,7 @@
 #include "rearward/RWSDisplayRenderOverlayDescriptor.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWPlatform.h"
+#include "settings/KSPrototypeController.h"
 #include "update/KSSetupManager.h"
 #include "welkin/WKDisplayManager.h"
 #include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
@@ -42,6 +45,7 @@
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
 #include "harness/TestEnvironment.h"
 
@@ -294,6 +298,44 @@ TEST_F(KSStartupDestinationTests, SetupUnderTheLastRunsPictureTakesItAwayOnceSet
     EXPECT_FALSE(transition->timedOut());
 }
 
+TEST_F(KSStartupDestinationTests, ANewUsersSetupZoomsInOverAPictureOfTheScreenAndTakesTheLoginPictureAway) {
+    auto context = contextWithURL(std::nullopt);
+    const auto overlay = presentedOverlay();
+    context->setOverlay(overlay);
+    context->setLogin(true);
+    auto transition = std::make_shared<KSStartupTransitionToSetup>(context, setupState(true, false));
+    const auto window = KSUIStartupToUserSetupAppZoomInAnimationController::transitionWindow();
+
+    transition->begin();
+    std::shared_ptr<KSSceneLayoutAnimationWrapperView> zooming;
+    for (int step = 0; step < 200 && !zooming && !transition->isComplete(); ++step) {
+        RunLoop::advance(0.01);
+        const auto containers = window->subviews();
+        const auto layers = containers.empty() ? std::vector<std::shared_ptr<TKView>>{} : containers.front()->subviews();
+        if (layers.size() == 2) {
+            zooming = std::dynamic_pointer_cast<KSSceneLayoutAnimationWrapperView>(layers.back());
+        }
+    }
+    ASSERT_NE(zooming, nullptr) << "setup's live copy in front of the picture of the screen";
+    EXPECT_EQ(window->windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 5);
+    EXPECT_FALSE(overlay->isPresented()) << "the last session's picture goes at once";
+    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked()) << "a login never starts setup under the lock";
+
+    RunLoop::advance(5);
+    EXPECT_TRUE(transition->isComplete());
+    EXPECT_FALSE(transition->timedOut());
+    EXPECT_EQ(zooming->superview(), nullptr);
+    EXPECT_EQ(zooming->transform(), AffineTransform::identity());
+    EXPECT_DOUBLE_EQ(zooming->alpha(), 1);
+}
+
+TEST_F(KSStartupDestinationTests, TheSetupZoomRunsOnlyForTheSetupApplication) {
+    const auto request = KSMainWorkspace::sharedInstance()->createRequestForApplicationActivationOptions(
+        KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier("com.example.notes")),
+        0);
+    EXPECT_THROW(KSUIStartupToUserSetupAppZoomInAnimationController(request, nullptr), InternalInconsistencyException);
+}
+
 TEST_F(KSStartupDestinationTests, TheLoginWindowLocksLikeTheLockScreen) {
     auto transition = std::make_shared<KSStartupTransitionToLoginWindow>(contextWithURL(std::nullopt));
     EXPECT_EQ(transition->destination(), KSStartupTransitionDestination::LoginWindow);
@@ -371,5 +413,42 @@ TEST_F(KSStartupDestinationTests, TheOverlayAnimationEndsWithItsSettingsOrAtOnce
         RunLoop::advance(std::max(duration, 0.0));
         EXPECT_TRUE(animation->isComplete());
         EXPECT_FALSE(overlay->isPresented());
+    }
+}
+
+TEST(KSStartupApplicationOrientationTests, OverTheLastRunsPictureTheApplicationLaunchesInItsOrientationOnlyWhenAllAgree) {
+    const auto app = launchSetUpKestrinePastStartup();
+    ASSERT_NE(app, nullptr);
+    turnOnScreenAndUnlock();
+    struct Case {
+        const char* bundleIdentifier;
+        TKInterfaceOrientation shell;
+        TKInterfaceOrientation overlay;
+        bool launchesInOverlayOrientation;
+    };
+    for (const Case& test : {Case{"com.orvane.maps", TKInterfaceOrientation::Portrait,
+                                  TKInterfaceOrientation::LandscapeRight, false},
+                             Case{"com.orvane.weather", TKInterfaceOrientation::LandscapeRight,
+                                  TKInterfaceOrientation::Unknown, false},
+                             Case{"com.orvane.calendar", TKInterfaceOrientation::LandscapeRight,
+                                  TKInterfaceOrientation::LandscapeRight, true}}) {
+        SCOPED_TRACE(test.bundleIdentifier);
+        app->noteInterfaceOrientationChangedForceLogMessage(test.shell, true, "test");
+        RWSDisplayRenderOverlayDescriptor descriptor("test", WKDisplayManager::sharedInstance()->mainDisplay());
+        descriptor.setInterfaceOrientation(test.overlay);
+        const auto overlay = std::make_shared<RWSDisplayRenderOverlay>(descriptor);
+        overlay->present();
+        auto context = std::make_shared<KSStartupTransitionContext>();
+        context->setApplicationLaunchURL(std::string("search://") + test.bundleIdentifier);
+        context->setOverlay(overlay);
+        constexpr std::string_view kLaunchOrientationLine = "Setting interface orientation for app at launch to 3";
+        const auto linesBefore = TestEnvironment::logs().recordsContaining(kLaunchOrientationLine).size();
+        auto transition = std::make_shared<KSStartupTransitionToApp>(context);
+        transition->begin();
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(TestEnvironment::logs().recordsContaining(kLaunchOrientationLine).size() - linesBefore,
+                  test.launchesInOverlayOrientation ? 1u : 0u);
+        RunLoop::advance(10);
+        EXPECT_TRUE(transition->isComplete());
     }
 }

@@ -18,6 +18,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "harness/TestEnvironment.h"
 #include "sillwork/SWTransactionAuditHistory.h"
 #include "sillwork/SWTransactionBlockObserver.h"
 #include "welkin/WKSOpenApplication.h"
@@ -223,5 +224,11 @@ TEST_F(KSLockScreenWorkspaceTransactionTests,
 
     RunLoop::advance(5);
     EXPECT_TRUE(transaction->isComplete());
-    EXPECT_FALSE(application->hasDisableActiveInterfaceOrientationChangeAssertions());
+    // The lock screen, still up, may hold the orientation as an alert; the
+    // launch's own hold is gone.
+    const std::string launchHold = "reason='LaunchUnderLock'";
+    const auto heldBefore = TestEnvironment::logs().recordsContaining(launchHold).size();
+    application->noteInterfaceOrientationChangedForceLogMessage(TKInterfaceOrientation::LandscapeLeft, false,
+                                                                "after the launch");
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining(launchHold).size(), heldBefore);
 }

@@ -1,5 +1,6 @@
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 
+#include "animations/KSDismissOverlaysAnimationController.h"
 #include "assistant/KSCommandTabController.h"
 #include "banners/KSBannerController.h"
 #include "statusbar/KSAppStatusBarManager.h"
@@ -209,6 +210,64 @@ TEST_F(KSToAppsWorkspaceTransactionTests, TheKeyboardSwitcherGoesWithTheTransiti
     EXPECT_FALSE(KSCommandTabController::sharedInstance()->isVisible());
 }
 
+TEST_F(KSToAppsWorkspaceTransactionTests, ShownOverlaysGoFirstAndTheLaunchAnimatesBehindThem) {
+    KSCommandTabController::sharedInstance()->setVisible(true);
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kNotes), {},
+                                                          nullptr));
+    const auto transaction = std::dynamic_pointer_cast<KSToAppsWorkspaceTransaction>(workspace->currentTransaction());
+    ASSERT_NE(transaction, nullptr);
+    std::shared_ptr<KSDismissOverlaysAnimationController> dismissal;
+    for (int step = 0; step < 100 && !dismissal && !transaction->isComplete(); ++step) {
+        RunLoop::advance(0.01);
+        dismissal = std::dynamic_pointer_cast<KSDismissOverlaysAnimationController>(transaction->animationController());
+    }
+    ASSERT_NE(dismissal, nullptr) << "the keyboard switcher was up";
+    EXPECT_EQ(dismissal->dismissOptions(), kKSOverlayDismissAll);
+    runToEnd();
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_FALSE(KSCommandTabController::sharedInstance()->isVisible());
+
+    // Nothing floats over the screen: the launch animates on its own.
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kMaps), {},
+                                                          nullptr));
+    const auto next = std::dynamic_pointer_cast<KSToAppsWorkspaceTransaction>(workspace->currentTransaction());
+    ASSERT_NE(next, nullptr);
+    for (int step = 0; step < 100 && !next->isComplete(); ++step) {
+        RunLoop::advance(0.01);
+        EXPECT_EQ(std::dynamic_pointer_cast<KSDismissOverlaysAnimationController>(next->animationController()),
+                  nullptr);
+    }
+}
+
+TEST_F(KSToAppsWorkspaceTransactionTests, AnOverlayDismissalIsOnlyMadeWhenItsOptionsNameSomethingShown) {
+    struct Case {
+        const char* name;
+        bool commandTabVisible;
+        bool bannerShown;
+        std::uint64_t options;
+        bool dismisses;
+    };
+    const std::vector<Case> cases = {
+        {"nothing shown", false, false, kKSOverlayDismissAll, false},
+        {"the switcher, asked for", true, false, kKSOverlayDismissCommandTab, true},
+        {"the switcher, not asked for", true, false,
+         kKSOverlayDismissNotificationCenter | kKSOverlayDismissControlCenter, false},
+        {"a banner, whatever the options", false, true, 0, true},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        KSCommandTabController::sharedInstance()->setVisible(testCase.commandTabVisible);
+        const auto banners = KSBannerController::sharedInstance();
+        if (testCase.bannerShown) {
+            banners->_noteBannerShownModalBusy(false, false);
+        } else {
+            banners->dismissBannerWithAnimationReasonForceEvenIfBusy(false, 3, true);
+        }
+        EXPECT_EQ(KSDismissOverlaysAnimationController::willDismissOverlaysForDismissOptions(testCase.options),
+                  testCase.dismisses);
+    }
+}
+
 TEST_F(KSToAppsWorkspaceTransactionTests, AFailedLaunchFailsTheActivationAndFallsBackHome) {
     WKProcessManager::sharedInstance()->failNextLaunchesForBundleIdentifier(1, kMaps);
     auto request = workspace->createRequestWithOptions(0);
@@ -268,7 +327,9 @@ TEST_F(KSToAppsWorkspaceTransactionTests, ReopeningTheFrontApplicationFromABanne
         entity->setFlagForActivationSetting(SWSettingFlagForBool(fromBanner), kKSAppActivationSettingFromBanner);
         ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(entity, 0)));
         runToEnd();
-        EXPECT_EQ(banners->isShowingBanner(), !fromBanner);
-        EXPECT_EQ(banners->lastDismissReason(), fromBanner ? std::optional<std::int64_t>(1) : std::nullopt);
+        // A shown banner goes before any launch; it was opened only when the
+        // application came from it.
+        EXPECT_FALSE(banners->isShowingBanner());
+        EXPECT_EQ(banners->lastDismissReason(), std::optional<std::int64_t>(fromBanner ? 1 : 3));
     }
 }

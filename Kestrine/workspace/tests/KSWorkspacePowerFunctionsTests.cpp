@@ -3,6 +3,7 @@
 #include "core/KSDefaults.h"
 #include "core/KSUIController.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
+#include "kestrinefoundation/KSSoundDefaults.h"
 #include "kestrinefoundation/KSUsageDefaults.h"
 
 #include "dispatch/RunLoop.h"
@@ -107,6 +108,29 @@ TEST(KSWorkspacePowerFunctionsTests, SleepIsAllowedAndTheTimeAsleepIsNotUsage) {
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("Got kIOMessageSystemHasPoweredOn"));
     center->removeObserver(sleepObserver);
     center->removeObserver(wakeObserver);
+}
+
+TEST(KSWorkspacePowerFunctionsTests, AWakePlaysTheWakeSoundOnlyWhileThePreferenceAsks) {
+    ASSERT_TRUE(FileManager::fileExists(KSWorkspaceWakeSoundPath()));
+    KSWorkspaceNoteSystemBootComplete();
+    const auto power = SystemPower::sharedInstance();
+    const auto soundDefaults = KSDefaults::localDefaults()->soundDefaults();
+    power->sendMessage(kSystemPowerMessageSystemHasPoweredOn);
+    EXPECT_FALSE(KSWorkspaceIsPlayingWakeSound()) << "off by default";
+
+    soundDefaults->setPlaySoundOnDeviceWake(true);
+    power->sendMessage(kSystemPowerMessageSystemWillSleep);
+    EXPECT_FALSE(KSWorkspaceIsPlayingWakeSound()) << "only a wake plays it";
+    power->sendMessage(kSystemPowerMessageSystemWillNotSleep);
+    EXPECT_TRUE(KSWorkspaceIsPlayingWakeSound());
+    RunLoop::advance(10);
+    EXPECT_FALSE(KSWorkspaceIsPlayingWakeSound()) << "played through";
+    power->sendMessage(kSystemPowerMessageSystemHasPoweredOn);
+    EXPECT_TRUE(KSWorkspaceIsPlayingWakeSound()) << "again on the next wake";
+
+    soundDefaults->setPlaySoundOnDeviceWake(false);
+    power->sendMessage(kSystemPowerMessageSystemHasPoweredOn);
+    EXPECT_FALSE(KSWorkspaceIsPlayingWakeSound()) << "the player is dropped";
 }
 
 TEST(KSWorkspacePowerFunctionsTests, TheSleepWakeHistoryKeepsTheNewestEntriesWhileTracked) {

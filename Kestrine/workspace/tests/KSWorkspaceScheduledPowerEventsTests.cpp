@@ -1,5 +1,9 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
+#include "core/KSDefaults.h"
+#include "kestrinefoundation/KSPowerDefaults.h"
+#include "workspace/KSMainWorkspace.h"
+
 #include "dispatch/RunLoop.h"
 #include "foundation/Date.h"
 #include "power/SystemPower.h"
@@ -40,4 +44,26 @@ TEST(KSWorkspaceScheduledPowerEventsTests, EventsAreCollectedByTimeOncePerSchedu
     power->setScheduledPowerEvents(Value::array({event(300, "alarm")}));
     RunLoop::runUntilIdle();
     EXPECT_TRUE(KSWorkspaceCopyScheduledPowerEvents().isNull()) << "no longer observed";
+}
+
+TEST(KSWorkspaceScheduledPowerEventsTests, TheMainWorkspaceTracksAsThePreferenceChangesFromThenOn) {
+    const auto power = SystemPower::sharedInstance();
+    const auto powerDefaults = KSDefaults::localDefaults()->powerDefaults();
+    powerDefaults->setTrackPowerEvents(true);
+    KSMainWorkspace::sharedInstance();
+    power->setScheduledPowerEvents(Value::array({event(100, "alarm")}));
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(KSWorkspaceCopyScheduledPowerEvents().isNull()) << "the stored value is not taken at start";
+
+    powerDefaults->setTrackPowerEvents(false);
+    RunLoop::runUntilIdle();
+    powerDefaults->setTrackPowerEvents(true);
+    RunLoop::runUntilIdle();
+    power->setScheduledPowerEvents(Value::array({event(100, "alarm")}));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(KSWorkspaceCopyScheduledPowerEvents().count(), 1u);
+
+    powerDefaults->setTrackPowerEvents(false);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(KSWorkspaceCopyScheduledPowerEvents().isNull());
 }

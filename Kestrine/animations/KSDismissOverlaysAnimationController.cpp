@@ -1,0 +1,96 @@
+#include "animations/KSDismissOverlaysAnimationController.h"
+
+#include "assistant/KSCommandTabController.h"
+#include "banners/KSBannerController.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSWorkspaceApplication.h"
+
+#include "sillwork/SWAnimationSettings.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Why the banner goes: the application it opened comes up, or something else does.
+constexpr std::int64_t kBannerDismissReasonOpened = 1;
+constexpr std::int64_t kBannerDismissReasonOther = 3;
+
+} // namespace
+
+KSDismissOverlaysAnimationController::KSDismissOverlaysAnimationController(
+    std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest, std::uint64_t options)
+    : KSUIWorkspaceAnimationController(std::move(transitionRequest)), _dismissOptions(options) {}
+
+KSDismissOverlaysAnimationController::Overlay
+KSDismissOverlaysAnimationController::_overlayToDismissForOptions(std::uint64_t options) {
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    if ((options & kKSOverlayDismissNotificationCenter) && notificationCenter && notificationCenter->isVisible()) {
+        return Overlay::NotificationCenter;
+    }
+    // The control centre, the firm-press preview and the assistant have no
+    // visible state in the shell yet, so they are never chosen.
+    const auto commandTab = KSCommandTabController::sharedInstanceIfExists();
+    if ((options & kKSOverlayDismissCommandTab) && commandTab && commandTab->isVisible()) {
+        return Overlay::CommandTab;
+    }
+    return Overlay::Nothing;
+}
+
+bool KSDismissOverlaysAnimationController::willDismissOverlaysForDismissOptions(std::uint64_t options) {
+    if (_overlayToDismissForOptions(options) != Overlay::Nothing) {
+        return true;
+    }
+    const auto banners = KSBannerController::sharedInstanceIfExists();
+    return banners && banners->isShowingBanner();
+}
+
+std::shared_ptr<const SWAnimationSettings> KSDismissOverlaysAnimationController::animationSettings() const {
+    switch (_overlayToDismissForOptions(_dismissOptions)) {
+    case Overlay::NotificationCenter:
+        return SWAnimationSettings::settingsWithDuration(KSNotificationCenterController::kTransitionAnimationDuration);
+    case Overlay::CommandTab:
+        return SWAnimationSettings::settingsWithDuration(0);
+    default:
+        return nullptr;
+    }
+}
+
+void KSDismissOverlaysAnimationController::_startAnimation() {
+    const auto apps = activatingApps();
+    const bool fromBanner = std::any_of(apps.begin(), apps.end(), [](const auto& application) {
+        return application->boolForActivationSetting(kKSAppActivationSettingFromBanner);
+    });
+    auto bannerDismissed = std::make_shared<bool>(false);
+    const auto dismissBanner = [bannerDismissed, fromBanner] {
+        if (std::exchange(*bannerDismissed, true)) {
+            return;
+        }
+        if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
+            banners->dismissBannerWithAnimationReasonForceEvenIfBusy(
+                true, fromBanner ? kBannerDismissReasonOpened : kBannerDismissReasonOther, true);
+        }
+    };
+    std::weak_ptr<KSDismissOverlaysAnimationController> weakSelf =
+        sharedFromThis<KSDismissOverlaysAnimationController>();
+    const auto finish = [weakSelf, dismissBanner] {
+        dismissBanner();
+        if (const auto self = weakSelf.lock()) {
+            self->_noteAnimationDidFinish();
+        }
+    };
+    switch (_overlayToDismissForOptions(_dismissOptions)) {
+    case Overlay::NotificationCenter:
+        KSNotificationCenterController::sharedInstance()->dismissAnimatedCompletion(true, finish);
+        dismissBanner();
+        break;
+    case Overlay::CommandTab:
+        KSCommandTabController::sharedInstance()->dismiss();
+        finish();
+        break;
+    default:
+        finish();
+        break;
+    }
+}

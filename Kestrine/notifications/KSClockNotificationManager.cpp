@@ -1,0 +1,114 @@
+#include "notifications/KSClockNotificationManager.h"
+
+#include "applications/KSApplicationController.h"
+#include "core/KSLog.h"
+#include "statusbar/KSStatusBarStateAggregator.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
+#include "simulator/SimulatedTimerManager.h"
+
+#include <algorithm>
+
+namespace {
+
+template <class T>
+Value arrayOf(const std::vector<std::shared_ptr<const T>>& items) {
+    Value::Array array;
+    for (const auto& item : items) {
+        array.emplace_back(std::const_pointer_cast<T>(item));
+    }
+    return Value(std::move(array));
+}
+
+bool isAlarm(const UserNotificationRequestRef& request) {
+    const Value& identifier = request->userInfo()[kClockAlarmIdentifierKey];
+    return identifier.isString() && !identifier.stringValue().empty();
+}
+
+} // namespace
+
+std::shared_ptr<KSClockNotificationManager> KSClockNotificationManager::sharedInstance() {
+    KS_ASSERT_MAIN_THREAD();
+    return SharedInstance<KSClockNotificationManager>::get([] {
+        auto manager = std::make_shared<KSClockNotificationManager>();
+        manager->_userNotificationCenter = UserNotificationCenter::centerForBundleIdentifier(
+            std::string(KSApplicationController::kClockApplicationBundleIdentifier));
+        manager->_userNotificationCenter->addObserver(manager);
+        std::weak_ptr<KSClockNotificationManager> weakManager = manager;
+        manager->getPendingNotificationRequestsWithCompletionHandler(
+            [weakManager](const std::vector<UserNotificationRequestRef>& requests) {
+                if (const auto self = weakManager.lock()) {
+                    self->_onMainQueue([requests](KSClockNotificationManager& manager) {
+                        manager._updateAlarmStatusBarItemForPendingNotificationRequests(requests);
+                    });
+                }
+            });
+        return manager;
+    });
+}
+
+std::shared_ptr<KSClockNotificationManager> KSClockNotificationManager::sharedInstanceIfExists() {
+    return SharedInstance<KSClockNotificationManager>::ifExists();
+}
+
+void KSClockNotificationManager::addNotificationRequestWithCompletionHandler(
+    const UserNotificationRequestRef& request, UserNotificationCenter::AddCompletion completion) {
+    if (request) {
+        _userNotificationCenter->addNotificationRequestsWithCompletionHandler({request}, std::move(completion));
+    }
+}
+
+void KSClockNotificationManager::getPendingNotificationRequestsWithCompletionHandler(
+    UserNotificationCenter::PendingCompletion completion) {
+    _userNotificationCenter->getPendingNotificationRequestsWithCompletionHandler(std::move(completion));
+}
+
+void KSClockNotificationManager::removePendingNotificationRequestsWithIdentifier(
+    const std::optional<std::string>& identifier) {
+    if (identifier) {
+        _userNotificationCenter->removePendingNotificationRequestsWithIdentifiers({*identifier});
+    }
+}
+
+void KSClockNotificationManager::userNotificationCenterDidDeliverNotifications(
+    UserNotificationCenter&, const std::vector<UserNotificationRef>& notifications) {
+    _onMainQueue([notifications](KSClockNotificationManager& manager) {
+        NotificationCenter::defaultCenter()->post(
+            std::string(KSClockAlarmsDidFireNotification), manager.sharedFromThis<KSClockNotificationManager>(),
+            Value{{std::string(KSClockNotificationKey), arrayOf(notifications)}});
+    });
+}
+
+void KSClockNotificationManager::userNotificationCenterDidChangePendingNotificationRequests(
+    UserNotificationCenter&, const std::vector<UserNotificationRequestRef>& requests) {
+    _onMainQueue([requests](KSClockNotificationManager& manager) {
+        NotificationCenter::defaultCenter()->post(
+            std::string(KSClockScheduledNotificationsDidChangeNotification),
+            manager.sharedFromThis<KSClockNotificationManager>(),
+            Value{{std::string(KSClockNotificationRequestssKey), arrayOf(requests)}});
+        manager._updateAlarmStatusBarItemForPendingNotificationRequests(requests);
+        manager._updateTimerShortcutItems();
+    });
+}
+
+void KSClockNotificationManager::_updateAlarmStatusBarItemForPendingNotificationRequests(
+    const std::vector<UserNotificationRequestRef>& requests) {
+    const bool alarm = std::any_of(requests.begin(), requests.end(), isAlarm);
+    KSLogAlarm().info("Update status bar: alarm=%@", alarm ? "YES" : "NO");
+    KSStatusBarStateAggregator::sharedInstance()->setAlarmEnabled(alarm);
+}
+
+void KSClockNotificationManager::_updateTimerShortcutItems() {
+    SimulatedTimerManager::updateTimerShortcutItem();
+}
+
+void KSClockNotificationManager::_onMainQueue(std::function<void(KSClockNotificationManager&)> work) {
+    std::weak_ptr<KSClockNotificationManager> weakSelf = sharedFromThis<KSClockNotificationManager>();
+    DispatchQueue::main()->async([weakSelf, work = std::move(work)] {
+        if (const auto self = weakSelf.lock()) {
+            work(*self);
+        }
+    });
+}
