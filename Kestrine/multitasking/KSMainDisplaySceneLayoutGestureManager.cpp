@@ -23,6 +23,7 @@
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -38,6 +39,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/InterfaceOrientation.h"
+#include "sillwork/SWAnimationSettings.h"
 #include "toolkit/TKDynamicValueAnimation.h"
 #include "toolkit/TKKeyboardNotifications.h"
 #include "toolkit/TKLongPressGestureRecognizer.h"
@@ -374,9 +376,9 @@ void KSMainDisplaySceneLayoutGestureManager::grabberTongueCanceledPulling(KSGrab
 }
 
 void KSMainDisplaySceneLayoutGestureManager::grabberTongueWillPresent(KSGrabberTongue&) {
-    if (_adornmentView) {
-        _adornmentView->setNeedsLayout();
-        _adornmentView->layoutIfNeeded();
+    // The tab shows in the adornment container as the layout stands now.
+    if (const auto layout = _sceneViewController.lock()) {
+        layout->_layoutAdornmentContainer();
     }
 }
 
@@ -527,6 +529,12 @@ void KSMainDisplaySceneLayoutGestureManager::_sideAppRevealGestureUpdatedWithDis
     if (fraction > kSideAppActivationThreshold) {
         _currentSideAppRevealWorkspaceTransaction->notePassedSideAppActivationThreshold();
     }
+    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+        const double progress = std::clamp(fraction, 0.0, 1.0);
+        whitePoint
+            ->updateWhitePointAdaptationStrengthWithWorkspaceTransitionRequestFromPercentageToPercentageAnimationSettingsInteractive(
+                _currentSideAppRevealWorkspaceTransaction->transitionRequest(), progress, progress, nullptr, true);
+    }
 }
 
 void KSMainDisplaySceneLayoutGestureManager::_finishSideAppRevealGestureWithVelocityDistanceForActivation(
@@ -591,6 +599,15 @@ void KSMainDisplaySceneLayoutGestureManager::_finishSideAppRevealGestureWithVelo
             self->_sideAppRevealGestureIsActive = false;
             transaction->finishWithCompletionType(success ? 1 : -1);
         });
+    // The white point settles with the side application, once.
+    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance(); whitePoint && extent > 0) {
+        const double from = std::clamp(distance / extent, 0.0, 1.0);
+        const double to = std::clamp(target / extent, 0.0, 1.0);
+        whitePoint
+            ->updateWhitePointAdaptationStrengthWithWorkspaceTransitionRequestFromPercentageToPercentageAnimationSettingsInteractive(
+                transaction->transitionRequest(), from, to,
+                SWAnimationSettings::settingsWithDuration(0.5 * std::fabs(from - to)), true);
+    }
 }
 
 // --- Side-switcher reveal
@@ -954,8 +971,8 @@ bool KSMainDisplaySceneLayoutGestureManager::
     if (_isSidePinned()) {
         return false;
     }
-    // The recognizer passes an absolute distance: towards a side role on the
-    // far edge a touch never waits, towards the near edge any touch off the divider does.
+    // A lone touch may wait for its partner on the primary application's
+    // side of the divider (the distance is signed, interface-oriented).
     const auto controller = sceneViewController();
     const KSAnchorEdge edge = controller ? controller->anchorEdgeForSideLayoutRole() : KSAnchorEdge::Right;
     return edge == KSAnchorEdge::Right || edge == KSAnchorEdge::Bottom ? distance < 0 : distance > 0;

@@ -3,7 +3,9 @@
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
+#include "workspace/KSAppToAppWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -87,6 +89,13 @@ void KSSideAppSlideGestureWorkspaceTransaction::_finishWithCompletionType(std::i
     }
     if (!succeeded) {
         addMilestone(std::string(kWaitingToCleanupMilestone));
+        // The side application goes again once it is up: the white point is
+        // put right after that, not by the activation.
+        if (const auto appToApp =
+                std::dynamic_pointer_cast<KSAppToAppWorkspaceTransaction>(_activateSideAppTransaction)) {
+            appToApp->setPreventWhitePointAdaptationStrengthUpdateOnComplete(true);
+            _updateWhitePointAdaptationStrengthOnComplete = true;
+        }
     } else if (!_activatedSideApp) {
         _activatedSideApp = true;
         _activateSideApp();
@@ -121,5 +130,10 @@ void KSSideAppSlideGestureWorkspaceTransaction::_removeSideApp() {
 
 void KSSideAppSlideGestureWorkspaceTransaction::_didComplete() {
     _setSideAppContainerDisplayMode(true);
+    if (_updateWhitePointAdaptationStrengthOnComplete) {
+        if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+            whitePoint->updateWhitePointAdaptationStrength();
+        }
+    }
     KSSystemGestureWorkspaceTransaction::_didComplete();
 }

@@ -46,4 +46,5 @@ private:
     bool _waitingForGestureToComplete = false;
     std::shared_ptr<KSMainWorkspaceTransaction> _activateSideAppTransaction;
     bool _activatedSideApp = false;
+    bool _updateWhitePointAdaptationStrengthOnComplete = false;
 };

@@ -247,6 +247,8 @@ KSAppViewDisplayMode KSAppView::setDisplayModeOptionsWithAnimationFactoryComplet
         return _displayMode;
     }
     _displayMode = mode;
+    // A completion run at once may drop the owner's last reference to this view.
+    const auto keepAlive = sharedFromThis<KSAppView>();
     if (mode == KSAppViewDisplayMode::Automatic) {
         _setEffectiveDisplayMode(KSAppViewDisplayMode::LiveContent, options | KSAppViewDisplayModeOptionFallBack,
                                  factory, std::move(completion));
@@ -726,8 +728,11 @@ KSWallpaperStyle KSAppView::_wallpaperStyle() const {
     }
     const auto scene = _scene();
     const auto& clientSettings = scene ? scene->clientSettings() : nullptr;
-    const std::int64_t requested = clientSettings ? clientSettings->backgroundStyle() : 0;
-    return KSWallpaperStyleForBackgroundStyle(_application->info()->backgroundStyleForRequestedBackgroundStyle(requested));
+    if (!clientSettings) {
+        return _application->wallpaperStyle();
+    }
+    return KSWallpaperStyleForBackgroundStyle(
+        _application->info()->backgroundStyleForRequestedBackgroundStyle(clientSettings->backgroundStyle()));
 }
 
 void KSAppView::_applyWallpaperStyleToBackground() {

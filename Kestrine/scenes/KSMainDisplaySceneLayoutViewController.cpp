@@ -95,11 +95,37 @@ void KSMainDisplaySceneLayoutViewController::loadView() {
     if (!_sceneLayoutGestureManager && KSPlatformController::sharedInstance()->isTrellisDevice()) {
         _sceneLayoutGestureManager = KSMainDisplaySceneLayoutGestureManager::withSceneLayoutViewController(
             sharedFromThis<KSMainDisplaySceneLayoutViewController>());
-        _sceneLayoutGestureManager->installAccessoriesInView(view());
+        _sceneLayoutGestureManager->installAccessoriesInView(_adornmentView());
     }
 }
 
+const std::shared_ptr<TKView>& KSMainDisplaySceneLayoutViewController::_adornmentView() {
+    if (!_layoutOrientedAdornmentContainer) {
+        const std::shared_ptr<TKView> own = view();
+        _layoutOrientedAdornmentContainer = std::make_shared<TKView>(own->bounds());
+        _layoutOrientedAdornmentContainer->setUserInteractionEnabled(false);
+        own->addSubview(_layoutOrientedAdornmentContainer);
+        own->setNeedsLayout();
+    }
+    return _layoutOrientedAdornmentContainer;
+}
+
+void KSMainDisplaySceneLayoutViewController::_layoutAdornmentContainer() {
+    if (!_layoutOrientedAdornmentContainer) {
+        return;
+    }
+    const Rect bounds = view()->bounds();
+    const TKInterfaceOrientation orientation =
+        layoutState() ? layoutState()->interfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const Size size = TKInterfaceOrientationIsLandscape(orientation) ? Size{bounds.height(), bounds.width()}
+                                                                      : bounds.size;
+    _layoutOrientedAdornmentContainer->setTransform(TKInterfaceOrientationTransform(orientation));
+    _layoutOrientedAdornmentContainer->setBounds(Rect{bounds.origin, size});
+    _layoutOrientedAdornmentContainer->setCenter(Point{bounds.midX(), bounds.midY()});
+}
+
 void KSMainDisplaySceneLayoutViewController::viewWillLayoutSubviews() {
+    _layoutAdornmentContainer();
     _checkSubviewOrdering();
     KSSceneLayoutViewController::viewWillLayoutSubviews();
 }
@@ -125,6 +151,9 @@ void KSMainDisplaySceneLayoutViewController::_checkSubviewOrdering() {
         if (const auto side = sideLayoutElementController()) {
             container->bringSubviewToFront(side->view());
         }
+    }
+    if (_layoutOrientedAdornmentContainer) {
+        view()->bringSubviewToFront(_layoutOrientedAdornmentContainer);
     }
 }
 
@@ -863,9 +892,16 @@ void KSMainDisplaySceneLayoutViewController::setRecoilAmountForPriorityWithAnima
         wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(wallpaperPriority,
                                                                                  kHomeScreenVariant, factory);
     }
+    // Both containers take the plain scale; the adornment container's next
+    // layout gives it its turn back.
     const std::shared_ptr<TKView> container = sceneContainerView();
-    SWUIAnimationFactory::animateWithFactoryActions(
-        factory, [container, scale] { container->setTransform(AffineTransform::makeScale(scale, scale)); });
+    const std::shared_ptr<TKView> adornments = _layoutOrientedAdornmentContainer;
+    SWUIAnimationFactory::animateWithFactoryActions(factory, [container, adornments, scale] {
+        container->setTransform(AffineTransform::makeScale(scale, scale));
+        if (adornments) {
+            adornments->setTransform(AffineTransform::makeScale(scale, scale));
+        }
+    });
 }
 
 void KSMainDisplaySceneLayoutViewController::_updateWallpaperStyle() {

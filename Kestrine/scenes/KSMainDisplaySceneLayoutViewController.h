@@ -184,6 +184,13 @@ public:
                                                         const std::shared_ptr<SWUIAnimationFactory>& factory);
     bool isRecoiled() const { return !_recoilRequesters.empty(); }
 
+    // --- The adornment container: a full-size view above the scene
+    // container, turned to the layout's interface orientation, that takes no
+    // touches itself; the layout gestures install their grabbers in it. Made
+    // on first request.
+    const std::shared_ptr<TKView>& _adornmentView();
+    void _layoutAdornmentContainer();
+
     // --- Element views
     // 1 for a breadcrumb, plus 1 for everything but the side element under an overlay.
     std::int64_t _dimmingLevelForElementInLayout(const KSLayoutElement& element,
@@ -259,4 +266,5 @@ private:
     std::shared_ptr<KSMainDisplaySceneLayoutGestureManager> _sceneLayoutGestureManager;
     // The recoil amounts held at priority 0.
     std::multiset<float> _recoilRequesters;
+    std::shared_ptr<TKView> _layoutOrientedAdornmentContainer;
 };

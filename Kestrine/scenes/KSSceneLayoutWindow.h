@@ -9,6 +9,11 @@ class KSSceneLayoutWindow final : public KSWindowSubclass<KSSceneLayoutWindow, K
 public:
     bool ks_autorotates() const override { return false; }
 
+    // The root view controller when it is a layout controller.
+    std::shared_ptr<KSSceneLayoutViewController> _layoutController() const {
+        return std::dynamic_pointer_cast<KSSceneLayoutViewController>(rootViewController());
+    }
+
     // Touches on the window's empty area (outside every element view) fall
     // through to what lies below.
     std::shared_ptr<TKView> hitTestWithEvent(const Point& point,
@@ -17,7 +22,7 @@ public:
         if (hit.get() == this) {
             return nullptr;
         }
-        if (const auto controller = std::dynamic_pointer_cast<KSSceneLayoutViewController>(rootViewController());
+        if (const auto controller = _layoutController();
             controller && (hit == controller->viewIfLoaded() || hit == controller->sceneContainerView())) {
             return nullptr;
         }

@@ -1,5 +1,7 @@
 #include "scenes/KSSceneManager.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWindow.h"
@@ -256,6 +258,12 @@ void KSSceneManager::sceneManagerDidCreateSceneWithClient(const std::shared_ptr<
             _pluginScenes.addObject(scene);
         } else {
             _externalApplicationScenes.addObject(scene);
+        }
+        if (const auto controller = KSApplicationController::sharedInstanceIfExists()) {
+            if (const auto application =
+                    controller->applicationWithBundleIdentifier(process->bundleIdentifier())) {
+                application->didCreateScene(scene);
+            }
         }
     } else {
         _daemonScenes.addObject(scene);

@@ -1,7 +1,10 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "car/KSCarDisplaySceneManager.h"
 #include "core/KSTracePointSink.h"
+#include "core/Kestrine.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManager.h"
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
@@ -13,6 +16,7 @@
 #include "foundation/UUID.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWDescriptionBuilder.h"
+#include "toolkit/TKKeyboardArbiter.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcess.h"
 #include "welkin/WKProcessManager.h"
@@ -49,6 +53,9 @@ std::shared_ptr<KSSceneManagerCoordinator> KSSceneManagerCoordinator::sharedInst
     });
     if (made) {
         coordinator->_start();
+        DispatchQueue::global(QualityOfService::Default)->async([] {
+            TKKeyboardArbiter::sharedInstance()->startService();
+        });
     }
     return coordinator;
 }
@@ -352,8 +359,8 @@ void KSSceneManagerCoordinator::workspaceDidReceiveDestroySceneRequestForIdentif
 }
 
 void KSSceneManagerCoordinator::sceneManagerSceneWillTransitionToState(
-    const std::shared_ptr<KSSceneManager>& manager, const std::shared_ptr<WKScene>& /*scene*/,
-    std::uint64_t /*state*/) {
+    const std::shared_ptr<KSSceneManager>& manager, const std::shared_ptr<WKScene>& scene,
+    std::uint64_t state) {
     const auto displayManager = WKDisplayManager::sharedInstance();
     if (!manager || manager != sceneManagerForDisplay(displayManager->mainDisplay())) {
         return;
@@ -361,4 +368,21 @@ void KSSceneManagerCoordinator::sceneManagerSceneWillTransitionToState(
     KSStatusBarStyleOverridesAssertionManager::sharedInstance()
         ->updateForegroundApplicationsWithOptionsCompletion(KSWorkspaceForegroundApplications(),
                                                             kAllStatusBarStyleOverrideUpdateOptions, nullptr);
+    const auto& process = scene ? scene->clientProcess() : nullptr;
+    if (state != 1 || !process || !process->isApplicationProcess()) {
+        return;
+    }
+    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto application =
+        controller ? controller->applicationWithBundleIdentifier(process->bundleIdentifier()) : nullptr;
+    if (!application) {
+        return;
+    }
+    const auto assertions = application->statusBarStyleOverridesAssertionsByStyleOverride();
+    const auto locating = assertions.find(KSApplication::kBackgroundLocationStatusBarStyleOverride);
+    if (locating != assertions.end() && !locating->second.empty()) {
+        if (const auto app = KSApp()) {
+            app->nowLocatingAppDidEnterForeground(application);
+        }
+    }
 }

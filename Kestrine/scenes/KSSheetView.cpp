@@ -1,8 +1,31 @@
 #include "scenes/KSSheetView.h"
 
+#include "scenes/KSProxyRemoteView.h"
+#include "scenes/KSRemoteViewsController.h"
+
 #include "toolkit/TKScreen.h"
 
-KSSheetView::KSSheetView(std::string remoteViewIdentifier, std::shared_ptr<KSApplication> application,
-                         bool wasPresentedAnimated)
-    : TKView(TKScreen::mainScreen()->bounds()), _remoteViewIdentifier(std::move(remoteViewIdentifier)),
+std::shared_ptr<KSSheetView> KSSheetView::make(const std::string& remoteViewIdentifier,
+                                               std::shared_ptr<KSApplication> application,
+                                               bool wasPresentedAnimated) {
+    auto sheet = std::make_shared<KSSheetView>(Key{}, remoteViewIdentifier, std::move(application),
+                                               wasPresentedAnimated);
+    sheet->_remoteProxyView->setFrame(TKScreen::mainScreen()->bounds());
+    sheet->addSubview(sheet->_remoteProxyView);
+    return sheet;
+}
+
+KSSheetView::KSSheetView(Key, const std::string& remoteViewIdentifier,
+                         std::shared_ptr<KSApplication> application, bool wasPresentedAnimated)
+    : TKView(TKScreen::mainScreen()->bounds()),
+      _remoteProxyView(
+          KSRemoteViewsController::sharedInstance()->proxyRemoteViewForIdentifier(remoteViewIdentifier)),
       _app(std::move(application)), _wasPresentedAnimated(wasPresentedAnimated) {}
+
+const std::string& KSSheetView::remoteViewIdentifier() const {
+    return _remoteProxyView->remoteViewIdentifier();
+}
+
+void KSSheetView::noteSheetDidEnd() {
+    KSRemoteViewsController::sharedInstance()->unregisterProxyRemoteView(_remoteProxyView);
+}

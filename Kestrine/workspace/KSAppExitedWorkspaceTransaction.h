@@ -12,4 +12,6 @@ public:
 
 protected:
     void _begin() override;
+    // Puts the white point right for what is left on screen.
+    void _didComplete() override;
 };

@@ -12,14 +12,17 @@
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "scenes/KSSideAppState.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyle.h"
+#include "workspace/KSAppToAppWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "dispatch/DispatchGroup.h"
@@ -42,6 +45,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -143,6 +147,12 @@ KSAppResizeGestureWorkspaceTransaction::KSAppResizeGestureWorkspaceTransaction(
           _layoutViewController ? _layoutViewController->sideLayoutElementController() : nullptr),
       _appDeactivationAssertion(std::make_shared<WKUIApplicationSceneDeactivationAssertion>(0)) {
     KS_PARAMETER_ASSERT(_layoutViewController);
+    _suspendPrimaryApplicationWorkspaceTransitionRequest =
+        _workspaceTransitionRequestForCurrentLayoutStateWithSuspendingPrimaryApplicationSuspendingSideApplication(true,
+                                                                                                               false);
+    _suspendSideApplicationWorkspaceTransitionRequest =
+        _workspaceTransitionRequestForCurrentLayoutStateWithSuspendingPrimaryApplicationSuspendingSideApplication(false,
+                                                                                                               true);
 }
 
 KSAppResizeGestureWorkspaceTransaction::~KSAppResizeGestureWorkspaceTransaction() {
@@ -668,6 +678,61 @@ void KSAppResizeGestureWorkspaceTransaction::_updateFullResizeUIFromGestureRecog
         std::fabs(recognizer.distanceTraveledFromInitialLocation()) > 20) {
         _resizeUIManager->obscureAppsDuringShowingWithAnimationFactory(resizeGestureZoomAnimationFactory());
     }
+    const double edge = _rubberbandingStartScreenEdgeMargin() / _width();
+    double percent = 0;
+    if (x < edge) {
+        percent = -(1 - x / edge);
+    } else if (x > 1 - edge) {
+        percent = (x - (1 - edge)) / edge;
+    }
+    _updateWhitePointForSlideOffPercent(percent);
+}
+
+void KSAppResizeGestureWorkspaceTransaction::_updateWhitePointForSlideOffPercent(double percent) {
+    if (percent == _previousSlideOffPercent) {
+        return;
+    }
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> target;
+    if (percent <= 0 && _previousSlideOffPercent <= 0) {
+        target = _suspendPrimaryApplicationWorkspaceTransitionRequest;
+    } else if (percent >= 0 && _previousSlideOffPercent >= 0) {
+        target = _suspendSideApplicationWorkspaceTransitionRequest;
+    }
+    _previousSlideOffPercent = percent;
+    const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance();
+    if (target && whitePoint) {
+        const double progress = std::clamp(std::fabs(percent), 0.0, 1.0);
+        whitePoint
+            ->updateWhitePointAdaptationStrengthWithWorkspaceTransitionRequestFromPercentageToPercentageAnimationSettingsInteractive(
+                target, progress, progress, nullptr, true);
+    }
+}
+
+std::shared_ptr<KSMainWorkspaceTransitionRequest> KSAppResizeGestureWorkspaceTransaction::
+    _workspaceTransitionRequestForCurrentLayoutStateWithSuspendingPrimaryApplicationSuspendingSideApplication(
+        bool suspendingPrimary, bool suspendingSide) const {
+    const auto& request = transitionRequest();
+    const auto& context = request ? request->applicationContext() : nullptr;
+    const auto primary = context ? context->applicationForLayoutRole(KSLayoutRole::Primary) : nullptr;
+    const auto side = context ? context->applicationForLayoutRole(KSLayoutRole::Side) : nullptr;
+    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    if ((!primary && !side) || !workspace) {
+        return nullptr;
+    }
+    auto target = workspace->createRequestWithOptions(0);
+    target->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& targetContext) {
+        for (const auto& [entity, role, suspended] : {std::tuple{primary, KSLayoutRole::Primary, suspendingPrimary},
+                                                      std::tuple{side, KSLayoutRole::Side, suspendingSide}}) {
+            if (!entity) {
+                continue;
+            }
+            if (!suspended) {
+                targetContext.setEntityForLayoutRole(entity, role);
+            }
+            targetContext.setPreviousEntityForLayoutRole(entity, role);
+        }
+    });
+    return target;
 }
 
 void KSAppResizeGestureWorkspaceTransaction::_updateSlideOffUIFromGestureRecognizer(
@@ -736,6 +801,9 @@ void KSAppResizeGestureWorkspaceTransaction::_beginSpeculativeResizeIfAppropriat
         state->transitionContextForResizingSideAppToWidth(target), "SpeculativeResize");
     if (!child) {
         return;
+    }
+    if (const auto appToApp = std::dynamic_pointer_cast<KSAppToAppWorkspaceTransaction>(child)) {
+        appToApp->setPreventWhitePointAdaptationStrengthUpdateOnComplete(true);
     }
     _resizingSpeculatively = true;
     _hasResizedSpeculatively = true;

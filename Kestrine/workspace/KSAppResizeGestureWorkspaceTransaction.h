@@ -191,6 +191,15 @@ private:
                                                         KSSceneResizeFangleGestureRecognizer& recognizer);
     void _updateElementViewsAlphaAndGrabberForGestureRegion(KSResizeGestureRegion region);
     void _beginSpeculativeResizeIfAppropriate();
+    // The display's white point follows the divider while an application
+    // slides off: toward the layout without the primary application
+    // (negative values) or without the side application (positive ones).
+    void _updateWhitePointForSlideOffPercent(double percent);
+    // The current layout with the primary or the side application
+    // suspended; nullptr when the request has neither application.
+    std::shared_ptr<KSMainWorkspaceTransitionRequest>
+    _workspaceTransitionRequestForCurrentLayoutStateWithSuspendingPrimaryApplicationSuspendingSideApplication(
+        bool suspendingPrimary, bool suspendingSide) const;
     void _longPressPinTimerDidFire();
     void _pinUnpinTapTimerDidFire();
     void _invalidateTimers();
@@ -246,6 +255,9 @@ private:
     ViewCache _cachedPlaceholderViews;
     bool _resizingSpeculatively = false;
     bool _hasResizedSpeculatively = false;
+    double _previousSlideOffPercent = 0;
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> _suspendPrimaryApplicationWorkspaceTransitionRequest;
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> _suspendSideApplicationWorkspaceTransitionRequest;
     bool _slidingOffOverlaySideApp = false;
     bool _finishingWithOverlaySideAppDismissal = false;
     bool _lastGestureWasFullResizeGesture = false;

@@ -1,6 +1,7 @@
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
 
 #include "alerts/KSAlertManager.h"
+#include "animations/KSDismissOverlaysAnimationController.h"
 #include "animations/KSUIAnimationController.h"
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
@@ -17,6 +18,7 @@
 #include "multitasking/KSDismissSideSwitcherAnimationController.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -154,12 +156,24 @@ bool KSAppToAppWorkspaceTransaction::_transitionWasCancelled() const {
     return _animation && _animation->transitionWasCancelled();
 }
 
+std::uint64_t KSAppToAppWorkspaceTransaction::_serialOverlayPreDismissalOptions() const {
+    if (std::dynamic_pointer_cast<KSUIDismissSwitcherAnimationController>(_animation)) {
+        return kKSOverlayDismissAll & ~(kKSOverlayDismissNotificationCenter | kKSOverlayDismissControlCenter);
+    }
+    const auto primary = _transitionContext()->entityForLayoutRole(KSLayoutRole::Primary);
+    if (primary && !primary->objectForActivationSetting(kKSAppActivationSettingVeskaPellisAppSuggestion).isNull()) {
+        return kKSOverlayDismissAll & ~kKSOverlayDismissAssistant;
+    }
+    return kKSOverlayDismissAll;
+}
+
 std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupAnimation() {
     if (auto suggested = suggestedAnimationController()) {
         setSuggestedAnimationController(nullptr);
         _animation = std::move(suggested);
     } else {
         _animation = _setupAnimationFromTo(fromApplications(), toApplications());
+        KSSceneLayoutWhitePointAdaptationFollowAnimation(_animation, transitionRequest());
     }
     return _animation;
 }
@@ -311,6 +325,11 @@ void KSAppToAppWorkspaceTransaction::_didComplete() {
         }
     }
     _cleanUpAfterAnimation();
+    if (!_preventWhitePointAdaptationStrengthUpdateOnComplete) {
+        if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+            whitePoint->updateWhitePointAdaptationStrength();
+        }
+    }
     KSToAppsWorkspaceTransaction::_didComplete();
 }
 
@@ -320,7 +339,7 @@ bool KSAppToAppWorkspaceTransaction::canPerformAdditionalTransition(
     if (!context || context->isBackground()) return false;
     const auto zoom = std::dynamic_pointer_cast<KSUIAnimationZoomApp>(_animation);
     if (!zoom || zoom->waitingToStart() || zoom->isFinishedAnimating()) return false;
-    if (KSCorvidScreenManager::sharedInstance()->isCorvidActive()) return false;
+    if (const auto car = KSCorvidScreenManager::sharedInstance(); car && car->isCorvidActive()) return false;
     const auto destination = destinationOf(*request);
     const auto& own = _transitionContext();
     const auto ownDestination = own->entityForLayoutRole(KSLayoutRole::Primary);

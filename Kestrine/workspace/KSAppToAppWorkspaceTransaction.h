@@ -34,6 +34,15 @@ public:
     // its scene updates stopped.
     void performAdditionalTransition(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override;
 
+    // When set, completing leaves the display's white point as it is (a
+    // transaction that runs this one as a step puts it right itself).
+    bool preventWhitePointAdaptationStrengthUpdateOnComplete() const {
+        return _preventWhitePointAdaptationStrengthUpdateOnComplete;
+    }
+    void setPreventWhitePointAdaptationStrengthUpdateOnComplete(bool prevent) {
+        _preventWhitePointAdaptationStrengthUpdateOnComplete = prevent;
+    }
+
 protected:
     void _begin() override;
     bool _canBeInterrupted() const override;
@@ -54,6 +63,9 @@ protected:
     // layout's own animation when the primary application stays, a rotation
     // when only the orientation changes.
     std::shared_ptr<KSUIAnimationController> _setupAnimation() override;
+    // Leaving for the switcher keeps the notification and control centres;
+    // a suggestion from the assistant keeps the assistant.
+    std::uint64_t _serialOverlayPreDismissalOptions() const override;
     // A banner the application was opened from goes.
     void _handleApplicationDidNotChange(const std::shared_ptr<KSWorkspaceApplication>& application) override;
     void _handleApplicationUpdateScenesTransactionFailed(
@@ -82,4 +94,5 @@ private:
     bool _appQuitFromSwitcher = false;
     bool _animatedActivation = false;
     bool _animatedDeactivation = false;
+    bool _preventWhitePointAdaptationStrengthUpdateOnComplete = false;
 };

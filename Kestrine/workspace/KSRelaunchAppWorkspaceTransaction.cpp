@@ -5,6 +5,7 @@
 #include "animations/KSUIStaticAnimationController.h"
 #include "applications/KSApplication.h"
 #include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -108,7 +109,9 @@ std::shared_ptr<KSUIAnimationController> KSRelaunchAppWorkspaceTransaction::_set
     if (_willBeOccluded) {
         return nullptr;
     }
-    return std::make_shared<KSUIStaticAnimationController>(transitionRequest());
+    auto animation = std::make_shared<KSUIStaticAnimationController>(transitionRequest());
+    KSSceneLayoutWhitePointAdaptationFollowAnimation(animation, transitionRequest());
+    return animation;
 }
 
 void KSRelaunchAppWorkspaceTransaction::_handleApplicationUpdateScenesTransactionFailed(
@@ -133,6 +136,9 @@ void KSRelaunchAppWorkspaceTransaction::_cleanUpAnimation() {
 
 void KSRelaunchAppWorkspaceTransaction::_didComplete() {
     _cleanUpAnimation();
+    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+        whitePoint->updateWhitePointAdaptationStrength();
+    }
     KSToAppsWorkspaceTransaction::_didComplete();
 }
 

@@ -1,10 +1,12 @@
 #include "workspace/KSReturnToLockscreenWorkspaceTransaction.h"
 
 #include "alerts/KSAlertManager.h"
+#include "animations/KSDismissOverlaysAnimationController.h"
 #include "animations/KSUILockscreenSlideAnimationController.h"
 #include "applications/KSApplication.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -49,8 +51,21 @@ void KSReturnToLockscreenWorkspaceTransaction::_begin() {
     KSActivateAppUnderLockScreenWorkspaceTransaction::_begin();
 }
 
+std::uint64_t KSReturnToLockscreenWorkspaceTransaction::_serialOverlayPreDismissalOptions() const {
+    return kKSOverlayDismissAll & ~(kKSOverlayDismissNotificationCenter | kKSOverlayDismissControlCenter);
+}
+
 std::shared_ptr<KSUIAnimationController> KSReturnToLockscreenWorkspaceTransaction::_setupAnimation() {
-    return std::make_shared<KSUILockscreenSlideAnimationController>(transitionRequest());
+    auto animation = std::make_shared<KSUILockscreenSlideAnimationController>(transitionRequest());
+    KSSceneLayoutWhitePointAdaptationFollowAnimation(animation, transitionRequest());
+    return animation;
+}
+
+void KSReturnToLockscreenWorkspaceTransaction::_didComplete() {
+    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+        whitePoint->updateWhitePointAdaptationStrength();
+    }
+    KSActivateAppUnderLockScreenWorkspaceTransaction::_didComplete();
 }
 
 void KSReturnToLockscreenWorkspaceTransaction::_animationWillBegin(bool animated) {

@@ -27,8 +27,12 @@ public:
 protected:
     void _begin() override;
     std::shared_ptr<KSUIAnimationController> _setupAnimation() override;
+    // The notification and control centres stay over the lock screen.
+    std::uint64_t _serialOverlayPreDismissalOptions() const override;
     void _animationWillBegin(bool animated) override;
     void _animationDidFinish() override;
+    // Puts the white point right for the screen it returned to.
+    void _didComplete() override;
 
 private:
     const std::shared_ptr<KSWorkspaceApplication> _fromApp;

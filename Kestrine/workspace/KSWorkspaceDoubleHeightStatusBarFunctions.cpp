@@ -3,6 +3,8 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "scenes/KSLayoutElement.h"
@@ -64,6 +66,23 @@ void openSettingsURL(const char* url) {
     KSWorkspaceOpenURL(url, false, nullptr);
 }
 
+// The first running application holding an assertion for the call band (override bit 1).
+std::shared_ptr<KSApplication> applicationInCall() {
+    constexpr std::uint32_t kInCallStatusBarStyleOverride = 1;
+    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    if (!controller) {
+        return nullptr;
+    }
+    for (const auto& application : controller->runningApplications()) {
+        const auto assertions = application->statusBarStyleOverridesAssertionsByStyleOverride();
+        const auto held = assertions.find(kInCallStatusBarStyleOverride);
+        if (held != assertions.end() && !held->second.empty()) {
+            return application;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void KSWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<KSApplication>& application,
@@ -78,6 +97,13 @@ void KSWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<KSApplicati
         return;
     }
     switch (styleOverride) {
+    case kKSStatusBarStyleOverrideInCall:
+        // Without an application in the call, the in-call alert would show
+        // again; there is no in-call alert manager here.
+        if (const auto inCall = applicationInCall()) {
+            KSWorkspaceLaunchDoubleHeightStatusBarApplication(inCall->bundleIdentifier());
+        }
+        break;
     case kKSStatusBarStyleOverrideTethering:
         openSettingsURL(kTetheringSettingsURL);
         break;
@@ -85,6 +111,14 @@ void KSWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<KSApplicati
     case kKSStatusBarStyleOverrideNavigationPaused:
         KSWorkspaceLaunchDoubleHeightStatusBarApplication(kMapsBundleIdentifier);
         break;
+    case kKSStatusBarStyleOverrideLocating: {
+        const auto app = KSApp();
+        const auto locating = app ? app->leastRecentlyForegroundLocatingApp() : nullptr;
+        if (locating && locating != application) {
+            KSWorkspaceLaunchDoubleHeightStatusBarApplication(locating->bundleIdentifier());
+        }
+        break;
+    }
     case kKSStatusBarStyleOverrideHearingAid:
         NotificationCenter::defaultCenter()->post(KSStatusBarReturnToHearingAidNotification);
         break;

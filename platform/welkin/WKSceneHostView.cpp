@@ -42,10 +42,19 @@ std::string WKSceneHostView::description() const {
     return builder.build();
 }
 
+void WKSceneHostView::setBackgroundColorWhileHosting(std::shared_ptr<const TKColor> color) {
+    _hasBackgroundColorWhileHosting = true;
+    _backgroundColorWhileHosting = std::move(color);
+    if (_hosting) {
+        setBackgroundColor(_backgroundColorWhileHosting);
+    }
+}
+
 void WKSceneHostView::_showLiveContentBackgroundColor(const std::shared_ptr<const WKSceneContent>& content,
                                                       std::shared_ptr<const TKColor> backgroundColor) {
     _hosting = true;
-    setBackgroundColor(std::move(backgroundColor));
+    setBackgroundColor(_hasBackgroundColorWhileHosting ? _backgroundColorWhileHosting
+                                                       : std::move(backgroundColor));
     _replaceContentLayer(content->layerWithBounds({{0, 0}, sizeOfContent(*content)}));
 }
 

@@ -35,6 +35,9 @@ public:
     WKSceneHostAppearanceStyle appearanceStyle() const { return _appearanceStyle; }
     // Whether it shows the live content now.
     bool isHosting() const { return _hosting; }
+    // Shown behind the live content of this view in place of the manager's
+    // default background colour while hosting (nullptr: clear).
+    void setBackgroundColorWhileHosting(std::shared_ptr<const TKColor> color);
 
     // "<WKSceneHostView: 0x...; frame = {{0, 0}, {120, 200}}; requester = KSAppView-0x...-1; hosting = YES>"
     std::string description() const override;
@@ -53,4 +56,6 @@ private:
     const WKSceneHostAppearanceStyle _appearanceStyle;
     std::shared_ptr<TKLayer> _contentLayer;
     bool _hosting = false;
+    bool _hasBackgroundColorWhileHosting = false;
+    std::shared_ptr<const TKColor> _backgroundColorWhileHosting;
 };

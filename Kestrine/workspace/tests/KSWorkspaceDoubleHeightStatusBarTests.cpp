@@ -9,6 +9,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,21 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheNavigationBarTappedOverTheHomeS
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideNavigation);
     RunLoop::advance(10);
     EXPECT_EQ(frontmost(), "com.orvane.maps");
+}
+
+TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheLocationBarOpensTheLocatingApplicationThatIsNotInFront) {
+    const auto weatherly =
+        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+    ASSERT_NE(weatherly, nullptr);
+    KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideLocating);
+    RunLoop::advance(3);
+    ASSERT_EQ(frontmost(), "") << "nothing uses location yet";
+
+    weatherly->takeStatusBarStyleOverridesAssertion(std::make_shared<KSSStatusBarStyleOverridesAssertion>(
+        KSApplication::kBackgroundLocationStatusBarStyleOverride, weatherly->pid(), false, true));
+    KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideLocating);
+    RunLoop::advance(10);
+    EXPECT_EQ(frontmost(), "com.example.weatherly");
 }
 
 TEST_F(KSWorkspaceDoubleHeightStatusBarTests, ATapOverAnApplicationThatIsNotInFrontDoesNothing) {

@@ -225,6 +225,13 @@ TEST_F(WKSceneHostManagerTests, TheDefaultBackgroundColourShowsBehindTheLiveCont
         manager->setContextIdHiddenForRequester(layer->contextID(), true, "viewer");
     }
     EXPECT_TRUE(showsColor(pictureOf(view).pixelAt(kPlainX, kPlainY), *black));
+
+    // A view's own colour wins over the manager's, also when that changes.
+    const std::shared_ptr<const TKColor> white = TKColor::whiteColor();
+    view->setBackgroundColorWhileHosting(white);
+    EXPECT_EQ(view->backgroundColor(), white);
+    manager->setDefaultBackgroundColorWhileHosting(TKColor::clearColor());
+    EXPECT_EQ(view->backgroundColor(), white);
 }
 
 TEST_F(WKSceneHostManagerTests, ADestroyedScenesHostManagerIsInvalidatedAndALaterSceneHasItsOwn) {

@@ -1,0 +1,117 @@
+#include "statusbar/KSAmbrelController.h"
+
+#include "settings/KSAmbrelSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+
+#include "dispatch/RunLoop.h"
+#include "display/DisplayAdaptationClient.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "simulator/SimulatedDevice.h"
+#include "toolkit/TKMediaTimingFunction.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Change = DisplayAdaptationClient::Change;
+
+void setAdaptationSupported(bool supported) {
+    DeviceProfile device;
+    device.capabilities = Value{{kDisplayWhitePointAdaptationCapability, Value(supported)}};
+    SimulatedDevice::sharedInstance()->setProfile(std::move(device));
+}
+
+const std::vector<Change>& changes() {
+    return DisplayAdaptationClient::sharedInstance()->changes();
+}
+
+std::shared_ptr<const SWAnimationSettings> settings(double duration, double delay = 0) {
+    return SWAnimationSettings::settingsWithDurationDelay(duration, delay);
+}
+
+TEST(KSAmbrelControllerTests, StylesTurnIntoTheModesOneHigherAndEverythingElseIntoNone) {
+    const std::vector<std::pair<std::int64_t, int>> cases{{0, 1}, {1, 2}, {4, 5}, {5, 0}, {-1, 0}, {100, 0}};
+    for (const auto& [style, mode] : cases) {
+        SCOPED_TRACE(style);
+        EXPECT_EQ(KSAdaptationModeForWhitePointAdaptivityStyle(style), mode);
+    }
+}
+
+TEST(KSAmbrelControllerTests, ADisplayThatCannotAdaptIsNeverTouched) {
+    setAdaptationSupported(false);
+    const auto controller = KSAmbrelController::sharedInstance();
+    EXPECT_FALSE(controller->supportsWhitePointAdaptation());
+    controller->setWhitePointAdaptivityStyleWithStylesAnimationSettings({1}, nullptr);
+    controller->setWhitePointAdaptivityStyleWithStylesAnimationSettings({1, 3}, nullptr);
+    controller
+        ->transitionFromWhitePointAdaptivityStyleWithStylesToWhitePointAdaptivityStyleWithStylesFromPercentageToPercentageAnimationSettings(
+            {0}, {2}, 0, 1, nullptr);
+    RunLoop::advance(1);
+    EXPECT_TRUE(changes().empty());
+}
+
+TEST(KSAmbrelControllerTests, AChangeWaitsForTheDelayAndRunsOverTheDuration) {
+    setAdaptationSupported(true);
+    KSAmbrelController::sharedInstance()->setWhitePointAdaptivityStyleWithStylesAnimationSettings(
+        {2}, settings(2, 0.3));
+    RunLoop::advance(0.29);
+    EXPECT_TRUE(changes().empty());
+    RunLoop::advance(0.02);
+    EXPECT_EQ(changes(), (std::vector<Change>{{0, 3, 1, 2}}));
+    EXPECT_EQ(DisplayAdaptationClient::sharedInstance()->currentMode(), 3);
+}
+
+TEST(KSAmbrelControllerTests, SeveralStylesTakeTheWeakestOfTheirModesAndNoStylesDoNothing) {
+    setAdaptationSupported(true);
+    const auto client = DisplayAdaptationClient::sharedInstance();
+    const auto controller = KSAmbrelController::sharedInstance();
+    controller->setWhitePointAdaptivityStyleWithStylesAnimationSettings({}, nullptr);
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(changes().empty());
+
+    // Reading (mode 2) adapts more than video (mode 4) by default.
+    controller->setWhitePointAdaptivityStyleWithStylesAnimationSettings({1, 3}, nullptr);
+    RunLoop::advance(0.1);
+    EXPECT_EQ(client->currentMode(), 4);
+    client->overrideStrengthForMode(0.05F, 2);
+    controller->setWhitePointAdaptivityStyleWithStylesAnimationSettings({1, 3}, nullptr);
+    RunLoop::advance(0.1);
+    EXPECT_EQ(client->currentMode(), 2);
+}
+
+TEST(KSAmbrelControllerTests,
+     ATransitionHeadsForTheWeakestTargetAtTheEndingPercentageThroughTheTimingFunction) {
+    setAdaptationSupported(true);
+    const auto& ambrel = KSPrototypeController::sharedInstance()->rootSettings()->ambrelSettings();
+    const auto controller = KSAmbrelController::sharedInstance();
+    auto transition = [&](std::vector<std::int64_t> from, std::vector<std::int64_t> to, double fromPercentage,
+                          double toPercentage) {
+        controller
+            ->transitionFromWhitePointAdaptivityStyleWithStylesToWhitePointAdaptivityStyleWithStylesFromPercentageToPercentageAnimationSettings(
+                from, to, fromPercentage, toPercentage, settings(0.5));
+        RunLoop::advance(0.1);
+        return changes().back();
+    };
+
+    ambrel->whitePointAdaptationInteractiveUpdateTimingFunctionName = std::string("no such curve");
+    EXPECT_EQ(transition({}, {2}, 0.9, 0.5), (Change{0, 3, 0.5F, 0.5F}));
+    EXPECT_EQ(transition({0}, {1, 3}, 0.1, 0.5), (Change{1, 4, 0.5F, 0.5F}));
+
+    ambrel->whitePointAdaptationInteractiveUpdateTimingFunctionName = TKMediaTimingFunctionNameEaseIn;
+    const float eased = static_cast<float>(
+        TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameEaseIn)->solve(0.25));
+    EXPECT_FLOAT_EQ(transition({0}, {2}, 0, 0.25).progress, eased);
+    EXPECT_FLOAT_EQ(KSAmbrelInteractiveProgress(0.25F), eased);
+
+    const std::size_t before = changes().size();
+    controller
+        ->transitionFromWhitePointAdaptivityStyleWithStylesToWhitePointAdaptivityStyleWithStylesFromPercentageToPercentageAnimationSettings(
+            {}, {}, 0, 1, nullptr);
+    RunLoop::advance(0.1);
+    EXPECT_EQ(changes().size(), before);
+}
+
+} // namespace
