@@ -3,6 +3,7 @@
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationCenterDestination.h"
 #include "notifications/KSNotificationCenterWithSearchViewController.h"
+#include "notifications/KSNotificationSeparatorView.h"
 
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
@@ -10,15 +11,24 @@
 #include "lock/KSLockScreenManager.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
+#include "search/KSSearchEtceteraNavigationController.h"
 
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
+#include "kestrineuiservices/KSUIChevronView.h"
+#include "sillwork/SWFloat.h"
+#include "toolkit/TKAnimation.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBackdropViewSettings.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKNavigationController.h"
 #include "toolkit/TKPageControl.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "usernotifications/NCNotificationListViewController.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,7 +36,15 @@ constexpr const char* kWillAppearNotification = "KSNotificationCenterWillAppearN
 constexpr const char* kDidDisappearNotification = "KSNotificationCenterDidDisappearNotification";
 constexpr double kGrabberWhite = 0.52;
 constexpr double kTintAlpha = 0.35f;
-constexpr Size kChevronSize{36, 5};
+// The search field's bottom stays this far above the hairline.
+constexpr double kSearchFieldGap = 4;
+// The rubber band ends this far past the search field's reveal.
+constexpr double kRubberbandReach = 100;
+// Notifications have faded in at this pull.
+constexpr double kNotificationsFullyShownPull = 280;
+// The search header sits this much higher at first and eases down.
+constexpr double kSearchFieldEntryLead = 12;
+constexpr double kHapticTickSpacing = 3;
 
 constexpr TKViewAutoresizing kFlexibleSize = TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight;
 
@@ -44,6 +62,45 @@ std::shared_ptr<TKView> clippingViewWithFrame(const Rect& frame) {
     return view;
 }
 
+// min + (value - low) × (max - min) / (high - low), kept within min and max.
+double scaledValue(double value, double low, double high, double min, double max) {
+    if (high == low) {
+        return value >= high ? max : min;
+    }
+    return std::clamp(min + (value - low) * (max - min) / (high - low), std::min(min, max), std::max(min, max));
+}
+
+// The centre of bounds `b` moved down by `translation`, on the pixel grid.
+Point translatedCenterPoint(const Rect& bounds, double translation) {
+    const double scale = TKScreen::mainScreen()->scale();
+    return {SWFloatFloorForScale((bounds.size.width - bounds.origin.x) / 2, scale),
+            SWFloatFloorForScale((bounds.size.height - bounds.origin.y) / 2 + translation, scale)};
+}
+
+// The sheet's root view. Until the sheet is opaque to touches (only the tab
+// shows), a touch that meets none of the sheet's content passes through.
+class KSNotificationCenterRootView final : public TKView {
+public:
+    using TKView::TKView;
+
+    void setPassThroughViews(std::vector<std::weak_ptr<TKView>> views) { _passThroughViews = std::move(views); }
+    void setHitTestsAsOpaque(bool opaque) { _hitTestsAsOpaque = opaque; }
+
+    std::shared_ptr<TKView> hitTestWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) override {
+        auto hit = TKView::hitTestWithEvent(point, event);
+        if (_hitTestsAsOpaque || !hit) {
+            return hit;
+        }
+        const bool backing = hit.get() == this || std::any_of(_passThroughViews.begin(), _passThroughViews.end(),
+                                                              [&](const auto& view) { return view.lock() == hit; });
+        return backing ? nullptr : hit;
+    }
+
+private:
+    std::vector<std::weak_ptr<TKView>> _passThroughViews;
+    bool _hitTestsAsOpaque = false;
+};
+
 } // namespace
 
 KSNotificationCenterViewController::KSNotificationCenterViewController() = default;
@@ -53,7 +110,7 @@ KSNotificationCenterViewController::~KSNotificationCenterViewController() = defa
 // --- The view hierarchy
 
 void KSNotificationCenterViewController::loadView() {
-    auto root = std::make_shared<TKView>(TKScreen::mainScreen()->bounds());
+    auto root = std::make_shared<KSNotificationCenterRootView>(TKScreen::mainScreen()->bounds());
     root->setAutoresizingMask(kFlexibleSize);
     setView(root);
 }
@@ -81,6 +138,12 @@ void KSNotificationCenterViewController::viewDidLoad() {
     _contentView = clippingViewWithFrame(_containerView->bounds());
     _contentClippingView->addSubview(_contentView);
     _loadNotificationCenterWithSearchViewControllerView();
+    _bottomSeparator = KSNotificationSeparatorView::separatorForCurrentState();
+    _bottomSeparator->setFrame(
+        {{0, size.height - kBottomStripHeight - _bottomSeparator->height()}, {size.width, _bottomSeparator->height()}});
+    _bottomSeparator->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleTopMargin);
+    _contentView->addSubview(_bottomSeparator);
+    std::static_pointer_cast<KSNotificationCenterRootView>(root)->setPassThroughViews({_clippingView});
     _updateGrabberAndPageControlForMode(_notificationCenterWithSearchViewController->currentMode());
 }
 
@@ -92,12 +155,12 @@ void KSNotificationCenterViewController::_loadGrabberContentView() {
     _grabberContentView->setClipsToBounds(true);
     // Centred in the tab below a 6-point inset, then 2 points up.
     const double top = 6;
-    _grabberView = std::make_shared<TKView>(
-        Rect{{(kGrabberTabSize.width - kChevronSize.width) / 2,
-              top + (kGrabberTabSize.height - top - kChevronSize.height) / 2 - 2},
-             kChevronSize});
+    _grabberView = std::make_shared<KSUIChevronView>(colorForElement(kElementGrabber));
+    const Size chevron = _grabberView->sizeThatFits({});
+    _grabberView->setFrame({{(kGrabberTabSize.width - chevron.width) / 2,
+                             top + (kGrabberTabSize.height - top - chevron.height) / 2 - 2},
+                            chevron});
     _grabberView->setAutoresizingMask(TKViewAutoresizingFlexibleLeftMargin | TKViewAutoresizingFlexibleRightMargin);
-    _grabberView->setBackgroundColor(colorForElement(kElementGrabber));
     _grabberContentView->addSubview(_grabberView);
     // The tab sits in the bottom strip, over the sheet's background.
     _containerView->addSubview(_grabberContentView);
@@ -130,14 +193,64 @@ void KSNotificationCenterViewController::_updateGrabberAndPageControlForMode(KSS
     _pageControl->setAlpha(chevron ? 0 : 1);
 }
 
+// Search entered from a partial pull-down comes in over the sheet, which
+// meanwhile goes fully down underneath it; leaving search puts every view back.
 void KSNotificationCenterViewController::searchEtceteraViewControllerWillChangeToModeAnimated(
     KSSearchEtceteraMultiplexingViewController&, KSSearchEtceteraViewControllerModes mode, bool) {
-    _updateGrabberAndPageControlForMode(mode);
+    if (!searchIsPresentingOrDismissingForPartialPulldown() || mode != KSSearchEtceteraViewControllerModeSearch) {
+        return;
+    }
+    _resetAdjustedViewPositions();
+    const double scale = TKScreen::mainScreen()->scale();
+    const double height = SWFloatRoundForScale(_containerFrame().size.height, scale);
+    positionContentForTouchAtLocation({0, height});
+    _bottomSeparator->setAlpha(0);
+    _notificationCenterWithSearchViewController->setSeparatorVisibleAnimated(false, false);
+}
+
+void KSNotificationCenterViewController::searchEtceteraViewControllerChangingToModeAnimated(
+    KSSearchEtceteraMultiplexingViewController&, KSSearchEtceteraViewControllerModes mode, bool) {
+    if (!searchIsPresentingOrDismissingForPartialPulldown()) {
+        _updateGrabberAndPageControlForMode(mode);
+        return;
+    }
+    _bottomSeparator->setAlpha(0);
+    _grabberContentView->setAlpha(0);
+    _notificationCenterWithSearchViewController->setSeparatorVisibleAnimated(false, false);
 }
 
 void KSNotificationCenterViewController::searchEtceteraViewControllerDidChangeToModeAnimated(
     KSSearchEtceteraMultiplexingViewController&, KSSearchEtceteraViewControllerModes mode, bool) {
+    if (searchIsPresentingOrDismissingForPartialPulldown()) {
+        _bottomSeparator->setAlpha(1);
+        _grabberContentView->setAlpha(1);
+        _notificationCenterWithSearchViewController->view()->setTransform(AffineTransform::identity());
+        if (mode != KSSearchEtceteraViewControllerModeSearch) {
+            _searchIsPresentedForPartialPulldown = false;
+            _searchIsDismissingFromPartialPulldown = false;
+        }
+    } else {
+        _grabberView->setState(-1);
+    }
     _updateGrabberAndPageControlForMode(mode);
+    if (const auto content = _notificationCenterWithSearchViewController->contentContainerView()) {
+        _pageControl->setCurrentPage(static_cast<std::int64_t>(content->_scrollView()->currentPageIndex()));
+    }
+    // The idle timer's duration follows the mode.
+    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    if (const auto foyer = lockScreenManager ? lockScreenManager->foyerViewController() : nullptr) {
+        foyer->externalBehaviorProviderBehaviorChanged(
+            std::dynamic_pointer_cast<KSFoyerExternalBehaviorProviding>(shared_from_this()));
+    }
+}
+
+void KSNotificationCenterViewController::searchEtceteraViewControllerWillDismissSearchWithReason(
+    KSSearchEtceteraMultiplexingViewController&, KSSearchDismissalReason) {
+    if (_searchIsPresentedForPartialPulldown) {
+        if (const auto delegate = _delegate.lock()) {
+            delegate->dismissPartialPulldownQuesaAnimatedCompletion(true, nullptr);
+        }
+    }
 }
 
 KSFoyerIdleTimerDuration KSNotificationCenterViewController::idleTimerDuration() const {
@@ -248,7 +361,342 @@ Rect KSNotificationCenterViewController::contentFrame() const {
     if (!_containerView) {
         return {};
     }
-    return isGrabberLocked() ? _grabberContentView->frame() : _containerView->frame();
+    if (isGrabberLocked()) {
+        return _grabberContentView->superview()->convertRectToView(_grabberContentView->frame(), viewIfLoaded());
+    }
+    return _containerFrame();
+}
+
+// --- The pull
+
+Rect KSNotificationCenterViewController::_containerFrame(bool usePresentation) const {
+    if (!_containerView) {
+        return {};
+    }
+    Rect frame = _containerView->frame();
+    if (usePresentation) {
+        if (const auto presentation = _containerView->layer()->presentationLayer()) {
+            frame = presentation->frame();
+        }
+    }
+    return _clippingView->convertRectToView(frame, viewIfLoaded());
+}
+
+void KSNotificationCenterViewController::_setContainerFrame(const Rect& frame) {
+    const Rect inClipping = viewIfLoaded()->convertRectToView(frame, _clippingView);
+    if (inClipping.size == _containerView->frame().size) {
+        _containerView->setCenter({inClipping.midX(), inClipping.midY()});
+    } else {
+        _containerView->setFrame(inClipping);
+    }
+}
+
+void KSNotificationCenterViewController::_setViewHitTestAsOpaque(bool opaque) {
+    _viewHitTestsAsOpaque = opaque;
+    std::static_pointer_cast<KSNotificationCenterRootView>(view())->setHitTestsAsOpaque(opaque);
+}
+
+Rect KSNotificationCenterViewController::_grabberContentViewFrameForDefaultGrabberPresentation() const {
+    const double width = _containerView->bounds().size.width;
+    return Rect{{(width - kGrabberTabSize.width) / 2, -6}, kGrabberTabSize}.integral();
+}
+
+double KSNotificationCenterViewController::_initialStatusBarSearchFieldOffset() const {
+    double searchFieldBottom = 0;
+    const auto navigation = _notificationCenterWithSearchViewController
+                                ? _notificationCenterWithSearchViewController->navigationController()
+                                : nullptr;
+    if (navigation && navigation->navigationBar()) {
+        // In the bar's own superview, which moves with the search header.
+        searchFieldBottom = navigation->navigationBar()->frame().maxY();
+    }
+    return _bottomSeparator->frame().origin.y - searchFieldBottom - kSearchFieldGap;
+}
+
+double KSNotificationCenterViewController::_speedupOffsetForNotificationPulldown() const {
+    const double reveal = _containerFrame().size.height - _initialStatusBarSearchFieldOffset();
+    return (reveal + 4 * (reveal + kRubberbandReach)) / 5;
+}
+
+void KSNotificationCenterViewController::_placeGrabberInContainer() {
+    if (_grabberContentView->superview() != _containerView) {
+        _containerView->insertSubviewBelowSubview(_grabberContentView, _contentClippingView);
+    }
+    const Rect tab = _grabberContentViewFrameForDefaultGrabberPresentation();
+    _grabberContentView->setFrame(
+        {{tab.origin.x, _containerView->bounds().size.height - tab.size.height}, tab.size});
+}
+
+Rect KSNotificationCenterViewController::positionContentForTouchAtLocation(const Point& location) {
+    view();
+    const Rect container = _containerFrame();
+    const double height = container.size.height;
+    if (isGrabberLocked()) {
+        // Only the tab comes down, over whatever is on screen.
+        if (_grabberContentView->superview() != view()) {
+            TKView::performWithoutAnimation([&] {
+                Rect tab = _grabberContentViewFrameForDefaultGrabberPresentation();
+                tab.origin.y = -tab.size.height;
+                _grabberContentView->removeFromSuperview();
+                _grabberContentView->setFrame(tab);
+                view()->addSubview(_grabberContentView);
+                _setContainerFrame({{container.origin.x, -height}, container.size});
+                _setViewHitTestAsOpaque(false);
+            });
+        }
+        Rect tab = _grabberContentView->frame();
+        tab.origin.y = std::min(std::trunc(std::clamp(location.y, 0.0, kBottomStripHeight) - tab.size.height), 0.0);
+        _grabberContentView->setFrame(tab);
+        return tab;
+    }
+
+    _setViewHitTestAsOpaque(true);
+    const auto host = _notificationCenterWithSearchViewController;
+    const bool partial = _allowPartialPulldownForCurrentTransition && host &&
+                         host->currentMode() != KSSearchEtceteraViewControllerModeSearch;
+    const double position = std::clamp(location.y, 0.0, height);
+    double y = position - height;
+    bool animate = false;
+    if (partial) {
+        const double reveal = height - _initialStatusBarSearchFieldOffset();
+        const double speedup = _speedupOffsetForNotificationPulldown();
+        if (SWFloatLessThanOrEqualToFloat(position, reveal)) {
+            _gestureNeedsRubberbandSpeedup = true;
+        } else if (SWFloatLessThanOrEqualToFloat(position, speedup)) {
+            // Past the search field the sheet holds back, then catches up with the finger.
+            if (_gestureNeedsRubberbandSpeedup) {
+                y = reveal + (speedup - reveal) * (1 - 1 / (0.25 * (position - reveal) / (speedup - reveal) + 1)) -
+                    height;
+            }
+        } else if (SWFloatLessThanOrEqualToFloat(position, reveal + kRubberbandReach)) {
+            if (_gestureNeedsRubberbandSpeedup) {
+                _gestureNeedsRubberbandSpeedup = false;
+                animate = true;
+            }
+        } else {
+            _gestureNeedsRubberbandSpeedup = false;
+        }
+    }
+    y = SWFloatRoundForScale(y, TKScreen::mainScreen()->scale());
+    const Rect frame{{container.origin.x, y}, container.size};
+    if (animate) {
+        TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+            TKAnimation::kDefaultDuration, 0, 0, [&] { _setContainerFrame(frame); }, nullptr);
+    } else {
+        _setContainerFrame(frame);
+    }
+    const Rect tab = _grabberContentViewFrameForDefaultGrabberPresentation();
+    if (!_grabberEnabled || SWFloatGreaterThanOrEqualToFloat(frame.maxY(), tab.maxY())) {
+        _placeGrabberInContainer();
+    }
+    if (partial) {
+        const auto positionSearch = [&] { _positionSearchRelatedViewsWithTouchLocation(position); };
+        if (animate) {
+            TKView::animateWithDurationDelayOptionsAnimationsCompletion(TKAnimation::kDefaultDuration, 0, 0,
+                                                                        positionSearch, nullptr);
+        } else {
+            TKView::performWithoutAnimation(positionSearch);
+        }
+    }
+    return frame;
+}
+
+void KSNotificationCenterViewController::_positionSearchRelatedViewsWithTouchLocation(double position) {
+    const Rect container = _containerFrame();
+    const double height = container.size.height;
+    const double offset = _initialStatusBarSearchFieldOffset();
+    const auto delegate = _delegate.lock();
+    double translation;
+    if (delegate && delegate->shouldPinViewsForPartialPulldown()) {
+        // The header stays at the top of the screen while the sheet comes down.
+        translation = std::min(height - position, _maxStatusBarOffsetForPartialPulldown);
+        _maxStatusBarOffsetForPartialPulldown = translation;
+    } else {
+        translation = offset;
+        if (_searchFieldNeedsEntryAcceleration) {
+            const double eased = scaledValue(position, 0.8 * (height - offset), height - offset, 1, 10);
+            translation = offset - kSearchFieldEntryLead * std::log10(11 - eased);
+        }
+        if (SWFloatGreaterThanOrEqualToFloat(position, height - translation)) {
+            // The header would pass the top of the screen: it rests there.
+            translation = -container.origin.y;
+            _maxStatusBarOffsetForPartialPulldown = translation;
+        }
+    }
+    translation = SWFloatFloorForScale(translation, TKScreen::mainScreen()->scale());
+    const auto host = _notificationCenterWithSearchViewController;
+    const auto hostView = host->view();
+    hostView->setCenter(translatedCenterPoint(hostView->bounds(), translation));
+    const double speedup = _speedupOffsetForNotificationPulldown();
+    const double fade = scaledValue(position, speedup, kNotificationsFullyShownPull, 0, 1);
+    if (host->currentMode() != KSSearchEtceteraViewControllerModeSearch) {
+        if (const auto pages = host->notificationAndTodayContainerView()) {
+            Rect bounds = pages->bounds();
+            const auto navigation = host->navigationController();
+            const double barBottom =
+                navigation && navigation->navigationBar() ? navigation->navigationBar()->frame().maxY() : 0;
+            bounds.origin.y = std::min(bounds.size.height,
+                                       std::max(bounds.size.height - (height - (barBottom + translation)), 0.0));
+            pages->setBounds(bounds);
+            pages->setAlpha(fade);
+        }
+    }
+    _bottomSeparator->setAlpha(fade);
+    if (fade == 0) {
+        host->setSeparatorVisibleAnimated(false, true);
+    }
+}
+
+void KSNotificationCenterViewController::_resetAdjustedViewPositions() {
+    if (const auto host = _notificationCenterWithSearchViewController) {
+        host->view()->setCenter(translatedCenterPoint(host->view()->bounds(), 0));
+    }
+}
+
+void KSNotificationCenterViewController::abortAnimatedPositionChange() {
+    static const std::vector<std::string> kKeys{"position", "bounds"};
+    const auto stopAt = [](const std::shared_ptr<TKView>& moving, const std::function<void(const Rect&)>& place) {
+        const auto layer = moving->layer();
+        const auto presentation = layer->presentationLayer();
+        bool removed = false;
+        for (const auto& key : kKeys) {
+            if (layer->animationForKey(key)) {
+                removed = true;
+            }
+        }
+        if (!removed) {
+            return;
+        }
+        const Rect onScreen = presentation ? presentation->frame() : moving->frame();
+        for (const auto& key : kKeys) {
+            layer->removeAnimationForKey(key);
+        }
+        place(onScreen);
+    };
+    stopAt(_grabberContentView, [this](const Rect& frame) { _grabberContentView->setFrame(frame); });
+    stopAt(_containerView, [this](const Rect& frame) {
+        _setContainerFrame(_clippingView->convertRectToView(frame, view()));
+    });
+}
+
+void KSNotificationCenterViewController::prepareForTransition() {
+    const auto delegate = _delegate.lock();
+    _allowPartialPulldownForCurrentTransition = delegate && delegate->shouldAllowPartialPulldownForCurrentTransition();
+    if (!_allowPartialPulldownForCurrentTransition) {
+        return;
+    }
+    _maxStatusBarOffsetForPartialPulldown = _containerView->frame().size.height;
+    _bottomSeparator->setAlpha(0);
+    _notificationCenterWithSearchViewController->setSeparatorVisibleAnimated(false, false);
+    _searchFieldNeedsEntryAcceleration = true;
+    _gestureNeedsRubberbandSpeedup = true;
+}
+
+void KSNotificationCenterViewController::cleanUpAfterTransition() {
+    if (!isViewLoaded()) {
+        return;
+    }
+    _resetAdjustedViewPositions();
+    const auto host = _notificationCenterWithSearchViewController;
+    host->view()->setTransform(AffineTransform::identity());
+    if (host->currentMode() != KSSearchEtceteraViewControllerModeSearch) {
+        if (const auto pages = host->notificationAndTodayContainerView()) {
+            pages->setTransform(AffineTransform::identity());
+            Rect bounds = pages->bounds();
+            bounds.origin.y = 0;
+            pages->setBounds(bounds);
+            pages->setAlpha(1);
+        }
+    }
+    _bottomSeparator->setAlpha(1);
+    host->updateClippingLineVisibility();
+    _allowPartialPulldownForCurrentTransition = false;
+    _searchFieldNeedsEntryAcceleration = false;
+    _gestureNeedsRubberbandSpeedup = false;
+}
+
+bool KSNotificationCenterViewController::shouldEndGestureWithPresentationWithVelocity(const Point& velocity) const {
+    return SWFloatGreaterThanFloat(velocity.y, -5);
+}
+
+bool KSNotificationCenterViewController::_velocityIsSufficientToRevealNotificationCenter(const Point& velocity) {
+    return SWFloatGreaterThanFloat(std::fabs(velocity.y), kVelocityToRevealNotificationCenter);
+}
+
+bool KSNotificationCenterViewController::shouldPresentQuesaFromCurrentPositionWithVelocity(const Point& velocity) const {
+    if (!_allowPartialPulldownForCurrentTransition || _velocityIsSufficientToRevealNotificationCenter(velocity) ||
+        isGrabberLocked() || !_notificationCenterWithSearchViewController ||
+        _notificationCenterWithSearchViewController->currentMode() == KSSearchEtceteraViewControllerModeSearch) {
+        return false;
+    }
+    return !SWFloatGreaterThanOrEqualToFloat(_currentDragPosition(), _speedupOffsetForNotificationPulldown());
+}
+
+double KSNotificationCenterViewController::minimumTranslationToEndGestureWithReveal() const {
+    if (!_allowPartialPulldownForCurrentTransition) {
+        return kMinimumTranslationToEndGesture;
+    }
+    return _containerFrame().size.height - _initialStatusBarSearchFieldOffset();
+}
+
+bool KSNotificationCenterViewController::shouldPlayFeedbackForNewTouchLocationVelocity(const Point& location,
+                                                                                    const Point& velocity) {
+    if (!_allowPartialPulldownForCurrentTransition || isGrabberLocked()) {
+        return false;
+    }
+    const double old = _currentDragPosition();
+    if (SWFloatEqualToFloat(old, location.y) ||
+        SWFloatLessThanFloat(std::fabs(location.y - _lastHapticFeedbackPlayedPosition), kHapticTickSpacing)) {
+        return false;
+    }
+    _lastHapticFeedbackPlayedPosition = 0;
+    if (_velocityIsSufficientToRevealNotificationCenter(velocity) || SWFloatLessThanOrEqualToFloat(velocity.y, 0) ||
+        !_searchFieldNeedsEntryAcceleration) {
+        return false;
+    }
+    const double target = minimumTranslationToEndGestureWithReveal();
+    if (SWFloatLessThanOrEqualToFloat(std::min(old, location.y), target) &&
+        SWFloatLessThanOrEqualToFloat(target, std::max(old, location.y))) {
+        _lastHapticFeedbackPlayedPosition = location.y;
+        return true;
+    }
+    return false;
+}
+
+void KSNotificationCenterViewController::presentPartialPulldownQuesaAnimatedCompletion(bool animated,
+                                                                                     std::function<void()> completion) {
+    _searchIsPresentedForPartialPulldown = true;
+    _notificationCenterWithSearchViewController->enterQuesaAnimatedFromPartialPulldownCompletion(
+        animated, true, [completion = std::move(completion)](bool) {
+            if (completion) {
+                completion();
+            }
+        });
+}
+
+void KSNotificationCenterViewController::dismissPartialPulldownQuesaAnimatedCompletion(bool animated,
+                                                                                     std::function<void()> completion) {
+    if (!_searchIsPresentedForPartialPulldown) {
+        return;
+    }
+    _searchIsPresentedForPartialPulldown = false;
+    _searchIsDismissingFromPartialPulldown = true;
+    _notificationCenterWithSearchViewController->exitQuesaAnimatedCompletion(
+        animated, [completion = std::move(completion)](bool) {
+            if (completion) {
+                completion();
+            }
+        });
+}
+
+void KSNotificationCenterViewController::presentSearchForHardwareKeyboardWithCompletion(
+    std::function<void()> completion) {
+    _notificationCenterWithSearchViewController->enterQuesaAnimatedFromPartialPulldownCompletion(
+        true, false, [completion = std::move(completion)](bool) {
+            if (completion) {
+                completion();
+            }
+        });
 }
 
 EdgeInsets KSNotificationCenterViewController::clippingInsets() const {
@@ -342,6 +790,8 @@ void KSNotificationCenterViewController::viewDidDisappear(bool animated) {
         destination->notificationListViewController()->dismissModalFullScreenAnimated(false);
     }
     _setFoyerRegistration(false);
+    _searchIsPresentedForPartialPulldown = false;
+    _searchIsDismissingFromPartialPulldown = false;
     NotificationCenter::defaultCenter()->post(kDidDisappearNotification);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notifications/KSNotificationCenterViewControllerDelegate.h"
 #include "notifications/KSNotificationCenterWithSearchViewControllerPresentationDelegate.h"
 
 #include "cover/KSFoyerExternalBehaviorProviding.h"
@@ -8,9 +9,12 @@
 #include "graphics/Geometry.h"
 #include "toolkit/TKViewController.h"
 
+#include <functional>
 #include <memory>
 
 class KSNotificationCenterWithSearchViewController;
+class KSNotificationSeparatorView;
+class KSUIChevronView;
 class TKColor;
 class TKPageControl;
 class TKView;
@@ -19,9 +23,12 @@ class TKView;
 // sheet (the container), which carries its background (a blurred backdrop
 // with a dark tint, or a plain dark view), the content (the notification
 // centre's search host, which shows the shared search, today and
-// notifications pages, above a 30-point strip at the bottom) and, in that
-// strip, the page control (while the host pages between today and
-// notifications) or the grabber tab. While on screen it takes part in the
+// notifications pages, above a 30-point strip at the bottom, with a hairline
+// over the strip) and, in that strip, the page control (while the host pages
+// between today and notifications) or the grabber tab. During a pull the
+// sheet's bottom edge follows the finger; a pull from inside an application
+// may stop at the search field (the partial pull-down), with a rubber band
+// before the notifications come. While on screen it takes part in the
 // cover's behaviour, and it posts "KSNotificationCenterWillAppearNotification"
 // and "KSNotificationCenterDidDisappearNotification". Main thread only.
 class KSNotificationCenterViewController final : public TKViewController,
@@ -35,8 +42,18 @@ public:
     static constexpr long kElementGrabber = 0;
     static constexpr long kElementRelevanceDate = 1;
 
+    // Below this a pull that ends goes back up, unless it may stop at the search field.
+    static constexpr double kMinimumTranslationToEndGesture = 64;
+    // Faster than this (points a second, either way) a pull never stops at the search field.
+    static constexpr double kVelocityToRevealNotificationCenter = 800;
+
     KSNotificationCenterViewController();
     ~KSNotificationCenterViewController() override;
+
+    std::shared_ptr<KSNotificationCenterViewControllerDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(std::weak_ptr<KSNotificationCenterViewControllerDelegate> delegate) {
+        _delegate = std::move(delegate);
+    }
 
     bool blursBackground() const { return _blursBackground; }
     // The background is rebuilt at the next appearance.
@@ -48,15 +65,52 @@ public:
     // 0 phone portrait, 1 phone landscape, 2 tablet portrait, 3 tablet landscape.
     long layoutMode() const;
     Rect grabberContentRect() const;
-    // The tab's frame while the grabber lock is engaged, else the sheet's.
+    // The tab's frame while the grabber lock is engaged, else the sheet's, in the root view.
     Rect contentFrame() const;
+
+    // --- The pull
+    // Lays the sheet (or, while the grabber lock is engaged, only the tab)
+    // out for a finger at this height and answers the frame it gave it.
+    Rect positionContentForTouchAtLocation(const Point& location);
+    // A position animation stops where it is on screen.
+    void abortAnimatedPositionChange();
+    // Bracket each show or hide.
+    void prepareForTransition();
+    void cleanUpAfterTransition();
+    // YES unless the finger moves up.
+    bool shouldEndGestureWithPresentationWithVelocity(const Point& velocity) const;
+    // Whether a pull that ends now stops at the search field.
+    bool shouldPresentQuesaFromCurrentPositionWithVelocity(const Point& velocity) const;
+    double minimumTranslationToEndGestureWithReveal() const;
+    // A tick is due when a pull down carries the sheet's edge across the search field's reveal.
+    bool shouldPlayFeedbackForNewTouchLocationVelocity(const Point& location, const Point& velocity);
+    void presentPartialPulldownQuesaAnimatedCompletion(bool animated, std::function<void()> completion);
+    // Nothing (the completion included) unless search came from a partial pull-down.
+    void dismissPartialPulldownQuesaAnimatedCompletion(bool animated, std::function<void()> completion);
+    void presentSearchForHardwareKeyboardWithCompletion(std::function<void()> completion);
+    bool searchIsPresentedFromPartialPulldown() const { return _searchIsPresentedForPartialPulldown; }
+    bool searchIsDismissingFromPartialPulldown() const { return _searchIsDismissingFromPartialPulldown; }
+    bool allowPartialPulldownForCurrentTransition() const { return _allowPartialPulldownForCurrentTransition; }
+    const std::shared_ptr<KSNotificationSeparatorView>& bottomSeparator() const { return _bottomSeparator; }
+    // Whether touches outside the sheet's own views stay with it.
+    bool viewHitTestsAsOpaque() const { return _viewHitTestsAsOpaque; }
+
+    // The sheet's frame in the root view; with presentation, where it is on screen.
+    Rect _containerFrame(bool usePresentation = false) const;
+    void _setContainerFrame(const Rect& frame);
+    // The sheet's bottom edge.
+    double _currentDragPosition() const { return _containerFrame().maxY(); }
+    // From the search field's bottom to the hairline at the sheet's bottom.
+    double _initialStatusBarSearchFieldOffset() const;
+    double _speedupOffsetForNotificationPulldown() const;
+    static bool _velocityIsSufficientToRevealNotificationCenter(const Point& velocity);
     const std::shared_ptr<TKView>& containerView() const { return _containerView; }
     const std::shared_ptr<TKView>& contentView() const { return _contentView; }
     const std::shared_ptr<TKView>& backgroundView() const { return _backgroundView; }
     const std::shared_ptr<TKView>& tintView() const { return _tintView; }
     const std::shared_ptr<TKView>& grabberContentView() const { return _grabberContentView; }
     const std::shared_ptr<TKPageControl>& pageControl() const { return _pageControl; }
-    const std::shared_ptr<TKView>& grabberView() const { return _grabberView; }
+    const std::shared_ptr<KSUIChevronView>& grabberView() const { return _grabberView; }
     const std::shared_ptr<KSNotificationCenterWithSearchViewController>&
     notificationCenterWithSearchViewController() const {
         return _notificationCenterWithSearchViewController;
@@ -105,14 +159,22 @@ public:
     void searchEtceteraViewControllerWillChangeToModeAnimated(KSSearchEtceteraMultiplexingViewController& host,
                                                               KSSearchEtceteraViewControllerModes mode,
                                                               bool animated) override;
+    void searchEtceteraViewControllerChangingToModeAnimated(KSSearchEtceteraMultiplexingViewController& host,
+                                                            KSSearchEtceteraViewControllerModes mode,
+                                                            bool animated) override;
     void searchEtceteraViewControllerDidChangeToModeAnimated(KSSearchEtceteraMultiplexingViewController& host,
                                                              KSSearchEtceteraViewControllerModes mode,
                                                              bool animated) override;
 
-    // The search host's questions. The sheet pulls down whole (no partial
-    // pull-down into search), keeps the bottom strip free under the content
-    // and always clips the content, also while the shared content presents.
-    bool searchIsPresentingOrDismissingForPartialPulldown() const override { return false; }
+    void searchEtceteraViewControllerWillDismissSearchWithReason(KSSearchEtceteraMultiplexingViewController& host,
+                                                                 KSSearchDismissalReason reason) override;
+
+    // The search host's questions. The sheet keeps the bottom strip free
+    // under the content and always clips the content, also while the shared
+    // content presents.
+    bool searchIsPresentingOrDismissingForPartialPulldown() const override {
+        return _searchIsPresentedForPartialPulldown || _searchIsDismissingFromPartialPulldown;
+    }
     double contentBottomInset() const override { return kBottomStripHeight; }
     void didPresentOrDismissModalViewController() override {}
 
@@ -125,6 +187,11 @@ private:
     void _loadNotificationCenterWithSearchViewControllerView();
     void _updateGrabberAndPageControlForMode(KSSearchEtceteraViewControllerModes mode);
     void _setFoyerRegistration(bool registered);
+    void _setViewHitTestAsOpaque(bool opaque);
+    Rect _grabberContentViewFrameForDefaultGrabberPresentation() const;
+    void _positionSearchRelatedViewsWithTouchLocation(double position);
+    void _resetAdjustedViewPositions();
+    void _placeGrabberInContainer();
 
     std::shared_ptr<TKView> _clippingView;
     std::shared_ptr<TKView> _containerView;
@@ -134,11 +201,21 @@ private:
     std::shared_ptr<TKView> _tintView;
     std::shared_ptr<TKPageControl> _pageControl;
     std::shared_ptr<TKView> _grabberContentView;
-    std::shared_ptr<TKView> _grabberView;
+    std::shared_ptr<KSUIChevronView> _grabberView;
+    std::shared_ptr<KSNotificationSeparatorView> _bottomSeparator;
+    std::weak_ptr<KSNotificationCenterViewControllerDelegate> _delegate;
     std::shared_ptr<KSNotificationCenterWithSearchViewController> _notificationCenterWithSearchViewController;
     bool _blursBackground = true;
     bool _showsBackground = true;
     bool _backgroundValid = false;
     bool _grabberEnabled = false;
     bool _grabberLockEngaged = false;
+    bool _viewHitTestsAsOpaque = false;
+    bool _allowPartialPulldownForCurrentTransition = false;
+    bool _searchIsPresentedForPartialPulldown = false;
+    bool _searchIsDismissingFromPartialPulldown = false;
+    bool _searchFieldNeedsEntryAcceleration = false;
+    bool _gestureNeedsRubberbandSpeedup = false;
+    double _maxStatusBarOffsetForPartialPulldown = 0;
+    double _lastHapticFeedbackPlayedPosition = 0;
 };

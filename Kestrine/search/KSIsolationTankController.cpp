@@ -161,9 +161,26 @@ KSIsolationTankController::multiplexedHostingViewForRequester(const std::string&
     std::shared_ptr<KSMultiplexedHostView> hostView = _hostViewForRequester(requester);
     if (!hostView) {
         hostView = std::make_shared<KSMultiplexedHostView>(requester);
+        hostView->setFrameObserver(std::dynamic_pointer_cast<KSMultiplexedHostViewScreenRectObserver>(
+            sharedFromThis<TKViewController>()));
         _identifiersToHostViews[requester] = hostView;
     }
     return hostView;
+}
+
+// Whatever host view reported, while a requester hosts the content.
+void KSIsolationTankController::_hostViewScreenRectDidChange(KSMultiplexedHostView&, const Rect& screenRect) {
+    const auto active = _activeRequester.empty() ? nullptr : _hostViewForRequester(_activeRequester);
+    if (!active || !active->window()) {
+        return;
+    }
+    NotificationCenter::defaultCenter()->post(
+        std::string(KSIsolationTankRectDidChangeNotification), _isolationWindow,
+        Value(Value::Dictionary{{std::string(KSIsolationTankRectInScreenSpaceKey),
+                                 Value(Value::Dictionary{{"x", Value(screenRect.origin.x)},
+                                                         {"y", Value(screenRect.origin.y)},
+                                                         {"width", Value(screenRect.size.width)},
+                                                         {"height", Value(screenRect.size.height)}})}}));
 }
 
 void KSIsolationTankController::disableClippingForRequester(bool disable, const std::string& requester) {

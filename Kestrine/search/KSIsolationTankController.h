@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/KSMultiplexedHostViewScreenRectObserver.h"
+
 #include "toolkit/TKViewController.h"
 
 #include "welkin/WKSceneHostManagerObserver.h"
@@ -9,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class KSIsolationTankWindow;
@@ -32,9 +35,18 @@ class WKSceneHostManager;
 // cancels one side's touches when a drag begins on the other), defers the
 // hardware events of the active host's window to the tank window, continues
 // its responder chain in the active host, and tells the active requester of
-// presentations and text selections made inside the tank.
+// presentations and text selections made inside the tank. When a host view
+// moves on the screen while a requester is active, it posts
+// "KSIsolationTankRectDidChangeNotification" with the tank window as object
+// and the host view's screen rect ("x", "y", "width", "height") under
+// "KSIsolationTankRectInScreenSpaceKey".
 // Made and invalidated by KSIsolationManager. Main thread only.
-class KSIsolationTankController final : public TKViewController, public WKSceneHostManagerObserver {
+inline constexpr std::string_view KSIsolationTankRectDidChangeNotification = "KSIsolationTankRectDidChangeNotification";
+inline constexpr std::string_view KSIsolationTankRectInScreenSpaceKey = "KSIsolationTankRectInScreenSpaceKey";
+
+class KSIsolationTankController final : public TKViewController,
+                                        public WKSceneHostManagerObserver,
+                                        public KSMultiplexedHostViewScreenRectObserver {
 public:
     // Makes the tank, its window and its scene.
     static std::shared_ptr<KSIsolationTankController>
@@ -45,6 +57,8 @@ public:
     const std::shared_ptr<KSIsolationTankWindow>& isolationWindow() const { return _isolationWindow; }
     const std::shared_ptr<WKSceneHostManager>& hostManager() const { return _hostManager; }
     const std::string& activeRequester() const { return _activeRequester; }
+
+    void _hostViewScreenRectDidChange(KSMultiplexedHostView& hostView, const Rect& screenRect) override;
     const std::set<std::string>& visibleRequesters() const { return _visibleRequesters; }
 
     // --- For requesters, in this order: observer, host view, clipping, then appearance.

@@ -2,6 +2,9 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKLayerHost.h"
+#include "toolkit/TKWindow.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -76,4 +79,24 @@ void KSMultiplexedHostView::_replaceHeldView(std::shared_ptr<TKView>& held, std:
     if (_contextHostView && _contextHostView->superview()) {
         bringSubviewToFront(_contextHostView);
     }
+    _reportScreenRect();
+}
+
+void KSMultiplexedHostView::setFrame(const Rect& frame) {
+    KSFTouchPassThroughView::setFrame(frame);
+    _reportScreenRect();
+}
+
+void KSMultiplexedHostView::_reportScreenRect() {
+    const auto observer = _frameObserver.lock();
+    const auto window = this->window();
+    if (!observer || !window) {
+        return;
+    }
+    const Rect inWindow = convertRectToView(bounds(), nullptr);
+    const Point one = window->convertPointToScreen(inWindow.origin);
+    const Point other = window->convertPointToScreen({inWindow.maxX(), inWindow.maxY()});
+    observer->_hostViewScreenRectDidChange(
+        *this, {{std::min(one.x, other.x), std::min(one.y, other.y)},
+                {std::abs(other.x - one.x), std::abs(other.y - one.y)}});
 }

@@ -15,12 +15,15 @@
 #include "search/KSViewControllerTransitionContext.h"
 #include "search/KSWidgetController.h"
 
+#include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/Value.h"
 #include "searchui/QSUISearchViewController.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKScrollView.h"
+#include "usernotifications/NCNotificationListViewController.h"
 #include "widgets/WGWidgetGroupViewController.h"
 
 #include <utility>
@@ -634,6 +637,47 @@ void KSSearchEtceteraIsolatedViewController::loadView() {
     _createMultiplexedChildViewControllers();
     _cleanupTransitionStateTracking();
     _layoutView->setNeedsLayout();
+    const std::weak_ptr<KSSearchEtceteraIsolatedViewController> weakSelf =
+        sharedFromThis<KSSearchEtceteraIsolatedViewController>();
+    NotificationCenter::defaultCenter()->addObserver(
+        weakSelf, std::string(KSApplicationStatusBarWasTappedNotification), nullptr, [weakSelf](const Notification&) {
+            DispatchQueue::main()->async([weakSelf] {
+                if (const auto self = weakSelf.lock()) {
+                    self->_handleStatusBarTap();
+                }
+            });
+        });
+}
+
+std::vector<std::shared_ptr<TKScrollView>> KSSearchEtceteraIsolatedViewController::_scrollViewsForStatusBarTap() const {
+    std::vector<std::shared_ptr<TKScrollView>> scrollViews;
+    if (currentMode() == KSSearchEtceteraViewControllerModeToday) {
+        if (_todayChild) {
+            for (const auto& scrollView : {_todayChild->majorScrollView(), _todayChild->minorScrollView()}) {
+                if (scrollView) {
+                    scrollViews.push_back(scrollView);
+                }
+            }
+        }
+    } else if (currentMode() == KSSearchEtceteraViewControllerModeNotifications) {
+        if (const auto list = std::dynamic_pointer_cast<NCNotificationListViewController>(_notificationChild);
+            list && list->collectionView()) {
+            scrollViews.push_back(list->collectionView());
+        }
+    }
+    return scrollViews;
+}
+
+void KSSearchEtceteraIsolatedViewController::_handleStatusBarTap() {
+    if (appearState() != TKViewControllerAppearState::Appeared) {
+        return;
+    }
+    for (const auto& scrollView : _scrollViewsForStatusBarTap()) {
+        const Point top{scrollView->contentOffset().x, -scrollView->contentInset().top};
+        if (scrollView->contentOffset() != top) {
+            scrollView->setContentOffsetAnimated(top, true);
+        }
+    }
 }
 
 void KSSearchEtceteraIsolatedViewController::_createMultiplexedChildViewControllers() {

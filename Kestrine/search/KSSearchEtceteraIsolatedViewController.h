@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class KSSearchEtceteraDateViewController;
 class KSSearchEtceteraLayoutView;
@@ -21,7 +23,12 @@ class KSSearchEtceteraIsolatedViewControllerAnimatedTransitioning;
 class KSViewControllerTransitionContext;
 class QSUISearchViewController;
 class WGWidgetGroupViewController;
+class TKScrollView;
 class WGWidgetGroupViewControllerDelegate;
+
+// Posted by the application object when the status bar is tapped.
+inline constexpr std::string_view KSApplicationStatusBarWasTappedNotification =
+    "KSApplicationStatusBarWasTappedNotification";
 
 // The one view controller of the process that shows search, the today
 // widgets and the notification list, each child on its own page of a
@@ -31,6 +38,7 @@ class WGWidgetGroupViewControllerDelegate;
 // paging (between today and notifications), telling its delegate will,
 // changing and did, forwarding appearance to the children whose pages come
 // and go, and telling the search child of its presentation and dismissal.
+// A tap on the status bar scrolls the current page's list to its top.
 // Made on first use, never destroyed. Main thread only.
 class KSSearchEtceteraIsolatedViewController final : public TKViewController,
                                                      public KSViewControllerTransitionContextDelegate,
@@ -144,6 +152,9 @@ public:
     const std::shared_ptr<KSSearchEtceteraTodayListController>& todayListController() const {
         return _todayListController;
     }
+    // The lists the status-bar tap scrolls up: the today list's columns, or the current page's list.
+    std::vector<std::shared_ptr<TKScrollView>> _scrollViewsForStatusBarTap() const;
+    void _handleStatusBarTap();
 
     // --- The toolkit's view controller
     void loadView() override;

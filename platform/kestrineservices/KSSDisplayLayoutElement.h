@@ -13,6 +13,9 @@ inline constexpr std::string_view KSSDisplayLayoutElementAppSwitcherIdentifier =
 // The identifier of the element that stands for the side switcher.
 inline constexpr std::string_view KSSDisplayLayoutElementSideSwitcherIdentifier = "com.orvane.Kestrine.sideswitcher";
 
+// The identifier of the element that stands for pull-down search over the home screen.
+inline constexpr std::string_view KSSDisplayLayoutElementQuesaIdentifier = "com.orvane.Kestrine.search";
+
 // The identifier of the element that stands for the today view (the lock screen's today page).
 inline constexpr std::string_view KSSDisplayLayoutElementTodayViewIdentifier =
     "com.orvane.Kestrine.todayview";

@@ -18,6 +18,13 @@ void KSUIChevronView::setColor(std::shared_ptr<const TKColor> color) {
     setNeedsDisplay();
 }
 
+void KSUIChevronView::setState(long state) {
+    if (state != _state) {
+        _state = state;
+        setNeedsDisplay();
+    }
+}
+
 Size KSUIChevronView::sizeThatFits(const Size&) const { return kChevronSize; }
 
 void KSUIChevronView::drawRect(const Rect&) {
@@ -27,8 +34,11 @@ void KSUIChevronView::drawRect(const Rect&) {
     context->setStrokeColor(*_color);
     context->setLineWidth(kLineWidth);
     context->setLineCap(TKLineCap::Round);
-    context->moveToPoint(Point{area.minX(), area.minY()});
-    context->addLineToPoint(Point{area.minX() + area.size.width / 2, area.maxY()});
-    context->addLineToPoint(Point{area.maxX(), area.minY()});
+    // The middle of the chevron moves from the top (up) through the centre (flat) to the bottom (down).
+    const double ends = _state > 0 ? area.minY() : _state < 0 ? area.maxY() : area.midY();
+    const double middle = _state > 0 ? area.maxY() : _state < 0 ? area.minY() : area.midY();
+    context->moveToPoint(Point{area.minX(), ends});
+    context->addLineToPoint(Point{area.minX() + area.size.width / 2, middle});
+    context->addLineToPoint(Point{area.maxX(), ends});
     context->strokePath();
 }

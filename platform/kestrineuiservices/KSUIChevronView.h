@@ -6,7 +6,8 @@
 
 class TKColor;
 
-// A downward chevron (the grabber of a pull-down), drawn as two strokes in its colour.
+// A chevron (the grabber of a pull-down), drawn as two strokes in its colour:
+// state 1 points down, 0 is a flat bar, -1 points up.
 class KSUIChevronView : public KSUIVibrantView {
 public:
     static constexpr double kLineWidth = 3;
@@ -16,6 +17,11 @@ public:
     const std::shared_ptr<const TKColor>& color() const { return _color; }
     void setColor(std::shared_ptr<const TKColor> color);
 
+    long state() const { return _state; }
+    // The change is drawn at once, animated or not.
+    void setState(long state);
+    void setStateAnimated(long state, bool /*animated*/) { setState(state); }
+
     Size sizeThatFits(const Size& size) const override;
     void drawRect(const Rect& rect) override;
 
@@ -24,4 +30,5 @@ protected:
 
 private:
     std::shared_ptr<const TKColor> _color;
+    long _state = 1;
 };

@@ -34,6 +34,15 @@ void TKDynamicValueAnimation::_step() {
     _value += _velocity * kFrameInterval;
     _value += (_targetValue - _value) * _boundaryPull;
     _velocity *= _decelerationFactor * (1 - _friction);
+    const bool atBoundary = (_upperBoundary && _value >= *_upperBoundary) || (_lowerBoundary && _value <= *_lowerBoundary);
+    if (atBoundary) {
+        _value = _upperBoundary && _value >= *_upperBoundary ? *_upperBoundary : *_lowerBoundary;
+        if (_applier) {
+            _applier(_value);
+        }
+        _finish(true);
+        return;
+    }
     const bool settled = std::fabs(_targetValue - _value) < kSettledDistance &&
                          std::fabs(_velocity * kFrameInterval) < kSettledDistance;
     if (settled || _frames >= kMaximumFrames || !std::isfinite(_value)) {

@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // A value thrown towards a target: each frame (60 a second, on the main
 // queue's clock) the value moves by its velocity and then `boundaryPull` of
 // the way left to the target, and the velocity keeps `decelerationFactor`
 // of itself, less `friction`. The animation ends on the target once neither
 // moves it more than a thousandth a frame, and after ten seconds at the latest.
+// A value that reaches a boundary stops there, as if on the target.
 class TKDynamicValueAnimation final : public Object {
 public:
     using ValueApplier = std::function<void(double value)>;
@@ -27,6 +29,9 @@ public:
     double targetValue() const { return _targetValue; }
     double initialVelocity() const { return _initialVelocity; }
     bool isRunning() const { return _running; }
+    // The value never passes these; set before running.
+    void setUpperBoundary(double boundary) { _upperBoundary = boundary; }
+    void setLowerBoundary(double boundary) { _lowerBoundary = boundary; }
 
     // The applier hears every value, the target last; the completion whether
     // the animation ran to its end. Running a running animation does nothing.
@@ -48,6 +53,8 @@ private:
     double _velocity = 0;
     int _frames = 0;
     bool _running = false;
+    std::optional<double> _upperBoundary;
+    std::optional<double> _lowerBoundary;
     ValueApplier _applier;
     Completion _completion;
 };

@@ -62,13 +62,14 @@ TEST_F(KSNotificationCenterControllerTests, ThePullDownSheetComesDownIntoTheBull
     EXPECT_TRUE(window->hitTestsAsOpaque()) << "a moving sheet swallows touches";
     EXPECT_EQ(controller->viewController()->view()->window(), window);
 
-    RunLoop::advance(KSNotificationCenterController::kTransitionAnimationDuration + 0.05);
+    // A fling down that bounces to rest.
+    RunLoop::advance(2);
     EXPECT_TRUE(presented);
     EXPECT_EQ(controller->presentedState(), 2);
     EXPECT_FALSE(controller->isTransitioning());
     EXPECT_FALSE(busy());
     EXPECT_FALSE(window->hitTestsAsOpaque());
-    EXPECT_EQ(controller->viewController()->view()->frame().origin.y, 0);
+    EXPECT_EQ(controller->viewController()->contentFrame().origin.y, 0);
     EXPECT_TRUE(SystemNotificationCenter::sharedInstance()->check(presentedToken));
 
     bool dismissed = false;
@@ -81,8 +82,8 @@ TEST_F(KSNotificationCenterControllerTests, ThePullDownSheetComesDownIntoTheBull
     EXPECT_FALSE(controller->viewController()->view()->superview());
     EXPECT_EQ(posted, (std::vector<std::string>{"KSNotificationCenterControllerWillPresent",
                                                 "KSNotificationCenterControllerDidPresent",
-                                                "KSNotificationCenterControllerMayDismiss",
                                                 "KSNotificationCenterControllerWillDismiss",
+                                                "KSNotificationCenterControllerMayDismiss",
                                                 "KSNotificationCenterControllerDidDismissNotification"}));
 }
 
@@ -94,7 +95,7 @@ TEST_F(KSNotificationCenterControllerTests, PresentingThroughTheWorkspaceHoldsIt
     RunLoop::advance(0.1);
     EXPECT_TRUE(controller->isTransitioning());
     EXPECT_FALSE(ranLater);
-    RunLoop::advance(KSNotificationCenterController::kTransitionAnimationDuration);
+    RunLoop::advance(2);
     EXPECT_EQ(controller->presentedState(), 2);
     EXPECT_TRUE(ranLater);
 }

@@ -9,6 +9,7 @@
 #include "search/KSSearchEtceteraNavigationController.h"
 
 #include "dispatch/RunLoop.h"
+#include "kestrineuiservices/KSUIChevronView.h"
 #include "searchui/QSUISearchNavigationBar.h"
 #include "toolkit/TKPageControl.h"
 #include "toolkit/TKScrollView.h"

@@ -10,6 +10,8 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/Value.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
 
@@ -168,3 +170,31 @@ TEST(KSIsolationTankTests, TheLastHostToGoEndsTheIsolationAndANewHostMakesItAgai
 }
 
 } // namespace
+
+TEST(KSIsolationTankTests, AHostViewThatMovesWhileHostingTellsWhereTheTankNowShows) {
+    const auto host = std::make_shared<TestHost>();
+    const auto window = showInWindow(host);
+    RunLoop::runUntilIdle();
+    const auto tank = host->hostingDelegate();
+    ASSERT_NE(tank, nullptr);
+    std::vector<Value> rects;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSIsolationTankRectDidChangeNotification), tank->isolationWindow(), nullptr,
+        [&](const Notification& notification) {
+            rects.push_back(notification.userInfo()[KSIsolationTankRectInScreenSpaceKey]);
+        });
+    const auto hostView = host->multiplexedHostingView();
+    hostView->setFrame({{40, 60}, {200, 300}});
+    ASSERT_EQ(rects.size(), 1u);
+    const Point origin = window->convertPointToScreen(hostView->convertPointToView({0, 0}, nullptr));
+    EXPECT_EQ(rects[0]["x"].doubleValue(), origin.x);
+    EXPECT_EQ(rects[0]["y"].doubleValue(), origin.y);
+    EXPECT_EQ(rects[0]["width"].doubleValue(), 200);
+    EXPECT_EQ(rects[0]["height"].doubleValue(), 300);
+
+    // Out of every window, a move is told to nobody.
+    hostView->removeFromSuperview();
+    hostView->setFrame({{0, 0}, {100, 100}});
+    EXPECT_EQ(rects.size(), 1u);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}

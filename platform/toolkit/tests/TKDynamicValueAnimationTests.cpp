@@ -53,3 +53,34 @@ TEST(TKDynamicValueAnimationTests, AnInvalidatedAnimationStopsWhereItIsAndSaysSo
     EXPECT_EQ(values.size(), seen);
     EXPECT_LT(values.back(), 1);
 }
+
+TEST(TKDynamicValueAnimationTests, AValueThatReachesItsBoundaryStopsThereInsteadOfPassingIt) {
+    struct Case {
+        double start;
+        double target;
+        double velocity;
+        bool upper;
+    };
+    for (const Case& c : std::vector<Case>{{0, 600, 3200, true}, {600, 0, -3200, false}}) {
+        SCOPED_TRACE(c.target);
+        const auto animation = std::make_shared<TKDynamicValueAnimation>(c.start, c.target, c.velocity, 0.01, 0, 1);
+        if (c.upper) {
+            animation->setUpperBoundary(c.target);
+        } else {
+            animation->setLowerBoundary(c.target);
+        }
+        std::vector<double> values;
+        std::optional<bool> finished;
+        animation->runWithValueApplierCompletion([&](double value) { values.push_back(value); },
+                                                 [&](bool done) { finished = done; });
+        RunLoop::advance(1);
+        ASSERT_TRUE(finished.has_value());
+        EXPECT_TRUE(*finished);
+        EXPECT_EQ(values.back(), c.target);
+        for (const double value : values) {
+            EXPECT_TRUE(c.upper ? value <= c.target : value >= c.target) << value;
+        }
+        // A fling of 3200 a second covers 600 points in about eleven frames.
+        EXPECT_LT(values.size(), 20u);
+    }
+}

@@ -1,0 +1,121 @@
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "notifications/KSNotificationCenterDestination.h"
+#include "notifications/KSNotificationCenterViewController.h"
+
+#include "banners/KSBulletinWindow.h"
+#include "banners/KSBulletinWindowController.h"
+#include "core/tests/KSLaunchTesting.h"
+#include "lock/KSLockStateAggregator.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "rearward/RWSTouchInjector.h"
+#include "tidings/TDBulletin.h"
+#include "tidings/TDBulletinServer.h"
+#include "tidings/TDObserver.h"
+#include "toolkit/TKScreen.h"
+#include "usernotifications/NCNotificationListViewController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KSNotificationCenterPullInTheShell : public testing::Test {
+protected:
+    void SetUp() override {
+        application = launchSetUpKestrinePastStartup();
+        ASSERT_TRUE(application);
+        turnOnScreenAndUnlock();
+        NotificationCenter::defaultCenter()->post(std::string(KSAggregateLockStateDidChangeNotification));
+        RunLoop::advance(1.1);
+    }
+
+    // A finger that goes down at `from`, moves to `to` in ten steps over
+    // `seconds`, rests there for `rest` and lifts.
+    static void drag(const Point& from, const Point& to, double seconds, double rest = 0) {
+        const auto fingers = RWSTouchInjector::sharedInstance();
+        const auto finger = fingers->touchDown(from);
+        ASSERT_TRUE(finger);
+        constexpr int kSteps = 10;
+        for (int step = 1; step <= kSteps; ++step) {
+            RunLoop::advance(seconds / kSteps);
+            fingers->touchMove(*finger, {from.x + (to.x - from.x) * step / kSteps,
+                                         from.y + (to.y - from.y) * step / kSteps});
+        }
+        RunLoop::advance(rest);
+        fingers->touchUp(*finger);
+    }
+    static Rect screen() { return TKScreen::mainScreen()->bounds(); }
+
+    std::shared_ptr<Kestrine> application;
+    std::shared_ptr<KSNotificationCenterController> notificationCenter =
+        KSNotificationCenterController::sharedInstance();
+};
+
+} // namespace
+
+TEST_F(KSNotificationCenterPullInTheShell, APullFromTheTopEdgeBringsTheCentreDownHoldingTheNotification) {
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->bulletinID = "lunch";
+    bulletin->sectionID = "com.example.mail";
+    bulletin->title = "Lunch?";
+    bulletin->message = "At one, by the river";
+    TDBulletinServer::sharedInstance()->publishBulletin(bulletin, TDObserverFeedNotifications);
+    RunLoop::advance(7);
+
+    const double middle = screen().midX();
+    drag({middle, 1}, {middle, 400}, 0.3);
+    EXPECT_TRUE(notificationCenter->isTransitioning()) << "settling after the finger lifted";
+    RunLoop::advance(3);
+    ASSERT_EQ(notificationCenter->presentedState(), 2);
+    EXPECT_DOUBLE_EQ(notificationCenter->viewController()->contentFrame().origin.y, 0);
+    EXPECT_TRUE(KSBulletinWindowController::sharedInstance()->window()->isKeyWindow());
+    const auto list = application->notificationDispatcher()
+                          ->notificationCenterDestination()
+                          ->notificationListViewController();
+    ASSERT_EQ(list->visibleNotificationRequests().size(), 1u);
+    EXPECT_EQ(list->displayedContentForNotificationRequest(list->visibleNotificationRequests()[0]).title,
+              "Lunch?");
+
+    // Pushed back up from the strip at the sheet's bottom.
+    const double bottom = screen().maxY();
+    drag({middle, bottom - 10}, {middle, 150}, 0.3);
+    RunLoop::advance(3);
+    EXPECT_FALSE(notificationCenter->isVisible());
+    EXPECT_FALSE(notificationCenter->viewController()->view()->superview());
+}
+
+TEST_F(KSNotificationCenterPullInTheShell, AShortPullOrOneThatEndsMovingUpGoesBackUp) {
+    const double middle = screen().midX();
+    const auto fingers = RWSTouchInjector::sharedInstance();
+    // Released above the 64 points a pull must reach, though still moving down.
+    auto finger = fingers->touchDown({middle, 1});
+    ASSERT_TRUE(finger);
+    for (double y = 10; y <= 50; y += 10) {
+        RunLoop::advance(0.02);
+        fingers->touchMove(*finger, {middle, y});
+    }
+    ASSERT_TRUE(notificationCenter->isTransitioning()) << "the pull has begun";
+    EXPECT_DOUBLE_EQ(notificationCenter->viewController()->contentFrame().maxY(), 50);
+    fingers->touchUp(*finger);
+    RunLoop::advance(3);
+    EXPECT_FALSE(notificationCenter->isVisible());
+
+    // Pulled far, then pushed up before the finger lifts.
+    finger = fingers->touchDown({middle, 1});
+    ASSERT_TRUE(finger);
+    for (double y = 40; y <= 400; y += 40) {
+        RunLoop::advance(0.02);
+        fingers->touchMove(*finger, {middle, y});
+    }
+    EXPECT_TRUE(notificationCenter->isTransitioning());
+    for (double y = 380; y >= 300; y -= 20) {
+        RunLoop::advance(0.02);
+        fingers->touchMove(*finger, {middle, y});
+    }
+    fingers->touchUp(*finger);
+    RunLoop::advance(3);
+    EXPECT_FALSE(notificationCenter->isVisible());
+    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->window());
+}

@@ -1,0 +1,158 @@
+#include "notifications/KSNotificationCenterController.h"
+
+#include "notifications/KSNotificationCenterTransitionContext.h"
+#include "notifications/KSNotificationCenterViewController.h"
+
+#include "banners/KSBulletinWindow.h"
+#include "banners/KSBulletinWindowController.h"
+
+#include "dispatch/RunLoop.h"
+#include "kestrineuiservices/KSUIChevronView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Drives the controller the way its edge gestures do.
+class KSNotificationCenterPullTests : public testing::Test {
+protected:
+    double screenHeight() const {
+        return KSBulletinWindowController::sharedInstance()->window()->bounds().size.height;
+    }
+    double sheetBottom() const { return controller->viewController()->contentFrame().maxY(); }
+
+    // A finger down at the top edge, moved to `to` and held there.
+    void pullTo(double to) {
+        controller->beginPresentationWithTouchLocationPresentationBegunHandler({100, 2}, nullptr);
+        RunLoop::advance(0.3);
+        for (double y = 20; y <= to; y += 20) {
+            controller->updateTransitionWithTouchLocationVelocity({100, y}, {0, 600});
+        }
+        controller->updateTransitionWithTouchLocationVelocity({100, to}, {0, 600});
+    }
+    void release(const Point& velocity) {
+        controller->endTransitionWithVelocityWasCancelledCompletion(velocity, false, [this](bool finished) {
+            ++ends;
+            EXPECT_TRUE(finished);
+        });
+    }
+
+    std::shared_ptr<KSNotificationCenterController> controller =
+        KSNotificationCenterController::sharedInstance();
+    int ends = 0;
+};
+
+} // namespace
+
+TEST_F(KSNotificationCenterPullTests, TheSheetFollowsTheFingerAndSettlesByTheDirectionItWasMoving) {
+    struct Case {
+        const char* name;
+        double velocity;
+        std::int64_t presentedState;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"moving down", 300, 2}, {"at rest", 0, 2}, {"moving up", -300, 0}}) {
+        SCOPED_TRACE(c.name);
+        pullTo(300);
+        EXPECT_TRUE(controller->isTransitioning());
+        EXPECT_DOUBLE_EQ(sheetBottom(), 300) << "the sheet's bottom edge is under the finger";
+        EXPECT_TRUE(KSBulletinWindowController::sharedInstance()->window()->hitTestsAsOpaque());
+        release({0, c.velocity});
+        RunLoop::advance(3);
+        EXPECT_EQ(ends, 1) << "the end block runs once";
+        ends = 0;
+        EXPECT_FALSE(controller->isTransitioning());
+        EXPECT_FALSE(controller->activeTransitionContext());
+        EXPECT_EQ(controller->presentedState(), c.presentedState);
+        if (c.presentedState == 2) {
+            EXPECT_DOUBLE_EQ(controller->viewController()->contentFrame().origin.y, 0)
+                << "settled on its target";
+            EXPECT_EQ(controller->viewController()->grabberView()->state(), -1);
+            controller->dismissAnimated(false);
+        } else {
+            EXPECT_FALSE(controller->viewController()->view()->superview()) << "the sheet is taken out";
+            EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->window());
+        }
+        ASSERT_FALSE(controller->isVisible());
+    }
+}
+
+TEST_F(KSNotificationCenterPullTests, ADismissalDuringAPullCancelsThePullAndThenHides) {
+    pullTo(200);
+    bool finishedFlag = true;
+    controller->activeTransitionContext()->completion = [&](bool finished) { finishedFlag = finished; };
+    bool dismissed = false;
+    controller->dismissAnimatedCompletion(true, [&] { dismissed = true; });
+    EXPECT_FALSE(finishedFlag) << "the pull's transition ends unfinished";
+    RunLoop::advance(1);
+    EXPECT_TRUE(dismissed);
+    EXPECT_FALSE(controller->isVisible());
+    EXPECT_FALSE(controller->viewController()->view()->superview());
+}
+
+TEST_F(KSNotificationCenterPullTests, AnimatedPresentationIsAFlingThatBouncesAndAPlainOneIsImmediate) {
+    bool presented = false;
+    controller->presentAnimatedCompletion(false, [&] { presented = true; });
+    EXPECT_TRUE(presented) << "laid out and cleaned up at once";
+    EXPECT_EQ(controller->presentedState(), 2);
+    controller->dismissAnimated(false);
+    ASSERT_FALSE(controller->isVisible());
+
+    presented = false;
+    controller->presentAnimatedCompletion(true, [&] { presented = true; });
+    RunLoop::advance(0.05);
+    EXPECT_TRUE(controller->currentBounceAnimator()) << "the fling ends in a bounce";
+    EXPECT_GT(sheetBottom(), 0);
+    RunLoop::advance(2);
+    EXPECT_TRUE(presented);
+    EXPECT_FALSE(controller->currentBounceAnimator());
+    EXPECT_DOUBLE_EQ(sheetBottom(), screenHeight());
+    // A second presentation while the sheet is up runs its completion at once.
+    bool again = false;
+    controller->presentAnimatedCompletion(true, [&] { again = true; });
+    EXPECT_TRUE(again);
+}
+
+TEST_F(KSNotificationCenterPullTests,
+       InGrabberModeAFirstPullShowsOnlyTheTabAndASecondPullsTheSheetInTheSameTransition) {
+    controller->setGrabberEnabled(true);
+    pullTo(100);
+    const auto tab = controller->viewController()->contentFrame();
+    EXPECT_EQ(tab.size.height, KSNotificationCenterViewController::kGrabberTabSize.height);
+    EXPECT_DOUBLE_EQ(tab.origin.y, -6) << "the tab shows its lower 30 points";
+    EXPECT_FALSE(controller->viewController()->viewHitTestsAsOpaque()) << "touches beside the tab go through";
+    release({0, 300});
+    RunLoop::advance(12);
+    EXPECT_EQ(ends, 1);
+    ASSERT_EQ(controller->presentedState(), 1);
+    EXPECT_TRUE(controller->isGrabberVisible());
+    const auto context = controller->activeTransitionContext();
+    ASSERT_TRUE(context) << "the transition stays open";
+
+    pullTo(300);
+    EXPECT_EQ(controller->activeTransitionContext(), context);
+    EXPECT_FALSE(controller->viewController()->isGrabberLocked());
+    release({0, 300});
+    RunLoop::advance(3);
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(controller->presentedState(), 2);
+    EXPECT_FALSE(controller->activeTransitionContext());
+
+    controller->dismissAnimated(false);
+    EXPECT_FALSE(controller->isGrabberEnabled()) << "a full dismissal ends grabber mode";
+}
+
+TEST_F(KSNotificationCenterPullTests, AHomeButtonPressHidesTheTab) {
+    controller->setGrabberEnabled(true);
+    pullTo(60);
+    release({0, 300});
+    RunLoop::advance(12);
+    ASSERT_TRUE(controller->isGrabberVisible());
+    EXPECT_TRUE(controller->handleMenuButtonTap());
+    RunLoop::advance(12);
+    EXPECT_FALSE(controller->isVisible());
+    EXPECT_FALSE(controller->activeTransitionContext());
+}

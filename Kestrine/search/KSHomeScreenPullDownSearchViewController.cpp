@@ -1,0 +1,14 @@
+#include "search/KSHomeScreenPullDownSearchViewController.h"
+
+#include "kestrineservices/KSSDisplayLayoutElement.h"
+
+KSHomeScreenPullDownSearchViewController::KSHomeScreenPullDownSearchViewController()
+    : KSSearchEtceteraMultiplexingViewController(KSSearchEtceteraStylePullDownSearch) {}
+
+std::optional<std::string> KSHomeScreenPullDownSearchViewController::displayLayoutElementIdentifier() const {
+    return std::string(KSSDisplayLayoutElementQuesaIdentifier);
+}
+
+void KSHomeScreenPullDownSearchViewController::dismissSearchViewWithReason(std::int64_t reason) {
+    setSearchViewDismissalReasonForNextTransition(reason);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "graphics/Geometry.h"
+
+class KSMultiplexedHostView;
+
+// Hears where on the screen a multiplexed host view now is.
+class KSMultiplexedHostViewScreenRectObserver {
+public:
+    virtual ~KSMultiplexedHostViewScreenRectObserver() = default;
+
+    virtual void _hostViewScreenRectDidChange(KSMultiplexedHostView& hostView, const Rect& screenRect) = 0;
+};

@@ -1,0 +1,128 @@
+#include "search/KSHomeScreenPullDownSearchViewController.h"
+#include "search/KSHomeScreenSearchableTodayViewController.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSSearchEtceteraMetrics.h"
+#include "search/KSSearchEtceteraNavigationController.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "kestrineservices/KSSDisplayLayoutElement.h"
+#include "searchui/QSUISearchNavigationBar.h"
+#include "toolkit/TKScrollView.h"
+#include "toolkit/TKWindow.h"
+#include "widgets/WGWidgetDiscoveryController.h"
+#include "widgets/WGWidgetGroupViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::shared_ptr<TKWindow> showInWindow(const std::shared_ptr<TKViewController>& root) {
+    auto window = std::make_shared<TKWindow>();
+    window->setRootViewController(root);
+    window->setHidden(false);
+    RunLoop::runUntilIdle();
+    return window;
+}
+
+} // namespace
+
+TEST(KSHomeScreenSearchHostsTests, EachHostOpensOnItsOwnPageWithItsOwnSourceReasonAndElement) {
+    const auto pullDown = std::make_shared<KSHomeScreenPullDownSearchViewController>();
+    const auto today = std::make_shared<KSHomeScreenSearchableTodayViewController>();
+    EXPECT_EQ(pullDown->style(), KSSearchEtceteraStylePullDownSearch);
+    EXPECT_EQ(pullDown->currentMode(), KSSearchEtceteraViewControllerModeSearch);
+    EXPECT_EQ(pullDown->defaultSearchViewPresentationSource(), 1);
+    EXPECT_EQ(pullDown->defaultSearchViewDismissalReason(), 6);
+    EXPECT_EQ(pullDown->displayLayoutElementIdentifier(),
+              std::string(KSSDisplayLayoutElementQuesaIdentifier));
+    EXPECT_EQ(pullDown->displaysWidgets(), std::optional<bool>(false));
+    EXPECT_FALSE(pullDown->shouldDisableClipping());
+
+    EXPECT_EQ(today->style(), KSSearchEtceteraStyleHomeScreenToday);
+    EXPECT_EQ(today->currentMode(), KSSearchEtceteraViewControllerModeToday);
+    EXPECT_EQ(today->defaultSearchViewPresentationSource(), 2);
+    EXPECT_EQ(today->defaultSearchViewDismissalReason(), 5);
+    EXPECT_EQ(today->displayLayoutElementIdentifier(),
+              std::string(KSSDisplayLayoutElementTodayViewIdentifier));
+    EXPECT_TRUE(today->shouldDisableClipping());
+    EXPECT_TRUE(today->directlyForwardViewSizeChanges());
+}
+
+TEST(KSHomeScreenSearchHostsTests, APullDownDismissalOnlyRecordsItsReasonForTheNextTransition) {
+    const auto host = std::make_shared<KSHomeScreenPullDownSearchViewController>();
+    const auto window = showInWindow(host);
+    host->_enterQuesaAnimatedCompletion(false, nullptr);
+    ASSERT_TRUE(host->isShowingQuesa());
+    host->dismissSearchViewWithReason(3);
+    EXPECT_EQ(host->searchViewDismissalReasonForNextTransition(), 3);
+    EXPECT_TRUE(host->isShowingQuesa()) << "the home screen carries the dismissal out";
+}
+
+TEST(KSHomeScreenSearchHostsTests, TheTodayHeaderBlursInAsTheWidgetsScrollUnderIt) {
+    const auto host = std::make_shared<KSHomeScreenSearchableTodayViewController>();
+    const auto isolated = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    isolated->view();
+    if (!isolated->_todayViewController()) {
+        isolated->_setTodayViewController(
+            std::make_shared<WGWidgetGroupViewController>(std::make_shared<WGWidgetDiscoveryController>()));
+    }
+    const auto window = showInWindow(host);
+    const auto shared = host->_forwardableIsolatedController();
+    ASSERT_EQ(shared, isolated);
+    const auto widgets = shared->_todayViewController();
+    EXPECT_EQ(widgets->location(), KSHomeScreenSearchableTodayViewController::kWidgetLocation);
+    const auto navigation = shared->navigationController();
+    ASSERT_TRUE(navigation && navigation->searchNavigationBar());
+    navigation->setShouldAllowVisibleSeparator(true);
+    const auto scrollView = widgets->majorScrollView();
+    scrollView->setContentInset({});
+    struct Case {
+        double offset;
+        double blur;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0}, {8, 0}, {38, 0.5}, {68, 1}, {200, 1}}) {
+        SCOPED_TRACE(c.offset);
+        scrollView->setContentOffset({0, c.offset});
+        EXPECT_DOUBLE_EQ(navigation->searchNavigationBar()->blurProgress(), c.blur);
+    }
+    // The list's own scrolling reaches the host through the shared controller.
+    scrollView->setContentOffset({0, 23});
+    EXPECT_DOUBLE_EQ(navigation->searchNavigationBar()->blurProgress(), 0.25);
+}
+
+TEST(KSHomeScreenSearchHostsTests, AHardwareKeyboardDismissalLeavesSearchAsTheCancelButtonDoes) {
+    const auto host = std::make_shared<KSHomeScreenSearchableTodayViewController>();
+    const auto window = showInWindow(host);
+    host->_enterQuesaAnimatedCompletion(false, nullptr);
+    ASSERT_TRUE(host->isShowingQuesa());
+    host->dismissSearchForHardwareKeyboard();
+    RunLoop::advance(1);
+    EXPECT_FALSE(host->isShowingQuesa());
+    EXPECT_EQ(host->currentMode(), KSSearchEtceteraViewControllerModeToday);
+}
+
+TEST(KSHomeScreenSearchHostsTests, AStatusBarTapScrollsTheListsOfTheShownTodayPage) {
+    const auto host = std::make_shared<KSHomeScreenSearchableTodayViewController>();
+    const auto isolated = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    isolated->view();
+    if (!isolated->_todayViewController()) {
+        isolated->_setTodayViewController(
+            std::make_shared<WGWidgetGroupViewController>(std::make_shared<WGWidgetDiscoveryController>()));
+    }
+    const auto today = isolated->_todayViewController();
+    const auto window = showInWindow(host);
+    ASSERT_EQ(isolated->currentMode(), KSSearchEtceteraViewControllerModeToday);
+    const auto scrolled = isolated->_scrollViewsForStatusBarTap();
+    ASSERT_EQ(scrolled.size(), 2u);
+    EXPECT_EQ(scrolled[0], today->majorScrollView());
+    EXPECT_EQ(scrolled[1], today->minorScrollView());
+
+    // In search no list scrolls.
+    host->_enterQuesaAnimatedCompletion(false, nullptr);
+    ASSERT_EQ(isolated->currentMode(), KSSearchEtceteraViewControllerModeSearch);
+    EXPECT_TRUE(isolated->_scrollViewsForStatusBarTap().empty());
+}
