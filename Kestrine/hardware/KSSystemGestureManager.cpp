@@ -14,6 +14,7 @@
 #include "foundation/SingletonRegistry.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "toolkit/TKTouch.h"
+#include "toolkit/TKWindow.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSystemGestureManager.h"
@@ -46,6 +47,10 @@ KSSystemGestureManager::~KSSystemGestureManager() {
     if (_stylusPriorityRecognizer) {
         sceneHostManager->removeGestureRecognizerFromDisplay(_stylusPriorityRecognizer, _display);
     }
+}
+
+std::shared_ptr<TKWindow> KSSystemGestureManager::windowForSystemGestures() const {
+    return WKSystemGestureManager::sharedInstance()->windowForSystemGesturesForDisplay(_display);
 }
 
 void KSSystemGestureManager::addGestureRecognizerWithType(

@@ -11,6 +11,7 @@
 
 class KSStylusPriorityGestureRecognizer;
 class TKGestureRecognizer;
+class TKWindow;
 class WKSDisplay;
 
 // The system gestures and hardware-button recognizers of one display, one
@@ -30,6 +31,8 @@ public:
     ~KSSystemGestureManager() override;
 
     const std::shared_ptr<WKSDisplay>& display() const { return _display; }
+    // The scene host's window that carries the system gestures of the display.
+    std::shared_ptr<TKWindow> windowForSystemGestures() const;
 
     // A second recognizer for a type already held is a programming error; no recognizer is ignored.
     void addGestureRecognizerWithType(const std::shared_ptr<TKGestureRecognizer>& recognizer,

@@ -244,7 +244,8 @@ void KSSceneResizeFangleGestureRecognizer::_handleLoneTouch(const std::shared_pt
                              location.description(), divider);
     const double distance = std::fabs(location.x - divider);
     const bool canStart = _canStartAnyKindOfTrackingWithTouch(touch);
-    const bool mayWait = _shouldContinueTrackingInvalidTouchWithDistanceFromDivider(distance);
+    // Signed, so that the delegate can tell the side of the divider the touch is on.
+    const bool mayWait = _shouldContinueTrackingInvalidTouchWithDistanceFromDivider(location.x - divider);
     if (!canStart && !mayWait) {
         KSLogSceneResize().debug("FAILED: only touch too far from divider");
         setState(TKGestureRecognizerState::Failed);

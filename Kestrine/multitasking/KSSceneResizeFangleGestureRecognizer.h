@@ -35,7 +35,8 @@ public:
     virtual double verticalCenterOfSingleTouchRegionForSceneResizeGestureRecognizer(
         KSSceneResizeFangleGestureRecognizer&) = 0;
     // Whether a lone touch that cannot start a one-finger resize yet may
-    // wait to become one; given its absolute distance from the divider.
+    // wait to become one (or for a second finger); given its signed
+    // interface-oriented distance from the divider, negative to its left.
     virtual bool sceneResizeGestureRecognizerShouldWaitForInvalidSingleTouchToBecomeValidWithDistanceFromDivider(
         KSSceneResizeFangleGestureRecognizer&, double distance) = 0;
     // Whether two-finger resizing is off.

@@ -3,6 +3,8 @@
 #include "settings/KSUISettingsSubclass.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 // The tunable settings of side-by-side multitasking. Each switch only counts
 // while the workspace's side-by-side switch is on.
@@ -20,15 +22,12 @@ public:
     // How far the divider must move to turn a floating side application's slide-off into a resize.
     Setting<double> slideOffResizeThreshold{this, "slideOffResizeThreshold"};
 
+    // The pause on the device models whose rendering needs it between the resize steps.
+    static constexpr std::uint64_t kMillisecondsBetweenResizeStepsOnSlowerModels = 85;
+    // Whether the device model (its product type) pauses between the resize steps.
+    static bool modelPausesBetweenResizeSteps(const std::optional<std::string>& productType);
+
     // Every switch on. Does not call KSUISettings's, so the object does not
     // follow prototyping changes.
-    void setDefaultValues() override {
-        enableSideApps = true;
-        enablePinningSideApps = true;
-        enableBreadcrumbs = true;
-        spaceAroundSideGrabberToAllowPullIn = 125.0;
-        // The models that pause between the resize steps are not known here.
-        millisecondsBetweenResizeSteps = 0;
-        slideOffResizeThreshold = 20.0;
-    }
+    void setDefaultValues() override;
 };

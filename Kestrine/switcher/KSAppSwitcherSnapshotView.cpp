@@ -4,73 +4,124 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "core/KSLog.h"
 #include "scenes/KSDisplayItem.h"
+#include "scenes/KSLayoutElement.h"
+#include "scenes/KSLayoutState.h"
+#include "scenes/KSSceneLayoutCoordinateSpace.h"
+#include "scenes/KSSceneLayoutViewController.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "statusbar/KSFakeStatusBarView.h"
 #include "switcher/KSAppSwitcherModel.h"
 #include "switcher/KSSwitcherSnapshotImageView.h"
 #include "switcher/KSZoomableCrossfadeView.h"
 #include "workspace/KSStateSettings.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/FileManager.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
+#include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarStyleRequest.h"
 #include "vistage/VGApplicationSnapshot.h"
+#include "vistage/VGInterfaceOrientation.h"
 
 namespace {
 
-// Every content type, and every status-bar state but the double-height one.
+// Every content type, or only launch images (generated and from the bundle);
+// every status-bar state but the double-height one.
 constexpr std::uint64_t kAnyContentType = ~std::uint64_t{0};
+constexpr std::uint64_t kLaunchImageContentTypes = 6;
 constexpr std::uint64_t kStatusBarStatesButDoubleHeight = ~std::uint64_t{4};
 
+const std::shared_ptr<KSAppSwitcherSettings>& switcherSettings() {
+    return KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+}
+
 bool snapshotsAreSimplifiedAway() {
-    return KSPrototypeController::sharedInstance()
-        ->rootSettings()
-        ->appSwitcherSettings()
-        ->shouldSimplifyForOptions(KSAppSwitcherSettings::kSimplicityNoSnapshots);
+    return switcherSettings()->shouldSimplifyForOptions(KSAppSwitcherSettings::kSimplicityNoSnapshots);
+}
+
+bool isDownscaled(const VGApplicationSnapshot& snapshot) {
+    return snapshot.variantID() == KSApplication::kDownscaledSnapshotVariantIdentifier;
+}
+
+std::shared_ptr<KSLayoutState> layoutStateOfRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    return request && request->applicationContext() ? request->applicationContext()->layoutState() : nullptr;
+}
+
+Size transposed(const Size& size) { return Size{size.height, size.width}; }
+
+// The view holding `view`, filling it; what a cross-fade fades.
+std::shared_ptr<TKView> wrapperOf(const std::shared_ptr<TKView>& view) {
+    const auto wrapper = std::make_shared<TKView>();
+    wrapper->addSubview(view);
+    return wrapper;
 }
 
 } // namespace
 
 std::shared_ptr<KSAppSwitcherSnapshotView> KSAppSwitcherSnapshotView::appSwitcherSnapshotViewForDisplayItem(
-    std::shared_ptr<const KSDisplayItem> displayItem, TKInterfaceOrientation orientation, bool loadAsync,
-    std::shared_ptr<DispatchQueue> queue) {
+    std::shared_ptr<const KSDisplayItem> displayItem, TKInterfaceOrientation orientation,
+    bool preferringDownscaledSnapshot, bool loadAsync, std::shared_ptr<DispatchQueue> queue) {
     auto application = KSAppSwitcherModel::applicationForDisplayItem(*displayItem);
-    auto view = std::make_shared<KSAppSwitcherSnapshotView>(
-        TKScreen::mainScreen()->bounds(), std::move(displayItem), std::move(application), std::move(queue));
+    auto view = std::make_shared<KSAppSwitcherSnapshotView>(TKScreen::mainScreen()->bounds(), std::move(displayItem),
+                                                            std::move(application), preferringDownscaledSnapshot,
+                                                            std::move(queue));
     view->addSubview(view->_containerView);
-    view->setOrientationWithBehavior(
-        orientation, loadAsync ? KSAppSwitcherSnapshotOrientationBehavior::ReloadAsynchronously
-                               : KSAppSwitcherSnapshotOrientationBehavior::ReloadSynchronously);
+    view->setOrientationWithBehavior(orientation,
+                                     loadAsync ? KSAppSwitcherSnapshotOrientationBehavior::ReloadAsynchronously
+                                               : KSAppSwitcherSnapshotOrientationBehavior::ReloadSynchronously,
+                                     preferringDownscaledSnapshot);
     view->_updateTranslucency();
+    if (view->_application && !snapshotsAreSimplifiedAway()) {
+        std::weak_ptr<KSAppSwitcherSnapshotView> weakView = view;
+        NotificationCenter::defaultCenter()->addObserver(
+            view, std::string(KSApplicationSnapshotChangedNotification), view->_application,
+            [weakView](const Notification& notification) {
+                if (const auto self = weakView.lock())
+                    self->_snapshotChanged(notification);
+            });
+    }
     return view;
 }
 
 KSAppSwitcherSnapshotView::KSAppSwitcherSnapshotView(const Rect& frame,
                                                      std::shared_ptr<const KSDisplayItem> displayItem,
                                                      std::shared_ptr<KSApplication> application,
+                                                     bool preferringDownscaledSnapshot,
                                                      std::shared_ptr<DispatchQueue> queue)
     : KSSwitcherWallpaperPageContentView(frame), _displayItem(std::move(displayItem)),
       _application(std::move(application)), _queue(std::move(queue)),
-      _containerView(std::make_shared<TKView>(frame)) {
+      _containerView(std::make_shared<TKView>(frame)), _preferringDownscaledSnapshot(preferringDownscaledSnapshot) {
     _containerView->setBackgroundColor(TKColor::clearColor());
 }
 
-void KSAppSwitcherSnapshotView::setOrientationWithBehavior(
-    TKInterfaceOrientation orientation, KSAppSwitcherSnapshotOrientationBehavior behavior) {
+// --- Choosing and loading
+
+void KSAppSwitcherSnapshotView::setOrientationWithBehavior(TKInterfaceOrientation orientation,
+                                                           KSAppSwitcherSnapshotOrientationBehavior behavior,
+                                                           bool preferringDownscaledSnapshot) {
     const bool changed = orientation != this->orientation();
     setOrientation(orientation);
     if (!changed)
         return;
     switch (behavior) {
     case KSAppSwitcherSnapshotOrientationBehavior::ReloadSynchronously:
-        _loadSnapshotSync();
+        _loadSnapshotSync(preferringDownscaledSnapshot);
         break;
     case KSAppSwitcherSnapshotOrientationBehavior::ReloadAsynchronously:
-        _loadSnapshotAsync();
+        _loadSnapshotAsync(preferringDownscaledSnapshot);
         break;
     case KSAppSwitcherSnapshotOrientationBehavior::MarkOnly:
         setNeedsLayout();
@@ -78,111 +129,189 @@ void KSAppSwitcherSnapshotView::setOrientationWithBehavior(
     }
 }
 
-std::shared_ptr<KSAppSwitcherSnapshotView::Context> KSAppSwitcherSnapshotView::_contextForAvailableSnapshot() const {
+void KSAppSwitcherSnapshotView::setShouldTransitionToDefaultPng(bool transition) {
+    if (transition == _shouldTransitionToDefaultPng)
+        return;
+    _shouldTransitionToDefaultPng = transition;
+    _loadSnapshotAsync(_preferringDownscaledSnapshot);
+}
+
+std::shared_ptr<KSAppSwitcherSnapshotView::Context>
+KSAppSwitcherSnapshotView::_contextForAvailableSnapshot(const std::shared_ptr<KSLayoutState>& layoutState,
+                                                        bool preferringDownscaled, bool defaultImageOnly) const {
     const auto screen = TKScreen::mainScreen();
     auto context = std::make_shared<Context>();
-    context->snapshotReferenceFrame = Rect{Point{}, screen->bounds().size};
-    if (!_application)
+    if (!_application) {
+        context->snapshotReferenceFrame = Rect{Point{}, screen->bounds().size};
         return context;
+    }
     const auto lockManager = KSOrientationLockManager::sharedInstance();
-    const auto orientation =
-        lockManager->isUserLocked() ? lockManager->userLockOrientation() : this->orientation();
+    auto orientation = static_cast<std::int64_t>(lockManager->isUserLocked() ? lockManager->userLockOrientation()
+                                                                               : this->orientation());
+    if (orientation == 0)
+        orientation = _application->activationInterfaceOrientationForOrientation(orientation);
+    context->snapshotReferenceFrame = Rect{Point{}, _application->defaultLaunchingSizeForScreen(*screen)};
+    if (KSLayoutStateHasPinnedSideApplication(layoutState)) {
+        const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
+        const auto primary = layoutState->elementWithRole(KSLayoutRole::Primary);
+        if (layout && primary && primary->identifier())
+            context->snapshotReferenceFrame =
+                layout->referenceFrameForIdentifierInLayoutState(*primary->identifier(), layoutState);
+    }
     context->snapshot =
         _application
             ->bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
                 std::string(kSnapshotImageName), _application->mainSceneID(), screen->scale(),
-                context->snapshotReferenceFrame.size, kAnyContentType, kStatusBarStatesButDoubleHeight,
-                static_cast<std::int64_t>(orientation));
+                context->snapshotReferenceFrame.size, defaultImageOnly ? kLaunchImageContentTypes : kAnyContentType,
+                kStatusBarStatesButDoubleHeight, orientation,
+                preferringDownscaled
+                    ? std::optional<std::string>(KSApplication::kDownscaledSnapshotVariantIdentifier)
+                    : std::nullopt);
     return context;
 }
 
-void KSAppSwitcherSnapshotView::_configureSnapshotImageView(KSSwitcherSnapshotImageView& imageView) const {
-    imageView.setCornerRadius(cornerRadius());
-    imageView.setUsesNonuniformScaling(false);
-    imageView.setHasOpaqueContents(true);
+std::shared_ptr<TKImage>
+KSAppSwitcherSnapshotView::_syncImageFromSnapshot(const std::shared_ptr<VGApplicationSnapshot>& snapshot) const {
+    if (!snapshot)
+        return nullptr;
+    auto image = snapshot->imageForInterfaceOrientation(0);
+    // The card holds the image from now on; the snapshot need not keep a copy.
+    snapshot->purgeImage();
+    return image;
 }
 
-void KSAppSwitcherSnapshotView::setCornerRadius(double radius) {
-    const bool changed = radius != cornerRadius();
-    KSSwitcherWallpaperPageContentView::setCornerRadius(radius);
-    if (!changed)
-        return;
-    if (_snapshotContext && _snapshotContext->snapshotImageView)
-        _snapshotContext->snapshotImageView->setCornerRadius(radius);
-    if (_backstopLayer)
-        _backstopLayer->setCornerRadius(radius);
-}
-
-void KSAppSwitcherSnapshotView::_loadSnapshotSync() {
-    const auto context = _contextForAvailableSnapshot();
-    if (!snapshotsAreSimplifiedAway())
-        _showSyncImageOfContext(context);
+void KSAppSwitcherSnapshotView::_loadSnapshotSync(bool preferringDownscaled) {
+    const auto context = _contextForAvailableSnapshot(nullptr, preferringDownscaled, _shouldTransitionToDefaultPng);
+    if (!snapshotsAreSimplifiedAway()) {
+        if (const auto image = _syncImageFromSnapshot(context->snapshot)) {
+            if (_snapshotContext && _snapshotContext->snapshotImageView)
+                _snapshotContext->snapshotImageView->removeFromSuperview();
+            _snapshotContext = context;
+            context->snapshotImageView = _makeImageView(image);
+            _containerView->addSubview(context->snapshotImageView);
+            setNeedsLayout();
+            _needsZoomUpImage = isDownscaled(*context->snapshot);
+            _loadedImage = true;
+        } else {
+            KSLogCommon().info("[defaultImage; snapshotView sync] no snapshot info for [%@]",
+                               _displayItem->description());
+        }
+    }
     _updateTranslucency();
 }
 
-void KSAppSwitcherSnapshotView::_showSyncImageOfContext(const std::shared_ptr<Context>& context) {
-    const auto image = context->snapshot ? context->snapshot->imageForInterfaceOrientation(0) : nullptr;
-    if (!image) {
-        KSLogCommon().info("[defaultImage; snapshotView sync] no snapshot info for [%@]",
-                           _displayItem->description());
-        return;
-    }
-    if (_snapshotContext && _snapshotContext->snapshotImageView)
-        _snapshotContext->snapshotImageView->removeFromSuperview();
-    _snapshotContext = context;
-    context->snapshotImageView = KSSwitcherSnapshotImageView::withImage(image);
-    _containerView->addSubview(context->snapshotImageView);
-    _configureSnapshotImageView(*context->snapshotImageView);
-    _loadedImage = true;
-    setNeedsLayout();
-}
-
-void KSAppSwitcherSnapshotView::_loadSnapshotAsync() {
-    const auto context = _contextForAvailableSnapshot();
+void KSAppSwitcherSnapshotView::_loadSnapshotAsync(bool preferringDownscaled) {
+    const auto context = _contextForAvailableSnapshot(nullptr, preferringDownscaled, _shouldTransitionToDefaultPng);
     const auto& snapshot = context->snapshot;
     if (!snapshot) {
         KSLogCommon().info("[defaultImage; snapshotView async] no snapshot (or default image) for [%@]",
                            _displayItem->description());
         return;
     }
+    // An image already in memory is shown at once, without a trip through the queue.
     if (const auto cached = snapshot->cachedImageForInterfaceOrientation(0)) {
         _crossfadeToNewSnapshotImage(cached, context);
         KSLogCommon().info("[defaultImage; snapshotView] grabbed cached snapshot for %{public}@",
                            snapshot->imagePath());
         return;
     }
+    _loadImageAsyncFromSnapshotContext(context);
+}
+
+void KSAppSwitcherSnapshotView::_loadImageAsyncFromSnapshotContext(const std::shared_ptr<Context>& context) {
+    // The settings belong to the main thread: asked before the hop, as the last step before reading the file.
+    if (snapshotsAreSimplifiedAway())
+        return;
     std::weak_ptr<KSAppSwitcherSnapshotView> weakSelf = sharedFromThis<KSAppSwitcherSnapshotView>();
     _queue->async([weakSelf, context, item = _displayItem] {
         // Read on the queue: a view invalidated meanwhile needs no image.
-        const auto self = weakSelf.lock();
-        if (!self || self->_invalidated || snapshotsAreSimplifiedAway())
+        const auto keepGoing = [&weakSelf] {
+            const auto self = weakSelf.lock();
+            return self && !self->_invalidated;
+        };
+        if (!keepGoing())
             return;
         const auto& snapshot = context->snapshot;
-        auto image = snapshot->imageForInterfaceOrientation(0);
+        const bool downscaled = isDownscaled(*snapshot);
+        const auto data = FileManager::readFile(snapshot->imagePath());
+        if (!data) {
+            KSLogCommon().info("[defaultImage; snapshotView async] Couldn't create data provider for async image "
+                               "loading [%@] [%@]",
+                               item->description(), snapshot->description());
+            return;
+        }
+        // Decoded here in full, PNG or JPEG, so that drawing it on the main thread decodes nothing.
+        auto image = TKImage::imageWithDataScale(*data, snapshot->imageScale());
         if (!image) {
             KSLogCommon().info(
                 "[defaultImage; snapshotView async] Couldn't generate image from PNG provider for [%@] [%@]",
                 item->description(), snapshot->description());
             return;
         }
-        DispatchQueue::main()->async([weakSelf, image, context] {
+        if (!keepGoing())
+            return;
+        DispatchQueue::main()->async([weakSelf, image, context, downscaled] {
             const auto self = weakSelf.lock();
-            if (!self || self->_invalidated)
-                return;
-            self->_loadedImage = true;
-            KSLogCommon().info(
-                "[defaultImage; snapshotView async] generated snapshot image from file at %{public}@",
-                context->snapshot->imagePath());
-            self->_crossfadeToNewSnapshotImage(image, context);
+            if (self && !self->_invalidated)
+                self->_snapshotImageLoaded(image, context, downscaled);
         });
     });
+}
+
+void KSAppSwitcherSnapshotView::_snapshotImageLoaded(const std::shared_ptr<TKImage>& image,
+                                                     const std::shared_ptr<Context>& context, bool downscaled) {
+    _loadedImage = true;
+    KSLogCommon().info("[defaultImage; snapshotView async] generated snapshot image from file at %{public}@",
+                       context->snapshot->imagePath());
+    _crossfadeToNewSnapshotImage(image, context);
+    _needsZoomUpImage = downscaled;
+}
+
+void KSAppSwitcherSnapshotView::_snapshotChanged(const Notification& notification) {
+    if (notification.object() != _application)
+        return;
+    const Value& sequence =
+        notification.userInfo()[std::string(KSApplicationSnapshotChangedSequenceUserInfoKey)];
+    if (!sequence.isNumber()) {
+        _loadSnapshotAsync(_preferringDownscaledSnapshot);
+        _lastSnapshotSequenceNumber = 0;
+        return;
+    }
+    const std::int64_t number = sequence.integerValue();
+    if (number == _lastSnapshotSequenceNumber)
+        return;
+    _loadSnapshotAsync(_preferringDownscaledSnapshot);
+    _lastSnapshotSequenceNumber = number;
+}
+
+// --- Showing images
+
+std::shared_ptr<KSSwitcherSnapshotImageView>
+KSAppSwitcherSnapshotView::_makeImageView(const std::shared_ptr<TKImage>& image) const {
+    auto imageView = KSSwitcherSnapshotImageView::withImage(image);
+    _configureSnapshotImageView(*imageView);
+    return imageView;
+}
+
+void KSAppSwitcherSnapshotView::_configureSnapshotImageView(KSSwitcherSnapshotImageView& imageView) const {
+    _setCornerRadiusIfNecessaryForSnapshotImageView(imageView);
+    imageView.setUsesNonuniformScaling(_application && _application->isClassic());
+    imageView.setHasOpaqueContents(!_application || !_application->isTranslucent());
+}
+
+void KSAppSwitcherSnapshotView::_setCornerRadiusIfNecessaryForSnapshotImageView(
+    KSSwitcherSnapshotImageView& imageView) const {
+    // A classic application's picture sits inside black bars that keep square corners.
+    if (!_application || !_application->isClassic())
+        imageView.setCornerRadius(cornerRadius());
 }
 
 void KSAppSwitcherSnapshotView::_crossfadeToNewSnapshotImage(const std::shared_ptr<TKImage>& image,
                                                              const std::shared_ptr<Context>& context) {
     if (!context->snapshotImageView)
-        context->snapshotImageView = KSSwitcherSnapshotImageView::withImage(image);
-    _configureSnapshotImageView(*context->snapshotImageView);
+        context->snapshotImageView = _makeImageView(image);
+    else
+        _configureSnapshotImageView(*context->snapshotImageView);
     if (_updateCrossfadeView) {
         _deferredUpdateSnapshotContext = context;
         return;
@@ -196,11 +325,9 @@ void KSAppSwitcherSnapshotView::_crossfadeToNewSnapshotImage(const std::shared_p
 }
 
 void KSAppSwitcherSnapshotView::_crossfadeFromCurrentContextTo(const std::shared_ptr<Context>& context) {
-    const auto startView = std::make_shared<TKView>();
-    startView->addSubview(_snapshotContext->snapshotImageView);
-    const auto endView = std::make_shared<TKView>();
-    endView->addSubview(context->snapshotImageView);
-    _updateCrossfadeView = KSZoomableCrossfadeView::crossfadeViewWithStartView(startView, endView, false);
+    _updateCrossfadeView = KSZoomableCrossfadeView::crossfadeViewWithStartView(
+        wrapperOf(_snapshotContext->snapshotImageView), wrapperOf(context->snapshotImageView),
+        _application && _application->isTranslucent());
     _containerView->addSubview(_updateCrossfadeView);
     _updateCrossfadeView->setAnimationFactory(
         SWUIAnimationFactory::factoryWithDuration(_visible ? kCrossfadeDuration : 0));
@@ -250,29 +377,209 @@ void KSAppSwitcherSnapshotView::_fadeInContext(const std::shared_ptr<Context>& c
         });
 }
 
+// --- Going into the application
+
+void KSAppSwitcherSnapshotView::viewPresenting(const std::shared_ptr<const KSDisplayItem>& item, bool interactive,
+                                               double initialProgress,
+                                               const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    _presenting = true;
+    _interactive = interactive;
+    _setFakeStatusBarAlpha(0, interactive ? kStatusBarFadeDuration : 0);
+    KSSwitcherWallpaperPageContentView::viewPresenting(item, interactive, initialProgress, request);
+}
+
+void KSAppSwitcherSnapshotView::viewDismissing(const std::shared_ptr<const KSDisplayItem>& item, bool interactive,
+                                               double initialProgress,
+                                               const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    _presenting = false;
+    _prepareStatusBarForTransitionRequest(request, initialProgress);
+    if (item && ObjectsEqual(item, _displayItem)) {
+        const bool pinned = KSLayoutStateHasPinnedSideApplication(layoutStateOfRequest(request));
+        if (pinned) {
+            TKView::performWithoutAnimation([this] {
+                _needsTwoAppZoomUpBackground = true;
+                _updateTranslucency();
+            });
+        }
+        if (_needsZoomUpImage || pinned)
+            _crossfadeToZoomUpViewForTransitionRequest(request);
+    }
+    if (!interactive)
+        _setFakeStatusBarAlpha(1, 0);
+    KSSwitcherWallpaperPageContentView::viewDismissing(item, interactive, initialProgress, request);
+}
+
+void KSAppSwitcherSnapshotView::interactionDidEnd(bool committed) {
+    if (!(_presenting && committed))
+        _setFakeStatusBarAlpha(1, kStatusBarFadeDuration);
+    _interactive = false;
+}
+
+void KSAppSwitcherSnapshotView::_crossfadeToZoomUpViewForTransitionRequest(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    bool loaded = false;
+    TKView::performWithoutAnimation([&] {
+        loaded = _loadZoomUpSnapshotSyncForTransitionRequest(request);
+        if (!loaded || !_snapshotContext || !_snapshotContext->snapshotImageView)
+            return;
+        if (_zoomUpCrossfadeView)
+            _zoomUpCrossfadeView->removeFromSuperview();
+        _zoomUpCrossfadeView = KSZoomableCrossfadeView::crossfadeViewWithStartView(
+            wrapperOf(_snapshotContext->snapshotImageView), wrapperOf(_zoomUpSnapshotContext->snapshotImageView),
+            _application && _application->isTranslucent());
+        _zoomUpCrossfadeView->setAnimationFactory(SWUIAnimationFactory::factoryWithDuration(
+            TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled() ? 0 : kZoomUpCrossfadeDuration));
+        _containerView->addSubview(_zoomUpCrossfadeView);
+        setNeedsLayout();
+        layoutIfNeeded();
+    });
+    if (_zoomUpCrossfadeView && !_zoomUpCrossfadeView->isCrossfaded())
+        _zoomUpCrossfadeView->crossfadeWithCompletion(nullptr);
+}
+
+bool KSAppSwitcherSnapshotView::_loadZoomUpSnapshotSyncForTransitionRequest(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    const auto context =
+        _contextForAvailableSnapshot(layoutStateOfRequest(request), false, _shouldTransitionToDefaultPng);
+    const auto image = snapshotsAreSimplifiedAway() ? nullptr : _syncImageFromSnapshot(context->snapshot);
+    if (!image) {
+        KSLogCommon().info("[defaultImage; snapshotZoomUpView sync] no snapshot info for [%@]",
+                           _displayItem->description());
+        return false;
+    }
+    if (_zoomUpSnapshotContext && _zoomUpSnapshotContext->snapshotImageView)
+        _zoomUpSnapshotContext->snapshotImageView->removeFromSuperview();
+    _zoomUpSnapshotContext = context;
+    context->snapshotImageView = _makeImageView(image);
+    return true;
+}
+
+// --- Fake status bar
+
+void KSAppSwitcherSnapshotView::_prepareStatusBarForTransitionRequest(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request, double initialProgress) {
+    const auto& applicationContext = request ? request->applicationContext() : nullptr;
+    const auto entity = applicationContext
+                            ? std::dynamic_pointer_cast<KSWorkspaceApplication>(
+                                  applicationContext->entityForLayoutRole(KSLayoutRole::Primary))
+                            : nullptr;
+    const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
+    if (!entity || !_application || entity->application() != _application || !layout)
+        return;
+    const auto layoutState = applicationContext->layoutState();
+    const Rect reference = layout->referenceFrameForEntityInLayoutState(*entity, layoutState);
+    _statusBarLayoutFrame =
+        layoutState ? layout->coordinateSpaceForLayoutContext(*layoutState)->convertRectFromCoordinateSpace(
+                          reference, layout->view().get())
+                    : reference;
+    TKView::performWithoutAnimation([&] {
+        _createStatusBarIfNeeded();
+        _layoutFakeStatusBar();
+        if (_fakeStatusBar)
+            _fakeStatusBar->setAlpha(1 - initialProgress);
+    });
+}
+
+void KSAppSwitcherSnapshotView::_createStatusBarIfNeeded() {
+    if (_fakeStatusBar || !_application ||
+        switcherSettings()->shouldSimplifyForOptions(KSAppSwitcherSettings::kSimplicityNoStatusBars) ||
+        _application->statusBarHiddenForOrientation(_application->currentInterfaceOrientation()))
+        return;
+    const auto styleRequest = _application->effectiveStatusBarStyleRequest();
+    if (!styleRequest || styleRequest->isDoubleHeight())
+        return;
+    _fakeStatusBar = std::make_shared<KSFakeStatusBarView>(Rect{});
+    _fakeStatusBar->setStyleRequest(styleRequest);
+    _containerView->addSubview(_fakeStatusBar);
+}
+
+void KSAppSwitcherSnapshotView::_layoutFakeStatusBar() {
+    if (!_fakeStatusBar)
+        return;
+    const double height =
+        TKStatusBar::heightForStyleOrientation(_fakeStatusBar->styleRequest()->style(), orientation());
+    const Rect base = _statusBarLayoutFrame.isEmpty() ? _containerView->bounds() : _statusBarLayoutFrame;
+    const double y = _application->usesLegacyStatusBar() ? base.minY() - height : base.minY();
+    _fakeStatusBar->setFrame(Rect{base.minX(), y, base.width(), height});
+    _containerView->bringSubviewToFront(_fakeStatusBar);
+}
+
+void KSAppSwitcherSnapshotView::_setFakeStatusBarAlpha(double alpha, double duration) {
+    if (!_fakeStatusBar)
+        return;
+    const auto bar = _fakeStatusBar;
+    if (duration > 0)
+        TKView::animateWithDurationAnimations(duration, [bar, alpha] { bar->setAlpha(alpha); });
+    else
+        TKView::performWithoutAnimation([bar, alpha] { bar->setAlpha(alpha); });
+}
+
+// --- Corners, backstop and wallpaper
+
+void KSAppSwitcherSnapshotView::setCornerRadius(double radius) {
+    const bool changed = radius != cornerRadius();
+    KSSwitcherWallpaperPageContentView::setCornerRadius(radius);
+    if (!changed)
+        return;
+    for (const auto& context : {_snapshotContext, _zoomUpSnapshotContext}) {
+        if (context && context->snapshotImageView)
+            _setCornerRadiusIfNecessaryForSnapshotImageView(*context->snapshotImageView);
+    }
+    _updateBackstopPath();
+}
+
 Rect KSAppSwitcherSnapshotView::_backstopFrame() const {
     const double pixel = 1 / TKScreen::mainScreen()->scale();
     return bounds().insetBy(pixel, pixel);
 }
 
+void KSAppSwitcherSnapshotView::_updateBackstopPath() {
+    if (_backstopLayer)
+        _backstopLayer->setCornerRadius(cornerRadius());
+}
+
 void KSAppSwitcherSnapshotView::_updateTranslucency() {
     const auto snapshot = _snapshotContext ? _snapshotContext->snapshot : nullptr;
-    if (snapshot) {
-        if (_backstopLayer)
-            _backstopLayer->removeFromSuperlayer();
-        _backstopLayer = nullptr;
-    } else {
+    std::shared_ptr<const TKColor> colour;
+    if (!snapshot)
+        colour = TKColor::whiteColor();
+    else if (_application && _application->isClassic())
+        colour = TKColor::blackColor();
+    if (colour) {
         if (!_backstopLayer) {
             _backstopLayer = std::make_shared<TKLayer>();
-            _backstopLayer->setCornerRadius(cornerRadius());
             layer()->insertSublayerAtIndex(_backstopLayer, 0);
         }
         _backstopLayer->setFrame(_backstopFrame());
-        _backstopLayer->setBackgroundColor(TKColor::whiteColor());
+        _backstopLayer->setBackgroundColor(colour);
+        _updateBackstopPath();
+    } else if (_backstopLayer) {
+        _backstopLayer->removeFromSuperlayer();
+        _backstopLayer = nullptr;
     }
-    setWallpaperStyle(snapshot && snapshot->backgroundStyle() != 0
-                          ? KSWallpaperStyleForBackgroundStyle(snapshot->backgroundStyle())
-                          : KSWallpaperStyleHidden);
+    if (_needsTwoAppZoomUpBackground)
+        setWallpaperStyle(KSWallpaperStylePinnedSideApplications);
+    else if (snapshot && snapshot->backgroundStyle() != 0)
+        setWallpaperStyle(KSWallpaperStyleForBackgroundStyle(snapshot->backgroundStyle()));
+    else
+        setWallpaperStyle(KSWallpaperStyleHidden);
+}
+
+// --- Layout
+
+TKInterfaceOrientation KSAppSwitcherSnapshotView::_containerOrientation() const {
+    const auto& snapshot = _snapshotContext ? _snapshotContext->snapshot : nullptr;
+    return snapshot ? static_cast<TKInterfaceOrientation>(snapshot->interfaceOrientation())
+                    : TKInterfaceOrientation::Unknown;
+}
+
+TKInterfaceOrientation KSAppSwitcherSnapshotView::_transformOrientation() const {
+    const auto container = _containerOrientation();
+    const auto own = orientation();
+    return VGOppositeInterfaceOrientation(static_cast<std::int64_t>(container)) == static_cast<std::int64_t>(own) &&
+                   own != TKInterfaceOrientation::Unknown
+               ? own
+               : container;
 }
 
 Rect KSAppSwitcherSnapshotView::_snapshotImageFrameForContext(const Context& context) const {
@@ -283,16 +590,57 @@ Rect KSAppSwitcherSnapshotView::_snapshotImageFrameForContext(const Context& con
     Rect frame = context.snapshot->contentFrame();
     frame.origin.x += context.snapshotReferenceFrame.minX();
     frame.origin.y += context.snapshotReferenceFrame.minY();
+    const auto transform = _transformOrientation();
+    if (transform != TKInterfaceOrientation::Portrait && TKInterfaceOrientationIsValid(transform))
+        frame = TKRectFromPortraitToInterfaceOrientation(frame, TKScreen::mainScreen()->bounds().size, transform);
     return frame;
+}
+
+void KSAppSwitcherSnapshotView::_layoutContainer() {
+    const Size reference = TKScreen::mainScreen()->bounds().size;
+    _containerView->setFrame(
+        Rect{Point{}, TKInterfaceOrientationIsLandscape(_containerOrientation()) ? transposed(reference) : reference});
+    for (const auto& crossfade : {_updateCrossfadeView, _zoomUpCrossfadeView}) {
+        if (crossfade)
+            crossfade->setFrame(_containerView->bounds());
+    }
+    for (const auto& context : {_snapshotContext, _zoomUpSnapshotContext}) {
+        if (context && context->snapshotImageView)
+            context->snapshotImageView->setFrame(_snapshotImageFrameForContext(*context));
+    }
+    if (_backstopLayer) {
+        _backstopLayer->setFrame(_backstopFrame());
+        _updateBackstopPath();
+    }
+    _layoutFakeStatusBar();
 }
 
 void KSAppSwitcherSnapshotView::layoutSubviews() {
     KSSwitcherWallpaperPageContentView::layoutSubviews();
-    _containerView->setFrame(bounds());
-    if (_updateCrossfadeView)
-        _updateCrossfadeView->setFrame(_containerView->bounds());
-    if (_snapshotContext && _snapshotContext->snapshotImageView)
-        _snapshotContext->snapshotImageView->setFrame(_snapshotImageFrameForContext(*_snapshotContext));
-    if (_backstopLayer)
-        _backstopLayer->setFrame(_backstopFrame());
+    _containerView->setTransform(AffineTransform::identity());
+    _layoutContainer();
+
+    const Rect own = bounds();
+    _containerView->setCenter(Point{own.midX(), own.midY()});
+
+    // The images stand as they were taken; the container turns them into the card's orientation.
+    const auto transformOrientation = _transformOrientation();
+    _containerView->setTransform(AffineTransform::makeRotation(
+        TKInterfaceOrientationAngle(transformOrientation) - TKInterfaceOrientationAngle(orientation())));
+    setDesiredWallpaperOrientation(transformOrientation);
+}
+
+Size KSAppSwitcherSnapshotView::sizeThatFits(const Size&) const {
+    const Size reference = TKScreen::mainScreen()->bounds().size;
+    return TKInterfaceOrientationIsPortrait(orientation()) ? reference : transposed(reference);
+}
+
+std::string KSAppSwitcherSnapshotView::description() const {
+    auto builder = SWDescriptionBuilder::builderWithObject(this);
+    if (_application)
+        builder.appendString(_application->bundleIdentifier());
+    builder.appendStringWithName(TKInterfaceOrientationName(orientation()), "Orientation");
+    builder.appendStringWithName(TKInterfaceOrientationName(_containerOrientation()), "Container Orientation");
+    builder.appendStringWithName(KSSwitcherWallpaperPageContentView::description(), "super");
+    return builder.build();
 }

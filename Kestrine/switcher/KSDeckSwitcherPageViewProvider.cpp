@@ -1,12 +1,17 @@
 #include "switcher/KSDeckSwitcherPageViewProvider.h"
 
 #include "applications/KSApplication.h"
+#include "core/KSCommon.h"
 #include "core/KSLog.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "switcher/KSAppSwitcherModel.h"
+#include "switcher/KSAppSwitcherPageServiceRemoteViewController.h"
+#include "switcher/KSAppSwitcherService.h"
+#include "switcher/KSAppSwitcherServiceCellView.h"
+#include "switcher/KSAppSwitcherServiceManager.h"
 #include "switcher/KSAppSwitcherSnapshotView.h"
 #include "switcher/KSDeckSwitcherLayout.h"
 #include "switcher/KSDeckSwitcherPageView.h"
@@ -31,6 +36,14 @@ bool isAppType(const Item& item) {
     return item->type() == KSDisplayItemTypeApp || item->type() == KSDisplayItemTypeWebApp;
 }
 
+std::shared_ptr<KSAppSwitcherService> serviceWithBundleIdentifier(const std::string& bundleIdentifier) {
+    for (const auto& service : KSAppSwitcherServiceManager::sharedInstance()->services()) {
+        if (service->name() == bundleIdentifier)
+            return service;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 KSDeckSwitcherPageViewProvider::KSDeckSwitcherPageViewProvider(
@@ -47,6 +60,12 @@ std::size_t KSDeckSwitcherPageViewProvider::_totalItemsForWhichToKeepAroundSnaps
     if (height > 568)
         return 9;
     return 12;
+}
+
+bool KSDeckSwitcherPageViewProvider::_useSnapshotsWhenPossible() {
+    // On the lowest graphics quality even the live cards show a still of the application.
+    constexpr long kLowestGraphicsQuality = 10;
+    return KSGraphicsQuality() == kLowestGraphicsQuality;
 }
 
 bool KSDeckSwitcherPageViewProvider::isHostingDisplayItem(const Item& item) const {
@@ -94,8 +113,13 @@ KSDeckSwitcherPageViewProvider::pageViewForDisplayItem(const Item& item, bool sy
         page = _homeScreenPageView;
     } else if (_shouldHostAppDisplayItem(item)) {
         content = _contextHostingAppViewForDisplayItem(item);
+    } else if (item->type() == KSDisplayItemTypeSwitcherService) {
+        if (const auto service = serviceWithBundleIdentifier(item->displayIdentifier())) {
+            content = _viewForService(service, item);
+            content->setOrientation(orientation);
+        }
     } else if (isAppType(item)) {
-        content = _snapshotViewForDisplayItem(item, synchronously);
+        content = _snapshotViewForDisplayItem(item, _prefersDownscaledSnapshotForDisplayItem(item), synchronously);
     }
     if (!page) {
         page = KSDeckSwitcherPageView::withFrame(Rect{Point{}, size});
@@ -123,22 +147,30 @@ KSDeckSwitcherPageViewProvider::_contextHostingAppViewForDisplayItem(const Item&
         return nullptr;
     const auto appView = layout->appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
         application, KSLayoutRole::Primary, *state, this);
-    appView->setDisplayModeWithAnimationFactoryCompletion(KSAppViewDisplayMode::LiveContent, nullptr,
-                                                          nullptr);
+    appView->setDisplayModeWithAnimationFactoryCompletion(
+        _useSnapshotsWhenPossible() ? KSAppViewDisplayMode::LiveSnapshot : KSAppViewDisplayMode::LiveContent, nullptr,
+        nullptr);
+    appView->setForcesStatusBarHidden(true);
     auto content = KSSwitcherAppViewWrapperPageContentView::withFrame(
         Rect{Point{}, delegate->contentSizeForDisplayItemFromProvider(item)}, appView, item, state);
     _hostedApps[keyOf(item)] = content;
     return content;
 }
 
+bool KSDeckSwitcherPageViewProvider::_prefersDownscaledSnapshotForDisplayItem(const Item& item) const {
+    const auto delegate = _delegate.lock();
+    return !delegate || delegate->nextDisplayItemForInteractiveTransitionForPageViewFromProvider() != item;
+}
+
 std::shared_ptr<KSAppSwitcherSnapshotView>
-KSDeckSwitcherPageViewProvider::_snapshotViewForDisplayItem(const Item& item, bool synchronously) {
+KSDeckSwitcherPageViewProvider::_snapshotViewForDisplayItem(const Item& item, bool preferringDownscaledSnapshot,
+                                                            bool synchronously) {
     if (const auto found = _appSnapshots.find(keyOf(item)); found != _appSnapshots.end())
         return found->second;
     const auto delegate = _delegate.lock();
     auto view = KSAppSwitcherSnapshotView::appSwitcherSnapshotViewForDisplayItem(
         item, delegate ? delegate->orientationForPageViewFromProvider() : TKInterfaceOrientation::Portrait,
-        !synchronously, _snapshotQueue);
+        preferringDownscaledSnapshot, !synchronously, _snapshotQueue);
     if (delegate)
         view->setFrame(Rect{Point{}, delegate->sizeForDisplayItemFromProvider(item)});
     _appSnapshots[keyOf(item)] = view;
@@ -147,6 +179,57 @@ KSDeckSwitcherPageViewProvider::_snapshotViewForDisplayItem(const Item& item, bo
 
 void KSDeckSwitcherPageViewProvider::purgePageViewForDisplayItem(const Item& item) {
     _purgeContentsForKey(keyOf(item));
+    if (item->type() == KSDisplayItemTypeSwitcherService)
+        _switcherServiceViewControllers.erase(item->displayIdentifier());
+}
+
+std::shared_ptr<KSAppSwitcherServiceCellView>
+KSDeckSwitcherPageViewProvider::_viewForService(const std::shared_ptr<KSAppSwitcherService>& service,
+                                                const Item& item) {
+    const auto delegate = _delegate.lock();
+    auto cell = std::make_shared<KSAppSwitcherServiceCellView>(
+        Rect{Point{}, delegate ? delegate->sizeForDisplayItemFromProvider(item) : Size{}});
+    const std::string key = service->name();
+    if (const auto found = _switcherServiceViewControllers.find(key); found != _switcherServiceViewControllers.end()) {
+        _installServiceViewController(found->second, cell);
+        return cell;
+    }
+    std::weak_ptr<KSDeckSwitcherPageViewProvider> weakSelf = sharedFromThis<KSDeckSwitcherPageViewProvider>();
+    std::weak_ptr<KSAppSwitcherServiceCellView> weakCell = cell;
+    KSAppSwitcherPageServiceRemoteViewController::requestViewControllerFromServiceWithBundleIdentifierConnectionHandler(
+        service->viewServiceClassName(), key,
+        [weakSelf, weakCell, key](const std::shared_ptr<KSAppSwitcherPageServiceRemoteViewController>& controller,
+                                  const std::shared_ptr<const TKViewServiceError>& error) {
+            if (!controller) {
+                KSLogCommon().info("Failed to load remote view service: %{public}@. %@", key,
+                                   error ? error->description() : std::string("(null)"));
+                return;
+            }
+            const auto self = weakSelf.lock();
+            if (!self)
+                return;
+            self->_switcherServiceViewControllers[key] = controller;
+            if (const auto cell = weakCell.lock())
+                self->_installServiceViewController(controller, cell);
+        });
+    return cell;
+}
+
+void KSDeckSwitcherPageViewProvider::_installServiceViewController(
+    const std::shared_ptr<KSAppSwitcherPageServiceRemoteViewController>& controller,
+    const std::shared_ptr<KSAppSwitcherServiceCellView>& cell) {
+    const auto delegate = _delegate.lock();
+    const auto container = delegate ? delegate->containerViewControllerForPageViewFromProvider() : nullptr;
+    if (container) {
+        container->addChildViewController(controller);
+    }
+    const auto view = controller->view();
+    view->setFrame(cell->bounds());
+    view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    cell->addSubview(view);
+    if (container) {
+        controller->didMoveToParentViewController(container);
+    }
 }
 
 void KSDeckSwitcherPageViewProvider::_purgeContentsForKey(const std::string& key) {
@@ -194,7 +277,7 @@ void KSDeckSwitcherPageViewProvider::updateCachedPageViewsWithVisibleItemRangeAl
             if (index < start || index >= start + length) {
                 purgePageViewForDisplayItem(item);
             } else if (!_appSnapshots.contains(keyOf(item))) {
-                _snapshotViewForDisplayItem(item, false);
+                _snapshotViewForDisplayItem(item, _prefersDownscaledSnapshotForDisplayItem(item), false);
             }
         }
         _lastVisibleRange = visibleRange;

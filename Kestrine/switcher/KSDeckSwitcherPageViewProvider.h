@@ -13,12 +13,16 @@
 #include <vector>
 
 class DispatchQueue;
+class KSAppSwitcherPageServiceRemoteViewController;
+class KSAppSwitcherService;
+class KSAppSwitcherServiceCellView;
 class KSAppSwitcherSnapshotView;
 class KSDeckSwitcherPageView;
 class KSDisplayItem;
 class KSLayoutState;
 class KSMainDisplayLayoutState;
 class KSSwitcherAppViewWrapperPageContentView;
+class TKViewController;
 
 // What the provider asks of the deck.
 class KSDeckSwitcherPageViewProviderDelegate {
@@ -27,9 +31,13 @@ public:
     virtual ~KSDeckSwitcherPageViewProviderDelegate() = default;
     virtual TKInterfaceOrientation orientationForPageViewFromProvider() = 0;
     virtual Item initialDisplayItemForPageViewFromProvider() = 0;
+    // The card an interactive transition goes to next: the one card shown at full size.
+    virtual Item nextDisplayItemForInteractiveTransitionForPageViewFromProvider() = 0;
     virtual std::shared_ptr<KSMainDisplayLayoutState> initialLayoutStateForPageViewFromProvider() = 0;
     virtual Size sizeForDisplayItemFromProvider(const Item& item) = 0;
     virtual Size contentSizeForDisplayItemFromProvider(const Item& item) = 0;
+    // The view controller that adopts the switcher services' remote views.
+    virtual std::shared_ptr<TKViewController> containerViewControllerForPageViewFromProvider() = 0;
 };
 
 // The run of items whose cards show through the deck.
@@ -58,6 +66,8 @@ public:
 
     // How many snapshot contents this device keeps at once.
     static std::size_t _totalItemsForWhichToKeepAroundSnapshots();
+    // Whether the live cards show a live snapshot rather than live content.
+    static bool _useSnapshotsWhenPossible();
 
     std::shared_ptr<KSDeckSwitcherPageView> pageViewForDisplayItem(const Item& item, bool synchronously);
     void purgePageViewForDisplayItem(const Item& item);
@@ -69,6 +79,10 @@ public:
         return _appSnapshots;
     }
     const std::shared_ptr<DispatchQueue>& snapshotQueue() const { return _snapshotQueue; }
+    const std::map<std::string, std::shared_ptr<KSAppSwitcherPageServiceRemoteViewController>>&
+    switcherServiceViewControllers() const {
+        return _switcherServiceViewControllers;
+    }
 
     // KSAppSwitcherPageViewDelegate: the content fills the page, untransformed.
     std::int64_t resizingPolicyForPageView(const KSAppSwitcherPageView&) override { return 1; }
@@ -87,8 +101,17 @@ private:
     std::shared_ptr<KSSwitcherAppViewWrapperPageContentView>
     _contextHostingAppViewForDisplayItem(const Item& item);
     std::shared_ptr<KSAppSwitcherSnapshotView> _snapshotViewForDisplayItem(const Item& item,
+                                                                           bool preferringDownscaledSnapshot,
                                                                            bool synchronously);
+    // Every card but the next one of an interactive transition shows the smaller copy.
+    bool _prefersDownscaledSnapshotForDisplayItem(const Item& item) const;
     void _purgeContentsForKey(const std::string& key);
+    // The service's card: its remote view once connected, empty until then.
+    std::shared_ptr<KSAppSwitcherServiceCellView> _viewForService(const std::shared_ptr<KSAppSwitcherService>& service,
+                                                                  const Item& item);
+    void _installServiceViewController(
+        const std::shared_ptr<KSAppSwitcherPageServiceRemoteViewController>& controller,
+        const std::shared_ptr<KSAppSwitcherServiceCellView>& cell);
 
     std::weak_ptr<KSDeckSwitcherPageViewProviderDelegate> _delegate;
     const std::shared_ptr<DispatchQueue> _snapshotQueue;
@@ -96,4 +119,6 @@ private:
     std::shared_ptr<KSDeckSwitcherPageView> _homeScreenPageView;
     std::map<std::string, std::shared_ptr<KSSwitcherAppViewWrapperPageContentView>> _hostedApps;
     std::map<std::string, std::shared_ptr<KSAppSwitcherSnapshotView>> _appSnapshots;
+    // The services' remote views by bundle identifier, kept until their card is purged.
+    std::map<std::string, std::shared_ptr<KSAppSwitcherPageServiceRemoteViewController>> _switcherServiceViewControllers;
 };

@@ -145,6 +145,12 @@ public:
     // KSDeckSwitcherPageViewProviderDelegate
     TKInterfaceOrientation orientationForPageViewFromProvider() override;
     Item initialDisplayItemForPageViewFromProvider() override { return _initialDisplayItem; }
+    Item nextDisplayItemForInteractiveTransitionForPageViewFromProvider() override {
+        return _transitionInteractive ? nextDisplayItem() : nullptr;
+    }
+    std::shared_ptr<TKViewController> containerViewControllerForPageViewFromProvider() override {
+        return sharedFromThis<TKViewController>();
+    }
     std::shared_ptr<KSMainDisplayLayoutState> initialLayoutStateForPageViewFromProvider() override {
         return _initialLayoutState;
     }

@@ -30,6 +30,8 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "switcher/KSAppSwitcherModel.h"
+#include "switcher/KSAppSwitcherService.h"
+#include "switcher/KSAppSwitcherServiceManager.h"
 #include "switcher/KSDeckSwitcherViewController.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
@@ -620,9 +622,14 @@ void KSMainSwitcherViewController::_cacheAppList() {
         return;
     const auto recents = KSAppSwitcherModel::sharedInstance()->mainSwitcherDisplayItems();
     const auto model = iconModel();
+    std::vector<Item> services;
+    for (const auto& service : KSAppSwitcherServiceManager::sharedInstance()->services()) {
+        services.push_back(
+            KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeSwitcherService, service->name()));
+    }
     std::vector<Item> list;
     for (const auto& item : recents) {
-        if (_returnToSideDisplayItem && item->isEqual(*_returnToSideDisplayItem))
+        if ((_returnToSideDisplayItem && item->isEqual(*_returnToSideDisplayItem)) || listContains(services, item))
             continue;
         if (item->type() == KSDisplayItemTypeApp && model) {
             const auto icon = model->expectedIconForDisplayIdentifier(item->displayIdentifier());
@@ -632,9 +639,11 @@ void KSMainSwitcherViewController::_cacheAppList() {
         list.push_back(item);
     }
     if (_returnToDisplayItem && !_returnToDisplayItem->isHomeScreenDisplayItem() &&
-        !listContains(list, _returnToDisplayItem)) {
+        !listContains(list, _returnToDisplayItem) && !listContains(services, _returnToDisplayItem)) {
         list.insert(list.begin(), _returnToDisplayItem);
     }
+    // The home screen first, then the services, the last registered in front.
+    list.insert(list.begin(), services.rbegin(), services.rend());
     list.insert(list.begin(), homeScreenItem());
     _displayItems = std::move(list);
     _hasAppListCache = true;

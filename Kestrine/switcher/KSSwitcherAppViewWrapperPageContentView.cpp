@@ -1,5 +1,6 @@
 #include "switcher/KSSwitcherAppViewWrapperPageContentView.h"
 
+#include "applications/KSApplication.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElement.h"
@@ -35,6 +36,13 @@ void KSSwitcherAppViewWrapperPageContentView::_install() {
     _appTransformView->addContentView(_appView);
     addSubview(_appTransformView);
     setNeedsLayout();
+    // A translucent application shows its own wallpaper; a pinned pair stands on the dark one.
+    const auto& application = _appView->application();
+    if (application && application->isTranslucent()) {
+        setWallpaperStyle(application->wallpaperStyle());
+    } else if (KSLayoutStateHasPinnedSideApplication(_layoutState)) {
+        setWallpaperStyle(KSWallpaperStylePinnedSideApplications);
+    }
 }
 
 void KSSwitcherAppViewWrapperPageContentView::setOrientation(TKInterfaceOrientation orientation) {

@@ -68,6 +68,13 @@ void KSSwitcherSnapshotImageView::setCornerRadius(double radius) {
     _updateCornerRadius();
 }
 
+void KSSwitcherSnapshotImageView::setHasOpaqueContents(bool opaque) {
+    if (opaque == _hasOpaqueContents)
+        return;
+    _hasOpaqueContents = opaque;
+    layer()->setContentsOpaque(opaque);
+}
+
 void KSSwitcherSnapshotImageView::_updateCornerRadius() {
     // The image view is drawn scaled: its radius is divided by the scale so
     // that the corners keep the requested radius in this view's coordinates.

@@ -29,8 +29,9 @@ public:
     // Takes effect at the next layout.
     bool usesNonuniformScaling() const { return _usesNonuniformScaling; }
     void setUsesNonuniformScaling(bool uses) { _usesNonuniformScaling = uses; }
+    // Told to the own layer, which then needs nothing drawn behind it.
     bool hasOpaqueContents() const { return _hasOpaqueContents; }
-    void setHasOpaqueContents(bool opaque) { _hasOpaqueContents = opaque; }
+    void setHasOpaqueContents(bool opaque);
 
     // Own size over the image's size, per axis; the smaller of the two.
     double _transformHorizontalScale() const;

@@ -13,6 +13,12 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
+bool KSLayoutStateHasPinnedSideApplication(const std::shared_ptr<KSLayoutState>& layoutState) {
+    const auto mainLayout = std::dynamic_pointer_cast<KSMainDisplayLayoutState>(layoutState);
+    return mainLayout && mainLayout->layoutContainsRole(KSLayoutRole::Side) &&
+           mainLayout->sideAppPresentationStyle() == KSSideAppPresentationStyle::Pinned;
+}
+
 void KSSwitcherWallpaperPageContentView::setCornerRadius(double radius) {
     if (radius == _cornerRadius) {
         return;
@@ -90,10 +96,7 @@ void KSSwitcherWallpaperPageContentView::viewDismissing(const std::shared_ptr<co
     if (!request || !request->applicationContext() || !_wallpaperEffectView) {
         return;
     }
-    const auto layoutState =
-        std::dynamic_pointer_cast<KSMainDisplayLayoutState>(request->applicationContext()->layoutState());
-    if (!layoutState || !layoutState->layoutContainsRole(KSLayoutRole::Side) ||
-        layoutState->sideAppPresentationStyle() != KSSideAppPresentationStyle::Pinned) {
+    if (!KSLayoutStateHasPinnedSideApplication(request->applicationContext()->layoutState())) {
         return;
     }
     const KSWallpaperStyle current = _wallpaperEffectView->wallpaperStyle();

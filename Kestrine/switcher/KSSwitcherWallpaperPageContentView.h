@@ -5,8 +5,14 @@
 
 #include <memory>
 
+class KSLayoutState;
 class KSOrientationTransformWrapperView;
 class KSWallpaperEffectView;
+
+// Whether the layout holds a side application pinned beside the primary one.
+bool KSLayoutStateHasPinnedSideApplication(const std::shared_ptr<KSLayoutState>& layoutState);
+// The wallpaper behind a card of a primary application pinned beside a side one.
+constexpr KSWallpaperStyle KSWallpaperStylePinnedSideApplications = 12;
 
 // The common base of switcher page contents: it carries the content's corner
 // radius and orientation and, for any wallpaper style but Hidden, a copy of

@@ -43,14 +43,18 @@ void KSZoomableCrossfadeView::crossfadeWithCompletion(std::function<void()> comp
         return;
     _crossfaded = true;
     const bool startTookTouches = _startView->isUserInteractionEnabled();
+    const bool startWasHitTestable = _startView->layer()->allowsHitTesting();
     _startView->setUserInteractionEnabled(false);
+    _startView->layer()->setAllowsHitTesting(false);
     _endView->setHidden(false);
 
     // Runs once per fade; the last one gives the start view its touches back.
     auto pending = std::make_shared<int>(1);
-    const auto finishOne = [pending, start = _startView, startTookTouches, completion = std::move(completion)] {
+    const auto finishOne = [pending, start = _startView, startTookTouches, startWasHitTestable,
+                            completion = std::move(completion)] {
         if (--*pending > 0)
             return;
+        start->layer()->setAllowsHitTesting(startWasHitTestable);
         start->setUserInteractionEnabled(startTookTouches);
         if (completion)
             completion();

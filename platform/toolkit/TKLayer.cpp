@@ -519,6 +519,14 @@ void TKLayer::setAllowsGroupBlending(bool allows) {
     _setPlainProperty(_model.allowsGroupBlending, allows);
 }
 
+void TKLayer::setContentsOpaque(bool opaque) {
+    _setPlainProperty(_model.contentsOpaque, opaque);
+}
+
+void TKLayer::setAllowsHitTesting(bool allows) {
+    _setPlainProperty(_model.allowsHitTesting, allows);
+}
+
 void TKLayer::setEdgeAntialiasingMask(TKLayerEdgeMask mask) {
     _setPlainProperty(_model.edgeAntialiasingMask, mask & TKLayerEdgeAll);
 }

@@ -211,6 +211,14 @@ public:
     void setAllowsGroupOpacity(bool allows);
     bool allowsGroupBlending() const { return _model.allowsGroupBlending; }
     void setAllowsGroupBlending(bool allows);
+    // A promise that the contents cover every pixel of the bounds (NO by
+    // default): nothing behind them needs drawing.
+    bool contentsOpaque() const { return _model.contentsOpaque; }
+    void setContentsOpaque(bool opaque);
+    // Whether a view backed by the layer, and so everything in it, can be
+    // hit by a touch (YES by default).
+    bool allowsHitTesting() const { return _model.allowsHitTesting; }
+    void setAllowsHitTesting(bool allows);
     // Match-move: the layer is drawn with its bounds over `rect` of `layer`
     // (in that layer's coordinates), however it and its superlayers are
     // placed: a picture pinned to another layer, such as the screen's rectangle
@@ -389,6 +397,8 @@ private:
         double rasterizationScale = 1;
         bool allowsGroupOpacity = true;
         bool allowsGroupBlending = true;
+        bool contentsOpaque = false;
+        bool allowsHitTesting = true;
         TKLayerEdgeMask edgeAntialiasingMask = TKLayerEdgeAll;
         std::string compositingFilter;
         std::vector<std::shared_ptr<const TKLayerFilter>> filters;

@@ -637,7 +637,7 @@ void TKView::_displayIfNeeded() {
 // --- Hit testing
 
 std::shared_ptr<TKView> TKView::hitTestWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) {
-    if (isHidden() || !_userInteractionEnabled || alpha() < kMinimumHitTestAlpha ||
+    if (isHidden() || !_userInteractionEnabled || !_layer->allowsHitTesting() || alpha() < kMinimumHitTestAlpha ||
         TKViewAnimation::_viewRefusesTouchesWhileAnimating(*this)) {
         return nullptr;
     }

@@ -71,6 +71,11 @@ std::shared_ptr<TKImage> VGApplicationSnapshot::cachedImageForInterfaceOrientati
     return _cachedImage;
 }
 
+void VGApplicationSnapshot::purgeImage() const {
+    std::lock_guard lock(_imageMutex);
+    _cachedImage = nullptr;
+}
+
 Value VGApplicationSnapshot::valueForSortKey(VGApplicationSnapshotSortKey key) const {
     switch (key) {
     case VGApplicationSnapshotSortKey::Name:
@@ -107,7 +112,11 @@ std::shared_ptr<VGApplicationSnapshot>
 VGApplicationSnapshot::_makeVariant(const std::string& variantID) const {
     Value properties = _propertiesRepresentation();
     properties.set("identifier", _identifier + "-" + variantID);
-    return withDictionary(properties);
+    std::shared_ptr<VGApplicationSnapshot> variant = withDictionary(properties);
+    if (variant) {
+        variant->_variantID = variantID;
+    }
+    return variant;
 }
 
 void VGApplicationSnapshot::_setVariant(const std::string& variantID,

@@ -99,6 +99,8 @@ public:
     // own with the snapshot's properties and its own image; nullptr when the
     // snapshot has none of that identifier.
     std::shared_ptr<VGApplicationSnapshot> variantWithIdentifier(const std::string& variantID) const;
+    // The identifier a variant record was made under; nothing for the snapshot itself.
+    const std::optional<std::string>& variantID() const { return _variantID; }
     // For the manifest: a new variant record, not yet part of the snapshot.
     std::shared_ptr<VGApplicationSnapshot> _makeVariant(const std::string& variantID) const;
     void _setVariant(const std::string& variantID, std::shared_ptr<VGApplicationSnapshot> variant);
@@ -108,6 +110,8 @@ public:
     std::shared_ptr<TKImage> imageForInterfaceOrientation(std::int64_t orientation) const;
     // The image when it has been read already, else nullptr.
     std::shared_ptr<TKImage> cachedImageForInterfaceOrientation(std::int64_t orientation) const;
+    // Forgets the image read, which the next use reads again.
+    void purgeImage() const;
 
     // The property a sort descriptor of `key` compares: strings or null,
     // numbers, the creation date, or the status-bar settings as an object.
@@ -139,6 +143,7 @@ private:
     // The properties without image or variants: what a variant shares.
     Value _propertiesRepresentation() const;
 
+    std::optional<std::string> _variantID;
     std::map<std::string, std::shared_ptr<VGApplicationSnapshot>> _variants;
 
     mutable std::mutex _imageMutex;

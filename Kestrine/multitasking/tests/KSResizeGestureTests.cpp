@@ -7,6 +7,7 @@
 #include "core/KSCommon.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
+#include "scenes/KSSceneLayoutCoordinateSpace.h"
 #include "scenes/KSSideAppState.h"
 
 #include "rearward/RWSTouchInjector.h"
@@ -212,4 +213,89 @@ TEST_F(KSResizeGestureTests, AFloatingSideApplicationFlungTowardsItsEdgeSlidesOu
     EXPECT_EQ(identifierInRole(KSLayoutRole::Side), "");
     EXPECT_EQ(identifierInRole(KSLayoutRole::Primary), kPrimary);
     EXPECT_EQ(manager->resizeGestureTransaction(), nullptr);
+}
+
+TEST_F(KSResizeGestureTests, TwoFingersAstrideTheDividerOfAFloatingSideApplicationDragItOff) {
+    const auto unpin = workspace->createRequestWithOptions(0);
+    unpin->setApplicationContext(
+        layout->mainDisplayLayoutState()->transitionContextForSettingSideAppPinned(false));
+    ASSERT_TRUE(workspace->executeTransitionRequest(unpin));
+    settle();
+    const auto recognizer = manager->resizeGestureRecognizer();
+    const auto touches = RWSTouchInjector::sharedInstance();
+    // Far from the grab region: alone, the first finger could not drag the divider.
+    const double y = layout->view()->bounds().midY() + 300;
+    const double x = divider();
+    const long first = *touches->touchDown({x - 60, y});
+    RunLoop::advance(0.03);
+    EXPECT_EQ(recognizer->state(), TKGestureRecognizerState::Possible)
+        << "on the primary application's side it waits for a partner";
+    const long second = *touches->touchDown({x + 60, y});
+    EXPECT_EQ(recognizer->state(), TKGestureRecognizerState::Began);
+    EXPECT_EQ(recognizer->numberOfTouches(), 2u);
+    for (int step = 1; step <= 10; ++step) {
+        RunLoop::advance(0.05);
+        touches->touchMove(first, {x - 60 + 30.0 * step, y});
+        touches->touchMove(second, {x + 60 + 30.0 * step, y});
+        if (step == 5) {
+            const auto transaction = std::dynamic_pointer_cast<KSAppResizeGestureWorkspaceTransaction>(
+                manager->resizeGestureTransaction());
+            ASSERT_NE(transaction, nullptr) << "the pair drives a resize transaction";
+            EXPECT_NEAR(recognizer->distanceTraveledFromInitialLocation(), 150, 1e-6);
+        }
+    }
+    RunLoop::advance(0.2);
+    touches->touchUp(first);
+    touches->touchUp(second);
+    settle();
+    EXPECT_EQ(identifierInRole(KSLayoutRole::Side), "");
+    EXPECT_EQ(identifierInRole(KSLayoutRole::Primary), kPrimary);
+    EXPECT_EQ(manager->resizeGestureTransaction(), nullptr);
+}
+
+TEST_F(KSResizeGestureTests, ALoneTouchWaitsOnlyOnThePrimarySideOfAFloatingDivider) {
+    const auto unpin = workspace->createRequestWithOptions(0);
+    unpin->setApplicationContext(
+        layout->mainDisplayLayoutState()->transitionContextForSettingSideAppPinned(false));
+    ASSERT_TRUE(workspace->executeTransitionRequest(unpin));
+    settle();
+    auto& recognizer = *manager->resizeGestureRecognizer();
+    EXPECT_TRUE(manager->sceneResizeGestureRecognizerShouldWaitForInvalidSingleTouchToBecomeValidWithDistanceFromDivider(
+        recognizer, -60));
+    EXPECT_FALSE(manager->sceneResizeGestureRecognizerShouldWaitForInvalidSingleTouchToBecomeValidWithDistanceFromDivider(
+        recognizer, 60))
+        << "over the side application";
+}
+
+TEST_F(KSResizeGestureTests, InLandscapeTheDividerOffersTheHalfScreenWidth) {
+    const auto turn = workspace->createRequestWithOptions(0);
+    const auto context = layout->mainDisplayLayoutState()->transitionContextForSettingSideAppPinned(true);
+    context->setInterfaceOrientation(TKInterfaceOrientation::LandscapeRight);
+    turn->setApplicationContext(context);
+    ASSERT_TRUE(workspace->executeTransitionRequest(turn));
+    settle();
+    ASSERT_EQ(layout->mainDisplayLayoutState()->interfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
+
+    const auto transaction = std::make_shared<KSAppResizeGestureWorkspaceTransaction>(
+        workspace->createRequestWithOptions(0), layout);
+    const double width = layout->coordinateSpace()->bounds().width();
+    EXPECT_EQ(width, 1024) << "the landscape width";
+    const double narrow = 1 - 325.0 / width;
+    struct Case {
+        double location;
+        KSResizeGestureRegion region;
+        KSSideAppPresentationWidth sideWidth;
+    };
+    for (const Case c : {Case{0, KSResizeGestureRegion::WillSuspendPrimary, KSSideAppPresentationWidth::HalfScreen},
+                         Case{0.3, KSResizeGestureRegion::SlidePrimaryOff, KSSideAppPresentationWidth::HalfScreen},
+                         Case{0.55, KSResizeGestureRegion::HalfAndHalf, KSSideAppPresentationWidth::HalfScreen},
+                         Case{narrow - 0.01, KSResizeGestureRegion::Narrow, KSSideAppPresentationWidth::Narrow},
+                         Case{narrow, KSResizeGestureRegion::SlideSideOff, KSSideAppPresentationWidth::Narrow}}) {
+        SCOPED_TRACE(c.location);
+        EXPECT_EQ(transaction->_resizeGestureRegionForLocation(c.location), c.region);
+        EXPECT_EQ(transaction->_sideAppWidthForResizeGestureRegion(c.region), c.sideWidth);
+    }
+    EXPECT_TRUE(transaction->_isResizeGestureInSpeculativeResizeRegionForLocation(0.55))
+        << "between half and narrow the pair resizes as the finger rests";
+    EXPECT_FALSE(transaction->_isResizeGestureInSpeculativeResizeRegionForLocation(0.52));
 }

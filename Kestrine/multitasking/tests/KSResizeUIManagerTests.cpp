@@ -6,9 +6,15 @@
 #include "core/KSCommon.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "settings/KSTrellisSettings.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/SingletonRegistry.h"
+#include "simulator/DeviceProfile.h"
+#include "simulator/SimulatedDevice.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKView.h"
 
@@ -144,6 +150,39 @@ TEST_F(KSResizeUIManagerTests, ShowingCoversBothApplicationsInPhasesAndDismissin
     EXPECT_FALSE(manager->sideAppContainerViewController()->isSideSwitcherGrabberHidden());
 }
 
+TEST(KSTrellisSettings, TheResizePauseFollowsTheDeviceModel) {
+    const struct {
+        Value productType;
+        std::uint64_t milliseconds;
+    } cases[] = {{Value("Slabra5,3"), 85}, {Value("Handra8,1"), 0}, {Value(), 0}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.productType.stringValue(""));
+        SingletonRegistry::resetAll();
+        DeviceProfile device;
+        device.capabilities = Value({{"ProductType", testCase.productType}});
+        SimulatedDevice::sharedInstance()->setProfile(device);
+        EXPECT_EQ(KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()
+                      ->millisecondsBetweenResizeSteps(),
+                  testCase.milliseconds);
+    }
+}
+
+TEST_F(KSResizeUIManagerTests, OnAModelThatPausesTheLaterPhasesWaitTheirTurn) {
+    KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()->millisecondsBetweenResizeSteps =
+        KSTrellisSettings::kMillisecondsBetweenResizeStepsOnSlowerModels;
+    const auto manager = makeManager();
+    manager->showResizeUIWhileWaitingToObscureAppsAnimationFactoryCompletionHandler(false, factory, nullptr);
+    RunLoop::runUntilIdle();
+    const auto reached = delegate->states;
+    ASSERT_FALSE(reached.empty());
+    EXPECT_LT(reached.back(), 6u) << "not all phases at once";
+    RunLoop::advance(0.08);
+    EXPECT_EQ(delegate->states, reached) << "the next phase waits 85 ms";
+    run();
+    EXPECT_EQ(delegate->states, (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(manager->isResizeUIVisible());
+}
+
 TEST_F(KSResizeUIManagerTests, AShowingThatWaitsStopsBeforeThePlaceholdersUntilObscured) {
     const auto manager = makeManager();
     manager->setDelaysRecoilUntilAppsAreObscured(true);
@@ -253,12 +292,30 @@ TEST_F(KSResizeUIManagerTests, StepsInTheWrongStateAreProgrammingErrors) {
 }
 
 TEST_F(KSResizeUIManagerTests, TheLayoutStaysRecoiledWhileAnyRequestIsHeld) {
+    const auto& adornments = layout->_adornmentView();
     layout->setRecoilForPriorityWithAnimationFactory(true, 0, nullptr);
     layout->setRecoilForPriorityWithAnimationFactory(true, 0, nullptr);
     layout->setRecoilForPriorityWithAnimationFactory(false, 0, nullptr);
     EXPECT_TRUE(layout->isRecoiled());
-    EXPECT_DOUBLE_EQ(layout->sceneContainerView()->transform().a, static_cast<float>(0.98));
+    for (const auto& container : {layout->sceneContainerView(), adornments}) {
+        EXPECT_DOUBLE_EQ(container->transform().a, static_cast<float>(0.98));
+        EXPECT_DOUBLE_EQ(container->transform().d, static_cast<float>(0.98));
+    }
     layout->setRecoilForPriorityWithAnimationFactory(false, 0, nullptr);
     EXPECT_FALSE(layout->isRecoiled());
     EXPECT_TRUE(layout->sceneContainerView()->transform().isIdentity());
+    EXPECT_TRUE(adornments->transform().isIdentity());
+}
+
+TEST_F(KSResizeUIManagerTests, TheAdornmentContainerFillsTheLayoutAndStaysOnTop) {
+    const auto& adornments = layout->_adornmentView();
+    EXPECT_EQ(&layout->_adornmentView(), &adornments) << "made once";
+    EXPECT_FALSE(adornments->isUserInteractionEnabled());
+    layout->view()->setNeedsLayout();
+    layout->view()->layoutIfNeeded();
+    EXPECT_EQ(layout->view()->subviews().back(), adornments);
+    const Rect bounds = layout->view()->bounds();
+    EXPECT_EQ(adornments->bounds().size, bounds.size) << "portrait";
+    EXPECT_EQ(adornments->center(), (Point{bounds.midX(), bounds.midY()}));
+    EXPECT_TRUE(adornments->transform().isIdentity());
 }

@@ -5,6 +5,7 @@
 
 #include "core/KSCommon.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
+#include "hardware/KSSystemGestureManager.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -13,9 +14,12 @@
 #include "rearward/RWSTouchInjector.h"
 
 #include "dispatch/RunLoop.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKSystemGestureManager.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +85,14 @@ TEST_F(KSSystemGestureDeliveryTests,
     settle();
     EXPECT_EQ(identifierInRole(KSLayoutRole::Side), kSide);
     EXPECT_FALSE(manager->anyLayoutGestureActive());
+}
+
+TEST_F(KSSystemGestureDeliveryTests, TheMainDisplaysGesturesHaveTheSceneHostsWindowOfThatDisplay) {
+    const auto window = KSSystemGestureManager::mainDisplayManager()->windowForSystemGestures();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window, WKSystemGestureManager::sharedInstance()->windowForSystemGesturesForDisplay(
+                          WKDisplayManager::sharedInstance()->mainDisplay()));
+    EXPECT_EQ(window->screen(), TKScreen::mainScreen());
 }
 
 TEST_F(KSSystemGestureDeliveryTests, ATapInTheMiddleOfTheDisplayLeavesTheApplicationItsTouch) {

@@ -2,12 +2,22 @@
 
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "scenes/KSDisplayItem.h"
+#include "switcher/KSAppSwitcherPageServiceRemoteViewController.h"
 #include "switcher/KSAppSwitcherScrollView.h"
+#include "switcher/KSAppSwitcherService.h"
+#include "switcher/KSAppSwitcherServiceCellView.h"
+#include "switcher/KSAppSwitcherServiceManager.h"
 #include "switcher/KSAppSwitcherSnapshotView.h"
 #include "switcher/KSDeckSwitcherPageView.h"
 #include "switcher/KSSwitcherWallpaperPageContentView.h"
 
 #include "dispatch/RunLoop.h"
+#include "simulator/DeviceProfile.h"
+#include "simulator/SimulatedDevice.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKViewController.h"
+#include "viewservices/TKServiceViewController.h"
+#include "viewservices/TKViewServiceRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +37,18 @@ public:
         return TKInterfaceOrientation::Portrait;
     }
     Item initialDisplayItemForPageViewFromProvider() override { return nullptr; }
+    Item nextDisplayItemForInteractiveTransitionForPageViewFromProvider() override { return next; }
     std::shared_ptr<KSMainDisplayLayoutState> initialLayoutStateForPageViewFromProvider() override {
         return nullptr;
     }
     Size sizeForDisplayItemFromProvider(const Item&) override { return Size{320, 568}; }
     Size contentSizeForDisplayItemFromProvider(const Item&) override { return Size{320, 568}; }
+    std::shared_ptr<TKViewController> containerViewControllerForPageViewFromProvider() override {
+        return container;
+    }
+
+    Item next;
+    std::shared_ptr<TKViewController> container = std::make_shared<TKViewController>();
 };
 
 std::vector<Item> appItems(int count) {
@@ -138,4 +155,70 @@ TEST(KSAppSwitcherScrollView, ItMeasuresTheSpeedOfItsContentOnTheVirtualClock) {
     scrollView->setContentOffset(
         Point{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()});
     EXPECT_EQ(scrollView->contentOffset(), (Point{0, 0}));
+}
+
+TEST(KSDeckSwitcherPageViewProvider, AServiceCardShowsTheServicesRemoteViewOnceConnectedAndKeepsIt) {
+    constexpr const char* kTimer = "com.example.timer";
+    DeviceProfile device;
+    ApplicationProfile profile;
+    profile.bundleIdentifier = kTimer;
+    profile.infoDictionary = Value{{std::string(ApplicationProfile::kBundleIdentifierKey), Value(kTimer)}};
+    profile.entitlements = Value::Dictionary();
+    device.applications.push_back(profile);
+    SimulatedDevice::sharedInstance()->setProfile(std::move(device));
+    TKViewServiceRegistry::sharedInstance()->registerViewControllerClass(
+        kTimer, "TimerViewController", [] { return std::make_shared<TKServiceViewController>(); });
+    const auto services = KSAppSwitcherServiceManager::sharedInstance();
+    services->registerService(
+        KSAppSwitcherService::switcherServiceWithNameViewServiceClassName(kTimer, "TimerViewController"));
+    services->registerService(
+        KSAppSwitcherService::switcherServiceWithNameViewServiceClassName("com.example.gone", "Nothing"));
+
+    const auto deck = std::make_shared<FixedDeck>();
+    const auto provider = std::make_shared<KSDeckSwitcherPageViewProvider>(deck);
+    const Item item = KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeSwitcherService, kTimer);
+    const auto first = std::dynamic_pointer_cast<KSAppSwitcherServiceCellView>(
+        provider->pageViewForDisplayItem(item, false)->view());
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->subviews().empty()) << "empty until the service answers";
+    RunLoop::advance(1);
+    ASSERT_EQ(provider->switcherServiceViewControllers().size(), 1u);
+    const auto controller = provider->switcherServiceViewControllers().at(kTimer);
+    ASSERT_EQ(first->subviews().size(), 1u);
+    EXPECT_EQ(first->subviews().front(), controller->view());
+    EXPECT_EQ(controller->view()->frame(), first->bounds());
+    EXPECT_EQ(controller->parentViewController(), deck->container);
+
+    // Asked again, the card gets the same remote view at once.
+    const auto second = std::dynamic_pointer_cast<KSAppSwitcherServiceCellView>(
+        provider->pageViewForDisplayItem(item, false)->view());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->subviews().front(), controller->view());
+    EXPECT_EQ(provider->switcherServiceViewControllers().at(kTimer), controller);
+
+    // A service that cannot be reached leaves its card empty.
+    const auto gone = std::dynamic_pointer_cast<KSAppSwitcherServiceCellView>(
+        provider
+            ->pageViewForDisplayItem(
+                KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeSwitcherService, "com.example.gone"),
+                false)
+            ->view());
+    RunLoop::advance(1);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_TRUE(gone->subviews().empty());
+    EXPECT_FALSE(provider->switcherServiceViewControllers().contains("com.example.gone"));
+
+    provider->purgePageViewForDisplayItem(item);
+    EXPECT_TRUE(provider->switcherServiceViewControllers().empty()) << "purging the card lets the service go";
+}
+
+TEST(KSAppSwitcherServiceCellView, FitsTheScreenInItsOrientation) {
+    const auto cell = std::make_shared<KSAppSwitcherServiceCellView>(Rect{});
+    const Size screen = TKScreen::mainScreen()->bounds().size;
+    EXPECT_TRUE(cell->clipsToBounds());
+    EXPECT_EQ(cell->sizeThatFits(Size{}), screen);
+    cell->setOrientation(TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(cell->sizeThatFits(Size{}), (Size{screen.height, screen.width}));
+    cell->setCornerRadius(12);
+    EXPECT_EQ(cell->cornerRadius(), 12);
 }

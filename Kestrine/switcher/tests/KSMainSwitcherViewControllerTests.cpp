@@ -9,8 +9,14 @@
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
+#include "statusbar/KSFakeStatusBarView.h"
 #include "switcher/KSAppSwitcherModel.h"
+#include "switcher/KSAppSwitcherService.h"
+#include "switcher/KSAppSwitcherServiceManager.h"
+#include "switcher/KSAppSwitcherSnapshotView.h"
 #include "switcher/KSBestAppSuggestion.h"
+#include "switcher/KSDeckSwitcherItemContainer.h"
+#include "switcher/KSDeckSwitcherPageView.h"
 #include "switcher/KSSwitcherAppSuggestionViewController.h"
 #include "switcher/KSDeckSwitcherViewController.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
@@ -26,9 +32,16 @@
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
+#include "graphics/TKGoldenImage.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKGraphicsContextStack.h"
+#include "graphics/TKImage.h"
+#include "harness/TestEnvironment.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKRenderer.h"
 #include "toolkit/TKScrollView.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
@@ -211,6 +224,13 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
         std::dynamic_pointer_cast<KSUIDismissSwitcherAnimationController>(transaction->animationController());
     ASSERT_NE(dismissal, nullptr);
     EXPECT_TRUE(ObjectsEqual(dismissal->activatingDisplayItem(), app(kMaps)));
+    // The chosen card was a picture: the application's status bar stands in over it on the way.
+    const auto picture = std::dynamic_pointer_cast<KSAppSwitcherSnapshotView>(card->pageView()->view());
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->fakeStatusBar(), nullptr);
+    EXPECT_FALSE(picture->statusBarLayoutFrame().isEmpty());
+    EXPECT_EQ(picture->fakeStatusBar()->superview(), picture->containerView());
+    EXPECT_EQ(picture->fakeStatusBar()->alpha(), 1);
 
     settle();
     EXPECT_TRUE(transaction->isComplete());
@@ -355,4 +375,41 @@ TEST_F(KSMainSwitcherViewControllerTests, BringingUpTheSuggestedApplicationOpens
     settle();
     EXPECT_FALSE(switcher->isVisible());
     EXPECT_EQ(primaryIdentifier(), kMaps);
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, TheDeckLooksAsItShould) {
+    launch(kMaps);
+    launch(kNotes);
+    present();
+    const auto deckView = deck()->view();
+    deckView->layoutIfNeeded();
+    const Size size = deckView->bounds().size;
+    TKGraphicsBeginImageContextWithOptions(size, true, 1);
+    const auto context = TKGraphicsGetCurrentContext();
+    ASSERT_NE(context, nullptr);
+    context->setFillColor(TKColor(0.2, 0.3, 0.45, 1));
+    context->fillRect(Rect{Point{}, size});
+    TKRenderer::renderLayerInContext(deckView->layer(), *context);
+    const auto image = TKGraphicsGetImageFromCurrentImageContext();
+    TKGraphicsEndImageContext();
+    ASSERT_NE(image, nullptr);
+    const auto comparison = TKGoldenImage::compareWithGoldenFile(
+        *image->pixelBuffer(),
+        FileManager::join(TestEnvironment::sourceDirectory(), "Kestrine/switcher/tests/goldens/deck.png"));
+    EXPECT_TRUE(comparison.matches) << comparison.message;
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, RegisteredServicesShowRightAfterTheHomeScreenTheLastInFront) {
+    launch(kMaps);
+    launch(kNotes);
+    const auto services = KSAppSwitcherServiceManager::sharedInstance();
+    services->registerService(KSAppSwitcherService::switcherServiceWithNameViewServiceClassName(
+        "com.example.remote", "RemoteViewController"));
+    services->registerService(KSAppSwitcherService::switcherServiceWithNameViewServiceClassName(
+        "com.example.timer", "TimerViewController"));
+    present();
+    EXPECT_EQ(identifiersOf(switcher->displayItems()),
+              (std::vector<std::string>{"home", "com.example.timer", "com.example.remote", kNotes, kMaps}));
+    const auto card = switcher->displayItems()[1];
+    EXPECT_EQ(card->type(), KSDisplayItemTypeSwitcherService);
 }

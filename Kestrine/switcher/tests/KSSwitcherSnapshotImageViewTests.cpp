@@ -81,6 +81,16 @@ TEST(KSSwitcherSnapshotImageView, ACornerRadiusChangedInAnAnimationAnimates) {
     RunLoop::advance(0.5);
 }
 
+TEST(KSSwitcherSnapshotImageView, OpaqueContentsAreToldToItsLayer) {
+    const auto view = KSSwitcherSnapshotImageView::withImage(imageOfSize(20, 10));
+    EXPECT_FALSE(view->layer()->contentsOpaque());
+    view->setHasOpaqueContents(true);
+    EXPECT_TRUE(view->hasOpaqueContents());
+    EXPECT_TRUE(view->layer()->contentsOpaque());
+    view->setHasOpaqueContents(false);
+    EXPECT_FALSE(view->layer()->contentsOpaque());
+}
+
 TEST(KSSwitcherSnapshotImageView, AViewWithoutAnImageLaysOutWithoutFault) {
     const auto view = KSSwitcherSnapshotImageView::withImage(nullptr);
     view->setCornerRadius(6);
@@ -132,14 +142,24 @@ TEST(KSZoomableCrossfadeView, CrossfadesOnceAndCompletesAfterEveryFade) {
 }
 
 TEST(KSZoomableCrossfadeView, TheStartViewTakesNoTouchesDuringTheFadeAndGetsItsOwnSettingBack) {
-    for (const bool tookTouches : {true, false}) {
-        SCOPED_TRACE(tookTouches);
+    const struct {
+        bool tookTouches;
+        bool hitTestable;
+    } cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.tookTouches);
+        SCOPED_TRACE(testCase.hitTestable);
         const auto view = crossfadeOf(false);
-        view->startView()->setUserInteractionEnabled(tookTouches);
+        const auto& start = view->startView();
+        start->setUserInteractionEnabled(testCase.tookTouches);
+        start->layer()->setAllowsHitTesting(testCase.hitTestable);
         view->crossfadeWithCompletion(nullptr);
-        EXPECT_FALSE(view->startView()->isUserInteractionEnabled());
+        EXPECT_FALSE(start->isUserInteractionEnabled());
+        EXPECT_FALSE(start->layer()->allowsHitTesting());
+        EXPECT_NE(view->hitTestWithEvent(Point{20, 15}, nullptr), start) << "touches pass through the fading view";
         RunLoop::advance(1);
-        EXPECT_EQ(view->startView()->isUserInteractionEnabled(), tookTouches);
+        EXPECT_EQ(start->isUserInteractionEnabled(), testCase.tookTouches);
+        EXPECT_EQ(start->layer()->allowsHitTesting(), testCase.hitTestable);
     }
 }
 

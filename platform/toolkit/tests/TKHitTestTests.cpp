@@ -1,5 +1,6 @@
 #include "TKViewTestDoubles.h"
 
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
@@ -58,6 +59,14 @@ TEST(TKHitTestTest, SkippedViewsAndBounds) {
          {65, 65},
          "TKWindow"},
         {"hidden panel hides its button", [](Scene& s) { s.panel->setHidden(true); }, {65, 65}, "TKWindow"},
+        {"button whose layer refuses hit testing: the panel",
+         [](Scene& s) { s.button->layer()->setAllowsHitTesting(false); },
+         {65, 65},
+         "panel"},
+        {"panel whose layer refuses hit testing: the window",
+         [](Scene& s) { s.panel->layer()->setAllowsHitTesting(false); },
+         {65, 65},
+         "TKWindow"},
         {"overhang inside the panel", [](Scene&) {}, {145, 145}, "overhang"},
         {"overhang outside the panel is never reached", [](Scene&) {}, {160, 160}, "TKWindow"},
         {"front subview first",

@@ -168,6 +168,8 @@ TEST(VGApplicationSnapshotManifest, VariantsAreKeptWithTheirSnapshotAndGoWithIt)
     EXPECT_TRUE(variant->isValid());
     EXPECT_EQ(variant->name(), "Launch");
     EXPECT_NE(variant->imagePath(), found[0]->imagePath());
+    EXPECT_EQ(variant->variantID(), "downscaled") << "a variant read back knows what it is";
+    EXPECT_EQ(found[0]->variantID(), std::nullopt);
 
     reopened->deleteSnapshotsForGroupIDPredicateBuilder("scene", nullptr);
     EXPECT_FALSE(FileManager::fileExists(variant->imagePath()));
