@@ -10,6 +10,7 @@
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerPageViewController.h"
+#include "cover/KSFoyerPowerChangeObserver.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSPagedScrollView.h"
@@ -29,10 +30,12 @@
 #include "settings/KSRootSettings.h"
 #include "update/KSSetupManager.h"
 
+#include "batterydevices/TQBatteryDeviceController.h"
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "sillwork/SWChildViewControllers.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWFloat.h"
+#include "sillwork/SWTimer.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "welkin/WKDisplayLayout.h"
 #include "welkin/WKDisplayLayoutElement.h"
@@ -144,8 +147,19 @@ void KSFoyerViewController::_finishConstruction() {
                         [weakSelf](const Notification&) {
                             if (const auto strong = weakSelf.lock()) {
                                 strong->updateActiveBehaviorsForReason("setupModeChanged");
+                                strong->_addOrRemoveSetupViewIfNecessaryAnimated(false);
                             }
                         });
+    _powerChangeObserver = KSFoyerPowerChangeObserver::withBlock([weakSelf](bool connected) {
+        DispatchQueue::main()->async([weakSelf, connected] {
+            if (const auto strong = weakSelf.lock()) {
+                strong->_powerStatusChangedToConnectedState(connected);
+            }
+        });
+    });
+    _timerViewController = KSLockScreenTimerViewController::make();
+    _timerViewController->setDelegate(self);
+    _timerViewController->setEnabled(true);
     if (_legibilityProvider) {
         _legibilityProvider->setDelegate(self);
     }
@@ -169,6 +183,12 @@ void KSFoyerViewController::_finishConstruction() {
 
 KSFoyerViewController::~KSFoyerViewController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
+    if (_chargingViewControllerTimer) {
+        _chargingViewControllerTimer->cancel();
+    }
+    if (const auto batteries = TQBatteryDeviceController::sharedInstanceIfExists()) {
+        batteries->removeDeviceChangeHandlerWithIdentifier(appearanceIdentifier());
+    }
     _invalidateStatusBarAssertions();
 }
 

@@ -16,6 +16,7 @@
 #include "cover/KSFoyerViewControllerProtocol.h"
 #include "cover/KSFoyerViewPresenting.h"
 
+#include "legacylock/KSLockScreenTimerViewController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSAppViewController.h"
 
@@ -34,6 +35,9 @@ class KSApplicationHosting;
 class KSWorkspaceTransitionRequest;
 class KSFakeStatusBarView;
 class KSFoyerBlockEventHandler;
+class KSFoyerChargingViewController;
+class KSFoyerPowerChangeObserver;
+class KSFoyerSetupViewController;
 class KSFoyerHomeButtonShowPasscodeRecognizer;
 class KSFoyerIdleTimerEventPublisher;
 class KSFoyerMainPageViewController;
@@ -46,6 +50,7 @@ class KSFoyerViewControllerBase;
 class KSLockScreenDateViewController;
 class KSLockScreenUnlockRequest;
 class KSPolicyAggregator;
+class SWTimer;
 class KSSteppedAnimationTimingFunctionCalculator;
 class WKDisplayLayoutTransition;
 
@@ -96,6 +101,7 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSFoyerScrollGestureControllerDelegate,
                               public KSFoyerTesselUnlockBehaviorConfigurationDelegate,
                               public KSTesselUnlockBehaviorDelegate,
+                              public KSLockScreenTimerViewControllerDelegate,
                               public TKSettingsKeyObserver {
 public:
     using PageViewControllers = std::vector<std::shared_ptr<KSFoyerPageViewController>>;
@@ -227,8 +233,38 @@ public:
     void noteDeviceBlockedStatusUpdated() override;
     void noteResetRestoreStateUpdated() override { noteDeviceBlockedStatusUpdated(); }
     bool isShowingOverheatUI() const override;
+    // In setup mode after a normal boot (not an over-the-air update) the
+    // setup content shows on the main page; out of it, it goes.
+    void _addOrRemoveSetupViewIfNecessaryAnimated(bool animated);
+    const std::shared_ptr<KSFoyerSetupViewController>& setupController() const { return _setupController; }
     // The running transition source stops.
     void didCompleteTransitionOutOfLockScreen() override;
+
+    // --- Charging, the countdown and the screen coming on
+    // The screen comes on to the cover for the unlock source: a power
+    // change (sources 20 and 21) shows the battery card while on power, any
+    // other source but lift to wake (5) the charge text under the date.
+    void startLockScreenFadeInAnimationForSource(int source) override;
+    // Unless a fade-in runs, the charging indication with the battery card.
+    void _powerStatusChangedToConnectedState(bool connected);
+    // Shown for 2.5 s from when it was shown, however often power changes
+    // meanwhile: the battery card in the modal layer, or the charge text
+    // under the date (which follows the battery).
+    void _transitionChargingViewToVisibleShowBatteryAnimated(bool visible, bool showBattery, bool animated);
+    const std::shared_ptr<KSFoyerChargingViewController>& chargingViewController() const {
+        return _chargingViewController;
+    }
+    const std::shared_ptr<SWTimer>& chargingViewControllerTimer() const { return _chargingViewControllerTimer; }
+    const std::shared_ptr<KSFoyerPowerChangeObserver>& powerChangeObserver() const { return _powerChangeObserver; }
+    // The countdown under the date, enabled except in screen-off mode.
+    const std::shared_ptr<KSLockScreenTimerViewController>& timerViewController() const { return _timerViewController; }
+    void timerControllerDidStartTimer(KSLockScreenTimerViewController& controller) override;
+    void timerControllerDidStopTimer(KSLockScreenTimerViewController& controller) override;
+    // The countdown line as the date's subtitle, only while its end date is ahead.
+    void _transitionTimerViewToVisibleAnimated(bool visible, bool animated);
+
+    // The call, shown again from the lock screen (no unlock, animated).
+    void launchInCallAlert() override;
 
     // --- Workspace requests while locked: YES when the cover took the request
     // (the caller then runs no transaction for it).
@@ -244,6 +280,9 @@ public:
     // The modal layer lists content of the identifier.
     bool _isPresentingModalViewControllerWithIdentifier(const std::string& identifier) const;
     void _presentModalViewControllerAnimatedCompletion(const std::shared_ptr<KSFoyerViewControllerBase>& controller,
+                                                       bool animated, std::function<void()> completion);
+    // Each restarts the idle timer; nothing to present or dismiss only completes.
+    void _dismissModalViewControllerAnimatedCompletion(const std::shared_ptr<KSFoyerViewControllerBase>& controller,
                                                        bool animated, std::function<void()> completion);
     void _dismissModalViewControllersWithIdentifierAnimatedCompletion(const std::string& identifier, bool animated,
                                                                       std::function<void()> completion);
@@ -560,6 +599,9 @@ private:
     void _addOrRemoveBlockedViewIfNecessaryAnimated(bool animated);
     void _addOrRemoveResetRestoreViewIfNecessaryAnimated(bool animated);
 
+    // Charging
+    void _updateChargingSubtitleAnimated(bool animated);
+
     // Behaviour
     void _updateCameraBehavior();
     void _updateNotificationsAndTodayViewBehavior();
@@ -617,4 +659,9 @@ private:
     std::shared_ptr<KSFakeStatusBarView> _fakeStatusBarView;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertionForScrolling;
+    std::shared_ptr<KSFoyerPowerChangeObserver> _powerChangeObserver;
+    std::shared_ptr<KSFoyerChargingViewController> _chargingViewController;
+    std::shared_ptr<SWTimer> _chargingViewControllerTimer;
+    std::shared_ptr<KSLockScreenTimerViewController> _timerViewController;
+    std::shared_ptr<KSFoyerSetupViewController> _setupController;
 };

@@ -20,6 +20,7 @@
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
+#include "kestrinefoundation/KSFLockScreenDateSubtitleView.h"
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "sillwork/SWFloat.h"
 #include "sillwork/SWUIAnimationFactory.h"
@@ -481,7 +482,7 @@ void KSFoyerViewController::_updateDateTimeView() {
     if (_dateViewController) {
         const bool subtitleVisible = !(component->string() && component->string()->empty());
         _dateViewController->setContentAlphaWithSubtitleVisible(component->alpha(), subtitleVisible);
-        _dateViewController->setCustomSubtitleView(std::dynamic_pointer_cast<KSLockScreenDateView>(component->view())
+        _dateViewController->setCustomSubtitleView(std::dynamic_pointer_cast<KSFLockScreenDateSubtitleView>(component->view())
                                                         ? component->view()
                                                         : nullptr);
     }

@@ -12,6 +12,7 @@
 #include "cover/KSFoyerPasscodeViewController.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerResetRestoreViewController.h"
+#include "cover/KSFoyerSetupViewController.h"
 #include "cover/KSFoyerTemperatureWarningViewController.h"
 #include "cover/KSFoyerTesselUnlockBehavior.h"
 #include "cover/KSFoyerView.h"
@@ -26,6 +27,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSMediaController.h"
+#include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSActivationSource.h"
@@ -187,14 +189,37 @@ bool KSFoyerViewController::_isPresentingModalViewControllerWithIdentifier(const
 
 void KSFoyerViewController::_presentModalViewControllerAnimatedCompletion(
     const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated, std::function<void()> completion) {
+    if (!controller) {
+        if (completion) {
+            completion();
+        }
+        return;
+    }
+    handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
     _modalPresentationController->presentContentViewControllerAnimatedCompletion(controller, animated,
                                                                                 std::move(completion));
+}
+
+void KSFoyerViewController::_dismissModalViewControllerAnimatedCompletion(
+    const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated, std::function<void()> completion) {
+    if (!controller) {
+        if (completion) {
+            completion();
+        }
+        return;
+    }
+    handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
+    _modalPresentationController->dismissContentViewControllersAnimatedCompletion({controller}, animated,
+                                                                                 std::move(completion));
 }
 
 void KSFoyerViewController::_dismissModalViewControllersWithIdentifierAnimatedCompletion(
     const std::string& identifier, bool animated, std::function<void()> completion) {
     auto contents = _modalPresentationController->contentViewControllers();
     std::erase_if(contents, [&](const auto& content) { return content->foyerIdentifier() != identifier; });
+    if (!contents.empty()) {
+        handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
+    }
     _modalPresentationController->dismissContentViewControllersAnimatedCompletion(contents, animated,
                                                                                  std::move(completion));
 }
@@ -237,10 +262,32 @@ void KSFoyerViewController::_addOrRemoveResetRestoreViewIfNecessaryAnimated(bool
         (sync && (sync->isRestoring() || sync->isResetting())) || settings->showResetRestore(), animated);
 }
 
+void KSFoyerViewController::_addOrRemoveSetupViewIfNecessaryAnimated(bool animated) {
+    if (_setupBehavior && !KSSetupManager::sharedInstance()->fromOTASoftwareUpdate()) {
+        if (!_setupController) {
+            _setupController = KSFoyerSetupViewController::make();
+        }
+        const auto contents = _mainPageViewController->contentViewControllers();
+        if (std::find(contents.begin(), contents.end(), _setupController) == contents.end()) {
+            _mainPageViewController->presentContentViewControllerAnimatedCompletion(_setupController, animated,
+                                                                                    nullptr);
+        }
+    } else if (_setupController) {
+        const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
+        _mainPageViewController->dismissContentViewControllersAnimatedCompletion(
+            {_setupController}, animated, [weakSelf] {
+                if (const auto self = weakSelf.lock()) {
+                    self->_setupController = nullptr;
+                }
+            });
+    }
+}
+
 void KSFoyerViewController::noteDeviceBlockedStatusUpdated() {
     _addOrRemoveThermalTrapViewIfNecessaryAnimated(true);
     _addOrRemoveBlockedViewIfNecessaryAnimated(true);
     _addOrRemoveResetRestoreViewIfNecessaryAnimated(true);
+    _addOrRemoveSetupViewIfNecessaryAnimated(true);
 }
 
 bool KSFoyerViewController::isShowingOverheatUI() const {
@@ -373,6 +420,7 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
     _screenOffMode = screenOff;
     KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
     if (screenOff) {
+        _transitionChargingViewToVisibleShowBatteryAnimated(false, false, false);
         if (const auto view = foyerView()) {
             view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
         }
@@ -382,6 +430,7 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
         if (_currentTransitionSource) {
             _currentTransitionSource->cancelTransition();
         }
+        _timerViewController->setEnabled(false);
     } else {
         if (!KSScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress() && _dateViewController) {
             if (const auto date = _dateViewController->dateViewIfExists()) {
@@ -389,6 +438,7 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
             }
         }
         handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
+        _timerViewController->setEnabled(true);
     }
     updateActiveAppearanceForReason(screenOff ? "ScreenOff" : "ScreenOn");
     handleEventType(_screenOffMode ? KSFoyerEventType::ScreenOff : KSFoyerEventType::ScreenOn);

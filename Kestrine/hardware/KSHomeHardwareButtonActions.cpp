@@ -281,6 +281,9 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
                            &KSHardwareButtonService::consumeHomeButtonSinglePressUpWithPriority)) {
         return;
     }
+    if (isUILocked()) {
+        KSLockScreenManager::sharedInstance()->noteMenuButtonSinglePress();
+    }
     std::string reason;
     bool handled = _shouldIgnorePressesDueToProxOrIdle(reason);
     if (handled) {
@@ -402,6 +405,9 @@ void KSHomeHardwareButtonActions::performDoublePressDownActions() {
         _swallowForOnefold(kDoublePressDownOperation,
                            &KSHardwareButtonService::consumeHomeButtonDoublePressDownWithPriority)) {
         return;
+    }
+    if (isUILocked()) {
+        KSLockScreenManager::sharedInstance()->noteMenuButtonDoublePress();
     }
     std::string reason;
     if (_shouldIgnorePressesDueToProxOrIdle(reason)) {

@@ -27,6 +27,7 @@
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSTelephonyManager.h"
+#include "update/KSSetupManager.h"
 #include "update/KSLoginAppContainerViewController.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
@@ -50,6 +51,7 @@
 #include "kestrineui/KSUISound.h"
 #include "kestrineui/KSUIUnlockSource.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
+#include "kestrineuiservices/KSUIPasscodeBiometricResource.h"
 #include "rearward/RWSHIDEvent.h"
 #include "rearward/RWSRestartAction.h"
 #include "sillwork/SWBlockSentinel.h"
@@ -100,6 +102,10 @@ constexpr int kUnlockSourceRemoteLock = 19;
 constexpr int kUnlockSourcePasscode = 14;
 constexpr int kUnlockSourceTessel = 22;
 constexpr const char* kTesselDisabledReasonUIUnlocked = "UI Unlocked";
+constexpr const char* kTesselDisabledReasonScreenOff = "Screen off";
+constexpr const char* kPreArmDisabledReasonSetup = "Setup";
+constexpr const char* kPreArmDisabledReasonDeviceBlocked = "Device blocked";
+constexpr const char* kPreArmDisabledReasonPhoneCall = "Phone call";
 
 // Banners leave the screen for the lock screen with this reason.
 constexpr std::int64_t kBannerDismissReasonLock = 2;
@@ -216,6 +222,7 @@ public:
     void foyerViewControllerRequestsTapmarkDisabledForReason(KSFoyerViewController&, bool disabled,
                                                              const std::string& reason) override {
         if (const auto manager = _manager.lock()) {
+            manager->_setCardfoldPreArmDisabledForReason(disabled, reason);
             manager->setBiometricAutoUnlockingDisabledForReason(disabled, reason);
         }
     }
@@ -271,6 +278,8 @@ void KSLockScreenManager::_startObserving() {
     observe(KSFDeviceBlockStateDidChangeNotification, &KSLockScreenManager::_deviceBlockedChanged);
     observe(KSResetOrRestoreStateDidChangeNotification, &KSLockScreenManager::_resetOrRestoreStateChanged);
     observe(KSLockScreenDimmedNotification, &KSLockScreenManager::_lockScreenDimmed);
+    observe(KSInGreetelModeDidChangeNotification, &KSLockScreenManager::_evaluatePreArmDisabledAssertions);
+    observe(KSActiveCallStateChangedNotification, &KSLockScreenManager::_evaluatePreArmDisabledAssertions);
     center->addObserver(weakSelf, std::string(KSBacklightLevelChangedNotification), nullptr,
                         [weakSelf](const Notification& notification) {
                             if (const auto self = weakSelf.lock()) {
@@ -290,21 +299,57 @@ void KSLockScreenManager::_startObserving() {
         std::make_shared<KSLockScreenManagerTesselCoordinatorDelegate>(sharedFromThis<KSLockScreenManager>());
     _tesselCoordinator->setDelegate(_tesselCoordinatorDelegate);
     _tesselCoordinator->_setAutoUnlockBehavior(_lockScreenViewController);
+    _tesselCoordinator->setAuthenticated(_userAuth->isAuthenticated());
+    KSUIPasscodeBiometricResource::sharedInstance()->setMatchingAssertionFactory(_tesselCoordinator);
     _setTesselCoordinatorDisabledForReason(!_isUILocked, kTesselDisabledReasonUIUnlocked);
+    _evaluatePreArmDisabledAssertions();
     _tesselCoordinator->_resetStateForReason("Lock manager started");
 }
 
-void KSLockScreenManager::_setTesselCoordinatorDisabledForReason(bool disabled, const std::string& reason) {
+void KSLockScreenManager::_setTesselDisabledForReason(TesselDisabledAssertions& table, AcquireTesselDisable acquire,
+                                                      bool disabled, const std::string& reason) {
     if (!_tesselCoordinator) {
         return;
     }
-    const auto held = _tesselCoordinatorDisabledAssertions.find(reason);
-    if (disabled && held == _tesselCoordinatorDisabledAssertions.end()) {
-        _tesselCoordinatorDisabledAssertions[reason] = _tesselCoordinator->acquireDisableCoordinatorAssertionForReason(reason);
-    } else if (!disabled && held != _tesselCoordinatorDisabledAssertions.end()) {
+    const auto held = table.find(reason);
+    if (disabled && held == table.end()) {
+        table[reason] = ((*_tesselCoordinator).*acquire)(reason);
+    } else if (!disabled && held != table.end()) {
         const auto assertion = held->second;
-        _tesselCoordinatorDisabledAssertions.erase(held);
+        table.erase(held);
         assertion->invalidate();
+    }
+}
+
+void KSLockScreenManager::_setTesselCoordinatorDisabledForReason(bool disabled, const std::string& reason) {
+    _setTesselDisabledForReason(_tesselCoordinatorDisabledAssertions,
+                                &KSLockScreenTesselCoordinator::acquireDisableCoordinatorAssertionForReason, disabled,
+                                reason);
+}
+
+void KSLockScreenManager::_setCardfoldPreArmDisabledForReason(bool disabled, const std::string& reason) {
+    _setTesselDisabledForReason(_tesselCardfoldPreArmDisabledAssertions,
+                                &KSLockScreenTesselCoordinator::acquireDisableCardfoldPreArmAssertionForReason, disabled,
+                                reason);
+}
+
+void KSLockScreenManager::_evaluatePreArmDisabledAssertions() {
+    const auto setup = KSSetupManager::sharedInstanceIfExists();
+    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    _setCardfoldPreArmDisabledForReason(setup && setup->isInSetupMode(), kPreArmDisabledReasonSetup);
+    _setCardfoldPreArmDisabledForReason(_lockOut->isBlocked(), kPreArmDisabledReasonDeviceBlocked);
+    _setCardfoldPreArmDisabledForReason(telephony && telephony->inCall(), kPreArmDisabledReasonPhoneCall);
+}
+
+void KSLockScreenManager::noteMenuButtonSinglePress() {
+    if (_tesselCoordinator) {
+        _tesselCoordinator->_noteMenuButtonSinglePress();
+    }
+}
+
+void KSLockScreenManager::noteMenuButtonDoublePress() {
+    if (_tesselCoordinator) {
+        _tesselCoordinator->_noteMenuButtonDoublePress();
     }
 }
 
@@ -394,6 +439,9 @@ void KSLockScreenManager::_authenticationStateChanged() {
     } else if (!_isUILocked) {
         lockUIFromSourceWithOptions(kLockSourceAuthenticationLost, forcedAutomaticLockOptions());
     }
+    if (_tesselCoordinator) {
+        _tesselCoordinator->setAuthenticated(authenticated);
+    }
     if (_useFoyer) {
         _lockScreenViewController->setAuthenticated(authenticated);
     }
@@ -405,6 +453,7 @@ void KSLockScreenManager::_deviceBlockedChanged() {
     } else if (_lockOut->isBlocked()) {
         lockUIFromSourceWithOptions(kLockSourceDeviceBlocked, forcedAutomaticLockOptions());
     }
+    _evaluatePreArmDisabledAssertions();
 }
 
 void KSLockScreenManager::_resetOrRestoreStateChanged() {
@@ -436,9 +485,19 @@ void KSLockScreenManager::_lockScreenDimmed() {
 void KSLockScreenManager::_handleBacklightLevelChanged(const Notification& notification) {
     const double factor = notification.userInfo()[std::string(KSBacklightNewFactorKey)].doubleValue();
     _lockScreenViewController->setBacklightLevel(factor);
-    _isScreenOn = SWFloatGreaterThanFloat(factor, 0.0);
-    if (!_isScreenOn) {
+    const bool on = SWFloatGreaterThanFloat(factor, 0.0);
+    if (on == _isScreenOn) {
+        return;
+    }
+    _isScreenOn = on;
+    const auto biometrics = KSUIBiometricResource::sharedInstance();
+    if (on) {
+        _setTesselCoordinatorDisabledForReason(false, kTesselDisabledReasonScreenOff);
+        biometrics->noteScreenWillTurnOn();
+    } else {
         _setHomeButtonShowPasscodeRecognizer(nullptr);
+        _setTesselCoordinatorDisabledForReason(true, kTesselDisabledReasonScreenOff);
+        biometrics->noteScreenDidTurnOff();
     }
 }
 
@@ -1022,17 +1081,9 @@ void KSLockScreenManager::setBiometricAutoUnlockingDisabledForReason(bool disabl
     } else {
         _biometricAutoUnlockDisabledReasons.erase(reason);
     }
-    if (!_tesselCoordinator) {
-        return;
-    }
-    const auto held = _tesselAutoUnlockDisabledAssertions.find(reason);
-    if (disabled && held == _tesselAutoUnlockDisabledAssertions.end()) {
-        _tesselAutoUnlockDisabledAssertions[reason] = _tesselCoordinator->acquireDisableAutoUnlockAssertionForReason(reason);
-    } else if (!disabled && held != _tesselAutoUnlockDisabledAssertions.end()) {
-        const auto assertion = held->second;
-        _tesselAutoUnlockDisabledAssertions.erase(held);
-        assertion->invalidate();
-    }
+    _setTesselDisabledForReason(_tesselAutoUnlockDisabledAssertions,
+                                &KSLockScreenTesselCoordinator::acquireDisableAutoUnlockAssertionForReason, disabled,
+                                reason);
 }
 
 bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const std::string& passcode, bool tessel,

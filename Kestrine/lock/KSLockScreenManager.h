@@ -157,6 +157,14 @@ public:
     const std::shared_ptr<KSLockScreenTesselCoordinator>& tesselCoordinator() const { return _tesselCoordinator; }
     // Holds the coordinator off (YES) for the reason, or lets it go again.
     void _setTesselCoordinatorDisabledForReason(bool disabled, const std::string& reason);
+    // Held while in setup mode, while the device is blocked, during a call,
+    // and for the cover's requests: no double press brings up the payment card.
+    void _setCardfoldPreArmDisabledForReason(bool disabled, const std::string& reason);
+    void _evaluatePreArmDisabledAssertions();
+    // The home button's single press up and double press down while locked,
+    // for the fingerprint coordinator's pass-card pre-arm.
+    void noteMenuButtonSinglePress();
+    void noteMenuButtonDoublePress();
     void _handleAuthenticationFeedback(const std::shared_ptr<const KSAuthenticationFeedback>& feedback);
 
     // Calls.
@@ -272,8 +280,15 @@ private:
     std::shared_ptr<KSFoyerViewControllerDelegate> _foyerDelegate;
     std::shared_ptr<KSLockScreenTesselCoordinator> _tesselCoordinator;
     std::shared_ptr<KSLockScreenTesselCoordinatorDelegate> _tesselCoordinatorDelegate;
+    using TesselDisabledAssertions = std::map<std::string, std::shared_ptr<SWSimpleAssertion>>;
+    using AcquireTesselDisable =
+        std::shared_ptr<SWSimpleAssertion> (KSLockScreenTesselCoordinator::*)(const std::string& reason);
+    // One table of disable assertions by reason, each held once.
+    void _setTesselDisabledForReason(TesselDisabledAssertions& table, AcquireTesselDisable acquire, bool disabled,
+                                     const std::string& reason);
     std::map<std::string, std::shared_ptr<SWSimpleAssertion>> _tesselCoordinatorDisabledAssertions;
     std::map<std::string, std::shared_ptr<SWSimpleAssertion>> _tesselAutoUnlockDisabledAssertions;
+    std::map<std::string, std::shared_ptr<SWSimpleAssertion>> _tesselCardfoldPreArmDisabledAssertions;
     // Whether a home-button press shows the passcode: kept until it decides or the screen goes off.
     std::shared_ptr<KSHomeButtonShowPasscodeRecognizer> _homeButtonShowPasscodeRecognizer;
     // Its delegate, speaking for the manager (which it holds weakly).

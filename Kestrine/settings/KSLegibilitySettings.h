@@ -24,6 +24,10 @@ public:
     Setting<double> timeLightShadowStrength{this, "timeLightShadowStrength"};
     Setting<double> dateDarkShadowStrength{this, "dateDarkShadowStrength"};
     Setting<double> dateLightShadowStrength{this, "dateLightShadowStrength"};
+    Setting<double> timerTextDarkShadowStrength{this, "timerTextDarkShadowStrength"};
+    Setting<double> timerTextLightShadowStrength{this, "timerTextLightShadowStrength"};
+    Setting<double> timerDialDarkShadowStrength{this, "timerDialDarkShadowStrength"};
+    Setting<double> timerDialLightShadowStrength{this, "timerDialLightShadowStrength"};
 
     // Does not call KSUISettings's, so the object does not follow prototyping changes.
     void setDefaultValues() override {
@@ -43,6 +47,10 @@ public:
         timeLightShadowStrength = 0.25;
         dateDarkShadowStrength = 0.35;
         dateLightShadowStrength = 0.35;
+        timerTextDarkShadowStrength = 0.35;
+        timerTextLightShadowStrength = 0.35;
+        timerDialDarkShadowStrength = 0.15;
+        timerDialLightShadowStrength = 0.15;
     }
 
     // The dark-shadow strength for style 1, the light one for style 2, 0 for any other style.
@@ -71,6 +79,13 @@ public:
     }
     double dateStrengthForStyle(std::int64_t style) const {
         return _strengthForStyle(style, dateDarkShadowStrength, dateLightShadowStrength);
+    }
+    // The lock screen's countdown line and the dial beside it.
+    double timerTextStrengthForStyle(std::int64_t style) const {
+        return _strengthForStyle(style, timerTextDarkShadowStrength, timerTextLightShadowStrength);
+    }
+    double timerDialStrengthForStyle(std::int64_t style) const {
+        return _strengthForStyle(style, timerDialDarkShadowStrength, timerDialLightShadowStrength);
     }
 
 private:

@@ -11,6 +11,9 @@ inline constexpr std::string_view KSInGreetelModeDidChangeNotification =
 // Posted in-process (no object) when the start-up shows the setup logo.
 inline constexpr std::string_view KSWorkspaceDidShowSetupLogoNotification =
     "KSWorkspaceDidShowSetupLogoNotification";
+// Heard in-process when the setup logo goes (nothing in the shell posts it yet).
+inline constexpr std::string_view KSWorkspaceDidHideSetupLogoNotification =
+    "KSWorkspaceDidHideSetupLogoNotification";
 
 // Decides whether the device is in setup mode: the first-run setup
 // application must run before the device can be used. The decision changes

@@ -5,14 +5,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class KSUIBiometricResource;
+class SWSimpleAssertion;
 
 // Hears the sensor's biometric events (KSUIBiometricEvent numbers).
 class KSUIBiometricResourceObserver {
 public:
     virtual ~KSUIBiometricResourceObserver() = default;
     virtual void biometricResourceObserveEvent(KSUIBiometricResource& resource, std::uint64_t event) = 0;
+    // Matching became allowed (YES) or not.
+    virtual void biometricResourceMatchingAllowedDidChange(KSUIBiometricResource&, bool) {}
 };
 
 // What the UI services library knows of the device's fingerprint sensor:
@@ -32,6 +37,35 @@ public:
     bool isFingerOn() const { return _fingerOn; }
     void setFingerOn(bool fingerOn) { _fingerOn = fingerOn; }
 
+    // Fingers are enrolled with the sensor (the simulated device has some).
+    bool hasEnrolledFingers() const { return _hasEnrolledFingers; }
+    void setHasEnrolledFingers(bool enrolled) { _hasEnrolledFingers = enrolled; }
+    // Whether the sensor may match at all now; a change tells every observer.
+    bool isMatchingAllowed() const { return _matchingAllowed; }
+    void setMatchingAllowed(bool allowed);
+    bool isAuthenticated() const { return _authenticated; }
+    void setAuthenticated(bool authenticated) { _authenticated = authenticated; }
+    bool isScreenOn() const { return _screenOn; }
+    void noteScreenWillTurnOn() { _screenOn = true; }
+    void noteScreenDidTurnOff() { _screenOn = false; }
+
+    // Claims held by whoever wants the sensor to look for a finger, or to
+    // match in a mode; each lasts until it is invalidated. The newest
+    // matching claim's mode is the one the sensor matches in.
+    std::shared_ptr<SWSimpleAssertion> acquireFingerDetectionWantedAssertionForReason(const std::string& reason);
+    std::shared_ptr<SWSimpleAssertion> acquireMatchingAssertionWithModeReason(std::uint64_t mode,
+                                                                            const std::string& reason);
+    bool isFingerDetectionWanted() const;
+    bool isMatchingWanted() const;
+    // The newest live matching claim's mode; 0 with none.
+    std::uint64_t matchMode() const;
+    // The sensor takes the current claims again (their modes may mean
+    // something else after a change of state); drops the ended ones.
+    void refreshMatchMode();
+    // "Unlock" (0), "PreArm" (1), "PreArmAuthenticated" (2), "Passive" (3);
+    // "Unknown(<n>)" otherwise.
+    static std::string matchModeDescription(std::uint64_t mode);
+
     // Held weakly.
     void addObserver(const std::shared_ptr<KSUIBiometricResourceObserver>& observer) { _observers.add(observer); }
     void removeObserver(const KSUIBiometricResourceObserver* observer) { _observers.remove(observer); }
@@ -41,7 +75,19 @@ public:
     void noteBiometricEvent(std::uint64_t event);
 
 private:
+    struct MatchingClaim {
+        std::weak_ptr<SWSimpleAssertion> assertion;
+        std::uint64_t mode = 0;
+    };
+    static bool _isLive(const std::weak_ptr<SWSimpleAssertion>& assertion);
+
     bool _biometricAuthenticationEnabled = false;
+    bool _hasEnrolledFingers = true;
+    bool _matchingAllowed = true;
+    bool _authenticated = false;
+    bool _screenOn = true;
+    std::vector<std::weak_ptr<SWSimpleAssertion>> _fingerDetectionClaims;
+    std::vector<MatchingClaim> _matchingClaims;
     std::uint64_t _biometricLockoutState = 0;
     bool _fingerOn = false;
     ObserverList<KSUIBiometricResourceObserver> _observers;

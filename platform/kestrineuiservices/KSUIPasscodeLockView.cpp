@@ -1,5 +1,9 @@
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 
+#include "kestrineuiservices/KSUIPasscodeBiometricResource.h"
+
+#include "sillwork/SWSimpleAssertion.h"
+
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "toolkit/TKControl.h"
@@ -80,7 +84,12 @@ void KSUIPasscodeLockView::_addSubviews() {
     setNeedsLayout();
 }
 
-KSUIPasscodeLockView::~KSUIPasscodeLockView() { wipe(_passcode); }
+KSUIPasscodeLockView::~KSUIPasscodeLockView() {
+    wipe(_passcode);
+    if (_matchingAssertion) {
+        _matchingAssertion->invalidate();
+    }
+}
 
 std::shared_ptr<TKControl> KSUIPasscodeLockView::_addKey(const std::string& title,
                                                         std::function<void(KSUIPasscodeLockView&)> press) {
@@ -270,6 +279,17 @@ void KSUIPasscodeLockView::overrideBiometricMatchingEnabledForReason(bool enable
 
 bool KSUIPasscodeLockView::isBiometricMatchingEnabled() const {
     return !_matchingOverrides.empty() || (_screenOn && _unlockedOnceSinceBoot);
+}
+
+void KSUIPasscodeLockView::didMoveToWindow() {
+    TKView::didMoveToWindow();
+    if (window() && !_matchingAssertion) {
+        _matchingAssertion = KSUIPasscodeBiometricResource::sharedInstance()->acquireMatchingAssertionWithModeReason(
+            KSUIPasscodeBiometricResource::kPasscodeMatchMode, "KSUIPasscodeLockView");
+    } else if (!window() && _matchingAssertion) {
+        _matchingAssertion->invalidate();
+        _matchingAssertion = nullptr;
+    }
 }
 
 std::shared_ptr<KSUIPasscodeLockView> KSUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle() {

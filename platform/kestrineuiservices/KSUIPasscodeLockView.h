@@ -14,6 +14,7 @@ class TKColor;
 class TKControl;
 class TKLabel;
 class KSUIPasscodeLockView;
+class SWSimpleAssertion;
 
 // What the passcode entry reports to its owner.
 class KSUIPasscodeLockViewDelegate {
@@ -87,12 +88,17 @@ public:
     // Matching runs while the screen is on, once the device was unlocked
     // since start-up, or while a reason keeps it on.
     bool isBiometricMatchingEnabled() const;
+    // While the view is in a window it asks the passcode biometric resource
+    // to match for it.
+    void didMoveToWindow() override;
+    bool holdsBiometricMatchingAssertion() const { return _matchingAssertion != nullptr; }
 
     bool canBecomeFirstResponder() const override { return true; }
     void providerLegibilitySettingsChanged(KSFLegibilitySettingsProvider& provider) override;
     void layoutSubviews() override;
 
 private:
+    std::shared_ptr<SWSimpleAssertion> _matchingAssertion;
     void _addSubviews();
     void _setPasscode(std::string passcode, bool report);
     void _updateDots();

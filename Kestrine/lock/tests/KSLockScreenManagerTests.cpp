@@ -1,4 +1,5 @@
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenTesselCoordinator.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "banners/KSBulletinWindowController.h"
@@ -24,6 +25,7 @@
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineservices/KSSEventObserver.h"
 #include "kestrineservices/KSSLockStateNotifications.h"
 #include "rearward/RWSHIDEvent.h"
@@ -605,9 +607,13 @@ TEST_F(KSLockScreenManagerTests, TheBacklightIsFollowedAndAFinishedFadeTakesTheP
     postLevel(0.5);
     EXPECT_TRUE(manager->isScreenOn());
     EXPECT_DOUBLE_EQ(controller()->backlightLevel(), 0.5);
+    EXPECT_NE(manager->tesselCoordinator()->_state(), KSLockScreenTesselCoordinator::Disabled);
+    // The sensor rests while the screen is off.
     postLevel(0.0);
     EXPECT_FALSE(manager->isScreenOn());
     EXPECT_DOUBLE_EQ(controller()->backlightLevel(), 0.0);
+    EXPECT_EQ(manager->tesselCoordinator()->_state(), KSLockScreenTesselCoordinator::Disabled);
+    EXPECT_FALSE(KSUIBiometricResource::sharedInstance()->isScreenOn());
 
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
     ASSERT_TRUE(controller()->isPasscodeLockVisible());

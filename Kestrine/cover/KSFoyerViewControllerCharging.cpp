@@ -1,0 +1,162 @@
+#include "cover/KSFoyerViewController.h"
+
+#include "cover/KSFoyerChargingViewController.h"
+#include "cover/KSFoyerComponent.h"
+#include "cover/KSFoyerPowerChangeObserver.h"
+#include "cover/KSFoyerPresentationViewController.h"
+
+#include "animations/KSScreenFadeAnimationController.h"
+#include "backlight/KSBacklightController.h"
+#include "core/KSLog.h"
+#include "legacylock/KSLockScreenTimerView.h"
+#include "telephony/KSInCallAlertManager.h"
+
+#include "batterydevices/TQBatteryDeviceController.h"
+#include "dispatch/DispatchQueue.h"
+#include "kestrinefoundation/KSFLockScreenDateSubtitleView.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "sillwork/SWTimer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kChargingIndicationDuration = 2.5;
+constexpr double kSubtitleAnimationDuration = 0.4;
+constexpr const char* kChargingViewRequester = "ChargingView";
+constexpr const char* kTimerViewRequester = "TimerView";
+constexpr int kUnlockSourceLiftToWake = 5;
+constexpr int kUnlockSourcePowerChange = 20;
+constexpr int kUnlockSourceChargingAccessoryChange = 21;
+
+std::shared_ptr<const SWAnimationSettings> subtitleAnimationSettings(bool animated) {
+    return animated ? SWAnimationSettings::settingsWithDuration(kSubtitleAnimationDuration) : nullptr;
+}
+
+} // namespace
+
+// MARK: - The screen coming on
+
+void KSFoyerViewController::startLockScreenFadeInAnimationForSource(int source) {
+    updateActiveAppearanceForReason("StartFadeInAnimation");
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const bool screenOn = backlight && backlight->screenIsOn();
+    KSLogFoyer().info("isScreenOn: %{public}@", screenOn ? "YES" : "NO");
+    _powerChangeObserver->update();
+    const bool connected = _powerChangeObserver->isConnectedToPower();
+    if (source == kUnlockSourcePowerChange || source == kUnlockSourceChargingAccessoryChange) {
+        _transitionChargingViewToVisibleShowBatteryAnimated(connected, true, screenOn);
+    } else if (source != kUnlockSourceLiftToWake) {
+        _transitionChargingViewToVisibleShowBatteryAnimated(connected, false, screenOn);
+    }
+}
+
+// MARK: - Charging
+
+void KSFoyerViewController::_powerStatusChangedToConnectedState(bool connected) {
+    if (KSScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress()) {
+        return;
+    }
+    _transitionChargingViewToVisibleShowBatteryAnimated(connected, true, true);
+}
+
+void KSFoyerViewController::_transitionChargingViewToVisibleShowBatteryAnimated(bool visible,
+                                                                                bool showBattery,
+                                                                                bool animated) {
+    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
+    const auto batteries = TQBatteryDeviceController::sharedInstance();
+    if (visible && !_chargingViewControllerTimer) {
+        KSLogFoyer().debug("Presenting charging UI.");
+        if (showBattery) {
+            _chargingViewController = std::make_shared<KSFoyerChargingViewController>();
+            _presentModalViewControllerAnimatedCompletion(_chargingViewController, animated, nullptr);
+        } else {
+            batteries->removeDeviceChangeHandlerWithIdentifier(appearanceIdentifier());
+            batteries->addDeviceChangeHandlerWithIdentifier(
+                [weakSelf](const std::shared_ptr<const TQBatteryDevice>&) {
+                    DispatchQueue::main()->async([weakSelf] {
+                        const auto self = weakSelf.lock();
+                        if (self && self->_chargingViewControllerTimer) {
+                            self->_updateChargingSubtitleAnimated(false);
+                        }
+                    });
+                },
+                appearanceIdentifier());
+            _updateChargingSubtitleAnimated(animated);
+        }
+        _chargingViewControllerTimer = std::make_shared<SWTimer>("KSFoyerChargingViewControllerTimer");
+        _chargingViewControllerTimer->scheduleWithFireIntervalQueueHandler(
+            kChargingIndicationDuration, DispatchQueue::main(), [weakSelf](SWTimer&) {
+                if (const auto self = weakSelf.lock()) {
+                    self->_transitionChargingViewToVisibleShowBatteryAnimated(false, false,
+                                                                              self->isViewLoaded());
+                }
+            });
+    } else if (!visible && _chargingViewControllerTimer) {
+        KSLogFoyer().debug("Dismissing charging UI.");
+        _chargingViewControllerTimer->cancel();
+        _chargingViewControllerTimer = nullptr;
+        if (_chargingViewController) {
+            _dismissModalViewControllerAnimatedCompletion(_chargingViewController, animated, nullptr);
+            _chargingViewController = nullptr;
+        } else {
+            updateLocalAppearanceForRequester(
+                kChargingViewRequester, subtitleAnimationSettings(animated),
+                [] { return std::vector<std::shared_ptr<KSFoyerComponent>>{}; }, nullptr);
+            batteries->removeDeviceChangeHandlerWithIdentifier(appearanceIdentifier());
+        }
+    }
+}
+
+void KSFoyerViewController::_updateChargingSubtitleAnimated(bool animated) {
+    updateLocalAppearanceForRequester(
+        kChargingViewRequester, subtitleAnimationSettings(animated),
+        [] {
+            auto subtitle =
+                KSFLockScreenDateSubtitleView::withStringAccessoryView(KSInternalBatteryChargeText(), nullptr);
+            return std::vector<std::shared_ptr<KSFoyerComponent>>{
+                KSFoyerComponent::dateView()->priority(1)->view(std::move(subtitle))};
+        },
+        nullptr);
+}
+
+// MARK: - The countdown
+
+void KSFoyerViewController::timerControllerDidStartTimer(KSLockScreenTimerViewController&) {
+    _transitionTimerViewToVisibleAnimated(true, false);
+}
+
+void KSFoyerViewController::timerControllerDidStopTimer(KSLockScreenTimerViewController& controller) {
+    _transitionTimerViewToVisibleAnimated(false, controller.isEnabled());
+}
+
+void KSFoyerViewController::_transitionTimerViewToVisibleAnimated(bool visible, bool animated) {
+    const auto components = _localAppearance->components();
+    const bool shown = std::any_of(components.begin(), components.end(), [](const auto& component) {
+        return component->type() == KSFoyerComponentType::DateView &&
+               component->identifier() == kTimerViewRequester;
+    });
+    if (visible == shown) {
+        return;
+    }
+    const bool valid = _timerViewController->isEndDateValid();
+    const std::shared_ptr<TKView> timerView = visible && valid ? _timerViewController->timerView() : nullptr;
+    updateLocalAppearanceForRequester(
+        kTimerViewRequester, subtitleAnimationSettings(animated),
+        [timerView] {
+            std::vector<std::shared_ptr<KSFoyerComponent>> components;
+            if (timerView) {
+                components.push_back(KSFoyerComponent::dateView()->priority(0)->view(timerView));
+            }
+            return components;
+        },
+        nullptr);
+    _timerViewController->setPresenter(visible && valid ? _self() : nullptr);
+}
+
+// MARK: - Calls
+
+void KSFoyerViewController::launchInCallAlert() {
+    KSInCallAlertManager::sharedInstance()
+        ->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(false, false);
+}

@@ -1,0 +1,281 @@
+#include "cover/KSFoyerChargingViewController.h"
+#include "cover/KSFoyerComponent.h"
+#include "cover/KSFoyerPresentationViewController.h"
+#include "cover/KSFoyerViewController.h"
+
+#include "applications/KSApplicationController.h"
+#include "core/KSDefaults.h"
+#include "core/tests/KSLaunchTesting.h"
+#include "legacylock/KSLockScreenBatteryChargingView.h"
+#include "legacylock/KSLockScreenDateViewController.h"
+#include "legacylock/KSLockScreenTimerView.h"
+#include "lock/KSLockScreenManager.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
+#include "batterydevices/TQBatteryDeviceController.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/Date.h"
+#include "kestrinefoundation/KSFLockScreenDateSubtitleView.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "simulator/SimulatedDevice.h"
+#include "simulator/SimulatedPowerSource.h"
+#include "simulator/SimulatedTimerManager.h"
+#include "usernotifications/UserNotificationCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLockButton = 1;
+constexpr const char* kLeftToRight = "\u202A";
+constexpr const char* kPop = "\u202C";
+
+std::string percent(int value) {
+    return kLeftToRight + std::to_string(value) + "%" + kPop;
+}
+
+TQBatteryDevice::State accessory(int percentCharge, bool charging) {
+    TQBatteryDevice::State state;
+    state.identifier = "case";
+    state.name = "Charging Case";
+    state.powerSource = true;
+    state.charging = charging;
+    state.percentCharge = percentCharge;
+    return state;
+}
+
+// The launched shell of a phone, locked with the cover as its lock screen
+// and the screen on.
+class KSFoyerChargingInTheShellTests : public testing::Test {
+protected:
+    void SetUp() override {
+        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(true);
+        application = launchSetUpKestrinePastStartup();
+        ASSERT_TRUE(application);
+        turnOnScreenAndUnlock();
+        manager = KSLockScreenManager::sharedInstance();
+        cover = manager->foyerViewController();
+        ASSERT_TRUE(cover);
+        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        RunLoop::advance(1);
+        ASSERT_TRUE(manager->isUILocked());
+        ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
+    }
+
+    static void setPower(bool connected) {
+        SimulatedPowerSource::sharedInstance()->setExternalPowerConnected(connected);
+    }
+
+    std::shared_ptr<KSFoyerChargingViewController> batteryCard() const {
+        for (const auto& content : cover->modalPresentationController()->contentViewControllers()) {
+            if (auto card = std::dynamic_pointer_cast<KSFoyerChargingViewController>(content)) {
+                return card;
+            }
+        }
+        return nullptr;
+    }
+    // The charge text under the date, while it shows.
+    std::shared_ptr<KSFLockScreenDateSubtitleView> chargeSubtitle() const {
+        for (const auto& component : cover->localAppearance()->components()) {
+            if (component->identifier() == std::string("ChargingView")) {
+                return std::dynamic_pointer_cast<KSFLockScreenDateSubtitleView>(component->view());
+            }
+        }
+        return nullptr;
+    }
+    bool showsTimerView() const {
+        for (const auto& component : cover->localAppearance()->components()) {
+            if (component->identifier() == std::string("TimerView") &&
+                component->type() == KSFoyerComponentType::DateView) {
+                return component->view() == cover->timerViewController()->timerView();
+            }
+        }
+        return false;
+    }
+
+    std::shared_ptr<Kestrine> application;
+    std::shared_ptr<KSLockScreenManager> manager;
+    std::shared_ptr<KSFoyerViewController> cover;
+};
+
+} // namespace
+
+TEST_F(KSFoyerChargingInTheShellTests, ConnectingPowerShowsTheBatteryCardForTwoAndAHalfSeconds) {
+    setPower(true);
+    RunLoop::advance(0.5);
+    const auto card = batteryCard();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(cover->chargingViewController(), card);
+    EXPECT_EQ(card->chargingView()->batteryCount(), 1u);
+    EXPECT_EQ(card->chargingView()->chargeTextAtIndex(0), percent(100) + " Charged");
+    RunLoop::advance(1.9);
+    EXPECT_TRUE(batteryCard());
+    RunLoop::advance(0.2);
+    EXPECT_FALSE(batteryCard());
+    EXPECT_FALSE(cover->chargingViewController());
+    EXPECT_FALSE(cover->chargingViewControllerTimer());
+}
+
+TEST_F(KSFoyerChargingInTheShellTests, PullingTheChargerOutOrTheScreenGoingOffTakesTheCardDown) {
+    struct Case {
+        const char* name;
+        std::function<void(KSFoyerViewController&)> takeDown;
+    };
+    for (const Case& down : {Case{"charger out", [](KSFoyerViewController&) { setPower(false); }},
+                             Case{"screen off", [](KSFoyerViewController& cover) { cover.setInScreenOffMode(true); }}}) {
+        SCOPED_TRACE(down.name);
+        cover->setInScreenOffMode(false);
+        setPower(false);
+        setPower(true);
+        RunLoop::advance(0.5);
+        ASSERT_TRUE(batteryCard());
+        down.takeDown(*cover);
+        RunLoop::advance(0.5);
+        EXPECT_FALSE(batteryCard());
+        EXPECT_FALSE(cover->chargingViewControllerTimer());
+    }
+}
+
+TEST_F(KSFoyerChargingInTheShellTests, TheCardShowsASecondPowerSourceAndFollowsTheBatteriesWhileOnScreen) {
+    const auto batteries = TQBatteryDeviceController::sharedInstance();
+    ASSERT_FALSE(batteries->connectAccessoryDevice(accessory(40, false)));
+    setPower(true);
+    RunLoop::advance(0.5);
+    const auto card = batteryCard();
+    ASSERT_TRUE(card);
+    const auto view = card->chargingView();
+    ASSERT_EQ(view->batteryCount(), 2u);
+    EXPECT_EQ(view->chargeTextAtIndex(1), percent(40) + " Remaining");
+    EXPECT_EQ(view->nameAtIndex(1), "Charging Case");
+    EXPECT_FALSE(view->isChargingIndicatorVisibleAtIndex(1));
+
+    ASSERT_FALSE(batteries->connectAccessoryDevice(accessory(41, true)));
+    RunLoop::advance(0.1);
+    EXPECT_EQ(view->chargeTextAtIndex(1), percent(41) + " Charged");
+    EXPECT_TRUE(view->isChargingIndicatorVisibleAtIndex(1));
+
+    // Once the card is going, a change no longer reaches it.
+    RunLoop::advance(2.5);
+    ASSERT_FALSE(batteryCard());
+    ASSERT_FALSE(batteries->connectAccessoryDevice(accessory(50, true)));
+    RunLoop::advance(0.1);
+    EXPECT_EQ(view->chargeTextAtIndex(1), percent(41) + " Charged");
+}
+
+TEST_F(KSFoyerChargingInTheShellTests, TheScreenComingOnShowsTheIndicationTheWakeAsksFor) {
+    setPower(true);
+    RunLoop::advance(3);
+    ASSERT_FALSE(batteryCard());
+    struct Case {
+        const char* name;
+        int source;
+        bool card;
+        bool subtitle;
+    };
+    for (const Case& wake :
+         {Case{"lift to wake", 5, false, false}, Case{"power change", 20, true, false},
+          Case{"charging accessories", 21, true, false}, Case{"home button", 11, false, true}}) {
+        SCOPED_TRACE(wake.name);
+        cover->startLockScreenFadeInAnimationForSource(wake.source);
+        RunLoop::advance(0.5);
+        EXPECT_EQ(static_cast<bool>(batteryCard()), wake.card);
+        EXPECT_EQ(static_cast<bool>(chargeSubtitle()), wake.subtitle);
+        RunLoop::advance(2.5);
+        EXPECT_FALSE(batteryCard());
+        EXPECT_FALSE(chargeSubtitle());
+    }
+}
+
+TEST_F(KSFoyerChargingInTheShellTests, TheChargeTextUnderTheDateFollowsTheBatteryAndGoesWithItsHandler) {
+    auto profile = *SimulatedDevice::sharedInstance()->profile();
+    profile.capabilities = Value{{"gas-gauge-battery", Value(true)}};
+    SimulatedDevice::sharedInstance()->setProfile(profile);
+    SimulatedPowerSource::sharedInstance()->setState(SimulatedPowerState{57, true, true, true});
+    RunLoop::advance(3);
+
+    cover->startLockScreenFadeInAnimationForSource(11);
+    RunLoop::advance(0.1);
+    ASSERT_TRUE(chargeSubtitle());
+    EXPECT_EQ(chargeSubtitle()->string(), percent(57) + " Charged");
+    const auto date = cover->dateViewController()->dateViewIfExists();
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->customSubtitleView(), chargeSubtitle());
+    const auto batteries = TQBatteryDeviceController::sharedInstance();
+    EXPECT_TRUE(batteries->hasDeviceChangeHandlerWithIdentifier(cover->appearanceIdentifier()));
+
+    SimulatedPowerSource::sharedInstance()->setState(SimulatedPowerState{58, true, true, true});
+    RunLoop::advance(0.1);
+    EXPECT_EQ(chargeSubtitle()->string(), percent(58) + " Charged");
+
+    RunLoop::advance(2.5);
+    EXPECT_FALSE(chargeSubtitle());
+    EXPECT_FALSE(batteries->hasDeviceChangeHandlerWithIdentifier(cover->appearanceIdentifier()));
+    EXPECT_FALSE(date->customSubtitleView());
+}
+
+TEST_F(KSFoyerChargingInTheShellTests, ARunningCountdownShowsUnderTheDateWhileTheScreenIsOn) {
+    cover->setInScreenOffMode(false);
+    const auto clock = UserNotificationCenter::centerForBundleIdentifier(
+        std::string(KSApplicationController::kClockApplicationBundleIdentifier));
+    clock->addNotificationRequestsWithCompletionHandler(
+        {std::make_shared<UserNotificationRequest>(
+            "tea", "Timer", "", Value{{std::string(kClockTimerIdentifierKey), Value("tea")}},
+            Date::now().dateByAddingTimeInterval(600))},
+        nullptr);
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(cover->timerViewController()->isTimerActive());
+    EXPECT_TRUE(showsTimerView());
+    const auto date = cover->dateViewController()->dateViewIfExists();
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->customSubtitleView(), cover->timerViewController()->timerView());
+    EXPECT_EQ(cover->timerViewController()->presenter().get(),
+              static_cast<KSFoyerViewPresenting*>(cover.get()));
+
+    // Screen off stops the countdown; screen on brings it back.
+    cover->setInScreenOffMode(true);
+    RunLoop::advance(0.5);
+    EXPECT_FALSE(cover->timerViewController()->isTimerActive());
+    EXPECT_FALSE(showsTimerView());
+    EXPECT_FALSE(cover->timerViewController()->presenter());
+    cover->setInScreenOffMode(false);
+    RunLoop::advance(0.5);
+    EXPECT_TRUE(showsTimerView());
+
+    clock->removePendingNotificationRequestsWithIdentifiers({"tea"});
+    RunLoop::advance(0.5);
+    EXPECT_FALSE(showsTimerView());
+}
+
+TEST_F(KSFoyerChargingInTheShellTests, ChargeTextsFollowTheKindOfBatteryAndTheGauge) {
+    struct Case {
+        const char* name;
+        bool internal;
+        int percentCharge;
+        bool charging;
+        bool detailedGauge;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"internal, coarse gauge", true, 57, true, false, "Charging"},
+        {"internal, coarse gauge, full", true, 100, false, false, percent(100) + " Charged"},
+        {"internal, detailed gauge", true, 57, true, true, percent(57) + " Charged"},
+        {"accessory, not charging", false, 40, false, false, percent(40) + " Remaining"},
+        {"accessory, charging", false, 40, true, false, percent(40) + " Charged"},
+    };
+    for (const Case& battery : cases) {
+        SCOPED_TRACE(battery.name);
+        auto profile = *SimulatedDevice::sharedInstance()->profile();
+        profile.capabilities = Value{{"gas-gauge-battery", Value(battery.detailedGauge)}};
+        SimulatedDevice::sharedInstance()->setProfile(profile);
+        auto state = accessory(battery.percentCharge, battery.charging);
+        state.internal = battery.internal;
+        EXPECT_EQ(KSBatteryChargeText(std::make_shared<TQBatteryDevice>(state)), battery.text);
+    }
+    EXPECT_EQ(KSBatteryChargeText(nullptr), percent(0) + " Remaining");
+}

@@ -1,0 +1,252 @@
+#include "cover/KSFoyerEvent.h"
+#include "cover/KSFoyerMainPageViewController.h"
+#include "cover/KSFoyerSetupView.h"
+#include "cover/KSFoyerSetupViewController.h"
+
+#include "cover/KSFoyerViewController.h"
+
+#include "alerts/KSAlertManager.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationInfo.h"
+#include "core/KSDefaults.h"
+#include "update/KSSetupManager.h"
+#include "update/KSSetupRegulatoryInfoViewController.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
+#include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
+#include "kestrineuiservices/KSUICallToActionLabel.h"
+#include "simulator/ResourceDirectory.h"
+#include "simulator/SimulatedDevice.h"
+#include "simulator/SimulatedNearbyWiFiNetworks.h"
+#include "simulator/SimulatedSubscriber.h"
+#include "toolkit/TKControl.h"
+#include "toolkit/TKLabel.h"
+#include "welkin/WKApplicationLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Languages = std::vector<std::string>;
+
+void setCarrierCountry(const std::string& country) {
+    SimulatedSubscriber::sharedInstance()->setState(SimulatedSubscriberState{"Carrier", country});
+}
+
+void setNearbyCountries(const Languages& countries) {
+    SimulatedNearbyWiFiNetworksState state;
+    for (const auto& country : countries) {
+        state.networks.push_back(SimulatedNearbyWiFiNetwork{"Network " + country, country});
+    }
+    SimulatedNearbyWiFiNetworks::sharedInstance()->setState(state);
+}
+
+// The content brought on screen as its page would.
+std::shared_ptr<KSFoyerSetupViewController> appeared() {
+    auto setup = KSFoyerSetupViewController::make();
+    setup->view();
+    setup->beginAppearanceTransitionAnimated(true, false);
+    setup->endAppearanceTransition();
+    return setup;
+}
+
+std::string language(const KSFoyerSetupViewController& setup) {
+    return setup._currentLanguageIdentifier().value_or("");
+}
+
+// A device waiting for its setup, with the cover shown as its lock screen.
+void enterSetupMode(const std::shared_ptr<KSFoyerViewController>& cover) {
+    DeviceProfile profile;
+    ApplicationProfile setup;
+    setup.bundleIdentifier = std::string(KSSetupManager::kSetupApplicationBundleIdentifier);
+    profile.applications.push_back(setup);
+    SimulatedDevice::sharedInstance()->setProfile(profile);
+    WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
+    KSApplicationController::sharedInstance();
+    KSMainWorkspace::start();
+    RunLoop::runUntilIdle();
+    KSWorkspaceMainAlertManager()->activate(cover);
+    RunLoop::advance(1);
+    KSSetupManager::sharedInstance()->updateInSetupMode();
+}
+
+void takeDown(const std::shared_ptr<KSFoyerViewController>& cover) {
+    KSWorkspaceMainAlertManager()->deactivate(cover);
+    RunLoop::advance(1);
+}
+
+bool mainPageShows(const std::shared_ptr<KSFoyerMainPageViewController>& main,
+                   const std::shared_ptr<KSFoyerSetupViewController>& setup) {
+    const auto contents = main->contentViewControllers();
+    return setup && std::find(contents.begin(), contents.end(), setup) != contents.end();
+}
+
+} // namespace
+
+TEST(KSFoyerSetupViewControllerTests, TheImportantLanguagesStartWithTheCarriersCountry) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> carrier;
+        Languages important;
+    };
+    for (const Case& languages :
+         {Case{"no carrier", std::nullopt, {"en", "es"}},
+          Case{"a carrier outside the greetings", "us", {"en", "es"}},
+          Case{"a French carrier", "fr", {"fr", "en"}}, Case{"an English one", "en", {"en", "es"}}}) {
+        SCOPED_TRACE(languages.name);
+        if (languages.carrier) {
+            setCarrierCountry(*languages.carrier);
+        }
+        const auto setup = KSFoyerSetupViewController::make();
+        EXPECT_EQ(setup->_importantLanguageIdentifiers(), languages.important);
+    }
+}
+
+TEST(KSFoyerSetupViewControllerTests, WiFiCountriesGiveTheFirstChoiceInTheFormTheGreetingsHave) {
+    struct Case {
+        const char* name;
+        Languages countries;
+        std::optional<std::string> wifi;
+    };
+    for (const Case& scan :
+         {Case{"a regional greeting", {"GB"}, "en-GB"}, Case{"through the parent locale", {"MX"}, "es-419"},
+          Case{"the plain language", {"de"}, "de"},
+          Case{"the first country's first choice", {"CH", "CA"}, "de"},
+          Case{"an unknown country", {"ZZ"}, std::nullopt}, Case{"no country", {}, std::nullopt}}) {
+        SCOPED_TRACE(scan.name);
+        const auto setup = KSFoyerSetupViewController::make();
+        setup->_updateWifiPrimaryLanguageFromGuessedCountries(scan.countries);
+        EXPECT_EQ(setup->wifiPrimaryLanguage(), scan.wifi);
+    }
+}
+
+TEST(KSFoyerSetupViewControllerTests, ANewWiFiLanguageShowsAtOnceWhileTheCycleDoesNotRun) {
+    const auto setup = KSFoyerSetupViewController::make();
+    EXPECT_EQ(language(*setup), "en");
+    setup->_updateWifiPrimaryLanguageFromGuessedCountries({"FR"});
+    EXPECT_EQ(setup->_importantLanguageIdentifiers(), (Languages{"fr", "en"}));
+    EXPECT_EQ(language(*setup), "fr");
+    EXPECT_EQ(setup->setupView()->titleLabel()->text(), "Bonjour");
+    EXPECT_EQ(setup->setupView()->callToActionLabel()->language(), "fr");
+}
+
+TEST(KSFoyerSetupViewControllerTests, TheCycleChangesEveryFourSecondsAndBringsTheImportantLanguagesBack) {
+    const auto setup = appeared();
+    EXPECT_EQ(language(*setup), "en");
+    EXPECT_EQ(setup->setupView()->titleLabel()->text(), "Hello");
+    EXPECT_EQ(setup->setupView()->viewState(), KSFoyerSetupView::Visible);
+
+    RunLoop::advance(1.4);
+    EXPECT_EQ(language(*setup), "en");
+    RunLoop::advance(0.2);
+    EXPECT_EQ(language(*setup), "es");
+    // The greeting changes once the old one has faded out, and comes back in.
+    EXPECT_EQ(setup->setupView()->viewState(), KSFoyerSetupView::ChangingLanguage);
+    RunLoop::advance(2);
+    EXPECT_EQ(setup->setupView()->titleLabel()->text(), "Hola");
+    EXPECT_EQ(setup->setupView()->viewState(), KSFoyerSetupView::Visible);
+
+    Languages seen;
+    for (int change = 2; change <= 8; ++change) {
+        RunLoop::advance(KSFoyerSetupViewController::kCycleInterval);
+        seen.push_back(language(*setup));
+    }
+    // Four of the file's languages after the important ones, then those again.
+    EXPECT_EQ(seen, (Languages{"fr", "de", "it", "pt", "en", "es", "nl"}));
+}
+
+TEST(KSFoyerSetupViewControllerTests, AWiFiLanguageFoundWhileCyclingComesFirstAtTheNextChange) {
+    setNearbyCountries({"JP", "JP", "DE"});
+    const auto setup = appeared();
+    RunLoop::advance(0.5);
+    EXPECT_EQ(setup->wifiPrimaryLanguage(), std::optional<std::string>("ja"));
+    EXPECT_FALSE(setup->wifiScanner());
+    EXPECT_EQ(language(*setup), "en");
+    RunLoop::advance(1.1);
+    EXPECT_EQ(language(*setup), "ja");
+}
+
+TEST(KSFoyerSetupViewControllerTests, ScreenOffStopsTheCycleAndScreenOnStartsAfresh) {
+    const auto setup = appeared();
+    RunLoop::advance(1.6);
+    ASSERT_EQ(language(*setup), "es");
+    setup->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::ScreenOff));
+    EXPECT_FALSE(setup->isCyclingLabels());
+    RunLoop::advance(10);
+    EXPECT_EQ(language(*setup), "es");
+    setup->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::ScreenOn));
+    EXPECT_EQ(language(*setup), "en");
+    RunLoop::advance(1.6);
+    EXPECT_EQ(language(*setup), "es");
+}
+
+TEST(KSFoyerSetupViewControllerTests, TheInformationButtonTogglesTheRegulatoryInformation) {
+    const auto setup = appeared();
+    const auto view = setup->setupView();
+    view->infoButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    ASSERT_TRUE(setup->regulatoryInfoViewController());
+    EXPECT_EQ(view->regulatoryInfoView(), setup->regulatoryInfoViewController()->view());
+    EXPECT_TRUE(view->titleLabel()->isHidden());
+    view->layoutSubviews();
+    EXPECT_EQ(view->regulatoryInfoView()->superview(), view);
+
+    view->infoButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    EXPECT_FALSE(setup->regulatoryInfoViewController());
+    EXPECT_FALSE(view->regulatoryInfoView());
+    EXPECT_FALSE(view->titleLabel()->isHidden());
+}
+
+TEST(KSFoyerSetupViewControllerTests, WithoutItsGreetingsFileTheContentShowsNothing) {
+    const char* previous = std::getenv(std::string(ResourceDirectory::kEnvironmentVariable).c_str());
+    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    setenv(std::string(ResourceDirectory::kEnvironmentVariable).c_str(), TestEnvironment::home().c_str(), 1);
+    const auto setup = appeared();
+    if (saved) {
+        setenv(std::string(ResourceDirectory::kEnvironmentVariable).c_str(), saved->c_str(), 1);
+    } else {
+        unsetenv(std::string(ResourceDirectory::kEnvironmentVariable).c_str());
+    }
+    EXPECT_EQ(setup->setupView()->titleLabel()->text(), "");
+    RunLoop::advance(10);
+    EXPECT_EQ(setup->setupView()->titleLabel()->text(), "");
+}
+
+TEST(KSFoyerSetupOnTheCoverTests, SetupModeAfterANormalBootShowsTheSetupContentOnTheMainPageUntilItEnds) {
+    KSDefaults::localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(false);
+    const auto main = std::make_shared<KSFoyerMainPageViewController>();
+    const auto cover = KSFoyerViewController::withPageViewControllers({main}, main);
+    enterSetupMode(cover);
+    const auto setup = cover->setupController();
+    ASSERT_TRUE(setup);
+    EXPECT_TRUE(mainPageShows(main, setup));
+    EXPECT_FALSE(cover->modalPresentationController()->hasContent());
+    // Asked again, it stays the one content.
+    cover->noteDeviceBlockedStatusUpdated();
+    EXPECT_EQ(cover->setupController(), setup);
+
+    KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(true);
+    KSSetupManager::sharedInstance()->updateInSetupMode();
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(mainPageShows(main, setup));
+    EXPECT_FALSE(cover->setupController());
+    takeDown(cover);
+}
+
+TEST(KSFoyerSetupOnTheCoverTests, AfterAnOverTheAirUpdateSetupModeShowsNoSetupContent) {
+    KSDefaults::localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
+    const auto main = std::make_shared<KSFoyerMainPageViewController>();
+    const auto cover = KSFoyerViewController::withPageViewControllers({main}, main);
+    enterSetupMode(cover);
+    EXPECT_TRUE(cover->setupBehavior());
+    EXPECT_FALSE(cover->setupController());
+    takeDown(cover);
+}

@@ -1,0 +1,190 @@
+#include "legacylock/KSLockScreenBatteryChargingView.h"
+
+#include "core/KSUIController.h"
+#include "settings/KSLegibilitySettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+
+#include "batterydevices/TQBatteryDevice.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
+#include "kestrineuiservices/KSUILegibilityLabel.h"
+#include "toolkit/TKLegibilitySettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kChargeFontSize = 20.0;
+constexpr double kNameFontSize = 15.0;
+constexpr double kIndicatorSize = 12.0;
+constexpr double kBatteryOutlineInset = 3.0;
+// At or under this charge the fill turns red.
+constexpr int kLowBatteryLevel = 20;
+
+double labelStrength(const std::shared_ptr<const TKLegibilitySettings>& settings) {
+    const auto root = KSPrototypeController::sharedInstance()->rootSettings();
+    return settings ? root->legibilitySettings()->dateStrengthForStyle(settings->style()) : 0;
+}
+
+std::shared_ptr<KSUILegibilityLabel> newLabel(double fontSize) {
+    auto label = std::make_shared<KSUILegibilityLabel>(nullptr, 0);
+    label->setFont(TKFont::systemFontOfSize(fontSize));
+    label->setTextAlignment(TKTextAlignment::Center);
+    return label;
+}
+
+} // namespace
+
+std::shared_ptr<KSLockScreenBatteryChargingView>
+KSLockScreenBatteryChargingView::batteryChargingViewWithSingleBattery() {
+    auto view = std::make_shared<KSLockScreenBatteryChargingView>(1);
+    view->_installSubviews();
+    return view;
+}
+
+std::shared_ptr<KSLockScreenBatteryChargingView>
+KSLockScreenBatteryChargingView::batteryChargingViewWithDoubleBattery() {
+    auto view = std::make_shared<KSLockScreenBatteryChargingView>(2);
+    view->_installSubviews();
+    return view;
+}
+
+KSLockScreenBatteryChargingView::KSLockScreenBatteryChargingView(std::size_t batteryCount) {
+    setBackgroundColor(TKColor::clearColor());
+    _batteries.resize(batteryCount);
+    for (auto& battery : _batteries) {
+        battery.outline = std::make_shared<TKView>();
+        battery.outline->setBackgroundColor(TKColor::withWhiteAlpha(1, 0.25));
+        battery.outline->setAlpha(0);
+        battery.fill = std::make_shared<TKView>();
+        battery.fill->setBackgroundColor(TKColor::whiteColor());
+        battery.outline->addSubview(battery.fill);
+        battery.chargeLabel = newLabel(kChargeFontSize);
+        if (batteryCount > 1) {
+            battery.nameLabel = newLabel(kNameFontSize);
+            battery.chargingIndicator = std::make_shared<TKView>();
+            battery.chargingIndicator->setBackgroundColor(TKColor::whiteColor());
+            battery.chargingIndicator->setHidden(true);
+        }
+    }
+}
+
+void KSLockScreenBatteryChargingView::_installSubviews() {
+    for (const auto& battery : _batteries) {
+        for (const auto& view : {battery.outline, battery.nameLabel ? std::static_pointer_cast<TKView>(battery.nameLabel)
+                                                                   : nullptr,
+                                 std::static_pointer_cast<TKView>(battery.chargeLabel), battery.chargingIndicator}) {
+            if (view) {
+                addSubview(view);
+            }
+        }
+    }
+}
+
+void KSLockScreenBatteryChargingView::setBatteryVisible(bool visible) {
+    _batteryVisible = visible;
+    for (const auto& battery : _batteries) {
+        battery.outline->setAlpha(visible ? 1 : 0);
+    }
+    setNeedsLayout();
+}
+
+void KSLockScreenBatteryChargingView::setLegibilitySettings(
+    std::shared_ptr<const TKLegibilitySettings> settings) {
+    if (settings == _legibilitySettings ||
+        (settings && _legibilitySettings && settings->isEqual(*_legibilitySettings))) {
+        return;
+    }
+    _legibilitySettings = std::move(settings);
+    const double strength = labelStrength(_legibilitySettings);
+    for (const auto& battery : _batteries) {
+        for (const auto& label : {battery.chargeLabel, battery.nameLabel}) {
+            if (label) {
+                label->setLegibilitySettings(_legibilitySettings);
+                label->setStrength(strength);
+            }
+        }
+    }
+}
+
+void KSLockScreenBatteryChargingView::setPrimaryBatteryTextForBattery(
+    const std::string& text, const std::shared_ptr<const TQBatteryDevice>& battery) {
+    _setBatteryTextForBattery(0, text, battery);
+}
+
+void KSLockScreenBatteryChargingView::setSecondaryBatteryTextForBattery(
+    const std::string& text, const std::shared_ptr<const TQBatteryDevice>& battery) {
+    if (_batteries.size() > 1) {
+        _setBatteryTextForBattery(1, text, battery);
+    }
+}
+
+void KSLockScreenBatteryChargingView::_setBatteryTextForBattery(
+    std::size_t index, const std::string& text, const std::shared_ptr<const TQBatteryDevice>& device) {
+    auto& battery = _batteries[index];
+    battery.chargeLabel->setText(text);
+    battery.chargePercentage = device ? device->percentCharge() : 0;
+    battery.fill->setBackgroundColor(battery.chargePercentage <= kLowBatteryLevel
+                                         ? TKColor::withRedGreenBlueAlpha(1, 0.23, 0.19, 1)
+                                         : TKColor::whiteColor());
+    if (battery.nameLabel) {
+        battery.nameLabel->setText(device ? device->name() : std::string());
+        battery.chargingIndicator->setHidden(!(device && device->isCharging()));
+    }
+    setNeedsLayout();
+}
+
+std::string KSLockScreenBatteryChargingView::chargeTextAtIndex(std::size_t index) const {
+    return index < _batteries.size() ? _batteries[index].chargeLabel->text() : std::string();
+}
+
+std::string KSLockScreenBatteryChargingView::nameAtIndex(std::size_t index) const {
+    return index < _batteries.size() && _batteries[index].nameLabel ? _batteries[index].nameLabel->text()
+                                                                    : std::string();
+}
+
+int KSLockScreenBatteryChargingView::chargePercentageAtIndex(std::size_t index) const {
+    return index < _batteries.size() ? _batteries[index].chargePercentage : 0;
+}
+
+bool KSLockScreenBatteryChargingView::isChargingIndicatorVisibleAtIndex(std::size_t index) const {
+    return index < _batteries.size() && _batteries[index].chargingIndicator &&
+           !_batteries[index].chargingIndicator->isHidden();
+}
+
+void KSLockScreenBatteryChargingView::layoutSubviews() {
+    KSFoyerViewBase::layoutSubviews();
+    const Rect bounds = this->bounds();
+    const double count = static_cast<double>(_batteries.size());
+    const double totalWidth = count * kBatteryWidth + (count - 1) * kBatterySpacing;
+    double x = std::round((bounds.size.width - totalWidth) / 2);
+    const double y = std::round(bounds.size.height / 2 - kBatteryHeight);
+    for (const auto& battery : _batteries) {
+        battery.outline->setFrame(Rect{Point{x, y}, Size{kBatteryWidth, kBatteryHeight}});
+        const double inner = kBatteryWidth - 2 * kBatteryOutlineInset;
+        battery.fill->setFrame(Rect{Point{kBatteryOutlineInset, kBatteryOutlineInset},
+                                    Size{std::round(inner * battery.chargePercentage / 100.0),
+                                         kBatteryHeight - 2 * kBatteryOutlineInset}});
+        double textY = y + kBatteryHeight + kTextSpacing;
+        const double textWidth = kBatteryWidth + kBatterySpacing;
+        const double textX = x - kBatterySpacing / 2;
+        if (battery.nameLabel) {
+            const Size name = battery.nameLabel->sizeThatFits(Size{textWidth, bounds.size.height});
+            battery.nameLabel->setFrame(Rect{Point{textX, textY}, Size{textWidth, name.height}});
+            textY += name.height;
+            battery.chargingIndicator->setFrame(
+                Rect{Point{x + kBatteryWidth - kIndicatorSize, y - kIndicatorSize - 4},
+                     Size{kIndicatorSize, kIndicatorSize}});
+        }
+        const Size charge = battery.chargeLabel->sizeThatFits(Size{textWidth, bounds.size.height});
+        battery.chargeLabel->setFrame(Rect{Point{textX, textY}, Size{textWidth, charge.height}});
+        x += kBatteryWidth + kBatterySpacing;
+    }
+}
+
+bool ks_supportsDetailedBatteryMetrics(const TQBatteryDevice& battery) {
+    const auto controller = KSUIController::sharedInstanceIfExists();
+    return battery.isInternal() && controller && controller->supportsDetailedBatteryCapacity();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "cover/KSFoyerViewBase.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class KSUILegibilityLabel;
+class TKLegibilitySettings;
+class TQBatteryDevice;
+
+// The lock screen's picture of how full the batteries are while the device
+// charges: one battery filled to its charge with the charge text under it,
+// or two side by side (the device's own and an accessory's), each with its
+// name, charge text and a charging bolt while it charges. Main thread.
+class KSLockScreenBatteryChargingView : public KSFoyerViewBase {
+public:
+    static constexpr double kBatteryWidth = 80.0;
+    static constexpr double kBatteryHeight = 36.0;
+    static constexpr double kBatterySpacing = 40.0;
+    static constexpr double kTextSpacing = 12.0;
+
+    static std::shared_ptr<KSLockScreenBatteryChargingView> batteryChargingViewWithSingleBattery();
+    static std::shared_ptr<KSLockScreenBatteryChargingView> batteryChargingViewWithDoubleBattery();
+
+    // Use the two makers.
+    explicit KSLockScreenBatteryChargingView(std::size_t batteryCount);
+
+    std::size_t batteryCount() const { return _batteries.size(); }
+    bool isBatteryVisible() const { return _batteryVisible; }
+    // Shows or hides the battery pictures (the texts stay).
+    void setBatteryVisible(bool visible);
+    const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const {
+        return _legibilitySettings;
+    }
+    // Kept only when they differ by value; the labels take them.
+    void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
+    // The primary battery's text, and its fill (and, in the double view, its bolt).
+    void setPrimaryBatteryTextForBattery(const std::string& text,
+                                         const std::shared_ptr<const TQBatteryDevice>& battery);
+    // The second battery's text, fill, name and bolt; the single view ignores it.
+    void setSecondaryBatteryTextForBattery(const std::string& text,
+                                           const std::shared_ptr<const TQBatteryDevice>& battery);
+
+    // --- What a battery shows (index 0 is the primary one)
+    std::string chargeTextAtIndex(std::size_t index) const;
+    std::string nameAtIndex(std::size_t index) const;
+    int chargePercentageAtIndex(std::size_t index) const;
+    bool isChargingIndicatorVisibleAtIndex(std::size_t index) const;
+
+    void layoutSubviews() override;
+
+private:
+    struct Battery {
+        std::shared_ptr<TKView> outline;
+        std::shared_ptr<TKView> fill;
+        std::shared_ptr<KSUILegibilityLabel> chargeLabel;
+        std::shared_ptr<KSUILegibilityLabel> nameLabel;
+        std::shared_ptr<TKView> chargingIndicator;
+        int chargePercentage = 0;
+    };
+
+    void _installSubviews();
+    void _setBatteryTextForBattery(std::size_t index, const std::string& text,
+                                   const std::shared_ptr<const TQBatteryDevice>& battery);
+
+    std::vector<Battery> _batteries;
+    bool _batteryVisible = false;
+    std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
+};
+
+// The battery can report its charge to the percent: only the device's own
+// battery, and only on devices whose battery gauge is detailed.
+bool ks_supportsDetailedBatteryMetrics(const TQBatteryDevice& battery);
