@@ -53,6 +53,7 @@ namespace {
 // Lets the view show the best lower mode until the one asked for is available.
 constexpr std::uint64_t kDisplayModeOptionFallBack = 1;
 
+constexpr auto kApplicationPriority = static_cast<std::int64_t>(KSWallpaperStylePriority::Application);
 constexpr auto kApplicationAnimationPriority =
     static_cast<std::int64_t>(KSWallpaperStylePriority::ApplicationAnimation);
 
@@ -134,7 +135,7 @@ void KSUIAnimationHomeScreenZoomApp::animateTransition(
     const std::weak_ptr<KSUIAnimationHomeScreenZoomApp> weakSelf = sharedFromThis<KSUIAnimationHomeScreenZoomApp>();
     // A navigation that never reported an icon (there is none for the
     // application) completes the transition by itself.
-    const auto navigationCompletion = [weakSelf] {
+    const auto navigationCompletion = [weakSelf](bool) {
         const auto self = weakSelf.lock();
         if (!self || self->_transitioningIcon || !self->_transitionContext) return;
         if (!self->_transitionContext->isTransitioning()) return;
@@ -149,7 +150,7 @@ void KSUIAnimationHomeScreenZoomApp::animateTransition(
     std::shared_ptr<KSLeafIcon> icon = restarted ? _transitioningIcon : nullptr;
     if (!icon) icon = _leafIconForApplication(activatingApp(), kKSAppActivationSettingFromIconWithLeafIdentifier, true);
     if (!icon) {
-        navigationCompletion();
+        navigationCompletion(false);
         return;
     }
     controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(icon, transitionRequest(), true,
@@ -463,6 +464,13 @@ void KSUIAnimationHomeScreenZoomApp::_maybeStartCrossfade() {
             }
         };
         if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+            // Behind the live application the wallpaper takes the style the
+            // application asks for; the zoom's own style fades out.
+            if (const auto app = activatingApp(); app && app->application()) {
+                wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
+                    app->application()->wallpaperStyle(), kApplicationPriority, KSWallpaperVariantHomeScreen,
+                    nullptr);
+            }
             wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
                 kApplicationAnimationPriority, KSWallpaperVariantHomeScreen, factory);
         }
@@ -539,7 +547,8 @@ void KSUIAnimationHomeScreenZoomApp::_cleanupAnimation() {
     const auto deepest = root ? std::dynamic_pointer_cast<KSLeafIconViewController>(
                                     root->deepestExpandedDescendantViewController())
                               : nullptr;
-    if (_transitioningIcon && deepest && deepest->leafIcon() == _transitioningIcon) {
+    // (Not while a navigation step runs: asking then would turn that step around.)
+    if (_transitioningIcon && deepest && deepest->leafIcon() == _transitioningIcon && !controller->isTransitioning()) {
         controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, false, nullptr);
     }
     _transitionContext = nullptr;

@@ -6,6 +6,9 @@
 #include "graphics/TKImage.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSHighlightView.h"
+#include "foundation/NotificationCenter.h"
+#include "toolkit/TKAccessibilitySettings.h"
+#include "graphics/TKColor.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
@@ -17,6 +20,8 @@ namespace {
 // The blurred wallpaper style the live background shows.
 constexpr KSWallpaperStyle kDockBackgroundStyle = 12;
 constexpr double kHighlightAlpha = 0.05;
+// The flat background that stands in for the blur while transparency is reduced.
+constexpr double kFlatBackgroundWhite = 0.8;
 
 } // namespace
 
@@ -45,10 +50,33 @@ void KSDockView::_setUp() {
         _backgroundView->setStyle(kDockBackgroundStyle);
         insertSubviewAtIndex(_backgroundView, 0);
     }
+    _backgroundContrastDidChange();
+    const std::weak_ptr<KSDockView> weakSelf = sharedFromThis<KSDockView>();
+    NotificationCenter::defaultCenter()->addObserver(
+        weakSelf, std::string(TKAccessibilitySettings::kReduceTransparencyStatusDidChangeNotification), nullptr,
+        [weakSelf](const Notification&) {
+            if (const auto self = weakSelf.lock()) self->_backgroundContrastDidChange();
+        });
     setAutoresizesSubviews(false);
 }
 
+void KSDockView::_backgroundContrastDidChange() {
+    const auto current = backgroundView();
+    const bool reduceTransparency = TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled();
+    if (reduceTransparency && !_flatBackgroundView) {
+        _flatBackgroundView = std::make_shared<TKView>(current->frame());
+        _flatBackgroundView->setBackgroundColor(TKColor::withWhiteAlpha(kFlatBackgroundWhite, 1));
+        insertSubviewAboveSubview(_flatBackgroundView, current);
+        current->removeFromSuperview();
+    } else if (!reduceTransparency && _flatBackgroundView) {
+        insertSubviewAboveSubview(current, _flatBackgroundView);
+        _flatBackgroundView->removeFromSuperview();
+        _flatBackgroundView = nullptr;
+    }
+}
+
 KSDockView::~KSDockView() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
     if (_backgroundImageView) {
         if (auto controller = KSWallpaperController::sharedInstanceIfExists()) {
             controller->removeObserverForVariant(this, KSWallpaperVariantHomeScreen);
@@ -96,11 +124,13 @@ void KSDockView::layoutSubviews() {
         if (_dockEdge == kEdgeTop) background.origin.y -= kBackgroundOverhang;
     }
     backgroundView()->setFrame(background);
+    if (_flatBackgroundView) _flatBackgroundView->setFrame(background);
 }
 
 void KSDockView::setBackgroundAlpha(double alpha) {
     _highlightView->setAlpha(alpha);
     backgroundView()->setAlpha(alpha);
+    if (_flatBackgroundView) _flatBackgroundView->setAlpha(alpha);
 }
 
 std::shared_ptr<TKImage> KSDockView::_updatedBackgroundImage() const {

@@ -52,6 +52,9 @@ public:
     const std::shared_ptr<KSHighlightView>& highlightView() const { return _highlightView; }
     // The view the wallpaper shows through: the live effect view or the still image.
     std::shared_ptr<TKView> backgroundView() const;
+    // With reduce transparency a flat light view stands in for the background.
+    const std::shared_ptr<TKView>& flatBackgroundView() const { return _flatBackgroundView; }
+    void _backgroundContrastDidChange();
 
     explicit KSDockView(std::shared_ptr<KSDockIconListView> dockListView, bool forSnapshot);
 
@@ -62,6 +65,7 @@ private:
     std::shared_ptr<KSHighlightView> _highlightView;
     std::shared_ptr<KSWallpaperEffectView> _backgroundView;
     std::shared_ptr<TKImageView> _backgroundImageView;
+    std::shared_ptr<TKView> _flatBackgroundView;
     bool _forSnapshot;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::uint64_t _dockEdge = kEdgeBottom;

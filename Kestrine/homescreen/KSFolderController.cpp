@@ -12,7 +12,10 @@
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSIcon.h"
+#include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
+#include "icons/KSLeafIcon.h"
+#include "search/KSLeafIconViewController.h"
 #include "search/KSTreeNodeIndexPaths.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
@@ -33,8 +36,12 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
+
+// The backdrop's growth while an application zooms out of an icon of the folder.
+constexpr double kLeafZoomBackdropScale = 1.5;
 
 // The quality of devices that draw no folder effects at all.
 constexpr long kLowestFolderGraphicsQuality = 10;
@@ -259,7 +266,10 @@ void KSFolderController::treeNodeViewControllerWillPerformOperation(
         const bool push = operation == KSTreeNodeOperation::Push;
         const auto background = _backgroundView;
         background->setFrozen(push);
-        if (push && coordinator) {
+        const auto leaf = std::dynamic_pointer_cast<KSLeafIconViewController>(push ? toViewController : fromViewController);
+        if (leaf && !TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled()) {
+            _scaleBackdropWithLeafZoom(leaf, push, coordinator);
+        } else if (push && coordinator) {
             coordinator->animateAlongsideTransitionCompletion(
                 nullptr, [background](const TKViewControllerTransitionCoordinator& context) {
                     if (context.isCancelled()) background->setFrozen(false);
@@ -270,6 +280,52 @@ void KSFolderController::treeNodeViewControllerWillPerformOperation(
     KSTreeNodeViewController::treeNodeViewControllerWillPerformOperation(viewController, operation, fromViewController,
                                                                         fromTreeNode, toViewController, toTreeNode,
                                                                         coordinator);
+}
+
+void KSFolderController::_scaleBackdropWithLeafZoom(const std::shared_ptr<KSLeafIconViewController>& leaf, bool push,
+                                                    const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) {
+    // The blurred home screen and the folder's box grow about the icon the
+    // application opens out of, as the wallpaper does behind them.
+    const auto background = _backgroundView;
+    const auto scaling = _contentView ? _contentView->scalingView() : nullptr;
+    std::vector<std::shared_ptr<TKView>> views{background};
+    if (scaling) views.push_back(scaling);
+    if (push) {
+        const auto iconView = _viewMap ? _viewMap->mappedIconViewForIcon(leaf->leafIcon()) : nullptr;
+        for (const auto& view : iconView ? views : std::vector<std::shared_ptr<TKView>>{}) {
+            const Point center = iconView->convertPointToView(iconView->iconImageCenter(), view);
+            const Rect bounds = view->bounds();
+            if (bounds.size.width <= 0 || bounds.size.height <= 0) continue;
+            view->layer()->setAnchorPointKeepingFrame(
+                {(center.x - bounds.origin.x) / bounds.size.width, (center.y - bounds.origin.y) / bounds.size.height});
+        }
+    }
+    if (!coordinator) return;
+    const std::weak_ptr<KSViewControllerTransitionContext> weakCoordinator = coordinator;
+    const std::weak_ptr<KSFolderController> weakSelf = sharedFromThis<KSFolderController>();
+    coordinator->animateAlongsideTransitionCompletion(
+        [views, push, weakCoordinator](const TKViewControllerTransitionCoordinator& context) {
+            const auto transition = weakCoordinator.lock();
+            if (transition && transition->isInteractive()) return;
+            const bool grows = push && !context.isCancelled();
+            for (const auto& view : views) {
+                view->setTransform(grows ? AffineTransform::makeScale(kLeafZoomBackdropScale, kLeafZoomBackdropScale)
+                                         : AffineTransform());
+            }
+        },
+        [views, push, background, weakSelf](const TKViewControllerTransitionCoordinator& context) {
+            // While the application shows the backdrop stays as it is, frozen.
+            const bool leafShown = push != context.isCancelled();
+            if (leafShown) return;
+            for (const auto& view : views) {
+                view->setTransform(AffineTransform());
+                view->layer()->setAnchorPointKeepingFrame({0.5, 0.5});
+            }
+            if (const auto self = weakSelf.lock(); self && self->_contentView) {
+                background->setFrame(self->_contentView->bounds());
+            }
+            background->setFrozen(false);
+        });
 }
 
 void KSFolderController::_driveBackgroundViewThroughTransition(

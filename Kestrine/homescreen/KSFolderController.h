@@ -16,6 +16,7 @@
 class KSDockIconListView;
 class KSFolder;
 class KSFolderContainerView;
+class KSLeafIconViewController;
 class KSFolderControllerBackgroundView;
 class KSAppStatusBarSettingsAssertion;
 class KSFakeStatusBarView;
@@ -219,6 +220,8 @@ private:
     void _updateHomescreenAndDockFade();
     void _driveBackgroundViewThroughTransition(bool push,
                                                const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);
+    void _scaleBackdropWithLeafZoom(const std::shared_ptr<KSLeafIconViewController>& leaf, bool push,
+                                    const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);
     bool _isUserInteractionAllowed() const;
     void _cancelDragTimers();
     void _updateAutoScrollForTouch(const std::shared_ptr<TKTouch>& touch);

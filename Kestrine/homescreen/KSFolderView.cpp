@@ -67,6 +67,11 @@ void KSFolderView::_setUp() {
     center->addObserver(weakSelf, "KSSignificantAnimationDidEndNotification", nullptr, [weakSelf](const auto&) {
         if (const auto self = weakSelf.lock()) self->_setScrollingDisabledForReason(false, kSignificantAnimationReason);
     });
+    center->addObserver(weakSelf,
+                        std::string(TKAccessibilitySettings::kEnhanceBackgroundContrastStatusDidChangeNotification),
+                        nullptr, [weakSelf](const auto&) {
+                            if (const auto self = weakSelf.lock()) self->_updateTitleLegibilitySettings();
+                        });
 }
 
 KSFolderView::~KSFolderView() {

@@ -44,10 +44,14 @@
 #include "search/KSCenterAppIconZoomAnimator.h"
 #include "search/KSCrossfadeIconZoomAnimator.h"
 #include "search/KSFolderIconZoomAnimator.h"
+#include "search/KSHintInteractor.h"
 #include "search/KSIconFadeAnimator.h"
+#include "search/KSPinchInteractionProgress.h"
+#include "search/KSViewControllerTransitionContext.h"
 #include "search/KSLeafIconViewController.h"
 #include "search/KSValueConvergenceAnimator.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "settings/KSFolderSettings.h"
 #include "settings/KSIconColorSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootAnimationSettings.h"
@@ -58,7 +62,9 @@
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/KSWorkspaceInteractionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -69,8 +75,10 @@
 #include "praxwarden/PWProfileConnection.h"
 #include "sillwork/SWEventQueue.h"
 #include "sillwork/SWEventQueueEvent.h"
+#include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWTimer.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKPinchGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKView.h"
@@ -107,6 +115,10 @@ private:
 };
 
 std::size_t gridCount(std::size_t rows, std::size_t columns) { return rows * columns; }
+
+// The wallpaper grows behind an application opening out of its icon.
+constexpr double kExpandedWallpaperScale = 1.5;
+constexpr double kHighlightClearDuration = 0.15;
 
 std::set<std::string> bundleIdentifiersOf(const Value& userInfo, std::string_view key) {
     std::set<std::string> identifiers;
@@ -609,17 +621,16 @@ bool KSIconController::importIconState(const Value& iconState) {
 void KSIconController::noteIconStateChangedExternally() {
     KS_ASSERT_MAIN_THREAD();
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    _transitionEventQueue->executeOrAppendEvent(
-        SWEventQueueEvent::eventWithNameHandler("noteIconStateChangedExternally", [weakSelf] {
-            const auto self = weakSelf.lock();
-            if (!self) return;
-            self->setIsEditing(false);
-            self->popToCurrentRootIconList();
-            self->model()->clearDesiredIconState();
-            self->_iconModel->loadAllIcons();
-            self->relayout();
-            self->scrollToIconListAtIndexAnimate(0, false);
-        }));
+    _enqueueTransitionNameWithHandler("noteIconStateChangedExternally", [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        self->setIsEditing(false);
+        self->popToCurrentRootIconList();
+        self->model()->clearDesiredIconState();
+        self->_iconModel->loadAllIcons();
+        self->relayout();
+        self->scrollToIconListAtIndexAnimate(0, false);
+    });
 }
 
 bool KSIconController::isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& icon) {
@@ -645,91 +656,165 @@ const std::shared_ptr<KSIconViewMap>& KSIconController::homescreenIconViewMap() 
 
 // --- Expansion
 
+bool KSIconController::isPerformingExpandTransition() const {
+    return _currentAnimator && _currentAnimator->currentOperation() == KSHomeScreenIconTransitionOperation::Opening;
+}
+
+bool KSIconController::isPerformingCancelledCollapseTransition() const {
+    // A reversed animator heads for the other end than the one it was made for.
+    return _currentAnimator && _currentAnimator->currentOperation() != _currentAnimator->operation() &&
+           _currentAnimator->currentOperation() == KSHomeScreenIconTransitionOperation::Opening;
+}
+
+std::shared_ptr<KSIcon> KSIconController::_iconOfChildViewController(
+    const std::shared_ptr<KSTreeNodeViewController>& child) {
+    if (const auto folderController = std::dynamic_pointer_cast<KSFolderController>(child)) {
+        const auto folder = folderController->folder();
+        return folder ? folder->icon() : nullptr;
+    }
+    if (const auto leaf = std::dynamic_pointer_cast<KSLeafIconViewController>(child)) return leaf->leafIcon();
+    return nullptr;
+}
+
+KSIconController::ExpansionCompletion KSIconController::_expansionCompletion(ExpansionCompletion completion,
+                                                                             bool expanding) {
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    return [weakSelf, completion = std::move(completion), expanding](bool finished) {
+        const auto self = weakSelf.lock();
+        std::vector<ExpansionCompletion> expands;
+        std::vector<ExpansionCompletion> collapses;
+        if (self) {
+            expands = std::exchange(self->_currentExpandCompletions, {});
+            collapses = std::exchange(self->_currentCollapseCompletions, {});
+            self->_currentTransitionRequest = nullptr;
+        }
+        if (completion) completion(finished);
+        // Those who asked for the other end were turned back by a reversal.
+        for (const auto& waiting : expands) waiting(expanding ? finished : !finished);
+        for (const auto& waiting : collapses) waiting(expanding ? !finished : finished);
+    };
+}
+
 void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
     const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSWorkspaceTransitionRequest>& request, bool animated,
-    const std::function<void()>& completion) {
+    const ExpansionCompletion& completion) {
     KS_ASSERT_MAIN_THREAD();
     KS_PARAMETER_ASSERT(icon != nullptr);
-    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(icon);
-    if (!folderIcon) {
-        // An application expands from its icon on a list of the folder on
-        // show into a leaf controller that zooms it open; from anywhere else
-        // (a closed folder) it would open that folder first, so it does not expand.
-        const auto current = _currentFolderController();
-        const auto list = icon->parent();
-        const bool onShownFolder = current && list && list->parent() == current->treeNode();
-        if (!icon->isLeafIcon() || !onShownFolder) {
-            if (completion) completion();
-            return;
+    const auto refuse = [&completion] {
+        if (completion) completion(false);
+    };
+    if (isTransitioning()) {
+        // Only the collapse of this very icon can turn back into its expansion.
+        const bool collapsing =
+            _currentAnimator->currentOperation() == KSHomeScreenIconTransitionOperation::Closing;
+        if (_grabbedIcon || !collapsing || _iconOfChildViewController(_currentAnimator->childViewController()) != icon) {
+            return refuse();
         }
-        _expandingTransitionRequest = request;
-        current->pushExpandedTreeNode(icon, animated, [completion](bool) {
-            if (completion) completion();
-        });
-        _expandingTransitionRequest = nullptr;
+        _currentExpandCompletions.push_back(completion ? completion : [](bool) {});
+        _currentAnimator->reverse();
         return;
     }
     const auto current = _currentFolderController();
-    if (!current) {
-        if (completion) completion();
+    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(icon);
+    if (folderIcon) {
+        if (!current) return refuse();
+        _currentTransitionRequest = request;
+        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+        auto done = _expansionCompletion(completion, true);
+        current->pushFolderIconAnimatedCompletion(folderIcon, animated, [weakSelf, icon, done](bool finished) {
+            const auto self = weakSelf.lock();
+            if (self && finished) {
+                self->_expandedIcon = icon;
+                self->_grabbedIconIsDraggedOutOfFolderView = false;
+            }
+            done(finished);
+        });
         return;
     }
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    current->pushFolderIconAnimatedCompletion(folderIcon, animated, [weakSelf, icon, completion](bool finished) {
-        const auto self = weakSelf.lock();
-        if (self && finished) {
-            self->_expandedIcon = icon;
-            self->_grabbedIconIsDraggedOutOfFolderView = false;
-        }
-        if (completion) completion();
-    });
+    // An application expands from its icon on a list of the folder on show
+    // into a leaf controller that zooms it open; from anywhere else (a closed
+    // folder) it would open that folder first, so it does not expand.
+    const auto list = icon->parent();
+    const bool onShownFolder = current && list && list->parent() == current->treeNode();
+    if (!icon->isLeafIcon() || !onShownFolder) return refuse();
+    _currentTransitionRequest = request;
+    current->pushExpandedTreeNode(icon, animated, _expansionCompletion(completion, true));
 }
 
 void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
-    const std::shared_ptr<KSWorkspaceTransitionRequest>& request, bool animated, const std::function<void()>& completion) {
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request, bool animated,
+    const ExpansionCompletion& completion) {
     KS_ASSERT_MAIN_THREAD();
-    // An application expanded from its icon collapses back into it.
+    const auto refuse = [&completion] {
+        if (completion) completion(false);
+    };
+    if (isTransitioning()) {
+        // Only an expansion can turn back into a collapse.
+        if (_grabbedIcon || _currentAnimator->currentOperation() != KSHomeScreenIconTransitionOperation::Opening) {
+            return refuse();
+        }
+        _currentCollapseCompletions.push_back(completion ? completion : [](bool) {});
+        _currentTransitionRequest = request;
+        const auto animator = _currentAnimator;
+        animator->reverse();
+        _currentTransitionRequest = nullptr;
+        return;
+    }
+    // The deepest expansion collapses: an application back into its icon, or the innermost folder.
     const auto& root = _rootFolderController();
-    const auto leaf =
-        root ? std::dynamic_pointer_cast<KSLeafIconViewController>(root->deepestExpandedDescendantViewController()) : nullptr;
-    if (const auto parent = leaf ? leaf->parentTreeNodeViewController() : nullptr) {
-        if (request) leaf->setTransitionRequest(request);
-        parent->popExpandedTreeNode(animated, [completion](bool) {
-            if (completion) completion();
-        });
+    const auto deepest = root ? root->deepestExpandedDescendantViewController() : nullptr;
+    if (const auto leaf = std::dynamic_pointer_cast<KSLeafIconViewController>(deepest)) {
+        const auto parent = leaf->parentTreeNodeViewController();
+        if (!parent) return refuse();
+        _currentTransitionRequest = request;
+        leaf->setTransitionRequest(request);
+        parent->popExpandedTreeNode(animated, _expansionCompletion(completion, false));
         return;
     }
     const auto open = _openFolderController();
     const auto outer = open ? open->outerFolderController() : nullptr;
     if (!outer) {
         _expandedIcon = nullptr;
-        if (completion) completion();
-        return;
+        return refuse();
     }
+    _currentTransitionRequest = request;
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    outer->popFolderAnimatedCompletion(animated, [weakSelf, completion](bool) {
+    auto done = _expansionCompletion(completion, false);
+    outer->popFolderAnimatedCompletion(animated, [weakSelf, done](bool finished) {
         if (const auto self = weakSelf.lock()) {
             // The folder outside, if any, is the open one now.
             const auto still = self->_openFolderController();
             const auto folder = still ? still->folder() : nullptr;
             self->_expandedIcon = folder ? folder->icon() : nullptr;
         }
-        if (completion) completion();
+        done(finished);
     });
 }
 
 std::shared_ptr<KSTreeNodeViewController> KSIconController::treeNodeViewControllerViewControllerForChildTreeNode(
     const std::shared_ptr<KSTreeNodeViewController>&, const std::shared_ptr<KSTreeNode>& node) {
     if (const auto leafIcon = std::dynamic_pointer_cast<KSLeafIcon>(node)) {
-        auto leaf = std::make_shared<KSLeafIconViewController>(leafIcon, _effectiveOrientation(), homescreenIconViewMap());
-        leaf->setTransitionRequest(_expandingTransitionRequest);
-        return leaf;
+        return std::make_shared<KSLeafIconViewController>(leafIcon, _effectiveOrientation(), homescreenIconViewMap());
     }
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(node);
     const auto folder = folderIcon ? folderIcon->folder() : nullptr;
     if (!folder) return nullptr;
     return KSFolderController::make(folder, _effectiveOrientation(), homescreenIconViewMap());
 }
+
+namespace {
+
+// The application a leaf controller's request opens (a push) or closes (a pop).
+std::shared_ptr<KSWorkspaceApplication> primaryApplicationOfLeaf(const KSLeafIconViewController& leaf, bool push) {
+    const auto& request = leaf.transitionRequest();
+    const auto& context = request ? request->applicationContext() : nullptr;
+    if (!context) return nullptr;
+    return std::dynamic_pointer_cast<KSWorkspaceApplication>(
+        push ? context->entityForLayoutRole(KSLayoutRole::Primary)
+             : context->previousEntityForLayoutRole(KSLayoutRole::Primary));
+}
+
+} // namespace
 
 std::shared_ptr<KSViewControllerAnimatedTransitioning> KSIconController::treeNodeViewControllerAnimationControllerForOperation(
     const std::shared_ptr<KSTreeNodeViewController>& viewController, KSTreeNodeOperation operation, bool animated,
@@ -744,7 +829,8 @@ std::shared_ptr<KSViewControllerAnimatedTransitioning> KSIconController::treeNod
     if ((!child && !leaf) || childController == parent) return nullptr;
     std::shared_ptr<KSIconAnimator> iconAnimator;
     if (leaf) {
-        iconAnimator = _iconAnimatorForLeafChild(parent, leaf);
+        leaf->setTransitionRequest(_currentTransitionRequest);
+        iconAnimator = _iconAnimatorForLeafChild(parent, leaf, operation);
         if (!iconAnimator) return nullptr;
     } else if (TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled()) {
         iconAnimator = std::make_shared<KSIconFadeAnimator>(parent, child->contentView());
@@ -773,23 +859,19 @@ std::shared_ptr<KSViewControllerAnimatedTransitioning> KSIconController::treeNod
         sharedFromThis<KSIconController>()));
     // An application waits the delay its request asks for; a folder none.
     double delay = 0;
-    const auto& request = leaf ? leaf->transitionRequest() : nullptr;
-    if (const auto& context = request ? request->applicationContext() : nullptr) {
-        const auto app = std::dynamic_pointer_cast<KSWorkspaceApplication>(
-            push ? context->entityForLayoutRole(KSLayoutRole::Primary)
-                 : context->previousEntityForLayoutRole(KSLayoutRole::Primary));
-        const Value asked = !app ? Value()
-                            : push ? app->objectForActivationSetting(kKSAppActivationSettingAnimationDelay)
-                                   : app->objectForDeactivationSetting(kKSDeactivationSettingAppAnimationDelay);
+    if (const auto app = leaf ? primaryApplicationOfLeaf(*leaf, push) : nullptr) {
+        const Value asked = push ? app->objectForActivationSetting(kKSAppActivationSettingAnimationDelay)
+                                 : app->objectForDeactivationSetting(kKSDeactivationSettingAppAnimationDelay);
         delay = asked.isNumber() ? asked.asDouble().value_or(0) : 0;
     }
     transition->setInitialDelay(delay);
-    _currentTransitionAnimator = transition;
+    _currentAnimator = transition;
     return transition;
 }
 
 std::shared_ptr<KSIconAnimator> KSIconController::_iconAnimatorForLeafChild(
-    const std::shared_ptr<KSFolderController>& parent, const std::shared_ptr<KSLeafIconViewController>& leaf) {
+    const std::shared_ptr<KSFolderController>& parent, const std::shared_ptr<KSLeafIconViewController>& leaf,
+    KSTreeNodeOperation operation) {
     // Without a copy of the application there is nothing to zoom.
     const auto appView = leaf->borrowPrimaryAppView();
     if (!appView || appView->bounds().isEmpty()) return nullptr;
@@ -802,8 +884,95 @@ std::shared_ptr<KSIconAnimator> KSIconController::_iconAnimatorForLeafChild(
     const auto page = parent->currentIconListView();
     const auto dock = parent->dockListView();
     const bool shown = (page && page->containsIcon(icon.get())) || (dock && dock->containsIcon(icon.get()));
-    if (shown && _mappedIconView(icon)) return std::make_shared<KSCrossfadeIconZoomAnimator>(parent, appView, icon);
-    return std::make_shared<KSCenterAppIconZoomAnimator>(parent, appView);
+    if (!shown || !_mappedIconView(icon)) return std::make_shared<KSCenterAppIconZoomAnimator>(parent, appView);
+    const bool push = operation == KSTreeNodeOperation::Push;
+    auto crossfade = std::make_shared<KSCrossfadeIconZoomAnimator>(parent, appView, icon);
+    const auto app = primaryApplicationOfLeaf(*leaf, push);
+    const auto& application = app ? app->application() : nullptr;
+    crossfade->setPerformsTrueCrossfade(application && application->isTranslucent());
+    crossfade->setMasksCorners(false);
+    crossfade->setCrossfadeType(push ? 1 : 2);
+    return crossfade;
+}
+
+std::shared_ptr<KSViewControllerInteractiveTransitioning>
+KSIconController::treeNodeViewControllerInteractionControllerForAnimationController(
+    const std::shared_ptr<KSTreeNodeViewController>&, const std::shared_ptr<KSViewControllerAnimatedTransitioning>& animator) {
+    if (!_currentAnimator || animator != _currentAnimator ||
+        _currentAnimator->operation() != KSHomeScreenIconTransitionOperation::Closing) {
+        return nullptr;
+    }
+    const auto& context = _currentTransitionRequest ? _currentTransitionRequest->interactionContext() : nullptr;
+    const auto& gesture = context ? context->gestureRecognizer() : nullptr;
+    if (!gesture || (gesture->state() != TKGestureRecognizerState::Began &&
+                     gesture->state() != TKGestureRecognizerState::Changed)) {
+        return nullptr;
+    }
+    const auto prototypes = KSPrototypeController::sharedInstance();
+    const auto& settings = prototypes->rootSettings();
+    std::shared_ptr<TKInteractionProgress> progress;
+    if (auto pinch = std::dynamic_pointer_cast<TKPinchGestureRecognizer>(gesture)) {
+        progress = KSPinchInteractionProgress::make(std::move(pinch), settings->folderSettings()->minPinchScale());
+    }
+    if (!progress || progress->percentComplete() >= 1.0) return nullptr;
+    const auto& animation = settings->rootAnimationSettings();
+    const bool folder = std::dynamic_pointer_cast<KSFolderController>(_currentAnimator->childViewController()) != nullptr;
+    return std::make_shared<KSHintInteractor>(
+        std::move(progress), folder ? animation->maxFolderCloseHintProgress() : animation->maxAppSuspendHintProgress());
+}
+
+void KSIconController::treeNodeViewControllerWillPerformOperation(
+    const std::shared_ptr<KSTreeNodeViewController>&, KSTreeNodeOperation operation,
+    const std::shared_ptr<KSTreeNodeViewController>& fromViewController, const std::shared_ptr<KSTreeNode>&,
+    const std::shared_ptr<KSTreeNodeViewController>& toViewController, const std::shared_ptr<KSTreeNode>&,
+    const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) {
+    const bool push = operation == KSTreeNodeOperation::Push;
+    const auto child = push ? toViewController : fromViewController;
+    const auto lock = _transitionEventQueue->acquireLockForReason("performingTransitionOperation");
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const bool leafChild = std::dynamic_pointer_cast<KSLeafIconViewController>(child) != nullptr;
+    const bool restarted = coordinator && coordinator->transitionWasRestarted();
+    const std::weak_ptr<KSViewControllerTransitionContext> weakCoordinator = coordinator;
+    const auto alongside = [weakSelf, weakCoordinator, push, leafChild,
+                            restarted](const TKViewControllerTransitionCoordinator& context) {
+        const auto self = weakSelf.lock();
+        const auto transition = weakCoordinator.lock();
+        if (!self || !transition) return;
+        const bool expanding = push && !context.isCancelled();
+        if (leafChild && !transition->isInteractive()) {
+            if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+                wallpaper->setHomescreenWallpaperScaleWithAnimationFactory(expanding ? kExpandedWallpaperScale : 1.0,
+                                                                           transition->transitionAnimationFactory());
+            }
+        }
+        if (expanding && !restarted) {
+            TKView::animateWithDurationAnimations(kHighlightClearDuration, [self] { self->clearHighlightedIcon(); });
+        }
+    };
+    const auto completion = [weakSelf, child, lock](const TKViewControllerTransitionCoordinator&) {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        self->clearHighlightedIcon();
+        if (const auto folderController = std::dynamic_pointer_cast<KSFolderController>(child)) {
+            const auto& content = folderController->contentView();
+            const auto& container = folderController->containerView();
+            if (content && container && content->superview() != container) {
+                container->addSubview(content);
+                container->setNeedsLayout();
+            }
+        } else if (const auto leaf = std::dynamic_pointer_cast<KSLeafIconViewController>(child)) {
+            leaf->returnPrimaryAppView();
+            leaf->setTransitionRequest(nullptr);
+        }
+        self->_currentAnimator = nullptr;
+        // Queued home-screen transitions wait one more turn, after the step's own clean-up.
+        DispatchQueue::main()->async([lock] { lock->invalidate(); });
+    };
+    if (!coordinator || !coordinator->animateAlongsideTransitionCompletion(alongside, completion)) {
+        // A step without a context to follow holds nothing, and is over.
+        _currentAnimator = nullptr;
+        lock->invalidate();
+    }
 }
 
 std::shared_ptr<KSIconAnimationSettings> KSIconController::animatorAnimationSettingsForOperation(
@@ -813,22 +982,52 @@ std::shared_ptr<KSIconAnimationSettings> KSIconController::animatorAnimationSett
     const auto settings = prototypes ? prototypes->rootSettings()->rootAnimationSettings() : nullptr;
     if (!settings) return nullptr;
     const auto& iconAnimator = animator.iconAnimator();
-    if (std::dynamic_pointer_cast<KSIconFadeAnimator>(iconAnimator)) return settings->reducedMotionSettings();
     const bool opening = operation == KSHomeScreenIconTransitionOperation::Opening;
+    // `operation` is where the animator heads now; a reversed one heads back.
+    const bool reversed = operation != animator.operation();
+    if (std::dynamic_pointer_cast<KSIconFadeAnimator>(iconAnimator)) return settings->reducedMotionSettings();
     if (std::dynamic_pointer_cast<KSFolderIconZoomAnimator>(iconAnimator)) {
-        return opening ? settings->folderOpenSettings() : settings->folderCloseSettings();
+        if (opening) return settings->folderOpenSettings();
+        return settings->folderCloseSettings();
     }
     if (std::dynamic_pointer_cast<KSCrossfadeIconZoomAnimator>(iconAnimator)) {
-        return opening ? settings->crossfadeLaunchSettings() : settings->crossfadeSuspendSettings();
+        if (!opening) return settings->crossfadeSuspendSettings();
+        if (!reversed) return settings->crossfadeLaunchSettings();
+        // A collapse turned back opens on the launch springs but keeps the
+        // crossfade it started with.
+        auto turnedBack = settings->crossfadeLaunchSettings()->copy();
+        turnedBack->crossfadeSettings()->setValuesFromModel(settings->crossfadeSuspendSettings()->crossfadeSettings());
+        return turnedBack;
     }
     if (std::dynamic_pointer_cast<KSCenterAppIconZoomAnimator>(iconAnimator)) {
-        return opening ? settings->centerLaunchSettings() : settings->centerSuspendSettings();
+        if (opening && !reversed) return settings->centerLaunchSettings();
+        return settings->centerSuspendSettings();
     }
     return nullptr;
 }
 
+void KSIconController::popToCurrentRootIconListWhenPossible() {
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    _enqueueTransitionNameWithHandler("popToCurrentRootIconList", [weakSelf] {
+        if (const auto self = weakSelf.lock()) self->popToCurrentRootIconList();
+    });
+}
+
+void KSIconController::_enqueueTransitionNameWithHandler(const std::string& name, std::function<void()> handler) {
+    KS_PARAMETER_ASSERT(!name.empty());
+    KS_PARAMETER_ASSERT(handler != nullptr);
+    _transitionEventQueue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(name, std::move(handler)));
+}
+
 void KSIconController::popToCurrentRootIconList() {
-    popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, false, nullptr);
+    // Every folder and application expanded from the current page closes at
+    // once; unanimated steps finish before they return.
+    const auto collapsed = std::make_shared<bool>(true);
+    while (*collapsed && !isTransitioning()) {
+        *collapsed = false;
+        popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, false,
+                                                               [collapsed](bool finished) { *collapsed = finished; });
+    }
 }
 
 // --- Launch from a tap

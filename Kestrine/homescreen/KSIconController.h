@@ -140,21 +140,35 @@ public:
     const std::shared_ptr<KSIconViewMap>& homescreenIconViewMap();
 
     // --- Expansion (an open folder, or an application opening from or closing into its icon)
+    // The completion hears whether the step finished. Asking for the opposite
+    // of the step that runs reverses it: the completions of both are called
+    // when it ends, with opposite values. A step that cannot start (an icon
+    // grabbed, the same direction already running, nothing to collapse)
+    // answers NO at once.
+    using ExpansionCompletion = std::function<void(bool finished)>;
     void pushExpandedIconWithTransitionRequestAnimatedCompletion(
         const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
-        bool animated, const std::function<void()>& completion);
+        bool animated, const ExpansionCompletion& completion);
     void popExpandedIconWithTransitionRequestAnimatedCompletion(
         const std::shared_ptr<KSWorkspaceTransitionRequest>& request, bool animated,
-        const std::function<void()>& completion);
+        const ExpansionCompletion& completion);
     bool hasOpenFolder() const { return _expandedIcon != nullptr; }
     // The open folder's icon; an application expanded from its icon is not one.
     const std::shared_ptr<KSIcon>& expandedIcon() const { return _expandedIcon; }
     // The animator of the running folder or application navigation, if any.
-    std::shared_ptr<KSHomeScreenIconTransitionAnimator> currentTransitionAnimator() const {
-        return _currentTransitionAnimator.lock();
+    const std::shared_ptr<KSHomeScreenIconTransitionAnimator>& currentTransitionAnimator() const {
+        return _currentAnimator;
     }
+    bool isTransitioning() const { return _currentAnimator != nullptr; }
+    bool isPerformingExpandTransition() const;
+    bool isPerformingCancelledCollapseTransition() const;
     // Collapses any expanded folder without animation.
     void popToCurrentRootIconList();
+    // The same, once no home-screen transition runs.
+    void popToCurrentRootIconListWhenPossible();
+    // Runs `handler` on the home screen's transition queue, after any running
+    // navigation step has ended.
+    void _enqueueTransitionNameWithHandler(const std::string& name, std::function<void()> handler);
 
     // --- Launch from a tap
     void iconWasTapped(const std::shared_ptr<KSIcon>& icon);
@@ -298,6 +312,19 @@ public:
         const std::shared_ptr<KSTreeNode>& fromTreeNode,
         const std::shared_ptr<KSTreeNodeViewController>& toViewController,
         const std::shared_ptr<KSTreeNode>& toTreeNode) override;
+    // A collapse driven by a gesture (a pinch) follows it, up to a hint.
+    std::shared_ptr<KSViewControllerInteractiveTransitioning> treeNodeViewControllerInteractionControllerForAnimationController(
+        const std::shared_ptr<KSTreeNodeViewController>& viewController,
+        const std::shared_ptr<KSViewControllerAnimatedTransitioning>& animator) override;
+    // Each step holds the transition queue, scales the wallpaper behind a
+    // launching application and releases what the step borrowed when it ends.
+    void treeNodeViewControllerWillPerformOperation(const std::shared_ptr<KSTreeNodeViewController>& viewController,
+                                                    KSTreeNodeOperation operation,
+                                                    const std::shared_ptr<KSTreeNodeViewController>& fromViewController,
+                                                    const std::shared_ptr<KSTreeNode>& fromTreeNode,
+                                                    const std::shared_ptr<KSTreeNodeViewController>& toViewController,
+                                                    const std::shared_ptr<KSTreeNode>& toTreeNode,
+                                                    const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) override;
 
     // --- KSHomeScreenIconTransitionAnimatorDelegate: the tunable settings of each transition.
     std::shared_ptr<KSIconAnimationSettings>
@@ -357,9 +384,20 @@ private:
     std::optional<KSIndexPath> _openFolderDropPath(const std::optional<KSIndexPath>& placeholderPath) const;
     // The zoom of an application's leaf controller out of (or into) its icon.
     std::shared_ptr<KSIconAnimator> _iconAnimatorForLeafChild(const std::shared_ptr<KSFolderController>& parent,
-                                                              const std::shared_ptr<KSLeafIconViewController>& leaf);
-    void _addIconIntoFolderIcon(const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSIcon>& folderIcon,
-                                const std::function<void()>& completion);
+                                                              const std::shared_ptr<KSLeafIconViewController>& leaf,
+                                                              KSTreeNodeOperation operation);
+    // The completion a push (`expanding`) or pop hands the navigation: it
+    // ends the request and answers the caller, then everyone waiting.
+    ExpansionCompletion _expansionCompletion(ExpansionCompletion completion, bool expanding);
+    // The icon a child controller of the navigation expands: a folder's icon or a leaf icon.
+    static std::shared_ptr<KSIcon> _iconOfChildViewController(const std::shared_ptr<KSTreeNodeViewController>& child);
+    // Puts the icons into the folder icon's folder; animated, each flies into
+    // its miniature slot of the folder icon, 0.2 s after the one before.
+    // Opens the folder at the end when asked.
+    void addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(const std::vector<std::shared_ptr<KSIcon>>& icons,
+                                                                  const std::shared_ptr<KSIcon>& folderIcon,
+                                                                  bool animated, bool openFolderOnFinish,
+                                                                  const std::function<void()>& completion);
 
     std::set<std::string> _visibleTags;
     std::set<std::string> _hiddenTags;
@@ -381,9 +419,12 @@ private:
     bool _allowsUninstall = true;
     std::shared_ptr<KSIcon> _lastTouchedIcon;
     std::shared_ptr<KSIcon> _expandedIcon;
-    // The request of the application expanding now, for its leaf controller.
-    std::shared_ptr<KSWorkspaceTransitionRequest> _expandingTransitionRequest;
-    std::weak_ptr<KSHomeScreenIconTransitionAnimator> _currentTransitionAnimator;
+    // The request of the push or pop in hand, for its leaf controller.
+    std::shared_ptr<KSWorkspaceTransitionRequest> _currentTransitionRequest;
+    std::shared_ptr<KSHomeScreenIconTransitionAnimator> _currentAnimator;
+    // Callers who asked for the end the running step now heads for.
+    std::vector<ExpansionCompletion> _currentExpandCompletions;
+    std::vector<ExpansionCompletion> _currentCollapseCompletions;
     bool _isEditing = false;
     std::size_t _maxIconViewsInHierarchy = 0;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;

@@ -14,6 +14,7 @@
 #include "homescreen/KSRootFolderController.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
+#include "icons/KSFolderIconView.h"
 #include "icons/KSIcon.h"
 #include "icons/KSIconListModel.h"
 #include "icons/KSIconModel.h"
@@ -22,11 +23,16 @@
 #include "icons/KSIconViewMap.h"
 #include "icons/KSPlaceholderIcon.h"
 #include "icons/KSRootFolder.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceInteractionContext.h"
+#include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "sillwork/SWTimer.h"
 #include "toolkit/TKBasicAnimation.h"
+#include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKMediaTimingFunction.h"
 #include "toolkit/TKTouch.h"
@@ -39,6 +45,10 @@
 namespace {
 
 std::shared_ptr<KSPlaceholderIcon> grabbedPlaceholder() { return KSPlaceholderIcon::grabbedIconPlaceholder(); }
+
+// Icons fly into a folder icon one after another.
+constexpr double kFolderFlyInDuration = 0.5;
+constexpr double kFolderFlyInStagger = 0.2;
 
 } // namespace
 
@@ -271,19 +281,11 @@ void KSIconController::_releaseGrabbedIcon() {
         setRecipientIconDuration(nullptr, kDragAnimationDuration);
     }
     if (const auto recipient = _recipientIcon; recipient && recipient->isFolderIcon()) {
-        _addIconIntoFolderIcon(old, recipient, finish);
+        addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete({old}, recipient, true, false, finish);
     } else if (recipient && !recipient->isPlaceholder()) {
         // Both icons go into a new folder in the recipient's slot, which opens.
         const auto folder = createNewFolderFromRecipientIconGrabbedIcon(recipient, old);
-        const std::shared_ptr<KSIcon> folderIcon = folder->icon();
-        _addIconIntoFolderIcon(recipient, folderIcon, nullptr);
-        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-        _addIconIntoFolderIcon(old, folderIcon, [weakSelf, folderIcon, finish] {
-            if (const auto self = weakSelf.lock()) {
-                self->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
-            }
-            finish();
-        });
+        addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete({recipient, old}, folder->icon(), true, true, finish);
         if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(nullptr);
         return;
     } else if (const auto into = _openFolderDropPath(placeholderPath)) {
@@ -339,17 +341,82 @@ void KSIconController::_compactAfterDropAtPath(const std::optional<KSIndexPath>&
     fixupBouncedIconsInFolderStartingWithIndex(folder, listIndex == KSDockListIndex ? 0 : listIndex);
 }
 
-void KSIconController::_addIconIntoFolderIcon(const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSIcon>& folderIcon,
-                                              const std::function<void()>& completion) {
+void KSIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
+    const std::vector<std::shared_ptr<KSIcon>>& icons, const std::shared_ptr<KSIcon>& folderIcon, bool animated,
+    bool openFolderOnFinish, const std::function<void()>& completion) {
     const auto folder = folderIcon->folder();
-    setRecipientIconDuration(nullptr, kDragAnimationDuration);
-    if (const auto view = _mappedIconView(icon)) {
-        view->setIsGrabbed(false);
-        view->setIsOverlapping(false);
+    if (!folder) {
+        if (completion) completion();
+        return;
     }
-    if (_homescreenIconViewMap) _homescreenIconViewMap->recycleViewForIcon(icon);
-    if (folder) folder->addIcon(icon);
-    if (completion) completion();
+    folder->startCoalescingContentChangesWithRequestID(KSIconIntoFolderCoalesceID);
+    const auto folderView = std::dynamic_pointer_cast<KSFolderIconView>(_mappedIconView(folderIcon));
+    if (folderView) {
+        if (folderView->superview()) folderView->superview()->bringSubviewToFront(folderView);
+        folderView->setAllowJitter(false);
+    }
+    const auto freeSlot = folder->indexPathForFirstFreeSlotAvoidingFirstList(false);
+    const std::size_t firstSlot = freeSlot ? KSIconIndexPathIconIndex(*freeSlot) : 0;
+    // Each icon's picture, from where the icon stands to its miniature slot.
+    struct Flight {
+        std::shared_ptr<TKImageView> snapshot;
+        Rect target;
+    };
+    std::vector<Flight> flights;
+    for (const auto& icon : icons) {
+        const auto view = _mappedIconView(icon);
+        if (animated && folderView && view) {
+            auto snapshot = std::make_shared<TKImageView>(view->iconImageSnapshot());
+            const Rect start = folderView->iconImageFrame();
+            snapshot->setFrame(start);
+            snapshot->setCenter(view->convertPointToView(view->iconImageCenter(), folderView));
+            snapshot->setTransform(view->transform());
+            snapshot->setAlpha(view->iconImageAlpha());
+            folderView->addSubview(snapshot);
+            const std::size_t slot = (firstSlot + flights.size()) % KSFolderIconView::visibleMiniIconCount();
+            Rect target = folderView->visibleImageRelativeFrameForMiniIconAtIndex(slot);
+            target.origin.x += folderView->_frameForVisibleImage().origin.x;
+            target.origin.y += folderView->_frameForVisibleImage().origin.y;
+            flights.push_back({std::move(snapshot), target});
+        }
+        if (view) {
+            view->setIsGrabbed(false);
+            view->setIsOverlapping(false);
+        }
+        if (_homescreenIconViewMap) _homescreenIconViewMap->recycleViewForIcon(icon);
+        folder->addIcon(icon);
+    }
+    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const auto finish = [weakSelf, folder, folderIcon, folderView, flights, openFolderOnFinish, completion](bool) {
+        if (folderView) folderView->setAllowJitter(true);
+        for (const auto& flight : flights) flight.snapshot->removeFromSuperview();
+        folder->stopCoalescingContentChangesForRequestIDForceReload(KSIconIntoFolderCoalesceID, true);
+        if (const auto self = weakSelf.lock()) {
+            self->restoreScrollingAndRotationAfterUngrab();
+            if (openFolderOnFinish) {
+                self->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
+            }
+        }
+        if (completion) completion();
+    };
+    if (!flights.empty()) {
+        const double total = static_cast<double>(flights.size() - 1) * kFolderFlyInStagger + kFolderFlyInDuration;
+        TKView::animateKeyframesWithDurationDelayOptionsAnimationsCompletion(
+            total, 0, 0,
+            [flights, total] {
+                for (std::size_t index = 0; index < flights.size(); ++index) {
+                    TKView::addKeyframeWithRelativeStartTimeRelativeDurationAnimations(
+                        static_cast<double>(index) * kFolderFlyInStagger / total, kFolderFlyInDuration / total,
+                        [snapshot = flights[index].snapshot, target = flights[index].target] {
+                            snapshot->setTransform(AffineTransform());
+                            snapshot->setFrame(target);
+                        });
+                }
+            },
+            finish);
+    }
+    setRecipientIconDuration(nullptr, kFolderFlyInDuration);
+    if (flights.empty()) finish(true);
 }
 
 void KSIconController::_dropIconWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path) {
@@ -515,8 +582,16 @@ void KSIconController::folderControllerShouldBeginEditing(KSFolderController&) {
 }
 
 void KSIconController::folderControllerShouldCloseWithPinchGesture(KSFolderController&,
-                                                                   const std::shared_ptr<TKGestureRecognizer>&) {
-    popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+                                                                   const std::shared_ptr<TKGestureRecognizer>& pinch) {
+    // A pinch drives the close: the request carries it to the navigation,
+    // which follows it interactively.
+    std::shared_ptr<KSWorkspaceTransitionRequest> request;
+    const auto workspace = pinch ? KSMainWorkspace::sharedInstanceIfExists() : nullptr;
+    if (workspace) {
+        request = workspace->createRequestWithOptions(0);
+        request->setInteractionContext(std::make_shared<KSWorkspaceInteractionContext>(pinch));
+    }
+    popExpandedIconWithTransitionRequestAnimatedCompletion(request, true, nullptr);
 }
 
 // --- The recipient and spring-loading
@@ -597,10 +672,11 @@ void KSIconController::animationDidStopFinished(const std::shared_ptr<TKAnimatio
     if (!folderIcon->isFolderIcon()) {
         const auto recipient = folderIcon;
         folderIcon = createNewFolderFromRecipientIconGrabbedIcon(recipient, _grabbedIcon)->icon();
-        _addIconIntoFolderIcon(recipient, folderIcon, nullptr);
+        addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete({recipient}, folderIcon, false, true, nullptr);
+    } else {
+        setRecipientIconDuration(nullptr, kDragAnimationDuration);
+        pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
     }
-    setRecipientIconDuration(nullptr, kDragAnimationDuration);
-    pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
     if (const auto view = _mappedIconView(_grabbedIcon); view && view->superview()) {
         view->superview()->bringSubviewToFront(view);
     }
@@ -636,6 +712,8 @@ std::shared_ptr<KSFolder> KSIconController::createNewFolderFromRecipientIconGrab
     KSIndexPath relative;
     if (const auto path = _indexPathOfIcon(recipient)) getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, *path);
     if (listView) {
+        // The recipient's view stays on show, above the list, until it flies into the folder.
+        _moveIconToContentView(recipient);
         listView->placeIconAtIndexMoveNow(folderIcon, KSIconIndexPathIconIndex(relative), true);
     } else if (const auto root = rootFolder()) {
         root->addIcon(folderIcon);

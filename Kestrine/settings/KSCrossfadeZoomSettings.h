@@ -11,6 +11,11 @@ public:
     Setting<bool> morphWithZoom{this, "morphWithZoom"};
     Child<KSAnimationSettings> morphSettings{this, "morphSettings"};
 
+    void setDefaultValues() override {
+        KSScaleZoomSettings::setDefaultValues();
+        morphWithZoom = true;
+    }
+
     std::shared_ptr<KSAnimationSettings> effectiveMorphAnimationSettings() const {
         return morphWithZoom() ? centralAnimationSettings() : morphSettings();
     }
@@ -23,4 +28,11 @@ public:
     Child<KSAnimationSettings> iconBlurSettings{this, "iconBlurSettings"};
     Child<KSAnimationSettings> appSnapshotBlurSettings{this, "appSnapshotBlurSettings"};
     Child<KSAnimationSettings> appSnapshotCornerRadiusSettings{this, "appSnapshotCornerRadiusSettings"};
+
+    // The crossfade runs on its own curve and the labels do not fade with the zoom.
+    void setDefaultValues() override {
+        KSCrossfadeZoomSettings::setDefaultValues();
+        crossfadeWithZoom = false;
+        labelAlphaWithZoom = false;
+    }
 };

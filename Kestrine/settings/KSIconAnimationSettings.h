@@ -11,10 +11,17 @@ class KSIconAnimationSettings : public KSUISettingsSubclass<KSIconAnimationSetti
 public:
     Child<KSAnimationSettings> centralAnimationSettings{this, "centralAnimationSettings"};
 
-    // A spring of mass 2, stiffness 700 and damping 600 on the custom curve
-    // (0.3825, 0.091)-(0.98, 0.785).
+    // A spring of mass 2, stiffness 700 and damping 600 on the icon curve.
+    // Does not call KSUISettings's, so no icon animation follows prototyping changes.
     void setDefaultValues() override;
 
     // A copy of the central settings; settings with extra delays add them to the copy.
     virtual std::shared_ptr<KSAnimationSettings> centralAnimationSettingsWithAdditionalDelays() const;
+
+    // The building blocks of the icon animations' defaults.
+    static void setSpring(KSAnimationSettings& animation, double mass, double stiffness, double damping);
+    static void setBasic(KSAnimationSettings& animation, double duration);
+    // The custom curve (0.3825, 0.091)-(0.98, 0.785) that most zooms run on.
+    static void setIconCurve(KSAnimationSettings& animation);
+    static void setCustomCurve(KSAnimationSettings& animation, Point controlPoint1, Point controlPoint2);
 };

@@ -20,6 +20,13 @@ public:
     // Labels fade with the zoom, one phase.
     void setDefaultValues() override;
 
+    // The copy of the central settings, delayed by phaseTwoDelay when the zoom runs in two phases.
+    std::shared_ptr<KSAnimationSettings> centralAnimationSettingsWithAdditionalDelays() const override;
+
+    // Whether this device's suspend zooms run in two phases by default: the
+    // simulated device answers for its device type ("two-phase-icon-zoom").
+    static bool isTwoPhaseZoomDevice();
+
     // The second phase's curve: the central settings unless a settings class says otherwise.
     virtual std::shared_ptr<KSAnimationSettings> phaseTwoSettings() const { return centralAnimationSettings(); }
 };

@@ -1,24 +1,40 @@
 #pragma once
 
-#include "settings/KSCenterZoomSettings.h"
-#include "settings/KSCrossfadeZoomSettings.h"
-#include "settings/KSFolderZoomSettings.h"
-#include "settings/KSIconAnimationSettings.h"
+#include "settings/KSCenterAppLaunchSettings.h"
+#include "settings/KSCenterAppSuspendSettings.h"
+#include "settings/KSCrossfadeAppLaunchSettings.h"
+#include "settings/KSCrossfadeAppSuspendSettings.h"
+#include "settings/KSFolderCloseSettings.h"
+#include "settings/KSFolderOpenSettings.h"
+#include "settings/KSReducedMotionFadeSettings.h"
 #include "settings/KSUISettingsSubclass.h"
+#include "settings/KSUnlockSettings.h"
 
 // The tunable settings of the icon animations (zooms, crossfades, folder and unlock animations).
 // Its defaults reach KSUISettings's, so it follows prototyping changes.
 class KSRootAnimationSettings : public KSUISettingsSubclass<KSRootAnimationSettings> {
 public:
     // The fade that stands in for every zoom while motion is reduced.
-    Child<KSIconAnimationSettings> reducedMotionSettings{this, "reducedMotionSettings"};
+    Child<KSReducedMotionFadeSettings> reducedMotionSettings{this, "reducedMotionSettings"};
+    // The icons zoom up into the home screen on unlock.
+    Child<KSUnlockSettings> unlockSettings{this, "unlockSettings"};
     // An application opens from, or closes into, the centre of the grid when its icon is not on screen...
-    Child<KSCenterAppZoomSettings> centerLaunchSettings{this, "centerLaunchSettings"};
-    Child<KSCenterAppZoomSettings> centerSuspendSettings{this, "centerSuspendSettings"};
+    Child<KSCenterAppLaunchSettings> centerLaunchSettings{this, "centerLaunchSettings"};
+    Child<KSCenterAppSuspendSettings> centerSuspendSettings{this, "centerSuspendSettings"};
     // ...and crossfades with its icon when it is.
-    Child<KSCrossfadeAppTransitionSettings> crossfadeLaunchSettings{this, "crossfadeLaunchSettings"};
-    Child<KSCrossfadeAppTransitionSettings> crossfadeSuspendSettings{this, "crossfadeSuspendSettings"};
+    Child<KSCrossfadeAppLaunchSettings> crossfadeLaunchSettings{this, "crossfadeLaunchSettings"};
+    Child<KSCrossfadeAppSuspendSettings> crossfadeSuspendSettings{this, "crossfadeSuspendSettings"};
     // A folder zooms out of its icon, and back into it.
-    Child<KSFolderZoomSettings> folderOpenSettings{this, "folderOpenSettings"};
-    Child<KSFolderZoomSettings> folderCloseSettings{this, "folderCloseSettings"};
+    Child<KSFolderOpenSettings> folderOpenSettings{this, "folderOpenSettings"};
+    Child<KSFolderCloseSettings> folderCloseSettings{this, "folderCloseSettings"};
+    // The furthest an interactive suspend (or folder close) that has not
+    // finished may go; 0 to 1.
+    Setting<double> maxAppSuspendHintProgress{this, "maxAppSuspendHintProgress"};
+    Setting<double> maxFolderCloseHintProgress{this, "maxFolderCloseHintProgress"};
+
+    void setDefaultValues() override {
+        KSUISettings::setDefaultValues();
+        maxAppSuspendHintProgress = 0.05;
+        maxFolderCloseHintProgress = 0.1;
+    }
 };

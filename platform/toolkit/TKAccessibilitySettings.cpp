@@ -45,6 +45,13 @@ void TKAccessibilitySettings::setReduceTransparencyEnabled(bool enabled) {
     }
 }
 
+void TKAccessibilitySettings::setEnhanceBackgroundContrastEnabled(bool enabled) {
+    if (enabled != _enhanceBackgroundContrastEnabled) {
+        _enhanceBackgroundContrastEnabled = enabled;
+        _post(kEnhanceBackgroundContrastStatusDidChangeNotification);
+    }
+}
+
 void TKAccessibilitySettings::setReduceMotionEnabled(bool enabled) {
     if (enabled != _reduceMotionEnabled) {
         _reduceMotionEnabled = enabled;

@@ -31,6 +31,8 @@ public:
         "TKAccessibilityReduceMotionStatusDidChangeNotification";
     static constexpr std::string_view kRestingUnlockDidChangeNotification =
         "TKAccessibilityRestingUnlockDidChangeNotification";
+    static constexpr std::string_view kEnhanceBackgroundContrastStatusDidChangeNotification =
+        "TKAccessibilityEnhanceBackgroundContrastStatusDidChangeNotification";
 
     static std::shared_ptr<TKAccessibilitySettings> sharedInstance();
 
@@ -63,8 +65,9 @@ public:
     bool isRestingUnlockEnabled() const { return _restingUnlockEnabled; }
     void setRestingUnlockEnabled(bool enabled);
 
+    // A change posts its notification.
     bool isEnhanceBackgroundContrastEnabled() const { return _enhanceBackgroundContrastEnabled; }
-    void setEnhanceBackgroundContrastEnabled(bool enabled) { _enhanceBackgroundContrastEnabled = enabled; }
+    void setEnhanceBackgroundContrastEnabled(bool enabled);
 
     bool isScreenReaderRunning() const { return _screenReaderRunning; }
     void setScreenReaderRunning(bool running) { _screenReaderRunning = running; }

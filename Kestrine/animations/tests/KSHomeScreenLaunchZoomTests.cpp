@@ -15,7 +15,11 @@
 #include "search/KSCrossfadeIconZoomAnimator.h"
 #include "search/KSHomeScreenIconTransitionAnimator.h"
 #include "search/KSLeafIconViewController.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootAnimationSettings.h"
+#include "settings/KSRootSettings.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperStyleInfo.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
@@ -36,9 +40,9 @@ namespace {
 
 using hometest::appID;
 
-// Long enough for any launch or return zoom (the icon springs of the default
-// animation settings take some 6 s to settle), its wait and its crossfade.
-constexpr double kZoomTime = 10;
+// Long enough for any launch or return zoom (the slowest, the centre launch,
+// settles in some 3 s), its wait and its crossfade.
+constexpr double kZoomTime = 5;
 // The clock's step while waiting for a zoom to begin.
 constexpr double kStep = 0.01;
 // Into a zoom, for its picture.
@@ -74,6 +78,9 @@ protected:
     std::shared_ptr<KSIconAnimator> runningIconAnimator() const {
         const auto animator = controller->currentTransitionAnimator();
         return animator ? animator->iconAnimator() : nullptr;
+    }
+    static const KSRootAnimationSettings& animationSettings() {
+        return *KSPrototypeController::sharedInstance()->rootSettings()->rootAnimationSettings();
     }
     // Runs the clock until an application opens from or closes into its icon
     // (the zoom has begun); false after `limit` seconds without it.
@@ -133,12 +140,20 @@ TEST_F(KSHomeScreenLaunchZoomTests, ATapOnAnIconZoomsTheApplicationOutOfItAndLea
     EXPECT_EQ(leaf->leafIcon(), tapped);
     ASSERT_NE(leaf->primaryAppView(), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<KSCrossfadeIconZoomAnimator>(runningIconAnimator()), nullptr);
+    EXPECT_EQ(runningIconAnimator()->settings(), animationSettings().crossfadeLaunchSettings());
     EXPECT_TRUE(KSSignificantAnimationInProgress());
     compareScreenWithGolden("KSHomeScreenLaunchZoom-zooming");
 
     RunLoop::advance(kZoomTime);
     EXPECT_EQ(KSWorkspaceFrontmostApplication(), application(2));
     expectCleanedUp();
+    // Behind the live application the wallpaper takes the application's own style.
+    const auto styles = KSWallpaperController::sharedInstance()->homescreenStyleInfo();
+    ASSERT_NE(styles, nullptr);
+    const auto applicationStyle =
+        styles->priorityInfoForPriority(static_cast<std::int64_t>(KSWallpaperStylePriority::Application));
+    EXPECT_TRUE(applicationStyle.valid);
+    EXPECT_EQ(applicationStyle.styleTransitionState.endStyle, application(2)->wallpaperStyle());
     EXPECT_EQ(iconView->iconImageAlpha(), 1.0) << "the icon is back under the application";
     compareScreenWithGolden("KSHomeScreenLaunchZoom-launched");
 }
@@ -155,6 +170,7 @@ TEST_F(KSHomeScreenLaunchZoomTests, GoingHomeZoomsTheApplicationBackIntoItsIcon)
     ASSERT_NE(leaf, nullptr) << "the application collapses into its icon";
     EXPECT_EQ(leaf->leafIcon(), icon(2));
     EXPECT_NE(std::dynamic_pointer_cast<KSCrossfadeIconZoomAnimator>(runningIconAnimator()), nullptr);
+    EXPECT_EQ(runningIconAnimator()->settings(), animationSettings().crossfadeSuspendSettings());
     compareScreenWithGolden("KSHomeScreenLaunchZoom-returning");
 
     RunLoop::advance(kZoomTime);
@@ -172,6 +188,7 @@ TEST_F(KSHomeScreenLaunchZoomTests, AnApplicationWithoutAVisibleIconZoomsFromThe
     ASSERT_NE(leaf, nullptr);
     EXPECT_EQ(leaf->leafIcon(), hidden);
     EXPECT_NE(std::dynamic_pointer_cast<KSCenterAppIconZoomAnimator>(runningIconAnimator()), nullptr);
+    EXPECT_EQ(runningIconAnimator()->settings(), animationSettings().centerLaunchSettings());
 
     RunLoop::advance(kZoomTime);
     EXPECT_EQ(KSWorkspaceFrontmostApplication(), application(12));

@@ -10,6 +10,7 @@
 #include "icons/KSIconListModel.h"
 #include "kestrinefoundation/KSFMappedImageCache.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKScreen.h"
 #include "wallpaper/KSWallpaperController.h"
@@ -147,4 +148,28 @@ TEST(KSDockViewTests, BackgroundAlphaFadesHighlightAndBackground) {
     EXPECT_EQ(dock->highlightView()->alpha(), 0.25);
     EXPECT_EQ(dock->backgroundView()->alpha(), 0.25);
     EXPECT_EQ(dock->dockListView()->alpha(), 1);
+}
+
+TEST(KSDockViewTests, WithReducedTransparencyAFlatLightViewStandsInForTheBackgroundUntilItIsOff) {
+    for (const bool forSnapshot : {false, true}) {
+        SCOPED_TRACE(forSnapshot);
+        usePhone(2);
+        const auto accessibility = TKAccessibilitySettings::sharedInstance();
+        accessibility->setReduceTransparencyEnabled(true);
+        const auto dock = dockView(forSnapshot);
+        dock->setFrame({{0, 571}, {375, 96}});
+        dock->layoutIfNeeded();
+        const auto background = dock->backgroundView();
+        ASSERT_NE(dock->flatBackgroundView(), nullptr) << "applied at creation";
+        EXPECT_EQ(dock->flatBackgroundView()->superview(), dock);
+        EXPECT_EQ(background->superview(), nullptr) << "the blur is kept aside";
+        EXPECT_EQ(dock->flatBackgroundView()->frame(), (Rect{{0, 0}, {375, 126}})) << "with the background's reach";
+
+        accessibility->setReduceTransparencyEnabled(false);
+        EXPECT_EQ(dock->flatBackgroundView(), nullptr);
+        EXPECT_EQ(background->superview(), dock) << "the blur comes back";
+        accessibility->setReduceTransparencyEnabled(true);
+        EXPECT_NE(dock->flatBackgroundView(), nullptr) << "and follows every change";
+        accessibility->setReduceTransparencyEnabled(false);
+    }
 }

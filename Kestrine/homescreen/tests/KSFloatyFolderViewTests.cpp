@@ -23,9 +23,11 @@
 #include "settings/KSRootSettings.h"
 
 #include "dispatch/RunLoop.h"
+#include "graphics/TKColor.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKLongPressGestureRecognizer.h"
 #include "toolkit/TKPinchGestureRecognizer.h"
 #include "toolkit/TKVisualEffectView.h"
@@ -377,6 +379,19 @@ TEST_F(KSOpenFolderTests, AnOpenFolderHasTheBlurredBackdropBehindItUntilItCloses
     EXPECT_EQ(root->fakeStatusBar(), nullptr);
     EXPECT_EQ(fakeStatusBar->superview(), nullptr);
     EXPECT_FALSE(manager->isStatusBarHidden());
+}
+
+TEST_F(KSOpenFolderTests, OverALightWallpaperTheTitleTurnsBlackWhileBackgroundContrastIsEnhanced) {
+    const auto accessibility = TKAccessibilitySettings::sharedInstance();
+    folderView->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(2, TKColor::whiteColor()));
+    const auto& title = folderView->titleTextField();
+    ASSERT_NE(title->legibilitySettings(), nullptr);
+    EXPECT_EQ(*title->legibilitySettings()->contentColor(), *TKColor::whiteColor());
+    accessibility->setEnhanceBackgroundContrastEnabled(true);
+    EXPECT_EQ(*title->legibilitySettings()->contentColor(), *TKColor::blackColor()) << "the change is heard";
+    EXPECT_EQ(title->legibilitySettings()->style(), 2);
+    accessibility->setEnhanceBackgroundContrastEnabled(false);
+    EXPECT_EQ(*title->legibilitySettings()->contentColor(), *TKColor::whiteColor());
 }
 
 TEST_F(KSOpenFolderTests, PinchToCloseAddsAndRemovesThePinchRecognizer) {

@@ -38,6 +38,8 @@
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
+#include "toolkit/TKImageView.h"
+#include "toolkit/TKLayer.h"
 #include "foundation/NotificationCenter.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "rearward/RWSHIDEventServer.h"
@@ -218,6 +220,43 @@ TEST_F(KSIconEditingTests, ReleasingOverAFolderPutsTheIconIntoIt) {
     EXPECT_EQ(controller->recipientIcon(), nullptr);
     EXPECT_FALSE(controller->hasFolderSpringloadTimer());
     EXPECT_FALSE(controller->hasOpenFolder()) << "released before the spring-load";
+}
+
+TEST_F(KSIconEditingTests, ReleasingOverAnApplicationFliesBothIconsIntoANewFolderOneAfterTheOtherThenOpensIt) {
+    const auto moved = icon(5);
+    const auto recipient = icon(6);
+    const long finger = pressAndHold(3);
+    dragTo(finger, screenPointOfSlot(3), screenPointOfSlot(4));
+    RunLoop::advance(0.2);
+    ASSERT_EQ(controller->recipientIcon(), recipient);
+    TKEventInjector::sharedInstance()->touchUp(finger);
+
+    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons()[3]);
+    ASSERT_NE(folderIcon, nullptr) << "the folder takes the recipient's slot";
+    EXPECT_TRUE(folderIcon->folder()->indexPathForIcon(*moved).has_value());
+    EXPECT_TRUE(folderIcon->folder()->indexPathForIcon(*recipient).has_value());
+    const auto folderView = viewOf(folderIcon);
+    ASSERT_NE(folderView, nullptr);
+    std::vector<std::shared_ptr<TKView>> flying;
+    for (const auto& subview : folderView->subviews()) {
+        if (std::dynamic_pointer_cast<TKImageView>(subview)) flying.push_back(subview);
+    }
+    ASSERT_EQ(flying.size(), 2u) << "one picture per icon";
+    const Rect firstStart = flying[0]->layer()->presentationLayer()->frame();
+    const Rect secondStart = flying[1]->layer()->presentationLayer()->frame();
+    RunLoop::advance(0.15);
+    EXPECT_NE(flying[0]->layer()->presentationLayer()->frame(), firstStart) << "the first is on its way";
+    EXPECT_EQ(flying[1]->layer()->presentationLayer()->frame(), secondStart) << "the second starts 0.2 s later";
+    RunLoop::advance(0.5);
+    EXPECT_FALSE(controller->isTransitioning()) << "the fly-in takes 0.7 s";
+    EXPECT_NE(flying[1]->superview(), nullptr);
+    RunLoop::advance(0.1);
+    EXPECT_EQ(flying[0]->superview(), nullptr);
+    EXPECT_EQ(flying[1]->superview(), nullptr);
+    EXPECT_TRUE(controller->isTransitioning()) << "then the new folder opens";
+    RunLoop::advance(hometest::kFolderZoomTime);
+    ASSERT_TRUE(controller->hasOpenFolder());
+    EXPECT_EQ(controller->_openFolderController()->folder(), folderIcon->folder());
 }
 
 TEST_F(KSIconEditingTests, EditingFollowsPolicyLocksAndClosesBoxesAsAsked) {

@@ -1,0 +1,224 @@
+#include "homescreen/KSFloatyFolderView.h"
+#include "homescreen/KSFolderController.h"
+#include "homescreen/KSIconController.h"
+#include "homescreen/KSIconListView.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
+#include "icons/KSFolderIcon.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSIconView.h"
+#include "icons/KSIconViewMap.h"
+#include "icons/KSLeafIcon.h"
+#include "search/KSHintInteractor.h"
+#include "search/KSHomeScreenIconTransitionAnimator.h"
+#include "settings/KSFolderSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootAnimationSettings.h"
+#include "settings/KSRootSettings.h"
+
+#include "core/KSUIController.h"
+#include "core/KSWindow.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "graphics/TKGoldenImage.h"
+#include "graphics/TKPixelSurface.h"
+#include "harness/TestEnvironment.h"
+#include "toolkit/TKEventInjector.h"
+#include "toolkit/TKPinchGestureRecognizer.h"
+#include "toolkit/TKRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using hometest::appID;
+using hometest::kFolderZoomTime;
+
+// A moment into a folder's zoom.
+constexpr double kIntoTheZoom = 0.05;
+
+// The standard home screen and its folder "Stuff", with what the callers of
+// the navigation heard, in order.
+class KSHomeScreenTransitionTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        ASSERT_NE(controller, nullptr);
+        folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(controller->rootIconListAtIndex(0)->icons().back());
+        ASSERT_NE(folderIcon, nullptr);
+    }
+
+    KSIconController::ExpansionCompletion recording(const std::string& caller) {
+        return [this, caller](bool finished) { heard.push_back(caller + (finished ? " YES" : " NO")); };
+    }
+    void push(const std::shared_ptr<KSIcon>& icon, const std::string& caller) {
+        controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(icon, nullptr, true, recording(caller));
+    }
+    void pop(const std::string& caller) {
+        controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, recording(caller));
+    }
+    void openFolder() {
+        push(folderIcon, "open");
+        RunLoop::advance(kFolderZoomTime);
+        ASSERT_TRUE(controller->hasOpenFolder()) << ::testing::PrintToString(heard);
+        heard.clear();
+    }
+
+    static void compareScreenWithGolden(const std::string& name) {
+        KSUIController::sharedInstance()->window()->layoutIfNeeded();
+        const auto surface = TKRenderer::surfaceWithScreenScale(nullptr, 1);
+        ASSERT_TRUE(surface);
+        const auto comparison = TKGoldenImage::compareWithGoldenFile(
+            surface->pixelBuffer(),
+            FileManager::join(TestEnvironment::sourceDirectory(), "Kestrine/homescreen/tests/goldens/" + name + ".png"));
+        EXPECT_TRUE(comparison.matches) << comparison.message;
+    }
+
+    std::shared_ptr<KSIconController> controller;
+    std::shared_ptr<KSFolderIcon> folderIcon;
+    std::vector<std::string> heard;
+};
+
+TEST_F(KSHomeScreenTransitionTests, AfterBootThePagesThePageControlAndTheDockShowAndAFolderZoomsOpenAndClosed) {
+    compareScreenWithGolden("KSHomeScreen-idle");
+    push(folderIcon, "open");
+    RunLoop::advance(kIntoTheZoom);
+    compareScreenWithGolden("KSHomeScreen-folderOpening");
+    RunLoop::advance(kFolderZoomTime);
+    ASSERT_TRUE(controller->hasOpenFolder());
+    compareScreenWithGolden("KSHomeScreen-folderOpen");
+    pop("close");
+    RunLoop::advance(kIntoTheZoom);
+    compareScreenWithGolden("KSHomeScreen-folderClosing");
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_EQ(heard, (std::vector<std::string>{"open YES", "close YES"}));
+    EXPECT_FALSE(controller->hasOpenFolder());
+}
+
+TEST_F(KSHomeScreenTransitionTests, PoppingWhileAFolderOpensTurnsTheZoomBackAndBothCallersHear) {
+    push(folderIcon, "push");
+    ASSERT_TRUE(controller->isPerformingExpandTransition());
+    RunLoop::advance(kIntoTheZoom);
+    pop("pop");
+    EXPECT_TRUE(heard.empty()) << "the reversal runs on";
+    EXPECT_TRUE(controller->isTransitioning());
+    EXPECT_FALSE(controller->isPerformingExpandTransition());
+    // A collapse runs now: a second pop cannot start.
+    pop("second pop");
+    EXPECT_EQ(heard, std::vector<std::string>{"second pop NO"});
+
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_EQ(heard, (std::vector<std::string>{"second pop NO", "push NO", "pop YES"}));
+    EXPECT_FALSE(controller->isTransitioning());
+    EXPECT_FALSE(controller->hasOpenFolder());
+    EXPECT_EQ(controller->_rootFolderController()->innerFolderController(), nullptr);
+    const auto iconView = controller->homescreenIconViewMap()->mappedIconViewForIcon(folderIcon);
+    ASSERT_NE(iconView, nullptr);
+    EXPECT_EQ(iconView->iconImageAlpha(), 1.0) << "the folder icon shows again";
+}
+
+TEST_F(KSHomeScreenTransitionTests, PushingTheFolderWhoseCollapseRunsOpensItAgain) {
+    openFolder();
+    pop("pop");
+    RunLoop::advance(kIntoTheZoom);
+    ASSERT_TRUE(controller->isTransitioning());
+    // Only the icon that collapses can turn back.
+    const auto other = controller->model()->leafIconForIdentifier(appID(2));
+    push(other, "other push");
+    EXPECT_EQ(heard, std::vector<std::string>{"other push NO"});
+    push(folderIcon, "push");
+    EXPECT_TRUE(controller->isPerformingCancelledCollapseTransition());
+    EXPECT_TRUE(controller->isPerformingExpandTransition());
+
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_EQ(heard, (std::vector<std::string>{"other push NO", "pop NO", "push YES"}));
+    EXPECT_TRUE(controller->hasOpenFolder());
+    EXPECT_NE(controller->_rootFolderController()->innerFolderController(), nullptr);
+    // It closes normally afterwards.
+    pop("close");
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_EQ(heard.back(), "close YES");
+    EXPECT_FALSE(controller->hasOpenFolder());
+}
+
+TEST_F(KSHomeScreenTransitionTests, NothingToCollapseAnswersNoAtOnce) {
+    pop("pop");
+    EXPECT_EQ(heard, std::vector<std::string>{"pop NO"});
+    EXPECT_FALSE(controller->isTransitioning());
+}
+
+TEST_F(KSHomeScreenTransitionTests, AQueuedReturnToTheRootWaitsUntilTheRunningFolderStepHasEnded) {
+    push(folderIcon, "push");
+    controller->popToCurrentRootIconListWhenPossible();
+    RunLoop::advance(kIntoTheZoom);
+    EXPECT_TRUE(controller->isTransitioning());
+    EXPECT_NE(controller->_rootFolderController()->innerFolderController(), nullptr) << "still opening";
+
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_EQ(heard, std::vector<std::string>{"push YES"}) << "the opening was not cut short";
+    EXPECT_FALSE(controller->hasOpenFolder()) << "then the queued return closed it";
+    EXPECT_EQ(controller->_rootFolderController()->innerFolderController(), nullptr);
+}
+
+TEST_F(KSHomeScreenTransitionTests, APinchClosesTheFolderAsFarAsItGoesAndLettingGoEarlyKeepsItOpen) {
+    const auto folderSettings = KSPrototypeController::sharedInstance()->rootSettings()->folderSettings();
+    folderSettings->pinchToClose = true;
+    openFolder();
+    const auto folderView =
+        std::dynamic_pointer_cast<KSFloatyFolderView>(controller->_openFolderController()->contentView());
+    ASSERT_NE(folderView, nullptr);
+    folderView->settingsChangedValueForKey(folderSettings, "pinchToClose");
+    ASSERT_NE(folderView->pinchGesture(), nullptr);
+    auto& injector = *TKEventInjector::sharedInstance();
+    const auto pinch = [&](double halfWidth, bool lift) {
+        const long left = *injector.touchDown({187.5 - 120, 600});
+        const long right = *injector.touchDown({187.5 + 120, 600});
+        RunLoop::advance(0.1);
+        injector.touchMove(left, {187.5 - 110, 600});
+        injector.touchMove(right, {187.5 + 110, 600});
+        RunLoop::advance(0.1);
+        injector.touchMove(left, {187.5 - halfWidth, 600});
+        injector.touchMove(right, {187.5 + halfWidth, 600});
+        if (lift) {
+            injector.touchUp(left);
+            injector.touchUp(right);
+        }
+        return std::pair{left, right};
+    };
+
+    // Fingers from 240 to 220 points apart: the pinch began, the folder
+    // follows it, held to its hint.
+    const auto [left, right] = pinch(110, false);
+    ASSERT_TRUE(controller->isTransitioning());
+    EXPECT_FALSE(controller->isPerformingExpandTransition());
+    const auto animator = controller->currentTransitionAnimator();
+    ASSERT_NE(animator, nullptr);
+    RunLoop::advance(0.5);
+    const double maxHint =
+        KSPrototypeController::sharedInstance()->rootSettings()->rootAnimationSettings()->maxFolderCloseHintProgress();
+    EXPECT_GE(animator->iconAnimator()->hintFraction(), 1 - maxHint - 1e-9) << "no further than the hint";
+    EXPECT_LT(animator->iconAnimator()->hintFraction(), 1.0);
+    // Lifting the fingers while spreading them again keeps it open.
+    for (const double halfWidth : {114.0, 118.0}) {
+        RunLoop::advance(0.05);
+        injector.touchMove(left, {187.5 - halfWidth, 600});
+        injector.touchMove(right, {187.5 + halfWidth, 600});
+    }
+    injector.touchUp(left);
+    injector.touchUp(right);
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_FALSE(controller->isTransitioning());
+    EXPECT_TRUE(controller->hasOpenFolder());
+
+    // Pinched to well under the smallest scale (0.8): it closes.
+    pinch(60, true);
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_FALSE(controller->isTransitioning());
+    EXPECT_FALSE(controller->hasOpenFolder());
+    folderSettings->pinchToClose = false;
+}
+
+} // namespace

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "settings/KSCenterZoomSettings.h"
+
+// The icons' zoom up into the home screen on unlock: the centre suspend zoom's values.
+class KSUnlockSettings : public KSUISettingsSubclass<KSUnlockSettings, KSCenterZoomSettings> {
+public:
+    void setDefaultValues() override;
+};
