@@ -11,6 +11,7 @@
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerActionHandling.h"
 #include "cover/KSFoyerEvent.h"
+#include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -137,6 +138,12 @@ KSBacklightController::~KSBacklightController() {
 }
 
 void KSBacklightController::_startObserving() {
+    if (const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists()) {
+        if (const auto foyer = lockScreenManager->foyerViewController()) {
+            foyer->registerExternalEventHandler(sharedFromThis<KSBacklightController>());
+            _useFoyer = true;
+        }
+    }
     _setDeviceDefaultTimes();
     std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
     auto observe = [this, weakSelf](std::string_view name,
@@ -397,6 +404,8 @@ void KSBacklightController::startAllowingIdleTimer() {
     resetIdleTimerAndUndimForSource(KSBacklightChangeSourceBoot);
     if (!uiIsLocked()) {
         resetIdleTimer();
+    } else if (!_useFoyer) {
+        resetLockScreenIdleTimer();
     }
 }
 

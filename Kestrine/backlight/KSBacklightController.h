@@ -145,6 +145,9 @@ private:
     bool _isPendingScreenUnblankAfterCACommit = false;
     bool _undimmedForBulletinSinceLastUserEvent = false;
     bool _allowIdleTimerToBeReset = false;
+    // The cover pages are the lock screen: they run the lock-screen idle
+    // timer and tell this controller when to dim and lock.
+    bool _useFoyer = false;
     float _autoDimTime = -1;
     float _autoLockTime = -1;
     std::vector<int> _userEventTokens;

@@ -1,0 +1,78 @@
+#include "backlight/KSBacklightController.h"
+
+#include "backlight/tests/KSBacklightTesting.h"
+#include "core/KSDefaults.h"
+#include "core/tests/KSLaunchTesting.h"
+#include "cover/KSFoyerViewController.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/UserDefaults.h"
+#include "kestrinefoundation/KSAbstractDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "rearward/RWSHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using KSBacklightTesting::factorRequests;
+
+constexpr int kLockButton = 1;
+
+// The launched shell of a phone with the cover as its lock screen, locked,
+// and the screen woken on the cover.
+class KSBacklightFoyerInTheShellTests : public testing::Test {
+protected:
+    void SetUp() override {
+        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(true);
+        application = launchSetUpKestrinePastStartup();
+        ASSERT_TRUE(application);
+        turnOnScreenAndUnlock();
+        const auto manager = KSLockScreenManager::sharedInstance();
+        cover = manager->foyerViewController();
+        ASSERT_TRUE(cover);
+        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        RunLoop::advance(1);
+        ASSERT_TRUE(manager->isUILocked());
+        controller = KSBacklightController::sharedInstance();
+        controller->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceLockButton);
+        cover->setInScreenOffModeForAutoUnlock(false, false);
+        RunLoop::runUntilIdle();
+        ASSERT_TRUE(controller->screenIsOn());
+        RWSHistory::sharedInstance()->removeAllRecords();
+    }
+
+    std::shared_ptr<Kestrine> application;
+    std::shared_ptr<KSFoyerViewController> cover;
+    std::shared_ptr<KSBacklightController> controller;
+};
+
+TEST_F(KSBacklightFoyerInTheShellTests, TheCoversIdleTimerTurnsTheScreenOff) {
+    // Untouched, the cover's idle timer expires after its 6 s: the screen
+    // fades out, and the device stays locked.
+    RunLoop::advance(5.9);
+    EXPECT_TRUE(controller->screenIsOn());
+    EXPECT_TRUE(factorRequests().empty());
+    RunLoop::advance(1);
+    EXPECT_EQ(factorRequests(), (std::vector<std::pair<double, double>>{{0.0, 0.5}}));
+    EXPECT_FALSE(controller->screenIsOn());
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+}
+
+TEST_F(KSBacklightFoyerInTheShellTests, WithAutoDimmingOffTheCoversIdleTimerLeavesTheScreenLit) {
+    UserDefaults::forDomain(std::string(KSDefaultsDomain))->setObjectForKey(true, "disableAutoDim");
+    controller->autoLockPrefsChanged();
+    RunLoop::runUntilIdle();
+    RWSHistory::sharedInstance()->removeAllRecords();
+    RunLoop::advance(30);
+    EXPECT_TRUE(factorRequests().empty());
+    EXPECT_TRUE(controller->screenIsOn());
+}
+
+} // namespace
