@@ -22,12 +22,21 @@ void SingletonRegistry::registerReset(std::function<void()> reset) {
 }
 
 void SingletonRegistry::resetAll() {
-    std::vector<std::function<void()>> list;
-    {
-        std::lock_guard lock(registryMutex());
-        list.swap(resets());
-    }
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        (*it)();
+    // Dropping one singleton can make another (a destructor that reaches for
+    // a shared instance). Those are dropped in a further round, so that none
+    // outlives the call; the bound stops two that keep remaking each other.
+    constexpr int kMaxRounds = 8;
+    for (int round = 0; round < kMaxRounds; ++round) {
+        std::vector<std::function<void()>> list;
+        {
+            std::lock_guard lock(registryMutex());
+            list.swap(resets());
+        }
+        if (list.empty()) {
+            return;
+        }
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            (*it)();
+        }
     }
 }
