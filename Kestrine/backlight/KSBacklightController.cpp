@@ -15,6 +15,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -44,6 +45,9 @@ constexpr float kDeferredRampFactor = 0.01f;
 // screen the dim warned about: the next durations double.
 constexpr double kUnwarnInterval = 2.0;
 constexpr float kFactorEpsilon = std::numeric_limits<float>::epsilon();
+constexpr std::string_view kIdleSleepReason = "backlight";
+// How long idle sleep waits after the screen goes dark.
+constexpr float kIdleSleepDelayAfterScreenOff = 1.0f;
 
 constexpr int kLockSourceLockButton = 1;
 constexpr int kLockSourceAutoLock = 11;
@@ -135,6 +139,7 @@ KSBacklightController::~KSBacklightController() {
     }
     _invalidateAutoLockTimer();
     _cancelSetBacklightFactorToZeroAfterDelay();
+    _cancelDelayedAllowIdleSleep();
 }
 
 void KSBacklightController::_startObserving() {
@@ -567,8 +572,13 @@ void KSBacklightController::_animateBacklightToFactor(float factor, double durat
                                               Value{{std::string(KSBacklightChangeSourceKey), source},
                                                     {std::string(KSBacklightOldFactorKey), oldFactor},
                                                     {std::string(KSBacklightNewFactorKey), factor}});
-    if (source != KSBacklightChangeSourceProx && factor <= 0) {
-        RWSDisplayBrightnessRestoreSystemBrightness();
+    if (source != KSBacklightChangeSourceProx) {
+        if (factor <= 0) {
+            RWSDisplayBrightnessRestoreSystemBrightness();
+            preventIdleSleepForNumberOfSeconds(kIdleSleepDelayAfterScreenOff);
+        } else {
+            preventIdleSleep();
+        }
     }
     if (transition) {
         transition->endTransition();
@@ -596,6 +606,40 @@ void KSBacklightController::setBacklightFactorToZeroForProx() {
 void KSBacklightController::_setBacklightFactorToZeroForProx() {
     setBacklightFactor(RWSDisplayServicesDisplayIsTethered() ? kDimmedForProxFactor : 0.0f,
                        KSBacklightChangeSourceProx);
+}
+
+void KSBacklightController::preventIdleSleep() {
+    KS_ASSERT_MAIN_THREAD();
+    _cancelDelayedAllowIdleSleep();
+    KSWorkspaceSetPreventIdleSleepForReason(true, std::string(kIdleSleepReason));
+}
+
+void KSBacklightController::allowIdleSleep() {
+    KS_ASSERT_MAIN_THREAD();
+    _cancelDelayedAllowIdleSleep();
+    KSWorkspaceSetPreventIdleSleepForReason(false, std::string(kIdleSleepReason));
+}
+
+void KSBacklightController::preventIdleSleepForNumberOfSeconds(float seconds) {
+    KS_ASSERT_MAIN_THREAD();
+    if (KSBacklightFactor() != 0) {
+        return;
+    }
+    preventIdleSleep();
+    std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
+    _allowIdleSleepTimer = RunLoopTimer::withTimeInterval(seconds, false, [weakSelf](RunLoopTimer&) {
+        if (auto self = weakSelf.lock()) {
+            self->allowIdleSleep();
+        }
+    });
+    RunLoop::main().addTimerForMode(_allowIdleSleepTimer, RunLoopMode::Common);
+}
+
+void KSBacklightController::_cancelDelayedAllowIdleSleep() {
+    if (_allowIdleSleepTimer) {
+        _allowIdleSleepTimer->invalidate();
+        _allowIdleSleepTimer.reset();
+    }
 }
 
 void KSBacklightController::_cancelSetBacklightFactorToZeroAfterDelay() {

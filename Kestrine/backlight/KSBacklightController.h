@@ -50,6 +50,13 @@ public:
     KSBacklightController() = default;
     ~KSBacklightController() override;
 
+    // Idle sleep is held off for the reason "backlight" while the screen is
+    // lit, and for a moment after it goes dark.
+    void preventIdleSleep();
+    void allowIdleSleep();
+    // Only while the last requested factor is 0: held off for that long.
+    void preventIdleSleepForNumberOfSeconds(float seconds);
+
     // Screen state, from the last requested factor.
     bool screenIsOn() const;
     bool screenIsDim() const;
@@ -129,6 +136,7 @@ private:
     void _invalidateAutoLockTimer();
     void _autoLockTimerFired();
     void _cancelSetBacklightFactorToZeroAfterDelay();
+    void _cancelDelayedAllowIdleSleep();
     void _setBacklightFactorToZeroForProx();
     void _reloadAutoLockDefaults();
     void _setDeviceDefaultTimes();
@@ -138,6 +146,7 @@ private:
     int _lastRWUserEventTimerMode = 0;
     std::shared_ptr<RunLoopTimer> _autoLockTimer;
     std::shared_ptr<RunLoopTimer> _proxZeroingTimer;
+    std::shared_ptr<RunLoopTimer> _allowIdleSleepTimer;
     double _lastTimeIdleCausedDim = 0;
     double _nextLockDurationAfterDim = 0;
     bool _disableAutoDimming = false;

@@ -10,12 +10,14 @@
 #include "foundation/NotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "motion/CMPocketStateManager.h"
+#include "power/PowerAssertions.h"
 #include "rearward/RWSHistory.h"
 #include "rearward/RWSUserEventTimer.h"
 #include "simulator/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -212,6 +214,28 @@ TEST_F(KSBacklightIdleCycleTests, WhileTheUIIsLockedTheLockScreenHandlesThePocke
     CMPocketStateManager::simulatePocketState(1);
     RunLoop::runUntilIdle();
     EXPECT_TRUE(controller->screenIsDim());
+}
+
+TEST_F(KSBacklightIdleCycleTests, IdleSleepWaitsWhileTheScreenIsLitAndAMomentAfterItGoesDark) {
+    const auto held = [] {
+        const auto names = PowerAssertions::sharedInstance()->heldAssertionNames();
+        return std::count(names.begin(), names.end(), "com.orvane.kestrine.idle") > 0;
+    };
+    EXPECT_TRUE(held()) << "the lit screen holds idle sleep off";
+
+    controller->setBacklightFactor(0, KSBacklightChangeSourceLockButton);
+    RunLoop::advance(0.9);
+    EXPECT_TRUE(held());
+    RunLoop::advance(0.2);
+    EXPECT_FALSE(held()) << "a second after the screen went dark the device may sleep";
+
+    // Lit again before the second is up, the screen keeps idle sleep off.
+    controller->setBacklightFactor(1, KSBacklightChangeSourceHomeButton);
+    controller->setBacklightFactor(0, KSBacklightChangeSourceLockButton);
+    RunLoop::advance(0.5);
+    controller->setBacklightFactor(1, KSBacklightChangeSourceHomeButton);
+    RunLoop::advance(2);
+    EXPECT_TRUE(held());
 }
 
 TEST(KSBacklightChangeSource, NamesAndPhysicalSources) {
