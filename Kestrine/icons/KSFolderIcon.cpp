@@ -8,6 +8,7 @@
 #include "graphics/TKImage.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSFolder.h"
+#include "icons/KSFolderIconImageView.h"
 #include "icons/KSFolderIconObserver.h"
 #include "icons/KSIconGridImage.h"
 #include "icons/KSIconIndexPath.h"
@@ -302,6 +303,10 @@ void KSFolderIcon::_containedIconImageChanged(const std::shared_ptr<KSIcon>& ico
                 self, grid, listIndex, icon);
         }
     });
+}
+
+KSViewClass KSFolderIcon::iconImageViewClassForLocation(KSIconLocation location) const {
+    return hasFolderIconView() ? KSViewClass::of<KSFolderIconImageView>() : KSIcon::iconImageViewClassForLocation(location);
 }
 
 const std::vector<std::shared_ptr<KSIconGridImage>>& KSFolderIcon::gridImages() {

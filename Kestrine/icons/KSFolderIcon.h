@@ -39,6 +39,8 @@ public:
     std::shared_ptr<KSFolder> folder() const override { return _folder; }
     bool isFolderIcon() const override { return true; }
     bool hasFolderIconView() const override { return true; }
+    // The folder icon image view: a blurred plate and a window on the mini grids.
+    KSViewClass iconImageViewClassForLocation(KSIconLocation location) const override;
     // Up the folder's parents to the root folder; none when the chain ends first.
     std::shared_ptr<KSRootFolder> rootFolder() const;
     // The folder's name, for every location.
