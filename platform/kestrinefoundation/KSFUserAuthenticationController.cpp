@@ -64,6 +64,7 @@ void KSFUserAuthenticationController::setPasscode(std::string_view passcode) {
     _salt.clear();
     if (passcode.empty()) {
         authenticationLog().log("Passcode removed");
+        setAuthenticated(true);
         return;
     }
     std::vector<std::uint8_t> salt(kSaltLength);

@@ -29,6 +29,8 @@ public:
 
     KSFUserAuthenticationController() = default;
 
+    // A device without a passcode has nothing to prove: it starts, and stays,
+    // authenticated until a passcode is set and the device locks.
     bool isAuthenticated() const { return _authenticated; }
     // The key bag's state: the shell clears it when the device must ask again
     // (a lock, a restart into the lock screen); tests set it.
@@ -36,7 +38,8 @@ public:
     // Whether the user has proved who they are once since the device started.
     bool hasAuthenticatedAtLeastOnceSinceBoot() const { return _authenticatedSinceBoot; }
     bool hasPasscodeSet() const { return !_passcodeDigest.empty(); }
-    // The simulated device's passcode, as its owner chooses it; empty removes it.
+    // The simulated device's passcode, as its owner chooses it; empty removes
+    // it, which leaves the device authenticated.
     void setPasscode(std::string_view passcode);
 
     // The user is typing a passcode (began), or cleared what was typed (cancelled).
@@ -59,8 +62,8 @@ public:
 private:
     bool _passcodeMatches(const std::string& passcode) const;
 
-    bool _authenticated = false;
-    bool _authenticatedSinceBoot = false;
+    bool _authenticated = true;
+    bool _authenticatedSinceBoot = true;
     bool _passcodeEntryInProgress = false;
     std::vector<std::uint8_t> _salt;
     std::vector<std::uint8_t> _passcodeDigest;

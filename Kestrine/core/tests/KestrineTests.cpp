@@ -10,6 +10,7 @@
 #include "core/KSResetManager.h"
 #include "core/KSTracePointSink.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
 #include "services/KSApplicationServer.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
@@ -309,6 +310,8 @@ TEST(KestrineTests, RequestDeviceUnlockAsksTheLockScreen) {
     KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     const auto application = launchKestrine();
     ASSERT_NE(application, nullptr);
+    // The device has a passcode, so locking it asks for authentication again.
+    KSUserAuthenticationController::sharedInstance()->setPasscode("1357");
     const auto lockScreenManager = KSLockScreenManager::sharedInstance();
     lockScreenManager->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
     ASSERT_TRUE(lockScreenManager->isUILocked());

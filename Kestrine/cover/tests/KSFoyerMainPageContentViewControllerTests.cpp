@@ -57,6 +57,9 @@ public:
 class KSFoyerMainPageContentViewControllerTests : public testing::Test {
 protected:
     void SetUp() override {
+        // A locked device with a passcode: the user has yet to prove who they are.
+        KSUserAuthenticationController::sharedInstance()->setPasscode("1357");
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
         window = showInWindow(root);
         root->presentContentViewControllerAnimated(content, false);
         RunLoop::runUntilIdle();
