@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,27 @@ protected:
         return at == std::string::npos ? "" : dump.substr(at + 9, dump.find(';', at) - at - 9);
     }
 
+    // The identifiers of the main display's layout elements in the full-screen
+    // role, as "dump layout" lists them.
+    static std::vector<std::string> fullScreenElements() {
+        static const std::regex element("identifier = ([^;]+);\\s*layoutRole = 1;");
+        const std::string dump = run("dump layout");
+        std::vector<std::string> identifiers;
+        for (auto it = std::sregex_iterator(dump.begin(), dump.end(), element); it != std::sregex_iterator(); ++it) {
+            identifiers.push_back((*it)[1]);
+        }
+        return identifiers;
+    }
+
     std::unique_ptr<RunningKestrine> kestrine;
 };
+
+using Elements = std::vector<std::string>;
+constexpr const char* kHomeScreen = "com.orvane.Kestrine.homescreen";
+constexpr const char* kSwitcher = "com.orvane.Kestrine.appswitcher";
+constexpr const char* kWeather = "com.orvane.weather";
+// Where the first page shows the Weather icon, in points.
+constexpr const char* kTouchWeatherIcon = "touch 318 38";
 
 } // namespace
 
@@ -83,4 +103,28 @@ TEST_F(HardwareButtonTests, TheLockButtonLocksTheHomeButtonWakesAndAHoldAsksForT
     EXPECT_TRUE(logged("Lock button long press recognized."));
     EXPECT_NE(run("dump logs 2000").find(": activating alert: <KSPowerDownController: "), std::string::npos);
     EXPECT_EQ(backlightFactor(), "1.0");
+}
+
+TEST_F(HardwareButtonTests, AHomePressUnlocksGoesHomeFromAnApplicationAndTwoOpenTheSwitcher) {
+    // The device has no passcode: a home press on the lit lock screen opens it.
+    run("press home");
+    run("advance 3");
+    EXPECT_TRUE(logged("performSinglePressUpActions result: attempting unlock with home button source"));
+    EXPECT_EQ(fullScreenElements(), Elements{kHomeScreen});
+
+    // From an application, a home press goes home.
+    run(kTouchWeatherIcon);
+    run("advance 10");
+    ASSERT_EQ(fullScreenElements(), Elements{kWeather});
+    run("press home");
+    run("advance 10");
+    EXPECT_EQ(fullScreenElements(), Elements{kHomeScreen});
+
+    // A double press opens the app switcher over the application.
+    run(kTouchWeatherIcon);
+    run("advance 10");
+    ASSERT_EQ(fullScreenElements(), Elements{kWeather});
+    run("press home --clicks 2");
+    run("advance 5");
+    EXPECT_EQ(fullScreenElements(), Elements{kSwitcher});
 }
