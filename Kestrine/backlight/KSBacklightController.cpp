@@ -20,6 +20,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
+#include "foundation/CallStack.h"
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
@@ -30,6 +31,7 @@
 #include "rearward/RWSUserEventTimer.h"
 #include "sillwork/SWFloat.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKMotionEffects.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 
 #include <cmath>
@@ -46,6 +48,7 @@ constexpr float kDeferredRampFactor = 0.01f;
 constexpr double kUnwarnInterval = 2.0;
 constexpr float kFactorEpsilon = std::numeric_limits<float>::epsilon();
 constexpr std::string_view kIdleSleepReason = "backlight";
+constexpr std::string_view kMotionEffectsDisplayOffReason = "KSSuspendMotionEffectsBecauseDisplayIsOff";
 // How long idle sleep waits after the screen goes dark.
 constexpr float kIdleSleepDelayAfterScreenOff = 1.0f;
 
@@ -150,6 +153,7 @@ void KSBacklightController::_startObserving() {
         }
     }
     _setDeviceDefaultTimes();
+    reloadDefaults();
     std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
     auto observe = [this, weakSelf](std::string_view name,
                                     std::function<void(KSBacklightController&)> action) {
@@ -553,13 +557,21 @@ void KSBacklightController::_animateBacklightToFactor(float factor, double durat
     }
     KSLogBacklight().log("Animating backlight to factor %.2f with duration %.2f source:%ld", factor, duration,
                          source);
+    if (_backlightLoggingEnabled) {
+        KSLogBacklight().log("animateBacklightToFactor bt: %{public}@", CallStackSymbols());
+    }
     std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
     KSSetBacklightFactorWithFadeDuration(
         silently,
-        [weakSelf, factor, source, completion = std::move(completion)] {
+        [weakSelf, factor, oldFactor, source, completion = std::move(completion)] {
             auto self = weakSelf.lock();
+            const auto motionEffects = TKMotionEffects::sharedInstance();
             if (self && std::fabs(factor) < kFactorEpsilon && !self->screenIsOn()) {
                 self->_postWithSource(KSBacklightFadeFinishedNotification, source);
+                motionEffects->suspendForReason(std::string(kMotionEffectsDisplayOffReason));
+            } else if (factor > 0 && std::fabs(oldFactor) < kFactorEpsilon) {
+                motionEffects->recenter();
+                motionEffects->endSuspensionForReason(std::string(kMotionEffectsDisplayOffReason));
             }
             if (completion) {
                 completion();
@@ -662,6 +674,11 @@ void KSBacklightController::autoLockPrefsChanged() {
             self->_reloadAutoLockDefaults();
         }
     });
+}
+
+void KSBacklightController::reloadDefaults() {
+    KS_ASSERT_MAIN_THREAD();
+    _backlightLoggingEnabled = KSDefaults::localDefaults()->idleTimerDefaults()->isBacklightLoggingEnabled();
 }
 
 void KSBacklightController::_setDeviceDefaultTimes() {

@@ -84,6 +84,9 @@ public:
     void dimForIdleWarning();
     // Reloads the dim and lock defaults on the main queue, then resets the idle timer.
     void autoLockPrefsChanged();
+    // Re-reads the backlight-logging switch: while on, each backlight
+    // animation also logs the call stack that asked for it.
+    void reloadDefaults();
     // Seconds; -1 never.
     float autoDimTime() const { return _autoDimTime; }
     float autoLockTime() const { return _autoLockTime; }
@@ -157,6 +160,7 @@ private:
     // The cover pages are the lock screen: they run the lock-screen idle
     // timer and tell this controller when to dim and lock.
     bool _useFoyer = false;
+    bool _backlightLoggingEnabled = false;
     float _autoDimTime = -1;
     float _autoLockTime = -1;
     std::vector<int> _userEventTokens;

@@ -8,16 +8,20 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "kestrinefoundation/KSAbstractDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "motion/CMPocketStateManager.h"
 #include "power/PowerAssertions.h"
 #include "rearward/RWSHistory.h"
 #include "rearward/RWSUserEventTimer.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKMotionEffects.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -236,6 +240,33 @@ TEST_F(KSBacklightIdleCycleTests, IdleSleepWaitsWhileTheScreenIsLitAndAMomentAft
     controller->setBacklightFactor(1, KSBacklightChangeSourceHomeButton);
     RunLoop::advance(2);
     EXPECT_TRUE(held());
+}
+
+TEST_F(KSBacklightIdleCycleTests, MotionEffectsRestWhileTheScreenIsDarkAndRecentreWhenItLights) {
+    const auto effects = TKMotionEffects::sharedInstance();
+    controller->animateBacklightToFactor(0, 0.5, KSBacklightChangeSourceLockButton, nullptr);
+    EXPECT_FALSE(effects->isSuspended()) << "only once the fade is over";
+    RunLoop::advance(0.6);
+    EXPECT_TRUE(effects->isSuspendedForReason("KSSuspendMotionEffectsBecauseDisplayIsOff"));
+
+    const int recentred = effects->recenterCount();
+    controller->setBacklightFactor(1, KSBacklightChangeSourceHomeButton);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(effects->isSuspended());
+    EXPECT_EQ(effects->recenterCount(), recentred + 1);
+}
+
+TEST_F(KSBacklightIdleCycleTests, BacklightLoggingAddsTheCallStackToEachAnimation) {
+    const auto stacks = [] { return TestEnvironment::logs().recordsContaining("animateBacklightToFactor bt: ").size(); };
+    controller->setBacklightFactor(0.5f, KSBacklightChangeSourceProgrammatic);
+    EXPECT_EQ(stacks(), 0u);
+
+    UserDefaults::forDomain(std::string(KSDefaultsDomain))->setObjectForKey(true, "backlightLoggingEnabled");
+    controller->reloadDefaults();
+    controller->setBacklightFactor(0.6f, KSBacklightChangeSourceProgrammatic);
+    ASSERT_EQ(stacks(), 1u);
+    EXPECT_NE(TestEnvironment::logs().recordsContaining("animateBacklightToFactor bt: ")[0].message.find('\n'),
+              std::string::npos);
 }
 
 TEST(KSBacklightChangeSource, NamesAndPhysicalSources) {
