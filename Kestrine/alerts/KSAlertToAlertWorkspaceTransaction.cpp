@@ -3,6 +3,7 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSUIAnimationFadeAlertToLockscreen.h"
 #include "alerts/KSUIAnimationForAlertAnimationProvider.h"
@@ -157,7 +158,7 @@ void KSAlertToAlertWorkspaceTransaction::_begin() {
     } else {
         _chooseDeactivationAnimation();
     }
-    KSAlertTransactionUpdateWhitePointAlongsideAnimation(transitionRequest(), _animation);
+    KSSceneLayoutWhitePointAdaptationFollowAnimation(_animation, transitionRequest());
     if (_animation) {
         addMilestone(kAnimationFinishedMilestone);
         _animation->addObserver(std::static_pointer_cast<KSUIAnimationControllerObserver>(

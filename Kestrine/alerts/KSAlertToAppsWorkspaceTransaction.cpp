@@ -4,6 +4,7 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSUIAnimationFadePluginAlertToHome.h"
 #include "alerts/KSUIAnimationForAlertAnimationProvider.h"
@@ -180,7 +181,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_set
     _animation = animation;
     if (animation) {
         if (_alertChangeTransaction) animation->delayCleanupUntilTransactionFinishes(_alertChangeTransaction);
-        KSAlertTransactionUpdateWhitePointAlongsideAnimation(transitionRequest(), animation);
+        KSSceneLayoutWhitePointAdaptationFollowAnimation(animation, transitionRequest());
         _createdAnimation = true;
     } else if (_preventAlertDeactivationForAnimation) {
         _preventAlertDeactivationForAnimation = false;

@@ -94,21 +94,6 @@ void KSAlertAnimationStandardFade(TimeInterval duration, TimeInterval delay, con
                                                                 ignoringFinished(std::move(completion)));
 }
 
-void KSAlertTransactionUpdateWhitePointAlongsideAnimation(const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
-                                                          const std::shared_ptr<KSUIAnimationController>& animation) {
-    const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance();
-    const auto coordinator = animation ? animation->transitionCoordinator() : nullptr;
-    if (!whitePoint || !coordinator)
-        return;
-    coordinator->animateAlongsideTransitionCompletion(
-        [whitePoint, request, weakCoordinator = std::weak_ptr(coordinator)](const TKViewControllerTransitionCoordinator&) {
-            if (const auto context = weakCoordinator.lock())
-                whitePoint->updateWhitePointAdaptationStrengthWithWorkspaceTransitionRequestAnimationTransitionContext(
-                    request, context);
-        },
-        nullptr);
-}
-
 void KSAlertTransactionUpdateWhitePoint() {
     if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance())
         whitePoint->updateWhitePointAdaptationStrength();

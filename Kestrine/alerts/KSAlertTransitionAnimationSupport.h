@@ -41,11 +41,8 @@ std::shared_ptr<KSAlert> KSAlertAnimationAlertToDeactivate(const KSWorkspaceTran
 bool KSAlertRequestIsFromMainSwitcher(const KSWorkspaceTransitionRequest& request);
 bool KSAlertRequestGoesToMainSwitcher(const KSWorkspaceTransitionRequest& request);
 
-// The alert transactions' white point: blended along with the animation's
-// transition (nothing without an animation), or brought at once to what the
-// screen shows when a transaction completes.
-void KSAlertTransactionUpdateWhitePointAlongsideAnimation(const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
-                                                          const std::shared_ptr<KSUIAnimationController>& animation);
+// The alert transactions' white point, brought at once to what the screen
+// shows when a transaction completes.
 void KSAlertTransactionUpdateWhitePoint();
 
 // 0.5 s on a tablet-class device, 0.4 s elsewhere.

@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSUIAnimationFadeHomeToPluginAlert.h"
 #include "alerts/KSUIAnimationForAlertAnimationProvider.h"
@@ -105,7 +106,7 @@ void KSAppsToAlertWorkspaceTransaction::_begin() {
     if (_activatingAlert->boolForActivationSetting(kKSAppActivationSettingAnimateOthersSuspension)) {
         _animation = _chooseAnimation(deferActivation);
     }
-    KSAlertTransactionUpdateWhitePointAlongsideAnimation(transitionRequest(), _animation);
+    KSSceneLayoutWhitePointAdaptationFollowAnimation(_animation, transitionRequest());
     // Pending before anyone listens for it.
     if (_animation)
         addMilestone(kAnimationFinishedMilestone);
