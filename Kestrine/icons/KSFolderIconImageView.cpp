@@ -8,6 +8,8 @@
 #include "icons/KSIconListModel.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
 #include "graphics/TKImage.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "graphics/TKColor.h"
@@ -95,6 +97,7 @@ void _KSIconGridWrapperView::reposition() {
 KSFolderIconImageView::KSFolderIconImageView() = default;
 
 KSFolderIconImageView::~KSFolderIconImageView() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
     if (_backgroundView) {
         _backgroundView->setObserver(nullptr);
     }
@@ -121,6 +124,14 @@ void KSFolderIconImageView::_setUpSubviewsIfNeeded() {
     _pageGridContainer->addSubview(_leftWrapperView);
     _pageGridContainer->addSubview(_rightWrapperView);
     _updateAccessibilityBackgroundContrast();
+    const std::weak_ptr<KSFolderIconImageView> weakSelf = sharedFromThis<KSFolderIconImageView>();
+    NotificationCenter::defaultCenter()->addObserver(
+        weakSelf, std::string(TKAccessibilitySettings::kEnhanceBackgroundContrastStatusDidChangeNotification), nullptr,
+        [weakSelf](const Notification&) {
+            if (const auto self = weakSelf.lock()) {
+                self->_updateAccessibilityBackgroundContrast();
+            }
+        });
 }
 
 std::shared_ptr<KSFolderIcon> KSFolderIconImageView::_folderIcon() const {

@@ -169,9 +169,11 @@ TEST_F(KSFolderIconImageViewTests, EnhancedContrastPutsAPlainPlateInPlaceOfTheBl
         EXPECT_EQ(*image->accessibilityBackgroundView()->backgroundColor(), TKColor(c.white, c.white, c.white, 1));
     }
 
-    TKAccessibilitySettings::sharedInstance()->setEnhanceBackgroundContrastEnabled(false);
+    // Switched off, the blurred plate comes back at once.
     const auto image = imageViewOf(viewOf(folderIconHolding(3, 9), KSIconLocation::HomeScreen));
     RunLoop::runUntilIdle();
+    ASSERT_TRUE(image->showsAccessibilityBackground());
+    TKAccessibilitySettings::sharedInstance()->setEnhanceBackgroundContrastEnabled(false);
     EXPECT_FALSE(image->showsAccessibilityBackground());
     EXPECT_FALSE(image->backgroundView()->isHidden());
 }
