@@ -48,11 +48,11 @@ std::shared_ptr<KSFUserAuthenticationController> KSFUserAuthenticationController
 
 void KSFUserAuthenticationController::setAuthenticated(bool authenticated) {
     KS_ASSERT_MAIN_THREAD();
+    _authenticatedSinceBoot = _authenticatedSinceBoot || authenticated;
     if (_authenticated == authenticated) {
         return;
     }
     _authenticated = authenticated;
-    _authenticatedSinceBoot = _authenticatedSinceBoot || authenticated;
     authenticationLog().log("Authenticated: %d", authenticated);
     NotificationCenter::defaultCenter()->post(std::string(KSFUserAuthenticationStateDidChangeNotification));
 }

@@ -35,8 +35,9 @@ public:
     // The key bag's state: the shell clears it when the device must ask again
     // (a lock, a restart into the lock screen); tests set it.
     void setAuthenticated(bool authenticated);
-    // Whether the user has proved who they are once since the device started.
-    bool hasAuthenticatedAtLeastOnceSinceBoot() const { return _authenticatedSinceBoot; }
+    // Whether the user has proved who they are once since the device started
+    // (always, without a passcode).
+    bool hasAuthenticatedAtLeastOnceSinceBoot() const { return _authenticatedSinceBoot || !hasPasscodeSet(); }
     bool hasPasscodeSet() const { return !_passcodeDigest.empty(); }
     // The simulated device's passcode, as its owner chooses it; empty removes
     // it, which leaves the device authenticated.
@@ -63,7 +64,7 @@ private:
     bool _passcodeMatches(const std::string& passcode) const;
 
     bool _authenticated = true;
-    bool _authenticatedSinceBoot = true;
+    bool _authenticatedSinceBoot = false;
     bool _passcodeEntryInProgress = false;
     std::vector<std::uint8_t> _salt;
     std::vector<std::uint8_t> _passcodeDigest;

@@ -298,7 +298,10 @@ TEST_F(KSPolicyAggregatorTests, DeviceManagementSettingsRefuseTheirFeatures) {
 }
 
 TEST_F(KSPolicyAggregatorTests, BeforeTheFirstUnlockTheLockScreenFeaturesAndScreenshotsWait) {
-    policy->_setAuthenticationController(std::make_shared<KSUserAuthenticationController>());
+    // A device with a passcode, just started: nobody has proved who they are yet.
+    const auto rebooted = std::make_shared<KSUserAuthenticationController>();
+    rebooted->setPasscode("1357");
+    policy->_setAuthenticationController(rebooted);
     for (const auto capability :
          {Capability::Screenshot, Capability::LockScreenControlCenter,
           Capability::LockScreenNotificationCenter, Capability::LockScreenTodayView}) {

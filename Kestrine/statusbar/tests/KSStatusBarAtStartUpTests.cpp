@@ -15,6 +15,9 @@ TEST(KSStatusBarAtStartUpTests, TheStatusBarSitsJustBelowItsOwnWindowLevelAfterS
 }
 
 TEST(KSStatusBarAtStartUpTests, TheLockItemShowsUntilThePersonIsAuthenticated) {
+    // A device with a passcode starts locked, its user yet to prove who they are.
+    KSUserAuthenticationController::sharedInstance()->setPasscode("1357");
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     ASSERT_NE(launchSetUpKestrinePastStartup(), nullptr);
     const auto aggregator = KSStatusBarStateAggregator::sharedInstance();
     EXPECT_TRUE(aggregator->_statusBarData().itemIsEnabled[31]);

@@ -73,6 +73,8 @@ TEST(KSWorkspaceTransactionTests, TheCoherencyCheckRelocksOnlyAnUnauthenticatedD
     };
     for (const auto& [name, authenticated, alertUp, topApplication, relocks] : cases) {
         SingletonRegistry::resetAll();
+        // Settled before the shell is made, as the device was when it started.
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(authenticated);
         TestEnvironment::logs().clear();
         if (topApplication) {
             showApplicationInForeground(topApplication);
@@ -80,7 +82,6 @@ TEST(KSWorkspaceTransactionTests, TheCoherencyCheckRelocksOnlyAnUnauthenticatedD
         const auto transaction = newTransaction();
         KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
         KSWorkspaceNoteSystemBootComplete();
-        KSUserAuthenticationController::sharedInstance()->setAuthenticated(authenticated);
         if (alertUp) {
             KSMainWorkspace::sharedInstance()->alertManager()->activate(std::make_shared<KSAlert>());
         }

@@ -18,9 +18,11 @@ namespace {
 
 constexpr std::string_view kPasscode = "482916";
 
+// A device with a passcode, locked since it was set: the user has yet to prove who they are.
 std::shared_ptr<KSFUserAuthenticationController> deviceWithPasscode() {
     const auto controller = KSFUserAuthenticationController::sharedInstance();
     controller->setPasscode(kPasscode);
+    controller->setAuthenticated(false);
     return controller;
 }
 
