@@ -259,10 +259,11 @@ TEST(KSAnimationFactorySettings, TheSliderShowsTheFactorInStepsOfAFiftieth) {
 }
 
 TEST(KSAnimationFactorySettings, TheGlobalSlowDownFollowsTheFactor) {
+    // Set first: making the default settings already asks the platform what install this is.
+    setPrototypingSwitches(true, true);
     auto archived = KSRootSettings::withDefaultValues();
     archived->animationSettings()->slowDownFactor = 2.0;
     ASSERT_TRUE(archived->archiveToFileError(std::string(KSPrototypeController::kRootSettingsArchiveName)));
-    setPrototypingSwitches(true, true);
 
     auto controller = KSPrototypeController::sharedInstance();
     EXPECT_EQ(SWUIAnimationFactory::globalSlowDownFactor(), 2.0);
