@@ -4,6 +4,7 @@
 #include "multitasking/KSMainWorkspaceSideSwitcherEntity.h"
 #include "multitasking/KSSideAppSlideGestureWorkspaceTransaction.h"
 #include "multitasking/KSSideSwitcherViewController.h"
+#include "scenes/KSSceneEdgeReveal.h"
 #include "workspace/KSAppResizeGestureWorkspaceTransaction.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -269,17 +270,7 @@ bool KSMainDisplaySceneLayoutGestureManager::_wholeEdgeRequiredForApplicationInR
                                       : nullptr;
     const auto& scene = container ? container->scene() : nullptr;
     const auto& settings = scene ? scene->clientSettings() : nullptr;
-    if (!settings) {
-        return false;
-    }
-    switch (settings->notificationCenterRevealMode()) {
-    case 1:
-        return false;
-    case 2:
-        return true;
-    default:
-        return settings->statusBarHidden();
-    }
+    return settings && KSSceneRequiresGrabberBeforeNotificationCenter(*settings);
 }
 
 // --- Tongues

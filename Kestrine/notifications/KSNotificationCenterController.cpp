@@ -5,6 +5,7 @@
 #include "notifications/KSNotificationCenterTransitionContext.h"
 #include "notifications/KSNotificationCenterViewController.h"
 #include "notifications/KSNotificationCenterWithSearchViewController.h"
+#include "scenes/KSSceneEdgeReveal.h"
 
 #include "applications/KSApplication.h"
 #include "backlight/KSBacklightController.h"
@@ -1003,17 +1004,7 @@ bool KSNotificationCenterController::_shouldShowGrabberOnFirstSwipe() const {
     const auto application = KSWorkspaceForegroundPrimaryApplication();
     const auto scene = application ? application->mainScene() : nullptr;
     const auto& settings = scene ? scene->clientSettings() : nullptr;
-    if (!settings) {
-        return false;
-    }
-    switch (settings->notificationCenterRevealMode()) {
-    case 1:
-        return false;
-    case 2:
-        return true;
-    default:
-        return settings->statusBarHidden();
-    }
+    return settings && KSSceneRequiresGrabberBeforeNotificationCenter(*settings);
 }
 
 void KSNotificationCenterController::_updateShouldShowGrabberOnFirstSwipe() {
