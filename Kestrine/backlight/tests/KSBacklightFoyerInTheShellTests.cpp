@@ -30,10 +30,8 @@ constexpr int kLockButton = 1;
 class KSBacklightFoyerInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
-        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(true);
-        application = launchSetUpKestrinePastStartup();
+        application = launchUnlockedKestrineWithTheCover();
         ASSERT_TRUE(application);
-        turnOnScreenAndUnlock();
         const auto manager = KSLockScreenManager::sharedInstance();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);

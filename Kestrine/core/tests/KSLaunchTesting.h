@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backlight/KSBacklightController.h"
+#include "core/KSDefaults.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
@@ -9,6 +10,8 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/UserDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "welkin/WKSystemAppMain.h"
 
 #include <gtest/gtest.h>
@@ -48,4 +51,15 @@ inline void turnOnScreenAndUnlock() {
         lockScreen->unlockUIFromSourceWithOptions(2, Value());
         RunLoop::advance(1);
     }
+}
+
+// Launches a set-up shell whose lock screen is the cover, past start-up, with
+// the screen on and the device unlocked.
+inline std::shared_ptr<Kestrine> launchUnlockedKestrineWithTheCover() {
+    KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(true);
+    auto application = launchSetUpKestrinePastStartup();
+    if (application) {
+        turnOnScreenAndUnlock();
+    }
+    return application;
 }

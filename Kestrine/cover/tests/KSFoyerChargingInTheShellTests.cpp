@@ -55,10 +55,8 @@ TQBatteryDevice::State accessory(int percentCharge, bool charging) {
 class KSFoyerChargingInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
-        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(true);
-        application = launchSetUpKestrinePastStartup();
+        application = launchUnlockedKestrineWithTheCover();
         ASSERT_TRUE(application);
-        turnOnScreenAndUnlock();
         manager = KSLockScreenManager::sharedInstance();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);

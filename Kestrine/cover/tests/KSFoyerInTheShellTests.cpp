@@ -39,10 +39,8 @@ constexpr const char* kPasscode = "1357";
 class KSFoyerInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
-        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(true);
-        application = launchSetUpKestrinePastStartup();
+        application = launchUnlockedKestrineWithTheCover();
         ASSERT_TRUE(application);
-        turnOnScreenAndUnlock();
         KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
         KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(true);
         manager = KSLockScreenManager::sharedInstance();

@@ -43,10 +43,8 @@ constexpr int kHomeButton = 11;
 class KSFoyerPasscodeInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
-        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(true);
-        application = launchSetUpKestrinePastStartup();
+        application = launchUnlockedKestrineWithTheCover();
         ASSERT_TRUE(application);
-        turnOnScreenAndUnlock();
         manager = KSLockScreenManager::sharedInstance();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
