@@ -131,6 +131,19 @@ protected:
         return alerts.size() == 1 ? alerts.front() : nullptr;
     }
 
+    // The remote content the shown alert hosts, and whether it is of the size
+    // the content service asks for; none when the alert hosts none.
+    std::shared_ptr<_KSRemoteAlertContentHostViewController>
+    hostedContent(const std::shared_ptr<KSUserNotificationAlert>& alert) {
+        EXPECT_EQ(controller->visibleAlertItem(), alert);
+        auto content = std::dynamic_pointer_cast<_KSRemoteAlertContentHostViewController>(
+            alert->contentViewControllerForAlertController());
+        if (content) {
+            EXPECT_EQ(content->preferredContentSize(), (Size{200, 80}));
+        }
+        return content;
+    }
+
     static std::vector<std::string> buttonTitles(const KSAlertController& alert) {
         std::vector<std::string> titles;
         for (const auto& action : alert.actions()) {
@@ -587,12 +600,9 @@ TEST_F(KSUserNotificationCenterTests, ARemoteServicesContentShowsInsideTheAlertA
                    {KSUserNotificationRemoteViewControllerClassNameKey, Value(test.className)}});
         const auto alert = onlyAlert();
         ASSERT_TRUE(alert);
-        EXPECT_EQ(controller->visibleAlertItem(), alert);
-        const auto content = std::dynamic_pointer_cast<_KSRemoteAlertContentHostViewController>(
-            alert->contentViewControllerForAlertController());
+        const auto content = hostedContent(alert);
         EXPECT_EQ(content != nullptr, test.hasContent);
         if (content) {
-            EXPECT_EQ(content->preferredContentSize(), (Size{200, 80}));
             EXPECT_EQ(alert->alertController()->contentViewController(), content);
         }
         alert->cancel();
@@ -643,12 +653,9 @@ TEST_F(KSUserNotificationCenterTests, AnExtensionsContentShowsInsideTheAlertWith
         send(message);
         const auto alert = onlyAlert();
         ASSERT_TRUE(alert);
-        EXPECT_EQ(controller->visibleAlertItem(), alert);
-        const auto content = std::dynamic_pointer_cast<_KSRemoteAlertContentHostViewController>(
-            alert->contentViewControllerForAlertController());
+        const auto content = hostedContent(alert);
         EXPECT_EQ(content != nullptr, test.hasContent);
         if (content) {
-            EXPECT_EQ(content->preferredContentSize(), (Size{200, 80}));
             ASSERT_TRUE(served);
             EXPECT_EQ(served->_extensionInputItems(), test.itemsGiven);
         }
