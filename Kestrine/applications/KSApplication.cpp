@@ -286,6 +286,10 @@ bool KSApplication::requiresRLNDataProvider() const {
     return true;
 }
 
+bool KSApplication::supportsFetchBackgroundMode() const {
+    return _appInfo->supportsBackgroundMode("fetch");
+}
+
 bool KSApplication::supportsRemoteNotificationBackgroundMode() const {
     return _appInfo->supportsBackgroundMode("remote-notification");
 }
@@ -1754,6 +1758,9 @@ void KSApplication::_invalidateStatusBarStyleOverridesAssertions() {
     KS_ASSERT_MAIN_THREAD();
     if (_statusBarStyleOverridesAssertions.empty()) {
         return;
+    }
+    if (const auto manager = KSStatusBarStyleOverridesAssertionManager::sharedInstanceIfExists()) {
+        manager->invalidateStatusBarStyleOverridesAssertions(_statusBarStyleOverridesAssertions);
     }
     const bool wasLocating = std::ranges::any_of(
         _statusBarStyleOverridesAssertions, [](const auto& assertion) { return carriesBackgroundLocation(*assertion); });

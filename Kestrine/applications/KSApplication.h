@@ -30,6 +30,8 @@ class TKRemoteApplication;
 class TKScreen;
 class TKStatusBarStyleRequest;
 class RWSApplicationDataStore;
+class RWSProcessAssertion;
+class SWTimer;
 class VGApplicationSnapshot;
 class VGApplicationSnapshotManifest;
 class VGApplicationSnapshotSortDescriptor;
@@ -231,6 +233,33 @@ public:
     // The size a launch lays the application out at on `screen`: on the main
     // screen a classic application's mode's size, else the screen's size.
     Size defaultLaunchingSizeForScreen(const TKScreen& screen) const;
+    // --- Supported screens and how a compatibility mode is shown
+    // (KSApplicationClassicMode.cpp). The screen-size bits (4 the 320 x 568
+    // phone, 8 the 375 x 667 one, 16 the 414 x 736 one, 1024 the 1024 x 1366
+    // tablet) come from the launch images, once, on first need.
+    void _calculateSupportedTypesLazilyIfNecessary() const;
+    void _recalculateApplicationSupportedTypes();
+    bool _supportsApplicationType(std::uint32_t mask) const;
+    bool _classicAppScaledOnPhone() const;
+    bool _classicAppScaledPadOnPad() const { return classicMode() == 4; }
+    bool _classicAppScaledPhoneOnPad() const;
+    bool classicAppPhoneAppRunningOnPad() const { return _classicAppScaledPhoneOnPad(); }
+    // NO until the supported types are known.
+    bool classicAppScaled() const;
+    // Scaled to the full screen: a scaled 320 x 568 application that is not a
+    // phone application on a tablet.
+    bool classicAppFullScreen() const;
+    bool classicAppRequiresHiDPI() const { return isClassic() && _appInfo->requiresHiDPI(); }
+    bool classicAppZoomedIn() const;
+    bool classicAppZoomedInOrRequiresHiDPI() const { return classicAppZoomedIn() || classicAppRequiresHiDPI(); }
+    // Where a classic application's picture lies inside `bounds` in
+    // `orientation`, and at what scale (written to `scaleFactor` when given):
+    // the bounds themselves and 1 outside a compatibility mode.
+    Rect snapshotFrameForClassicInsideBoundsForOrientationScaleFactor(const Rect& bounds, std::int64_t orientation,
+                                                                      double* scaleFactor) const;
+    // The orientations the main scene may take (a mask of 1 << orientation).
+    std::uint64_t _mainSceneSupportedInterfaceOrientations() const;
+    bool _mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const;
     // The web-application record answers YES.
     virtual bool isWebApplication() const { return false; }
     bool isSetup() const;
@@ -245,9 +274,17 @@ public:
     // It declares the remote-notification background mode; background
     // refresh rides on the same mode.
     bool supportsRemoteNotificationBackgroundMode() const;
-    bool supportsBackgroundAppRefresh() const { return supportsRemoteNotificationBackgroundMode(); }
-    // The periodicals application's record answers YES.
+    virtual bool supportsBackgroundAppRefresh() const { return supportsRemoteNotificationBackgroundMode(); }
+    // It declares the fetch background mode.
+    bool supportsFetchBackgroundMode() const;
+    // The periodicals application's record answers YES to both.
     virtual bool isPaperhallApplication() const { return false; }
+    virtual bool supportsPaperhallContentBackgroundMode() const { return false; }
+
+    // Keeps the running process from suspending for a while (5 s) so that it
+    // can take in new content; a resume already under way lasts at least that
+    // long from now. Main thread.
+    void resumeForContentAvailable();
 
     // The process, as the host last reported it; nullptr while none runs. Safe from any thread.
     std::shared_ptr<const WKProcessState> processState() const;
@@ -716,11 +753,24 @@ private:
     std::deque<KSApplicationActivationState> _deferredActivationStates;
     std::uint32_t _applicationState = 1;
 
+    // Transient resumes: the kinds in force (bits), their process assertion
+    // and the timer that ends them.
+    void _transientResumeForType(std::uint32_t type);
+    void _transientSuspendForTimerFired();
+    std::string _transientIdentifier() const;
+    std::uint32_t _transientResumeTypes = 0;
+    std::shared_ptr<RWSProcessAssertion> _transientProcessAssertion;
+    std::shared_ptr<SWTimer> _transientSuspendTimer;
+    Date _transientSuspendDate;
+
     // Cached recently-updated mark: nothing until read.
     mutable std::optional<bool> _recentlyUpdated;
     bool _uninstalled = false;
     bool _hasShownDataPlanAlertSinceLock = false;
     std::int64_t _defaultClassicModeOverride = -1;
+    // The bundle's family bits, completed by _calculateSupportedTypesLazilyIfNecessary.
+    mutable std::uint32_t _supportedTypes = 0;
+    mutable bool _supportedTypesCalculated = false;
     std::int32_t _restorationCheckState = 0;
     std::int32_t _statusBarStyleOverridesToSuppress = 0;
     KSStatusBarStyleOverridesAssertionSet _statusBarStyleOverridesAssertions;

@@ -368,6 +368,14 @@ void KSApplicationInfo::_parseStatusBarAndFullScreen(const Value& info) {
         _defaultStatusBarStyle = 2;
     }
 
+    if (const Value& orientations = info[ApplicationProfile::kSupportedInterfaceOrientationsKey]; orientations.isArray()) {
+        std::uint64_t mask = 0;
+        for (const Value& element : orientations.arrayValue()) {
+            if (element.isInteger() && element.integerValue() >= 1 && element.integerValue() <= 4)
+                mask |= std::uint64_t{1} << element.integerValue();
+        }
+        _supportedInterfaceOrientations = mask != 0 ? mask : 30;
+    }
     const bool trellisDevice = KSPlatformController::sharedInstance()->isTrellisDevice();
     const bool tabletFamily = _supportsApplicationType(KSApplicationTypeTablet);
     if (boolForKey(info, kRequiresFullScreenKey) || !tabletFamily || !trellisDevice || !_isRegaloLinked) {

@@ -122,6 +122,9 @@ public:
     std::uint32_t supportedTypes() const { return _supportedTypes; }
     std::int64_t defaultStatusBarStyle() const { return _defaultStatusBarStyle; }
     bool wantsFullScreen() const { return _wantsFullScreen; }
+    // The bundle's interface orientations as a mask of 1 << orientation; all
+    // four when the bundle names none.
+    std::uint64_t supportedInterfaceOrientations() const { return _supportedInterfaceOrientations; }
     std::int64_t defaultBackgroundStyle() const { return _defaultBackgroundStyle; }
     // Status-bar style-override bits the application's status bar never shows.
     std::uint32_t ignoredStatusBarStyleOverrides() const { return _ignoredStatusBarStyleOverrides; }
@@ -209,6 +212,7 @@ private:
     std::uint32_t _supportedTypes = KSApplicationTypePhone;
     std::int64_t _defaultStatusBarStyle = 0;
     bool _wantsFullScreen = true;
+    std::uint64_t _supportedInterfaceOrientations = 30;
     std::int64_t _defaultBackgroundStyle = 0;
     bool _canChangeBackgroundStyle = false;
     std::uint32_t _ignoredStatusBarStyleOverrides = 0;

@@ -543,3 +543,11 @@ void KSUIController::activateApplication(const std::shared_ptr<KSApplication>& a
     application->setFlagForActivationSetting(SWSettingFlagNotSet, kKSAppActivationSettingSuspended);
     KSWorkspaceActivateApplication(application);
 }
+
+void KSUIController::setAllowIconRotationForReason(bool allow, const std::string& reason) {
+    if (allow) {
+        _iconRotationForbiddingReasons.erase(reason);
+    } else {
+        _iconRotationForbiddingReasons.insert(reason);
+    }
+}

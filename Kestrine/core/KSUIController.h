@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 class KSAppStatusBarSettingsAssertion;
@@ -54,6 +55,10 @@ public:
     const std::shared_ptr<KSAppStatusBarSettingsAssertion>& statusBarAssertion() const {
         return _statusBarAssertion;
     }
+
+    // The icons may turn with the interface only while no reason forbids it.
+    void setAllowIconRotationForReason(bool allow, const std::string& reason);
+    bool allowsIconRotation() const { return _iconRotationForbiddingReasons.empty(); }
 
     // --- Power
     // Whether the device is on external power (a charging accessory would
@@ -220,4 +225,5 @@ private:
     std::map<std::string, int> _contentRequiringReasons;
     bool _wasTornDownWhenBeganRequiring = false;
     bool _connectedToExternalPower = false;
+    std::set<std::string> _iconRotationForbiddingReasons;
 };

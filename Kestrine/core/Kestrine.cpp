@@ -10,10 +10,12 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
 #include "applications/KSApplicationRestrictionController.h"
+#include "assistant/KSBackgroundMultitaskingManager.h"
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "backlight/KSBacklightFactor.h"
+#include "backlight/KSHIDButtonSystemGestures.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSScreenshotManager.h"
 #include "backlight/KSScreenshotManagerDataSource.h"
@@ -124,6 +126,7 @@
 #include "simulator/SimulatedDevice.h"
 #include "tidings/TDDataProvider.h"
 #include "tidings/TDServer.h"
+#include "toolkit/TKEvent.h"
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
@@ -420,6 +423,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSTracePoint(kTracePointCloudSyncWaitEnd);
     KSSceneManagerCoordinator::sharedInstance();
     _modalAlertPresentationCoordinator = std::make_shared<KSModalAlertPresentationCoordinator>();
+    KSStartHIDButtonSystemGestures();
     KSPlatformController::sharedInstance();
     _userSessionController = KSUserSessionController::sharedInstance();
     _observeTetherState();
@@ -496,6 +500,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
                 self->_performDeferredLaunchWork();
             }
         });
+    KSBackgroundMultitaskingManager::sharedInstance();
     KSApplicationShortcutStoreManager::sharedManager();
     KSBacklightController::sharedInstance()->autoLockPrefsChanged();
     postFinishedStartup();
@@ -817,6 +822,10 @@ void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForc
     for (const auto& observer : observers) {
         observer->activeInterfaceOrientationWillChangeToOrientation(orientation);
     }
+    // Applications showing sheets turn their status bars with the shell.
+    if (const auto sheets = KSSheetController::sharedInstanceIfExists()) {
+        sheets->sendStatusBarOrientationWillChangeToSheetsDuration(orientation, duration);
+    }
     const TKInterfaceOrientation oldOrientation = std::exchange(_activeInterfaceOrientation, orientation);
     if (updateMirroredDisplays) {
         updateMirroredDisplayOrientationWithLogMessage("active interface orientation changed");
@@ -838,6 +847,10 @@ void Kestrine::setWantsOrientationEventsLogMessage(bool wants, const std::string
     _wantsOrientationEvents = wants;
     RWLogOrientationClient().log("Wants orientation events is now %@, (message: %{public}@)", wants ? "YES" : "NO",
                                  logMessage);
+}
+
+void Kestrine::handleStatusBarTapWithEvent(const std::shared_ptr<TKEvent>& event) {
+    NotificationCenter::defaultCenter()->post(KSApplicationStatusBarWasTappedNotification, event);
 }
 
 double Kestrine::windowRotationDuration() const {

@@ -31,6 +31,7 @@ class KSAppStatusBarSettingsAssertion;
 class KSCardItemsController;
 class Notification;
 class TKStatusBarWindow;
+class TKEvent;
 class KSApplication;
 class KSCombinationHardwareButton;
 class KSHomeHardwareButton;
@@ -50,6 +51,10 @@ class TDDataProviderConnection;
 class TDDataProviderProxy;
 class TDRemoteDataProvider;
 class TKView;
+
+// Posted by the application object, with the event as object, when the status bar is tapped.
+inline constexpr const char* KSApplicationStatusBarWasTappedNotification =
+    "KSApplicationStatusBarWasTappedNotification";
 
 // The shell's application object, and its own application delegate. The
 // scene host makes the one instance under the class name "Kestrine"
@@ -124,9 +129,18 @@ public:
     bool launchedForUserTransition() const { return _inUserTransition; }
     bool hasFinishedLaunching() const { return _hasFinishedLaunching; }
     TKInterfaceOrientation activeInterfaceOrientation() const { return _activeInterfaceOrientation; }
+    // Accessibility's hooks around application animations: told as an
+    // activation or deactivation animation begins, they do nothing, and they
+    // ask for no extra delay before a deactivation.
+    void _accessibilityActivationAnimationWillBegin() {}
+    void _accessibilityDeactivationAnimationWillBegin() {}
+    double _accessibilityDeactivationAnimationStartDelay() const { return 0; }
     // The status-bar style the home screen shows: the default one (0), its
     // colours following the wallpaper's legibility.
     std::int64_t currentHomescreenStatusBarStyle() const { return 0; }
+    // A tap on the status bar: posts "KSApplicationStatusBarWasTappedNotification"
+    // with the event as object, so lists on screen scroll to their top.
+    void handleStatusBarTapWithEvent(const std::shared_ptr<TKEvent>& event);
     bool wantsOrientationEvents() const { return _wantsOrientationEvents; }
     // Stores a changed value, logged with the message.
     void setWantsOrientationEventsLogMessage(bool wants, const std::string& logMessage);
@@ -150,6 +164,14 @@ public:
                                                                                      logMessage);
     }
     void updateMirroredDisplayOrientationWithLogMessage(const std::string& logMessage);
+    // The interface orientation the device is held in: portrait during setup
+    // on a rotating phone, the user's rotation lock, else the last upright
+    // device orientation (portrait, or the active orientation when the home
+    // screen rotates, before there is one); upside down only on a tablet.
+    TKInterfaceOrientation interfaceOrientationForCurrentDeviceOrientation() const;
+    // Turns the shell to interfaceOrientationForCurrentDeviceOrientation
+    // (unforced), the mirrored displays with it.
+    void updateNativeOrientationWithLogMessage(const std::string& logMessage);
     // What is in front changed (an alert, an application, or nothing): the
     // idle timer restarts when the screen is on, sheets go, and everyone is
     // told ("KSFrontmostDisplayChangedNotification", the display under
@@ -268,6 +290,8 @@ public:
     // Locks the device after a call ended (by a lock-button press when
     // `forLockPress`), unless the network may call back after an emergency call.
     void lockAfterCallDidEndForLockPress(bool forLockPress);
+    // In setup, the setup application comes back in front of the lock screen ("ActivateGreetel").
+    static void _relaunchSetupApplicationUnderLockScreen();
 
     void setAppRegisteredForLockButtonEventsIsActive(const std::shared_ptr<KSApplication>& application, bool active);
     const std::vector<std::shared_ptr<KSApplication>>& appsRegisteredForVolumeEvents() const {

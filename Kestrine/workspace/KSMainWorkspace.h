@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+class KSAlert;
 class KSAlertManager;
 class KSApplication;
 class KSMainWorkspaceTransaction;
@@ -222,6 +223,12 @@ public:
     void corvidScreenManagerDidChangeCurrentController(const std::shared_ptr<KSCorvidScreenManager>& manager) override;
     void corvidScreenControllerDidChangeStateFromState(const std::shared_ptr<KSCorvidScreenController>& controller,
                                                        KSCorvidScreenControllerState previousState) override;
+    // Car alerts, inside their workspace events ("ActivateCorvidAlert = <class>",
+    // "DeactivateCorvidAlert = <class>"): each runs as the current transaction.
+    void _activateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+                              const std::shared_ptr<KSCorvidScreenController>& controller);
+    void _deactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+                                const std::shared_ptr<KSCorvidScreenController>& controller);
 
     // SWTransactionObserver: only the current transaction is observed.
     void transactionDidComplete(const std::shared_ptr<SWTransaction>& transaction) override;
@@ -340,6 +347,20 @@ private:
         const std::shared_ptr<const WKApplicationProcessExitContext>& context);
 
     void _observeCorvidScreenManager();
+    // The selection of an application activation while a car screen is
+    // active: the main display's transaction, with the car's side added as a
+    // child when the car changes.
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectCorvidTransactionForAppActivationRequest(const Request& request, bool canDeactivateAlerts,
+                                                   const std::shared_ptr<KSCorvidScreenController>& controller);
+    // The car's side of the other selections, added to their main transaction
+    // while a car screen is active.
+    void _addCorvidChildForActivationUnderMainScreenLock(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
+                                                         const Request& request);
+    void _addCorvidChildForAppExited(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
+                                     const std::shared_ptr<KSWorkspaceApplication>& application);
+    void _addCorvidChildForReturnToLockScreen(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
+                                              const Request& request);
     // A workspace event that runs a connect or disconnect transaction for the car screen.
     void _appendCorvidTransitionEvent(const char* name, const std::shared_ptr<KSCorvidScreenController>& controller,
                                       bool connect);

@@ -12,6 +12,7 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "car/KSCorvidScreenManager.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenToAlertWorkspaceTransaction.h"
@@ -238,7 +239,11 @@ KSMainWorkspace::_selectTransactionForAppActivationRequestCanDeactivateAlerts(co
     if (canDeactivateAlerts && leaving && leaving->alert() && leaving->alert()->matchesAnyInCallService()) {
         leaving->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertAnimateOthersResumption);
     }
-    // Without a car screen; an attached car screen has no transactions of its own yet.
+    if (const auto car = KSCorvidScreenManager::sharedInstanceIfExists()) {
+        if (const auto controller = car->activeScreenController()) {
+            return _selectCorvidTransactionForAppActivationRequest(request, canDeactivateAlerts, controller);
+        }
+    }
     if (!leaving || !canDeactivateAlerts) {
         return std::make_shared<KSAppToAppWorkspaceTransaction>(request);
     }
@@ -274,8 +279,10 @@ KSMainWorkspace::_selectTransactionForAlertActivationRequest(const Request& requ
 std::shared_ptr<KSMainWorkspaceTransaction>
 KSMainWorkspace::_selectTransactionForAppActivationUnderMainScreenLockRequest(const Request& request) {
     KS_PARAMETER_ASSERT(request);
-    return std::make_shared<KSActivateAppUnderLockScreenWorkspaceTransaction>(
+    auto transaction = std::make_shared<KSActivateAppUnderLockScreenWorkspaceTransaction>(
         request, KSLockScreenManager::sharedInstance()->lockScreenViewController());
+    _addCorvidChildForActivationUnderMainScreenLock(transaction, request);
+    return transaction;
 }
 
 std::shared_ptr<KSMainWorkspaceTransaction>
@@ -332,7 +339,9 @@ KSMainWorkspace::_selectTransactionForAppExited(const std::shared_ptr<KSWorkspac
     context->setAnimationDisabled(true);
     const Request request = createRequestWithOptions(0);
     request->setApplicationContext(context);
-    return std::make_shared<KSAppExitedWorkspaceTransaction>(request);
+    auto transaction = std::make_shared<KSAppExitedWorkspaceTransaction>(request);
+    _addCorvidChildForAppExited(transaction, application);
+    return transaction;
 }
 
 std::shared_ptr<KSMainWorkspaceTransaction>
@@ -385,5 +394,7 @@ KSMainWorkspace::_selectTransactionForReturningToTheLockScreenWithRequestFromApp
     request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
         context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(lockScreen));
     });
-    return std::make_shared<KSReturnToLockscreenWorkspaceTransaction>(request, lockScreen);
+    auto transaction = std::make_shared<KSReturnToLockscreenWorkspaceTransaction>(request, lockScreen);
+    _addCorvidChildForReturnToLockScreen(transaction, request);
+    return transaction;
 }

@@ -8,6 +8,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -173,9 +174,42 @@ struct RemoteAlertActivation {
 void KSWorkspaceActivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
                                     const std::shared_ptr<KSCorvidScreenController>& screenController) {
     appendWorkspaceEvent("ActivateCorvidAlert = " + alert->className(), [alert, screenController] {
-        if (const auto& manager = screenController->alertManager())
-            manager->activate(alert);
+        KSMainWorkspace::sharedInstance()->_activateCorvidAlert(alert, screenController);
     });
+}
+
+void KSWorkspaceDeactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+                                      const std::shared_ptr<KSCorvidScreenController>& screenController) {
+    appendWorkspaceEvent("DeactivateCorvidAlert = " + alert->className(), [alert, screenController] {
+        KSMainWorkspace::sharedInstance()->_deactivateCorvidAlert(alert, screenController);
+    });
+}
+
+bool KSWorkspaceActivateAlertForWorkspaceType(
+    long workspaceType, const std::shared_ptr<KSRemoteAlertAdapter>& alert,
+    const std::shared_ptr<const KSSRemoteAlertActivationContext>& context) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!alert) {
+        KSLogCommon().info("Cannot activate a nil remote alert : workspaceType=%li options=%@", workspaceType,
+                           context ? context->description() : std::string("(null)"));
+        return false;
+    }
+    if (workspaceType == KSWorkspaceTypeMainDisplay) {
+        if (!KSWorkspaceActivateAlert(alert))
+            return false;
+    } else if (workspaceType == KSWorkspaceTypeCorvidDisplay) {
+        const auto screenManager = KSCorvidScreenManager::sharedInstance();
+        const auto screenController = screenManager ? screenManager->currentScreenController() : nullptr;
+        if (!screenController)
+            return false;
+        KSWorkspaceActivateCorvidAlert(alert, screenController);
+    } else {
+        return false;
+    }
+    appendWorkspaceEvent("prepare alert activation with options", [alert, context] {
+        alert->prepareForActivationWithContextCompletion(context, nullptr);
+    });
+    return true;
 }
 
 void KSWorkspaceAppendLockScreenReturnEvents(bool unlock) {

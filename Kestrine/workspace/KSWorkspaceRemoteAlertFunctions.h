@@ -8,6 +8,7 @@
 
 class KSAlert;
 class KSCorvidScreenController;
+class KSRemoteAlertAdapter;
 class KSSRemoteAlertActivationContext;
 
 // The main workspace's ways of showing alerts on the car screen and alerts
@@ -15,9 +16,24 @@ class KSSRemoteAlertActivationContext;
 
 using KSWorkspaceRemoteAlertHandler = std::function<void(bool)>;
 
+// The screens a workspace type names.
+inline constexpr long KSWorkspaceTypeMainDisplay = 1;
+inline constexpr long KSWorkspaceTypeCorvidDisplay = 2;
+
+// Shows a remote alert on the main display (through KSWorkspaceActivateAlert)
+// or on the car screen, then, as a workspace event, lets its service prepare
+// for the activation with `context`. NO, doing nothing more, for a missing
+// alert (logged), another workspace type, no car screen, or a refused request.
+bool KSWorkspaceActivateAlertForWorkspaceType(
+    long workspaceType, const std::shared_ptr<KSRemoteAlertAdapter>& alert,
+    const std::shared_ptr<const KSSRemoteAlertActivationContext>& context);
+
 // Activates the alert on the car screen through its alert manager, as a workspace event.
 void KSWorkspaceActivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
                                     const std::shared_ptr<KSCorvidScreenController>& screenController);
+// Takes the alert off the car screen, as a workspace event.
+void KSWorkspaceDeactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+                                      const std::shared_ptr<KSCorvidScreenController>& screenController);
 
 // After an alert was shown from the lock screen, as workspace events: the
 // UI unlocks ("deferred UI unlock"), or the lock screen's passcode goes

@@ -30,9 +30,11 @@ std::shared_ptr<const TKStatusBarStyleRequest> request(std::int64_t style) {
 class KSUIControllerFakeStatusBarTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Past the start-up, which holds the orientation still.
+        // Past the start-up, which holds the orientation still, and unlocked:
+        // on a phone the lock screen holds the shell in portrait.
         application = launchSetUpKestrinePastStartup();
         ASSERT_NE(application, nullptr);
+        turnOnScreenAndUnlock();
         controller = KSUIController::sharedInstance();
         window = TKStatusBar::applicationStatusBar().statusBarWindow();
     }
@@ -85,6 +87,9 @@ TEST_F(KSUIControllerFakeStatusBarTests, ConfiguringResetsTheOneBarAndShowsItInT
     bar->setShowsOnlyCenterItems(true);
     bar->addGestureRecognizer(std::make_shared<TKTapGestureRecognizer>());
     bar->setOverrideBreadcrumbTitleSecondaryTitle("Notes", "");
+    const auto delegate = std::make_shared<Object>();
+    bar->setStyleDelegate(delegate);
+    bar->setTintColor(TKColor::blackColor());
     bar->setAlpha(0);
     bar->setHidden(true);
     controller->configureFakeKestrineStatusBarWithStyleRequest(request(0));
@@ -96,6 +101,8 @@ TEST_F(KSUIControllerFakeStatusBarTests, ConfiguringResetsTheOneBarAndShowsItInT
     EXPECT_FALSE(bar->showsOnlyCenterItems());
     EXPECT_TRUE(bar->gestureRecognizers().empty());
     EXPECT_EQ(bar->overrideBreadcrumbTitle(), "");
+    EXPECT_EQ(bar->styleDelegate(), nullptr);
+    EXPECT_EQ(bar->tintColor(), nullptr);
     EXPECT_EQ(bar->alpha(), 1);
     EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(bar->orientation(), TKInterfaceOrientation::LandscapeRight);

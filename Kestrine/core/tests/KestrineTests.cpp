@@ -4,10 +4,12 @@
 #include "core/tests/KSLaunchTesting.h"
 
 #include "alerts/KSRemoteAlertServer.h"
+#include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "core/KSResetManager.h"
+#include "core/KSSheetController.h"
 #include "core/KSTracePointSink.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -25,6 +27,7 @@
 #include "rearward/RWSDisplayState.h"
 #include "rearward/RWSOrientationService.h"
 #include "sillwork/SWPlatform.h"
+#include "toolkit/TKRemoteApplication.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKApplicationLibrary.h"
@@ -383,6 +386,8 @@ public:
 
 TEST(KestrineTests, OrientationChangesAreAnnouncedAroundTheChangeAndOnlyForcedOnesRepeat) {
     const auto application = launchSetUpKestrinePastStartup();
+    // On a phone the lock screen holds the shell in portrait.
+    turnOnScreenAndUnlock();
     EXPECT_FALSE(TestEnvironment::logs()
                      .recordsContaining("(message: 'Finishing our initialization of orientation at startup.').")
                      .empty());
@@ -404,4 +409,17 @@ TEST(KestrineTests, OrientationChangesAreAnnouncedAroundTheChangeAndOnlyForcedOn
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Active interface orientation changing from 1 to 4  (message: 'turned')."));
     application->removeActiveOrientationObserver(recorder.get());
+}
+
+TEST(KestrineTests, AnOrientationChangeTurnsTheStatusBarsOfApplicationsShowingSheets) {
+    const auto application = launchSetUpKestrinePastStartup();
+    turnOnScreenAndUnlock();
+    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    ASSERT_NE(maps, nullptr);
+    ASSERT_TRUE(KSSheetController::sharedInstance()->presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated(
+        "route", maps, false, false));
+    application->noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
+        TKInterfaceOrientation::LandscapeLeft, 0.4, true, false, "turned");
+    EXPECT_EQ(TKRemoteApplication::receivedMessages("com.orvane.maps"),
+              std::vector<std::string>{"statusBarWillChangeOrientation: 4 duration: 0.4"});
 }
