@@ -11,6 +11,7 @@
 #include "car/KSCorvidLockOutViewController.h"
 #include "car/KSCorvidLockOutWindow.h"
 #include "car/KSCorvidNotificationWindow.h"
+#include "car/KSCorvidScreenFocusController.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidStatusBarWindow.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -34,6 +35,8 @@
 #include "welkin/WKWorkspaceLog.h"
 
 #include <fmt/format.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +116,7 @@ KSCorvidScreenController::~KSCorvidScreenController() {
 
 void KSCorvidScreenController::_initWithConfiguration() {
     const auto self = sharedFromThis<KSCorvidScreenController>();
+    _makeFocusController();
     if (const auto prototypes = KSPrototypeController::sharedInstance()) {
         _settings = prototypes->rootSettings()->carDisplaySettings();
         if (prototypes->isPrototypingEnabled()) {
@@ -160,7 +164,49 @@ void KSCorvidScreenController::_initWithConfiguration() {
           KSInGreetelModeDidChangeNotification}) {
         center->addObserver(self, std::string(name), nullptr, update);
     }
+    // The car hands its screen to its own interface and back.
+    for (const auto& [name, available] :
+         {std::pair{RLCarDeviceScreenBecameAvailableNotification, true},
+          std::pair{RLCarDeviceScreenBecameUnavailableNotification, false}}) {
+        center->addObserver(self, std::string(name), nullptr,
+                            [weakSelf, available](const Notification& notification) {
+                                const auto controller = weakSelf.lock();
+                                if (!controller || !controller->_externalDevice ||
+                                    notification.object().get() != controller->_externalDevice.get()) {
+                                    return;
+                                }
+                                DispatchQueue::main()->async([weakSelf, available] {
+                                    if (const auto controller = weakSelf.lock()) {
+                                        controller->_screenAvailabilityChanged(available);
+                                    }
+                                });
+                            });
+    }
+    _focusMovementManager = std::make_shared<KSCorvidFocusMovementManager>();
     _observingNotifications = true;
+}
+
+void KSCorvidScreenController::_makeFocusController() {
+    _focusController = std::make_shared<KSCorvidScreenFocusController>(
+        _screen, _dizDisplay ? _dizDisplay->identifier() : std::string());
+}
+
+void KSCorvidScreenController::_takeFocus(double priority, const std::string& reason,
+                                          const std::shared_ptr<TKWindow>& window,
+                                          const std::string& bundleIdentifier, pid_t pid) {
+    if (_focusController) {
+        _focusController->takeWithPriority(priority, reason, window, bundleIdentifier, pid);
+    }
+}
+
+void KSCorvidScreenController::_dropFocus(const std::string& reason) {
+    if (_focusController) {
+        _focusController->dropReason(reason);
+    }
+}
+
+std::shared_ptr<TKWindow> KSCorvidScreenController::focusWindow() const {
+    return _focusController ? _focusController->focusWindow() : nullptr;
 }
 
 KSCorvidScreenControllerState KSCorvidScreenController::state() const {
@@ -212,6 +258,8 @@ void KSCorvidScreenController::_noteConnectSetupCompleted() {
     const auto previous = state();
     _screenState = ScreenConnected;
     _hideWindowsForSetup(false);
+    _takeFocus(kLauncherFocusPriority, kTopDisplayFocusReason, _iconWindow, kClientIdentifier, ::getpid());
+    _dropFocus(kLockOutFocusReason);
     _setLockOutModeOnViewController();
     _didChangeFromState(previous);
 }
@@ -266,6 +314,7 @@ void KSCorvidScreenController::_updateLockOutMode() {
         _lockOutLayoutElement->activate();
         _screenState = ScreenLockedOut;
         _tearDownAndInvalidate(false);
+        _takeFocus(kLockOutFocusPriority, kLockOutFocusReason, _lockOutWindow, kClientIdentifier, ::getpid());
     }
     if (state() != oldState) {
         _didChangeFromState(oldState);
@@ -282,6 +331,8 @@ void KSCorvidScreenController::_buildHomeScreen() {
     _iconWindow->setHidden(false);
     _statusBarWindow = makeWindow<KSCorvidStatusBarWindow>(
         _configuration, _screen, KSCarWindowLayout::FullScreen, TKWindowLevelNormal + 5, "CorvidStatusBar");
+    _statusBarViewController = std::make_shared<KSCorvidStatusBarViewController>(_configuration, self);
+    _statusBarWindow->setRootViewController(_statusBarViewController);
     _statusBarWindow->setHidden(false);
     _notificationWindow =
         makeWindow<KSCorvidNotificationWindow>(_configuration, _screen, KSCarWindowLayout::FullScreen,
@@ -292,6 +343,7 @@ void KSCorvidScreenController::_buildHomeScreen() {
                                                  TKWindowLevelNormal + 3, "CorvidVeska");
     _veskaWindow->setBackgroundColor(TKColor::clearColor());
     _alertManager = KSAlertManager::withScreenDelegate(_screen, self);
+    _alertManager->addObserver(self);
 
     _screenState = ScreenWaitingForConnect;
     _hideWindowsForSetup(true);
@@ -332,14 +384,42 @@ void KSCorvidScreenController::_tearDownAndInvalidate(bool invalidate) {
             _oemScreenLayoutElement->deactivate();
             _oemScreenLayoutElement = nullptr;
         }
+        if (_focusController) {
+            _focusController->invalidate();
+            _focusController = nullptr;
+        }
+    } else {
+        if (_focusController) {
+            _focusController->invalidate();
+        }
+        _makeFocusController();
     }
+    _actualTopDisplay = nullptr;
+    _effectiveTopDisplay = nullptr;
+    _showingNowPlaying = false;
     hideAndDrop(_iconWindow);
+    _statusBarViewController = nullptr;
     hideAndDrop(_statusBarWindow);
     hideAndDrop(_notificationWindow);
+    dismissVeskaWithAnimationFactoryCompletion(0, nullptr, nullptr);
     hideAndDrop(_veskaWindow);
+    if (_veskaBorrowScreenToken) {
+        WKLogWorkspace().info(
+            "[KSCorvidScreenController] tearDownAndInvalidate: corvidScreen: borrow release: %p - %{public}@",
+            _veskaBorrowScreenToken.get(), _veskaBorrowScreenToken->reason());
+        _veskaBorrowScreenToken = nullptr;
+    }
     if (_alertManager) {
         _alertManager->deactivateAll();
+        _alertManager->setDelegate(nullptr);
+        _alertManager->removeObserver(this);
         _alertManager = nullptr;
+    }
+    if (_alertBorrowScreenToken) {
+        WKLogWorkspace().info(
+            "[KSCorvidScreenController] tearDownAndInvalidate: corvidScreen: borrow release: %p - %{public}@",
+            _alertBorrowScreenToken.get(), _alertBorrowScreenToken->reason());
+        _alertBorrowScreenToken = nullptr;
     }
     _tearDownSceneManagerIfAppropriate();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "alerts/KSAlertManagerDelegate.h"
+#include "alerts/KSAlertManagerObserver.h"
+#include "assistant/KSAssistantCorvidPresenting.h"
 #include "car/KSCorvidScreenControllerObserver.h"
+#include "car/KSCorvidStatusBarViewController.h"
 #include "car/KSCorvidWindowDelegate.h"
 
 #include "foundation/Object.h"
@@ -10,20 +13,29 @@
 #include "toolkit/TKSettingsKeyObserver.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 class KSAlertManager;
+class KSApplication;
 class KSAssistantWindow;
 class KSCarDisplaySettings;
 class KSCorvidAnimationWindow;
+class KSCorvidFocusMovementManager;
+class KSCorvidScreenFocusController;
 class KSCorvidIconWindow;
 class KSCorvidLockOutViewController;
 class KSCorvidLockOutWindow;
 class KSCorvidNotificationWindow;
 class KSCorvidSessionConfiguration;
 class KSCorvidStatusBarWindow;
+class SWUIAnimationFactory;
 class TKScreen;
+class TKWindow;
 class WKDisplayLayoutElement;
+class WKScene;
 class WKSDisplay;
 
 // Why a car screen is locked out.
@@ -45,11 +57,30 @@ enum class KSCorvidLockOutMode : std::int64_t {
 // disconnects it when it stops being active. Main thread only.
 class KSCorvidScreenController final : public Object,
                                        public KSAlertManagerDelegate,
+                                       public KSAlertManagerObserver,
+                                       public KSCorvidStatusBarStyleDelegate,
+                                       public KSAssistantCorvidPresenting,
                                        public TKSettingsKeyObserver,
                                        public RLCarDeviceDelegate,
                                        public KSCorvidWindowDelegate {
 public:
     static constexpr const char* kClientIdentifier = "com.orvane.kestrine";
+
+    // Focus reasons, and the priorities they are taken at (the higher wins).
+    static constexpr const char* kTopDisplayFocusReason = "corvidTopDisplayFocus";
+    static constexpr const char* kNowPlayingFocusReason = "corvidNowPlaying";
+    static constexpr const char* kStatusBarFocusReason = "statusBarFocus";
+    static constexpr const char* kLockOutFocusReason = "corvidLockOutFocus";
+    static constexpr double kLauncherFocusPriority = 1;
+    static constexpr double kApplicationFocusPriority = 2;
+    static constexpr double kNowPlayingFocusPriority = 3;
+    static constexpr double kCarAlertFocusPriority = 4;
+    static constexpr double kStatusBarFocusPriority = 6;
+    static constexpr double kLockOutFocusPriority = 9;
+    // The car status bar's own styles.
+    static constexpr std::int64_t kCarStatusBarStyleDefault = 400;
+    static constexpr std::int64_t kCarStatusBarStyleInCall = 402;
+    static constexpr std::int64_t kCarStatusBarStyleNavigation = 403;
 
     // The configuration is required. Made locked out (state 2) with only the
     // lock-out and animation windows; the car screen manager then calls
@@ -120,8 +151,90 @@ public:
     // TKSettingsKeyObserver: any car display setting.
     void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings,
                                     const std::string& key) override;
-    // KSCorvidWindowDelegate: nothing handles a stray back press yet.
-    void corvidWindowDidTriggerUnhandledBack(const std::shared_ptr<KSWindow>&) override {}
+    // KSCorvidWindowDelegate: a back press nothing on the window handled.
+    void corvidWindowDidTriggerUnhandledBack(const std::shared_ptr<KSWindow>&) override { handleUnhandledBack(); }
+
+    // What is on top of the car screen. The effective top display is what
+    // the car shows (an application or a car alert; nullptr for the launcher
+    // or now playing); the actual one is what is really in front (the
+    // application whose now playing shows, for instance). Applications
+    // (KSApplication) and alerts (KSAlert) are top displays.
+    const std::shared_ptr<Object>& effectiveTopDisplay() const { return _effectiveTopDisplay; }
+    const std::shared_ptr<Object>& actualTopDisplay() const { return _actualTopDisplay; }
+    // By the car transactions at the end of each transition; `corvidTrigger`:
+    // the transition was started from the car.
+    void setEffectiveTopDisplay(const std::shared_ptr<Object>& display, bool corvidTrigger,
+                                const std::shared_ptr<SWUIAnimationFactory>& factory);
+    void setEffectiveTopDisplayActualTopDisplay(const std::shared_ptr<Object>& effective,
+                                                const std::shared_ptr<Object>& actual, bool corvidTrigger,
+                                                const std::shared_ptr<SWUIAnimationFactory>& factory);
+    // Applies the car status bar of the display, which must be the effective top display.
+    void updateStatusBarStateForDisplay(const std::shared_ptr<Object>& display,
+                                        const std::shared_ptr<SWUIAnimationFactory>& factory);
+    void cleanupForTopDisplayIfNecessaryWithAnimationFactory(const std::shared_ptr<SWUIAnimationFactory>& factory);
+    // The car app-to-app transaction's application did not change.
+    void handleUncompletedAppLaunchWithCorvidTrigger(bool corvidTrigger);
+    bool isShowingNowPlaying() const { return _showingNowPlaying; }
+    // Calls `block` once the car's now playing is active, or with false when
+    // it is not within the timeout; at once with false while the car has no
+    // now playing of its own.
+    void notifyWhenNowPlayingIsActiveWithTimeout(const std::function<void(bool)>& block, double timeout);
+
+    // The car's buttons.
+    // The car's home button came up.
+    void handleACHomeUp();
+    // A back press that nothing on the car screen handled.
+    void handleUnhandledBack();
+    // A long press of the car's back button: the topmost display goes.
+    void handleLongBackPress();
+    // The car's end-call button: it ends the assistant's turn while it is up.
+    void handleEndCallButtonPress();
+    // Back on the launcher: the first page, then the car's own interface.
+    void handleBackPress();
+    // Back while the status bar has focus.
+    void handleStatusBarBackPress();
+    // A knob movement the car scene manager got from a scene.
+    void handleFocusMovementActionFromScene(std::uint64_t heading, const std::shared_ptr<WKScene>& scene);
+    // The car's back button is enabled while nothing holds it back.
+    bool _isACBackEnabled() const { return _acBackDisabledReasons.empty(); }
+    const std::set<std::string>& acBackDisabledReasons() const { return _acBackDisabledReasons; }
+    void _setACBackEnabledForRequester(bool enabled, const std::string& requester);
+
+    // Focus of the car screen; the focus controller is remade at each lock-out.
+    const std::shared_ptr<KSCorvidScreenFocusController>& focusController() const { return _focusController; }
+    std::shared_ptr<TKWindow> focusWindow() const;
+    const std::shared_ptr<KSCorvidStatusBarViewController>& statusBarViewController() const {
+        return _statusBarViewController;
+    }
+
+    // KSCorvidStatusBarStyleDelegate.
+    std::int64_t statusBarStyleForRequestedStyleOverrides(std::int64_t requestedStyle,
+                                                          std::uint64_t overrides) const override;
+    void statusBarDidTriggerButtonTypeWithAction(std::int64_t buttonType, std::int64_t action) override;
+    // The assistant on the car screen: 0 none, 1 presenting, 2 presented, 3 dismissing.
+    std::int64_t veskaState() const { return _veskaState; }
+    // KSAssistantCorvidPresenting. Presenting is refused unless the car
+    // screen is active and shows no assistant; dismissing: animation 0 none,
+    // 1 fade, 2 the car's application slides over it (a fade while no car
+    // scene can be hosted), any other none with the given factory. The
+    // completion runs at once when there is nothing to dismiss.
+    bool presentVeskaViewController(bool animated,
+                                    const std::shared_ptr<KSUIPluginViewController>& viewController) override;
+    void dismissVeskaWithAnimationFactoryCompletion(std::int64_t animation,
+                                                    const std::shared_ptr<SWUIAnimationFactory>& factory,
+                                                    std::function<void()> completion) override;
+    // RLCarDeviceDelegate.
+    void carDeviceShowUIForURL(const std::shared_ptr<RLCarDevice>& device, const std::string& url) override;
+    void carDeviceAssistantRequest(const std::shared_ptr<RLCarDevice>& device, std::int64_t action) override;
+    // KSAlertManagerDelegate: a dismissed car alert goes through the workspace.
+    std::optional<bool> alertManagerShouldDeactivateDismissedAlert(const std::shared_ptr<KSAlertManager>& manager,
+                                                                   const std::shared_ptr<KSAlert>& alert) override;
+    // KSAlertManagerObserver: the car's screen is borrowed while car alerts are up.
+    void alertManagerWillActivateAlertOverAlerts(const Manager& manager, const Alert& alert,
+                                                 const Alerts& alerts) override;
+    void alertManagerDidDeactivateAlertTop(const Manager& manager, const Alert& alert, bool top) override;
+    void alertManagerDidCreateAlertWindow(const Manager& manager,
+                                          const std::shared_ptr<KSAlertWindow>& window) override;
 
     std::string description() const override;
 
@@ -136,6 +249,25 @@ private:
     void _hideWindowsForSetup(bool hidden);
     void _didChangeFromState(KSCorvidScreenControllerState previousState);
     void _setLockOutModeOnViewController();
+    void _makeFocusController();
+    void _takeFocus(double priority, const std::string& reason, const std::shared_ptr<TKWindow>& window,
+                    const std::string& bundleIdentifier, pid_t pid);
+    void _dropFocus(const std::string& reason);
+    // Disables the car back button for a requester made from `base`, and
+    // enables it again after `delay` seconds.
+    void _holdACBackForDelay(const std::string& base, double delay);
+    void _takeScreenIfNecessaryForTopDisplayActivation();
+    void _handleMenuEventAndTakeScreen(bool take);
+    void _handleSuspendTopMost();
+    void _toggleNowPlayingVisible(bool visible);
+    void _screenAvailabilityChanged(bool available);
+    bool _allowInCallOverrideStyle() const;
+    bool _allowNavigationOverrideStyle() const;
+    void _openApplicationForButton(const std::shared_ptr<KSApplication>& application);
+    std::string _acBackRequesterWithBase(const std::string& base) const;
+    void _setVeskaState(std::int64_t state);
+    void _dismissVeskaWithFactory(const std::shared_ptr<SWUIAnimationFactory>& factory,
+                                  const std::function<void()>& animations, std::function<void()> completion);
 
     const std::shared_ptr<KSCorvidSessionConfiguration> _configuration;
     const std::shared_ptr<WKSDisplay> _dizDisplay;
@@ -159,4 +291,15 @@ private:
     std::shared_ptr<WKDisplayLayoutElement> _oemScreenLayoutElement;
     std::weak_ptr<KSCorvidScreenControllerDelegate> _delegate;
     bool _observingNotifications = false;
+    std::shared_ptr<Object> _actualTopDisplay;
+    std::shared_ptr<Object> _effectiveTopDisplay;
+    bool _showingNowPlaying = false;
+    std::shared_ptr<KSCorvidScreenFocusController> _focusController;
+    std::shared_ptr<KSCorvidFocusMovementManager> _focusMovementManager;
+    std::weak_ptr<WKScene> _previouslyFocusedScene;
+    std::set<std::string> _acBackDisabledReasons;
+    std::shared_ptr<KSCorvidStatusBarViewController> _statusBarViewController;
+    std::shared_ptr<RLCarScreenBorrowToken> _alertBorrowScreenToken;
+    std::int64_t _veskaState = 0;
+    std::shared_ptr<RLCarScreenBorrowToken> _veskaBorrowScreenToken;
 };

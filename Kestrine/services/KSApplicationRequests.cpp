@@ -6,7 +6,10 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
+#include "backlight/VolumeControl.h"
+#include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
+#include "car/KSCorvidSessionConfiguration.h"
 #include "core/KSResetManager.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
@@ -17,6 +20,7 @@
 #include "switcher/KSAppSwitcherService.h"
 #include "switcher/KSAppSwitcherServiceManager.h"
 #include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSStateSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
@@ -26,7 +30,11 @@
 #include "welkin/WKServiceClientAuthenticator.h"
 
 #include "rearward/RWSHIDEventServer.h"
+#include "roadlink/RLAppPolicy.h"
 #include "sillwork/SWAuditToken.h"
+#include "sillwork/SWSettingFlag.h"
+#include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKWindow.h"
 
 #include "dispatch/DeadNameSource.h"
 #include "dispatch/DispatchQueue.h"
@@ -39,6 +47,7 @@ using Values = std::vector<KSSMessageValue>;
 
 constexpr std::string_view kSetWantsLockButtonEventsEntitlement = "com.orvane.kestrine.setWantsLockButtonEvents";
 constexpr std::string_view kSwitcherServiceRegistrarEntitlement = "com.orvane.kestrine.switcherServiceRegistrar";
+constexpr std::string_view kHideCarStatusBarEntitlement = "com.orvane.kestrine.corvid.hideStatusBar";
 constexpr const char* kCarStatusBarChangePrototype =
     "result_t _KSXXWorkspaceCarStatusBarChange(port_t, uint8_t, int32_t, double, port_t, caller_token_t)";
 
@@ -244,17 +253,50 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
     // The car screen's policy decides which applications may style its
     // status bar; without a car screen no application may.
     services.setHandler("_KSXXWorkspaceCarStatusBarChange", [](const Request& request, Values&) {
-        if (!callerOf(request)) {
+        const std::uint32_t fence = KSRequestArgument<KSSMessagePort>(request, 3).name;
+        const std::shared_ptr<KSApplication> caller = callerOf(request);
+        const auto car = KSCorvidScreenManager::sharedInstance();
+        const auto controller = car ? car->currentScreenController() : nullptr;
+        const auto policy = caller && controller ? controller->sessionConfiguration()->policyForApp(*caller) : nullptr;
+        if (!caller) {
             KSLogCommon().error("Couldn't find app for token -> %s", std::string(kCarStatusBarChangePrototype));
-        } else if (const auto car = KSCorvidScreenManager::sharedInstance(); !car || !car->currentScreenController()) {
+        } else if (!policy || !policy->canDisplayOnCarScreen()) {
             KSLogCommon().error("app isn't corvidCapable -> %s", std::string(kCarStatusBarChangePrototype));
+        } else {
+            bool hidden = KSRequestArgument<std::uint8_t>(request, 0) != 0;
+            const auto token = SWAuditToken::tokenFromAuditToken(request.auditToken);
+            const bool entitled = WKServiceClientAuthenticator::validateAuditTokenError(token, nullptr) &&
+                                  token->hasEntitlement(kHideCarStatusBarEntitlement);
+            if (hidden && !entitled) {
+                KSLogCommon().error("Entitlement %{public}@ required to hide the car statusBar",
+                                    std::string(kHideCarStatusBarEntitlement));
+                hidden = false;
+            }
+            caller->setFlagForStateSetting(SWSettingFlagForBool(hidden), kKSStateSettingCorvidStatusBarHidden);
+            caller->setObjectForStateSetting(Value(KSRequestArgument<std::int32_t>(request, 1)),
+                                             kKSStateSettingCorvidStatusBarStyle);
+            if (caller == controller->effectiveTopDisplay()) {
+                const double duration = KSRequestArgument<double>(request, 2);
+                controller->updateStatusBarStateForDisplay(
+                    caller, duration > 0 ? SWUIAnimationFactory::factoryWithDuration(duration) : nullptr);
+                if (fence != SendRights::kNull && fence != SendRights::kDeadName) {
+                    TKWindow::synchronizeDrawing();
+                }
+            }
         }
-        releaseSendRight(KSRequestArgument<KSSMessagePort>(request, 3).name);
+        releaseSendRight(fence);
         return KSSReturnSuccess;
     });
 
-    // Without a car screen there is nothing to go back on.
-    services.setHandler("_KSXXHandleCarBackButton", [](const Request&, Values&) { return KSSReturnSuccess; });
+    // A back press the car's application did not handle goes to the car screen.
+    services.setHandler("_KSXXHandleCarBackButton", [](const Request& request, Values&) {
+        const auto car = KSCorvidScreenManager::sharedInstance();
+        const auto controller = car ? car->currentScreenController() : nullptr;
+        if (controller && (controller->isShowingNowPlaying() || callerOf(request))) {
+            controller->handleUnhandledBack();
+        }
+        return KSSReturnSuccess;
+    });
 
     services.setHandler("_KSXXSetDeactivationSetting", [](const Request& request, Values&) {
         if (const std::shared_ptr<KSApplication> caller = callerOf(request)) {
@@ -282,7 +324,13 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXSetSystemVolumeHUDEnabled", [](const Request& request, Values&) {
         const std::string& category = KSRequestArgument<std::string>(request, 0);
         if (const std::shared_ptr<KSApplication> caller = callerOf(request); caller && StringIsValidUTF8(category)) {
-            caller->setSystemVolumeHUDEnabledForCategory(KSRequestArgument<std::int32_t>(request, 1) != 0, category);
+            const bool enabled = KSRequestArgument<std::int32_t>(request, 1) != 0;
+            caller->setSystemVolumeHUDEnabledForCategory(enabled, category);
+            // A HUD up for a category the caller no longer allows goes.
+            const auto volume = VolumeControl::sharedVolumeControl();
+            if (!enabled && !caller->showSystemVolumeHUDForCategory(volume->lastDisplayedCategory())) {
+                volume->hideVolumeHUDIfVisible();
+            }
         }
         return KSSReturnSuccess;
     });

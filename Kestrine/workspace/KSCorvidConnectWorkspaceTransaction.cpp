@@ -2,6 +2,8 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "assistant/KSAssistantController.h"
+#include "assistant/KSAssistantObserver.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidWorkspaceNowPlayingEntity.h"
@@ -15,6 +17,7 @@
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "roadlink/RLAppPolicy.h"
@@ -57,6 +60,7 @@ KSCorvidConnectWorkspaceTransaction::KSCorvidConnectWorkspaceTransaction(
 }
 
 void KSCorvidConnectWorkspaceTransaction::_begin() {
+    const auto front = KSWorkspaceFrontmostApplication();
     const auto configuration = _screenController->sessionConfiguration();
     const auto mainManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
 
@@ -108,10 +112,10 @@ void KSCorvidConnectWorkspaceTransaction::_begin() {
         } else if (nowPlayingApplication) {
             WKLogWorkspace().info("CorvidConnected: laying out for nowPlaying=%{public}@",
                                   nowPlayingApplication->bundleIdentifier());
-            auto nowPlaying = std::make_shared<KSCorvidWorkspaceNowPlayingEntity>();
-            nowPlaying->setIdentifier(nowPlayingApplication->bundleIdentifier());
             addChildTransaction(std::make_shared<KSSceneLayoutWorkspaceTransaction>(
-                carRequestWithPrimaryEntity(_screenController, nowPlaying)));
+                carRequestWithPrimaryEntity(_screenController,
+                                            KSCorvidWorkspaceNowPlayingEntity::entityForApplication(
+                                                KSWorkspaceApplication::entityForApplication(nowPlayingApplication)))));
         } else {
             WKLogWorkspace().info("CorvidConnected: with no foreground application scene.");
         }
@@ -142,5 +146,15 @@ void KSCorvidConnectWorkspaceTransaction::_begin() {
     });
 
     _screenController->_noteConnectSetupCompleted();
+    // The car starts with what the phone shows.
+    const auto frontPolicy = front ? configuration->policyForApp(*front) : nullptr;
+    if (frontPolicy && frontPolicy->canDisplayOnCarScreen()) {
+        _screenController->setEffectiveTopDisplay(front, false, nullptr);
+    } else if (frontPolicy && frontPolicy->launchUsingMusicUIService()) {
+        _screenController->setEffectiveTopDisplayActualTopDisplay(nullptr, front, false, nullptr);
+    }
+    if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
+        assistant->dismissAssistantViewIfNecessary(KSAssistantViewTypeMainScreen);
+    }
     KSMainWorkspaceTransaction::_begin();
 }

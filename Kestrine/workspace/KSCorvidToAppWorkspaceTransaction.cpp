@@ -1,13 +1,24 @@
 #include "workspace/KSCorvidToAppWorkspaceTransaction.h"
 
+#include "alerts/KSWorkspaceAlert.h"
+#include "car/KSCorvidScreenController.h"
+#include "applications/KSApplication.h"
+#include "assistant/KSAssistantController.h"
+#include "scenes/KSAppView.h"
 #include "scenes/KSLayoutRole.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSCorvidWorkspaceTransitionRequest.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSActivationSettings.h"
 #include "workspace/KSWorkspaceEntity.h"
+
+#include "sillwork/SWSettingFlag.h"
+#include "welkin/WKScene.h"
 
 KSCorvidToAppWorkspaceTransaction::KSCorvidToAppWorkspaceTransaction(
     std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request)
@@ -68,8 +79,19 @@ void KSCorvidToAppWorkspaceTransaction::_completeTransition() {
     }
 }
 
+void KSCorvidToAppWorkspaceTransaction::transactionWillBeginLayoutTransition(
+    const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>&) {
+    const auto to = toEntity();
+    _fromAssistant = to && to->boolForActivationSetting(kKSAppActivationSettingFromAssistant);
+}
+
 void KSCorvidToAppWorkspaceTransaction::transactionDidEndLayoutTransitionWithContinuation(
     const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>& transaction, Continuation continuation) {
+    if (_fromAssistant) {
+        if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
+            assistant->dismissAssistantViewIfNecessaryWithAnimation(KSAssistantViewTypeCorvidScreen, 1);
+        }
+    }
     std::vector<std::shared_ptr<KSWorkspaceEntity>> failed;
     for (const auto& update : transaction->sceneUpdateTransactions()) {
         if (update->isFailed() && update->application()) {
@@ -77,6 +99,7 @@ void KSCorvidToAppWorkspaceTransaction::transactionDidEndLayoutTransitionWithCon
         }
     }
     if (failed.empty() || transaction->isInterrupted() || !transaction->transitionContext()) {
+        _updateTopDisplayWithAnimationFactory(nullptr);
         continuation(nullptr, 0);
         return;
     }
@@ -89,4 +112,55 @@ void KSCorvidToAppWorkspaceTransaction::transactionDidEndLayoutTransitionWithCon
     }
     fallback->setAnimationDisabled(true);
     continuation(fallback, KSSceneLayoutWorkspaceTransaction::kOptionNotSynchronized);
+}
+
+std::shared_ptr<KSWorkspaceEntity> KSCorvidToAppWorkspaceTransaction::_effectiveTopEntity() const {
+    auto entity = toEntity();
+    return entity && entity->isApplicationEntity() ? entity : nullptr;
+}
+
+std::shared_ptr<Object>
+KSCorvidToAppWorkspaceTransaction::_displayForDisplayEntity(const std::shared_ptr<KSWorkspaceEntity>& entity) {
+    if (!entity) {
+        return nullptr;
+    }
+    if (entity->isApplicationEntity()) {
+        return entity->workspaceApplication()->application();
+    }
+    if (const auto alert = std::dynamic_pointer_cast<KSWorkspaceAlert>(entity)) {
+        return alert->alert();
+    }
+    return nullptr;
+}
+
+void KSCorvidToAppWorkspaceTransaction::_updateTopDisplayWithAnimationFactory(
+    const std::shared_ptr<SWUIAnimationFactory>& factory) {
+    const auto top = _effectiveTopEntity();
+    const auto to = toEntity();
+    std::shared_ptr<KSWorkspaceEntity> actual = top;
+    if (!actual && to) {
+        actual = to->workspaceApplication();
+    }
+    SWSettingFlag trigger = top ? top->flagForActivationSetting(kKSAppActivationSettingFromCorvid) : SWSettingFlagNotSet;
+    if (trigger == SWSettingFlagNotSet && actual) {
+        trigger = actual->flagForActivationSetting(kKSAppActivationSettingFromCorvid);
+    }
+    corvidScreenController()->setEffectiveTopDisplayActualTopDisplay(
+        _displayForDisplayEntity(top), _displayForDisplayEntity(actual), SWSettingFlagIsYes(trigger), factory);
+}
+
+bool KSCorvidToAppWorkspaceTransaction::_carShowsApplicationInForeground(const KSApplication& application) const {
+    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto& display = corvidScreenController()->dizDisplay();
+    const auto manager = coordinator ? coordinator->sceneManagerForDisplay(display) : nullptr;
+    if (!manager) {
+        return false;
+    }
+    const std::string carSceneID = KSAppView::sceneIdentifierForApplicationOnDisplay(application, display);
+    for (const auto& scene : *manager->externalForegroundApplicationScenes()) {
+        if (scene->identifier() == carSceneID) {
+            return true;
+        }
+    }
+    return false;
 }

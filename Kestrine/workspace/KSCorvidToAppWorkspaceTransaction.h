@@ -6,8 +6,11 @@
 
 #include <memory>
 
+class KSApplication;
 class KSSceneLayoutWorkspaceTransaction;
 class KSWorkspaceEntity;
+class Object;
+class SWUIAnimationFactory;
 
 // The base of the car transactions that end with an application, the car's
 // now playing or the car launcher in the car screen's primary role. It lays
@@ -37,9 +40,7 @@ public:
         const std::vector<std::shared_ptr<KSWorkspaceApplication>>& toApplications) override;
 
     // KSSceneLayoutWorkspaceTransactionDelegate.
-    void
-    transactionWillBeginLayoutTransition(const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>&) override {
-    }
+    void transactionWillBeginLayoutTransition(const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>&) override;
     void transactionPerformTransitionWithCompletion(
         const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>& transaction,
         Completion completion) override;
@@ -56,9 +57,22 @@ protected:
     void _evaluateShouldPerformTransition();
     // Lets the held layout transition proceed, at most once per perform request.
     void _completeTransition();
+    // What the car screen controller gets as effective top display: the
+    // target when it is an application, else nullptr (now playing or the
+    // launcher).
+    virtual std::shared_ptr<KSWorkspaceEntity> _effectiveTopEntity() const;
+    // The application of an application entity, the alert of an alert entity, else nullptr.
+    static std::shared_ptr<Object> _displayForDisplayEntity(const std::shared_ptr<KSWorkspaceEntity>& entity);
+    // The application's car scene is among the car display's foreground scenes.
+    bool _carShowsApplicationInForeground(const KSApplication& application) const;
+    // Sets the car screen controller's top displays for the target; the
+    // launcher's icons show again when nothing is on top.
+    void _updateTopDisplayWithAnimationFactory(const std::shared_ptr<SWUIAnimationFactory>& factory);
 
 private:
     const std::shared_ptr<KSSceneLayoutWorkspaceTransaction> _layoutTransaction;
     bool _mainScenesDidCommit = false;
+    // The target came from the assistant, whose car view then goes.
+    bool _fromAssistant = false;
     Completion _transitionCompletion;
 };

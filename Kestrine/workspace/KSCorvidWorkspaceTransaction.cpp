@@ -23,6 +23,9 @@ void KSCorvidWorkspaceTransaction::_willBegin() {
 }
 
 void KSCorvidWorkspaceTransaction::_didComplete() {
+    if (_corvidScreenController) {
+        _corvidScreenController->cleanupForTopDisplayIfNecessaryWithAnimationFactory(nullptr);
+    }
     if (_rootLayoutTransition) {
         _rootLayoutTransition->endTransition();
     }

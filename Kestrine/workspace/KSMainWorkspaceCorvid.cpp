@@ -1,15 +1,51 @@
 // The main workspace's side of the car screen: connecting and disconnecting
-// it run as the workspace's own transactions.
+// it, and car alerts coming and going, run as the workspace's own
+// transactions; an application switch on the main display adds the car's
+// side as a child of the main display's transaction.
 
 #include "workspace/KSMainWorkspace.h"
 
+#include "alerts/KSAlert.h"
+#include "alerts/KSAlertManager.h"
+#include "alerts/KSAlertToAppsWorkspaceTransaction.h"
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationAlertImpersonation.h"
+#include "applications/KSApplicationController.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "scenes/KSLayoutRole.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSAppToAppWorkspaceTransaction.h"
+#include "workspace/KSCorvidAlertToAlertWorkspaceTransaction.h"
+#include "workspace/KSCorvidAppExitedWorkspaceTransaction.h"
+#include "workspace/KSCorvidAppToAlertWorkspaceTransaction.h"
+#include "workspace/KSCorvidAppToAppWorkspaceTransaction.h"
+#include "workspace/KSCorvidAppToAppWorkspaceTransactionFactory.h"
 #include "workspace/KSCorvidConnectWorkspaceTransaction.h"
 #include "workspace/KSCorvidDisconnectWorkspaceTransaction.h"
+#include "workspace/KSCorvidToAppWorkspaceTransaction.h"
+#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeScreenEntity.h"
 
+#include "foundation/InternalInconsistencyException.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWEventQueueEvent.h"
+#include "sillwork/SWSettingFlag.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
 namespace {
@@ -33,7 +69,268 @@ void requestCorvidTransition(const std::shared_ptr<KSMainWorkspace>& workspace,
     });
 }
 
+// The car alert the request takes down: the one it names when the car's
+// alert stack holds it, else the car's active alert.
+std::shared_ptr<KSWorkspaceAlert> corvidAlertToDeactivate(const KSMainWorkspaceTransitionRequest& request,
+                                                          const KSCorvidScreenController& controller) {
+    const auto& manager = controller.alertManager();
+    if (!manager) {
+        return nullptr;
+    }
+    const auto& alertContext = request.alertContext();
+    const auto& named = alertContext ? alertContext->alertToDeactivate() : nullptr;
+    if (named && manager->containsAlert(named->alert())) {
+        return named;
+    }
+    return KSWorkspaceAlert::entityForAlert(manager->activeAlert());
+}
+
+// The alert goes once the application it gives way to has launched.
+void markToDeactivateAfterLaunch(KSWorkspaceAlert& alert, bool hasActivatingApplication) {
+    alert.setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertAfterNextLaunch);
+    if (!hasActivatingApplication) {
+        alert.setFlagForDeactivationSetting(SWSettingFlagNotSet, kKSDeactivationSettingAlertAnimateOthersResumption);
+    }
+}
+
+bool anyMainAlertIsLockScreen(const KSAlertManager& manager) {
+    for (const auto& alert : manager.allAlerts()) {
+        if (alert && alert->isKindOf<KSLockScreenViewControllerBase>()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<KSCorvidScreenController> activeCorvidScreenController() {
+    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    return manager ? manager->activeScreenController() : nullptr;
+}
+
+// The car's side of a main transaction: the car's active alert gives way, or
+// the car follows the application.
+void addCarChild(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
+                 const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request,
+                 const std::shared_ptr<KSCorvidScreenController>& controller, bool underLock) {
+    const auto& alerts = controller->alertManager();
+    if (const auto alert = alerts ? KSWorkspaceAlert::entityForAlert(alerts->activeAlert()) : nullptr) {
+        if (auto child = KSCorvidAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
+                request, controller, alert)) {
+            main->addChildTransaction(child);
+        }
+        return;
+    }
+    main->addChildTransaction(
+        KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(request, controller,
+                                                                                                     underLock));
+}
+
 } // namespace
+
+void KSMainWorkspace::_activateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+                                           const std::shared_ptr<KSCorvidScreenController>& controller) {
+    const auto& manager = controller ? controller->alertManager() : nullptr;
+    if (!manager) {
+        KSLogCommon().error("Unable to activate corvid alert - no corvid alert manager: %@", alert);
+        return;
+    }
+    const auto active = manager->activeAlert();
+    if (active == alert) {
+        return;
+    }
+    if (const auto impersonated = alert->_impersonatesApplicationWithBundleID()) {
+        if (const auto application =
+                KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(*impersonated)) {
+            KSApplicationSetAlertImpersonatorForWorkspaceType(*application, alert, kKSWorkspaceTypeCorvid);
+        }
+    }
+    const auto request = KSCorvidWorkspaceTransitionRequest::requestWithScreenController(controller);
+    request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+        context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(alert));
+        context.setTransitionIsAlertActivation(true);
+        if (active) {
+            context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(active));
+        }
+    });
+    if (active) {
+        setCurrentTransaction(std::make_shared<KSCorvidAlertToAlertWorkspaceTransaction>(request));
+    } else {
+        setCurrentTransaction(std::make_shared<KSCorvidAppToAlertWorkspaceTransaction>(request));
+    }
+}
+
+void KSMainWorkspace::_deactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+                                             const std::shared_ptr<KSCorvidScreenController>& controller) {
+    alert->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertDismissalRequested);
+    // Once its dismissal is asked for, the alert stands in for its application no more.
+    if (const auto impersonated = alert->_impersonatesApplicationWithBundleID()) {
+        if (const auto application =
+                KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(*impersonated);
+            application &&
+            KSApplicationAlertImpersonatorForWorkspaceType(*application, kKSWorkspaceTypeCorvid) == alert) {
+            KSApplicationSetAlertImpersonatorForWorkspaceType(*application, nullptr, kKSWorkspaceTypeCorvid);
+        }
+    }
+    const auto& manager = controller ? controller->alertManager() : nullptr;
+    if (!manager) {
+        return;
+    }
+    if (alert != manager->activeAlert()) {
+        manager->deactivate(alert);
+        return;
+    }
+    const auto alerts = manager->allAlerts();
+    if (alerts.size() > 1) {
+        const auto& next = alerts[1];
+        if (next == alert) {
+            return;
+        }
+        const auto request = KSCorvidWorkspaceTransitionRequest::requestWithScreenController(controller);
+        request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+            context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(next));
+            context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(alert));
+        });
+        setCurrentTransaction(std::make_shared<KSCorvidAlertToAlertWorkspaceTransaction>(request));
+        return;
+    }
+    // The car goes back to what the main display shows, through the usual selection.
+    const auto front = KSWorkspaceFrontmostApplication();
+    const Request request =
+        front ? createRequestForApplicationActivationOptions(KSWorkspaceApplication::entityForApplication(front), 0)
+              : createRequestWithOptions(0);
+    request->modifyApplicationContext([&front](KSWorkspaceApplicationTransitionContext& context) {
+        if (!front) {
+            context.setEntityForLayoutRole(std::make_shared<KSWorkspaceHomeScreenEntity>(), KSLayoutRole::Primary);
+        }
+    });
+    request->modifyAlertContext([&alert](KSWorkspaceAlertTransitionContext& context) {
+        context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(alert));
+    });
+    if (const auto transaction = _selectTransactionForAppActivationRequest(request)) {
+        setCurrentTransaction(transaction);
+    }
+}
+
+std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::_selectCorvidTransactionForAppActivationRequest(
+    const Request& request, bool canDeactivateAlerts, const std::shared_ptr<KSCorvidScreenController>& controller) {
+    const auto& context = request->applicationContext();
+    const auto activating = context ? context->activatingApplication() : nullptr;
+    const auto primary = context ? context->entityForLayoutRole(KSLayoutRole::Primary) : nullptr;
+    const auto front = KSWorkspaceFrontmostApplication();
+    const std::shared_ptr<KSWorkspaceEntity> frontEntity =
+        front ? std::static_pointer_cast<KSWorkspaceEntity>(KSWorkspaceApplication::entityForApplication(front))
+              : std::make_shared<KSWorkspaceHomeScreenEntity>();
+    const auto carAlert = corvidAlertToDeactivate(*request, *controller);
+    const bool dismissalRequested =
+        carAlert && carAlert->boolForDeactivationSetting(kKSDeactivationSettingAlertDismissalRequested);
+    const bool fromCorvid = activating && activating->boolForActivationSetting(kKSAppActivationSettingFromCorvid);
+    const bool carChanges =
+        dismissalRequested || (primary && !KSWorkspaceEntitiesAreAnalogous(frontEntity, primary));
+
+    const auto addAppToAppChild = [&](const std::shared_ptr<KSMainWorkspaceTransaction>& main, bool underLock) {
+        main->addChildTransaction(KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
+            request, controller, underLock));
+        return main;
+    };
+    const auto addAlertChild = [&](const std::shared_ptr<KSMainWorkspaceTransaction>& main) {
+        if (carChanges) {
+            if (auto child = KSCorvidAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
+                    request, controller, carAlert)) {
+                main->addChildTransaction(child);
+            }
+        }
+        return main;
+    };
+
+    if (!canDeactivateAlerts) {
+        return addAppToAppChild(std::make_shared<KSAppToAppWorkspaceTransaction>(request), false);
+    }
+    const auto& alertContext = request->alertContext();
+    const auto& named = alertContext ? alertContext->alertToDeactivate() : nullptr;
+    std::shared_ptr<KSWorkspaceAlert> mainAlert =
+        named && _alertManager->containsAlert(named->alert()) ? named
+                                                              : KSWorkspaceAlert::entityForAlert(_alertManager->activeAlert());
+    if (mainAlert && (dismissalRequested || fromCorvid) && !anyMainAlertIsLockScreen(*_alertManager)) {
+        markToDeactivateAfterLaunch(*mainAlert, activating != nullptr);
+    }
+    if (carAlert && carChanges && !dismissalRequested && !fromCorvid) {
+        markToDeactivateAfterLaunch(*carAlert, activating != nullptr);
+    }
+    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    const bool underLock = lockScreen->isUILocked() && (dismissalRequested || fromCorvid);
+    if (!mainAlert) {
+        const auto main = std::make_shared<KSAppToAppWorkspaceTransaction>(request);
+        return carAlert ? addAlertChild(main) : addAppToAppChild(main, false);
+    }
+    std::shared_ptr<KSMainWorkspaceTransaction> main;
+    if (underLock) {
+        main = std::make_shared<KSActivateAppUnderLockScreenWorkspaceTransaction>(
+            request, lockScreen->lockScreenViewController());
+    } else {
+        request->modifyAlertContext([&mainAlert](KSWorkspaceAlertTransitionContext& alertContext) {
+            alertContext.setAlertToDeactivate(mainAlert);
+        });
+        if (request->source() == KSActivationSource::LockScreen) {
+            main = std::make_shared<KSLockScreenToAppsWorkspaceTransaction>(request);
+        } else {
+            main = std::make_shared<KSAlertToAppsWorkspaceTransaction>(request);
+        }
+    }
+    return carAlert ? addAlertChild(main) : addAppToAppChild(main, underLock);
+}
+
+void KSMainWorkspace::_addCorvidChildForActivationUnderMainScreenLock(
+    const std::shared_ptr<KSMainWorkspaceTransaction>& main, const Request& request) {
+    const auto controller = activeCorvidScreenController();
+    const auto& context = request->applicationContext();
+    const auto activating = context ? context->activatingApplication() : nullptr;
+    const auto front = KSWorkspaceFrontmostApplication();
+    if (!controller || !activating || !activating->application() || !front ||
+        activating->application()->bundleIdentifier() != front->bundleIdentifier()) {
+        return;
+    }
+    addCarChild(main, request, controller, true);
+}
+
+void KSMainWorkspace::_addCorvidChildForAppExited(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
+                                                  const std::shared_ptr<KSWorkspaceApplication>& application) {
+    const auto controller = activeCorvidScreenController();
+    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto manager = controller && coordinator ? coordinator->sceneManagerForDisplay(controller->dizDisplay())
+                                                   : nullptr;
+    const auto layout = manager ? manager->layoutController() : nullptr;
+    const auto context =
+        layout ? KSMainWorkspaceLayoutStateContingencyPlan().transitionContextForLayoutContextFailedEntities(
+                     *layout, {application})
+               : nullptr;
+    if (!context) {
+        return;
+    }
+    const auto request = KSCorvidWorkspaceTransitionRequest::requestWithScreenController(controller);
+    request->setApplicationContext(context);
+    main->addChildTransaction(std::make_shared<KSCorvidAppExitedWorkspaceTransaction>(request, application));
+}
+
+void KSMainWorkspace::_addCorvidChildForReturnToLockScreen(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
+                                                           const Request& request) {
+    const auto controller = activeCorvidScreenController();
+    if (!controller) {
+        return;
+    }
+    const auto& context = request->applicationContext();
+    const auto previous = context ? context->previousApplicationForLayoutRole(KSLayoutRole::Primary) : nullptr;
+    const auto next = context ? context->applicationForLayoutRole(KSLayoutRole::Primary) : nullptr;
+    if (!(controller->alertManager() && controller->alertManager()->activeAlert()) &&
+        KSWorkspaceEntitiesAreAnalogous(previous, next)) {
+        // The same application stays in front: the car changes only when it
+        // shows another application.
+        const auto actual = std::dynamic_pointer_cast<KSApplication>(controller->actualTopDisplay());
+        if (!actual || KSWorkspaceEntitiesAreAnalogous(KSWorkspaceApplication::entityForApplication(actual), next)) {
+            return;
+        }
+    }
+    addCarChild(main, request, controller, true);
+}
 
 void KSMainWorkspace::_observeCorvidScreenManager() {
     const auto manager = KSCorvidScreenManager::sharedInstance();

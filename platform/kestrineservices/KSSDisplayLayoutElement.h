@@ -20,6 +20,9 @@ inline constexpr std::string_view KSSDisplayLayoutElementQuesaIdentifier = "com.
 inline constexpr std::string_view KSSDisplayLayoutElementTodayViewIdentifier =
     "com.orvane.Kestrine.todayview";
 
+// The identifier of the element that stands for the car display's now playing.
+inline constexpr std::string_view KSSDisplayLayoutElementNowPlayingIdentifier = "com.orvane.Kestrine.nowplaying";
+
 // The identifier of the element that stands for the lock screen's passcode entry.
 inline constexpr std::string_view KSSDisplayLayoutElementPasscodeIdentifier = "com.orvane.Kestrine.passcode";
 

@@ -4,6 +4,7 @@
 #include "rearward/RWSEventFocusManager.h"
 #include "rearward/RWSHIDButton.h"
 #include "rearward/RWSHIDEvent.h"
+#include "rearward/RWSHIDEventSystemClient.h"
 #include "rearward/RWSHistory.h"
 #include "rearward/RWSLogHID.h"
 
@@ -112,6 +113,7 @@ RWSHIDEventRouter::hidEventForPhysicalButtonEvent(const std::shared_ptr<TKEvent>
 }
 
 void RWSHIDEventRouter::_deliver(const std::shared_ptr<const RWSHIDEvent>& event) {
+    RWSHIDEventSystemClient::_deliverToClients(event);
     const std::shared_ptr<WKSystemApp> application = WKSystemApp::sharedApplication();
     if (!application) {
         RWSLogHID().error("Dropping %@: there is no application object yet", event->description());

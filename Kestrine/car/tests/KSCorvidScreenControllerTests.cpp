@@ -82,7 +82,7 @@ TEST(KSCorvidScreenControllerTests, TheLockOutModeFollowsTheFirstReasonThatHolds
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(testCase.authenticated);
         KSDeviceLockOutController::sharedInstance()->setThermallyBlocked(testCase.thermal);
         KSDeviceLockOutController::sharedInstance()->setBlocked(testCase.blocked);
-        KSAssistantController::sharedInstance()->setPluginSupportedAndEnabled(testCase.assistant);
+        KSAssistantTestingInstallPlugin(testCase.assistant);
         RLCarDevice::Description car;
         car.certificateSerialNumber = "serial";
         if (testCase.paired) {

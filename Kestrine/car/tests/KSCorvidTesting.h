@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/KSAssistantController.h"
+#include "assistant/tests/KSAssistantTesting.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -10,6 +11,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "roadlink/RLAppPolicy.h"
 #include "roadlink/RLCarDevice.h"
 #include "roadlink/RLPairedVehicleManager.h"
 #include "roadlink/RLSimulatedCar.h"
@@ -42,8 +44,24 @@ inline void bootPhone(bool carSupport = true, bool setupPending = false) {
     KSSetupManager::sharedInstance()->updateInSetupMode();
     KSSceneManagerCoordinator::sharedInstance();
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSAssistantController::sharedInstance()->setPluginSupportedAndEnabled(true);
+    KSAssistantTestingInstallPlugin(true);
     RunLoop::runUntilIdle();
+}
+
+// An installed application; `carCategory` ("screen", "audio", "messaging")
+// declares car support, nullptr none.
+inline ApplicationProfile carApplicationProfile(const std::string& bundleIdentifier, const char* carCategory) {
+    ApplicationProfile profile;
+    profile.bundleIdentifier = bundleIdentifier;
+    profile.type = 2;
+    profile.sdkVersion = "17.0";
+    Value::Dictionary info{{std::string(ApplicationProfile::kBundleIdentifierKey), Value(bundleIdentifier)}};
+    if (carCategory) {
+        info[std::string(RLCarDeclarationInfoKey)] =
+            Value(Value::Dictionary{{"RLCarCategory", Value(carCategory)}});
+    }
+    profile.infoDictionary = Value(std::move(info));
+    return profile;
 }
 
 inline std::shared_ptr<KSCorvidScreenController> plugInCar(RLCarDevice::Description description = {},

@@ -1,0 +1,315 @@
+#include "car/tests/KSCorvidWorkspaceTesting.h"
+
+#include "alerts/KSAlert.h"
+#include "alerts/KSAlertManager.h"
+#include "alerts/KSWorkspaceAlert.h"
+#include "applications/KSApplicationAlertImpersonation.h"
+#include "car/KSCorvidIconWindow.h"
+#include "car/KSCorvidNowPlayingLayoutElementViewController.h"
+#include "car/KSCorvidSceneLayoutViewController.h"
+#include "car/KSCorvidWorkspaceNowPlayingEntity.h"
+#include "car/KSWaitForCarNowPlayingActiveTransaction.h"
+#include "scenes/KSLayoutRole.h"
+#include "scenes/KSSceneManager.h"
+#include "workspace/KSCorvidAppToAppWorkspaceTransaction.h"
+#include "workspace/KSCorvidAppToAppWorkspaceTransactionFactory.h"
+#include "workspace/KSCorvidAppToImpersonatedAppWorkspaceTransaction.h"
+#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/KSWorkspaceHomeScreenEntity.h"
+#include "workspace/KSWorkspaceRemoteAlertFunctions.h"
+
+#include "foundation/InternalInconsistencyException.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace KSCorvidTesting;
+
+// A car alert that stands in for an application on the car screen.
+class ImpersonatingAlert final : public KSAlert {
+public:
+    explicit ImpersonatingAlert(std::optional<std::string> bundleIdentifier)
+        : _bundleIdentifier(std::move(bundleIdentifier)) {}
+    std::optional<std::string> _impersonatesApplicationWithBundleID() const override { return _bundleIdentifier; }
+
+private:
+    std::optional<std::string> _bundleIdentifier;
+};
+
+class KSCorvidCarTransactionTests : public KSCorvidPhoneWithCarApplications {
+protected:
+    std::shared_ptr<KSCorvidScreenController> connectedCar() {
+        auto controller = plugInCar();
+        RunLoop::advance(5);
+        EXPECT_EQ(controller->state(), KSCorvidScreenControllerState::Active);
+        return controller;
+    }
+    std::shared_ptr<KSApplication> app(const char* bundleIdentifier) const {
+        return registry->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+    std::shared_ptr<KSWorkspaceApplication> entity(const char* bundleIdentifier) const {
+        return KSWorkspaceApplication::entityForApplication(app(bundleIdentifier));
+    }
+    // A finalized main-display request with the entity in front (the home screen for nullptr).
+    std::shared_ptr<KSMainWorkspaceTransitionRequest>
+    mainRequest(const std::shared_ptr<KSWorkspaceEntity>& primary) const {
+        auto request = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+        request->modifyApplicationContext([&primary](KSWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(primary ? primary : std::make_shared<KSWorkspaceHomeScreenEntity>(),
+                                           KSLayoutRole::Primary);
+        });
+        request->finalize();
+        return request;
+    }
+    static void runWorkspaceEvents() { RunLoop::advance(5); }
+};
+
+TEST_F(KSCorvidCarTransactionTests, TheCarFollowsTheMainDisplaysApplicationSwitches) {
+    const auto controller = connectedCar();
+    EXPECT_EQ(controller->effectiveTopDisplay(), nullptr);
+
+    launch(kNavigation);
+    EXPECT_EQ(controller->effectiveTopDisplay(), app(kNavigation));
+    EXPECT_FALSE(controller->isShowingNowPlaying());
+    EXPECT_NE(WKSceneManager::sharedInstance()->sceneWithIdentifier(carSceneID(kNavigation)), nullptr);
+    EXPECT_GE(logged("[Corvid] Running "), 1u);
+
+    launch(kPodcasts);
+    EXPECT_EQ(controller->effectiveTopDisplay(), nullptr);
+    EXPECT_EQ(controller->actualTopDisplay(), app(kPodcasts));
+    EXPECT_TRUE(controller->isShowingNowPlaying());
+
+    // Nothing of notes runs on the car: the car goes to its launcher.
+    launch(kNotes);
+    EXPECT_EQ(controller->effectiveTopDisplay(), nullptr);
+    EXPECT_EQ(controller->actualTopDisplay(), nullptr);
+    EXPECT_FALSE(controller->isShowingNowPlaying());
+
+    launch(kMessages);
+    EXPECT_EQ(controller->effectiveTopDisplay(), app(kMessages));
+    ASSERT_TRUE(KSWorkspaceActivateKestrine());
+    RunLoop::advance(10);
+    EXPECT_EQ(controller->effectiveTopDisplay(), nullptr);
+    EXPECT_EQ(controller->focusWindow(), controller->iconWindow());
+}
+
+TEST_F(KSCorvidCarTransactionTests, TheCarLaysEverythingOutBesideItsStatusBar) {
+    const auto controller = connectedCar();
+    const auto manager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(controller->dizDisplay());
+    const auto layout = std::dynamic_pointer_cast<KSCorvidSceneLayoutViewController>(manager->layoutController());
+    ASSERT_NE(layout, nullptr);
+    // An 800 x 480 left-hand-drive car: the bar takes the left 44 points.
+    EXPECT_EQ(layout->referenceFrameForIdentifierInLayoutState(kNavigation, nullptr), (Rect{{44, 0}, {756, 480}}));
+    EXPECT_EQ(layout->referenceBoundsForEntityInLayoutState(*entity(kNavigation), nullptr),
+              (Rect{{0, 0}, {756, 480}}));
+}
+
+TEST_F(KSCorvidCarTransactionTests, ALongBackPressOnTheCarSendsTheFrontApplicationHome) {
+    const auto controller = connectedCar();
+    launch(kNavigation);
+    ASSERT_EQ(controller->effectiveTopDisplay(), app(kNavigation));
+    controller->handleLongBackPress();
+    RunLoop::advance(10);
+    EXPECT_EQ(controller->effectiveTopDisplay(), nullptr);
+    EXPECT_FALSE(KSWorkspaceMainDisplayHasForegroundApplications());
+}
+
+TEST_F(KSCorvidCarTransactionTests, TheCarShowsWhatTheMainDisplaysFrontApplicationMeansForIt) {
+    const auto controller = connectedCar();
+    struct Case {
+        const char* front;
+        bool asNowPlaying;
+        bool application;
+        bool nowPlaying;
+    };
+    const Case cases[] = {
+        {nullptr, false, false, false},    {kNavigation, false, true, false}, {kPodcasts, false, false, true},
+        {kNotes, false, false, false},     {kNotes, true, false, true},
+    };
+    for (const auto& testCase : cases) {
+        auto front = testCase.front ? entity(testCase.front) : nullptr;
+        if (front && testCase.asNowPlaying) {
+            front->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAsNowPlaying);
+        }
+        const auto request = mainRequest(front);
+        const auto carEntity =
+            KSCorvidAppToAppWorkspaceTransactionFactory::corvidEntityForMainDisplayTransitionRequest(*request,
+                                                                                                    *controller);
+        SCOPED_TRACE(testCase.front ? testCase.front : "home screen");
+        EXPECT_EQ(carEntity->isApplicationEntity(), testCase.application);
+        EXPECT_EQ(carEntity->isCorvidNowPlayingEntity(), testCase.nowPlaying);
+        EXPECT_EQ(carEntity->isHomeScreenEntity(), !testCase.application && !testCase.nowPlaying);
+        if (testCase.application) {
+            EXPECT_NE(carEntity, front) << "the car gets its own copy";
+        }
+        const auto transaction =
+            KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
+                request, controller, false);
+        EXPECT_EQ(transaction->className(), "KSCorvidAppToAppWorkspaceTransaction");
+    }
+}
+
+TEST_F(KSCorvidCarTransactionTests, TheFactoriesNeedAFinalizedMainRequestAndAController) {
+    const auto controller = connectedCar();
+    auto unfinalized = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+    EXPECT_THROW(KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
+                     unfinalized, controller, false),
+                 InternalInconsistencyException);
+    EXPECT_THROW(KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
+                     mainRequest(nullptr), nullptr, false),
+                 InternalInconsistencyException);
+    EXPECT_THROW(KSCorvidAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
+                     mainRequest(nullptr), controller, nullptr),
+                 InternalInconsistencyException);
+}
+
+TEST_F(KSCorvidCarTransactionTests, TheCarsTransitionDependsOnWhatItShowedAndWhatComes) {
+    using C = KSCorvidAnimationCase;
+    const auto controller = connectedCar();
+    const auto transaction = std::make_shared<KSCorvidAppToAppWorkspaceTransaction>(
+        KSCorvidWorkspaceTransitionRequest::requestWithScreenController(controller));
+    const auto navigation = entity(kNavigation);
+    const auto messages = entity(kMessages);
+    const auto podcasts = KSCorvidWorkspaceNowPlayingEntity::entityForApplication(entity(kPodcasts));
+    struct Case {
+        std::shared_ptr<KSWorkspaceEntity> from;
+        std::shared_ptr<KSWorkspaceEntity> to;
+        bool showingNowPlaying;
+        C expected;
+    };
+    const Case cases[] = {
+        {navigation, navigation, false, C::None},
+        {navigation, entity(kNavigation), false, C::None},
+        {navigation, messages, false, C::AppToApp},
+        {navigation, podcasts, false, C::AppToNowPlaying},
+        {navigation, nullptr, false, C::AppToLauncher},
+        {nullptr, navigation, false, C::LauncherToApp},
+        {nullptr, navigation, true, C::NowPlayingToApp},
+        {nullptr, podcasts, true, C::NowPlayingToNowPlaying},
+        {nullptr, podcasts, false, C::LauncherToNowPlaying},
+        {podcasts, nullptr, true, C::NowPlayingToLauncher},
+        {nullptr, nullptr, true, C::None},
+        {podcasts, KSCorvidWorkspaceNowPlayingEntity::entityForApplication(entity(kPodcasts)), false,
+         C::LauncherToNowPlaying},
+        {podcasts, podcasts, true, C::None},
+    };
+    int row = 0;
+    for (const auto& testCase : cases) {
+        controller->setEffectiveTopDisplayActualTopDisplay(
+            nullptr, testCase.showingNowPlaying ? app(kPodcasts) : nullptr, false, nullptr);
+        ASSERT_EQ(controller->isShowingNowPlaying(), testCase.showingNowPlaying);
+        EXPECT_EQ(transaction->_setupAnimationFromTo(testCase.from, testCase.to), testCase.expected) << "row " << row;
+        ++row;
+    }
+}
+
+TEST_F(KSCorvidCarTransactionTests, CarAlertsStackOnTheCarAndBorrowItsScreenOnce) {
+    const auto controller = connectedCar();
+    const auto& device = controller->sessionConfiguration()->device();
+    const auto first = std::make_shared<KSAlert>();
+    const auto second = std::make_shared<KSAlert>();
+
+    KSWorkspaceActivateCorvidAlert(first, controller);
+    runWorkspaceEvents();
+    EXPECT_EQ(controller->alertManager()->activeAlert(), first);
+    EXPECT_EQ(controller->effectiveTopDisplay(), first);
+    EXPECT_EQ(device->borrowCount(), 1u);
+
+    KSWorkspaceActivateCorvidAlert(second, controller);
+    runWorkspaceEvents();
+    EXPECT_EQ(controller->alertManager()->activeAlert(), second);
+    EXPECT_EQ(controller->effectiveTopDisplay(), second);
+    EXPECT_EQ(device->borrowCount(), 1u);
+
+    // The one beneath comes back.
+    KSWorkspaceDeactivateCorvidAlert(second, controller);
+    runWorkspaceEvents();
+    EXPECT_EQ(controller->alertManager()->activeAlert(), first);
+    EXPECT_EQ(controller->effectiveTopDisplay(), first);
+
+    // The last one gives way to what the main display shows, and the screen goes back.
+    KSWorkspaceDeactivateCorvidAlert(first, controller);
+    runWorkspaceEvents();
+    EXPECT_EQ(controller->alertManager()->activeAlert(), nullptr);
+    EXPECT_EQ(controller->effectiveTopDisplay(), nullptr);
+    EXPECT_EQ(device->borrowCount(), 0u);
+}
+
+TEST_F(KSCorvidCarTransactionTests, ACarAlertStandingInForTheApplicationComingToTheFrontStays) {
+    const auto controller = connectedCar();
+    const auto alert = std::make_shared<ImpersonatingAlert>(kNavigation);
+    KSWorkspaceActivateCorvidAlert(alert, controller);
+    runWorkspaceEvents();
+    ASSERT_EQ(controller->alertManager()->activeAlert(), alert);
+    EXPECT_EQ(KSApplicationAlertImpersonatorForWorkspaceType(*app(kNavigation), kKSWorkspaceTypeCorvid), alert);
+    EXPECT_EQ(KSApplicationAlertImpersonatorForWorkspaceType(*app(kNavigation), kKSWorkspaceTypeMain), nullptr);
+
+    EXPECT_EQ(KSCorvidAlertToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
+                  mainRequest(entity(kNavigation)), controller, KSWorkspaceAlert::entityForAlert(alert)),
+              nullptr);
+    launch(kNavigation);
+    EXPECT_EQ(controller->alertManager()->activeAlert(), alert);
+    EXPECT_EQ(controller->effectiveTopDisplay(), alert);
+
+    // Dismissed, it stands in for the application no more.
+    KSWorkspaceDeactivateCorvidAlert(alert, controller);
+    runWorkspaceEvents();
+    EXPECT_EQ(KSApplicationAlertImpersonatorForWorkspaceType(*app(kNavigation), kKSWorkspaceTypeCorvid), nullptr);
+    EXPECT_EQ(controller->alertManager()->activeAlert(), nullptr);
+}
+
+TEST_F(KSCorvidCarTransactionTests, AnApplicationWithAnImpersonatorComesToTheCarAsItsAlert) {
+    const auto controller = connectedCar();
+    const auto alert = std::make_shared<ImpersonatingAlert>(kNotes);
+    KSApplicationSetAlertImpersonatorForWorkspaceType(*app(kNotes), alert, kKSWorkspaceTypeCorvid);
+    const auto transaction = KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
+        mainRequest(entity(kNotes)), controller, false);
+    EXPECT_EQ(transaction->className(), "KSCorvidAppToImpersonatedAppWorkspaceTransaction");
+    EXPECT_THROW(KSApplicationSetAlertImpersonatorForWorkspaceType(*app(kNotes), alert, 1),
+                 InternalInconsistencyException);
+
+    launch(kNotes);
+    EXPECT_EQ(controller->alertManager()->activeAlert(), alert);
+    EXPECT_EQ(controller->effectiveTopDisplay(), alert);
+}
+
+TEST_F(KSCorvidCarTransactionTests, ANowPlayingEntityIsForOneApplicationInThePrimaryRoleOnly) {
+    const auto navigation = entity(kNavigation);
+    navigation->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
+    const auto nowPlaying = KSCorvidWorkspaceNowPlayingEntity::entityForApplication(navigation);
+    EXPECT_EQ(nowPlaying->identifier(), std::string("com.orvane.Kestrine.Car.NowPlaying-") + kNavigation);
+    EXPECT_EQ(KSCorvidWorkspaceNowPlayingEntity::entityForApplication(navigation)->identifier(),
+              nowPlaying->identifier());
+    EXPECT_NE(nowPlaying->identifier(), navigation->identifier());
+    EXPECT_TRUE(nowPlaying->boolForActivationSetting(kKSAppActivationSettingFromCorvid));
+    EXPECT_EQ(nowPlaying->supportedLayoutRoles(), KSLayoutRoleMaskForRole(KSLayoutRole::Primary));
+    EXPECT_EQ(nowPlaying->viewControllerClass(), KSCorvidNowPlayingLayoutElementViewController::kClassName);
+
+    const auto copy = std::static_pointer_cast<KSCorvidWorkspaceNowPlayingEntity>(nowPlaying->copy());
+    EXPECT_TRUE(copy->isCorvidNowPlayingEntity());
+    ASSERT_NE(copy->application(), nullptr);
+    EXPECT_NE(copy->application(), nowPlaying->application());
+    EXPECT_EQ(copy->application()->application(), app(kNavigation));
+    const auto regenerated = nowPlaying->entityGenerator()(*nowPlaying->identifier());
+    ASSERT_NE(regenerated, nullptr);
+    EXPECT_TRUE(regenerated->isCorvidNowPlayingEntity());
+    EXPECT_EQ(regenerated->identifier(), nowPlaying->identifier());
+}
+
+TEST_F(KSCorvidCarTransactionTests, WaitingForTheCarsNowPlayingFailsWhenItNeverComes) {
+    const auto controller = connectedCar();
+    EXPECT_EQ(KSWaitForCarNowPlayingActiveTransaction(controller, 0).timeout(), 10);
+    EXPECT_EQ(KSWaitForCarNowPlayingActiveTransaction(controller, -1).timeout(), 10);
+    EXPECT_EQ(KSWaitForCarNowPlayingActiveTransaction(controller, 3).timeout(), 3);
+    const auto wait = std::make_shared<KSWaitForCarNowPlayingActiveTransaction>(controller, 0);
+    wait->begin();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(wait->isComplete());
+    EXPECT_TRUE(wait->isFailed());
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "workspace/KSCorvidAppToAppWorkspaceTransaction.h"
+
+// The car display after an application exited: it is laid out without the
+// application and shows the launcher. Main thread only.
+class KSCorvidAppExitedWorkspaceTransaction final : public KSCorvidAppToAppWorkspaceTransaction {
+public:
+    // The application must not be one that relaunches after exiting.
+    KSCorvidAppExitedWorkspaceTransaction(std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request,
+                                          const std::shared_ptr<KSWorkspaceApplication>& exitedApp);
+
+protected:
+    void _begin() override;
+    void _doCommit() override;
+};

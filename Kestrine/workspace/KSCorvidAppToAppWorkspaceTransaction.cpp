@@ -1,0 +1,152 @@
+#include "workspace/KSCorvidAppToAppWorkspaceTransaction.h"
+
+#include "applications/KSApplication.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidSessionConfiguration.h"
+#include "scenes/KSLayoutRole.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceEntity.h"
+
+#include "roadlink/RLAppPolicy.h"
+#include "sillwork/SWUIAnimationFactory.h"
+#include "welkin/WKUpdateSceneTransaction.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+// How long the car's top display changes when no animation carries it.
+constexpr double kTopDisplayChangeDuration = 0.25;
+
+std::shared_ptr<KSWorkspaceApplication> applicationEntityOf(const std::shared_ptr<KSWorkspaceEntity>& entity) {
+    return entity ? entity->workspaceApplication() : nullptr;
+}
+
+bool isApplication(const std::shared_ptr<KSWorkspaceEntity>& entity) {
+    return entity && entity->isApplicationEntity();
+}
+
+bool isNowPlaying(const std::shared_ptr<KSWorkspaceEntity>& entity) {
+    return entity && entity->isCorvidNowPlayingEntity();
+}
+
+const char* caseName(KSCorvidAnimationCase animationCase) {
+    switch (animationCase) {
+    case KSCorvidAnimationCase::None:
+        return "none";
+    case KSCorvidAnimationCase::AppToApp:
+        return "AppToApp";
+    case KSCorvidAnimationCase::AppToNowPlaying:
+        return "AppToNowPlaying";
+    case KSCorvidAnimationCase::AppToLauncher:
+        return "AppToLauncher";
+    case KSCorvidAnimationCase::LauncherToApp:
+        return "LauncherToApp";
+    case KSCorvidAnimationCase::NowPlayingToApp:
+        return "NowPlayingToApp";
+    case KSCorvidAnimationCase::NowPlayingToNowPlaying:
+        return "NowPlayingToNowPlaying";
+    case KSCorvidAnimationCase::NowPlayingToLauncher:
+        return "NowPlayingToLauncher";
+    case KSCorvidAnimationCase::LauncherToNowPlaying:
+        return "LauncherToNowPlaying";
+    }
+    return "none";
+}
+
+} // namespace
+
+KSCorvidAppToAppWorkspaceTransaction::KSCorvidAppToAppWorkspaceTransaction(
+    std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request)
+    : KSCorvidToAppWorkspaceTransaction(std::move(request)) {}
+
+std::shared_ptr<KSWorkspaceEntity> KSCorvidAppToAppWorkspaceTransaction::fromEntity() const {
+    const auto& context = transitionRequest()->applicationContext();
+    return context ? context->previousEntityForLayoutRole(KSLayoutRole::Primary) : nullptr;
+}
+
+KSCorvidAnimationCase
+KSCorvidAppToAppWorkspaceTransaction::_setupAnimationFromTo(const std::shared_ptr<KSWorkspaceEntity>& from,
+                                                           const std::shared_ptr<KSWorkspaceEntity>& to) const {
+    const auto& context = transitionRequest()->applicationContext();
+    if (context && context->animationDisabled()) {
+        return KSCorvidAnimationCase::None;
+    }
+    const bool showingNowPlaying = corvidScreenController()->isShowingNowPlaying();
+    const auto fromApplication = applicationEntityOf(from);
+    const auto toApplication = applicationEntityOf(to);
+    if (KSWorkspaceEntitiesAreAnalogous(fromApplication, toApplication)) {
+        return isNowPlaying(to) && !showingNowPlaying ? KSCorvidAnimationCase::LauncherToNowPlaying
+                                                      : KSCorvidAnimationCase::None;
+    }
+    if (isApplication(from)) {
+        if (isApplication(to)) {
+            return KSCorvidAnimationCase::AppToApp;
+        }
+        return isNowPlaying(to) ? KSCorvidAnimationCase::AppToNowPlaying : KSCorvidAnimationCase::AppToLauncher;
+    }
+    if (isApplication(to)) {
+        return showingNowPlaying ? KSCorvidAnimationCase::NowPlayingToApp : KSCorvidAnimationCase::LauncherToApp;
+    }
+    if (isNowPlaying(to)) {
+        return showingNowPlaying ? KSCorvidAnimationCase::NowPlayingToNowPlaying
+                                 : KSCorvidAnimationCase::LauncherToNowPlaying;
+    }
+    return showingNowPlaying ? KSCorvidAnimationCase::NowPlayingToLauncher : KSCorvidAnimationCase::None;
+}
+
+void KSCorvidAppToAppWorkspaceTransaction::_beginAnimation() {
+    _animationCase = _setupAnimationFromTo(fromEntity(), toEntity());
+    if (isAuditHistoryEnabled()) {
+        _addAuditHistoryItem("Running without animation.");
+    }
+    _updateTopDisplayWithAnimationFactory(SWUIAnimationFactory::factoryWithDuration(kTopDisplayChangeDuration));
+    corvidScreenController()->cleanupForTopDisplayIfNecessaryWithAnimationFactory(nullptr);
+}
+
+bool KSCorvidAppToAppWorkspaceTransaction::_canBeInterrupted() const {
+    const auto target = applicationEntityOf(toEntity());
+    const auto application = target ? target->application() : nullptr;
+    if (!application || isWaitingForMilestone(kAnimationFinishedMilestone)) {
+        return false;
+    }
+    return _carShowsApplicationInForeground(*application);
+}
+
+void KSCorvidAppToAppWorkspaceTransaction::mainScreenApplicationSceneWillCommit(
+    const std::shared_ptr<WKUpdateSceneTransaction>& sceneUpdate) {
+    const auto to = toEntity();
+    const auto target = applicationEntityOf(to);
+    if (!sceneUpdate || !target || !target->application() ||
+        sceneUpdate->sceneIdentifier() != target->application()->mainSceneID()) {
+        return;
+    }
+    const auto from = fromEntity();
+    const auto fromApplication = applicationEntityOf(from);
+    const auto fromPolicy = fromApplication && fromApplication->application()
+                                ? corvidScreenController()->sessionConfiguration()->policyForApp(
+                                      *fromApplication->application())
+                                : nullptr;
+    const bool fromCapable = from && !from->isHomeScreenEntity() && fromPolicy && fromPolicy->canDisplayOnCarScreen();
+    const bool toReal = to && !to->isHomeScreenEntity();
+    if ((!fromCapable && !toReal) || KSWorkspaceEntitiesAreAnalogous(fromApplication, target)) {
+        _handleAppDidNotChange();
+    }
+}
+
+void KSCorvidAppToAppWorkspaceTransaction::_handleAppDidNotChange() {
+    const auto to = toEntity();
+    corvidScreenController()->handleUncompletedAppLaunchWithCorvidTrigger(
+        to && to->boolForActivationSetting(kKSAppActivationSettingFromCorvid));
+}
+
+std::string KSCorvidAppToAppWorkspaceTransaction::debugDescription() const {
+    const auto from = fromEntity();
+    const auto to = toEntity();
+    return fmt::format("{}\n\tfromCorvidApp = {}\n\ttoApp = {}\n\tanimation = {}", description(),
+                       from ? from->description() : "CorvidLauncher", to ? to->description() : "(null)",
+                       caseName(_animationCase));
+}

@@ -1,0 +1,116 @@
+#include "workspace/KSCorvidAppToImpersonatedAppWorkspaceTransaction.h"
+
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationAlertImpersonation.h"
+#include "scenes/KSLayoutRole.h"
+#include "workspace/KSAlertChangeTransaction.h"
+#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "welkin/WKWorkspaceLog.h"
+
+namespace {
+
+// The impersonating alert to activate is required. The car request's primary
+// entity cannot name the application: one that a car alert stands in for
+// has no car screen of its own, so the car lays out its launcher.
+const std::shared_ptr<KSCorvidWorkspaceTransitionRequest>&
+checkedRequest(const std::shared_ptr<KSCorvidWorkspaceTransitionRequest>& request) {
+    const auto& context = request ? request->alertContext() : nullptr;
+    KS_ASSERT(context && context->alertToActivate() && context->alertToActivate()->alert(),
+              "Alert impersonating app is required for this transaction.");
+    return request;
+}
+
+} // namespace
+
+KSCorvidAppToImpersonatedAppWorkspaceTransaction::KSCorvidAppToImpersonatedAppWorkspaceTransaction(
+    std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request)
+    : KSCorvidAppToAppWorkspaceTransaction(checkedRequest(request)) {
+    const auto& context = transitionRequest()->alertContext();
+    _activatingAlert = context ? context->alertToActivate() : nullptr;
+}
+
+KSCorvidAppToImpersonatedAppWorkspaceTransaction::~KSCorvidAppToImpersonatedAppWorkspaceTransaction() {
+    _stopObserving();
+}
+
+void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_noteWillActivateApplicationOnMainScreenUnderLock(
+    const std::shared_ptr<KSWorkspaceApplication>& application, bool underLock) {
+    if (application && !underLock) {
+        _mainScreenAppThatWillBeActivated = application;
+    }
+}
+
+std::shared_ptr<KSWorkspaceEntity> KSCorvidAppToImpersonatedAppWorkspaceTransaction::_effectiveTopEntity() const {
+    return _activatingAlert;
+}
+
+void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_doCommit() {
+    const auto application =
+        _mainScreenAppThatWillBeActivated ? _mainScreenAppThatWillBeActivated->application() : nullptr;
+    if (!application || application->activationState() == KSApplicationActivationState::Activated) {
+        _finishCommit();
+        return;
+    }
+    WKLogWorkspace().info("Defering finalization of commit until %{public}@ can activate [or exit]: ",
+                          application->bundleIdentifier());
+    addMilestone(kWaitingForActivationMilestone);
+    const std::weak_ptr<KSCorvidAppToImpersonatedAppWorkspaceTransaction> weakSelf =
+        sharedFromThis<KSCorvidAppToImpersonatedAppWorkspaceTransaction>();
+    NotificationCenter::defaultCenter()->addObserver(
+        sharedFromThis<KSCorvidAppToImpersonatedAppWorkspaceTransaction>(),
+        std::string(KSApplicationActivationStateDidChangeNotification), application, [weakSelf](const Notification&) {
+            if (const auto transaction = weakSelf.lock()) {
+                transaction->_activationStateChanged();
+            }
+        });
+    _observingActivation = true;
+}
+
+void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_activationStateChanged() {
+    const auto& application = _mainScreenAppThatWillBeActivated->application();
+    switch (application->activationState()) {
+    case KSApplicationActivationState::NotRunning:
+        WKLogWorkspace().info("Transaction ending because we were expecting %{public}@ to activate, but it exited "
+                              "instead.",
+                              application->bundleIdentifier());
+        _stopObserving();
+        removeAllMilestones();
+        for (const auto& child : childTransactions()) {
+            removeChildTransaction(child);
+        }
+        break;
+    case KSApplicationActivationState::Activated:
+        WKLogWorkspace().info("Allowing transaction to finalize it's commit, as %{public}@ finally activated.",
+                              application->bundleIdentifier());
+        _stopObserving();
+        _finishCommit();
+        removeMilestone(kWaitingForActivationMilestone);
+        break;
+    default:
+        break;
+    }
+}
+
+void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_finishCommit() {
+    addMilestone(kCommitMilestone);
+    if (corvidScreenAlertManager() && _activatingAlert && _activatingAlert->alert()) {
+        addChildTransaction(
+            KSAlertChangeTransaction::withAlertManagerToAlert(corvidScreenAlertManager(), _activatingAlert->alert()));
+    }
+    KSCorvidAppToAppWorkspaceTransaction::_doCommit();
+    removeMilestone(kCommitMilestone);
+}
+
+void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_stopObserving() {
+    if (_observingActivation) {
+        NotificationCenter::defaultCenter()->removeObserver(this);
+        _observingActivation = false;
+    }
+}

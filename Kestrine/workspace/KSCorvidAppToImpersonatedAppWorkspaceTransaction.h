@@ -1,0 +1,39 @@
+#pragma once
+
+#include "workspace/KSCorvidAppToAppWorkspaceTransaction.h"
+
+#include <memory>
+
+class KSWorkspaceAlert;
+
+// From what the car shows to an application a car alert stands in for: the
+// alert comes up on the car once the application has really activated on
+// the main display, and becomes the car's top display. When the application
+// exits instead, the transaction ends without the alert. Main thread only.
+class KSCorvidAppToImpersonatedAppWorkspaceTransaction final : public KSCorvidAppToAppWorkspaceTransaction {
+public:
+    static constexpr const char* kWaitingForActivationMilestone =
+        "__waitingForAppToActivateToKickOffAlertActivationTransaction";
+    static constexpr const char* kCommitMilestone = "commitTransaction";
+
+    // The car request's primary application needs an impersonating alert.
+    explicit KSCorvidAppToImpersonatedAppWorkspaceTransaction(
+        std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request);
+    ~KSCorvidAppToImpersonatedAppWorkspaceTransaction() override;
+
+    void _noteWillActivateApplicationOnMainScreenUnderLock(const std::shared_ptr<KSWorkspaceApplication>& application,
+                                                           bool underLock) override;
+
+protected:
+    std::shared_ptr<KSWorkspaceEntity> _effectiveTopEntity() const override;
+    void _doCommit() override;
+
+private:
+    void _finishCommit();
+    void _activationStateChanged();
+    void _stopObserving();
+
+    std::shared_ptr<KSWorkspaceAlert> _activatingAlert;
+    std::shared_ptr<KSWorkspaceApplication> _mainScreenAppThatWillBeActivated;
+    bool _observingActivation = false;
+};

@@ -1,0 +1,67 @@
+#include "workspace/KSCorvidImpersonatedAppToAppWorkspaceTransaction.h"
+
+#include "alerts/KSAlert.h"
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "applications/KSApplication.h"
+#include "scenes/KSLayoutRole.h"
+#include "workspace/KSAlertChangeTransaction.h"
+#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+
+#include "sillwork/SWSettingFlag.h"
+#include "welkin/WKApplicationUpdateScenesTransaction.h"
+
+KSCorvidImpersonatedAppToAppWorkspaceTransaction::KSCorvidImpersonatedAppToAppWorkspaceTransaction(
+    std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request)
+    : KSCorvidAppToAppWorkspaceTransaction(std::move(request)) {
+    const auto& alertContext = transitionRequest()->alertContext();
+    const auto& entity = alertContext ? alertContext->alertToDeactivate() : nullptr;
+    _deactivatingAlert = entity ? entity->alert() : nullptr;
+    if (!_deactivatingAlert) {
+        return;
+    }
+    _deactivatingAlert->setFlagForDeactivationSetting(SWSettingFlagNotSet, kKSDeactivationSettingAlertAfterNextLaunch);
+    const auto impersonated = _deactivatingAlert->_impersonatesApplicationWithBundleID();
+    const auto& context = transitionRequest()->applicationContext();
+    const auto previous = context ? context->previousEntityForLayoutRole(KSLayoutRole::Primary) : nullptr;
+    const auto previousApplication = previous ? previous->workspaceApplication() : nullptr;
+    const auto previousBundleIdentifier = previousApplication && previousApplication->application()
+                                              ? std::optional(previousApplication->application()->bundleIdentifier())
+                                              : std::nullopt;
+    if (previous && impersonated && previousBundleIdentifier != impersonated) {
+        // The car's previous content zooms down to the impersonated application's icon.
+        previous->setObjectForDeactivationSetting(Value(*impersonated),
+                                                  kKSDeactivationSettingAppToIconWithLeafIdentifier);
+    }
+}
+
+void KSCorvidImpersonatedAppToAppWorkspaceTransaction::_doCommit() {
+    KSCorvidAppToAppWorkspaceTransaction::_doCommit();
+    _deactivateAlertIfPossible();
+}
+
+void KSCorvidImpersonatedAppToAppWorkspaceTransaction::_deactivateAlertIfPossible() {
+    if (_deactivateAlertTransaction || !_deactivatingAlert || !corvidScreenAlertManager()) {
+        return;
+    }
+    _deactivateAlertTransaction = KSAlertChangeTransaction::withAlertManagerFromAlertDeactivateAll(
+        corvidScreenAlertManager(), _deactivatingAlert, true);
+    addChildTransaction(_deactivateAlertTransaction);
+}
+
+void KSCorvidImpersonatedAppToAppWorkspaceTransaction::mainScreenApplicationUpdateScenesTransactionCompleted(
+    const std::shared_ptr<WKApplicationUpdateScenesTransaction>& transaction) {
+    if (transaction && transaction->isFailed()) {
+        _handleFailureToLaunch();
+    }
+    KSCorvidAppToAppWorkspaceTransaction::mainScreenApplicationUpdateScenesTransactionCompleted(transaction);
+}
+
+void KSCorvidImpersonatedAppToAppWorkspaceTransaction::_handleFailureToLaunch() {
+    if (_deactivateAlertTransaction && !_deactivateAlertTransaction->isComplete()) {
+        _deactivateAlertTransaction->failWithReason("App failed to launch");
+    }
+}
