@@ -2,8 +2,10 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
 
-#include <algorithm>
+#include <cstdio>
 
 std::shared_ptr<KSKeyboardSuppressionManager> KSKeyboardSuppressionManager::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
@@ -11,18 +13,55 @@ std::shared_ptr<KSKeyboardSuppressionManager> KSKeyboardSuppressionManager::shar
         [] { return std::make_shared<KSKeyboardSuppressionManager>(); });
 }
 
-void KSKeyboardSuppressionManager::startSuppressingKeyboardWithReasonPredicate(const std::string& reason,
-                                                                             Predicate predicate) {
-    _predicatesByReason[reason] = std::move(predicate);
-}
-
-void KSKeyboardSuppressionManager::stopSuppressingKeyboardWithReason(std::string_view reason) {
-    if (const auto found = _predicatesByReason.find(reason); found != _predicatesByReason.end()) {
-        _predicatesByReason.erase(found);
+KSKeyboardSuppressionManager::~KSKeyboardSuppressionManager() {
+    for (const auto& [reason, assertion] : _keyboardSuppressionAssertions) {
+        assertion->relinquish();
     }
 }
 
-bool KSKeyboardSuppressionManager::isSuppressingKeyboardForScene(const WKScene& scene) const {
-    return std::ranges::any_of(_predicatesByReason,
-                               [&](const auto& item) { return !item.second || item.second(scene); });
+void KSKeyboardSuppressionManager::startSuppressingKeyboardWithReasonPredicate(const std::string& reason,
+                                                                               Predicate predicate) {
+    _setKeyboardSuppressedForReasonWithPredicate(true, reason, std::move(predicate));
+}
+
+void KSKeyboardSuppressionManager::stopSuppressingKeyboardWithReason(std::string_view reason) {
+    _setKeyboardSuppressedForReasonWithPredicate(false, reason, nullptr);
+}
+
+void KSKeyboardSuppressionManager::_setKeyboardSuppressedForReasonWithPredicate(bool suppressed,
+                                                                                std::string_view reason,
+                                                                                Predicate predicate) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto found = _keyboardSuppressionAssertions.find(reason);
+    if (!suppressed) {
+        if (found != _keyboardSuppressionAssertions.end()) {
+            const auto assertion = found->second;
+            _keyboardSuppressionAssertions.erase(found);
+            assertion->relinquish();
+        }
+        return;
+    }
+    const auto previous = found != _keyboardSuppressionAssertions.end() ? found->second : nullptr;
+    const auto assertion = std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kDeactivationReason);
+    _keyboardSuppressionAssertions[std::string(reason)] = assertion;
+    WKUIApplicationSceneDeactivationAssertion::ScenePredicate scenePredicate;
+    if (predicate) {
+        scenePredicate = [predicate = std::move(predicate)](const std::shared_ptr<WKScene>& scene) {
+            return scene && predicate(*scene);
+        };
+    }
+    assertion->acquireWithPredicate(std::move(scenePredicate));
+    if (previous) {
+        previous->relinquish();
+    }
+}
+
+std::string KSKeyboardSuppressionManager::description() const {
+    std::string reasons;
+    for (const auto& [reason, assertion] : _keyboardSuppressionAssertions) {
+        reasons += (reasons.empty() ? "" : ", ") + reason;
+    }
+    char address[32];
+    std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
+    return "<" + className() + ": " + address + "; suppression reasons: (" + reasons + ")>";
 }

@@ -9,31 +9,44 @@
 #include <string_view>
 
 class WKScene;
+class WKUIApplicationSceneDeactivationAssertion;
 
-// Keeps the software keyboard suppressed while any reason is held. A reason
-// may narrow the suppression to the scenes its predicate answers YES for; a
-// reason without a predicate suppresses the keyboard in every scene. A
-// registry singleton; main thread only.
+// Keeps applications' software keyboards away while any named reason is
+// held: each reason holds a scene deactivation assertion of the scene host,
+// which makes the application scenes it covers resign active, and with it
+// their keyboards. A reason may narrow that to the scenes its predicate
+// answers YES for; a reason without a predicate covers every scene.
+// A registry singleton; main thread only.
 class KSKeyboardSuppressionManager final : public Object {
 public:
     using Predicate = std::function<bool(const WKScene& scene)>;
 
+    // The scene host's deactivation reason for a suppressed keyboard.
+    static constexpr std::int64_t kDeactivationReason = 8;
+
     static std::shared_ptr<KSKeyboardSuppressionManager> sharedInstance();
 
     KSKeyboardSuppressionManager() = default;
+    ~KSKeyboardSuppressionManager() override;
 
-    // Starting a held reason again replaces its predicate.
+    // Starting a held reason again replaces its assertion and predicate, with
+    // no moment in which the reason is not in force.
     void startSuppressingKeyboardWithReasonPredicate(const std::string& reason, Predicate predicate);
     // An unknown reason changes nothing.
     void stopSuppressingKeyboardWithReason(std::string_view reason);
 
-    bool isSuppressingKeyboard() const { return !_predicatesByReason.empty(); }
+    bool isSuppressingKeyboard() const { return !_keyboardSuppressionAssertions.empty(); }
     bool isSuppressingKeyboardWithReason(std::string_view reason) const {
-        return _predicatesByReason.find(reason) != _predicatesByReason.end();
+        return _keyboardSuppressionAssertions.find(reason) != _keyboardSuppressionAssertions.end();
     }
-    // Whether any reason held suppresses the keyboard in `scene`.
-    bool isSuppressingKeyboardForScene(const WKScene& scene) const;
+
+    // "<KSKeyboardSuppressionManager: 0x...; suppression reasons: (reason, ...)>"
+    std::string description() const override;
 
 private:
-    std::map<std::string, Predicate, std::less<>> _predicatesByReason;
+    void _setKeyboardSuppressedForReasonWithPredicate(bool suppressed, std::string_view reason,
+                                                      Predicate predicate);
+
+    std::map<std::string, std::shared_ptr<WKUIApplicationSceneDeactivationAssertion>, std::less<>>
+        _keyboardSuppressionAssertions;
 };

@@ -1,5 +1,7 @@
 #include "sillwork/SWProcessTable.h"
 
+#include "dispatch/ProcessExitSource.h"
+
 #include "foundation/Logger.h"
 #include "foundation/SingletonRegistry.h"
 
@@ -39,8 +41,16 @@ std::uint32_t SWProcessTable::addProcessWithPID(pid_t pid, Process process) {
 }
 
 bool SWProcessTable::removeProcessWithPID(pid_t pid) {
-    std::lock_guard lock(_mutex);
-    return _entries.erase(pid) > 0;
+    bool removed = false;
+    {
+        std::lock_guard lock(_mutex);
+        removed = _entries.erase(pid) > 0;
+    }
+    // The process is gone: whoever watches it for its exit hears of it.
+    if (removed) {
+        ProcessExitSource::noteProcessExited(pid);
+    }
+    return removed;
 }
 
 std::optional<SWProcessTable::Process> SWProcessTable::processForPID(pid_t pid) const {

@@ -9,6 +9,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantController.h"
+#include "assistant/tests/KSAssistantTesting.h"
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSVoiceDisabledBundles.h"
 #include "core/KSDefaults.h"
@@ -135,7 +136,7 @@ protected:
 
     // The assistant's plug-in is loaded and switched on.
     static void enableAssistant() {
-        KSAssistantController::sharedInstance()->setPluginSupportedAndEnabled(true);
+        KSAssistantTestingInstallPlugin(true);
     }
 
     std::shared_ptr<KSUserSessionController> session;
@@ -421,7 +422,7 @@ TEST_F(KSPolicyAggregatorTests, TheAssistantGivesWayToCallsAlertsAndApplications
     // The assistant's own switch, then setup, come first.
     session->setLoginSession(true);
     EXPECT_EQ(answer(Capability::Assistant), "In login session");
-    KSAssistantController::sharedInstance()->setPluginSupportedAndEnabled(false);
+    KSAssistantTestingInstallPlugin(false);
     EXPECT_EQ(answer(Capability::Assistant), "Assistant not supported or disabled");
 }
 
@@ -435,7 +436,7 @@ TEST_F(KSPolicyAggregatorTests, VoiceControlRunsOnlyWhereTheAssistantDoesNot) {
     setLocalDefault("limitFeaturesForRemoteLock", Value(true));
     EXPECT_EQ(answer(Capability::VoiceControl), "We are disabled for remote lock");
     setLocalDefault("limitFeaturesForRemoteLock", Value(false));
-    KSAssistantController::sharedInstance()->setPluginSupportedAndEnabled(false);
+    KSAssistantTestingInstallPlugin(false);
 
     KSTelephonyManager::sharedTelephonyManager()->setIncomingCallExists(true);
     EXPECT_EQ(answer(Capability::VoiceControl), "We are inCall: NO incomingCall: YES");

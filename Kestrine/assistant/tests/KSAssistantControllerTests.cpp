@@ -1,0 +1,279 @@
+#include "assistant/KSAssistantController.h"
+#include "assistant/KSAssistantRootViewController.h"
+#include "assistant/KSAssistantWindow.h"
+
+#include "core/KSUIPluginManager.h"
+#include "core/tests/KSLaunchTesting.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenTesselCoordinator.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "settings/KSPrototypeController.h"
+#include "workspace/KSActivationSettings.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "foundation/NotificationCenter.h"
+#include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSFAuthenticationAssertion.h"
+#include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "kestrineuiservices/KSUIPluginViewController.h"
+#include "rearward/RWSHIDEventServer.h"
+#include "sillwork/SWPluginManager.h"
+#include "simulator/ResourceDirectory.h"
+#include "toolkit/TKScreen.h"
+#include "welkin/WKDisplayLayoutElement.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records what the assistant tells its observers, as "<phase> <view type>".
+class RecordingObserver final : public Object, public KSAssistantObserver {
+public:
+    void assistantViewWillAppear(const std::shared_ptr<KSAssistantController>&,
+                                 KSAssistantViewType type) override {
+        events.push_back("will appear " + std::to_string(type));
+    }
+    void assistantViewDidAppear(const std::shared_ptr<KSAssistantController>&,
+                                KSAssistantViewType type) override {
+        events.push_back("did appear " + std::to_string(type));
+    }
+    void assistantViewWillDisappear(const std::shared_ptr<KSAssistantController>&,
+                                    KSAssistantViewType type) override {
+        events.push_back("will disappear " + std::to_string(type));
+    }
+    void assistantViewDidDisappear(const std::shared_ptr<KSAssistantController>&,
+                                   KSAssistantViewType type) override {
+        events.push_back("did disappear " + std::to_string(type));
+    }
+    std::vector<std::string> events;
+};
+
+// The shell launched past start-up and unlocked, with the assistant's
+// plug-in loaded from its bundle.
+class KSAssistantControllerTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        application = launchSetUpKestrinePastStartup();
+        ASSERT_NE(application, nullptr);
+        turnOnScreenAndUnlock();
+        // The assistant's plug-in bundle as the simulated device ships it.
+        const auto resources = ResourceDirectory::path();
+        ASSERT_TRUE(resources.has_value());
+        const auto pluginFolder = FileManager::join(*resources, "PlugIns");
+        SWPluginManager::mainManager()->setShellPluginFolder(pluginFolder);
+        SWPluginManager::mainManager()->setPluginFolders({pluginFolder});
+        controller = KSAssistantController::sharedInstance();
+        plugin = controller->pluginController();
+        ASSERT_NE(plugin, nullptr) << "Assistant.uibundle loads";
+        observer = std::make_shared<RecordingObserver>();
+        controller->addObserver(observer);
+        visibilityPosts = 0;
+        visibilityToken = NotificationCenter::defaultCenter()->addObserverForName(
+            std::string(KSAssistantVisibilityDidChangeNotification), nullptr, nullptr,
+            [this](const Notification&) { ++visibilityPosts; });
+        TestEnvironment::logs().clear();
+    }
+
+    void TearDown() override { NotificationCenter::defaultCenter()->removeObserver(visibilityToken); }
+
+    // Brings the assistant up on the main screen the way a long home press does.
+    void presentOnMainScreen() {
+        ASSERT_TRUE(KSUIPluginManager::sharedInstance()->handleActivationEventEventSourceWithContext(
+            KSUIPluginActivationEventHomeButton, 1, nullptr));
+        RunLoop::advance(1);
+        ASSERT_TRUE(controller->isPluginVisible());
+    }
+
+    std::shared_ptr<Kestrine> application;
+    std::shared_ptr<KSAssistantController> controller;
+    std::shared_ptr<KSUIPluginController> plugin;
+    std::shared_ptr<RecordingObserver> observer;
+    int visibilityPosts = 0;
+    std::shared_ptr<Object> visibilityToken;
+};
+
+TEST_F(KSAssistantControllerTests, AHomeActivationPresentsOnTheMainScreenAndADismissalTakesItAway) {
+    presentOnMainScreen();
+    const auto window = controller->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_EQ(window->windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 35);
+    ASSERT_NE(window->assistantRootViewController(), nullptr);
+    EXPECT_NE(window->assistantRootViewController()->assistantController(), nullptr);
+    EXPECT_TRUE(controller->_mainDisplayLayoutElement()->isActivated());
+    EXPECT_TRUE(KSAssistantController::isAssistantVisible());
+    EXPECT_TRUE(KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen));
+    EXPECT_FALSE(KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeBoth)) << "no car view";
+    EXPECT_EQ(observer->events, (std::vector<std::string>{"will appear 1", "did appear 1"}));
+    EXPECT_EQ(visibilityPosts, 1);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Veska view did appear."));
+    EXPECT_TRUE(controller->pluginSuppressesNotifications());
+    double dim = 0;
+    EXPECT_TRUE(controller->pluginWantsScreenDimInterval(&dim));
+    EXPECT_EQ(dim, 30);
+
+    int completions = 0;
+    controller->dismissAssistantViewIfNecessaryWithAnimationCompletion(KSAssistantViewTypeBoth, 1,
+                                                                       [&completions] { ++completions; });
+    EXPECT_TRUE(controller->_dismissingReasons().contains(KSAssistantController::kMainScreenReason));
+    EXPECT_FALSE(KSAssistantController::isAssistantRunningHidden());
+    RunLoop::advance(1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(controller->isPluginVisible());
+    EXPECT_EQ(controller->window(), nullptr);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_FALSE(controller->_mainDisplayLayoutElement()->isActivated());
+    EXPECT_TRUE(controller->_dismissingReasons().empty());
+    EXPECT_EQ(observer->events, (std::vector<std::string>{"will appear 1", "did appear 1", "will disappear 1",
+                                                          "did disappear 1"}));
+    EXPECT_EQ(visibilityPosts, 2);
+}
+
+TEST_F(KSAssistantControllerTests, OverTheNotificationCentreTheAssistantIsRevealedAsTheCentreRetreats) {
+    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    notificationCenter->presentAnimated(false);
+    RunLoop::advance(1);
+    ASSERT_TRUE(notificationCenter->isVisible());
+    presentOnMainScreen();
+    EXPECT_FALSE(notificationCenter->isVisible());
+    const auto root = controller->window()->assistantRootViewController();
+    ASSERT_NE(root->assistantController(), nullptr);
+    EXPECT_TRUE(root->assistantController()->showsStatusBar()) << "the real status bar throughout";
+    EXPECT_EQ(observer->events, (std::vector<std::string>{"will appear 1", "did appear 1"}));
+}
+
+TEST_F(KSAssistantControllerTests, DismissalCompletionsRunOnceAndOnlyForARealViewType) {
+    int completions = 0;
+    const auto count = [&completions] { ++completions; };
+    controller->dismissAssistantViewIfNecessaryWithAnimationCompletion(0, 1, count);
+    EXPECT_EQ(completions, 0) << "type 0 never completes";
+    for (const KSAssistantViewType type :
+         {KSAssistantViewTypeEither, KSAssistantViewTypeBoth, KSAssistantViewTypeCorvidScreen}) {
+        controller->dismissAssistantViewIfNecessaryWithAnimationCompletion(type, 1, count);
+    }
+    EXPECT_EQ(completions, 3) << "with no view up each completes at once";
+
+    presentOnMainScreen();
+    controller->dismissAssistantViewIfNecessaryWithAnimationCompletion(KSAssistantViewTypeMainScreen, 1,
+                                                                       count);
+    controller->dismissAssistantViewIfNecessaryWithAnimationCompletion(KSAssistantViewTypeMainScreen, 1,
+                                                                       count);
+    EXPECT_EQ(completions, 4) << "a dismissal under way: the second call completes at once";
+    RunLoop::advance(1);
+    EXPECT_EQ(completions, 5);
+    EXPECT_FALSE(controller->isPluginVisible());
+
+    // Without animation the dismissal is over when the call returns.
+    presentOnMainScreen();
+    controller->dismissAssistantViewIfNecessaryWithAnimationCompletion(KSAssistantViewTypeBoth, 0, count);
+    EXPECT_EQ(completions, 6);
+    EXPECT_FALSE(controller->isPluginVisible());
+}
+
+TEST_F(KSAssistantControllerTests, ViewTypeQueriesAnswerOnlyForKnownTypes) {
+    presentOnMainScreen();
+    for (const KSAssistantViewType type : {0, 4, -2}) {
+        EXPECT_FALSE(KSAssistantController::isAssistantViewVisible(type)) << type;
+    }
+    EXPECT_TRUE(KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeEither));
+}
+
+TEST_F(KSAssistantControllerTests, TheDeviceUnlockAssertionIsHeldOnceAndCanBeHandedOver) {
+    const auto authentication = controller->_authController();
+    const int before =
+        authentication->assertionCountOfType(KSFAuthenticationAssertion::SustainAuthentication);
+    controller->setUnlockedDevice(true);
+    controller->setUnlockedDevice(true);
+    EXPECT_EQ(authentication->assertionCountOfType(KSFAuthenticationAssertion::SustainAuthentication),
+              before + 1);
+    const auto handedOver = controller->transferOwnershipOfAuthenticationAssertion();
+    ASSERT_NE(handedOver, nullptr);
+    EXPECT_EQ(controller->transferOwnershipOfAuthenticationAssertion(), nullptr);
+    EXPECT_TRUE(controller->unlockedDevice());
+    handedOver->invalidate();
+
+    // A change of visibility clears the flag and ends a held assertion.
+    controller->setUnlockedDevice(true);
+    presentOnMainScreen();
+    EXPECT_FALSE(controller->unlockedDevice());
+    EXPECT_EQ(authentication->assertionCountOfType(KSFAuthenticationAssertion::SustainAuthentication),
+              before);
+}
+
+TEST_F(KSAssistantControllerTests, AFingerMatchedWhileTheHomeButtonWasDownUnlocksOnlyWhenTheSensorAgrees) {
+    const auto tessel = KSLockScreenManager::sharedInstance()->tesselCoordinator();
+    ASSERT_NE(tessel, nullptr);
+    for (const bool matches : {true, false}) {
+        tessel->setBioAuthenticatedWhileMenuButtonDown(true);
+        KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(matches);
+        presentOnMainScreen();
+        EXPECT_EQ(controller->unlockedDevice(), matches) << matches;
+        controller->dismissAssistantViewIfNecessaryWithAnimation(KSAssistantViewTypeBoth, 0);
+        ASSERT_FALSE(controller->isPluginVisible());
+    }
+}
+
+TEST_F(KSAssistantControllerTests, DialRequestsWaitForARunningAssistantAndUnknownApplicationsAreRefused) {
+    EXPECT_FALSE(controller->uiPluginOpenURL(plugin, std::string("tel:5551234")));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Ignoring assisted tel: URL because assistant is dismissing or not visible"));
+    EXPECT_FALSE(controller->uiPluginOpenURL(plugin, std::nullopt));
+    EXPECT_FALSE(controller->uiPluginLaunchApplicationWithBundleIDOpenURLAllowDismissal(
+        plugin, std::string("com.example.notinstalled"), std::nullopt, true));
+
+    const auto settings = controller->activationSettings();
+    EXPECT_TRUE(settings->boolForActivationSetting(kKSAppActivationSettingFromAssistant));
+    EXPECT_FALSE(settings->boolForActivationSetting(kKSAppActivationSettingFromCorvid));
+}
+
+TEST_F(KSAssistantControllerTests, TheRunningFlagIsAnnounced) {
+    int posts = 0;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSAssistantIsRunningDidChangeNotification), nullptr, nullptr,
+        [&posts](const Notification&) { ++posts; });
+    controller->uiPluginIsNowRunning(plugin, true);
+    EXPECT_EQ(posts, 1);
+    EXPECT_TRUE(KSAssistantController::isAssistantRunningHidden());
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(KSAssistantControllerTests, ALongHomePressBringsUpTheAssistant) {
+    ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->pressButton(RWSHIDButton::Home, 1.0));
+    RunLoop::advance(2);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "performLongPressActions result: assistant handled it for home button activation"));
+    EXPECT_TRUE(controller->isPluginVisible());
+}
+
+TEST_F(KSAssistantControllerTests, ACarEventWithoutACarScreenCompletesLaterWithNothingShown) {
+    std::optional<bool> shown;
+    EXPECT_TRUE(controller->uiPluginWantsActivationForEventCompletion(
+        plugin, KSUIPluginActivationEventCorvidVoiceCommandButton,
+        [&shown](bool activated) { shown = activated; }));
+    EXPECT_FALSE(shown.has_value()) << "in a later turn of the main queue";
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(shown, false);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "Not activating assistant in corvid mode because corvid is not active : event=10 state=-1"));
+    EXPECT_FALSE(KSAssistantController::isAssistantVisible());
+}
+
+TEST_F(KSAssistantControllerTests, WithoutAHostedControllerTheRootFollowsTheScreen) {
+    // The phone's home screen does not rotate: portrait only, on the main
+    // screen and on any other.
+    const auto root = std::make_shared<KSAssistantRootViewController>(nullptr);
+    EXPECT_EQ(root->supportedInterfaceOrientations(), TKInterfaceOrientationMaskPortrait);
+    const auto hosted = std::make_shared<KSUIPluginViewController>();
+    root->setAssistantController(hosted);
+    EXPECT_EQ(root->supportedInterfaceOrientations(), TKInterfaceOrientationMaskPortrait)
+        << "the active orientation, which the hosted controller allows";
+}
+
+} // namespace
