@@ -6,6 +6,7 @@
 #include "applications/KSApplicationLibraryObserver.h"
 #include "applications/KSApplicationRestrictionController.h"
 #include "applications/KSCameraApplication.h"
+#include "applications/KSPaperhallApplication.h"
 #include "applications/KSReverseCountedSemaphore.h"
 #include "applications/KSSMSApplication.h"
 #include "applications/KSWebApplication.h"
@@ -342,6 +343,9 @@ bool KSApplicationController::_loadApplicationWithoutMutatingIconState(const std
 std::shared_ptr<KSApplication>
 KSApplicationController::_makeRecord(const std::shared_ptr<KSApplicationInfo>& info) {
     const std::string& identifier = info->bundleIdentifier();
+    if (info->isPaperhall()) {
+        return KSApplication::withApplicationInfo<KSPaperhallApplication>(info);
+    }
     if (info->type() == WKApplicationType::System) {
         if (identifier == kMessagesBundleIdentifier) {
             return KSApplication::withApplicationInfo<KSSMSApplication>(info);

@@ -67,6 +67,8 @@ void KSUIController::configureFakeKestrineStatusBarWithStyleRequest(
         _fakeStatusBar->removeGestureRecognizer(recognizer);
     }
     _fakeStatusBar->clearLocalDataOverrides();
+    _fakeStatusBar->setStyleDelegate(nullptr);
+    _fakeStatusBar->setTintColor(nullptr);
 
     _fakeStatusBar->setOrientation(window->orientation());
     _fakeStatusBar->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleBottomMargin);

@@ -60,8 +60,9 @@ public:
     const std::shared_ptr<WKScene>& scene() const { return _scene; }
 
     // The window's interface orientation, as of its initialisation (or the
-    // last forced update while it autorotates).
-    TKInterfaceOrientation activeInterfaceOrientation() const { return _interfaceOrientation; }
+    // last forced update while it autorotates). Kinds of window that follow
+    // something else's orientation override it.
+    virtual TKInterfaceOrientation activeInterfaceOrientation() const { return _interfaceOrientation; }
     // YES when the window shows and has a root view controller.
     bool isActive() const;
     double orientationSourceLevel() const { return windowLevel(); }

@@ -1,5 +1,7 @@
 #include "core/Kestrine.h"
 
+#include "animations/KSScreenFadeAnimationController.h"
+#include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
 #include "core/KSUILockOptions.h"
 #include "lock/KSLockScreenManager.h"
@@ -7,10 +9,16 @@
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyManager.h"
+#include "update/KSSetupManager.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "sillwork/SWSettingFlag.h"
 
 namespace {
 
@@ -31,19 +39,49 @@ void Kestrine::lockAfterCallDidEndForLockPress(bool forLockPress) {
     const bool inCallAlertActive =
         activeAlert && KSInCallAlertManager::sharedInstance()->currentActiveInCallAlert() == activeAlert;
     const bool callExists = telephony->inCall() || KSConferenceManager::sharedInstance()->inVidlink();
-    const auto lockManager = KSLockScreenManager::sharedInstance();
-    if (lockScreenActive && lockManager->isUILocked()) {
+    if (lockScreenActive && KSLockScreenManager::sharedInstance()->isUILocked()) {
         if (forLockPress)
-            KSBacklightController::sharedInstance()->setBacklightFactor(0, KSBacklightChangeSourceFullScreenAlert);
+            KSBacklightController::sharedInstance()->setBacklightFactor(
+                0, KSBacklightChangeSourceFullScreenAlert);
         return;
     }
     const bool animate = inCallAlertActive && callExists && !lockScreenActive;
-    Value options;
-    options.set(kKSUILockOptionsAfterCallKey, Value(true));
-    options.set(kKSUILockOptionsAnimateLockScreenActivationKey, Value(animate));
-    options.set(kKSUILockOptionsAnimateLockScreenActivationShouldDimKey, Value(forLockPress && animate));
-    options.set(kKSUILockOptionsLockAutomaticallyKey, Value(true));
-    options.set(kKSUILockOptionsUseScreenOffModeKey, Value(forLockPress));
-    options.set(kKSUILockOptionsForceLockKey, Value(true));
-    lockManager->lockUIFromSourceWithOptions(kLockSourceAfterCall, options);
+    const bool shouldDim = forLockPress && animate;
+    const auto lock = [animate, shouldDim, forLockPress] {
+        Value options;
+        options.set(kKSUILockOptionsAfterCallKey, Value(true));
+        options.set(kKSUILockOptionsAnimateLockScreenActivationKey, Value(animate));
+        options.set(kKSUILockOptionsAnimateLockScreenActivationShouldDimKey, Value(shouldDim));
+        options.set(kKSUILockOptionsLockAutomaticallyKey, Value(true));
+        options.set(kKSUILockOptionsUseScreenOffModeKey, Value(forLockPress));
+        options.set(kKSUILockOptionsForceLockKey, Value(true));
+        KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(kLockSourceAfterCall, options);
+        if (KSSetupManager::sharedInstance()->isInSetupMode())
+            _relaunchSetupApplicationUnderLockScreen();
+    };
+    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    if (shouldDim || !forLockPress || !KSBacklightController::sharedInstance()->screenIsOn() ||
+        fade->isFadeOutAnimationInProgress()) {
+        lock();
+        return;
+    }
+    fade->fadeOutForSourceCompletion(KSBacklightChangeSourceFullScreenAlert, [lock] {
+        // A fade back in that began meanwhile means the user is back: no lock.
+        if (!KSScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress())
+            lock();
+    });
+}
+
+// Setup goes on in front of the lock screen.
+void Kestrine::_relaunchSetupApplicationUnderLockScreen() {
+    const auto setup = KSApplicationController::sharedInstance()->setupApplication();
+    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    if (!setup || !workspace)
+        return;
+    const auto entity = KSWorkspaceApplication::entityForApplication(setup);
+    entity->setFlagForActivationSetting(SWSettingFlagYes,
+                                        kKSAppActivationSettingLaunchForegroundUnderLockScreen);
+    const auto request = workspace->createRequestForApplicationActivationOptions(entity, 1);
+    request->setEventLabel("ActivateGreetel");
+    workspace->executeTransitionRequest(request);
 }

@@ -2,13 +2,19 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSPaperhallApplication.h"
+#include "assistant/KSBackgroundMultitaskingManager.h"
 #include "core/Kestrine.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "welkin/WKUIHandleRemoteNotificationAction.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "tidings/TDDataProvider.h"
 
 std::shared_ptr<KSApplication>
-KSUserNotificationSystemStateProvider::_applicationWithBundleIdentifier(const std::string& bundleIdentifier) const {
+KSUserNotificationSystemStateProvider::_applicationWithBundleIdentifier(const std::string& bundleIdentifier) {
     const auto controller = KSApplicationController::sharedInstanceIfExists();
     return controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }
@@ -82,7 +88,44 @@ bool KSUserNotificationSystemStateProvider::isPaperhallApplication(const std::st
     return application && application->isPaperhallApplication();
 }
 
+bool KSUserNotificationSystemStateProvider::isPaperhallContentBackgroundModeSupportedForApplication(
+    const std::string& bundleIdentifier) const {
+    const auto application = _applicationWithBundleIdentifier(bundleIdentifier);
+    return application && application->supportsPaperhallContentBackgroundMode();
+}
+
 bool KSUserNotificationSystemStateProvider::shouldThrottleContentNotificationForApplicatinOnDateWithLastCountOnDay(
-    const std::string&, const Date&, std::uint64_t&, std::int64_t&) const {
-    return false;
+    const std::string& bundleIdentifier, const Date& date, std::uint64_t& count, std::int64_t& day) const {
+    const auto paperhall = _paperhallApplicationWithBundleIdentifier(bundleIdentifier);
+    return paperhall && paperhall->shouldThrottleContentNotificationOnDateWithLastCountOnDay(date, count, day);
+}
+
+void KSUserNotificationSystemStateProvider::handleContentAvailableNotificationForApplicationUserInfoPriorityCompletion(
+    const std::string& bundleIdentifier, const Value& userInfo, std::int64_t priority,
+    std::function<void()> completion) {
+    DispatchQueue::main()->async([bundleIdentifier, userInfo, priority, completion = std::move(completion)] {
+        KSBackgroundMultitaskingManager::sharedInstance()->handlePushNotificationFromApplicationUserInfoPriorityCompletion(
+            bundleIdentifier, userInfo, priority, completion);
+    });
+}
+
+void KSUserNotificationSystemStateProvider::handlePaperhallNotificationForApplicationUserInfo(
+    const std::string& bundleIdentifier, const Value& userInfo) {
+    DispatchQueue::main()->async([bundleIdentifier, userInfo] {
+        const auto paperhall = _paperhallApplicationWithBundleIdentifier(bundleIdentifier);
+        if (!paperhall) {
+            return;
+        }
+        paperhall->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
+        const auto action = std::make_shared<WKUIHandleRemoteNotificationAction>(userInfo);
+        if (KSWorkspaceActivateApplicationWithActions(paperhall, {action}, nullptr)) {
+            paperhall->resumeForContentAvailable();
+        }
+    });
+}
+
+std::shared_ptr<KSPaperhallApplication>
+KSUserNotificationSystemStateProvider::_paperhallApplicationWithBundleIdentifier(
+    const std::string& bundleIdentifier) {
+    return std::dynamic_pointer_cast<KSPaperhallApplication>(_applicationWithBundleIdentifier(bundleIdentifier));
 }

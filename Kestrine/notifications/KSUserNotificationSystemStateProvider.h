@@ -8,6 +8,7 @@
 #include <string>
 
 class KSApplication;
+class KSPaperhallApplication;
 
 // The shell's answers to the application notification server: each looks the
 // application up in the application registry (only once the registry exists)
@@ -31,12 +32,22 @@ public:
     bool isInternalApplication(const std::string& bundleIdentifier) const override;
     bool isSystemApplication(const std::string& bundleIdentifier) const override;
     bool isPaperhallApplication(const std::string& bundleIdentifier) const override;
-    // Only a periodicals application is throttled; none is installed as one yet.
+    bool isPaperhallContentBackgroundModeSupportedForApplication(const std::string& bundleIdentifier) const override;
+    // Only a periodicals application is throttled, by its daily allowance.
     bool shouldThrottleContentNotificationForApplicatinOnDateWithLastCountOnDay(const std::string& bundleIdentifier,
                                                                                 const Date& date,
                                                                                 std::uint64_t& count,
                                                                                 std::int64_t& day) const override;
+    // Both hand the push on on the main queue: to the background fetch
+    // manager, or as a background launch of the periodicals application.
+    void handleContentAvailableNotificationForApplicationUserInfoPriorityCompletion(
+        const std::string& bundleIdentifier, const Value& userInfo, std::int64_t priority,
+        std::function<void()> completion) override;
+    void handlePaperhallNotificationForApplicationUserInfo(const std::string& bundleIdentifier,
+                                                           const Value& userInfo) override;
 
 private:
-    std::shared_ptr<KSApplication> _applicationWithBundleIdentifier(const std::string& bundleIdentifier) const;
+    static std::shared_ptr<KSApplication> _applicationWithBundleIdentifier(const std::string& bundleIdentifier);
+    static std::shared_ptr<KSPaperhallApplication>
+    _paperhallApplicationWithBundleIdentifier(const std::string& bundleIdentifier);
 };

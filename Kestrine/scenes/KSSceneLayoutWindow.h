@@ -14,6 +14,12 @@ public:
         return std::dynamic_pointer_cast<KSSceneLayoutViewController>(rootViewController());
     }
 
+    // The orientation of the layout it shows; unknown without a layout controller.
+    TKInterfaceOrientation activeInterfaceOrientation() const override {
+        const auto controller = _layoutController();
+        return controller ? controller->_layoutOrientation() : TKInterfaceOrientation::Unknown;
+    }
+
     // Touches on the window's empty area (outside every element view) fall
     // through to what lies below.
     std::shared_ptr<TKView> hitTestWithEvent(const Point& point,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/KSAnimationCurveSettings.h"
+#include "settings/KSAnimationSettings.h"
 #include "settings/KSUISettingsSubclass.h"
 
 #include <cstdint>
@@ -20,6 +22,8 @@ public:
     Setting<std::int64_t> deckSwitcherBackgroundWallpaperStyle{this, "deckSwitcherBackgroundWallpaperStyle"};
     Setting<double> deckSwitcherBackgroundDarkeningFactor{this, "deckSwitcherBackgroundDarkeningFactor"};
     Setting<double> deckSwitcherBackgroundBlurRadius{this, "deckSwitcherBackgroundBlurRadius"};
+    // The home screen's card in the deck.
+    Setting<std::int64_t> deckSwitcherForegroundWallpaperStyle{this, "deckSwitcherForegroundWallpaperStyle"};
     Setting<bool> clipStatusBarArea{this, "clipStatusBarArea"};
     Setting<double> aExpLayoutCoeff{this, "aExpLayoutCoeff"};
     Setting<double> bExpLayoutCoeff{this, "bExpLayoutCoeff"};
@@ -33,6 +37,8 @@ public:
     Setting<double> insertStiffness{this, "insertStiffness"};
     Setting<double> insertDamping{this, "insertDamping"};
     Setting<std::int64_t> simplicityOptions{this, "simplicityOptions"};
+    // The swap of one application for another, side by side.
+    Child<KSAnimationSettings> dosidoAnimationSettings{this, "dosidoAnimationSettings"};
 
     // Whether any of the given simplicity bits is set.
     bool shouldSimplifyForOptions(std::int64_t options) const { return (simplicityOptions() & options) != 0; }
@@ -43,6 +49,7 @@ public:
         deckSwitcherBackgroundWallpaperStyle = 26;
         deckSwitcherBackgroundDarkeningFactor = 0.2;
         deckSwitcherBackgroundBlurRadius = 60;
+        deckSwitcherForegroundWallpaperStyle = 30;
         clipStatusBarArea = false;
         aExpLayoutCoeff = -18;
         bExpLayoutCoeff = 9;
@@ -56,5 +63,13 @@ public:
         insertStiffness = 10000;
         insertDamping = 500;
         simplicityOptions = 0;
+        auto& dosido = *dosidoAnimationSettings();
+        dosido.animationType = KSAnimationSettings::kAnimationTypeSpring;
+        dosido.delay = 0.0;
+        dosido.duration = 0.58;
+        dosido.mass = 4.0;
+        dosido.stiffness = 1000.0;
+        dosido.damping = 500.0;
+        dosido.curve = KSAnimationCurveSettings::kCurveEaseIn;
     }
 };

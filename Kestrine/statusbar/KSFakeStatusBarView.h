@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+class TKColor;
 class TKStatusBarStyleRequest;
 
 // A status bar drawn by the shell itself over a picture of an application
@@ -46,6 +48,14 @@ public:
     const std::string& overrideBreadcrumbTitle() const { return _breadcrumbTitle; }
     const std::string& overrideBreadcrumbSecondaryTitle() const { return _breadcrumbSecondaryTitle; }
 
+    // Whoever decides the bar's style overrides in place of its own data;
+    // held weakly, none by default.
+    std::shared_ptr<Object> styleDelegate() const { return _styleDelegate.lock(); }
+    void setStyleDelegate(const std::shared_ptr<Object>& delegate) { _styleDelegate = delegate; }
+    // The colour its items are drawn in instead of the style's; none by default.
+    const std::shared_ptr<const TKColor>& tintColor() const { return _tintColor; }
+    void setTintColor(std::shared_ptr<const TKColor> color) { _tintColor = std::move(color); }
+
 private:
     std::shared_ptr<const TKStatusBarStyleRequest> _styleRequest;
     std::optional<TKStatusBarAnimationParameters> _styleAnimationParameters;
@@ -54,4 +64,6 @@ private:
     bool _persistentAnimationsEnabled = true;
     std::string _breadcrumbTitle;
     std::string _breadcrumbSecondaryTitle;
+    std::weak_ptr<Object> _styleDelegate;
+    std::shared_ptr<const TKColor> _tintColor;
 };

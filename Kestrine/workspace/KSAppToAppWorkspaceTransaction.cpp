@@ -6,16 +6,19 @@
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
 #include "applications/KSApplication.h"
+#include "backlight/KSOrientationTransformWrapperView.h"
 #include "banners/KSBannerController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "core/KSLog.h"
 #include "core/KSUIController.h"
+#include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSFolder.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockStateAggregator.h"
 #include "multitasking/KSDismissSideSwitcherAnimationController.h"
+#include "multitasking/KSUIAnimationDosidoTransitionController.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
@@ -23,9 +26,15 @@
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
+#include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "switcher/KSUIPresentSwitcherAnimationController.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperEffectView.h"
+#include "wallpaper/KSWallpaperStyle.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSDeactivationSettings.h"
@@ -34,6 +43,13 @@
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
+
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelSurface.h"
+#include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKImageView.h"
+#include "toolkit/TKLayerTransaction.h"
+#include "toolkit/TKRenderer.h"
 
 #include <algorithm>
 #include <utility>
@@ -172,15 +188,23 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupA
         setSuggestedAnimationController(nullptr);
         _animation = std::move(suggested);
     } else {
+        _swapAnimation.reset();
+        _performingDosidoWithPinnedSideSwitcherVisible = false;
         _animation = _setupAnimationFromTo(fromApplications(), toApplications());
-        KSSceneLayoutWhitePointAdaptationFollowAnimation(_animation, transitionRequest());
+        KSSceneLayoutWhitePointAdaptationFollowAnimation(_swapAnimation ? _swapAnimation : _animation,
+                                                         transitionRequest());
+        _swapAnimation.reset();
+        if (_performingDosidoWithPinnedSideSwitcherVisible) {
+            auto dismissal = std::make_shared<KSDismissSideSwitcherAnimationController>(transitionRequest());
+            if (_animation) {
+                dismissal->addCoordinatingChildTransactionWithSchedulingPolicy(_animation, 1);
+            }
+            return dismissal;
+        }
     }
     return _animation;
 }
 
-// The swap (dosido) animation is not available: where it would play, the
-// switch is not animated (beside a pinned side switcher only its own
-// dismissal plays).
 std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupAnimationFromTo(
     const std::vector<std::shared_ptr<KSWorkspaceApplication>>& from,
     const std::vector<std::shared_ptr<KSWorkspaceApplication>>& to) {
@@ -220,13 +244,21 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupA
         return KSUIDismissSwitcherAnimationController::forLeavingTheSwitcher(transitionRequest());
     }
     if (hasFrom) {
-        // A pinned side switcher shrinks away on its own as the applications change.
-        if (isFromSideSwitcher() && previousSideAppIsPinned(*context)) {
-            return std::make_shared<KSDismissSideSwitcherAnimationController>(transitionRequest());
-        }
-        if (!KSWorkspaceEntitiesAreAnalogous(next, previous)) return nullptr;
         const auto layout = mainLayoutController();
-        return layout ? layout->animationControllerForTransitionRequest(transitionRequest()) : nullptr;
+        if (KSWorkspaceEntitiesAreAnalogous(next, previous)) {
+            return layout ? layout->animationControllerForTransitionRequest(transitionRequest()) : nullptr;
+        }
+        // An application swap. A pinned side switcher shrinks away as the applications change.
+        _performingDosidoWithPinnedSideSwitcherVisible = isFromSideSwitcher() && previousSideAppIsPinned(*context);
+        const bool fromBreadcrumb = next && next->boolForActivationSetting(kKSAppActivationSettingFromBreadcrumb);
+        const bool reversed = next && next->boolForActivationSetting(kKSAppActivationSettingReverseAnimation);
+        auto dosido = std::make_shared<KSUIAnimationDosidoTransitionController>(transitionRequest());
+        dosido->setDirection(fromBreadcrumb != reversed ? 1 : 2);
+        dosido->setFromAppWantsLiveContent(_fromAppWantsLiveContentForDosido());
+        _swapAnimation = dosido;
+        return layout ? layout->composedAnimationControllerForDosidoWithTransitionRequestUsing(transitionRequest(),
+                                                                                               std::move(dosido))
+                      : dosido;
     }
     return _animationFromLauncherTo(next);
 }
@@ -236,13 +268,22 @@ KSAppToAppWorkspaceTransaction::_animationToLauncherFrom(const std::shared_ptr<K
     if (previous) {
         if (previous->boolForDeactivationSetting(kKSDeactivationSettingAppViaSystemGesture)) return nullptr;
         const auto asked = previous->objectForDeactivationSetting(kKSDeactivationSettingAppAnimationDelay);
-        if (const auto delay = asked.isNumber() ? asked.asDouble() : std::nullopt;
-            delay && *delay > kMaximumSuspensionAnimationDelay) {
-            KSLogCommon().error("Ignoring too long suspension animation delay %f for %@", *delay,
+        double delay = asked.isNumber() ? asked.asDouble().value_or(0) : 0;
+        if (delay > kMaximumSuspensionAnimationDelay) {
+            KSLogCommon().error("Ignoring too long suspension animation delay %f for %@", delay,
                                 previous->succinctDescription());
+            delay = 0;
             // The zoom reads its delay from this setting.
             previous->setObjectForDeactivationSetting(Value(0.0), kKSDeactivationSettingAppAnimationDelay);
         }
+        const auto app = KSApp();
+        const double total = delay + (app ? app->_accessibilityDeactivationAnimationStartDelay() : 0);
+        if (total > 0) {
+            previous->setObjectForDeactivationSetting(Value(total), kKSDeactivationSettingAppAnimationDelay);
+        }
+    }
+    if (const auto app = KSApp()) {
+        app->updateNativeOrientationWithLogMessage("AppToApp setting up animation to launcher");
     }
     const auto context = _transitionContext();
     if (context->animationDisabled() || KSLockStateAggregator::sharedInstance()->hasAnyLockState()) return nullptr;
@@ -253,13 +294,56 @@ KSAppToAppWorkspaceTransaction::_animationToLauncherFrom(const std::shared_ptr<K
         KSIconController::sharedInstance()->popToCurrentRootIconList();
     }
     const auto request = transitionRequest();
-    if (request->source() == KSActivationSource::Breadcrumb) return nullptr;
+    if (request->source() == KSActivationSource::Breadcrumb) {
+        auto dosido = std::make_shared<KSUIAnimationDosidoTransitionController>(request);
+        dosido->setDirection(1);
+        dosido->setFromAppWantsLiveContent(_fromAppWantsLiveContentForDosido());
+        return dosido;
+    }
     KSUIController::sharedInstance()->restoreContent();
+    _homeScreenSnapshotForDismissToSwitcher =
+        _newHomeScreenSnapshotViewForDismissToSwitcherWithZoomDownTransitionContext(*context);
     auto zoom = homeScreenZoom(request, KSUIAnimationZoomApp::ZoomDirection::Down, previous);
     if (request->source() == KSActivationSource::SystemGesture) {
         zoom->enableSteppingWithAnimationSettings(zoom->animationSettings());
     }
     return zoom;
+}
+
+bool KSAppToAppWorkspaceTransaction::_fromAppWantsLiveContentForDosido() const {
+    return std::ranges::any_of(toApplications(), [](const auto& application) {
+        return application->boolForActivationSetting(kKSAppActivationSettingAnimatePreviousWithoutPNG);
+    });
+}
+
+std::shared_ptr<TKView>
+KSAppToAppWorkspaceTransaction::_newHomeScreenSnapshotViewForDismissToSwitcherWithZoomDownTransitionContext(
+    KSWorkspaceApplicationTransitionContext& context) const {
+    const auto home = KSIconController::sharedInstance()->view();
+    const auto effect = KSWallpaperEffectView::withWallpaperVariant(KSWallpaperVariantHomeScreen);
+    effect->setFullscreen(true);
+    effect->setForcesOpaque(true);
+    effect->setClipsToBounds(true);
+    const auto accessibility = TKAccessibilitySettings::sharedInstance();
+    effect->setStyle(accessibility && accessibility->isReduceTransparencyEnabled()
+                         ? KSWallpaperStyleNormal
+                         : KSPrototypeController::sharedInstance()
+                               ->rootSettings()
+                               ->appSwitcherSettings()
+                               ->deckSwitcherForegroundWallpaperStyle());
+    const auto wrapper = std::make_shared<KSOrientationTransformWrapperView>(home->bounds());
+    if (const auto& layoutState = context.layoutState()) {
+        wrapper->setContainerOrientation(layoutState->interfaceOrientation());
+    }
+    wrapper->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    wrapper->addContentView(effect);
+    home->addSubview(wrapper);
+    home->sendSubviewToBack(wrapper);
+    TKLayerTransaction::flush();
+    const auto surface = TKRenderer::surfaceWithLayerScale(home->layer(), 1);
+    wrapper->removeFromSuperview();
+    return std::make_shared<TKImageView>(surface ? TKImage::imageWithPixelSurfaceScaleOpaque(*surface, 1, false)
+                                                 : nullptr);
 }
 
 std::shared_ptr<KSUIAnimationController>
@@ -270,7 +354,7 @@ KSAppToAppWorkspaceTransaction::_animationFromLauncherTo(const std::shared_ptr<K
     if (next->boolForActivationSetting(kKSAppActivationSettingQuesaVisible) ||
         next->boolForActivationSetting(kKSAppActivationSettingTodayViewVisible) ||
         next->boolForActivationSetting(kKSAppActivationSettingBannerLongLookVisible) || openFolderHidesIcon(icon)) {
-        return nullptr;
+        return std::make_shared<KSUIAnimationDosidoTransitionController>(transitionRequest());
     }
     return homeScreenZoom(transitionRequest(), KSUIAnimationZoomApp::ZoomDirection::Up, next);
 }
@@ -309,6 +393,15 @@ void KSAppToAppWorkspaceTransaction::_animationWillBegin(bool animated) {
     if (!to.empty() && alertManager()) {
         alertManager()->applicationWillAnimateActivation();
     }
+    const auto app = KSApp();
+    if (animated && app) {
+        const bool hasFrom = !fromApplications().empty();
+        if (!to.empty() && !hasFrom) {
+            app->_accessibilityActivationAnimationWillBegin();
+        } else if (to.empty() && hasFrom) {
+            app->_accessibilityDeactivationAnimationWillBegin();
+        }
+    }
 }
 
 void KSAppToAppWorkspaceTransaction::_animationDidFinish() {
@@ -319,6 +412,7 @@ void KSAppToAppWorkspaceTransaction::_animationDidFinish() {
 }
 
 void KSAppToAppWorkspaceTransaction::_didComplete() {
+    _homeScreenSnapshotForDismissToSwitcher.reset();
     if (_animatedActivation) {
         for (const auto& application : toApplications()) {
             if (const auto& record = application->application()) record->didAnimateActivation();
@@ -361,6 +455,7 @@ void KSAppToAppWorkspaceTransaction::prepareToPerformAdditionalTransition(
     _delayTransitionCompletionForRequester(kDismissToSwitcherRequester);
     if (_animation && !_animation->transitionWasCancelled() && _animation->transitionSupportsCancelling()) {
         _animation->cancelTransition();
+        _didCancelAppDismissForDismissToSwitcher = true;
     }
     _completeCurrentTransition();
 }
@@ -376,8 +471,12 @@ void KSAppToAppWorkspaceTransaction::performAdditionalTransition(
     KSToAppsWorkspaceTransaction::performAdditionalTransition(request);
     const auto& context = request->applicationContext();
     context->setAnimationDisabled(true);
-    if (isPrimarySwitcher(context->entityForLayoutRole(KSLayoutRole::Primary))) {
+    if (const auto switcher = context->entityForLayoutRole(KSLayoutRole::Primary); isPrimarySwitcher(switcher)) {
         context->setAnimationDisabled(false);
+        if (std::exchange(_didCancelAppDismissForDismissToSwitcher, false)) {
+            switcher->setObjectForActivationSetting(Value(_homeScreenSnapshotForDismissToSwitcher),
+                                                    kKSAppActivationSettingHomeScreenSnapshot);
+        }
         _stopDelayingTransitionCompletionForRequester(kDismissToSwitcherRequester);
         return;
     }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class TKView;
+
 // The ordinary switch on the main display: from the home screen to an
 // application, from one application to another, and from an application
 // back home. It chooses the transition's animation, can be interrupted only
@@ -89,7 +91,21 @@ private:
     std::shared_ptr<KSUIAnimationController>
     _animationFromLauncherTo(const std::shared_ptr<KSWorkspaceApplication>& next);
 
+    // A picture of the home screen as the switcher's home-screen card, for
+    // a dismissal to the switcher that interrupts the zoom home.
+    std::shared_ptr<TKView>
+    _newHomeScreenSnapshotViewForDismissToSwitcherWithZoomDownTransitionContext(
+        KSWorkspaceApplicationTransitionContext& context) const;
+
+    // Whether the application leaving asks to stay live during a swap.
+    bool _fromAppWantsLiveContentForDosido() const;
+
     std::shared_ptr<KSUIAnimationController> _animation;
+    // The swap animation inside a composed one, while the animation is chosen.
+    std::shared_ptr<KSUIAnimationController> _swapAnimation;
+    bool _performingDosidoWithPinnedSideSwitcherVisible = false;
+    std::shared_ptr<TKView> _homeScreenSnapshotForDismissToSwitcher;
+    bool _didCancelAppDismissForDismissToSwitcher = false;
     bool _deactivatingAppFromAppToAppGesture = false;
     bool _appQuitFromSwitcher = false;
     bool _animatedActivation = false;

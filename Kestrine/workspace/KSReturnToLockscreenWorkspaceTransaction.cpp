@@ -1,5 +1,7 @@
 #include "workspace/KSReturnToLockscreenWorkspaceTransaction.h"
 
+#include "core/Kestrine.h"
+
 #include "alerts/KSAlertManager.h"
 #include "animations/KSDismissOverlaysAnimationController.h"
 #include "animations/KSUILockscreenSlideAnimationController.h"
@@ -75,6 +77,9 @@ void KSReturnToLockscreenWorkspaceTransaction::_animationWillBegin(bool animated
     _animatedAppDeactivation = true;
     if (_fromApp && _fromApp->application()) {
         _fromApp->application()->willAnimateDeactivation(true);
+    }
+    if (const auto app = KSApp()) {
+        app->_accessibilityDeactivationAnimationWillBegin();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "telephony/KSInCallAlertManager.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSStateSettings.h"
@@ -98,11 +99,14 @@ void KSWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<KSApplicati
     }
     switch (styleOverride) {
     case kKSStatusBarStyleOverrideInCall:
-        // Without an application in the call, the in-call alert would show
-        // again; there is no in-call alert manager here.
         if (const auto inCall = applicationInCall()) {
             KSWorkspaceLaunchDoubleHeightStatusBarApplication(inCall->bundleIdentifier());
+        } else {
+            KSInCallAlertManager::sharedInstance()->reactivateAlertFromStatusBarTap();
         }
+        break;
+    case kKSStatusBarStyleOverrideInCallAlert:
+        KSInCallAlertManager::sharedInstance()->reactivateAlertFromStatusBarTap();
         break;
     case kKSStatusBarStyleOverrideTethering:
         openSettingsURL(kTetheringSettingsURL);

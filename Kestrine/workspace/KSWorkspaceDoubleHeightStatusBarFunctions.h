@@ -14,6 +14,7 @@ class KSApplication;
 // The style overrides a tap acts on.
 inline constexpr std::int64_t kKSStatusBarStyleOverrideInCall = 200;
 inline constexpr std::int64_t kKSStatusBarStyleOverrideTethering = 203;
+inline constexpr std::int64_t kKSStatusBarStyleOverrideInCallAlert = 204;
 inline constexpr std::int64_t kKSStatusBarStyleOverrideNavigation = 205;
 inline constexpr std::int64_t kKSStatusBarStyleOverrideNavigationPaused = 206;
 inline constexpr std::int64_t kKSStatusBarStyleOverrideHearingAid = 207;

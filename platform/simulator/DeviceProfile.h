@@ -18,6 +18,10 @@ struct ApplicationBehavior {
     TimeInterval commitLatency = 0.016;       // how long its scene commits take
     Value clientSettings;                     // the client settings it writes (a dictionary)
     bool answersSnapshotRequests = true;
+    // Its answer to a background fetch (0 new data, 1 none, 2 failed), this
+    // long after the commit that brought the fetch; negative: it never answers.
+    int backgroundFetchResult = -1;
+    TimeInterval backgroundFetchDuration = 0;
 
     friend bool operator==(const ApplicationBehavior&, const ApplicationBehavior&) = default;
 };

@@ -261,6 +261,8 @@ Fault readBehavior(const Value& dictionary, ApplicationBehavior& behavior) {
     fields.seconds("CommitLatency", behavior.commitLatency);
     fields.dictionary("ClientSettings", behavior.clientSettings);
     fields.boolean("AnswersSnapshotRequests", behavior.answersSnapshotRequests);
+    fields.integer("BackgroundFetchResult", behavior.backgroundFetchResult, -1, INT_MAX);
+    fields.seconds("BackgroundFetchDuration", behavior.backgroundFetchDuration);
     return fields.fault();
 }
 

@@ -33,9 +33,11 @@
 //     "Removable"         boolean; YES for a user application, else NO
 //     "RatingRank"        integer, not negative; 0
 //     "Behavior"          dictionary, optional (defaults: ApplicationBehavior):
-//       "LaunchTime", "SuspendDelay", "CommitLatency", "CrashAfter"
+//       "LaunchTime", "SuspendDelay", "CommitLatency", "CrashAfter",
+//       "BackgroundFetchDuration"
 //                         numbers of seconds, not negative
 //       "FailNextLaunches" integer, not negative
+//       "BackgroundFetchResult" integer, -1 (never answers) or more
 //       "CrashIsMemoryKill", "AnswersSnapshotRequests"   booleans
 //       "ClientSettings"  dictionary
 //   Entitlements.plist    dictionary, optional

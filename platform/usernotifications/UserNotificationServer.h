@@ -2,8 +2,10 @@
 
 #include "foundation/Date.h"
 #include "foundation/Object.h"
+#include "foundation/Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,9 +35,18 @@ public:
     virtual bool isInternalApplication(const std::string& bundleIdentifier) const = 0;
     virtual bool isSystemApplication(const std::string& bundleIdentifier) const = 0;
     virtual bool isPaperhallApplication(const std::string& bundleIdentifier) const = 0;
+    virtual bool isPaperhallContentBackgroundModeSupportedForApplication(const std::string& bundleIdentifier) const = 0;
     // The name is the server's own spelling. `count` and `day` are in-out.
     virtual bool shouldThrottleContentNotificationForApplicatinOnDateWithLastCountOnDay(
         const std::string& bundleIdentifier, const Date& date, std::uint64_t& count, std::int64_t& day) const = 0;
+    // A content-available push for the application, with its payload and
+    // priority (10: at once); the completion runs once it has been handled.
+    virtual void handleContentAvailableNotificationForApplicationUserInfoPriorityCompletion(
+        const std::string& bundleIdentifier, const Value& userInfo, std::int64_t priority,
+        std::function<void()> completion) = 0;
+    // A push with new content for a periodicals application.
+    virtual void handlePaperhallNotificationForApplicationUserInfo(const std::string& bundleIdentifier,
+                                                                   const Value& userInfo) = 0;
 };
 
 // The server that takes applications' notification requests. It runs once

@@ -61,6 +61,11 @@ bool WKApplicationInfo::builtOnOrAfterSDKVersion(std::string_view version) const
     return built >= asked;
 }
 
+bool WKApplicationInfo::isPaperhall() const {
+    const Value& paperhall = _infoDictionary["TKPaperhall"];
+    return paperhall.isBoolean() && paperhall.boolValue();
+}
+
 bool WKApplicationInfo::isRemoveableSystemApp() const {
     return type() != WKApplicationType::User && isRemovable();
 }

@@ -57,6 +57,8 @@ public:
     int ratingRank() const { return _profile.ratingRank; }
     // A system (or internal) application that the user may uninstall.
     bool isRemoveableSystemApp() const;
+    // A periodicals application: the info dictionary's boolean "TKPaperhall".
+    bool isPaperhall() const;
 
     // The profile the record was made from; the process host runs the
     // application by the behaviour it describes.

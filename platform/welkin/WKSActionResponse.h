@@ -6,8 +6,9 @@
 #include <cstdint>
 
 // The answer to an action: an error code whose meaning belongs to the kind
-// of action (0: done). Responses are values.
-class WKSActionResponse final : public Object {
+// of action (0: done). Responses are values; kinds of action that answer
+// more derive their responses from this class.
+class WKSActionResponse : public Object {
 public:
     explicit WKSActionResponse(std::int64_t errorCode = 0) : _errorCode(errorCode) {}
 

@@ -12,6 +12,8 @@
 #include "welkin/WKSceneLayerManager.h"
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/WKUIFetchContentInBackgroundAction.h"
+#include "welkin/WKUIHandleRemoteNotificationAction.h"
 
 #include "sillwork/SWDescriptionBuilder.h"
 
@@ -55,6 +57,26 @@ void answerSnapshotActions(const WKSSceneTransitionContext* context, const std::
         }
         snapshotAction->sendResponse(WKSSceneSnapshotActionResponseForErrorCode(
             static_cast<std::int64_t>(WKSSceneSnapshotErrorCode::None)));
+    }
+}
+
+// The change's background fetches (a fetch, or a remote notification that
+// waits for one): the client answers each with its scripted result, that long
+// after the commit; one without a result leaves them unanswered.
+void answerBackgroundFetchActions(const WKSSceneTransitionContext* context, const ApplicationBehavior& behavior) {
+    if (!context || behavior.backgroundFetchResult < 0) {
+        return;
+    }
+    for (const std::shared_ptr<WKSAction>& action : context->actions()) {
+        const bool isFetch = std::dynamic_pointer_cast<WKUIFetchContentInBackgroundAction>(action) != nullptr ||
+                             std::dynamic_pointer_cast<WKUIHandleRemoteNotificationAction>(action) != nullptr;
+        if (!isFetch || !action->expectsResponse() || !action->isValid()) {
+            continue;
+        }
+        const auto result = static_cast<std::uint64_t>(behavior.backgroundFetchResult);
+        DispatchQueue::main()->after(behavior.backgroundFetchDuration, [action, result] {
+            action->sendResponse(std::make_shared<WKUIFetchContentInBackgroundActionResponse>(result));
+        });
     }
 }
 
@@ -166,6 +188,7 @@ void WKSceneClient::_finishCommit() {
             _drawFrame(*commit.settings);
             answerSnapshotActions(commit.transitionContext.get(), _sceneIdentifier,
                                   _process->application().behavior.answersSnapshotRequests);
+            answerBackgroundFetchActions(commit.transitionContext.get(), _process->application().behavior);
         }
     }
     commit.completion(!ended);

@@ -29,7 +29,8 @@ class WKSceneManager;
 //      the content layer and, unless hidden, the status-bar layer above it,
 //      at the change's frame and orientation;
 //   3. it answers the change's snapshot actions for its scene (unless its
-//      behaviour leaves them to expire);
+//      behaviour leaves them to expire), and its background fetches with
+//      the result its behaviour scripts (after the scripted duration);
 //   4. it commits.
 //
 // A process that has ended fails its commits; a hung one never makes them.

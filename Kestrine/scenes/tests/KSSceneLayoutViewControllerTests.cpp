@@ -443,4 +443,28 @@ TEST(KSSceneLayoutViewControllerWindowTests, TheSceneManagersWindowFollowsTheLay
     EXPECT_TRUE(window->isHidden());
 }
 
+TEST(KSSceneLayoutViewControllerWindowTests, TheLayoutWindowTakesTheOrientationOfTheLayoutItShows) {
+    KSSceneManagerTesting::bootTablet();
+    const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const auto controller = manager->layoutController();
+    const auto window = manager->window();
+    auto target = std::make_shared<KSLayoutState>(
+        std::vector<std::shared_ptr<KSLayoutElement>>{std::make_shared<KSLayoutElement>(
+            "notes", KSLayoutRole::Primary, 0, 0, std::string(KSLayoutElementViewController::kClassName),
+            nullptr)},
+        TKInterfaceOrientation::LandscapeLeft);
+    auto context = KSWorkspaceTransitionContext::context();
+    const auto layout = std::make_shared<ChosenLayout>(controller, target);
+    context->setLayoutDelegate(layout);
+    auto entity = KSWorkspaceEntity::entity();
+    entity->setIdentifier("notes");
+    context->setEntityForKey(entity, KSStringFromLayoutRole(KSLayoutRole::Primary));
+    controller->_updateLayoutStateWithContext(context);
+    const std::shared_ptr<KSWindow> asWindow = window;
+    EXPECT_EQ(asWindow->activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
+
+    window->setRootViewController(nullptr);
+    EXPECT_EQ(asWindow->activeInterfaceOrientation(), TKInterfaceOrientation::Unknown);
+}
+
 } // namespace

@@ -1,6 +1,9 @@
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
 
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "banners/KSBulletinWindowController.h"
+#include "multitasking/KSUIAnimationDosidoTransitionController.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -149,12 +152,11 @@ TEST_F(KSAppToAppWorkspaceTransactionTests, ALaunchFromTheHomeScreenZoomsUpAndGo
     EXPECT_FALSE(KSWorkspaceMainDisplayHasForegroundApplications());
 }
 
-TEST_F(KSAppToAppWorkspaceTransactionTests, ALaunchWithAnOverlayShowingDoesNotZoom) {
+TEST_F(KSAppToAppWorkspaceTransactionTests, ALaunchWithAnOverlayShowingSwapsInsteadOfZooming) {
     struct Case {
         const char* name;
         std::uint32_t setting;
     };
-    // The overlays would take the swap animation, which the shell does not have.
     for (const auto& [name, setting] : {Case{"quesaVisible", kKSAppActivationSettingQuesaVisible},
                                         Case{"todayViewVisible", kKSAppActivationSettingTodayViewVisible},
                                         Case{"bannerLongLookVisible", kKSAppActivationSettingBannerLongLookVisible}}) {
@@ -162,8 +164,11 @@ TEST_F(KSAppToAppWorkspaceTransactionTests, ALaunchWithAnOverlayShowingDoesNotZo
         const auto launch = launchNotes([setting = setting](KSWorkspaceApplication& entity) {
             entity.setFlagForActivationSetting(SWSettingFlagYes, setting);
         });
-        EXPECT_TRUE(launch.animations.empty());
-        EXPECT_TRUE(launch.hasAuditLineStartingWith("Subclass specified animation: (none)"));
+        ASSERT_EQ(launch.animations.size(), 1u);
+        EXPECT_NE(std::dynamic_pointer_cast<KSUIAnimationDosidoTransitionController>(launch.animations.front()),
+                  nullptr);
+        EXPECT_TRUE(launch.hasAuditLineStartingWith(
+            "Subclass specified animation: <KSUIAnimationDosidoTransitionController"));
         EXPECT_TRUE(KSWorkspaceMainDisplayHasForegroundApplications());
         goHome();
     }
@@ -200,15 +205,30 @@ TEST_F(KSAppToAppWorkspaceTransactionTests, ALaunchThatFailsStillEndsItsZoomAndF
     EXPECT_EQ(workspace->currentTransaction(), nullptr);
 }
 
-TEST_F(KSAppToAppWorkspaceTransactionTests, SwitchingFromOneApplicationToAnotherDoesNotRunTheHomeScreenZoom) {
+TEST_F(KSAppToAppWorkspaceTransactionTests, SwitchingFromOneApplicationToAnotherSwapsThemAndGivesEverythingBack) {
     launchNotes();
     ASSERT_TRUE(workspace->executeTransitionRequest(
         workspace->createRequestForApplicationActivationOptions(entityOf(kMaps), 0)));
+    const auto transaction = workspace->currentTransaction();
+    ASSERT_NE(transaction, nullptr);
+    bool heldWhileRunning = false;
+    for (int events = 0; !transaction->isComplete() && events < 1000 && !heldWhileRunning; ++events) {
+        heldWhileRunning = KSBulletinWindowController::sharedInstance()->isBusy() &&
+                           KSOrientationLockManager::sharedInstance()->lockOverrideEnabled();
+        if (!RunLoop::advanceToNextEvent()) break;
+    }
+    EXPECT_TRUE(heldWhileRunning) << "bulletins and rotation wait while the applications swap";
     const auto swap = runCurrentTransaction();
-    // The application swap has an animation of its own, which the shell does not have yet.
-    EXPECT_TRUE(swap.animations.empty());
-    EXPECT_TRUE(swap.hasAuditLineStartingWith("Subclass specified animation: (none)"));
+    ASSERT_EQ(swap.animations.size(), 1u);
+    const auto dosido = std::dynamic_pointer_cast<KSUIAnimationDosidoTransitionController>(swap.animations.front());
+    ASSERT_NE(dosido, nullptr);
+    EXPECT_EQ(dosido->direction(), 2u);
+    EXPECT_TRUE(swap.hasAuditLineStartingWith("Animation did finish: <KSUIAnimationDosidoTransitionController"));
     EXPECT_FALSE(swap.transaction->isFailed());
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), registry->applicationWithBundleIdentifier(kMaps));
+    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->isBusy());
+    EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled());
+    EXPECT_EQ(dosido->dosidoAnimator(), nullptr) << "the swap's views are taken down";
 }
 
 TEST_F(KSAppToAppWorkspaceTransactionTests,

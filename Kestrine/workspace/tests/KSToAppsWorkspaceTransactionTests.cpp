@@ -237,6 +237,9 @@ TEST_F(KSToAppsWorkspaceTransactionTests, ShownOverlaysGoFirstAndTheLaunchAnimat
         EXPECT_EQ(std::dynamic_pointer_cast<KSDismissOverlaysAnimationController>(next->animationController()),
                   nullptr);
     }
+    // The swap of the two applications plays to its end.
+    runToEnd();
+    EXPECT_TRUE(next->isComplete());
 }
 
 TEST_F(KSToAppsWorkspaceTransactionTests, AnOverlayDismissalIsOnlyMadeWhenItsOptionsNameSomethingShown) {

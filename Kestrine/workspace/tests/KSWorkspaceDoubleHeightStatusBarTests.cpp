@@ -1,9 +1,13 @@
 #include "workspace/KSWorkspaceDoubleHeightStatusBarFunctions.h"
 
 #include "applications/KSApplication.h"
+#include "alerts/KSRemoteAlertAdapter.h"
+#include "alerts/tests/KSRemoteAlertTesting.h"
 #include "applications/KSApplicationController.h"
 #include "hardware/tests/KSLaunchedShellTesting.h"
+#include "telephony/KSInCallAlertManager.h"
 #include "update/KSSetupManager.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
@@ -23,6 +27,19 @@ protected:
             ->setObjectForKey(true, "SetupDone");
         KSLaunchedShellTest::SetUp();
     }
+    // Taps the bar with `styleOverride` over the home screen; answers whether
+    // the calls screen came up as the in-call alert.
+    bool tapShowsTheCallsScreen(std::int64_t styleOverride) {
+        inCallService.serviceName = KSRemoteAlertAdapter::kInCallServiceBundleIdentifier;
+        inCallService.className = KSRemoteAlertAdapter::kInCallServiceViewControllerClassName;
+        inCallService.install();
+        KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, styleOverride);
+        RunLoop::advance(3);
+        RunLoop::runUntilIdle();
+        const auto& current = KSInCallAlertManager::sharedInstance()->currentActiveInCallAlert();
+        return current && KSWorkspaceActiveAlert() == current && inCallService.made == 1;
+    }
+    KSRemoteAlertTesting::Registration inCallService;
     static std::string frontmost() {
         const auto application = KSWorkspaceFrontmostApplication();
         return application ? application->bundleIdentifier() : std::string();
@@ -58,6 +75,14 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, ATapOverAnApplicationThatIsNotInFr
     KSWorkspaceHandleDoubleHeightStatusBarTap(weatherly, kKSStatusBarStyleOverrideNavigation);
     RunLoop::advance(3);
     EXPECT_EQ(frontmost(), "");
+}
+
+TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheCallBarWithNoApplicationInTheCallShowsTheCallsScreenAgain) {
+    EXPECT_TRUE(tapShowsTheCallsScreen(kKSStatusBarStyleOverrideInCall));
+}
+
+TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheInCallAlertBarShowsTheCallsScreenAgain) {
+    EXPECT_TRUE(tapShowsTheCallsScreen(kKSStatusBarStyleOverrideInCallAlert));
 }
 
 TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheHearingAidBarPostsItsNotificationUnlessLocked) {

@@ -108,6 +108,37 @@ TEST_F(RWSProcessTests, AnAssertionForAnApplicationThatDoesNotRunIsNotAcquired) 
         Value(false));
 }
 
+TEST_F(RWSProcessTests, AnAssertionOnALaunchingApplicationIsTakenOnceItRunsAndLostWhenItEnds) {
+    auto context = std::make_shared<WKMutableProcessExecutionContext>();
+    context->setLaunchIntent(WKProcessLaunchIntent::Background);
+    const auto mail = manager->createApplicationProcessForBundleIDWithExecutionContext(kMail, context);
+    ASSERT_TRUE(mail && mail->launch());
+    std::optional<bool> acquired;
+    int lost = 0;
+    RWSProcessAssertion assertion(kMail, kRWSProcessAssertionFlagPreventSuspend, 10006, "Background Content Fetching (1)",
+                                  [&](bool result) { acquired = result; });
+    assertion.setInvalidationHandler([&lost] { ++lost; });
+    EXPECT_FALSE(assertion.isValid()) << "still launching";
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(acquired, true) << "taken as the process starts running";
+    EXPECT_TRUE(assertion.isValid());
+    mail->crash();
+    RunLoop::advance(1);
+    EXPECT_FALSE(assertion.isValid());
+    EXPECT_EQ(lost, 1);
+}
+
+TEST_F(RWSProcessTests, AHoldersOwnInvalidationIsNotALoss) {
+    std::shared_ptr<WKApplicationProcess> mail = launched(kMail, WKProcessLaunchIntent::Background);
+    int lost = 0;
+    RWSProcessAssertion assertion(kMail, kRWSProcessAssertionFlagPreventSuspend, 10006, "fetch", nullptr);
+    assertion.setInvalidationHandler([&lost] { ++lost; });
+    assertion.invalidate();
+    mail->crash();
+    RunLoop::advance(1);
+    EXPECT_EQ(lost, 0);
+}
+
 TEST_F(RWSProcessTests, AnAssertionWithoutThePreventSuspendFlagHoldsNothing) {
     std::shared_ptr<WKApplicationProcess> mail = launched(kMail, WKProcessLaunchIntent::Background);
     RWSProcessAssertion assertion(kMail, 2, 10002, "ContentAvailable", nullptr);

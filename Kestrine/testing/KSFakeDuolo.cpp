@@ -1,0 +1,57 @@
+#include "testing/KSFakeDuolo.h"
+
+#include "core/KSDefaults.h"
+#include "core/KSExternalDefaults.h"
+#include "core/KSExternalDuoloDefaults.h"
+
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSMiscellaneousDefaults.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/SingletonRegistry.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+bool fakeTriggersEnabled() {
+    return KSDefaults::localDefaults()->miscellaneousDefaults()->fakeDuoloTriggers();
+}
+
+std::vector<std::string> listedApplications() {
+    return KSDefaults::externalDefaults()->duoloDefaults()->duoloWhitelistedApps().value_or(
+        std::vector<std::string>());
+}
+
+} // namespace
+
+std::shared_ptr<KSFakeDuolo> KSFakeDuolo::sharedInstance() {
+    return SharedInstance<KSFakeDuolo>::get([] { return std::make_shared<KSFakeDuolo>(); });
+}
+
+void KSFakeDuolo::setAppLaunchRecommendationHandler(RecommendationHandler handler) {
+    _recommendationHandler = std::move(handler);
+}
+
+void KSFakeDuolo::okToLaunchForReasonsWithHandler(const std::string& bundleIdentifier,
+                                                  const std::vector<std::int64_t>& reasons,
+                                                  LaunchAnswerHandler handler) {
+    if (!handler) {
+        return;
+    }
+    const auto listed = listedApplications();
+    const bool allowed = std::ranges::find(reasons, kReasonPush) != reasons.end() && fakeTriggersEnabled() &&
+                         std::ranges::find(listed, bundleIdentifier) != listed.end();
+    DispatchQueue::main()->async(
+        [handler = std::move(handler), allowed] { handler(allowed ? kAnswerYes : kAnswerLater); });
+}
+
+std::vector<std::string> KSFakeDuolo::recommendLaunches() {
+    KS_ASSERT_MAIN_THREAD();
+    const auto listed = listedApplications();
+    if (!fakeTriggersEnabled() || listed.empty() || !_recommendationHandler) {
+        return {};
+    }
+    return _recommendationHandler(listed);
+}
