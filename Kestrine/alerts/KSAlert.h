@@ -127,10 +127,11 @@ public:
     // --- Wallpaper: an open tunnel reveals the wallpaper through translucent alerts.
     void setWallpaperTunnelActive(bool active);
     bool isWallpaperTunnelActive() const { return _isWallpaperTunnelActive; }
-    bool wantsCustomBackgroundStyle() const { return _backgroundStyleIsSet; }
+    // Subclasses that always ask for a style answer it here.
+    virtual bool wantsCustomBackgroundStyle() const { return _backgroundStyleIsSet; }
     // YES only while a forced style request is being reported.
     bool wantsCustomBackgroundStyleForAllWallpaperVariants() const { return _isForcingBackgroundStyleUpdate; }
-    std::int64_t customBackgroundStyle() const { return _backgroundStyle; }
+    virtual std::int64_t customBackgroundStyle() const { return _backgroundStyle; }
     void setBackgroundStyleWithAnimationFactory(std::int64_t style,
                                                 const std::shared_ptr<SWUIAnimationFactory>& factory) {
         setBackgroundStyleWithAnimationFactoryForce(style, factory, false);

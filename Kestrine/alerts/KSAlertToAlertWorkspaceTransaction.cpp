@@ -5,6 +5,7 @@
 #include "alerts/KSAlertTransitionAnimationSupport.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "alerts/KSRemoteAlertAdapter.h"
+#include "alerts/KSUIAnimationFadeAlertToAlert.h"
 #include "alerts/KSUIAnimationFadeAlertToLockscreen.h"
 #include "alerts/KSUIAnimationForAlertAnimationProvider.h"
 #include "alerts/KSUIAnimationRemoteAlertCrossFades.h"
@@ -16,6 +17,7 @@
 #include "animations/KSUIAnimationController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "statusbar/KSAppStatusBarManager.h"
+#include "update/KSLogoutProgressAlertViewController.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSAlertChangeTransaction.h"
 #include "workspace/KSDeactivationSettings.h"
@@ -91,6 +93,8 @@ void KSAlertToAlertWorkspaceTransaction::_chooseActivationAnimation() {
         _animation = std::make_shared<KSUIAnimationForAlertAnimationProvider>(request, toAlert, true);
     } else if (std::dynamic_pointer_cast<KSRemoteAlertAdapter>(toAlert)) {
         _animation = std::make_shared<KSUIAnimationFadeAlertToRemoteAlert>(request);
+    } else if (std::dynamic_pointer_cast<KSLogoutProgressAlertViewController>(toAlert)) {
+        _animation = std::make_shared<KSUIAnimationFadeAlertToAlert>(request);
     }
     // Any other alert (a plug-in adapter among them) keeps what a subclass set.
 }

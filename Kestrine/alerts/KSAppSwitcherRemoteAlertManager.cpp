@@ -1,13 +1,12 @@
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 
+#include "alerts/KSAppSwitcherRemoteAlertSet.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 
-#include <algorithm>
-#include <string>
 
 std::shared_ptr<KSAppSwitcherRemoteAlertManager> KSAppSwitcherRemoteAlertManager::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
@@ -15,14 +14,33 @@ std::shared_ptr<KSAppSwitcherRemoteAlertManager> KSAppSwitcherRemoteAlertManager
         [] { return std::make_shared<KSAppSwitcherRemoteAlertManager>(); });
 }
 
+KSAppSwitcherRemoteAlertSet& KSAppSwitcherRemoteAlertManager::_set() {
+    if (!_remoteAlerts)
+        _remoteAlerts = std::make_shared<KSAppSwitcherRemoteAlertSet>();
+    return *_remoteAlerts;
+}
+
 void KSAppSwitcherRemoteAlertManager::addRemoteAlert(const std::shared_ptr<KSRemoteAlertAdapter>& alert) {
-    _remoteAlerts.push_back(alert);
+    _set().addRemoteAlert(alert);
     _post(KSAppSwitcherRemoteAlertManagerAddedRemoteAlertNotification, alert);
 }
 
 void KSAppSwitcherRemoteAlertManager::removeRemoteAlert(const std::shared_ptr<KSRemoteAlertAdapter>& alert) {
-    std::erase(_remoteAlerts, alert);
+    if (_remoteAlerts)
+        _remoteAlerts->removeRemoteAlert(alert);
     _post(KSAppSwitcherRemoteAlertManagerRemovedRemoteAlertNotification, alert);
+}
+
+void KSAppSwitcherRemoteAlertManager::addPlaceholderForIdentifier(const std::string& bundleIdentifier) {
+    _set().addPlaceholderForIdentifier(bundleIdentifier);
+}
+
+void KSAppSwitcherRemoteAlertManager::removePlaceholderForIdentifier(const std::string& bundleIdentifier) {
+    _set().removePlaceholderForIdentifier(bundleIdentifier);
+}
+
+std::shared_ptr<KSAppSwitcherRemoteAlertSet> KSAppSwitcherRemoteAlertManager::currentRemoteAlerts() const {
+    return _remoteAlerts ? _remoteAlerts->copy() : nullptr;
 }
 
 void KSAppSwitcherRemoteAlertManager::_post(std::string_view name,

@@ -3,9 +3,10 @@
 #include "foundation/Object.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
-#include <vector>
 
+class KSAppSwitcherRemoteAlertSet;
 class KSRemoteAlertAdapter;
 
 // Posted (no object) when a remote alert joins or leaves the app switcher's
@@ -29,11 +30,16 @@ public:
     void addRemoteAlert(const std::shared_ptr<KSRemoteAlertAdapter>& alert);
     // Removes every occurrence, then posts the removed notification, member or not.
     void removeRemoteAlert(const std::shared_ptr<KSRemoteAlertAdapter>& alert);
-    // The switcher's remote alerts, in the order they were added.
-    std::vector<std::shared_ptr<KSRemoteAlertAdapter>> currentRemoteAlerts() const { return _remoteAlerts; }
+    // A card that stands in for an alert of the service still to come; no notification.
+    void addPlaceholderForIdentifier(const std::string& bundleIdentifier);
+    void removePlaceholderForIdentifier(const std::string& bundleIdentifier);
+    // A copy of the switcher's remote alerts, in the order they were added;
+    // none before the first alert or placeholder.
+    std::shared_ptr<KSAppSwitcherRemoteAlertSet> currentRemoteAlerts() const;
 
 private:
     static void _post(std::string_view name, const std::shared_ptr<KSRemoteAlertAdapter>& alert);
+    KSAppSwitcherRemoteAlertSet& _set();
 
-    std::vector<std::shared_ptr<KSRemoteAlertAdapter>> _remoteAlerts;
+    std::shared_ptr<KSAppSwitcherRemoteAlertSet> _remoteAlerts;
 };

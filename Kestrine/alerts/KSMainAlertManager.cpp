@@ -2,6 +2,9 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertWindow.h"
+#include "assistant/KSAssistantController.h"
+#include "assistant/KSAssistantWindow.h"
+#include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "core/KSWindow.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "core/Kestrine.h"
@@ -13,13 +16,22 @@
 #include "workspace/KSActivationSettings.h"
 
 #include "foundation/NotificationCenter.h"
+#include "toolkit/TKStatusBarWindow.h"
 #include "toolkit/TKViewAnimation.h"
 
 #include <algorithm>
 
+namespace {
+
+constexpr const char* kOrientationLockReason = "KSAlertManager";
+
+} // namespace
+
 KSMainAlertManager::~KSMainAlertManager() {
     for (const auto& observation : _observations)
         NotificationCenter::defaultCenter()->removeObserver(observation);
+    if (_orientationLockAssertion)
+        _orientationLockAssertion->invalidate();
 }
 
 void KSMainAlertManager::_finishInitialization() {
@@ -31,10 +43,16 @@ void KSMainAlertManager::_finishInitialization() {
             if (const auto self = weakSelf.lock())
                 self->_removeHostedAccessoryViewsForRequester(kNotificationCenterRequester);
         }));
+    _observations.push_back(NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSAssistantVisibilityDidChangeNotification), nullptr, nullptr, [weakSelf](const auto&) {
+            const auto self = weakSelf.lock();
+            if (self && !KSAssistantController::isAssistantVisible())
+                self->_removeHostedAccessoryViewsForRequester(kAssistantRequester);
+        }));
 }
 
-KSMainAlertManager::Wrappers KSMainAlertManager::hostedAccessoryWrappersForAlert(
-    const std::shared_ptr<KSAlert>& alert) const {
+KSMainAlertManager::Wrappers
+KSMainAlertManager::hostedAccessoryWrappersForAlert(const std::shared_ptr<KSAlert>& alert) const {
     const auto found = _alertToAccessoryWrappersMap.find(alert);
     return found == _alertToAccessoryWrappersMap.end() ? Wrappers{} : found->second;
 }
@@ -51,7 +69,8 @@ void KSMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
     if (!alertWindow)
         return;
     Wrappers wrappers;
-    const auto host = [&](const std::shared_ptr<KSWindow>& window, const char* requester, bool canAppearUnderAlert) {
+    const auto host = [&](const std::shared_ptr<KSWindow>& window, const char* requester,
+                          bool canAppearUnderAlert) {
         if (!window)
             return;
         if (auto hostWrapper = ks_hostWrapperForUseInWindowHostRequester(window, alertWindow, requester))
@@ -65,7 +84,11 @@ void KSMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
         host(banners->bannerWindow(), kBannerLongLookRequester, false);
     const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
     if (notificationCenter && notificationCenter->isVisible())
-        host(std::dynamic_pointer_cast<KSWindow>(notificationCenter->window()), kNotificationCenterRequester, false);
+        host(std::dynamic_pointer_cast<KSWindow>(notificationCenter->window()), kNotificationCenterRequester,
+             false);
+    const auto assistant = KSAssistantController::sharedInstanceIfExists();
+    if (assistant && assistant->isPluginVisible())
+        host(assistant->window(), kAssistantRequester, alert->activatedForVeska());
     if (wrappers.empty())
         return;
     for (const auto& wrapper : wrappers) {
@@ -121,15 +144,55 @@ void KSMainAlertManager::_noteFinishedWithAlertAtIndex(const std::shared_ptr<KSA
 
 bool KSMainAlertManager::deactivate(const std::shared_ptr<KSAlert>& alert) {
     const bool deactivated = KSAlertManager::deactivate(alert);
-    if (deactivated && !activeAlert())
-        _setAlertLayoutLayerActiveAnimated(false, false);
+    if (deactivated) {
+        disablePortraitOrientationLockIfPossibleForAlert(alert);
+        if (!activeAlert())
+            _setAlertLayoutLayerActiveAnimated(false, false);
+    }
     return deactivated;
+}
+
+bool KSMainAlertManager::_alertNeedsPortraitOrientationLock(const std::shared_ptr<KSAlert>& alert) {
+    return alert && alert->supportedInterfaceOrientations() == TKInterfaceOrientationMaskPortrait;
+}
+
+void KSMainAlertManager::disablePortraitOrientationLockIfPossibleForAlert(
+    const std::shared_ptr<KSAlert>& alert) {
+    if (!_orientationLockAssertion)
+        return;
+    const auto alerts = allAlerts();
+    const bool stillNeeded = std::ranges::any_of(alerts, [&alert](const auto& other) {
+        return other != alert && _alertNeedsPortraitOrientationLock(other);
+    });
+    if (!stillNeeded)
+        _disablePortraitOrientationLock();
+}
+
+void KSMainAlertManager::_enablePortraitOrientationLock() {
+    if (const auto app = KSApp()) {
+        app->noteInterfaceOrientationChangedForceLogMessage(TKInterfaceOrientation::Portrait, true,
+                                                            "KSMainAlertManager is locking orientation");
+        if (const auto& statusBarWindow = app->statusBarWindow())
+            statusBarWindow->setOrientationAnimationParameters(TKInterfaceOrientation::Portrait,
+                                                               std::nullopt);
+    }
+    _orientationLockAssertion =
+        std::make_shared<KSDisableActiveInterfaceOrientationChangeAssertion>(kOrientationLockReason);
+}
+
+void KSMainAlertManager::_disablePortraitOrientationLock() {
+    _orientationLockAssertion->invalidate();
+    _orientationLockAssertion = nullptr;
+    if (const auto app = KSApp())
+        app->updateNativeOrientationWithLogMessage("KSMainAlertManager is unlocking orientation");
 }
 
 void KSMainAlertManager::_noteWillDisplayAlert(const std::shared_ptr<KSAlert>& alert) {
     KSAlertManager::_noteWillDisplayAlert(alert);
     if (!alert->boolForActivationSetting(kKSAppActivationSettingFromDeactivatingAlert))
         _hostAccessoryWindowsForActivatingAlert(alert);
+    if (_alertNeedsPortraitOrientationLock(alert) && !_orientationLockAssertion)
+        _enablePortraitOrientationLock();
     _setAlertLayoutLayerActiveAnimated(true, true);
 }
 

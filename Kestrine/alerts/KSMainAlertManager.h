@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class KSDisableActiveInterfaceOrientationChangeAssertion;
 class KSWindowSelfHostWrapper;
 
 // One overlay window whose content is shown inside an alert window, beneath
@@ -30,9 +31,12 @@ private:
 
 // The main screen's alert manager: the main workspace makes exactly one,
 // with itself as delegate. Beside the base's work it re-hosts the overlays
-// on screen when an alert comes up (the notification centre, a banner in its
-// long look) inside the alert window beneath the alert, and keeps the status
-// bar's alert layout layer active while alerts are shown. Main thread only.
+// on screen when an alert comes up (the notification centre, the voice
+// assistant, a banner in its long look) inside the alert window beneath the alert, holds the shell in
+// portrait while a portrait-only alert is up (on a phone whose home screen
+// does not rotate that is every alert, the lock screen among them), and keeps
+// the status bar's alert layout layer active while alerts are shown. Main
+// thread only.
 class KSMainAlertManager : public KSAlertManager {
 public:
     // The status bar's layout layer of full-screen alerts.
@@ -41,6 +45,7 @@ public:
     // The requester of each kind of overlay hosted under an alert.
     static constexpr const char* kBannerLongLookRequester = "HideNotificationLongLookForKSAlert";
     static constexpr const char* kNotificationCenterRequester = "HideNCForKSAlert";
+    static constexpr const char* kAssistantRequester = "HideVeskaForKSAlert";
 
     using Wrappers = std::vector<std::shared_ptr<KSMainAlertHostedAccessoryWrapper>>;
 
@@ -52,16 +57,23 @@ public:
     // Their host views fade to nothing (for a fade into the alert).
     void hideHostedAccessoryViewsForAlert(const std::shared_ptr<KSAlert>& alert) const;
 
-    // The base's; a deactivation that leaves no alert on top removes the
-    // alert layout layer at once.
+    // The base's; a deactivation drops the portrait lock unless another alert
+    // still needs it, and one that leaves no alert on top removes the alert
+    // layout layer at once.
     bool deactivate(const std::shared_ptr<KSAlert>& alert) override;
+    // Drops the portrait lock unless an alert of the stack other than `alert` needs it.
+    void disablePortraitOrientationLockIfPossibleForAlert(const std::shared_ptr<KSAlert>& alert);
+    bool isPortraitOrientationLocked() const { return _orientationLockAssertion != nullptr; }
 
 protected:
     void _finishInitialization() override;
     // The base's; then the overlays on screen are hosted for the alert
     // (unless it comes back from beneath a leaving alert), and the alert
-    // layout layer is added in an animation.
+    // layout layer is added in an animation; a portrait-only alert locks the
+    // shell in portrait.
     void _noteWillDisplayAlert(const std::shared_ptr<KSAlert>& alert) override;
+    // Not while the portrait lock is held.
+    bool _canAutorotate() const override { return _orientationLockAssertion == nullptr; }
     // Dismissing the only alert removes the layer in an animation.
     void _noteAlertWillDismiss(const std::shared_ptr<KSAlert>& alert) override;
     // The base's; the top alert's overlays stop, a lower one's go to the alert above it.
@@ -71,10 +83,15 @@ protected:
 private:
     static void _setAlertLayoutLayerActiveAnimated(bool active, bool animated);
     void _hostAccessoryWindowsForActivatingAlert(const std::shared_ptr<KSAlert>& alert);
-    static void _stopHostingAccessoryWindowsForWrapper(const std::shared_ptr<KSWindowSelfHostWrapper>& wrapper);
+    static void
+    _stopHostingAccessoryWindowsForWrapper(const std::shared_ptr<KSWindowSelfHostWrapper>& wrapper);
     // An overlay that went away by itself leaves every alert it was hosted for.
     void _removeHostedAccessoryViewsForRequester(const std::string& requester);
+    static bool _alertNeedsPortraitOrientationLock(const std::shared_ptr<KSAlert>& alert);
+    void _enablePortraitOrientationLock();
+    void _disablePortraitOrientationLock();
 
     std::map<std::shared_ptr<KSAlert>, Wrappers> _alertToAccessoryWrappersMap;
     std::vector<std::shared_ptr<Object>> _observations;
+    std::shared_ptr<KSDisableActiveInterfaceOrientationChangeAssertion> _orientationLockAssertion;
 };

@@ -3,9 +3,13 @@
 #include "core/KSUIController.h"
 #include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
 #include "lock/KSLockScreenManager.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootAnimationSettings.h"
+#include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 
+#include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKView.h"
 
@@ -37,8 +41,11 @@ void KSLockToAppStatusBarAnimator::animateStatusBarFromLockToHome() {
         const auto statusBar = KSAppStatusBarManager::sharedInstanceIfExists();
         if (!statusBar || !statusBar->isStatusBarHidden())
             return;
-        TKView::animateWithDurationAnimationsCompletion(
-            kFadeDuration,
+        // The reduced-motion fade of the tunable settings.
+        const auto prototypes = KSPrototypeController::sharedInstance();
+        const auto settings = prototypes ? prototypes->rootSettings()->rootAnimationSettings() : nullptr;
+        SWUIAnimationFactory::animateWithSettingsActionsCompletion(
+            settings ? settings->reducedMotionSettings()->centralAnimationSettings()->SWAnimationSettings() : nullptr,
             [weakSelf] {
                 if (const auto self = weakSelf.lock())
                     self->_disableStatusBarAlphaChangeAssertion =

@@ -145,3 +145,27 @@ TEST(KSMainAlertManagerTests, TheStatusBarsAlertLayerIsActiveWhileAlertsAreShown
     manager->deactivateAll();
     EXPECT_NE(statusBar->topmostActiveLayoutLayer(), KSMainAlertManager::kAlertStatusBarLayoutLayer);
 }
+
+TEST(KSMainAlertManagerTests, PortraitOnlyAlertsHoldThePortraitLockUntilTheLastOfThemLeaves) {
+    const auto delegate = std::make_shared<KSTestAlertManagerDelegate>();
+    delegate->supportedOrientations = TKInterfaceOrientationMaskAll;
+    const auto manager =
+        KSAlertManager::withScreenDelegate<KSMainAlertManager>(TKScreen::mainScreen(), delegate);
+    const auto rotating = std::make_shared<KSTestAlert>("rotating");
+    rotating->allowsStacking = true;
+    manager->activate(rotating);
+    EXPECT_FALSE(manager->isPortraitOrientationLocked());
+    const auto first = std::make_shared<KSTestAlert>("first");
+    const auto second = std::make_shared<KSTestAlert>("second");
+    for (const auto& portrait : {first, second}) {
+        portrait->orientations = TKInterfaceOrientationMaskPortrait;
+        portrait->allowsStacking = true;
+        manager->activate(portrait);
+        EXPECT_TRUE(manager->isPortraitOrientationLocked());
+    }
+    ASSERT_TRUE(manager->deactivate(second));
+    EXPECT_TRUE(manager->isPortraitOrientationLocked()) << "the first still needs it";
+    ASSERT_TRUE(manager->deactivate(first));
+    EXPECT_FALSE(manager->isPortraitOrientationLocked());
+    manager->deactivateAll();
+}

@@ -1,9 +1,11 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
+#include "alerts/KSAppSwitcherRemoteAlertSet.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
+#include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -13,6 +15,7 @@
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
@@ -20,6 +23,7 @@
 #include "kestrineservices/KSSRemoteAlertConfiguration.h"
 #include "sillwork/SWSettingFlag.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "viewservices/TKViewServiceError.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
 
@@ -438,7 +442,11 @@ TEST_F(KSRemoteAlertAdapterTests, TheCallsScreenAnswersTheLockButtonAndAnUnhandl
         ASSERT_TRUE(adapter);
         show(adapter);
         inCall->noteActivatedInCallAlert(adapter);
-        EXPECT_EQ(switcherAlerts->currentRemoteAlerts(), std::vector{adapter}) << "a page of the switcher";
+        const auto pages = switcherAlerts->currentRemoteAlerts();
+        ASSERT_TRUE(pages);
+        EXPECT_EQ(pages->serviceBundleIdentifiers(), std::vector{adapter->serviceBundleIdentifier()})
+            << "a page of the switcher";
+        EXPECT_TRUE(pages->containsAlert(adapter));
         const auto callScreen = inCallService.last;
         callScreen->host().setDesiredHardwareButtonEvents(KSUIRemoteAlertButtonEventLock);
         callScreen->host().setDismissalAnimationStyle(test.dismissalStyle);
@@ -458,10 +466,10 @@ TEST_F(KSRemoteAlertAdapterTests, TheCallsScreenAnswersTheLockButtonAndAnUnhandl
         // The call's screen stops being current when the device is to lock
         // (the lock itself is the application object's, absent here).
         EXPECT_EQ(inCall->currentActiveInCallAlert() == nullptr, test.locks);
-        EXPECT_EQ(switcherAlerts->currentRemoteAlerts().empty(), test.locks);
+        EXPECT_EQ(switcherAlerts->currentRemoteAlerts()->count() == 0, test.locks);
 
         inCall->noteActivatedInCallAlert(nullptr);
-        EXPECT_TRUE(switcherAlerts->currentRemoteAlerts().empty());
+        EXPECT_EQ(switcherAlerts->currentRemoteAlerts()->count(), 0u);
         KSWorkspaceDeactivateAlert(adapter);
         RunLoop::advance(3);
         RunLoop::runUntilIdle();
@@ -570,4 +578,34 @@ TEST_F(KSRemoteAlertAdapterTests, TheCallsScreenComesBackAsTheCurrentInCallAlert
     ASSERT_TRUE(KSWorkspaceDeactivateAlert(adapter));
     RunLoop::advance(3);
     RunLoop::runUntilIdle();
+}
+
+TEST_F(KSRemoteAlertAdapterTests, AServiceEndingWhileItsOwnApplicationIsInFrontGoesHomeOnlyForAnInterfaceError) {
+    struct Case {
+        const char* name;
+        std::string domain;
+        bool home;
+    };
+    const std::vector<Case> cases = {
+        {"the view-service interface ended", std::string(TKViewServiceError::kInterfaceErrorDomain), true},
+        {"another error", std::string(TKViewServiceError::kErrorDomain), false},
+    };
+    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kService);
+    ASSERT_TRUE(application);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(KSWorkspaceActivateApplication(application));
+        RunLoop::advance(3);
+        RunLoop::runUntilIdle();
+        ASSERT_EQ(KSWorkspaceFrontmostApplication(), application);
+        const auto adapter = connected();
+        ASSERT_TRUE(adapter);
+        show(adapter);
+        // The termination reaches the alert while the service's application is still in front.
+        adapter->remoteAlertDidTerminateWithError(std::make_shared<TKViewServiceError>(test.domain, 1, "ended"));
+        RunLoop::advance(3);
+        RunLoop::runUntilIdle();
+        EXPECT_FALSE(KSWorkspaceContainsAlert(adapter));
+        EXPECT_EQ(KSWorkspaceFrontmostApplication() == nullptr, test.home);
+    }
 }

@@ -1,0 +1,144 @@
+#include "update/KSLogoutProgressAlertView.h"
+#include "update/KSLogoutProgressAlertViewController.h"
+#include "update/KSLogoutProgressDataSource.h"
+
+#include "alerts/KSAlertToAlertWorkspaceTransaction.h"
+#include "alerts/KSUIAnimationFadeAlertToAlert.h"
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "alerts/tests/KSAlertTesting.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "dispatch/RunLoop.h"
+#include "toolkit/TKImageView.h"
+#include "toolkit/TKLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class PendingApplications final : public Object, public KSLogoutProgressDataSource {
+public:
+    std::vector<std::shared_ptr<KSApplication>> applications;
+    std::vector<std::shared_ptr<KSApplication>> pendingApplicationsForLogoutProgressAlertViewController(
+        const std::shared_ptr<KSLogoutProgressAlertViewController>&) override {
+        return applications;
+    }
+};
+
+const std::vector<std::string> kApplications = {"com.orvane.test.notes", "com.orvane.test.pages",
+                                                "com.orvane.test.sheets"};
+
+class KSLogoutProgressAlertViewControllerTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(kApplications);
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        RunLoop::runUntilIdle();
+        alert->setDataSource(dataSource);
+    }
+
+    std::shared_ptr<KSLogoutProgressAlertView> view() {
+        return std::static_pointer_cast<KSLogoutProgressAlertView>(
+            alert->alertDisplayViewWithSize({375, 667}));
+    }
+
+    std::shared_ptr<KSApplicationController> registry;
+    std::shared_ptr<PendingApplications> dataSource = std::make_shared<PendingApplications>();
+    std::shared_ptr<KSLogoutProgressAlertViewController> alert =
+        std::make_shared<KSLogoutProgressAlertViewController>(CNContact{"Ada", "Quill"});
+};
+
+} // namespace
+
+TEST_F(KSLogoutProgressAlertViewControllerTests,
+       TheSavingRowNamesTheFirstPendingApplicationAndCountsTheRest) {
+    struct Case {
+        const char* name;
+        std::size_t pending;
+        std::string savingText;
+        bool blameShown;
+        std::string moreText; // empty: the more line is hidden
+    };
+    const std::vector<Case> cases = {
+        {"nothing pending", 0, "Saving documents…", false, ""},
+        {"one application", 1, "Saving documents from", true, ""},
+        {"three applications", 3, "Saving documents from", true, "and 2 more"},
+    };
+    const auto progress = view();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        dataSource->applications.clear();
+        for (std::size_t index = 0; index < test.pending; ++index)
+            dataSource->applications.push_back(
+                registry->applicationWithBundleIdentifier(kApplications[index]));
+        alert->refreshData();
+        EXPECT_EQ(progress->savingDocumentsLabel()->text(), test.savingText);
+        EXPECT_EQ(!progress->blameContainerView()->isHidden(), test.blameShown);
+        if (test.blameShown) {
+            EXPECT_EQ(progress->blameAppNameLabel()->text(), dataSource->applications.front()->displayName());
+        }
+        EXPECT_EQ(!progress->savingDocumentsMoreLabel()->isHidden(), !test.moreText.empty());
+        if (!test.moreText.empty()) {
+            EXPECT_EQ(progress->savingDocumentsMoreLabel()->text(), test.moreText);
+        }
+    }
+    // Just before the restart the saving row goes; the view is made once.
+    EXPECT_FALSE(progress->savingDocumentsContainerView()->isHidden());
+    alert->prepareForRestart();
+    EXPECT_TRUE(progress->savingDocumentsContainerView()->isHidden());
+    EXPECT_EQ(view(), progress);
+}
+
+TEST_F(KSLogoutProgressAlertViewControllerTests, TheFarewellNamesTheUserOnlyWhenTheContactHasTheName) {
+    const auto progress = view();
+    EXPECT_EQ(progress->goodbyeLabel()->text(), "Goodbye, Ada");
+    EXPECT_TRUE(progress->userAvatarView()->image());
+    progress->setUserContact(CNContact{"", "Quill"});
+    EXPECT_EQ(progress->goodbyeLabel()->text(), "Goodbye");
+}
+
+TEST_F(KSLogoutProgressAlertViewControllerTests,
+       ShownItOpensTheWallpaperTunnelAndIsTheActiveCoverParticipant) {
+    EXPECT_EQ(alert->participantState(), KSFoyerParticipantState::Inactive);
+    ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+    RunLoop::advance(2);
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(KSWorkspaceActiveAlert(), alert);
+    EXPECT_TRUE(alert->isWallpaperTunnelActive());
+    EXPECT_EQ(alert->participantState(), KSFoyerParticipantState::Active);
+    EXPECT_TRUE(alert->wantsCustomBackgroundStyle());
+    EXPECT_EQ(alert->customBackgroundStyle(), KSLogoutProgressAlertViewController::kBackgroundStyle);
+    EXPECT_EQ(alert->idleTimerMode(), KSFoyerIdleTimerMode::Disabled);
+}
+
+TEST_F(KSLogoutProgressAlertViewControllerTests, ArrivingOverAnotherAlertItFadesIn) {
+    const auto other = std::make_shared<KSTestAlert>("other");
+    ASSERT_TRUE(KSWorkspaceActivateAlert(other));
+    RunLoop::advance(2);
+    RunLoop::runUntilIdle();
+    auto request = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+    request->setAlertManager(KSWorkspaceMainAlertManager());
+    request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+        context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(alert));
+        context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(other));
+        context.setTransitionIsAlertActivation(true);
+    });
+    const auto transaction = std::make_shared<KSAlertToAlertWorkspaceTransaction>(request);
+    KSMainWorkspace::sharedInstance()->setCurrentTransaction(transaction);
+    EXPECT_TRUE(std::dynamic_pointer_cast<KSUIAnimationFadeAlertToAlert>(transaction->animation()));
+    RunLoop::advance(2);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_EQ(KSWorkspaceActiveAlert(), alert);
+}
