@@ -1,25 +1,48 @@
 #include "animations/KSScreenFadeAnimationController.h"
 
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightFactor.h"
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
+#include "core/KSLog.h"
+#include "legacylock/KSLockScreenDateViewController.h"
+#include "settings/KSAnimationSettings.h"
 #include "settings/KSFadeAnimationSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "statusbar/KSAppStatusBarSettings.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSDateTimeController.h"
+#include "wallpaper/KSWallpaperController.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
+#include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewAnimation.h"
+#include "toolkit/TKWindow.h"
 
+#include <cmath>
 #include <utility>
 
 namespace {
 
 // A fade-out darkens every other window of the shell, alerts and HUDs included.
 constexpr TKWindowLevel kFadeOutWindowLevel = TKWindowLevelAlert + 2;
+// A fade-in covers the lock screen only.
+constexpr TKWindowLevel kFadeInWindowLevel = KSPrototypeController::kLockScreenWindowLevel + 20;
+constexpr const char* kBacklightActivationCompleteNotification =
+    "KSBacklightPreFadeBacklightActivationCompleteNotification";
+// A date alpha this close to 0 keeps the copied date's subtitle hidden.
+constexpr double kAlphaEpsilon = 1.1920928955078125e-07;
+const Rect kUnitContentsRect = Rect::make(0, 0, 1, 1);
+
+bool subtitleVisibleForAlpha(double dateAlpha) {
+    return std::fabs(dateAlpha) > kAlphaEpsilon;
+}
 
 } // namespace
 
@@ -34,14 +57,22 @@ std::shared_ptr<KSScreenFadeAnimationController> KSScreenFadeAnimationController
 }
 
 KSScreenFadeAnimationController::~KSScreenFadeAnimationController() {
+    _stopObservingBacklightActivation();
+    if (_statusBarAssertion) {
+        _statusBarAssertion->invalidate();
+    }
     if (_fadeWindow) {
         _fadeWindow->setHidden(true);
     }
 }
 
+std::shared_ptr<KSFadeAnimationSettings> KSScreenFadeAnimationController::_fadeSettings() {
+    return KSPrototypeController::sharedInstance()->rootSettings()->fadeAnimationSettings();
+}
+
 double KSScreenFadeAnimationController::backlightFadeDurationForSourceIsFadeIn(KSBacklightChangeSource source,
                                                                                bool isFadeIn) {
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->fadeAnimationSettings();
+    const auto settings = _fadeSettings();
     double speed =
         source == KSBacklightChangeSourceLiftToWake ? settings->speedMultiplierForLiftToWake() : 1.0;
     if (isFadeIn) {
@@ -50,23 +81,152 @@ double KSScreenFadeAnimationController::backlightFadeDurationForSourceIsFadeIn(K
     return settings->backlightFadeDuration() / speed;
 }
 
+std::shared_ptr<KSFadeAnimationSettings>
+KSScreenFadeAnimationController::_animationSettingsForSourceIsFadeIn(KSBacklightChangeSource source, bool isFadeIn) {
+    const auto settings = _fadeSettings();
+    double speed =
+        source == KSBacklightChangeSourceLiftToWake ? settings->speedMultiplierForLiftToWake() : 1.0;
+    if (isFadeIn) {
+        speed *= settings->speedMultiplierForFadeIn();
+    }
+    for (const auto& layer : {settings->overlayInSettings(), settings->dateInSettings(), settings->contentInSettings(),
+                              settings->wallpaperInSettings(), settings->overlayOutSettings(),
+                              settings->dateOutSettings(), settings->wallpaperOutSettings()}) {
+        layer->speed = speed;
+    }
+    return settings;
+}
+
+// MARK: - Fading in
+
+void KSScreenFadeAnimationController::prepareToFadeInForSourceTimeAlphaDateAlphaStatusBarAlphaDelegateExistingDateViewCompletion(
+    KSBacklightChangeSource source, double timeAlpha, double dateAlpha, double statusBarAlpha,
+    const std::shared_ptr<KSScreenFadeAnimationControllerDelegate>& delegate,
+    const std::shared_ptr<KSLockScreenDateView>& existingDateView, std::function<void()> completion) {
+    KS_ASSERT_MAIN_THREAD();
+    _preparingToAnimateFadeIn = true;
+    const bool interruptedFadeOut = interruptFadeOutIfNeeded();
+    // The caller of an earlier fade-in learns that it ended.
+    _runFadeInCompletion();
+    const std::weak_ptr<KSScreenFadeAnimationController> weakSelf = sharedFromThis<KSScreenFadeAnimationController>();
+    _fadeInCompletionBlock = [weakSelf, source, completion = std::move(completion)] {
+        const auto self = weakSelf.lock();
+        if (self && source == KSBacklightChangeSourceLiftToWake && self->_fadeWindow) {
+            self->_fadeWindow->setUserInteractionEnabled(false);
+        }
+        if (completion) {
+            completion();
+        }
+    };
+    _lastBacklightChangeSource = source;
+    _createFadeWindowIfNecessaryForFadeIn(true);
+    _placeOverlay();
+    if (!interruptedFadeOut) {
+        TKView::performWithoutAnimation([this, &existingDateView] { _makeFakeDateViewFrom(existingDateView); });
+    }
+    _finalTimeAlpha = timeAlpha;
+    _finalDateAlpha = dateAlpha;
+    _realDateView = existingDateView;
+    _delegate = delegate;
+    if (_realDateView) {
+        _realDateView->setHidden(true);
+    }
+    _finalStatusBarAlpha = statusBarAlpha;
+    if (!interruptedFadeOut) {
+        _overlayView->setAlpha(1);
+        _showRelevantViews(false);
+        KSLogStatusBarish().debug("%s: setting status bar alpha: 0", __func__);
+        _dropStatusBarAssertion();
+        _statusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
+            true, kStatusBarAssertionLevel, std::string(kStatusBarAssertionReason));
+        if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+            wallpaper->setLockscreenWallpaperContentsRect(_fadeSettings()->wallpaperInContentsRect());
+        }
+    }
+    _animatingForFadeIn = false;
+    _animatingForFadeOut = false;
+    // A wake by lifting the device takes no touch until the screen is lit:
+    // the fade window swallows them.
+    _fadeWindow->setUserInteractionEnabled(source == KSBacklightChangeSourceLiftToWake);
+    if (KSScreenIsBlanked()) {
+        // The backlight comes up at its lowest level first; the fade follows.
+        _stopObservingBacklightActivation();
+        _backlightActivationObserver = NotificationCenter::defaultCenter()->addObserverForName(
+            kBacklightActivationCompleteNotification, nullptr, nullptr, [weakSelf](const Notification&) {
+                if (const auto self = weakSelf.lock()) {
+                    self->_startFadeInIfNecessary();
+                }
+            });
+    } else {
+        _startFadeInIfNecessary();
+    }
+}
+
+void KSScreenFadeAnimationController::_makeFakeDateViewFrom(const std::shared_ptr<KSLockScreenDateView>& dateView) {
+    if (_fakeFadeAnimationDateView) {
+        _fakeFadeAnimationDateView->removeFromSuperview();
+        _fakeFadeAnimationDateView.reset();
+    }
+    if (!dateView) {
+        // Nothing to copy: the time and date come with the lock screen's views.
+        return;
+    }
+    _fakeFadeAnimationDateView = dateView->replicate();
+    _fakeFadeAnimationDateView->setFrame(dateView->window() ? dateView->convertRectToView(dateView->bounds(), nullptr)
+                                                            : Rect{});
+    _fadeWindow->addSubview(_fakeFadeAnimationDateView);
+    if (const auto dateTime = KSDateTimeController::sharedInstanceIfExists()) {
+        _fakeFadeAnimationDateView->setDate(dateTime->currentDate());
+    }
+    _fakeFadeAnimationDateView->setContentAlphaWithSubtitleVisible(0, false);
+    _fakeFadeAnimationDateView->layoutIfNeeded();
+}
+
+void KSScreenFadeAnimationController::_startFadeInIfNecessary() {
+    _stopObservingBacklightActivation();
+    if (!_preparingToAnimateFadeIn) {
+        // A fade-out came in between.
+        _runFadeInCompletion();
+        return;
+    }
+    _preparingToAnimateFadeIn = false;
+    _animatingForFadeIn = true;
+    _startFadeAnimationsForFadeIn(true, _animationSettingsForSourceIsFadeIn(_lastBacklightChangeSource, true));
+}
+
+void KSScreenFadeAnimationController::_stopObservingBacklightActivation() {
+    if (_backlightActivationObserver) {
+        NotificationCenter::defaultCenter()->removeObserver(_backlightActivationObserver);
+        _backlightActivationObserver.reset();
+    }
+}
+
+// MARK: - Fading out
+
 void KSScreenFadeAnimationController::fadeOutForSourceCompletion(KSBacklightChangeSource source,
                                                                  std::function<void()> completion) {
     KS_ASSERT_MAIN_THREAD();
+    const bool fadingIn = isFadeInAnimationInProgress();
+    if (fadingIn) {
+        _stopObservingBacklightActivation();
+        _cleanUpInterruptedFadeForFadeIn(true);
+    }
     // The caller of a fade-out that this one replaces learns that it ended.
     // Swapped in first, so a fade-out that this completion starts replaces this one in turn.
     if (const auto replaced = std::exchange(_fadeOutCompletionBlock, std::move(completion))) {
         replaced();
     }
-    _createFadeWindowIfNecessary();
-    _overlayView->setFrame(_fadeWindow->bounds());
-    if (_overlayView->superview() != _fadeWindow) {
-        _fadeWindow->addSubview(_overlayView);
+    _createFadeWindowIfNecessaryForFadeIn(false);
+    _placeOverlay();
+    _finalTimeAlpha = 0;
+    if (!fadingIn) {
+        _overlayView->setAlpha(0);
     }
-    _overlayView->setAlpha(0);
+    _preparingToAnimateFadeIn = false;
+    _animatingForFadeIn = false;
     _animatingForFadeOut = true;
     _lastBacklightChangeSource = source;
-    _startFadeOutAnimations();
+    _startFadeAnimationsForFadeIn(false, _animationSettingsForSourceIsFadeIn(source, false));
 }
 
 bool KSScreenFadeAnimationController::interruptFadeOutIfNeeded() {
@@ -74,11 +234,13 @@ bool KSScreenFadeAnimationController::interruptFadeOutIfNeeded() {
     if (!isFadeOutAnimationInProgress()) {
         return false;
     }
-    _cleanUpInterruptedFadeOut();
+    _cleanUpInterruptedFadeForFadeIn(false);
     return true;
 }
 
-void KSScreenFadeAnimationController::_createFadeWindowIfNecessary() {
+// MARK: - The fade window
+
+void KSScreenFadeAnimationController::_createFadeWindowIfNecessaryForFadeIn(bool isFadeIn) {
     if (!_overlayView) {
         _overlayView = std::make_shared<TKView>(TKScreen::mainScreen()->bounds());
         _overlayView->setBackgroundColor(TKColor::blackColor());
@@ -91,65 +253,196 @@ void KSScreenFadeAnimationController::_createFadeWindowIfNecessary() {
     _fadeWindow = KSActiveInterfaceOrientationFollowingWindow::withScreenDebugName(nullptr, kFadeWindowName);
     _fadeWindow->setBackgroundColor(TKColor::clearColor());
     _fadeWindow->setUserInteractionEnabled(false);
-    _fadeWindow->setWindowLevel(kFadeOutWindowLevel);
+    _fadeWindow->setWindowLevel(isFadeIn ? kFadeInWindowLevel : kFadeOutWindowLevel);
     _fadeWindow->setHidden(false);
 }
 
-void KSScreenFadeAnimationController::_startFadeOutAnimations() {
+void KSScreenFadeAnimationController::_placeOverlay() {
+    _overlayView->setFrame(_fadeWindow->bounds());
+    if (_overlayView->superview() != _fadeWindow) {
+        _fadeWindow->addSubview(_overlayView);
+    }
+}
+
+void KSScreenFadeAnimationController::_tearDownFadeWindow() {
+    _fadeWindow->setHidden(true);
+    _fadeWindow.reset();
+}
+
+// MARK: - The layer animations
+
+void KSScreenFadeAnimationController::_startFadeAnimationsForFadeIn(
+    bool isFadeIn, const std::shared_ptr<KSFadeAnimationSettings>& settings) {
     const std::uint32_t token = ++_animationToken;
     const KSBacklightChangeSource source = _lastBacklightChangeSource;
-    std::weak_ptr<KSScreenFadeAnimationController> weakSelf = sharedFromThis<KSScreenFadeAnimationController>();
+    const std::weak_ptr<KSScreenFadeAnimationController> weakSelf = sharedFromThis<KSScreenFadeAnimationController>();
 
     KSBacklightController::sharedInstance()->animateBacklightToFactor(
-        0.0F, backlightFadeDurationForSourceIsFadeIn(source, false), source, [weakSelf, token] {
+        isFadeIn ? 1.0F : 0.0F, backlightFadeDurationForSourceIsFadeIn(source, isFadeIn), source,
+        [weakSelf, token, isFadeIn] {
             // Once the backlight is off there is nothing left to see: the fade is done.
             const auto self = weakSelf.lock();
-            if (self && token == self->_animationToken && self->isFadeOutAnimationInProgress() &&
+            if (!isFadeIn && self && token == self->_animationToken && self->isFadeOutAnimationInProgress() &&
                 !KSBacklightController::sharedInstance()->screenIsOn()) {
-                self->_cleanUpInterruptedFadeOut();
+                self->_cleanUpInterruptedFadeForFadeIn(false);
             }
         });
-    if (token != _animationToken || !isFadeOutAnimationInProgress()) {
-        // The backlight was off already: the fade ended before it began.
+    if (token != _animationToken || !(isFadeIn ? _animatingForFadeIn : isFadeOutAnimationInProgress())) {
+        // The backlight was there already and the fade ended before it began.
         return;
     }
 
+    _animatingDateTime = _fakeFadeAnimationDateView != nullptr;
     _animatingOverlay = true;
+    _animatingContent = isFadeIn;
+    _animatingWallpaper = true;
+
+    if (const auto date = _fakeFadeAnimationDateView) {
+        const double timeAlpha = _finalTimeAlpha;
+        const bool subtitleVisible = subtitleVisibleForAlpha(_finalDateAlpha);
+        _animateLayer(isFadeIn ? settings->dateInSettings() : settings->dateOutSettings(),
+                      TKViewAnimationOptionBeginFromCurrentState,
+                      [date, timeAlpha, subtitleVisible] {
+                          date->setContentAlphaWithSubtitleVisible(timeAlpha, subtitleVisible);
+                      },
+                      &KSScreenFadeAnimationController::_animatingDateTime, isFadeIn);
+    }
     const auto overlay = _overlayView;
-    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
-        backlightFadeDurationForSourceIsFadeIn(source, false), 0, TKViewAnimationOptionBeginFromCurrentState,
-        [overlay] { overlay->setAlpha(1); },
-        [weakSelf, token](bool) {
+    _animateLayer(isFadeIn ? settings->overlayInSettings() : settings->overlayOutSettings(),
+                  TKViewAnimationOptionBeginFromCurrentState, [overlay, isFadeIn] { overlay->setAlpha(isFadeIn ? 0 : 1); },
+                  &KSScreenFadeAnimationController::_animatingOverlay, isFadeIn);
+    if (isFadeIn) {
+        _animateLayer(
+            settings->contentInSettings(),
+            TKViewAnimationOptionBeginFromCurrentState | TKViewAnimationOptionAllowUserInteraction,
+            [weakSelf] {
+                const auto self = weakSelf.lock();
+                if (!self) {
+                    return;
+                }
+                self->_showRelevantViews(true);
+                if (const auto& assertion = self->_statusBarAssertion) {
+                    const double alpha = self->_finalStatusBarAlpha;
+                    KSLogStatusBarish().debug(
+                        "[KSScreenFadeAnimationController] _startFadeAnimationsForFadeIn: setting status bar alpha: %f",
+                        alpha);
+                    assertion->modifySettingsWithBlock(
+                        [alpha](KSMutableAppStatusBarSettings& statusBarSettings) { statusBarSettings.setAlpha(alpha); });
+                }
+            },
+            &KSScreenFadeAnimationController::_animatingContent, isFadeIn);
+    }
+    const Rect wallpaperRect = isFadeIn ? kUnitContentsRect : settings->wallpaperOutContentsRect();
+    _animateLayer(isFadeIn ? settings->wallpaperInSettings() : settings->wallpaperOutSettings(),
+                  TKViewAnimationOptionBeginFromCurrentState,
+                  [wallpaperRect] {
+                      if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+                          wallpaper->setLockscreenWallpaperContentsRect(wallpaperRect);
+                      }
+                  },
+                  &KSScreenFadeAnimationController::_animatingWallpaper, isFadeIn);
+}
+
+void KSScreenFadeAnimationController::_animateLayer(const std::shared_ptr<KSAnimationSettings>& settings,
+                                                    unsigned long options, std::function<void()> actions,
+                                                    bool KSScreenFadeAnimationController::*flag, bool isFadeIn) {
+    const std::uint32_t token = _animationToken;
+    const std::weak_ptr<KSScreenFadeAnimationController> weakSelf = sharedFromThis<KSScreenFadeAnimationController>();
+    SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
+        SWUIAnimationFactory::factoryWithSettings(settings->SWAnimationSettings()), 0, options, actions,
+        [weakSelf, token, flag, isFadeIn](bool) {
+            // A layer of an older fade ends nothing of the current one.
             const auto self = weakSelf.lock();
             if (!self || token != self->_animationToken) {
                 return;
             }
-            self->_animatingOverlay = false;
-            self->_handleFadeOutCompletionIfNecessary();
+            (*self).*flag = false;
+            if (flag == &KSScreenFadeAnimationController::_animatingContent) {
+                // The status bar has reached its alpha; the lock screen's own settings take over.
+                self->_dropStatusBarAssertion();
+            }
+            self->_handleAnimationCompletionIfNecessaryForFadeIn(isFadeIn);
         });
 }
 
-void KSScreenFadeAnimationController::_handleFadeOutCompletionIfNecessary() {
-    if (_animatingOverlay || !_fadeWindow) {
+void KSScreenFadeAnimationController::_handleAnimationCompletionIfNecessaryForFadeIn(bool isFadeIn) {
+    if (!_fadeWindow) {
         return;
     }
-    _overlayView->removeFromSuperview();
+    if (!_animatingDateTime && !_animatingOverlay) {
+        _overlayView->removeFromSuperview();
+        if (_fakeFadeAnimationDateView) {
+            _fakeFadeAnimationDateView->removeFromSuperview();
+            _fakeFadeAnimationDateView.reset();
+        }
+        if (_realDateView) {
+            _realDateView->setHidden(false);
+        }
+        TKWindow::synchronizeDrawing();
+    }
+    if (_animatingDateTime || _animatingOverlay || _animatingWallpaper || _animatingContent) {
+        return;
+    }
+    _animatingForFadeIn = false;
     _animatingForFadeOut = false;
-    _runFadeOutCompletion();
-    // The completion may have started another fade-out in the same window.
-    if (!_animatingForFadeOut) {
-        _tearDownFadeWindow();
+    const std::uint32_t token = _animationToken;
+    const bool wasPreparing = _preparingToAnimateFadeIn;
+    if (isFadeIn) {
+        _runFadeInCompletion();
+    } else {
+        _runFadeOutCompletion();
+    }
+    if (token != _animationToken || (_preparingToAnimateFadeIn && !wasPreparing)) {
+        // The completion started the next fade, which keeps the window.
+        return;
+    }
+    _showRelevantViews(true);
+    _delegate.reset();
+    _realDateView.reset();
+    _tearDownFadeWindow();
+}
+
+void KSScreenFadeAnimationController::_cleanUpInterruptedFadeForFadeIn(bool isFadeIn) {
+    const std::uint32_t token = _animationToken;
+    if (_fakeFadeAnimationDateView) {
+        _fakeFadeAnimationDateView->layer()->removeAllAnimations();
+    }
+    _overlayView->layer()->removeAllAnimations();
+    // The removed animations' completions may have ended this fade, and even
+    // started the next one, already.
+    if (token != _animationToken) {
+        return;
+    }
+    _animatingDateTime = false;
+    _animatingOverlay = false;
+    _animatingContent = false;
+    _animatingWallpaper = false;
+    _handleAnimationCompletionIfNecessaryForFadeIn(isFadeIn);
+}
+
+// MARK: - Completions
+
+void KSScreenFadeAnimationController::_runFadeInCompletion() {
+    if (!_fadeInCompletionBlock) {
+        return;
+    }
+    // Taken out before it runs, so it runs once even if it starts another
+    // fade, whose status-bar assertion is kept.
+    const auto completion = std::exchange(_fadeInCompletionBlock, nullptr);
+    const auto assertion = _statusBarAssertion;
+    completion();
+    if (assertion) {
+        assertion->invalidate();
+        if (_statusBarAssertion == assertion) {
+            _statusBarAssertion.reset();
+        }
     }
 }
 
-void KSScreenFadeAnimationController::_cleanUpInterruptedFadeOut() {
-    const std::uint32_t token = _animationToken;
-    _animatingOverlay = false;
-    _overlayView->layer()->removeAllAnimations();
-    // The removed animation's completion may have ended this fade, and even
-    // started the next one, already.
-    if (token == _animationToken) {
-        _handleFadeOutCompletionIfNecessary();
+void KSScreenFadeAnimationController::_dropStatusBarAssertion() {
+    if (_statusBarAssertion) {
+        _statusBarAssertion->invalidate();
+        _statusBarAssertion.reset();
     }
 }
 
@@ -157,13 +450,14 @@ void KSScreenFadeAnimationController::_runFadeOutCompletion() {
     if (!_fadeOutCompletionBlock) {
         return;
     }
-    // Taken out before it runs, so it runs once even if it starts another fade-out.
-    const auto completion = std::move(_fadeOutCompletionBlock);
-    _fadeOutCompletionBlock = nullptr;
+    // Taken out before it runs, so it runs once even if it starts another fade.
+    const auto completion = std::exchange(_fadeOutCompletionBlock, nullptr);
     completion();
 }
 
-void KSScreenFadeAnimationController::_tearDownFadeWindow() {
-    _fadeWindow->setHidden(true);
-    _fadeWindow.reset();
+void KSScreenFadeAnimationController::_showRelevantViews(bool shown) {
+    if (const auto delegate = _delegate) {
+        delegate->screenFadeAnimationControllerSetRelevantViewsHiddenForRequester(*this, !shown,
+                                                                                  kRelevantViewsRequester);
+    }
 }

@@ -25,6 +25,8 @@ constexpr std::int64_t kTabletDeviceClass = 2;
 std::shared_ptr<TKControl> newInfoButton() {
     auto button = std::make_shared<TKControl>(Rect{Point{}, Size{kInfoButtonSize, kInfoButtonSize}});
     button->setBackgroundColor(TKColor::withWhiteAlpha(0, 0.1));
+    // The small button takes touches from around it too.
+    button->setCharge(-0.5);
     auto glyph = std::make_shared<TKLabel>(Rect{Point{}, Size{kInfoButtonSize, kInfoButtonSize}});
     glyph->setText("i");
     glyph->setFont(TKFont::boldSystemFontOfSize(kInfoGlyphFontSize));

@@ -126,7 +126,6 @@ void KSFoyerViewController::_finishConstruction() {
     for (const auto& page : _pageViewControllers) {
         page->setPresenter(self);
     }
-    _modalPresentationController->setPresenter(self);
     KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->addKeyObserver(self);
     const std::weak_ptr<KSFoyerViewController> weakSelf = self;
     const auto center = NotificationCenter::defaultCenter();
@@ -248,11 +247,10 @@ void KSFoyerViewController::viewDidLoad() {
             view->setDateView(date->view());
             completion();
         });
-    view->setModalPresentationView(_modalPresentationController->view());
-    _modalPresentationController->beginAppearanceTransitionAnimated(true, false);
-    addChildViewController(_modalPresentationController);
-    _modalPresentationController->didMoveToParentViewController(_self());
-    _modalPresentationController->endAppearanceTransition();
+    if (_modalPresentationController->parentViewController() == shared_from_this()) {
+        // A card came before the view.
+        view->setModalPresentationView(_modalPresentationController->view());
+    }
     _loadViewsForRestrictedPagesIfPossible();
     updateActiveAppearanceForReason("ViewDidLoad");
     updateActiveBehaviorsForReason("ViewDidLoad");

@@ -251,6 +251,9 @@ public:
     // meanwhile: the battery card in the modal layer, or the charge text
     // under the date (which follows the battery).
     void _transitionChargingViewToVisibleShowBatteryAnimated(bool visible, bool showBattery, bool animated);
+    // Blacks the screen out over the cover and fades it in as the backlight
+    // comes up; nothing while a fade-in runs or before the view is loaded.
+    void _startFadeInAnimationForSourceFadingToBatteryView(KSBacklightChangeSource source, bool fadingToBatteryView);
     const std::shared_ptr<KSFoyerChargingViewController>& chargingViewController() const {
         return _chargingViewController;
     }
@@ -286,6 +289,13 @@ public:
                                                        bool animated, std::function<void()> completion);
     void _dismissModalViewControllersWithIdentifierAnimatedCompletion(const std::string& identifier, bool animated,
                                                                       std::function<void()> completion);
+    // The modal layer is a child exactly while it has content; showing it
+    // hides the bottom layer and ends the touches under way.
+    void _updateModalPresentationControllerVisibility();
+    void _setModalPresentationControllerVisibility(bool visible);
+    // The layer for the application shown below the cover, made when shown
+    // and dropped when hidden.
+    void _setBottomPresentationControllerVisibility(bool visible);
 
     // --- Accessors
     // The loaded root view, or nullptr; never loads it.

@@ -13,10 +13,12 @@
 
 #include "animations/KSSteppedAnimationTimingFunctionCalculator.h"
 #include "core/KSLog.h"
+#include "core/Kestrine.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
@@ -505,29 +507,44 @@ void KSFoyerViewController::_updateStatusBar() {
     const bool fakeComes = fakeWanted && !_fakeStatusBarView;
 
     const std::weak_ptr<KSFoyerViewController> weakSelf = sharedFromThis<KSFoyerViewController>();
-    const auto step = [weakSelf, component, legibility, styleChanged, fakeWanted] {
+    const auto step = [weakSelf, component, legibility, styleChanged, fakeWanted, fakeGoes] {
         const auto self = weakSelf.lock();
         if (!self) {
             return;
         }
+        const auto stateProvider = KSMainStatusBarStateProvider::sharedInstance();
         if (self->_statusBarInLockdownForTeardown) {
+            stateProvider->updateTimeEnabled();
             if (self->_statusBarAssertion) {
                 self->_statusBarAssertion->invalidate();
                 self->_statusBarAssertion = nullptr;
             }
-        } else if (self->_statusBarAssertion) {
-            self->_statusBarAssertion->modifySettingsWithBlock([&](KSMutableAppStatusBarSettings& settings) {
-                settings.setAlpha(component->alpha());
-                if (styleChanged) {
-                    settings.setLegibilitySettings(legibility);
-                }
-            });
         } else {
-            auto settings = std::make_shared<KSMutableAppStatusBarSettings>();
-            settings->setAlpha(component->alpha());
-            settings->setLegibilitySettings(legibility);
-            self->_statusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
-                settings, kStatusBarLevel, "KSFoyerStatusBar");
+            const std::int64_t style = self->statusBarStyle();
+            if (self->_statusBarAssertion) {
+                self->_statusBarAssertion->modifySettingsWithBlock([&](KSMutableAppStatusBarSettings& settings) {
+                    settings.setAlpha(component->alpha());
+                    settings.setStyle(style);
+                    if (styleChanged) {
+                        settings.setLegibilitySettings(legibility);
+                    }
+                });
+            } else {
+                auto settings = std::make_shared<KSMutableAppStatusBarSettings>();
+                settings->setAlpha(component->alpha());
+                settings->setStyle(style);
+                settings->setLegibilitySettings(legibility);
+                self->_statusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
+                    settings, kStatusBarLevel, "KSFoyerStatusBar");
+            }
+            if (!self->isTransitioning() && component->alpha() > 0) {
+                // The time shows in the status bar exactly while the cover's own clock is hidden.
+                const double duration = TKViewAnimation::isInAnimationBlock()
+                                            ? TKViewAnimation::currentAnimationDuration()
+                                            : (fakeGoes ? 0 : kStatusBarAnimationDuration);
+                stateProvider->enableTimeCrossfadeCrossfadeDuration(self->shouldShowLockStatusBarTime(), !fakeGoes,
+                                                                    duration);
+            }
         }
         const bool fakeOn = fakeWanted && !self->_hasContentAboveFoyer;
         self->_setFakeStatusBarEnabled(fakeOn);
@@ -552,7 +569,9 @@ void KSFoyerViewController::_setFakeStatusBarEnabled(bool enabled) {
     if (enabled && !_fakeStatusBarView) {
         _fakeStatusBarView = std::make_shared<KSFakeStatusBarView>(
             Rect::make(0, 0, TKScreen::mainScreen()->bounds().size.width, kFakeStatusBarHeight));
-        _fakeStatusBarView->setOrientation(TKInterfaceOrientation::Portrait);
+        _fakeStatusBarView->setOrientation(KSApp() ? KSApp()->activeInterfaceOrientation()
+                                                   : TKInterfaceOrientation::Portrait);
+        _fakeStatusBarView->setStyleRequest(statusBarStyleRequest());
         if (view) {
             view->setFakeStatusBarView(_fakeStatusBarView);
         }

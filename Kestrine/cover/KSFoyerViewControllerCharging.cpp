@@ -7,13 +7,18 @@
 
 #include "animations/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "core/KSTracePointSink.h"
 #include "core/KSLog.h"
+#include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenTimerView.h"
+#include "statusbar/KSDateTimeController.h"
 #include "telephony/KSInCallAlertManager.h"
 
 #include "batterydevices/TQBatteryDeviceController.h"
 #include "dispatch/DispatchQueue.h"
 #include "kestrinefoundation/KSFLockScreenDateSubtitleView.h"
+#include "kestrineui/KSUIUnlockSource.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWTimer.h"
 
@@ -28,6 +33,15 @@ constexpr const char* kTimerViewRequester = "TimerView";
 constexpr int kUnlockSourceLiftToWake = 5;
 constexpr int kUnlockSourcePowerChange = 20;
 constexpr int kUnlockSourceChargingAccessoryChange = 21;
+constexpr const char* kFadeInOrientationLockReason = "KSFoyerLockOrientationForScreenFadeIn";
+// The kernel trace points of the fade-in: class 0x2B, subclass 0x84, the code
+// shifted left by 2.
+constexpr std::uint32_t fadeInTraceCode(std::uint32_t code) {
+    return 0x2B840000U | (code << 2);
+}
+constexpr std::uint32_t kFadeInStartTraceCode = fadeInTraceCode(202);
+constexpr std::uint32_t kFadeInCompletionTraceCode = fadeInTraceCode(203);
+constexpr std::uint32_t kFadeInEndTraceCode = fadeInTraceCode(205);
 
 std::shared_ptr<const SWAnimationSettings> subtitleAnimationSettings(bool animated) {
     return animated ? SWAnimationSettings::settingsWithDuration(kSubtitleAnimationDuration) : nullptr;
@@ -44,11 +58,58 @@ void KSFoyerViewController::startLockScreenFadeInAnimationForSource(int source) 
     KSLogFoyer().info("isScreenOn: %{public}@", screenOn ? "YES" : "NO");
     _powerChangeObserver->update();
     const bool connected = _powerChangeObserver->isConnectedToPower();
+    bool fadingToBatteryView = false;
     if (source == kUnlockSourcePowerChange || source == kUnlockSourceChargingAccessoryChange) {
         _transitionChargingViewToVisibleShowBatteryAnimated(connected, true, screenOn);
+        fadingToBatteryView = true;
     } else if (source != kUnlockSourceLiftToWake) {
         _transitionChargingViewToVisibleShowBatteryAnimated(connected, false, screenOn);
     }
+    if (!screenOn) {
+        _startFadeInAnimationForSourceFadingToBatteryView(
+            static_cast<KSBacklightChangeSource>(KSUIConvertUnlockSourceToBacklightChangeSource(source)),
+            fadingToBatteryView);
+    }
+}
+
+void KSFoyerViewController::_startFadeInAnimationForSourceFadingToBatteryView(KSBacklightChangeSource source,
+                                                                              bool fadingToBatteryView) {
+    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    if (fade->isFadeInAnimationInProgress() || !isViewLoaded()) {
+        return;
+    }
+    KSTracePoint(kFadeInStartTraceCode);
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kFadeInOrientationLockReason);
+    double timeAlpha = 0;
+    double dateAlpha = 0;
+    double statusBarAlpha = 0;
+    std::shared_ptr<KSLockScreenDateView> dateView;
+    if (!fadingToBatteryView) {
+        if (const auto date = _activeComponent(KSFoyerComponentType::DateView)) {
+            timeAlpha = date->alpha();
+            dateAlpha = date->alpha();
+        }
+        if (const auto statusBar = _activeComponent(KSFoyerComponentType::StatusBar)) {
+            statusBarAlpha = statusBar->alpha();
+        }
+        dateView = _dateViewController ? _dateViewController->dateViewIfExists() : nullptr;
+    }
+    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
+    fade->prepareToFadeInForSourceTimeAlphaDateAlphaStatusBarAlphaDelegateExistingDateViewCompletion(
+        source, timeAlpha, dateAlpha, statusBarAlpha, _self(), dateView, [weakSelf] {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            if (const auto date = self->_dateViewController ? self->_dateViewController->dateViewIfExists() : nullptr) {
+                date->setDate(KSDateTimeController::sharedInstance()->currentDate());
+            }
+            KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false,
+                                                                                        kFadeInOrientationLockReason);
+            KSTracePoint(kFadeInCompletionTraceCode);
+            KSTracePoint(kFadeInEndTraceCode);
+            self->updateActiveAppearanceForReason("FadeIn");
+        });
 }
 
 // MARK: - Charging

@@ -13,6 +13,7 @@
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerResetRestoreViewController.h"
 #include "cover/KSFoyerSetupViewController.h"
+#include "cover/KSFoyerSlidingPresentationViewController.h"
 #include "cover/KSFoyerTemperatureWarningViewController.h"
 #include "cover/KSFoyerTesselUnlockBehavior.h"
 #include "cover/KSFoyerView.h"
@@ -41,6 +42,9 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
+#include "rearward/RWSTouchInjector.h"
+#include "sillwork/SWChildViewControllers.h"
+#include "welkin/WKDisplayManager.h"
 #include "welkin/WKSDisplay.h"
 
 #include <algorithm>
@@ -187,6 +191,78 @@ bool KSFoyerViewController::_isPresentingModalViewControllerWithIdentifier(const
                        [&](const auto& content) { return content->foyerIdentifier() == identifier; });
 }
 
+void KSFoyerViewController::_updateModalPresentationControllerVisibility() {
+    _setModalPresentationControllerVisibility(_modalPresentationController->hasContent());
+}
+
+void KSFoyerViewController::_setModalPresentationControllerVisibility(bool visible) {
+    const auto modal = _modalPresentationController;
+    const auto weakView = std::weak_ptr<KSFoyerView>(foyerView());
+    if (visible) {
+        // A card covers whatever application lies below the cover.
+        _setBottomPresentationControllerVisibility(false);
+        modal->setPresenter(_self());
+        const bool wasChild = modal->parentViewController() == shared_from_this();
+        sw_addChildViewControllerAnimatedTransitionBlock(
+            _self(), modal, false, [weakView, modal](const std::function<void()>& completion) {
+                if (const auto view = weakView.lock()) {
+                    view->setModalPresentationView(modal->view());
+                }
+                completion();
+            });
+        if (!wasChild) {
+            // Gestures under way end under the new card.
+            RWSHIDServicesCancelTouchesOnDisplay(WKDisplayManager::sharedInstance()->mainDisplay()->identifier());
+        }
+        return;
+    }
+    sw_removeChildViewControllerAnimatedTransitionBlock(
+        _self(), modal, false, [weakView](const std::function<void()>& completion) {
+            if (const auto view = weakView.lock()) {
+                view->setModalPresentationView(nullptr);
+            }
+            completion();
+        });
+    modal->setPresenter(nullptr);
+    updateActiveBehaviorsForReason("DismissedModalPresentationController");
+    updateActiveAppearanceForReason("DismissedModalPresentationController");
+}
+
+void KSFoyerViewController::_setBottomPresentationControllerVisibility(bool visible) {
+    const auto weakView = std::weak_ptr<KSFoyerView>(foyerView());
+    if (visible) {
+        if (_bottomPresentationController) {
+            return;
+        }
+        _bottomPresentationController = std::make_shared<KSFoyerSlidingPresentationViewController>();
+        const auto bottom = _bottomPresentationController;
+        bottom->setPresenter(_self());
+        sw_addChildViewControllerAnimatedTransitionBlock(
+            _self(), bottom, false, [weakView, bottom](const std::function<void()>& completion) {
+                bottom->view()->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+                if (const auto view = weakView.lock()) {
+                    view->setBottomPage(bottom->view());
+                }
+                completion();
+            });
+        return;
+    }
+    const auto bottom = std::exchange(_bottomPresentationController, nullptr);
+    if (!bottom) {
+        return;
+    }
+    bottom->setPresenter(nullptr);
+    sw_removeChildViewControllerAnimatedTransitionBlock(
+        _self(), bottom, false, [weakView](const std::function<void()>& completion) {
+            if (const auto view = weakView.lock()) {
+                view->setBottomPage(nullptr);
+            }
+            completion();
+        });
+    updateActiveBehaviorsForReason("DismissedBottomPresentationController");
+    updateActiveAppearanceForReason("DismissedBottomPresentationController");
+}
+
 void KSFoyerViewController::_presentModalViewControllerAnimatedCompletion(
     const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated, std::function<void()> completion) {
     if (!controller) {
@@ -196,6 +272,7 @@ void KSFoyerViewController::_presentModalViewControllerAnimatedCompletion(
         return;
     }
     handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
+    _setModalPresentationControllerVisibility(true);
     _modalPresentationController->presentContentViewControllerAnimatedCompletion(controller, animated,
                                                                                 std::move(completion));
 }
@@ -209,19 +286,32 @@ void KSFoyerViewController::_dismissModalViewControllerAnimatedCompletion(
         return;
     }
     handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
-    _modalPresentationController->dismissContentViewControllersAnimatedCompletion({controller}, animated,
-                                                                                 std::move(completion));
+    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
+    _modalPresentationController->dismissContentViewControllersAnimatedCompletion(
+        {controller}, animated, [weakSelf, completion = std::move(completion)] {
+            // The container goes once it is empty.
+            if (const auto self = weakSelf.lock()) {
+                self->_updateModalPresentationControllerVisibility();
+            }
+            if (completion) {
+                completion();
+            }
+        });
 }
 
 void KSFoyerViewController::_dismissModalViewControllersWithIdentifierAnimatedCompletion(
     const std::string& identifier, bool animated, std::function<void()> completion) {
     auto contents = _modalPresentationController->contentViewControllers();
     std::erase_if(contents, [&](const auto& content) { return content->foyerIdentifier() != identifier; });
-    if (!contents.empty()) {
-        handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
+    if (contents.empty()) {
+        if (completion) {
+            completion();
+        }
+        return;
     }
-    _modalPresentationController->dismissContentViewControllersAnimatedCompletion(contents, animated,
-                                                                                 std::move(completion));
+    for (const auto& content : contents) {
+        _dismissModalViewControllerAnimatedCompletion(content, animated, completion);
+    }
 }
 
 // MARK: - Device-state cards

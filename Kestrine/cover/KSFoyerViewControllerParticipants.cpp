@@ -233,11 +233,9 @@ void KSFoyerViewController::_handleDismissActionFromSender(const std::shared_ptr
     }
     // A layer sends Dismiss once it has taken its own content away.
     if (_bottomPresentationController && content == _bottomPresentationController) {
-        updateActiveBehaviorsForReason("DismissedBottomPresentationController");
-        updateActiveAppearanceForReason("DismissedBottomPresentationController");
+        _setBottomPresentationControllerVisibility(false);
     } else if (content == _modalPresentationController) {
-        updateActiveBehaviorsForReason("DismissedModalPresentationController");
-        updateActiveAppearanceForReason("DismissedModalPresentationController");
+        _setModalPresentationControllerVisibility(false);
     } else if (std::dynamic_pointer_cast<KSFoyerPageViewController>(content)) {
         if (const auto view = foyerView()) {
             view->scrollToPageAtIndexAnimatedWithCompletion(_indexOfMainPage(), true, nullptr);

@@ -1,12 +1,14 @@
 #include "cover/KSHorizontalScrollFailureRecognizer.h"
 
 #include "core/KSLog.h"
+#include "cover/KSHorizontalScrollFailureTriangleView.h"
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
 #include "settings/KSHorizontalScrollFailureRecognizerSettings.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 
+#include "graphics/TKColor.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKScreen.h"
@@ -61,6 +63,7 @@ KSHorizontalScrollFailureRecognizer::KSHorizontalScrollFailureRecognizer(std::sh
 }
 
 KSHorizontalScrollFailureRecognizer::~KSHorizontalScrollFailureRecognizer() {
+    _removeDebugViews();
     // Never made again on the way out: the settings may be going away too.
     if (const auto prototypes = KSPrototypeController::sharedInstanceIfExists()) {
         prototypes->rootSettings()->lockScreenSettings()->horizontalScrollFailureRecognizerSettings()->removeKeyObserver(
@@ -104,6 +107,38 @@ void KSHorizontalScrollFailureRecognizer::reset() {
     _startingLocation = {0, 0};
     _effectiveTopAngle = 0;
     _effectiveBottomAngle = 0;
+    _removeDebugViews();
+}
+
+void KSHorizontalScrollFailureRecognizer::_showDebugViews() {
+    _removeDebugViews();
+    const auto view = _relativeView();
+    if (!view) {
+        return;
+    }
+    const Point start = _startingLocation;
+    const double allowed = allowedVerticalOffsetAtPoint(start);
+    auto band = std::make_shared<TKView>(Rect::make(0, start.y - allowed, view->bounds().size.width, 2 * allowed));
+    band->setBackgroundColor(TKColor::withRedGreenBlueAlpha(1, 1, 0, 1));
+    _debugViews.push_back(std::move(band));
+    for (const auto style : {KSHorizontalScrollFailureTriangleView::Top, KSHorizontalScrollFailureTriangleView::Bottom}) {
+        for (const bool pointingRight : {true, false}) {
+            _debugViews.push_back(
+                std::make_shared<KSHorizontalScrollFailureTriangleView>(style, *this, start, allowed, view, pointingRight));
+        }
+    }
+    for (const auto& debugView : _debugViews) {
+        debugView->setUserInteractionEnabled(false);
+        debugView->setAlpha(0.5);
+        view->addSubview(debugView);
+    }
+}
+
+void KSHorizontalScrollFailureRecognizer::_removeDebugViews() {
+    for (const auto& debugView : _debugViews) {
+        debugView->removeFromSuperview();
+    }
+    _debugViews.clear();
 }
 
 std::shared_ptr<TKView> KSHorizontalScrollFailureRecognizer::_relativeView() const {
@@ -186,6 +221,9 @@ void KSHorizontalScrollFailureRecognizer::touchesBeganWithEvent(const TKTouchSet
         _tracking = true;
         _effectiveTopAngle = _effectiveAngle(_minAllowedTopAngle, _maxAllowedTopAngle);
         _effectiveBottomAngle = _effectiveAngle(_minAllowedBottomAngle, _maxAllowedBottomAngle);
+        if (_viewDebugArea) {
+            _showDebugViews();
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TKView;
 
@@ -33,7 +34,14 @@ public:
     double minAllowedBottomAngle() const { return _minAllowedBottomAngle; }
     void setTopAngles(double minimum, double maximum);
     void setBottomAngles(double minimum, double maximum);
+    // The angles fixed at touch-down; 0 while idle.
+    double effectiveTopAngle() const { return _effectiveTopAngle; }
+    double effectiveBottomAngle() const { return _effectiveBottomAngle; }
+    // The allowed corridor is drawn over the relative view from touch-down
+    // until the recognizer resets: a yellow band of free vertical travel and
+    // the four wedges of the angles.
     bool viewDebugArea() const { return _viewDebugArea; }
+    const std::vector<std::shared_ptr<TKView>>& debugViews() const { return _debugViews; }
     bool isRunningAsSystemGesture() const { return _runningAsSystemGesture; }
     void setRunningAsSystemGesture(bool running) { _runningAsSystemGesture = running; }
 
@@ -64,6 +72,8 @@ private:
     bool _hasBegun() const;
     std::string _describeTouches(const TKTouchSet& touches) const;
     static double _effectiveAngle(double minimum, double maximum);
+    void _showDebugViews();
+    void _removeDebugViews();
 
     Point _startingLocation;
     std::uint64_t _maxAllowableVerticalOffset = 0;
@@ -78,4 +88,5 @@ private:
     bool _allowMultiTouch = false;
     bool _viewDebugArea = false;
     bool _runningAsSystemGesture = false;
+    std::vector<std::shared_ptr<TKView>> _debugViews;
 };

@@ -60,6 +60,17 @@ KSLockScreenDateView::KSLockScreenDateView(bool forFoyer, const Rect& frame)
     _updateAlphas();
 }
 
+std::shared_ptr<KSLockScreenDateView> KSLockScreenDateView::replicate() const {
+    auto copy = initForFoyerWithFrame(_forFoyer, frame());
+    copy->setDate(_date);
+    copy->setLegibilitySettings(_legibilitySettings);
+    copy->setTimeLegibilityStrength(timeLegibilityStrength());
+    copy->setSubtitleLegibilityStrength(subtitleLegibilityStrength());
+    copy->setSubtitleHidden(_subtitleHidden);
+    copy->setContentAlphaWithSubtitleVisible(_contentAlpha, _subtitleVisible);
+    return copy;
+}
+
 void KSLockScreenDateView::setDate(Date date) {
     _date = date;
     _updateTexts();

@@ -24,6 +24,10 @@ public:
     // Use initForFoyerWithFrame: it also puts the labels in.
     KSLockScreenDateView(bool forFoyer, const Rect& frame);
 
+    // A copy drawn alike (form, frame, date, legibility, strengths, subtitle
+    // state), without the custom subtitle view, which has only one place.
+    std::shared_ptr<KSLockScreenDateView> replicate() const;
+
     bool isForFoyer() const { return _forFoyer; }
     Date date() const { return _date; }
     void setDate(Date date);

@@ -9,7 +9,19 @@
 #include "sillwork/SWTimer.h"
 #include "toolkit/TKAccessibilitySettings.h"
 
+#include "cardfold/CDLegacyLog.h"
+
 #include <algorithm>
+
+namespace {
+
+// Every line goes to the pre-arm log and to the pass library's own.
+template <class... Arguments> void logPrearm(std::string_view format, const Arguments&... arguments) {
+    KSLogLockScreenTesselCardfoldPreArm().info(format, arguments...);
+    CDLegacyLog(format, arguments...);
+}
+
+} // namespace
 
 std::optional<std::string> KSCardfoldPrearmFailureReasonDescription(std::uint64_t reason) {
     switch (reason) {
@@ -28,7 +40,7 @@ KSCardfoldPrearmRecognizer::KSCardfoldPrearmRecognizer(
 
 KSCardfoldPrearmRecognizer::~KSCardfoldPrearmRecognizer() {
     if (!_invalidated && _timer) {
-        KSLogLockScreenTesselCardfoldPreArm().info("Deallocated while active");
+        logPrearm("Deallocated while active");
         _invalidate();
         if (const auto delegate = _delegate.lock()) {
             delegate->cardfoldPrearmRecognizerDidFailToRecognizeForReason(
@@ -48,7 +60,7 @@ double KSCardfoldPrearmRecognizer::_computeDoubleTapTimeout() {
 
 void KSCardfoldPrearmRecognizer::startRecognizing() {
     KS_ASSERT(!_invalidated, "Cannot start recognizing an invalidated recognizer.");
-    KSLogLockScreenTesselCardfoldPreArm().info("Beginning recognition with timeout: %f", _timeout);
+    logPrearm("Beginning recognition with timeout: %f", _timeout);
     const std::weak_ptr<KSCardfoldPrearmRecognizer> weakSelf = sharedFromThis<KSCardfoldPrearmRecognizer>();
     _timer = std::make_shared<SWTimer>("KSCardfoldPrearmRecognizer");
     _timer->scheduleWithFireIntervalQueueHandler(_timeout, DispatchQueue::main(), [weakSelf](SWTimer&) {
@@ -59,16 +71,16 @@ void KSCardfoldPrearmRecognizer::startRecognizing() {
 }
 
 void KSCardfoldPrearmRecognizer::menuButtonSinglePress() {
-    KSLogLockScreenTesselCardfoldPreArm().info("SinglePressReceived (timer active? %d)", _timer != nullptr);
+    logPrearm("SinglePressReceived (timer active? %d)", _timer != nullptr);
     if (_timer) {
         _invalidateForFailureReason(KSCardfoldPrearmFailureReason::SinglePress);
     }
 }
 
 void KSCardfoldPrearmRecognizer::menuButtonDoublePress() {
-    KSLogLockScreenTesselCardfoldPreArm().info("DoublePressReceived (timer active? %d)", _timer != nullptr);
+    logPrearm("DoublePressReceived (timer active? %d)", _timer != nullptr);
     if (_timer) {
-        KSLogLockScreenTesselCardfoldPreArm().info("Recognized");
+        logPrearm("Recognized");
         NotificationCenter::defaultCenter()->post(
             std::string(KSBiometricEventTimestampNotificationPrearmMatch));
         _invalidateForSuccess();
@@ -76,12 +88,12 @@ void KSCardfoldPrearmRecognizer::menuButtonDoublePress() {
 }
 
 void KSCardfoldPrearmRecognizer::invalidate() {
-    KSLogLockScreenTesselCardfoldPreArm().info("Invalidated by caller");
+    logPrearm("Invalidated by caller");
     _invalidate();
 }
 
 void KSCardfoldPrearmRecognizer::_invalidateForFailureReason(KSCardfoldPrearmFailureReason reason) {
-    KSLogLockScreenTesselCardfoldPreArm().info(
+    logPrearm(
         "Failed for %{public}@",
         KSCardfoldPrearmFailureReasonDescription(static_cast<std::uint64_t>(reason)).value_or(""));
     _invalidate();

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+struct TDBulletin;
 
 // Something to do once the device unlocks: for whom (`identifier`), the
 // unlock source and intent to unlock with (an intent of 0 asks for no
@@ -23,6 +26,21 @@ public:
     void setIntent(std::int32_t intent) { _intent = intent; }
     const Action& action() const { return _action; }
     void setAction(Action action) { _action = std::move(action); }
+    // The UI must unlock before the action runs.
+    bool requiresUIUnlock() const { return _requiresUIUnlock; }
+    void setRequiresUIUnlock(bool required) { _requiresUIUnlock = required; }
+    // The user must prove who they are before the action runs.
+    bool requiresAuthentication() const { return _requiresAuthentication; }
+    void setRequiresAuthentication(bool required) { _requiresAuthentication = required; }
+    // The action may run without the passcode.
+    bool canBypassPinLock() const { return _canBypassPinLock; }
+    void setCanBypassPinLock(bool canBypass) { _canBypassPinLock = canBypass; }
+    // The lock screen goes away for the action.
+    bool deactivateAwayController() const { return _deactivateAwayController; }
+    void setDeactivateAwayController(bool deactivate) { _deactivateAwayController = deactivate; }
+    // The bulletin the action belongs to, if any (held weakly).
+    std::shared_ptr<const TDBulletin> bulletin() const { return _bulletin.lock(); }
+    void setBulletin(const std::shared_ptr<const TDBulletin>& bulletin) { _bulletin = bulletin; }
 
     // "<KSLockScreenActionContext: 0x...; identifier = ...; source = 8; intent = 3; action = YES>"
     std::string description() const override;
@@ -32,4 +50,9 @@ private:
     std::int32_t _source = 0;
     std::int32_t _intent = 0;
     Action _action;
+    bool _requiresUIUnlock = false;
+    bool _requiresAuthentication = false;
+    bool _canBypassPinLock = false;
+    bool _deactivateAwayController = false;
+    std::weak_ptr<const TDBulletin> _bulletin;
 };

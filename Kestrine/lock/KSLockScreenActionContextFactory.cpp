@@ -28,3 +28,28 @@ KSLockScreenActionContextFactory::lockScreenActionContextForAlertItem(const std:
     });
     return context;
 }
+
+std::shared_ptr<KSLockScreenActionContext> KSLockScreenActionContextFactory::lockScreenActionContextForBulletin(
+    const std::shared_ptr<const TDBulletin>& bulletin, const std::optional<TDBulletinAction>& action,
+    std::int64_t origin, bool pluginActionsAllowed, std::function<void()> completion) const {
+    if (!bulletin) return nullptr;
+    std::optional<TDBulletinAction> chosen = action;
+    const bool isDefault = chosen && bulletin->defaultAction && chosen->identifier == bulletin->defaultAction->identifier;
+    if (isDefault && !pluginActionsAllowed && chosen->pluginAction) chosen = bulletin->alternateAction;
+    if (!chosen) return nullptr;
+    TDBulletin::ActionBlock block = TDBulletin::actionBlockForActionWithOrigin(*chosen, origin);
+    if (!block) return nullptr;
+    auto context = std::make_shared<KSLockScreenActionContext>();
+    context->setAction([block = std::move(block), completion = std::move(completion)] {
+        block();
+        if (completion) completion();
+    });
+    context->setIdentifier(chosen->identifier);
+    const bool foreground = chosen->activationMode != TDBulletinAction::ActivationModeBackground;
+    context->setCanBypassPinLock(chosen->canBypassPinLock);
+    context->setDeactivateAwayController(foreground && !chosen->pluginAction);
+    context->setRequiresUIUnlock(foreground && (context->deactivateAwayController() || !chosen->canBypassPinLock));
+    context->setRequiresAuthentication(chosen->authenticationRequired);
+    context->setBulletin(bulletin);
+    return context;
+}

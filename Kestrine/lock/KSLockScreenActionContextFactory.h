@@ -2,7 +2,12 @@
 
 #include "foundation/Object.h"
 
+#include "tidings/TDBulletin.h"
+
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class KSAlertItem;
 class KSLockScreenActionContext;
@@ -18,4 +23,13 @@ public:
     // Named by the item's lock label.
     std::shared_ptr<KSLockScreenActionContext>
     lockScreenActionContextForAlertItem(const std::shared_ptr<KSAlertItem>& alertItem) const;
+
+    // The action of a bulletin: its block for `action` (the alternate action
+    // instead of a default one that a plug-in carries out, where plug-in
+    // actions are not allowed), then `completion`. nullptr when the bulletin
+    // has no block for it. Named by the action's identifier.
+    std::shared_ptr<KSLockScreenActionContext>
+    lockScreenActionContextForBulletin(const std::shared_ptr<const TDBulletin>& bulletin,
+                                       const std::optional<TDBulletinAction>& action, std::int64_t origin,
+                                       bool pluginActionsAllowed, std::function<void()> completion) const;
 };

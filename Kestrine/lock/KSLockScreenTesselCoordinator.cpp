@@ -9,6 +9,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "kestrinefoundation/KSFCredentialSet.h"
 #include "kestrineuiservices/KSUIBiometricEvent.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWSimpleAssertion.h"
@@ -88,6 +89,7 @@ std::shared_ptr<KSLockScreenTesselCoordinator> KSLockScreenTesselCoordinator::wi
     std::shared_ptr<KSLockScreenTesselCoordinator> coordinator(
         new KSLockScreenTesselCoordinator(biometricResource));
     coordinator->_passLibrary->setDelegate(coordinator);
+    biometricResource->setUnlockCredentialSet(std::make_shared<KSFCredentialSet>());
     biometricResource->addObserver(coordinator);
     KSBiometricEventLogger::sharedInstance();
     return coordinator;

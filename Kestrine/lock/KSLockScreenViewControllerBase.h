@@ -1,11 +1,13 @@
 #pragma once
 
 #include "alerts/KSAlert.h"
+#include "animations/KSScreenFadeAnimationController.h"
 #include "lock/KSTesselUnlockBehavior.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class KSHomeButtonShowPasscodeRecognizer;
@@ -17,7 +19,9 @@ class KSLockScreenActionContext;
 // the answers here are those of a controller that supports nothing: it lets
 // every unlock through, never auto-unlocks, shows no passcode of its own and
 // keeps no screen-off state. Main thread only.
-class KSLockScreenViewControllerBase : public KSAlert, public KSTesselUnlockBehavior {
+class KSLockScreenViewControllerBase : public KSAlert,
+                                       public KSTesselUnlockBehavior,
+                                       public KSScreenFadeAnimationControllerDelegate {
 public:
     using Completion = std::function<void()>;
 
@@ -35,6 +39,14 @@ public:
     virtual bool canUIUnlockFromSource(int source) const;
     virtual bool canBeDeactivatedForUIUnlockFromSource(int source) const;
     virtual void attemptToUnlockUIFromNotification() {}
+    // Whether the passcode was given for a notification action since the lock
+    // screen was set up; nothing from a controller that does not ask for one.
+    virtual std::optional<bool> hasAuthenticatedForNotificationAction() const { return std::nullopt; }
+    // Asks for the passcode before a notification action; the completion
+    // hears whether it was given. The base asks nothing and answers NO.
+    virtual void authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion) {
+        if (completion) completion(false);
+    }
     // The base runs the custom action context's action once and drops the context.
     virtual void finishUIUnlockFromSource(int source);
     virtual void prepareForExternalUIUnlock() {}
@@ -70,6 +82,9 @@ public:
     virtual bool canRelockForAutoDimTimer() const { return true; }
     virtual bool wantsLockScreenIdleTimer() const { return true; }
     virtual void startLockScreenFadeInAnimationForSource(int) {}
+    // KSScreenFadeAnimationControllerDelegate: nothing to hide by default.
+    void screenFadeAnimationControllerSetRelevantViewsHiddenForRequester(KSScreenFadeAnimationController&, bool,
+                                                                         const std::string&) override {}
     // The base keeps no screen-off state: the controllers do.
     virtual bool isInScreenOffMode() const { return false; }
     void setInScreenOffMode(bool screenOff) { setInScreenOffModeForAutoUnlock(screenOff, false); }

@@ -1,20 +1,31 @@
 #pragma once
 
+#include "settings/KSAnimationSettings.h"
 #include "settings/KSUISettingsSubclass.h"
 
+#include "graphics/Geometry.h"
+
 // The tunable settings of the screen fade animation: how long the backlight
-// takes to fade, and how much faster fading in and lifting to wake run.
+// takes to fade, how much faster fading in and lifting to wake run, one
+// spring per faded layer and direction, and the wallpaper's contents
+// rectangle at the start of a fade-in and at the end of a fade-out.
 class KSFadeAnimationSettings : public KSUISettingsSubclass<KSFadeAnimationSettings> {
 public:
     // Seconds.
     Setting<double> backlightFadeDuration{this, "backlightFadeDuration"};
     Setting<double> speedMultiplierForFadeIn{this, "speedMultiplierForFadeIn"};
     Setting<double> speedMultiplierForLiftToWake{this, "speedMultiplierForLiftToWake"};
+    Child<KSAnimationSettings> dateInSettings{this, "dateInSettings"};
+    Child<KSAnimationSettings> overlayInSettings{this, "overlayInSettings"};
+    Child<KSAnimationSettings> contentInSettings{this, "contentInSettings"};
+    Child<KSAnimationSettings> wallpaperInSettings{this, "wallpaperInSettings"};
+    // In unit coordinates of the wallpaper image.
+    Setting<Rect> wallpaperInContentsRect{this, "wallpaperInContentsRect"};
+    Child<KSAnimationSettings> dateOutSettings{this, "dateOutSettings"};
+    Child<KSAnimationSettings> overlayOutSettings{this, "overlayOutSettings"};
+    Child<KSAnimationSettings> wallpaperOutSettings{this, "wallpaperOutSettings"};
+    Setting<Rect> wallpaperOutContentsRect{this, "wallpaperOutContentsRect"};
 
     // Does not call KSUISettings's, so the object does not follow prototyping changes.
-    void setDefaultValues() override {
-        backlightFadeDuration = 0.5;
-        speedMultiplierForFadeIn = 2;
-        speedMultiplierForLiftToWake = 1;
-    }
+    void setDefaultValues() override;
 };

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+class KSFCredentialSet;
 class KSUIBiometricResource;
 class SWSimpleAssertion;
 
@@ -45,6 +47,12 @@ public:
     void setMatchingAllowed(bool allowed);
     bool isAuthenticated() const { return _authenticated; }
     void setAuthenticated(bool authenticated) { _authenticated = authenticated; }
+    // The credentials that let entitled clients unlock; none until the
+    // fingerprint coordinator gives the resource its set.
+    const std::shared_ptr<KSFCredentialSet>& unlockCredentialSet() const { return _unlockCredentialSet; }
+    void setUnlockCredentialSet(std::shared_ptr<KSFCredentialSet> credentialSet) {
+        _unlockCredentialSet = std::move(credentialSet);
+    }
     bool isScreenOn() const { return _screenOn; }
     void noteScreenWillTurnOn() { _screenOn = true; }
     void noteScreenDidTurnOff() { _screenOn = false; }
@@ -86,6 +94,7 @@ private:
     bool _matchingAllowed = true;
     bool _authenticated = false;
     bool _screenOn = true;
+    std::shared_ptr<KSFCredentialSet> _unlockCredentialSet;
     std::vector<std::weak_ptr<SWSimpleAssertion>> _fingerDetectionClaims;
     std::vector<MatchingClaim> _matchingClaims;
     std::uint64_t _biometricLockoutState = 0;

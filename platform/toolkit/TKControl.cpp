@@ -5,6 +5,9 @@
 #include "toolkit/TKEvent.h"
 #include "toolkit/TKTouch.h"
 
+#include <algorithm>
+#include <cmath>
+
 // --- Target-action
 
 void TKControl::addTargetActionForControlEvents(const std::shared_ptr<const Object>& target, Action action,
@@ -201,4 +204,13 @@ void TKControl::_stopTracking() {
     _tracking = false;
     _touchInside = false;
     setHighlighted(false);
+}
+
+bool TKControl::pointInsideWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) {
+    if (_charge >= 0) {
+        return TKView::pointInsideWithEvent(point, event);
+    }
+    const Rect area = bounds();
+    const double margin = -_charge * std::min(std::abs(area.size.width), std::abs(area.size.height));
+    return area.insetBy(-margin, -margin).containsPoint(point);
 }

@@ -84,6 +84,14 @@ public:
     // The three as a mask.
     TKControlState state() const;
 
+    // How strongly the control draws touches around it: a negative charge
+    // widens the area where it takes touches by -charge times its smaller
+    // side on every side; 0 (the default) or a positive charge keeps it to
+    // its bounds. For small controls such as an information button.
+    double charge() const { return _charge; }
+    void setCharge(double charge) { _charge = charge; }
+    bool pointInsideWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) override;
+
     // Whether the control tracks a touch now, and whether that touch was
     // inside at its last phase.
     bool isTracking() const { return _tracking; }
@@ -128,6 +136,7 @@ private:
     std::vector<TargetAction> _targetActions;
     bool _enabled = true;
     bool _selected = false;
+    double _charge = 0;
     bool _highlighted = false;
     bool _tracking = false;
     bool _touchInside = false;

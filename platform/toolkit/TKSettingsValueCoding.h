@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -19,7 +20,8 @@
 // Numbers convert among themselves the way a number typed into an editing row
 // or read from an older archive expects: booleans and integers and reals are
 // all numbers, a real stored into an integer is truncated, and an integer out
-// of a narrower type's range is clamped to it. A point is an array [x, y].
+// of a narrower type's range is clamped to it. A point is an array [x, y],
+// a rectangle an array [x, y, width, height].
 // Other types have no coding, so declaring a property of one does not compile.
 template <class T> struct TKSettingsValueCoding;
 
@@ -96,5 +98,23 @@ template <> struct TKSettingsValueCoding<Point> {
             return std::nullopt;
         }
         return Point{value[0].doubleValue(), value[1].doubleValue()};
+    }
+};
+
+template <> struct TKSettingsValueCoding<Rect> {
+    static Value encode(const Rect& rect) {
+        return Value::array({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height});
+    }
+    static std::optional<Rect> decode(const Value& value) {
+        if (!value.isArray() || value.count() != 4) {
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!value[i].isNumber()) {
+                return std::nullopt;
+            }
+        }
+        return Rect::make(value[0].doubleValue(), value[1].doubleValue(), value[2].doubleValue(),
+                          value[3].doubleValue());
     }
 };

@@ -226,6 +226,10 @@ bool TKViewAnimation::isInAnimationBlock() {
     return state && !state->_blocks.empty() && state->_blocks.back().prototype != nullptr;
 }
 
+TimeInterval TKViewAnimation::currentAnimationDuration() {
+    return isInAnimationBlock() ? sharedInstance()->_blocks.back().prototype->duration() : 0;
+}
+
 void TKViewAnimation::addCompletionToCurrentAnimation(Completion completion) {
     if (!isInAnimationBlock()) {
         _completeOnNextTurn(std::move(completion));

@@ -94,6 +94,8 @@ public:
 
     // Whether changes made now animate (a block is open and not suspended).
     static bool isInAnimationBlock();
+    // The duration of the innermost open block's animations; 0 outside one.
+    static TimeInterval currentAnimationDuration();
     // Adds `completion` to the innermost open animation block; outside one
     // it runs on the next turn with YES.
     static void addCompletionToCurrentAnimation(Completion completion);

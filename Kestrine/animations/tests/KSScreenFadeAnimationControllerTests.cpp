@@ -2,16 +2,25 @@
 
 #include "backlight/KSBacklightController.h"
 #include "backlight/tests/KSBacklightTesting.h"
+#include "backlight/KSBacklightFactor.h"
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
+#include "legacylock/KSLockScreenDateViewController.h"
+#include "settings/KSPrototypeController.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+
+#include "foundation/NotificationCenter.h"
 
 #include "dispatch/RunLoop.h"
 #include "toolkit/TKView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -93,6 +102,165 @@ TEST_F(KSScreenFadeAnimationControllerTests, ACompletionMayStartTheNextFadeOut) 
     RunLoop::advance(0.6);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(fade->fadeWindow(), nullptr);
+}
+
+// The lock screen whose views the fade hides and shows again.
+class RecordingFadeDelegate final : public KSScreenFadeAnimationControllerDelegate {
+public:
+    void screenFadeAnimationControllerSetRelevantViewsHiddenForRequester(KSScreenFadeAnimationController&, bool hidden,
+                                                                         const std::string& requester) override {
+        calls.emplace_back(hidden, requester);
+    }
+    std::vector<std::pair<bool, std::string>> calls;
+};
+
+class KSScreenFadeInTests : public KSScreenFadeAnimationControllerTests {
+protected:
+    void SetUp() override {
+        backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceBoot);
+        KSSetScreenBlanked(false);
+    }
+    void TearDown() override { KSSetScreenBlanked(false); }
+
+    void prepare(KSBacklightChangeSource source, double dateAlpha, std::function<void()> completion) {
+        fade->prepareToFadeInForSourceTimeAlphaDateAlphaStatusBarAlphaDelegateExistingDateViewCompletion(
+            source, 1.0, dateAlpha, 0.8, delegate, dateView, std::move(completion));
+    }
+
+    std::shared_ptr<RecordingFadeDelegate> delegate = std::make_shared<RecordingFadeDelegate>();
+    std::shared_ptr<KSLockScreenDateView> dateView = KSLockScreenDateView::initForFoyerWithFrame(true, Rect::make(0, 40, 320, 120));
+};
+
+TEST_F(KSScreenFadeInTests, AFadeInCoversTheLockScreenThenFadesItInAsTheBacklightComesUp) {
+    int runs = 0;
+    prepare(KSBacklightChangeSourceHomeButton, 1.0, counting(runs));
+    EXPECT_TRUE(fade->isFadeInAnimationInProgress());
+    EXPECT_TRUE(fade->isFadeInAnimationInProgressForSource(KSBacklightChangeSourceHomeButton));
+    const auto window = fade->fadeWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 20);
+    EXPECT_FALSE(window->isUserInteractionEnabled());
+    EXPECT_EQ(fade->overlayView()->superview(), window);
+    EXPECT_TRUE(dateView->isHidden()) << "the real date gives way to its copy";
+    const auto copy = fade->fakeFadeAnimationDateView();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->superview(), window);
+    EXPECT_EQ(delegate->calls.front(), std::make_pair(true, std::string("ScreenFadeAnimation")));
+    const auto assertion = fade->statusBarAssertion();
+    ASSERT_NE(assertion, nullptr);
+    EXPECT_EQ(assertion->level(), 5U);
+    EXPECT_EQ(assertion->reason(), "screenFadeAnimationController");
+    EXPECT_EQ(KSBacklightTesting::factorRequests().back(), std::make_pair(1.0, 0.25))
+        << "a fade-in runs at twice the speed";
+    EXPECT_EQ(copy->contentAlpha(), 1.0) << "the copied time fades to its final alpha";
+    EXPECT_TRUE(copy->isSubtitleVisible());
+
+    RunLoop::advance(30);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(fade->isFadeInAnimationInProgress());
+    EXPECT_EQ(fade->fadeWindow(), nullptr);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(fade->fakeFadeAnimationDateView(), nullptr);
+    EXPECT_EQ(copy->superview(), nullptr);
+    EXPECT_FALSE(dateView->isHidden());
+    EXPECT_EQ(delegate->calls.back(), std::make_pair(false, std::string("ScreenFadeAnimation")));
+    EXPECT_FALSE(assertion->isValid());
+    EXPECT_EQ(fade->statusBarAssertion(), nullptr);
+}
+
+TEST_F(KSScreenFadeInTests, ABlankedScreenWaitsForTheBacklightBeforeFading) {
+    KSSetScreenBlanked(true);
+    const std::size_t requestsBefore = KSBacklightTesting::factorRequests().size();
+    int runs = 0;
+    prepare(KSBacklightChangeSourceHomeButton, 1.0, counting(runs));
+    RunLoop::advance(1);
+    EXPECT_EQ(KSBacklightTesting::factorRequests().size(), requestsBefore) << "nothing ramps yet";
+    EXPECT_TRUE(fade->isFadeInAnimationInProgress());
+    EXPECT_EQ(fade->overlayView()->alpha(), 1.0);
+
+    NotificationCenter::defaultCenter()->post("KSBacklightPreFadeBacklightActivationCompleteNotification");
+    EXPECT_EQ(KSBacklightTesting::factorRequests().back(), std::make_pair(1.0, 0.25));
+    RunLoop::advance(30);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(fade->fadeWindow(), nullptr);
+}
+
+TEST_F(KSScreenFadeInTests, AFadeOutCutsAPreparedFadeInShortAndAFadeInCutsAFadeOutShort) {
+    KSSetScreenBlanked(true);
+    int fadeIns = 0;
+    prepare(KSBacklightChangeSourceHomeButton, 1.0, counting(fadeIns));
+    int fadeOuts = 0;
+    backlight->setBacklightFactor(1.0F, KSBacklightChangeSourceBoot);
+    fade->fadeOutForSourceCompletion(KSBacklightChangeSourceLockButton, counting(fadeOuts));
+    EXPECT_EQ(fadeIns, 1) << "the fade-in ends for its caller first";
+    EXPECT_FALSE(fade->isFadeInAnimationInProgress());
+    EXPECT_TRUE(fade->isFadeOutAnimationInProgress());
+    ASSERT_NE(fade->fadeWindow(), nullptr);
+    EXPECT_GT(fade->fadeWindow()->windowLevel(), TKWindowLevelAlert) << "a new window for the fade-out";
+    EXPECT_EQ(fade->statusBarAssertion(), nullptr);
+    EXPECT_FALSE(dateView->isHidden());
+    NotificationCenter::defaultCenter()->post("KSBacklightPreFadeBacklightActivationCompleteNotification");
+    EXPECT_EQ(fadeIns, 1) << "a late backlight notice starts nothing";
+
+    RunLoop::advance(30);
+    EXPECT_EQ(fadeOuts, 1);
+
+    // A fade-in while the screen is half dark and shows the lock screen: no
+    // black-out, no copy of the date, the lock screen's views stay.
+    KSSetScreenBlanked(false);
+    backlight->setBacklightFactor(1.0F, KSBacklightChangeSourceBoot);
+    fade->fadeOutForSourceCompletion(KSBacklightChangeSourceLockButton, counting(fadeOuts));
+    RunLoop::advance(0.2);
+    ASSERT_TRUE(fade->isFadeOutAnimationInProgress());
+    delegate->calls.clear();
+    int second = 0;
+    prepare(KSBacklightChangeSourceHomeButton, 1.0, counting(second));
+    EXPECT_EQ(fadeOuts, 2);
+    EXPECT_EQ(fade->fakeFadeAnimationDateView(), nullptr);
+    EXPECT_EQ(fade->statusBarAssertion(), nullptr);
+    EXPECT_TRUE(std::none_of(delegate->calls.begin(), delegate->calls.end(),
+                             [](const auto& call) { return call.first; }))
+        << "nothing of the lock screen is hidden";
+    EXPECT_TRUE(fade->isFadeInAnimationInProgress());
+    ASSERT_NE(fade->fadeWindow(), nullptr);
+    EXPECT_EQ(fade->fadeWindow()->windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 20);
+    RunLoop::advance(30);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(fade->fadeWindow(), nullptr);
+}
+
+TEST_F(KSScreenFadeInTests, ANewFadeInEndsTheFormerForItsCaller) {
+    int first = 0;
+    prepare(KSBacklightChangeSourceHomeButton, 1.0, counting(first));
+    const auto firstAssertion = fade->statusBarAssertion();
+    ASSERT_NE(firstAssertion, nullptr);
+    RunLoop::advance(0.1);
+    int second = 0;
+    prepare(KSBacklightChangeSourceHomeButton, 1.0, counting(second));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_FALSE(firstAssertion->isValid());
+    ASSERT_NE(fade->statusBarAssertion(), nullptr) << "the new fade holds the status bar hidden";
+    EXPECT_TRUE(fade->statusBarAssertion()->isValid());
+    RunLoop::advance(30);
+    EXPECT_EQ(first, 1) << "the first fade's layers end nothing of the second";
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(KSScreenFadeInTests, LiftToWakeSwallowsTouchesUntilLitAndAZeroDateAlphaKeepsTheSubtitleHidden) {
+    int runs = 0;
+    bool interactiveAtCompletion = true;
+    prepare(KSBacklightChangeSourceLiftToWake, 0.0, [&] {
+        ++runs;
+        interactiveAtCompletion = fade->fadeWindow() && fade->fadeWindow()->isUserInteractionEnabled();
+    });
+    ASSERT_NE(fade->fadeWindow(), nullptr);
+    EXPECT_TRUE(fade->fadeWindow()->isUserInteractionEnabled()) << "the fade window takes the touches";
+    ASSERT_NE(fade->fakeFadeAnimationDateView(), nullptr);
+    EXPECT_FALSE(fade->fakeFadeAnimationDateView()->isSubtitleVisible());
+    RunLoop::advance(30);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(interactiveAtCompletion);
 }
 
 } // namespace

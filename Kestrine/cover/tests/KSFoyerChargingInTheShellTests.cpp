@@ -3,7 +3,11 @@
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerViewController.h"
 
+#include "animations/KSScreenFadeAnimationController.h"
 #include "applications/KSApplicationController.h"
+#include "backlight/KSBacklightController.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "core/KSTracePointSink.h"
 #include "core/KSDefaults.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
@@ -25,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -276,4 +282,63 @@ TEST_F(KSFoyerChargingInTheShellTests, ChargeTextsFollowTheKindOfBatteryAndTheGa
         EXPECT_EQ(KSBatteryChargeText(std::make_shared<TQBatteryDevice>(state)), battery.text);
     }
     EXPECT_EQ(KSBatteryChargeText(nullptr), percent(0) + " Remaining");
+}
+
+// The screen coming on to the cover fades it in: the fade starts from black
+// with a copy of the date at the date's alpha, holds rotation, marks its
+// start and end for tracing, and ends with the backlight up.
+TEST_F(KSFoyerChargingInTheShellTests, ADarkScreenComingOnFadesTheCoverIn) {
+    const auto backlight = KSBacklightController::sharedInstance();
+    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    const auto orientation = KSOrientationLockManager::sharedInstance();
+    const auto traced = [](std::uint32_t code) {
+        const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+        return std::count(codes.begin(), codes.end(), code);
+    };
+    constexpr std::uint32_t kStart = 0x2B840000U | (202U << 2);
+    constexpr std::uint32_t kCompleted = 0x2B840000U | (203U << 2);
+    constexpr std::uint32_t kEnded = 0x2B840000U | (205U << 2);
+    struct Case {
+        const char* name;
+        int source;
+        bool toBatteryView;
+    };
+    setPower(true);
+    RunLoop::advance(3);
+    for (const Case& wake : {Case{"home button", 11, false}, Case{"power change", 20, true}}) {
+        SCOPED_TRACE(wake.name);
+        backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
+        RunLoop::advance(1);
+        ASSERT_FALSE(backlight->screenIsOn());
+        const auto starts = traced(kStart);
+        const auto ends = traced(kEnded);
+
+        cover->startLockScreenFadeInAnimationForSource(wake.source);
+        EXPECT_TRUE(fade->isFadeInAnimationInProgress());
+        EXPECT_EQ(traced(kStart), starts + 1);
+        EXPECT_TRUE(orientation->lockOverrideReasons().contains("KSFoyerLockOrientationForScreenFadeIn"));
+        const auto date = cover->dateViewController()->dateViewIfExists();
+        ASSERT_TRUE(date);
+        if (wake.toBatteryView) {
+            EXPECT_FALSE(fade->fakeFadeAnimationDateView()) << "the battery card comes up in place of the date";
+            EXPECT_EQ(fade->finalTimeAlpha(), 0.0);
+            EXPECT_EQ(fade->finalStatusBarAlpha(), 0.0);
+        } else {
+            ASSERT_TRUE(fade->fakeFadeAnimationDateView());
+            EXPECT_TRUE(date->isHidden());
+            EXPECT_EQ(fade->finalTimeAlpha(), date->contentAlpha());
+        }
+        cover->startLockScreenFadeInAnimationForSource(wake.source);
+        EXPECT_EQ(traced(kStart), starts + 1) << "a second fade-in is not started";
+
+        backlight->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
+        RunLoop::advance(30);
+        EXPECT_TRUE(backlight->screenIsOn());
+        EXPECT_FALSE(fade->isFadeInAnimationInProgress());
+        EXPECT_EQ(fade->fadeWindow(), nullptr);
+        EXPECT_EQ(traced(kCompleted), ends + 1);
+        EXPECT_EQ(traced(kEnded), ends + 1);
+        EXPECT_FALSE(orientation->lockOverrideReasons().contains("KSFoyerLockOrientationForScreenFadeIn"));
+        EXPECT_FALSE(date->isHidden());
+    }
 }

@@ -2,11 +2,16 @@
 #include "cover/KSFoyerScrollGestureController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSHorizontalScrollFailureRecognizer.h"
+#include "cover/KSHorizontalScrollFailureTriangleView.h"
 #include "cover/KSPagedScrollView.h"
 
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSwallowingGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
+#include "settings/KSHorizontalScrollFailureRecognizerSettings.h"
+#include "settings/KSLockScreenSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 
 #include "dispatch/RunLoop.h"
 #include "sillwork/SWPlatform.h"
@@ -19,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,3 +238,42 @@ TEST_F(KSHorizontalScrollFailureRecognizerTests, ATabletAllowsMostAtTheScreensMi
 }
 
 } // namespace
+
+TEST_F(KSHorizontalScrollFailureRecognizerTests, TheDebugAreaDrawsTheCorridorFromTouchDownUntilReset) {
+    const auto settings =
+        KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->horizontalScrollFailureRecognizerSettings();
+    settings->viewDebugArea = true;
+    recognizer->settingsChangedValueForKey(settings, "viewDebugArea");
+    ASSERT_TRUE(recognizer->viewDebugArea());
+
+    const auto dispatcher = TKEventDispatcher::sharedInstance();
+    const auto touch = dispatcher->touchDown({150, 300}, nullptr, TKTouchType::Direct);
+    RunLoop::runUntilIdle();
+    const auto views = recognizer->debugViews();
+    ASSERT_EQ(views.size(), 5u);
+    const double width = window->bounds().size.width;
+    EXPECT_EQ(views[0]->frame(), Rect::make(0, 285, width, 30)) << "the band of free vertical travel";
+    const double rise = (width - 150) * std::tan(34 * std::numbers::pi / 180);
+    const auto topRight = std::dynamic_pointer_cast<KSHorizontalScrollFailureTriangleView>(views[1]);
+    ASSERT_TRUE(topRight);
+    EXPECT_EQ(topRight->style(), KSHorizontalScrollFailureTriangleView::Top);
+    EXPECT_TRUE(topRight->isPointingRight());
+    EXPECT_NEAR(topRight->frame().origin.x, 150, 1e-9);
+    EXPECT_NEAR(topRight->frame().origin.y, 285 - rise, 1e-9);
+    EXPECT_NEAR(topRight->frame().size.width, width - 150, 1e-9);
+    const auto bottomLeft = std::dynamic_pointer_cast<KSHorizontalScrollFailureTriangleView>(views[4]);
+    ASSERT_TRUE(bottomLeft);
+    EXPECT_EQ(bottomLeft->frame().origin, (Point{0, 315}));
+    for (const auto& view : views) {
+        EXPECT_EQ(view->superview(), window);
+        EXPECT_EQ(view->alpha(), 0.5);
+        EXPECT_FALSE(view->isUserInteractionEnabled());
+    }
+
+    dispatcher->touchUp(touch);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(recognizer->debugViews().empty());
+    EXPECT_EQ(views[0]->superview(), nullptr) << "reset takes the area down";
+    settings->viewDebugArea = false;
+    recognizer->settingsChangedValueForKey(settings, "viewDebugArea");
+}

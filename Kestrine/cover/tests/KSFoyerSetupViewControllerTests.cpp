@@ -203,6 +203,13 @@ TEST(KSFoyerSetupViewControllerTests, TheInformationButtonTogglesTheRegulatoryIn
     EXPECT_FALSE(setup->regulatoryInfoViewController());
     EXPECT_FALSE(view->regulatoryInfoView());
     EXPECT_FALSE(view->titleLabel()->isHidden());
+
+    // The small button also takes touches up to half its size around it.
+    const auto button = view->infoButton();
+    const double size = button->bounds().size.width;
+    EXPECT_TRUE(button->pointInsideWithEvent({-size / 2 + 1, size / 2}, nullptr));
+    EXPECT_TRUE(button->pointInsideWithEvent({size * 1.5 - 1, size * 1.5 - 1}, nullptr));
+    EXPECT_FALSE(button->pointInsideWithEvent({-size / 2 - 1, size / 2}, nullptr));
 }
 
 TEST(KSFoyerSetupViewControllerTests, WithoutItsGreetingsFileTheContentShowsNothing) {

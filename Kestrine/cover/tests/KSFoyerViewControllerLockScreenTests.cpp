@@ -141,6 +141,36 @@ TEST_F(KSFoyerViewControllerLockScreenTests, ThePasscodeIsShownOnceInTheModalLay
     EXPECT_TRUE(cover->shouldUnlockUIOnKeyDownEvent());
 }
 
+// The modal layer is a child of the cover only while it holds a card;
+// showing it takes the application below the cover away.
+TEST_F(KSFoyerViewControllerLockScreenTests, TheModalLayerIsAChildOnlyWhileItHoldsACardAndCoversTheBottomLayer) {
+    const auto modal = cover->modalPresentationController();
+    EXPECT_EQ(modal->parentViewController(), nullptr);
+    EXPECT_EQ(cover->foyerView()->modalPresentationView(), nullptr);
+    cover->_setBottomPresentationControllerVisibility(true);
+    const auto bottom = cover->bottomPresentationController();
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(bottom->parentViewController(), cover);
+    EXPECT_EQ(cover->foyerView()->bottomPage(), bottom->view());
+
+    cover->setPasscodeLockVisibleAnimatedCompletion(true, false, nullptr);
+    RunLoop::advance(1);
+    EXPECT_EQ(modal->parentViewController(), cover);
+    EXPECT_EQ(cover->foyerView()->modalPresentationView(), modal->view());
+    EXPECT_EQ(cover->bottomPresentationController(), nullptr);
+    EXPECT_EQ(bottom->parentViewController(), nullptr);
+    EXPECT_EQ(cover->foyerView()->bottomPage(), nullptr);
+
+    cover->setPasscodeLockVisibleAnimatedCompletion(false, false, nullptr);
+    RunLoop::advance(1);
+    EXPECT_EQ(modal->parentViewController(), nullptr) << "the empty layer goes";
+    EXPECT_EQ(cover->foyerView()->modalPresentationView(), nullptr);
+
+    int completions = 0;
+    cover->_dismissModalViewControllersWithIdentifierAnimatedCompletion("NoSuchCard", false, [&] { ++completions; });
+    EXPECT_EQ(completions, 1) << "nothing to dismiss completes at once";
+}
+
 TEST_F(KSFoyerViewControllerLockScreenTests, WhileUnlockIsRestrictedNothingUnlocksAndThePasscodeIsNotShown) {
     restrict(KSFoyerCapabilityUnlock);
     EXPECT_TRUE(cover->isUnlockDisabled());

@@ -19,8 +19,10 @@
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
+#include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
@@ -275,7 +277,7 @@ TEST_F(KSFoyerViewControllerTests, AnActiveModalLayerTakesButtonsAheadOfThePage)
     left->handlesButtons = true;
     settleOn(0);
     const auto card = std::make_shared<TestContentViewController>("card");
-    cover->modalPresentationController()->presentContentViewControllerAnimated(card, false);
+    cover->_presentModalViewControllerAnimatedCompletion(card, false, nullptr);
     RunLoop::advance(1);
     ASSERT_EQ(cover->modalPresentationController()->participantState(), KSFoyerParticipantState::Active);
     clearEvents();
@@ -365,7 +367,7 @@ TEST_F(KSFoyerViewControllerTests, AModalCardWithABackgroundStyleDecidesTheBackg
     left->rebuildAppearance();
     const auto card = std::make_shared<TestContentViewController>("card");
     card->style = KSFoyerBackgroundStyle::Light;
-    cover->modalPresentationController()->presentContentViewControllerAnimated(card, false);
+    cover->_presentModalViewControllerAnimatedCompletion(card, false, nullptr);
     RunLoop::advance(1);
     cover->updateActiveAppearanceForReason("card");
     EXPECT_EQ(cover->activeAppearance()->backgroundStyle(), KSFoyerBackgroundStyle::Light);
@@ -450,7 +452,7 @@ TEST_F(KSFoyerViewControllerTests, AnActiveModalLayerLeavesTheSettledPageOutOfTh
 
     const auto card = std::make_shared<TestContentViewController>("card");
     card->restricted = KSFoyerCapabilityLogout;
-    cover->modalPresentationController()->presentContentViewControllerAnimated(card, false);
+    cover->_presentModalViewControllerAnimatedCompletion(card, false, nullptr);
     RunLoop::advance(1);
     EXPECT_FALSE(cover->activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityTapmark));
     EXPECT_TRUE(cover->activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityLogout));
@@ -491,7 +493,20 @@ TEST_F(KSFoyerViewControllerTests, TheStatusBarIsHeldAtLevelFourAndAFakeOneHides
     ASSERT_NE(cover->statusBarAssertion(), nullptr);
     EXPECT_EQ(cover->statusBarAssertion()->level(), 4u);
     EXPECT_EQ(cover->statusBarAssertion()->reason(), "KSFoyerStatusBar");
+    ASSERT_NE(cover->statusBarAssertion()->settings(), nullptr);
+    EXPECT_EQ(cover->statusBarAssertion()->settings()->style(), cover->statusBarStyle());
     EXPECT_EQ(cover->fakeStatusBarView(), nullptr);
+    // The status bar shows the time exactly while the cover's own clock is hidden.
+    const auto stateProvider = KSMainStatusBarStateProvider::sharedInstance();
+    EXPECT_FALSE(stateProvider->isTimeEnabled());
+    settleOn(0);
+    left->extraComponents = {KSFoyerComponent::dateView()->priority(10)->hidden(true)};
+    left->rebuildAppearance();
+    EXPECT_TRUE(cover->shouldShowLockStatusBarTime());
+    EXPECT_TRUE(stateProvider->isTimeEnabled());
+    left->extraComponents.clear();
+    left->rebuildAppearance();
+    EXPECT_FALSE(stateProvider->isTimeEnabled());
 
     settleOn(0);
     left->extraComponents = {
@@ -500,6 +515,7 @@ TEST_F(KSFoyerViewControllerTests, TheStatusBarIsHeldAtLevelFourAndAFakeOneHides
     ASSERT_NE(cover->fakeStatusBarView(), nullptr);
     EXPECT_EQ(cover->foyerView()->fakeStatusBarView(), cover->fakeStatusBarView());
     EXPECT_EQ(cover->foyerView()->fakeStatusBarLevel(), 2u);
+    EXPECT_NE(cover->fakeStatusBarView()->styleRequest(), nullptr) << "the fake bar takes the cover's style";
     ASSERT_NE(cover->hideStatusBarAssertionForScrolling(), nullptr);
     EXPECT_EQ(cover->hideStatusBarAssertionForScrolling()->level(), 5u);
     EXPECT_TRUE(cover->hideStatusBarAssertionForScrolling()->statusBarHidden());

@@ -3,7 +3,11 @@
 #include "lock/KSLockScreenUnlockRequest.h"
 
 #include "cardfold/CDPassLibrary.h"
+#include "core/KSLog.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/LogCapture.h"
+#include "foundation/PropertyList.h"
+#include "kestrinefoundation/KSFCredentialSet.h"
 #include "kestrineuiservices/KSUIBiometricEvent.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "sillwork/SWSimpleAssertion.h"
@@ -263,4 +267,38 @@ TEST(KSCardfoldPrearmRecognizerTests, TheWindowFollowsTheClickSpeedAndEndsOnce) 
     quiet->invalidate();
     RunLoop::advance(1);
     EXPECT_EQ(listener->outcomes, (std::vector<std::string>{"Timeout", "SinglePress"}));
+}
+
+TEST(KSCardfoldPrearmRecognizerTests, EveryLineGoesToThePreArmLogAndThePassLibrarysOwn) {
+    struct Listener : KSCardfoldPrearmRecognizerDelegate {
+        void cardfoldPrearmRecognizerDidRecognize(KSCardfoldPrearmRecognizer&) override {}
+        void cardfoldPrearmRecognizerDidFailToRecognizeForReason(KSCardfoldPrearmRecognizer&,
+                                                                 KSCardfoldPrearmFailureReason) override {}
+    };
+    const auto capture = LogCapture::begin();
+    const auto listener = std::make_shared<Listener>();
+    auto recognizer = std::make_shared<KSCardfoldPrearmRecognizer>(listener);
+    recognizer->startRecognizing();
+    recognizer->menuButtonDoublePress();
+    const auto messagesIn = [&](std::string_view subsystem, std::string_view category) {
+        std::vector<std::string> messages;
+        for (const auto& record : capture->recordsInCategory(subsystem, category)) {
+            messages.push_back(record.message);
+        }
+        return messages;
+    };
+    const auto preArm = messagesIn(KSLoggingSubsystem, "LockScreenTesselCardfoldPreArm");
+    EXPECT_EQ(preArm.size(), 3u) << "begin, double press, recognized";
+    EXPECT_EQ(messagesIn("com.orvane.cardfold", "Legacy"), preArm);
+    LogCapture::end();
+}
+
+TEST_F(KSLockScreenTesselCoordinatorTests, TheResourceGetsAnEmptyUnlockCredentialSet) {
+    const auto credentials = resource->unlockCredentialSet();
+    ASSERT_TRUE(credentials);
+    EXPECT_TRUE(credentials->isEmpty());
+    const auto read = PropertyList::read(credentials->serializedCredentialSet());
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read.value.isDictionary());
+    EXPECT_EQ(read.value.count(), 0u);
 }

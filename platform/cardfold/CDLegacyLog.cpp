@@ -1,0 +1,6 @@
+#include "cardfold/CDLegacyLog.h"
+
+Logger& CDLegacyLogger() {
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.cardfold", "Legacy");
+    return logger;
+}
