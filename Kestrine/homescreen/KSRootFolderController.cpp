@@ -5,6 +5,8 @@
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/KSRootIconListView.h"
 #include "icons/KSRootFolder.h"
+#include "search/KSHomeScreenPullDownSearchViewController.h"
+#include "search/KSHomeScreenSearchableTodayViewController.h"
 
 KSRootFolderController::KSRootFolderController(TKInterfaceOrientation orientation,
                                                std::shared_ptr<KSIconViewMap> viewMap)
@@ -15,6 +17,16 @@ std::shared_ptr<KSRootFolderController> KSRootFolderController::make(std::shared
                                                                      std::shared_ptr<KSIconViewMap> viewMap) {
     auto controller = std::make_shared<KSRootFolderController>(orientation, std::move(viewMap));
     controller->_setUpWithFolder(std::move(folder));
+    // The view's pull-down search and today hosts are this controller's children.
+    if (const auto view = controller->rootFolderView();
+        view && view->pullDownSearchViewController() && view->searchableTodayViewController()) {
+        const std::shared_ptr<TKViewController> pullDown = view->pullDownSearchViewController();
+        const std::shared_ptr<TKViewController> today = view->searchableTodayViewController();
+        controller->addChildViewController(pullDown);
+        controller->addChildViewController(today);
+        today->didMoveToParentViewController(controller);
+        pullDown->didMoveToParentViewController(controller);
+    }
     return controller;
 }
 

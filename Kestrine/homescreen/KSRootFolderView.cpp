@@ -1,14 +1,66 @@
 #include "homescreen/KSRootFolderView.h"
 
+#include "animations/KSSteppedAnimationTimingFunctionCalculator.h"
 #include "core/KSCommon.h"
+#include "core/KSLog.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSDockView.h"
+#include "homescreen/KSPercentPassthroughInteractiveTransition.h"
+#include "homescreen/KSRootFolderLayoutWrapperView.h"
 #include "icons/KSRootFolder.h"
+#include "multitasking/KSPIPController.h"
+#include "search/KSHomeScreenPullDownSearchViewController.h"
+#include "search/KSHomeScreenSearchableTodayViewController.h"
+#include "search/KSSearchBackdropView.h"
+#include "search/KSSearchBlurEffectView.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSSearchGesture.h"
+#include "search/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "sillwork/SWFloat.h"
+#include "toolkit/TKMediaTimingFunction.h"
 #include "toolkit/TKScrollView.h"
 
+#include <algorithm>
 #include <cmath>
+
+// The fade curves of the page control, the background blur and the contents
+// as search or the today page comes in, read at the transition's progress.
+class KSMinusPageStepper final {
+public:
+    KSMinusPageStepper() {
+        _calculator->addTimingFunctionWithNameConstrainedToIntervalBetweenAnd(
+            TKMediaTimingFunction::functionWithControlPoints(0.25, 0.1, 0.25, 1.0), kBackgroundBlurAlpha, 0, 0.75);
+        _calculator->addTimingFunctionWithNameConstrainedToIntervalBetweenAnd(
+            TKMediaTimingFunction::functionWithControlPoints(0.25, 0.1, 0.25, 1.0), kPageControlAlpha, 0, 0.65);
+        _calculator->addTimingFunctionWithNameConstrainedToIntervalBetweenAnd(
+            TKMediaTimingFunction::functionWithControlPoints(0.22368, 0.002045, 0.55342, 0.95297), kContentViewAlpha,
+            0, 1.0);
+    }
+
+    double percentComplete() const { return _calculator->percentComplete(); }
+    void setPercentComplete(double percent) { _calculator->setPercentComplete(percent); }
+    double backgroundBlurAlpha() const { return _calculator->valueForFunctionWithName(kBackgroundBlurAlpha); }
+    double pageControlAlpha() const { return 1 - _calculator->valueForFunctionWithName(kPageControlAlpha); }
+
+private:
+    static constexpr const char* kBackgroundBlurAlpha = "backgroundBlurAlpha";
+    static constexpr const char* kPageControlAlpha = "pageControlAlpha";
+    static constexpr const char* kContentViewAlpha = "contentViewAlpha";
+
+    std::shared_ptr<KSSteppedAnimationTimingFunctionCalculator> _calculator =
+        std::make_shared<KSSteppedAnimationTimingFunctionCalculator>();
+};
+
+namespace {
+
+bool isVisible(const std::shared_ptr<TKViewController>& controller) {
+    return controller && controller->appearState() == TKViewControllerAppearState::Appeared;
+}
+
+} // namespace
 
 KSRootFolderView::KSRootFolderView(std::shared_ptr<KSRootFolder> folder, TKInterfaceOrientation orientation,
                                    std::shared_ptr<KSIconViewMap> viewMap)
@@ -24,6 +76,31 @@ void KSRootFolderView::_setUpRootFolderView() {
         _dockView = KSDockView::withDockListViewForSnapshot(std::move(dockList), false);
         scalingView()->addSubview(_dockView);
     }
+    _resetSearchScrollTrackingState();
+    _setUpSearchableViews();
+}
+
+void KSRootFolderView::_setUpSearchableViews() {
+    const auto self = sharedFromThis<KSRootFolderView>();
+    const auto gesture = KSSearchGesture::sharedInstance();
+    gesture->addObserver(self);
+    gesture->setTargetView(scrollView());
+    _minusPageAnimationStepper = std::make_shared<KSMinusPageStepper>();
+    _pullDownSearchViewController = std::make_shared<KSHomeScreenPullDownSearchViewController>();
+    _pullDownSearchViewController->setDelegate(self);
+    _searchableTodayViewController = std::make_shared<KSHomeScreenSearchableTodayViewController>();
+    _searchableTodayViewController->setDelegate(self);
+
+    _searchPulldownWrapperView = std::make_shared<KSRootFolderLayoutWrapperView>(bounds());
+    _searchPulldownWrapperView->setWrappedView(_pullDownSearchViewController->view());
+    _searchPulldownWrapperView->setHidden(true);
+    addSubview(_searchPulldownWrapperView);
+    _searchableTodayWrapperView = std::make_shared<KSRootFolderLayoutWrapperView>(bounds());
+    _searchableTodayWrapperView->setWrappedView(_searchableTodayViewController->view());
+    scrollView()->addSubview(_searchableTodayWrapperView);
+    _searchBlurEffectView = KSSearchBlurEffectView::make();
+    _searchBlurEffectView->setAlpha(0);
+    addSubview(_searchBlurEffectView);
 }
 
 std::shared_ptr<KSDockIconListView> KSRootFolderView::dockListView() const {
@@ -58,6 +135,7 @@ void KSRootFolderView::layoutIconListsDominoForceRelayout(double duration, bool 
 void KSRootFolderView::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
     KSFolderView::setLegibilitySettings(settings);
     if (_dockView) _dockView->setLegibilitySettings(legibilitySettings());
+    if (_searchableTodayViewController) _searchableTodayViewController->setLegibilitySettings(legibilitySettings());
 }
 
 void KSRootFolderView::_updateEditingStateAnimated(bool animated) {
@@ -68,17 +146,23 @@ void KSRootFolderView::_updateEditingStateAnimated(bool animated) {
     }
 }
 
-void KSRootFolderView::_layoutSubviews() {
+Rect KSRootFolderView::_baseScrollViewFrame() const {
     const Rect bounds = scalingView()->bounds();
     const double dockHeight = _dockView ? KSDockView::defaultHeight() : 0;
-    const double pagesHeight = std::max(bounds.height() - dockHeight, 0.0);
-    scrollView()->setFrame({{0, 0}, {bounds.width(), pagesHeight}});
+    return {{0, 0}, {bounds.width(), std::max(bounds.height() - dockHeight, 0.0)}};
+}
+
+void KSRootFolderView::_layoutSubviews() {
+    const Rect bounds = scalingView()->bounds();
+    const double pagesHeight = _baseScrollViewFrame().height();
     const double controlHeight = pageControl()->defaultHeight();
     const double scale = KSScreenScale();
     const double controlY = std::round((pagesHeight - controlHeight) * scale) / scale;
     pageControl()->setFrame({{0, controlY}, {bounds.width(), controlHeight}});
+    // Also places the pages, which move down as search is pulled.
+    layoutSearchableViews();
     if (_dockView) {
-        _dockView->setFrame({{0, pagesHeight}, {bounds.width(), dockHeight}});
+        _dockView->setFrame({{0, pagesHeight}, {bounds.width(), KSDockView::defaultHeight()}});
         _dockView->layoutIfNeeded();
         if (const auto dock = dockListView()) dock->layoutIconsIfNeeded(0, false);
     }
@@ -134,4 +218,424 @@ void KSRootFolderView::_setDockOffscreenFraction(double fraction) {
     }
     _dockView->setTransform(dock);
     pageControl()->setTransform(control);
+}
+
+std::shared_ptr<TKView> KSRootFolderView::hitTestWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) {
+    auto hit = KSFolderView::hitTestWithEvent(point, event);
+    // While the today page slides in it lies partly outside the pages.
+    if (_searchableTodayWrapperView && _searchableTodayViewVisibilityProgress() > 0 &&
+        !(hit && hit->isDescendantOfView(scrollView()))) {
+        const Point inWrapper = _searchableTodayWrapperView->convertPointFromView(point, sharedFromThis<KSRootFolderView>());
+        if (auto todayHit = _searchableTodayWrapperView->hitTestWithEvent(inWrapper, event)) return todayHit;
+    }
+    return hit;
+}
+
+// --- Pull-down search and the today page
+
+bool KSRootFolderView::isPullDownSearchVisible() const { return isVisible(_pullDownSearchViewController); }
+
+bool KSRootFolderView::isPullDownSearchVisibleOrTransitioning() const {
+    return isPullDownSearchVisible() || _pullDownTransition != nullptr;
+}
+
+bool KSRootFolderView::isSearchableTodayViewVisible() const { return isVisible(_searchableTodayViewController); }
+
+double KSRootFolderView::_pullDownSearchVisibilityProgress() const {
+    if (isPullDownSearchVisible()) return 1;
+    return _pullDownAnimator ? _pullDownAnimator->percentVisible() : 0;
+}
+
+double KSRootFolderView::_searchableTodayViewVisibilityProgress() const {
+    if (isSearchableTodayViewVisible()) return 1;
+    return _slideOverAnimator ? _slideOverAnimator->percentVisible() : 0;
+}
+
+std::int64_t KSRootFolderView::_minusPageCount() const {
+    return _searchableTodayViewController && iconListViewCount() > 0 ? 1 : 0;
+}
+
+double KSRootFolderView::_offsetForSearchableTodayViewPage() const {
+    if (!_dockView) return 0;
+    switch (_dockView->dockEdge()) {
+    case KSDockView::kEdgeLeft: return KSDockIconListView::defaultHeight();
+    case KSDockView::kEdgeRight: return -KSDockIconListView::defaultHeight();
+    default: return 0;
+    }
+}
+
+double KSRootFolderView::_scrollOffsetForPageAtIndex(std::int64_t index) const {
+    return index == -1 ? _offsetForSearchableTodayViewPage() : KSFolderView::_scrollOffsetForPageAtIndex(index);
+}
+
+void KSRootFolderView::layoutSearchableViews() {
+    if (!_searchPulldownWrapperView) {
+        scrollView()->setFrame(_baseScrollViewFrame());
+        return;
+    }
+    _animateViewsForPullingToSearchWithPercent(_pullDownSearchVisibilityProgress());
+    _animateViewsForScrollingToSearchableTodayViewWithPercent(_searchableTodayViewVisibilityProgress());
+    _searchPulldownWrapperView->setHidden(!isPullDownSearchVisibleOrTransitioning());
+    _searchBlurEffectView->setFrame(bounds());
+    sendSubviewToBack(_searchBlurEffectView);
+    const Rect inPages = scrollView()->convertRectFromView(bounds(), sharedFromThis<KSRootFolderView>());
+    _searchableTodayWrapperView->setFrame({{_offsetForSearchableTodayViewPage(), inPages.minY()}, inPages.size});
+}
+
+void KSRootFolderView::_animateViewsForPullingToSearchWithPercent(double percent) {
+    _minusPageAnimationStepper->setPercentComplete(percent);
+    pageControl()->setAlpha(_minusPageAnimationStepper->pageControlAlpha());
+    const double iconOffset = KSSearchPullDownIconOffset();
+    const double shift = std::min(percent, 1.0) * iconOffset;
+    Rect frame = _baseScrollViewFrame();
+    frame.origin.y += shift;
+    if (scrollView()->frame() != frame) scrollView()->setFrame(frame);
+    _searchPulldownWrapperView->setFrame(bounds());
+    _searchPulldownWrapperView->setHeaderOffset(std::max(iconOffset - shift, 0.0));
+    _searchPulldownWrapperView->setExtendedSize(percent < 1 ? Size{0, iconOffset} : Size{});
+    _pullDownSearchViewController->view()->setAlpha(percent);
+}
+
+void KSRootFolderView::_animateViewsForScrollingToSearchableTodayViewWithPercent(double percent) {
+    _minusPageAnimationStepper->setPercentComplete(percent);
+    if (_dockView) {
+        _dockView->setHidden(percent >= 1);
+        const auto edge = _dockView->dockEdge();
+        if (edge == 0 || edge == KSDockView::kEdgeBottom || edge == 15) {
+            // The bottom dock's icons leave with the first page; its background fades with the blur.
+            if (const auto dockList = dockListView()) {
+                Rect frame = dockList->frame();
+                frame.origin.x = _pageWidth() * percent;
+                dockList->setFrame(frame);
+            }
+        }
+    }
+    pageControl()->setAlpha(_minusPageAnimationStepper->pageControlAlpha());
+    const bool searching =
+        _searchableTodayViewController->currentMode() == KSSearchEtceteraViewControllerModeSearch;
+    _searchBlurEffectView->setAlpha(searching ? _minusPageAnimationStepper->backgroundBlurAlpha() : 0);
+}
+
+// --- Transitions
+
+void KSRootFolderView::_kickoffTransition(const std::shared_ptr<TKViewController>& viewController, bool presenting,
+                                          bool animated) {
+    KS_ASSERT(viewController != nullptr, "Invalid parameter not satisfying: viewController != nil");
+    const auto self = sharedFromThis<KSRootFolderView>();
+    auto animator = std::make_shared<KSFramewiseInteractiveTransitionAnimator>(presenting, self);
+    auto context = std::make_shared<KSViewControllerTransitionContext>();
+    context->setDelegate(self);
+    context->setContainerView(self);
+    context->setAnimator(animator);
+    if (animated) context->setInteractor(std::make_shared<KSPercentPassthroughInteractiveTransition>());
+    context->setWantsAnimation(animated);
+    context->setViewControllerForKey(viewController, presenting ? TKTransitionContextToViewControllerKey
+                                                                : TKTransitionContextFromViewControllerKey);
+    context->setViewForKey(viewController->view(),
+                           presenting ? TKTransitionContextToViewKey : TKTransitionContextFromViewKey);
+    context->startTransition();
+}
+
+void KSRootFolderView::transitionWillBegin(const std::shared_ptr<KSViewControllerTransitionContext>& context) {
+    const auto animator = std::dynamic_pointer_cast<KSFramewiseInteractiveTransitionAnimator>(context->animator());
+    const auto interactor = std::dynamic_pointer_cast<KSPercentPassthroughInteractiveTransition>(context->interactor());
+    const bool presenting = animator && animator->isPresenting();
+    const auto controller = context->viewControllerForKey(presenting ? TKTransitionContextToViewControllerKey
+                                                                     : TKTransitionContextFromViewControllerKey);
+    NotificationCenter::defaultCenter()->post(presenting ? kQuesaWillAppearNotification
+                                                         : kQuesaWillDismissNotification);
+    if (controller == _pullDownSearchViewController) {
+        KS_ASSERT(!_pullDownTransition, "Invalid parameter not satisfying: !_currentPullDownTransition");
+        _pullDownTransition = context;
+        _pullDownAnimator = animator;
+        _pullDownInteractor = interactor;
+        if (!_searchBackdropView) {
+            _searchBackdropView = KSSearchBackdropView::withFrame(_searchPulldownWrapperView->bounds());
+            _searchBackdropView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth |
+                                                     TKViewAutoresizingFlexibleHeight);
+            _searchBackdropView->setAlpha(0);
+            _searchPulldownWrapperView->insertSubviewAtIndex(_searchBackdropView, 0);
+        }
+        _searchBackdropView->prepareForTransition();
+    } else if (controller == _searchableTodayViewController) {
+        KS_ASSERT(!_slideOverTransition, "Invalid parameter not satisfying: !_currentSlideOverTransition");
+        _slideOverTransition = context;
+        _slideOverAnimator = animator;
+        _slideOverInteractor = interactor;
+    } else {
+        RaiseInternalInconsistency("Attempting to transition to unexpected view controller");
+    }
+    if (presenting && _quesaTransitioningFromBreadcrumb) {
+        if (const auto host = std::dynamic_pointer_cast<KSSearchEtceteraMultiplexingViewController>(controller)) {
+            host->setSearchViewPresentationSourceForNextTransition(5);
+        }
+    }
+    controller->beginAppearanceTransitionAnimated(presenting, context->isAnimated());
+}
+
+void KSRootFolderView::transitionDidBegin(const std::shared_ptr<KSViewControllerTransitionContext>&) {}
+
+void KSRootFolderView::transitionWillReverse(const std::shared_ptr<KSViewControllerTransitionContext>& context) {
+    const auto animator = std::dynamic_pointer_cast<KSFramewiseInteractiveTransitionAnimator>(context->animator());
+    NotificationCenter::defaultCenter()->post(animator && animator->isPresenting() ? kQuesaWillDismissNotification
+                                                                                  : kQuesaWillAppearNotification);
+}
+
+void KSRootFolderView::transitionWillFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) {
+    const auto animator = std::dynamic_pointer_cast<KSFramewiseInteractiveTransitionAnimator>(context->animator());
+    const bool presenting = animator && animator->isPresenting();
+    const auto controller = context->viewControllerForKey(presenting ? TKTransitionContextToViewControllerKey
+                                                                     : TKTransitionContextFromViewControllerKey);
+    if (!controller) return;
+    if (context->transitionWasCancelled()) {
+        controller->cancelBeginAppearanceTransition();
+    } else {
+        controller->endAppearanceTransition();
+    }
+}
+
+void KSRootFolderView::transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) {
+    const auto animator = std::dynamic_pointer_cast<KSFramewiseInteractiveTransitionAnimator>(context->animator());
+    if (context == _pullDownTransition && _searchBackdropView) {
+        _searchBackdropView->setTransitionProgress(_pullDownSearchVisibilityProgress());
+        _searchBackdropView->completeIncrementalTransition();
+        _pullDownSearchViewController->view()->setTransform(AffineTransform{});
+    }
+    const bool presenting = animator && animator->isPresenting();
+    const bool shown = presenting != context->transitionWasCancelled();
+    NotificationCenter::defaultCenter()->post(shown ? kQuesaDidAppearNotification : kQuesaDidDismissNotification);
+    for (const auto& framewise : {_pullDownAnimator, _slideOverAnimator}) {
+        if (framewise) framewise->setDelegate({});
+    }
+    for (const auto& running : {_pullDownTransition, _slideOverTransition}) {
+        if (running) running->setDelegate({});
+    }
+    _pullDownTransition = nullptr;
+    _pullDownAnimator = nullptr;
+    _pullDownInteractor = nullptr;
+    _slideOverTransition = nullptr;
+    _slideOverAnimator = nullptr;
+    _slideOverInteractor = nullptr;
+    layoutSearchableViews();
+}
+
+void KSRootFolderView::transitionContextUpdateTransitionProgress(
+    const std::shared_ptr<TKViewControllerContextTransitioning>& context, double) {
+    if (context == _pullDownTransition && _pullDownAnimator) {
+        const double percent = _pullDownAnimator->percentVisible();
+        _animateViewsForPullingToSearchWithPercent(percent);
+        if (_searchBackdropView) _searchBackdropView->setTransitionProgress(percent);
+    } else if (context == _slideOverTransition && _slideOverAnimator) {
+        _animateViewsForScrollingToSearchableTodayViewWithPercent(_slideOverAnimator->percentVisible());
+    } else {
+        RaiseInternalInconsistency("Received a delegate callback from an unknown transition");
+    }
+}
+
+// --- Pull-down search, driven by the shared search gesture
+
+void KSRootFolderView::searchGestureStartedShowing(KSSearchGesture&, bool showing) {
+    if (_slideOverTransition || _pullDownTransition) return;
+    _kickoffTransition(_pullDownSearchViewController, showing, true);
+    layoutSearchableViews();
+}
+
+void KSRootFolderView::searchGestureChangedPercentComplete(KSSearchGesture&, double percentComplete) {
+    if (!_pullDownTransition || !_pullDownAnimator || !_pullDownInteractor) return;
+    const double percent = _pullDownAnimator->isPresenting() ? percentComplete : 1 - percentComplete;
+    _pullDownInteractor->updateTransition(std::clamp(percent, 0.0, 1.0));
+}
+
+void KSRootFolderView::searchGestureCompletedShowing(KSSearchGesture&, bool showing) {
+    if (!_pullDownTransition) return;
+    const bool finish = showing == (_pullDownAnimator && _pullDownAnimator->isPresenting());
+    const auto context = _pullDownTransition;
+    if (context->isInteractive()) {
+        if (finish) {
+            context->finishInteractiveTransition();
+        } else {
+            context->cancelInteractiveTransition();
+        }
+    } else {
+        KS_ASSERT(!finish, "We should not have an active but non-interactive transition here.");
+        context->cancelTransition();
+    }
+}
+
+void KSRootFolderView::searchGestureResetAnimated(KSSearchGesture&, bool animated) {
+    if (_searchableTodayViewVisibilityProgress() > 0) setCurrentPageIndexAnimated(0, animated);
+    if (isPullDownSearchVisible() && !_pullDownTransition) _kickoffTransition(_pullDownSearchViewController, false, animated);
+}
+
+// --- The today page, driven by the pages' scrolling
+
+void KSRootFolderView::_resetSearchScrollTrackingState() {
+    _scrollToSearchIsDraggingOrAnimating = false;
+    _scrollToSearchIsBeingPresentedOrDismissedAutomatically = false;
+    _contentOffsetWhenScrollToSearchBeganDragging = {kNotTracked, kNotTracked};
+    _pageWidthWhenScrollToSearchBeganDragging = kNotTracked;
+    _baseOffsetForDeterminingScrollToSearchThreshold = kNotTracked;
+    _currentPageIndexWhenScrollToSearchBeganDragging = kNoPage;
+    _targetPageIndexForAutoScrollToSearch = kNoPage;
+    _retryingAutoScrollToSearchDueToUnexpectedContentOffset = false;
+    _searchWasVisibleWhenScrollToSearchBeganDragging = false;
+}
+
+void KSRootFolderView::_captureInitialSearchScrollTrackingState() {
+    _scrollToSearchIsDraggingOrAnimating = true;
+    _contentOffsetWhenScrollToSearchBeganDragging = scrollView()->contentOffset();
+    _pageWidthWhenScrollToSearchBeganDragging = _pageWidth();
+    _baseOffsetForDeterminingScrollToSearchThreshold = _pageWidth();
+    _currentPageIndexWhenScrollToSearchBeganDragging = currentPageIndex();
+    _searchWasVisibleWhenScrollToSearchBeganDragging = currentPageIndex() < 0;
+}
+
+void KSRootFolderView::_startSearchableTodayTransitionIfNeeded(bool animated) {
+    if (!_slideOverTransition && _searchableTodayViewController) {
+        _kickoffTransition(_searchableTodayViewController, !isSearchableTodayViewVisible(), animated);
+    }
+}
+
+void KSRootFolderView::scrollViewWillBeginDragging(const std::shared_ptr<TKScrollView>& scrollView) {
+    KSFolderView::scrollViewWillBeginDragging(scrollView);
+    // A drag takes over from a page change on its way.
+    scrollView->setContentOffset(scrollView->contentOffset());
+    _captureInitialSearchScrollTrackingState();
+}
+
+void KSRootFolderView::updateIconListIndexAndVisibility(bool force) {
+    KSFolderView::updateIconListIndexAndVisibility(force);
+    if (!_scrollToSearchIsDraggingOrAnimating || !_searchableTodayViewController) return;
+    const double x = scrollView()->contentOffset().x;
+    const bool moving = scrollView()->isDragging() || scrollView()->isDecelerating() || isScrolling();
+    const std::int64_t page = moving ? _pageIndexForOffset(x) : currentPageIndex();
+    double progress = 0;
+    if (page < 0) {
+        const double distance = _baseOffsetForDeterminingScrollToSearchThreshold - x;
+        if (!_slideOverTransition && distance <= 0) return;
+        progress = std::clamp(distance / _pageWidthWhenScrollToSearchBeganDragging, 0.0, 1.0);
+        if (!_slideOverTransition) {
+            const auto gesture = KSSearchGesture::sharedInstance();
+            gesture->setDisabledForReason(true, kShowingSearchableTodayViewReason);
+            layoutSearchableViews();
+            _startSearchableTodayTransitionIfNeeded(true);
+        }
+    } else if (!_slideOverTransition) {
+        return;
+    }
+    if (_slideOverInteractor && _slideOverAnimator) {
+        _slideOverInteractor->updateTransition(_slideOverAnimator->isPresenting() ? progress : 1 - progress);
+    }
+}
+
+void KSRootFolderView::setScrolling(bool scrolling) {
+    KSFolderView::setScrolling(scrolling);
+    if (!_searchableTodayViewController) return;
+    KSSearchGesture::sharedInstance()->setDisabledForReason(scrolling, kIsCurrentlyScrollingReason);
+    if (const auto shared = KSSearchEtceteraIsolatedViewController::sharedInstanceIfExists()) {
+        shared->_setUserInteractionDisabledForReason(scrolling, kIsCurrentlyScrollingReason);
+    }
+}
+
+void KSRootFolderView::scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<TKScrollView>& scrollView,
+                                                              bool decelerate) {
+    KSFolderView::scrollViewDidEndDraggingWillDecelerate(scrollView, decelerate);
+    if (!decelerate) _cleanUpAfterScrolling();
+}
+
+void KSRootFolderView::scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) {
+    KSFolderView::scrollViewDidEndDecelerating(scrollView);
+    if (!scrollView->isTracking()) _cleanUpAfterScrolling();
+}
+
+void KSRootFolderView::scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>& scrollView) {
+    KSFolderView::scrollViewDidEndScrollingAnimation(scrollView);
+    if (!scrollView->isTracking()) _cleanUpAfterScrolling();
+}
+
+void KSRootFolderView::_cleanUpAfterScrolling() {
+    if (!_scrollToSearchIsDraggingOrAnimating || isScrolling()) return;
+    const bool complete = _slideOverAnimator && SWFloatEqualToFloat(_slideOverAnimator->percentComplete(), 1);
+    KSSearchGesture::sharedInstance()->setDisabledForReason(currentPageIndex() < 0, kShowingSearchableTodayViewReason);
+    if (_scrollToSearchIsBeingPresentedOrDismissedAutomatically &&
+        !_retryingAutoScrollToSearchDueToUnexpectedContentOffset &&
+        _pageIndexForOffset(scrollView()->contentOffset().x) != _targetPageIndexForAutoScrollToSearch) {
+        _retryingAutoScrollToSearchDueToUnexpectedContentOffset = true;
+        KSFolderView::setCurrentPageIndexAnimatedCompletion(_targetPageIndexForAutoScrollToSearch, true, nullptr);
+        return;
+    }
+    if (const auto context = _slideOverTransition) {
+        if (context->isInteractive()) {
+            if (complete) {
+                context->finishInteractiveTransition();
+            } else {
+                context->cancelInteractiveTransition();
+            }
+        } else {
+            KS_ASSERT(!complete, "We should not have an active but non-interactive transition here.");
+            context->cancelTransition();
+        }
+    }
+    if (const auto pip = KSPIPController::sharedInstanceIfExists()) {
+        const bool today = currentPageIndex() < 0;
+        pip->applyPictureInPictureInsetsFromSourceDuration({today ? KSSearchPullDownIconOffset() : 0, 0, 0, 0},
+                                                           KSPIPInsetsSource::Search,
+                                                           KSSearchGesture::kPictureInPictureInsetsDuration);
+        pip->applyPictureInPictureInsetsFromSourceDuration({0, 0, today ? 0 : KSDockIconListView::defaultHeight(), 0},
+                                                           KSPIPInsetsSource::Dock,
+                                                           KSSearchGesture::kPictureInPictureInsetsDuration);
+    }
+    _resetSearchScrollTrackingState();
+}
+
+bool KSRootFolderView::setCurrentPageIndexAnimatedCompletion(std::int64_t index, bool animated,
+                                                             Completion completion) {
+    if (animated && index != currentPageIndex() && _isValidPageIndex(index)) {
+        _targetPageIndexForAutoScrollToSearch = index;
+        if (!_slideOverTransition && _searchableTodayViewController) {
+            _captureInitialSearchScrollTrackingState();
+            _scrollToSearchIsBeingPresentedOrDismissedAutomatically = true;
+            _startSearchableTodayTransitionIfNeeded(true);
+        }
+    }
+    return KSFolderView::setCurrentPageIndexAnimatedCompletion(index, animated, std::move(completion));
+}
+
+void KSRootFolderView::_currentPageIndexDidChange() {
+    KSFolderView::_currentPageIndexDidChange();
+    if (!_searchableTodayViewController) return;
+    const auto gesture = KSSearchGesture::sharedInstance();
+    if (isPullDownSearchVisibleOrTransitioning()) gesture->resetAnimated(isScrolling());
+    layoutSearchableViews();
+    gesture->setDisabledForReason(currentPageIndex() < 0, kShowingSearchableTodayViewReason);
+    if (_slideOverTransition || isScrolling()) return;
+    if ((currentPageIndex() < 0) != isSearchableTodayViewVisible()) _startSearchableTodayTransitionIfNeeded(false);
+}
+
+// --- The today host's mode changes
+
+void KSRootFolderView::searchEtceteraViewControllerWillChangeToModeAnimated(
+    KSSearchEtceteraMultiplexingViewController& host, KSSearchEtceteraViewControllerModes mode, bool) {
+    if (&host == _searchableTodayViewController.get() && mode != KSSearchEtceteraViewControllerModeSearch &&
+        isSearchableTodayViewVisible()) {
+        _searchBlurEffectView->setAlpha(0);
+    }
+}
+
+void KSRootFolderView::searchEtceteraViewControllerDidChangeToModeAnimated(
+    KSSearchEtceteraMultiplexingViewController& host, KSSearchEtceteraViewControllerModes mode, bool) {
+    if (&host == _searchableTodayViewController.get() && mode == KSSearchEtceteraViewControllerModeSearch &&
+        isSearchableTodayViewVisible()) {
+        _searchBlurEffectView->setAlpha(1);
+    }
+}
+
+bool KSRootFolderView::searchEtceteraViewControllerShouldPresentSearchFromSource(
+    KSSearchEtceteraMultiplexingViewController&, KSSearchPresentationSource) {
+    return !_searchWasVisibleWhenScrollToSearchBeganDragging;
+}
+
+bool KSRootFolderView::searchEtceteraViewControllerShouldDelaySearchWillDismissWithReason(
+    KSSearchEtceteraMultiplexingViewController&, KSSearchDismissalReason) {
+    return _searchWasVisibleWhenScrollToSearchBeganDragging;
 }

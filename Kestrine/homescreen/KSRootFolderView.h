@@ -1,19 +1,47 @@
 #pragma once
 
 #include "homescreen/KSFolderView.h"
+#include "homescreen/KSFramewiseInteractiveTransitionAnimator.h"
+#include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
+#include "search/KSSearchGestureObserver.h"
+#include "search/KSViewControllerTransitionContextDelegate.h"
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
 
 class KSDockIconListView;
 class KSDockView;
+class KSHomeScreenPullDownSearchViewController;
+class KSHomeScreenSearchableTodayViewController;
+class KSMinusPageStepper;
+class KSPercentPassthroughInteractiveTransition;
 class KSRootFolder;
+class KSRootFolderLayoutWrapperView;
+class KSSearchBackdropView;
+class KSSearchBlurEffectView;
+class KSViewControllerTransitionContext;
 
 // The view of the home screen's root folder: the pages with their page
-// control over the dock, all inside the scaling view. Main thread only.
-class KSRootFolderView final : public KSFolderView {
+// control over the dock, all inside the scaling view. It also shows the
+// shared search and today controller twice: as pull-down search, which the
+// shared search gesture pulls down over the pages, and as the today page,
+// page -1 left of the first page, reached by scrolling. Each comes and goes
+// as an interactive transition that follows the finger. Main thread only.
+class KSRootFolderView final : public KSFolderView,
+                               public KSSearchGestureObserver,
+                               public KSViewControllerTransitionContextDelegate,
+                               public KSFramewiseInteractiveTransitionAnimatorDelegate,
+                               public KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate {
 public:
+    static constexpr const char* kShowingSearchableTodayViewReason = "KSRootFolderShowingSearchableTodayViewReason";
+    static constexpr const char* kIsCurrentlyScrollingReason = "KSRootFolderIsCurrentlyScrollingReason";
+    static constexpr const char* kQuesaWillAppearNotification = "KSQuesaWillAppearInHomeScreenViewNotification";
+    static constexpr const char* kQuesaWillDismissNotification = "KSQuesaWillDismissInHomeScreenViewNotification";
+    static constexpr const char* kQuesaDidAppearNotification = "KSQuesaDidAppearInHomeScreenViewNotification";
+    static constexpr const char* kQuesaDidDismissNotification = "KSQuesaDidDismissInHomeScreenViewNotification";
+
     KSRootFolderView(std::shared_ptr<KSRootFolder> folder, TKInterfaceOrientation orientation,
                      std::shared_ptr<KSIconViewMap> viewMap);
     void _setUpRootFolderView();
@@ -29,6 +57,7 @@ public:
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) override;
     // The pages never shrink into an icon.
     void fadeContentForMinificationFraction(double fraction) override;
+    std::shared_ptr<TKView> hitTestWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) override;
 
     // While a reason is held the dock follows the fraction set from outside
     // (0 shown, 1 off screen); without one the fraction is ignored.
@@ -36,13 +65,123 @@ public:
     void setDockOffscreenFraction(double fraction);
     void endAnimatingDockOffscreenFractionForReason(const std::string& reason);
 
+    // --- Pull-down search and the today page
+    const std::shared_ptr<KSHomeScreenPullDownSearchViewController>& pullDownSearchViewController() const {
+        return _pullDownSearchViewController;
+    }
+    const std::shared_ptr<KSHomeScreenSearchableTodayViewController>& searchableTodayViewController() const {
+        return _searchableTodayViewController;
+    }
+    bool isPullDownSearchVisible() const;
+    bool isPullDownSearchVisibleOrTransitioning() const;
+    bool isSearchableTodayViewVisible() const;
+    void layoutSearchableViews();
+    bool isQuesaTransitioningFromBreadcrumb() const { return _quesaTransitioningFromBreadcrumb; }
+    void setQuesaTransitioningFromBreadcrumb(bool fromBreadcrumb) { _quesaTransitioningFromBreadcrumb = fromBreadcrumb; }
+    // 0 hidden, 1 shown, in between while its transition runs.
+    double _pullDownSearchVisibilityProgress() const;
+    double _searchableTodayViewVisibilityProgress() const;
+    const std::shared_ptr<KSViewControllerTransitionContext>& _currentPullDownTransition() const {
+        return _pullDownTransition;
+    }
+    const std::shared_ptr<KSViewControllerTransitionContext>& _currentSlideOverTransition() const {
+        return _slideOverTransition;
+    }
+    const std::shared_ptr<KSSearchBlurEffectView>& searchBlurEffectView() const { return _searchBlurEffectView; }
+    const std::shared_ptr<KSRootFolderLayoutWrapperView>& _searchPulldownWrapper() const {
+        return _searchPulldownWrapperView;
+    }
+    const std::shared_ptr<KSRootFolderLayoutWrapperView>& _searchableTodayWrapper() const {
+        return _searchableTodayWrapperView;
+    }
+
+    // --- KSFolderView: the today page is page -1
+    std::int64_t _minusPageCount() const override;
+    double _scrollOffsetForPageAtIndex(std::int64_t index) const override;
+    double _offsetForSearchableTodayViewPage() const;
+    bool setCurrentPageIndexAnimatedCompletion(std::int64_t index, bool animated, Completion completion) override;
+    void setScrolling(bool scrolling) override;
+    using KSFolderView::updateIconListIndexAndVisibility;
+    void updateIconListIndexAndVisibility(bool force) override;
+    void scrollViewWillBeginDragging(const std::shared_ptr<TKScrollView>& scrollView) override;
+    void scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<TKScrollView>& scrollView,
+                                                bool decelerate) override;
+    void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) override;
+    void scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>& scrollView) override;
+
+    // --- KSSearchGestureObserver
+    void searchGestureStartedShowing(KSSearchGesture& gesture, bool showing) override;
+    void searchGestureChangedPercentComplete(KSSearchGesture& gesture, double percentComplete) override;
+    void searchGestureCompletedShowing(KSSearchGesture& gesture, bool showing) override;
+    void searchGestureResetAnimated(KSSearchGesture& gesture, bool animated) override;
+
+    // --- KSViewControllerTransitionContextDelegate
+    void transitionWillBegin(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
+    void transitionDidBegin(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
+    void transitionWillReverse(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
+    void transitionWillFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
+    void transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
+
+    // --- KSFramewiseInteractiveTransitionAnimatorDelegate
+    void transitionContextUpdateTransitionProgress(const std::shared_ptr<TKViewControllerContextTransitioning>& context,
+                                                   double percentComplete) override;
+
+    // --- KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate (the today host's)
+    void searchEtceteraViewControllerWillChangeToModeAnimated(KSSearchEtceteraMultiplexingViewController& host,
+                                                              KSSearchEtceteraViewControllerModes mode,
+                                                              bool animated) override;
+    void searchEtceteraViewControllerDidChangeToModeAnimated(KSSearchEtceteraMultiplexingViewController& host,
+                                                             KSSearchEtceteraViewControllerModes mode,
+                                                             bool animated) override;
+    bool searchEtceteraViewControllerShouldPresentSearchFromSource(KSSearchEtceteraMultiplexingViewController& host,
+                                                                   KSSearchPresentationSource source) override;
+    bool searchEtceteraViewControllerShouldDelaySearchWillDismissWithReason(
+        KSSearchEtceteraMultiplexingViewController& host, KSSearchDismissalReason reason) override;
+
 protected:
     void _layoutSubviews() override;
     void _updateEditingStateAnimated(bool animated) override;
+    void _currentPageIndexDidChange() override;
 
 private:
+    static constexpr double kNotTracked = std::numeric_limits<double>::max();
+
     void _setDockOffscreenFraction(double fraction);
+    void _setUpSearchableViews();
+    Rect _baseScrollViewFrame() const;
+    void _kickoffTransition(const std::shared_ptr<TKViewController>& viewController, bool presenting, bool animated);
+    void _animateViewsForPullingToSearchWithPercent(double percent);
+    void _animateViewsForScrollingToSearchableTodayViewWithPercent(double percent);
+    void _captureInitialSearchScrollTrackingState();
+    void _resetSearchScrollTrackingState();
+    void _cleanUpAfterScrolling();
+    void _startSearchableTodayTransitionIfNeeded(bool animated);
 
     std::shared_ptr<KSDockView> _dockView;
     std::set<std::string> _dockOffscreenProgressSettingReasons;
+
+    std::shared_ptr<KSRootFolderLayoutWrapperView> _searchPulldownWrapperView;
+    std::shared_ptr<KSRootFolderLayoutWrapperView> _searchableTodayWrapperView;
+    std::shared_ptr<KSSearchBlurEffectView> _searchBlurEffectView;
+    std::shared_ptr<KSSearchBackdropView> _searchBackdropView;
+    std::shared_ptr<KSMinusPageStepper> _minusPageAnimationStepper;
+    // Tracking of a scroll towards or away from the today page.
+    double _baseOffsetForDeterminingScrollToSearchThreshold = kNotTracked;
+    Point _contentOffsetWhenScrollToSearchBeganDragging{kNotTracked, kNotTracked};
+    std::int64_t _currentPageIndexWhenScrollToSearchBeganDragging = kNoPage;
+    double _pageWidthWhenScrollToSearchBeganDragging = kNotTracked;
+    bool _retryingAutoScrollToSearchDueToUnexpectedContentOffset = false;
+    bool _scrollToSearchIsDraggingOrAnimating = false;
+    bool _scrollToSearchIsBeingPresentedOrDismissedAutomatically = false;
+    bool _searchWasVisibleWhenScrollToSearchBeganDragging = false;
+    std::int64_t _targetPageIndexForAutoScrollToSearch = kNoPage;
+    std::shared_ptr<KSHomeScreenPullDownSearchViewController> _pullDownSearchViewController;
+    std::shared_ptr<KSHomeScreenSearchableTodayViewController> _searchableTodayViewController;
+    std::shared_ptr<KSViewControllerTransitionContext> _pullDownTransition;
+    std::shared_ptr<KSFramewiseInteractiveTransitionAnimator> _pullDownAnimator;
+    std::shared_ptr<KSPercentPassthroughInteractiveTransition> _pullDownInteractor;
+    std::shared_ptr<KSViewControllerTransitionContext> _slideOverTransition;
+    std::shared_ptr<KSFramewiseInteractiveTransitionAnimator> _slideOverAnimator;
+    std::shared_ptr<KSPercentPassthroughInteractiveTransition> _slideOverInteractor;
+    bool _quesaTransitioningFromBreadcrumb = false;
 };

@@ -17,12 +17,18 @@
 #include "core/KSLog.h"
 #include "core/KSTracePointSink.h"
 #include "core/KSUIController.h"
+#include "core/KSUILockOptions.h"
 #include "hardware/KSReachabilityManager.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "homescreen/KSIconController.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
+#include "lock/KSLockScreenActionContext.h"
+#include "lock/KSLockScreenActionContextFactory.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSLockStateAggregator.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
@@ -43,8 +49,11 @@
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWFloat.h"
+#include "tidings/TDBulletin.h"
 #include "toolkit/TKDynamicValueAnimation.h"
+#include "toolkit/TKHapticEngine.h"
 #include "toolkit/TKLongPressGestureRecognizer.h"
+#include "toolkit/TKMotionEffects.h"
 #include "toolkit/TKPageControl.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKViewAnimation.h"
@@ -65,6 +74,7 @@ constexpr std::uint32_t kTracePointSharedInstanceBegin = 0x2B842FF8;
 constexpr std::uint32_t kTracePointSharedInstanceEnd = 0x2B842FFC;
 constexpr std::int64_t kResignActiveReason = 1;
 constexpr std::int64_t kDisplayLayoutRole = 4;
+constexpr long kPartialPulldownImpactStyle = 1;
 // A touch after the set-up brings the sheet to the finger within this time, but never quicker than
 // kMinimumCatchUp.
 constexpr double kTouchCatchUpDuration = 0.2;
@@ -322,6 +332,80 @@ void KSNotificationCenterController::dismissPartialPulldownQuesaAnimatedCompleti
     bool animated, std::function<void()> completion) {
     _dismissPartialPulldownAnimatedFromCurrentStateWithStepperCompletion(animated, true, nullptr,
                                                                          std::move(completion));
+}
+
+// --- Actions that need the device unlocked
+
+namespace {
+// Where a notification action was chosen: the notification centre, and its lock-screen stand-in.
+constexpr std::int64_t kActionOriginNotificationCenter = 1;
+constexpr std::int64_t kActionOriginLockScreen = 6;
+constexpr int kLockSourceNotificationCenter = 4;
+} // namespace
+
+bool KSNotificationCenterController::handleActionForBulletinWithCompletion(
+    const std::optional<TDBulletinAction>& action, const std::shared_ptr<const TDBulletin>& bulletin,
+    std::function<void()> completion) {
+    return _handleActionOrRequestWithDefaultActionLockedAction(
+        [action, bulletin, completion] {
+            bool result = false;
+            if (bulletin && action) {
+                if (const auto block = TDBulletin::actionBlockForActionWithOrigin(*action, kActionOriginNotificationCenter)) {
+                    result = block();
+                }
+            }
+            if (completion) completion();
+            return result;
+        },
+        [action, bulletin, completion] {
+            return KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForBulletin(
+                bulletin, action, kActionOriginLockScreen, false, completion);
+        });
+}
+
+bool KSNotificationCenterController::_handleActionOrRequestWithDefaultActionLockedAction(
+    const std::function<bool()>& defaultAction,
+    const std::function<std::shared_ptr<KSLockScreenActionContext>()>& lockedAction) {
+    const auto context = lockedAction();
+    if (context && context->requiresUIUnlock() && KSLockStateAggregator::sharedInstance()->hasAnyLockState()) {
+        _handleActionContextRequiringUIUnlock(context);
+        return false;
+    }
+    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreen = lockManager ? lockManager->lockScreenViewController() : nullptr;
+    const auto authentication = KSUserAuthenticationController::sharedInstanceIfExists();
+    if (context && context->requiresAuthentication() && !(authentication && authentication->isAuthenticated()) &&
+        lockScreen && lockScreen->hasAuthenticatedForNotificationAction() == std::optional<bool>(false)) {
+        _handleActionContextRequiringAuthentication(context);
+        return false;
+    }
+    return defaultAction();
+}
+
+void KSNotificationCenterController::_handleActionContextRequiringUIUnlock(
+    const std::shared_ptr<KSLockScreenActionContext>& context) {
+    const auto lockManager = KSLockScreenManager::sharedInstance();
+    if (!lockManager->isUILocked()) {
+        lockManager->lockUIFromSourceWithOptions(kLockSourceNotificationCenter,
+                                                 Value{{kKSUILockOptionsAnimateLockScreenActivationKey, Value(false)},
+                                                       {kKSUILockOptionsUseScreenOffModeKey, Value(false)}});
+    }
+    // The lock screen asks for it once the UI unlocks.
+    _lockScreenActionContext = context;
+    if (const auto& lockScreen = lockManager->lockScreenViewController()) {
+        lockScreen->attemptToUnlockUIFromNotification();
+    }
+}
+
+void KSNotificationCenterController::_handleActionContextRequiringAuthentication(
+    const std::shared_ptr<KSLockScreenActionContext>& context) {
+    dismissAnimated(true);
+    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreen = lockManager ? lockManager->lockScreenViewController() : nullptr;
+    if (!lockScreen) return;
+    lockScreen->authenticateForNotificationActionWithCompletion([context](bool succeeded) {
+        if (succeeded && context->action()) context->action()();
+    });
 }
 
 bool KSNotificationCenterController::handleMenuButtonTap() {
@@ -582,9 +666,10 @@ void KSNotificationCenterController::updateTransitionWithTouchLocationVelocity(c
     if (_transitionState == 0 && !(context && isGrabberVisible())) {
         return;
     }
-    // Computed for its bookkeeping: the device has no impact haptics to play.
-    if (context && context->isInteractive() && context->isPresenting()) {
-        _viewController->shouldPlayFeedbackForNewTouchLocationVelocity(location, velocity);
+    if (context && context->isInteractive() && context->isPresenting() &&
+        _viewController->shouldPlayFeedbackForNewTouchLocationVelocity(location, velocity) &&
+        _partialPulldownFeedbackBehavior) {
+        _partialPulldownFeedbackBehavior->impactOccurred();
     }
     if (context) {
         const auto container = context->containerView();
@@ -610,14 +695,22 @@ void KSNotificationCenterController::_beginDismissalWithTouchLocation(const Poin
     const auto context = _newViewControllerTransitionContextForPresentationInteractive(false, true);
     context->initialTouchLocation = location;
     context->startTransition();
+    if (_feedbackBehavior) {
+        _feedbackBehavior->userInteractionStarted();
+    }
 }
 
-// A cancelled end settles the sheet like any other; only the haptics, which
-// the device does not have, would tell the two apart.
+// A cancelled end settles the sheet like any other; only the haptics tell the two apart.
 void KSNotificationCenterController::endTransitionWithVelocityWasCancelledCompletion(
-    const Point& velocity, bool /*cancelled*/, std::function<void(bool)> completion) {
+    const Point& velocity, bool cancelled, std::function<void(bool)> completion) {
+    if (cancelled && _feedbackBehavior) {
+        _feedbackBehavior->userInteractionCancelled();
+    }
     const bool present = _viewController->shouldEndGestureWithPresentationWithVelocity(velocity);
-    auto end = [completion = std::move(completion)] {
+    auto end = [feedback = _feedbackBehavior, cancelled, completion = std::move(completion)] {
+        if (!cancelled && feedback) {
+            feedback->userInteractionEnded();
+        }
         if (completion) {
             completion(true);
         }
@@ -847,8 +940,12 @@ void KSNotificationCenterController::_setupForViewPresentation() {
         element.setLevel(static_cast<std::int64_t>(KSPrototypeController::kLockScreenWindowLevel + 45));
         element.setLayoutRole(kDisplayLayoutRole);
     });
+    _feedbackBehavior = std::make_shared<TKEdgeFeedbackBehavior>(_viewController->contentFrame().size.height);
+    _feedbackBehavior->userInteractionStarted();
+    _partialPulldownFeedbackBehavior = std::make_shared<TKImpactFeedbackGenerator>(kPartialPulldownImpactStyle);
     bulletinWindowController()->setBusyForReason(true, std::string(kBusyForHideShowListReason));
     _setViewUserInteractionEnabled(false);
+    TKMotionEffects::sharedInstance()->suspendForReason(std::string(kBusyForHideShowListReason));
     _viewController->beginAppearanceTransitionAnimated(true, true);
 }
 
@@ -884,6 +981,7 @@ void KSNotificationCenterController::_cleanupAfterTransition(bool finished) {
         _displayLayoutElement->deactivate();
         _viewController->endAppearanceTransition();
         _setViewUserInteractionEnabled(true);
+        TKMotionEffects::sharedInstance()->endSuspensionForReason(std::string(kBusyForHideShowListReason));
         _setGrabberEnabled(false);
         center->post(std::string(KSNotificationCenterControllerDidDismissNotification), shared_from_this());
     } else if (_presentedState == 2) {
@@ -910,6 +1008,7 @@ void KSNotificationCenterController::_cleanupAfterTransition(bool finished) {
         }
         KSWorkspaceUpdateFrontmostApplicationEventPort();
     }
+    _partialPulldownFeedbackBehavior = nullptr;
 }
 
 void KSNotificationCenterController::_setPresentedState(std::int64_t state) {
@@ -1042,6 +1141,9 @@ void KSNotificationCenterController::_handleShowNotificationCenterGesture(TKGest
 
 void KSNotificationCenterController::_showNotificationCenterGestureBeganWithGestureRecognizer(
     TKGestureRecognizer& recognizer) {
+    if (_feedbackBehavior) {
+        _feedbackBehavior->userInteractionStarted();
+    }
     const bool firstSwipeTab = _shouldShowGrabberOnFirstSwipe();
     if (firstSwipeTab && isGrabberVisible()) {
         _cancelDelayedGrabberHide();

@@ -4,6 +4,7 @@
 
 #include "banners/KSBulletinWindowClient.h"
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
+#include "lock/KSLockScreenActionProvider.h"
 #include "search/KSViewControllerTransitionContextDelegate.h"
 #include "search/KSViewControllerTransitioning.h"
 
@@ -13,17 +14,23 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+class KSLockScreenActionContext;
 class KSNotificationCenterBounceAnimator;
 class KSNotificationCenterSettings;
 class KSNotificationCenterTransitionContext;
 class KSNotificationCenterViewController;
 class KSScreenEdgePanGestureRecognizer;
 class TKDynamicValueAnimation;
+class TKEdgeFeedbackBehavior;
+class TKImpactFeedbackGenerator;
 class TKLongPressGestureRecognizer;
 class TKScreenEdgePanGestureRecognizer;
 class TKWindow;
+struct TDBulletin;
+struct TDBulletinAction;
 class WKDisplayLayoutElement;
 class WKUIApplicationSceneDeactivationAssertion;
 
@@ -58,7 +65,8 @@ class KSNotificationCenterController final : public Object,
                                              public KSNotificationCenterViewControllerDelegate,
                                              public KSViewControllerInteractiveAnimatedTransitioning,
                                              public KSViewControllerTransitionContextDelegate,
-                                             public KSSystemGestureRecognizerDelegate {
+                                             public KSSystemGestureRecognizerDelegate,
+                                             public KSLockScreenActionProvider {
 public:
     static std::shared_ptr<KSNotificationCenterController> sharedInstance();
     static std::shared_ptr<KSNotificationCenterController> sharedInstanceIfExists();
@@ -114,6 +122,12 @@ public:
     const std::shared_ptr<TKLongPressGestureRecognizer>& grabberPressGesture() const {
         return _grabberPressGesture;
     }
+    // The haptics of the pull, made for each presentation of the sheet.
+    const std::shared_ptr<TKEdgeFeedbackBehavior>& feedbackBehavior() const { return _feedbackBehavior; }
+    // The ticks of a partial pull-down; dropped at every clean-up.
+    const std::shared_ptr<TKImpactFeedbackGenerator>& partialPulldownFeedbackBehavior() const {
+        return _partialPulldownFeedbackBehavior;
+    }
 
     // --- Showing
     // Through the workspace event queue, under a queue lock of the same name
@@ -155,6 +169,22 @@ public:
 
     // --- Grabber mode
     void setGrabberEnabled(bool enabled);
+
+    // --- Actions on the sheet's bulletins
+    // Runs a bulletin's action now (answering what its block answered), or,
+    // when it must wait, answers NO: while the device is locked and the
+    // action needs the UI unlocked, the UI locks (if it has not yet), the
+    // action is kept for the lock screen, which is asked to unlock; while the
+    // user has not proved who they are and the action needs it, the sheet
+    // goes up and the action runs once the lock screen has the passcode.
+    bool handleActionForBulletinWithCompletion(const std::optional<TDBulletinAction>& action,
+                                               const std::shared_ptr<const TDBulletin>& bulletin,
+                                               std::function<void()> completion);
+    // --- KSLockScreenActionProvider: the action waiting for the UI unlock.
+    std::shared_ptr<KSLockScreenActionContext> lockScreenActionContext() const override {
+        return _lockScreenActionContext;
+    }
+    void invalidateLockScreenActionContext() override { _lockScreenActionContext = nullptr; }
 
     bool requiresKeyWindow() const override { return true; }
 
@@ -244,6 +274,12 @@ private:
     void handleGrabberPress(TKGestureRecognizer& recognizer);
     void _handleDismissGesture(TKGestureRecognizer& recognizer);
 
+    bool _handleActionOrRequestWithDefaultActionLockedAction(
+        const std::function<bool()>& defaultAction,
+        const std::function<std::shared_ptr<KSLockScreenActionContext>()>& lockedAction);
+    void _handleActionContextRequiringUIUnlock(const std::shared_ptr<KSLockScreenActionContext>& context);
+    void _handleActionContextRequiringAuthentication(const std::shared_ptr<KSLockScreenActionContext>& context);
+
     void _observeShellEvents();
     void _handleBacklightFadeFinished();
     void _handleUIDidLock();
@@ -261,4 +297,7 @@ private:
     std::int64_t _presentedState = 0;
     bool _grabberEnabled = false;
     bool _isBulletinWindowClient = false;
+    std::shared_ptr<KSLockScreenActionContext> _lockScreenActionContext;
+    std::shared_ptr<TKEdgeFeedbackBehavior> _feedbackBehavior;
+    std::shared_ptr<TKImpactFeedbackGenerator> _partialPulldownFeedbackBehavior;
 };

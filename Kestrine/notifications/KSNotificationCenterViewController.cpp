@@ -2,6 +2,7 @@
 
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationCenterDestination.h"
+#include "notifications/KSNotificationCenterScrollToTopView.h"
 #include "notifications/KSNotificationCenterWithSearchViewController.h"
 #include "notifications/KSNotificationSeparatorView.h"
 
@@ -24,6 +25,7 @@
 #include "toolkit/TKNavigationController.h"
 #include "toolkit/TKPageControl.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
 #include "toolkit/TKView.h"
 #include "usernotifications/NCNotificationListViewController.h"
 
@@ -143,6 +145,10 @@ void KSNotificationCenterViewController::viewDidLoad() {
         {{0, size.height - kBottomStripHeight - _bottomSeparator->height()}, {size.width, _bottomSeparator->height()}});
     _bottomSeparator->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleTopMargin);
     _contentView->addSubview(_bottomSeparator);
+    _scrollToTopView = std::make_shared<KSNotificationCenterScrollToTopView>(
+        Rect{{0, 0}, {size.width, TKStatusBar::kDefaultHeight}});
+    _scrollToTopView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleBottomMargin);
+    _contentView->addSubview(_scrollToTopView);
     std::static_pointer_cast<KSNotificationCenterRootView>(root)->setPassThroughViews({_clippingView});
     _updateGrabberAndPageControlForMode(_notificationCenterWithSearchViewController->currentMode());
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class KSNotificationCenterWithSearchViewController;
+class KSNotificationCenterScrollToTopView;
 class KSNotificationSeparatorView;
 class KSUIChevronView;
 class TKColor;
@@ -92,6 +93,8 @@ public:
     bool searchIsDismissingFromPartialPulldown() const { return _searchIsDismissingFromPartialPulldown; }
     bool allowPartialPulldownForCurrentTransition() const { return _allowPartialPulldownForCurrentTransition; }
     const std::shared_ptr<KSNotificationSeparatorView>& bottomSeparator() const { return _bottomSeparator; }
+    // The tap target over the sheet's status-bar strip.
+    const std::shared_ptr<KSNotificationCenterScrollToTopView>& scrollToTopView() const { return _scrollToTopView; }
     // Whether touches outside the sheet's own views stay with it.
     bool viewHitTestsAsOpaque() const { return _viewHitTestsAsOpaque; }
 
@@ -203,6 +206,7 @@ private:
     std::shared_ptr<TKView> _grabberContentView;
     std::shared_ptr<KSUIChevronView> _grabberView;
     std::shared_ptr<KSNotificationSeparatorView> _bottomSeparator;
+    std::shared_ptr<KSNotificationCenterScrollToTopView> _scrollToTopView;
     std::weak_ptr<KSNotificationCenterViewControllerDelegate> _delegate;
     std::shared_ptr<KSNotificationCenterWithSearchViewController> _notificationCenterWithSearchViewController;
     bool _blursBackground = true;

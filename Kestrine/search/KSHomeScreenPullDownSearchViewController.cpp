@@ -1,5 +1,7 @@
 #include "search/KSHomeScreenPullDownSearchViewController.h"
 
+#include "search/KSSearchGesture.h"
+
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 
 KSHomeScreenPullDownSearchViewController::KSHomeScreenPullDownSearchViewController()
@@ -11,4 +13,6 @@ std::optional<std::string> KSHomeScreenPullDownSearchViewController::displayLayo
 
 void KSHomeScreenPullDownSearchViewController::dismissSearchViewWithReason(std::int64_t reason) {
     setSearchViewDismissalReasonForNextTransition(reason);
+    // The home screen, which observes the gesture, takes search away.
+    KSSearchGesture::sharedInstance()->resetAnimated(true);
 }

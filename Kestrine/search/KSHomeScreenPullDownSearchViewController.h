@@ -4,8 +4,9 @@
 
 // The home screen's host of the shared search controller as pull-down search
 // over the icon pages: it opens on search, and a dismissal the search view
-// asks for only records its reason for the next transition (the home screen
-// carries the dismissal out). Main thread only.
+// asks for only records its reason for the next transition and resets the
+// search pull-down gesture (the home screen, watching the gesture, carries
+// the dismissal out). Main thread only.
 class KSHomeScreenPullDownSearchViewController final : public KSSearchEtceteraMultiplexingViewController {
 public:
     KSHomeScreenPullDownSearchViewController();

@@ -1,15 +1,61 @@
 #include "search/KSIconAnimator.h"
 
+#include "core/KSUIController.h"
+#include "core/KSWindow.h"
 #include "homescreen/KSFolderController.h"
+#include "homescreen/KSFolderControllerAnimationContext.h"
+#include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSIconController.h"
 #include "settings/KSIconAnimationSettings.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/LogFormat.h"
+#include "foundation/NotificationCenter.h"
 #include "sillwork/SWUIAnimationFactory.h"
 
+namespace {
+
+void completeLater(KSIconAnimator::Completion completion, bool finished) {
+    // Never back inside the caller's own call.
+    DispatchQueue::main()->async([completion = std::move(completion), finished] {
+        if (completion) {
+            completion(finished);
+        }
+    });
+}
+
+} // namespace
+
 KSIconAnimator::KSIconAnimator(std::shared_ptr<KSFolderController> folderController)
-    : _folderController(std::move(folderController)) {}
+    : _folderController(std::move(folderController)),
+      _animationContext(_folderController ? _folderController->animationContext() : nullptr) {
+    const auto window = _animationContext ? _animationContext->animationWindow() : nullptr;
+    _windowIsRotating = window && window->isRotating();
+    if (!_windowIsRotating) {
+        return;
+    }
+    // The animator is not shared yet: the observer reaches it through a
+    // pointer that the destructor's removal keeps valid.
+    _rotationObserver = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(TKWindowDidRotateNotification), window, nullptr,
+        [this](const Notification&) { _windowFinishedRotating(); });
+}
+
+KSIconAnimator::~KSIconAnimator() {
+    if (_rotationObserver) {
+        NotificationCenter::defaultCenter()->removeObserver(_rotationObserver);
+    }
+    _allowRotationOnMainWindowIfNecessary(true);
+    _failPendedAnimationContexts();
+}
+
+const std::string& KSIconAnimator::instanceIdentifier() const {
+    if (_instanceIdentifier.empty()) {
+        _instanceIdentifier = LogFormat::format("<%@:%p>", {className(), this});
+    }
+    return _instanceIdentifier;
+}
 
 std::shared_ptr<SWUIAnimationFactory> KSIconAnimator::centralAnimationFactory() const {
     if (!_settings) {
@@ -23,14 +69,15 @@ std::shared_ptr<TKView> KSIconAnimator::referenceView() const {
 }
 
 void KSIconAnimator::prepare() {
-    if (_invalidated) {
+    if (_invalidated || _waitsForRotation()) {
         return;
     }
+    _allowRotationOnMainWindowIfNecessary(false);
     _prepareAnimation();
 }
 
 void KSIconAnimator::setFraction(double fraction) {
-    if (_invalidated) {
+    if (_invalidated || _waitsForRotation()) {
         _fraction = fraction;
         return;
     }
@@ -39,21 +86,79 @@ void KSIconAnimator::setFraction(double fraction) {
 
 void KSIconAnimator::animateToFraction(double fraction, double delay, Completion completion) {
     if (_invalidated) {
-        // Never back inside the caller's own call.
-        DispatchQueue::main()->async([completion = std::move(completion)] {
-            if (completion) {
-                completion(false);
-            }
-        });
+        completeLater(std::move(completion), false);
         return;
     }
+    AnimationContext context{fraction, delay, std::move(completion)};
+    if (_waitsForRotation()) {
+        _pendedAnimationContexts.push_back(std::move(context));
+        _startAnimationAfterRotationEnds = true;
+        return;
+    }
+    _animateToFractionFromContext(std::move(context));
+}
+
+void KSIconAnimator::_animateToFractionFromPendingContexts() {
+    if (_pendedAnimationContexts.empty()) {
+        return;
+    }
+    auto pended = std::exchange(_pendedAnimationContexts, {});
+    const double fraction = pended.back().fraction;
+    const double delay = pended.back().delay;
+    std::vector<Completion> completions;
+    for (auto& context : pended) {
+        completions.push_back(std::move(context.completion));
+    }
+    _animateToFractionFromContext({fraction, delay, [completions = std::move(completions)](bool finished) {
+                                       for (const auto& completion : completions) {
+                                           if (completion) {
+                                               completion(finished);
+                                           }
+                                       }
+                                   }});
+}
+
+void KSIconAnimator::_windowFinishedRotating() {
+    if (_rotationObserver) {
+        NotificationCenter::defaultCenter()->removeObserver(_rotationObserver);
+        _rotationObserver = nullptr;
+    }
+    _windowIsRotating = false;
+    if (!_startAnimationAfterRotationEnds) {
+        return;
+    }
+    DispatchQueue::main()->async([weakSelf = std::weak_ptr(sharedFromThis<KSIconAnimator>())] {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        self->_startAnimationAfterRotationEnds = false;
+        self->prepare();
+        self->setFraction(self->_fraction);
+        self->_animateToFractionFromPendingContexts();
+    });
+}
+
+void KSIconAnimator::_failPendedAnimationContexts() {
+    for (auto& context : std::exchange(_pendedAnimationContexts, {})) {
+        if (context.completion) {
+            context.completion(false);
+        }
+    }
+}
+
+void KSIconAnimator::_allowRotationOnMainWindowIfNecessary(bool allow) const {
+    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto window = _animationContext ? _animationContext->animationWindow() : nullptr;
+    if (ui && window && ui->window().get() == window.get()) {
+        ui->setAllowIconRotationForReason(allow, instanceIdentifier());
+    }
+}
+
+void KSIconAnimator::_animateToFractionFromContext(AnimationContext context) {
     const auto count = _numberOfSignificantAnimations();
     if (count == 0) {
-        DispatchQueue::main()->async([completion = std::move(completion)] {
-            if (completion) {
-                completion(true);
-            }
-        });
+        completeLater(std::move(context.completion), true);
         return;
     }
     struct Shared {
@@ -61,8 +166,8 @@ void KSIconAnimator::animateToFraction(double fraction, double delay, Completion
         bool allFinished = true;
         Completion completion;
     };
-    auto shared = std::make_shared<Shared>(Shared{count, true, std::move(completion)});
-    _animateToFractionAfterDelayWithSharedCompletion(fraction, delay, [shared](bool finished) {
+    auto shared = std::make_shared<Shared>(Shared{count, true, std::move(context.completion)});
+    _animateToFractionAfterDelayWithSharedCompletion(context.fraction, context.delay, [shared](bool finished) {
         if (!finished) {
             shared->allFinished = false;
         }
@@ -85,6 +190,7 @@ void KSIconAnimator::_cleanupAnimation() {
 void KSIconAnimator::cleanup() {
     _setAnimationFraction(0);
     _cleanupAnimation();
+    _allowRotationOnMainWindowIfNecessary(true);
 }
 
 void KSIconAnimator::setInvalidated(bool invalidated) {
@@ -96,6 +202,7 @@ void KSIconAnimator::setInvalidated(bool invalidated) {
         return;
     }
     cleanup();
+    _failPendedAnimationContexts();
     if (const auto delegate = _delegate.lock()) {
         delegate->iconAnimatorWasInvalidated(*this);
     }

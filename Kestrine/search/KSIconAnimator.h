@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class KSFolderController;
+class KSFolderControllerAnimationContext;
 class KSIconAnimationSettings;
 class KSIconAnimator;
 class KSValueConvergenceAnimator;
@@ -32,17 +35,21 @@ public:
 // the base counts the animations a subclass reports so that each request's
 // completion runs exactly once, when the last of them ends. An invalidated
 // animator cleans up and answers every later request with NO on the next turn
-// of the main queue. Main thread only.
+// of the main queue. While the animation window rotates nothing is prepared
+// or moved: the requests wait and run as one when the rotation ends; and from
+// preparing to cleaning up the home screen's icons do not rotate. Main thread only.
 class KSIconAnimator : public Object {
 public:
     using Completion = std::function<void(bool finished)>;
 
     explicit KSIconAnimator(std::shared_ptr<KSFolderController> folderController);
+    ~KSIconAnimator() override;
 
     void prepare();
     // Jumps to a fraction without animation.
     void setFraction(double fraction);
-    // The fraction kept while the animator could not apply it (invalidated).
+    // The fraction kept while the animator could not apply it (invalidated or
+    // waiting for the rotation).
     double fraction() const { return _fraction; }
     // May be called while an earlier animation runs: the new target wins.
     void animateToFraction(double fraction, double delay, Completion completion);
@@ -57,6 +64,9 @@ public:
     bool isAnimating() const { return _animating; }
 
     const std::shared_ptr<KSFolderController>& folderController() const { return _folderController; }
+    const std::shared_ptr<KSFolderControllerAnimationContext>& animationContext() const { return _animationContext; }
+    // "<Class:0x...>": the reason under which the animator holds the icons' rotation.
+    const std::string& instanceIdentifier() const;
     const std::shared_ptr<KSIconAnimationSettings>& settings() const { return _settings; }
     void setSettings(std::shared_ptr<KSIconAnimationSettings> settings) { _settings = std::move(settings); }
     std::shared_ptr<KSIconAnimatorDelegate> delegate() const { return _delegate.lock(); }
@@ -70,6 +80,8 @@ public:
     std::shared_ptr<SWUIAnimationFactory> centralAnimationFactory() const;
     // The folder controller's content view.
     std::shared_ptr<TKView> referenceView() const;
+    // The animation window was rotating when the animator was made and has not finished.
+    bool _isDelayedForRotation() const { return _windowIsRotating; }
 
 protected:
     virtual void _prepareAnimation() {}
@@ -81,7 +93,21 @@ protected:
     virtual void _animateToFractionAfterDelayWithSharedCompletion(double fraction, double delay, Completion completion);
 
 private:
+    struct AnimationContext {
+        double fraction;
+        double delay;
+        Completion completion;
+    };
+
+    bool _waitsForRotation() const { return _windowIsRotating || _startAnimationAfterRotationEnds; }
+    void _animateToFractionFromContext(AnimationContext context);
+    void _animateToFractionFromPendingContexts();
+    void _windowFinishedRotating();
+    void _allowRotationOnMainWindowIfNecessary(bool allow) const;
+    void _failPendedAnimationContexts();
+
     std::shared_ptr<KSFolderController> _folderController;
+    std::shared_ptr<KSFolderControllerAnimationContext> _animationContext;
     std::shared_ptr<KSIconAnimationSettings> _settings;
     std::weak_ptr<KSIconAnimatorDelegate> _delegate;
     std::shared_ptr<KSValueConvergenceAnimator> _hintAnimator;
@@ -90,4 +116,10 @@ private:
     bool _invalidated = false;
     bool _cleanedUp = false;
     bool _animating = false;
+    bool _windowIsRotating = false;
+    bool _startAnimationAfterRotationEnds = false;
+    std::vector<AnimationContext> _pendedAnimationContexts;
+    // Made on first use, once the object's class is known.
+    mutable std::string _instanceIdentifier;
+    std::shared_ptr<Object> _rotationObserver;
 };

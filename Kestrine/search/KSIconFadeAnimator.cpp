@@ -1,5 +1,7 @@
 #include "search/KSIconFadeAnimator.h"
 
+#include "homescreen/KSFolderControllerAnimationContext.h"
+
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWUIAnimationFactory.h"
@@ -12,7 +14,14 @@ KSIconFadeAnimator::KSIconFadeAnimator(std::shared_ptr<KSFolderController> folde
                                        std::shared_ptr<TKView> crossfadeView)
     : KSIconAnimator(std::move(folderController)), _crossfadeView(std::move(crossfadeView)), _fadesReferenceView(true) {
     KS_PARAMETER_ASSERT(_crossfadeView != nullptr);
-    if (!_crossfadeView->window()) {
+    if (_crossfadeView->window()) {
+        return;
+    }
+    if (const auto container = animationContext() ? animationContext()->fallbackIconContainer() : nullptr) {
+        container->addSubview(_crossfadeView);
+    }
+    _addedToWindow = _crossfadeView->window() != nullptr;
+    if (!_addedToWindow) {
         KSLogCommon().error("Fade icon animator was not attached to heierarchy!");
     }
 }
@@ -57,6 +66,9 @@ void KSIconFadeAnimator::_animateToFractionAfterDelayWithSharedCompletion(double
 
 void KSIconFadeAnimator::_cleanupAnimation() {
     if (_crossfadeView) {
+        if (_addedToWindow) {
+            _crossfadeView->removeFromSuperview();
+        }
         _crossfadeView->setAlpha(1);
     }
     KSIconAnimator::_cleanupAnimation();

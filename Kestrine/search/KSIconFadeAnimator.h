@@ -32,4 +32,6 @@ private:
 
     std::shared_ptr<TKView> _crossfadeView;
     bool _fadesReferenceView = false;
+    // The animator itself put the crossfade view into the view tree.
+    bool _addedToWindow = false;
 };

@@ -1,6 +1,11 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 
 #include "core/KSLog.h"
+#include "core/Kestrine.h"
+#include "homescreen/KSIconController.h"
+#include "homescreen/KSIconListView.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
 
 #include "search/KSSearchEtceteraBlurringPullTransitionAnimator.h"
 #include "search/KSSearchEtceteraBlurringPushTransitionAnimator.h"
@@ -20,9 +25,11 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/Value.h"
+#include "searchui/QSUISearchNavigationBar.h"
 #include "searchui/QSUISearchViewController.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKScrollView.h"
+#include "toolkit/TKStatusBar.h"
 #include "usernotifications/NCNotificationListViewController.h"
 #include "widgets/WGWidgetGroupViewController.h"
 
@@ -900,4 +907,27 @@ KSSearchPresentationSource KSSearchEtceteraCurrentPresentationSource() { return 
 
 KSSearchEtceteraStyle KSSearchEtceteraCurrentStyle() {
     return KSSearchEtceteraIsolatedViewController::sharedInstance()->currentStyle();
+}
+
+double KSSearchPullDownIconOffset() {
+    const auto shared = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    double searchTop = 0;
+    if (const auto search = shared->_searchViewController()) {
+        searchTop += search->distanceToTopOfAppIcons();
+    }
+    if (const auto navigation = shared->navigationController(); navigation && navigation->searchNavigationBar()) {
+        searchTop += navigation->searchNavigationBar()->frame().height();
+    }
+    double iconsTop = 0;
+    if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+        if (const auto& root = iconController->_rootFolderController()) {
+            const auto view = root->rootFolderView();
+            if (const auto first = view ? view->iconListViewAtIndex(0) : nullptr) {
+                iconsTop += first->topIconInset();
+            }
+            // The home screen's status bar shows at its default height.
+            if (view) iconsTop += view->statusBarHeight() - TKStatusBar::kDefaultHeight;
+        }
+    }
+    return searchTop - iconsTop;
 }

@@ -26,10 +26,6 @@ class WGWidgetGroupViewController;
 class TKScrollView;
 class WGWidgetGroupViewControllerDelegate;
 
-// Posted by the application object when the status bar is tapped.
-inline constexpr std::string_view KSApplicationStatusBarWasTappedNotification =
-    "KSApplicationStatusBarWasTappedNotification";
-
 // The one view controller of the process that shows search, the today
 // widgets and the notification list, each child on its own page of a
 // KSSearchEtceteraLayoutView. The search hosts borrow it in turn: the host
@@ -259,3 +255,6 @@ bool KSSearchEtceteraDismissSearch(KSSearchDismissalReason reason);
 KSSearchPresentationSource KSSearchEtceteraLastPresentationSource();
 KSSearchPresentationSource KSSearchEtceteraCurrentPresentationSource();
 KSSearchEtceteraStyle KSSearchEtceteraCurrentStyle();
+// How far the home screen's icon pages move down with search fully pulled
+// down, so that the first icon row meets search's application icons.
+double KSSearchPullDownIconOffset();

@@ -189,5 +189,9 @@ void KSSearchEtceteraTodayLayoutContentView::_updateContentInsetsForScrollView(
         offset, *scrollView,
         KSSearchEtceteraMetrics::defaultRestingOffsetForStyleNavigationBarInset(style, _navigationBarTopInset));
     scrollView->setContentInset(insets);
-    scrollView->setContentOffset(offset);
+    // Only a real change moves the list: setting the offset it has would stop
+    // a scroll on its way (a deceleration, a scroll to the top).
+    if (offset != currentOffset) {
+        scrollView->setContentOffset(offset);
+    }
 }

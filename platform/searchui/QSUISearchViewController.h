@@ -23,6 +23,9 @@ public:
     virtual void searchViewDidPresentFromSource(std::int64_t source);
     virtual void searchViewWillDismissWithReason(std::int64_t reason);
     virtual void searchViewDidDismissWithReason(std::int64_t reason);
+    // From the top of the search view to its row of suggested applications' icons.
+    static constexpr double kDistanceToTopOfAppIcons = 26;
+    double distanceToTopOfAppIcons() const { return kDistanceToTopOfAppIcons; }
     PresentationState presentationState() const { return _presentationState; }
     std::int64_t presentationSource() const { return _presentationSource; }
     std::int64_t dismissalReason() const { return _dismissalReason; }

@@ -133,11 +133,18 @@ protected:
 
     bool canBeginWithTranslationInWindow(const Point&) override {
         const std::shared_ptr<TKScrollView> scrollView = _scrollView();
-        return scrollView && scrollView->_canScrollAlong(translationInView(scrollView));
+        return scrollView && scrollView->_panGestureRecognizerShouldBegin(*this);
     }
 
+public:
+    // The scroll view the recognizer drives, which need not be the view it is
+    // attached to: another view may take it over (and so its touches).
+    void setScrollView(const std::shared_ptr<TKScrollView>& scrollView) { _owner = scrollView; }
+
 private:
-    std::shared_ptr<TKScrollView> _scrollView() const { return SafeCast<TKScrollView>(view()); }
+    std::shared_ptr<TKScrollView> _scrollView() const { return _owner.lock(); }
+
+    std::weak_ptr<TKScrollView> _owner;
 };
 
 // The content moving on its own on display frames: a deceleration (an
@@ -295,6 +302,7 @@ void TKScrollView::_attachPanGestureRecognizer() {
         return;
     }
     _panGestureRecognizerAttached = true;
+    _panGestureRecognizer->setScrollView(self);
     _panGestureRecognizer->addTargetAction(
         self, [weakSelf = std::weak_ptr<TKScrollView>(self)](TKGestureRecognizer& recognizer) {
             if (const std::shared_ptr<TKScrollView> scrollView = weakSelf.lock()) {
@@ -368,6 +376,10 @@ void TKScrollView::_endTracking() {
     if (target != contentOffset()) {
         _decelerateToOffsetWithVelocity(target, {0, 0});
     }
+}
+
+bool TKScrollView::_panGestureRecognizerShouldBegin(TKPanGestureRecognizer& recognizer) {
+    return _canScrollAlong(recognizer.translationInView(sharedFromThis<TKScrollView>()));
 }
 
 void TKScrollView::_handlePan(TKPanGestureRecognizer& recognizer) {

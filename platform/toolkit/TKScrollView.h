@@ -119,6 +119,11 @@ public:
     // Attaches the pan gesture recognizer; subclasses that override it call it.
     void didMoveToSuperview() override;
 
+protected:
+    // Whether the view's own pan may begin, asked once the finger has moved
+    // past its hysteresis: by default, along an axis the view scrolls.
+    virtual bool _panGestureRecognizerShouldBegin(TKPanGestureRecognizer& recognizer);
+
 private:
     class PanGestureRecognizer;
     struct Motion;

@@ -1,10 +1,12 @@
 #include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationCenterScrollToTopView.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "notifications/KSNotificationCenterDestination.h"
 #include "notifications/KSNotificationCenterViewController.h"
 
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
+#include "core/Kestrine.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "lock/KSLockStateAggregator.h"
 
@@ -14,7 +16,9 @@
 #include "tidings/TDBulletin.h"
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
+#include "toolkit/TKEvent.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
 #include "usernotifications/NCNotificationListViewController.h"
 
 #include <gtest/gtest.h>
@@ -118,4 +122,22 @@ TEST_F(KSNotificationCenterPullInTheShell, AShortPullOrOneThatEndsMovingUpGoesBa
     RunLoop::advance(3);
     EXPECT_FALSE(notificationCenter->isVisible());
     EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->window());
+}
+
+TEST_F(KSNotificationCenterPullInTheShell, ATapOnTheSheetsStatusBarIsAStatusBarTap) {
+    notificationCenter->presentAnimatedCompletion(false, nullptr);
+    RunLoop::advance(1);
+    ASSERT_EQ(notificationCenter->presentedState(), 2);
+    const auto strip = notificationCenter->viewController()->scrollToTopView();
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->frame().size.height, TKStatusBar::kDefaultHeight);
+    std::vector<std::shared_ptr<Object>> events;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        KSApplicationStatusBarWasTappedNotification, nullptr, nullptr,
+        [&](const Notification& notification) { events.push_back(notification.object()); });
+    RWSTouchInjector::sharedInstance()->tap({screen().midX(), 10});
+    RunLoop::advance(0.5);
+    NotificationCenter::defaultCenter()->removeObserver(token);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TKEvent>(events[0])) << "with the touch's event";
 }

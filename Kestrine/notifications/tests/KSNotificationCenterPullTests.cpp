@@ -8,6 +8,8 @@
 
 #include "dispatch/RunLoop.h"
 #include "kestrineuiservices/KSUIChevronView.h"
+#include "toolkit/TKHapticEngine.h"
+#include "toolkit/TKMotionEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +157,34 @@ TEST_F(KSNotificationCenterPullTests, AHomeButtonPressHidesTheTab) {
     RunLoop::advance(12);
     EXPECT_FALSE(controller->isVisible());
     EXPECT_FALSE(controller->activeTransitionContext());
+}
+
+TEST_F(KSNotificationCenterPullTests, AShowOfTheSheetHoldsMotionEffectsAndMakesItsHapticsForThatShow) {
+    const auto motion = TKMotionEffects::sharedInstance();
+    const std::string reason(KSNotificationCenterController::kBusyForHideShowListReason);
+    pullTo(300);
+    EXPECT_TRUE(motion->isSuspendedForReason(reason));
+    const auto feedback = controller->feedbackBehavior();
+    ASSERT_TRUE(feedback);
+    EXPECT_TRUE(feedback->isInteracting());
+    EXPECT_EQ(feedback->distance(), controller->viewController()->contentFrame().size.height);
+    ASSERT_TRUE(controller->partialPulldownFeedbackBehavior());
+    EXPECT_EQ(controller->partialPulldownFeedbackBehavior()->style(), 1);
+
+    release({0, 300});
+    RunLoop::advance(3);
+    ASSERT_EQ(controller->presentedState(), 2);
+    EXPECT_FALSE(feedback->isInteracting()) << "the finger's end is told";
+    EXPECT_FALSE(controller->partialPulldownFeedbackBehavior()) << "dropped at the clean-up";
+    EXPECT_TRUE(motion->isSuspendedForReason(reason)) << "held while the sheet is up";
+
+    controller->dismissAnimated(false);
+    ASSERT_FALSE(controller->isVisible());
+    EXPECT_FALSE(motion->isSuspendedForReason(reason));
+
+    pullTo(200);
+    EXPECT_NE(controller->feedbackBehavior(), feedback) << "a new one for every show";
+    controller->endTransitionWithVelocityWasCancelledCompletion({0, -300}, true, nullptr);
+    EXPECT_FALSE(controller->feedbackBehavior()->isInteracting());
+    RunLoop::advance(3);
 }

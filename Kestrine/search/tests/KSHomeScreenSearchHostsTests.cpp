@@ -1,8 +1,10 @@
+#include "core/Kestrine.h"
 #include "search/KSHomeScreenPullDownSearchViewController.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraMetrics.h"
 #include "search/KSSearchEtceteraNavigationController.h"
+#include "search/KSSearchGesture.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
@@ -57,9 +59,13 @@ TEST(KSHomeScreenSearchHostsTests, APullDownDismissalOnlyRecordsItsReasonForTheN
     const auto window = showInWindow(host);
     host->_enterQuesaAnimatedCompletion(false, nullptr);
     ASSERT_TRUE(host->isShowingQuesa());
+    const auto gesture = KSSearchGesture::sharedInstance();
+    gesture->revealAnimated(false);
     host->dismissSearchViewWithReason(3);
     EXPECT_EQ(host->searchViewDismissalReasonForNextTransition(), 3);
     EXPECT_TRUE(host->isShowingQuesa()) << "the home screen carries the dismissal out";
+    RunLoop::advance(1);
+    EXPECT_EQ(gesture->scrollView()->contentOffset().y, KSSearchGesture::kRestingOffset) << "by the gesture's reset";
 }
 
 TEST(KSHomeScreenSearchHostsTests, TheTodayHeaderBlursInAsTheWidgetsScrollUnderIt) {
@@ -120,6 +126,19 @@ TEST(KSHomeScreenSearchHostsTests, AStatusBarTapScrollsTheListsOfTheShownTodayPa
     ASSERT_EQ(scrolled.size(), 2u);
     EXPECT_EQ(scrolled[0], today->majorScrollView());
     EXPECT_EQ(scrolled[1], today->minorScrollView());
+
+    // A tap on the status bar scrolls the lists back up, animated.
+    const auto list = today->majorScrollView();
+    list->setContentSize({list->bounds().width(), list->bounds().height() * 3});
+    list->setContentOffset({0, 300});
+    NotificationCenter::defaultCenter()->post(KSApplicationStatusBarWasTappedNotification);
+    RunLoop::advance(0.1);
+    EXPECT_GT(list->contentOffset().y, -list->contentInset().top) << "on its way";
+    EXPECT_LT(list->contentOffset().y, 300);
+    RunLoop::advance(1);
+    // At the top, where the list then settles under its header.
+    EXPECT_LE(list->contentOffset().y, 0);
+    EXPECT_GE(list->contentOffset().y, -list->contentInset().top);
 
     // In search no list scrolls.
     host->_enterQuesaAnimatedCompletion(false, nullptr);

@@ -1,10 +1,16 @@
 #include "search/KSIconAnimator.h"
 #include "search/KSIconFadeAnimator.h"
 
+#include "core/KSUIController.h"
+#include "homescreen/KSFolderController.h"
+#include "homescreen/KSFolderControllerAnimationContext.h"
+#include "homescreen/KSHomeScreenWindow.h"
+#include "icons/tests/DeviceScreenTestSupport.h"
 #include "settings/KSIconAnimationSettings.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +139,71 @@ TEST(KSIconFadeAnimator, WithoutAViewItStillReportsItsOneAnimation) {
     animator->animateToFraction(1.0, 0, completions.record());
     RunLoop::advance(1.0);
     EXPECT_EQ(completions.results, std::vector<bool>{true});
+}
+
+namespace {
+
+// A folder controller of the home window, whose rotation the test drives.
+std::shared_ptr<KSFolderController> homeFolderController(const std::shared_ptr<KSUIController>& ui) {
+    auto controller = std::make_shared<KSFolderController>(TKInterfaceOrientation::Portrait, nullptr);
+    controller->setAnimationContext(KSFolderControllerAnimationContext::contextWithScreenAnimationWindowFallbackIconContainer(
+        TKScreen::mainScreen(), ui->window(), ui->contentView()));
+    return controller;
+}
+
+} // namespace
+
+TEST(KSIconAnimator, WhileItsWindowRotatesTheRequestsWaitAndRunAsOneWhenItEnds) {
+    useDevice(0, Size{375, 667}, 2);
+    const auto ui = KSUIController::sharedInstance();
+    ui->window()->_setRotating(true);
+    auto animator = std::make_shared<CountingAnimator>(1, homeFolderController(ui));
+    EXPECT_TRUE(animator->_isDelayedForRotation());
+    Completions completions;
+    animator->prepare();
+    animator->setFraction(0.2);
+    animator->animateToFraction(0.5, 0, completions.record());
+    animator->animateToFraction(1.0, 0.3, completions.record());
+    EXPECT_EQ(animator->preparations, 0);
+    EXPECT_TRUE(animator->fractions.empty());
+    EXPECT_TRUE(animator->requests.empty());
+    EXPECT_EQ(animator->fraction(), 0.2) << "kept for the end of the rotation";
+    EXPECT_TRUE(ui->allowsIconRotation());
+
+    ui->window()->_setRotating(false);
+    EXPECT_FALSE(animator->_isDelayedForRotation());
+    EXPECT_TRUE(animator->requests.empty()) << "the restart waits for the next turn of the main queue";
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(animator->preparations, 1);
+    EXPECT_EQ(animator->fractions, std::vector<double>{0.2});
+    ASSERT_EQ(animator->requests.size(), 1u) << "the waiting requests run as one";
+    EXPECT_EQ(animator->requests[0].fraction, 1.0);
+    EXPECT_EQ(animator->requests[0].delay, 0.3);
+    EXPECT_FALSE(ui->allowsIconRotation()) << "the icons hold still while the animator runs";
+
+    ASSERT_EQ(animator->pending.size(), 1u);
+    animator->pending[0](false);
+    EXPECT_EQ(completions.results, (std::vector<bool>{false, false})) << "each waiting caller hears, in order";
+    animator->cleanup();
+    EXPECT_TRUE(ui->allowsIconRotation());
+}
+
+TEST(KSIconAnimator, RequestsWaitingForTheRotationFailWhenTheAnimatorIsAbandoned) {
+    useDevice(0, Size{375, 667}, 2);
+    const auto ui = KSUIController::sharedInstance();
+    ui->window()->_setRotating(true);
+    Completions completions;
+    {
+        auto invalidated = std::make_shared<CountingAnimator>(1, homeFolderController(ui));
+        invalidated->animateToFraction(1.0, 0, completions.record());
+        invalidated->setInvalidated(true);
+        EXPECT_EQ(completions.results, std::vector<bool>{false});
+        auto released = std::make_shared<CountingAnimator>(1, homeFolderController(ui));
+        released->animateToFraction(1.0, 0, completions.record());
+    }
+    EXPECT_EQ(completions.results, (std::vector<bool>{false, false})) << "a released animator fails its waiting callers";
+    ui->window()->_setRotating(false);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(completions.results.size(), 2u);
+    EXPECT_TRUE(ui->allowsIconRotation());
 }

@@ -13,7 +13,8 @@ public:
         double delay;
     };
 
-    explicit KSTestIconAnimator(std::size_t count) : KSIconAnimator(nullptr), _count(count) {}
+    explicit KSTestIconAnimator(std::size_t count, std::shared_ptr<KSFolderController> folderController = nullptr)
+        : KSIconAnimator(std::move(folderController)), _count(count) {}
 
     void hintToFraction(double fraction) override {
         KSIconAnimator::hintToFraction(fraction);

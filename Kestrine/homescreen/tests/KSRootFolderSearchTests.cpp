@@ -1,0 +1,158 @@
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderLayoutWrapperView.h"
+#include "homescreen/KSRootFolderView.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
+#include "search/KSHomeScreenPullDownSearchViewController.h"
+#include "search/KSHomeScreenSearchableTodayViewController.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSSearchGesture.h"
+#include "search/KSViewControllerTransitionContext.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "toolkit/TKEventInjector.h"
+#include "toolkit/TKScrollView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kWidth = 375;
+
+// The idle home screen of a phone, with the root folder view's search and
+// today notices recorded.
+class KSRootFolderSearchTests : public testing::Test {
+protected:
+    void SetUp() override {
+        controller = hometest::showIdleHomeScreen(1, {kWidth, 667}, 2);
+        ASSERT_TRUE(controller);
+        rootController = controller->_rootFolderController();
+        ASSERT_TRUE(rootController);
+        view = rootController->rootFolderView();
+        ASSERT_TRUE(view);
+        for (const char* name :
+             {KSRootFolderView::kQuesaWillAppearNotification, KSRootFolderView::kQuesaDidAppearNotification,
+              KSRootFolderView::kQuesaWillDismissNotification, KSRootFolderView::kQuesaDidDismissNotification}) {
+            tokens.push_back(NotificationCenter::defaultCenter()->addObserverForName(
+                name, nullptr, nullptr, [this](const Notification& n) { posted.push_back(n.name()); }));
+        }
+    }
+    void TearDown() override {
+        for (const auto& token : tokens) NotificationCenter::defaultCenter()->removeObserver(token);
+    }
+
+    static TKEventInjector& injector() { return *TKEventInjector::sharedInstance(); }
+    static void settle() { RunLoop::advance(3); }
+
+    std::shared_ptr<KSIconController> controller;
+    std::shared_ptr<KSRootFolderController> rootController;
+    std::shared_ptr<KSRootFolderView> view;
+    std::vector<std::shared_ptr<Object>> tokens;
+    std::vector<std::string> posted;
+};
+
+} // namespace
+
+TEST_F(KSRootFolderSearchTests, TheTodayPageLiesLeftOfTheFirstPageAndBothHostsBelongToTheRootFolder) {
+    EXPECT_EQ(view->_minusPageCount(), 1);
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    EXPECT_EQ(view->scrollView()->contentOffset().x, kWidth) << "page 0 comes after the today page";
+    EXPECT_EQ(view->_scrollOffsetForPageAtIndex(-1), 0);
+    EXPECT_EQ(view->_searchableTodayWrapper()->frame().origin.x, 0);
+    EXPECT_EQ(view->_searchableTodayWrapper()->superview(), view->scrollView());
+    EXPECT_EQ(view->pullDownSearchViewController()->parentViewController(), rootController);
+    EXPECT_EQ(view->searchableTodayViewController()->parentViewController(), rootController);
+    EXPECT_FALSE(view->isSearchableTodayViewVisible());
+    EXPECT_FALSE(view->isPullDownSearchVisibleOrTransitioning());
+    EXPECT_TRUE(view->_searchPulldownWrapper()->isHidden());
+    EXPECT_EQ(KSSearchGesture::sharedInstance()->targetView(), view->scrollView());
+}
+
+TEST_F(KSRootFolderSearchTests, PullingDownShowsSearchOverThePagesAndTheGestureResetTakesItAway) {
+    const Rect restingPages = view->scrollView()->frame();
+    ASSERT_TRUE(injector().swipe({200, 250}, {200, 450}, 0.5, 20));
+    RunLoop::advance(0.25);
+    ASSERT_TRUE(view->_currentPullDownTransition()) << "the pull runs as a transition";
+    EXPECT_GT(view->_pullDownSearchVisibilityProgress(), 0);
+    EXPECT_LT(view->_pullDownSearchVisibilityProgress(), 1);
+    settle();
+    EXPECT_TRUE(view->isPullDownSearchVisible());
+    EXPECT_FALSE(view->_currentPullDownTransition());
+    EXPECT_FALSE(view->_searchPulldownWrapper()->isHidden());
+    EXPECT_EQ(view->scrollView()->frame().origin.y, restingPages.origin.y + KSSearchPullDownIconOffset())
+        << "the icon pages move down under search";
+    EXPECT_TRUE(KSSearchEtceteraIsSearchVisible());
+
+    // The pull-down host's dismissal goes through the gesture.
+    view->pullDownSearchViewController()->dismissSearchViewWithReason(6);
+    settle();
+    EXPECT_FALSE(view->isPullDownSearchVisibleOrTransitioning());
+    EXPECT_TRUE(view->_searchPulldownWrapper()->isHidden());
+    EXPECT_EQ(view->scrollView()->frame(), restingPages);
+    EXPECT_EQ(posted, (std::vector<std::string>{KSRootFolderView::kQuesaWillAppearNotification,
+                                                KSRootFolderView::kQuesaDidAppearNotification,
+                                                KSRootFolderView::kQuesaWillDismissNotification,
+                                                KSRootFolderView::kQuesaDidDismissNotification}));
+}
+
+TEST_F(KSRootFolderSearchTests, AShortPullIsCancelled) {
+    ASSERT_TRUE(injector().swipe({200, 250}, {200, 290}, 1, 20));
+    settle();
+    EXPECT_FALSE(view->isPullDownSearchVisibleOrTransitioning());
+    EXPECT_EQ(posted, (std::vector<std::string>{KSRootFolderView::kQuesaWillAppearNotification,
+                                                KSRootFolderView::kQuesaWillDismissNotification,
+                                                KSRootFolderView::kQuesaDidDismissNotification}));
+}
+
+TEST_F(KSRootFolderSearchTests, DraggingRightFollowsTheTodayPageInAndOut) {
+    const auto finger = injector().touchDown({50, 300});
+    ASSERT_TRUE(finger);
+    for (double x = 60; x <= 50 + kWidth / 2 + 20; x += 10) {
+        injector().touchMove(*finger, {x, 300});
+        RunLoop::advance(0.02);
+    }
+    ASSERT_TRUE(view->_currentSlideOverTransition());
+    const double progress = view->_searchableTodayViewVisibilityProgress();
+    EXPECT_NEAR(progress, (kWidth - view->scrollView()->contentOffset().x) / kWidth, 1e-9);
+    EXPECT_GT(progress, 0.4);
+    EXPECT_FALSE(KSSearchGesture::sharedInstance()->scrollView()->isScrollEnabled())
+        << "no pull-down search while the pages scroll";
+    injector().touchUp(*finger);
+    settle();
+    EXPECT_TRUE(view->isSearchableTodayViewVisible());
+    EXPECT_EQ(view->currentPageIndex(), -1);
+    EXPECT_FALSE(view->_currentSlideOverTransition());
+    EXPECT_FALSE(KSSearchGesture::sharedInstance()->scrollView()->isScrollEnabled())
+        << "no pull-down search over the today page";
+
+    ASSERT_TRUE(injector().swipe({300, 300}, {40, 300}, 0.3, 15));
+    settle();
+    EXPECT_FALSE(view->isSearchableTodayViewVisible());
+    EXPECT_EQ(view->currentPageIndex(), 0);
+    EXPECT_TRUE(KSSearchGesture::sharedInstance()->scrollView()->isScrollEnabled());
+    EXPECT_EQ(posted, (std::vector<std::string>{KSRootFolderView::kQuesaWillAppearNotification,
+                                                KSRootFolderView::kQuesaDidAppearNotification,
+                                                KSRootFolderView::kQuesaWillDismissNotification,
+                                                KSRootFolderView::kQuesaDidDismissNotification}));
+}
+
+TEST_F(KSRootFolderSearchTests, AnAnimatedMoveBetweenIconPagesRunsATodayTransitionThatIsCancelled) {
+    view->setCurrentPageIndexAnimated(1, true);
+    ASSERT_TRUE(view->_currentSlideOverTransition());
+    settle();
+    EXPECT_EQ(view->currentPageIndex(), 1);
+    EXPECT_FALSE(view->_currentSlideOverTransition());
+    EXPECT_FALSE(view->isSearchableTodayViewVisible());
+    EXPECT_EQ(posted, (std::vector<std::string>{KSRootFolderView::kQuesaWillAppearNotification,
+                                                KSRootFolderView::kQuesaWillDismissNotification,
+                                                KSRootFolderView::kQuesaDidDismissNotification}));
+
+    // Going to the today page by hand shows it at once.
+    posted.clear();
+    view->setCurrentPageIndexAnimated(-1, false);
+    EXPECT_TRUE(view->isSearchableTodayViewVisible());
+}
