@@ -222,7 +222,10 @@ std::shared_ptr<KSTreeNodeViewController> KSFolderController::treeNodeViewContro
         const auto pages = treeNode()->children();
         if (std::find(pages.begin(), pages.end(), node) != pages.end()) return sharedFromThis<KSFolderController>();
     }
-    return KSTreeNodeViewController::treeNodeViewControllerViewControllerForChildTreeNode(viewController, node);
+    auto child = KSTreeNodeViewController::treeNodeViewControllerViewControllerForChildTreeNode(viewController, node);
+    if (const auto inner = std::dynamic_pointer_cast<KSFolderController>(child); inner && !inner->animationContext())
+        inner->setAnimationContext(_animationContext);
+    return child;
 }
 
 void KSFolderController::treeNodeViewControllerWillPerformOperation(

@@ -16,6 +16,7 @@
 class KSDockIconListView;
 class KSFolder;
 class KSFolderContainerView;
+class KSFolderControllerAnimationContext;
 class KSLeafIconViewController;
 class KSFolderControllerBackgroundView;
 class KSAppStatusBarSettingsAssertion;
@@ -62,6 +63,11 @@ public:
     std::shared_ptr<KSFolderControllerDelegate> folderDelegate() const { return _folderDelegate.lock(); }
     void setFolderDelegate(const std::shared_ptr<KSFolderControllerDelegate>& delegate) { _folderDelegate = delegate; }
     TKInterfaceOrientation orientation() const { return _orientation; }
+    // Where the icon animators of this chain run; each inner controller takes its outer one's.
+    const std::shared_ptr<KSFolderControllerAnimationContext>& animationContext() const { return _animationContext; }
+    void setAnimationContext(std::shared_ptr<KSFolderControllerAnimationContext> context) {
+        _animationContext = std::move(context);
+    }
 
     bool isOpen() const { return _isOpen; }
     void setOpen(bool open);
@@ -244,6 +250,7 @@ private:
     bool _isOpen = false;
     bool _isEditing = false;
     bool _rotating = false;
+    std::shared_ptr<KSFolderControllerAnimationContext> _animationContext;
     std::weak_ptr<KSFolderControllerDelegate> _folderDelegate;
     std::shared_ptr<KSFolder> _folder;
     TKInterfaceOrientation _orientation;

@@ -10,6 +10,11 @@
 #include "core/Kestrine.h"
 #include "core/KSLog.h"
 #include "core/KSUIController.h"
+#include "sillwork/SWPlatform.h"
+#include "toolkit/TKMotionEffects.h"
+#include "backlight/KSBacklightController.h"
+#include "multitasking/KSPIPController.h"
+#include "homescreen/KSFolderControllerAnimationContext.h"
 #include "core/KSWindow.h"
 #include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSDockIconListView.h"
@@ -330,6 +335,12 @@ void KSIconController::_resetRootIconLists() {
     const auto root = iconModel ? iconModel->rootFolder() : nullptr;
     if (!root) return;
     _rootFolderControllerStorage = KSRootFolderController::make(root, _effectiveOrientation(), homescreenIconViewMap());
+    {
+        const auto ui = KSUIController::sharedInstanceIfExists();
+        _rootFolderControllerStorage->setAnimationContext(
+            KSFolderControllerAnimationContext::contextWithScreenAnimationWindowFallbackIconContainer(
+                TKScreen::mainScreen(), ui ? ui->window() : nullptr, ui ? ui->contentView() : nullptr));
+    }
     _rootFolderControllerStorage->setFolderDelegate(sharedFromThis<KSIconController>());
     _rootFolderControllerStorage->setDelegate(
         std::static_pointer_cast<KSTreeNodeViewControllerDelegate>(sharedFromThis<KSIconController>()));
@@ -972,6 +983,29 @@ void KSIconController::treeNodeViewControllerWillPerformOperation(
         // A step without a context to follow holds nothing, and is over.
         _currentAnimator = nullptr;
         lock->invalidate();
+    }
+    _recenterMotionEffectsAndMovePictureInPictureForStep(toViewController, coordinator);
+}
+
+void KSIconController::_recenterMotionEffectsAndMovePictureInPictureForStep(
+    const std::shared_ptr<KSTreeNodeViewController>& toViewController,
+    const std::shared_ptr<KSViewControllerTransitionContext>& coordinator) {
+    double duration = 0;
+    if (coordinator && coordinator->isAnimated()) {
+        duration = coordinator->transitionDuration();
+        if (!coordinator->isInteractive()) {
+            coordinator->animateAlongsideTransitionCompletion(
+                [](const TKViewControllerTransitionCoordinator&) { TKMotionEffects::sharedInstance()->recenter(); },
+                nullptr);
+        }
+    } else if (const auto backlight = KSBacklightController::sharedInstanceIfExists(); backlight && backlight->screenIsOn()) {
+        duration = SWPlatform::sharedInstance()->deviceClass() == 2 ? 0.5 : 0.4;
+    }
+    // Floating video keeps clear of the dock only while the root pages show.
+    if (const auto pictureInPicture = KSPIPController::sharedInstance()) {
+        const bool root = toViewController && toViewController == _rootFolderControllerStorage;
+        pictureInPicture->applyPictureInPictureInsetsFromSourceDuration(
+            {0, 0, root ? KSDockIconListView::defaultHeight() : 0, 0}, KSPIPInsetsSource::Dock, duration);
     }
 }
 

@@ -360,6 +360,11 @@ public:
     void didDeleteIconState(KSIconModel& model) override;
 
 private:
+    // Each navigation step re-centres the motion effects and moves floating
+    // video clear of the dock while the root pages show.
+    void _recenterMotionEffectsAndMovePictureInPictureForStep(
+        const std::shared_ptr<KSTreeNodeViewController>& toViewController,
+        const std::shared_ptr<KSViewControllerTransitionContext>& coordinator);
     void _startObserving();
     void _observeModel(const std::shared_ptr<KSIconModel>& model, bool observe);
     std::shared_ptr<KSIconModelStore> _chooseStore(bool& restricted) const;

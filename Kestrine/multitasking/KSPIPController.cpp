@@ -4,6 +4,8 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertManager.h"
+#include "assistant/KSAssistantController.h"
+#include "banners/KSBulletinWindowNotifications.h"
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "core/KSDefaults.h"
 #include "core/KSTracePointSink.h"
@@ -33,6 +35,7 @@
 #include "toolkit/TKKeyboardNotifications.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKViewController.h"
+#include "toolkit/TKViewControllerTransitioning.h"
 
 #include <algorithm>
 
@@ -117,6 +120,8 @@ void KSPIPController::_init() {
     observe(KSMainDisplaySceneManager::kAppSwitcherQuitAppNotification,
             &KSPIPController::_appSwitcherWillQuitApp);
     observe(TKKeyboardWillChangeFrameNotification, &KSPIPController::_keyboardWillChangeFrame);
+    observe(KSBulletinWindowWillPresentBulletinNotification, &KSPIPController::_bulletinWillPresent);
+    observe(KSBulletinWindowWillDismissBulletinNotification, &KSPIPController::_bulletinWillDismiss);
     // The main switcher hides the floating content while it shows.
     observe(KSUIAppSwitcherRevealedNotification, [](KSPIPController& controller, const Notification&) {
         controller.setPictureInPictureWindowHiddenWithReason(true, std::string(kAppSwitcherHiddenReason));
@@ -125,15 +130,19 @@ void KSPIPController::_init() {
         controller.setPictureInPictureWindowHiddenWithReason(false, std::string(kAppSwitcherHiddenReason));
     });
 
+    KSControlCenterController::sharedInstance()->addObserver(self);
     if (const auto alertManager = KSWorkspaceMainAlertManager())
         alertManager->addObserver(self);
     KSAlertItemsController::sharedInstance()->addObserver(self);
+    KSAssistantController::sharedInstance()->addObserver(self);
 
     _pictureInPictureInsetsForSource[KSPIPInsetsSource::Dock] = {0, 0, KSDockIconListView::defaultHeight(),
                                                                  0};
 }
 
 KSPIPController::~KSPIPController() {
+    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists())
+        controlCenter->removeObserver(this);
     NotificationCenter::defaultCenter()->removeObserver(this);
     if (const auto alertManager = KSWorkspaceMainAlertManager())
         alertManager->removeObserver(this);
@@ -191,10 +200,13 @@ TKWindowLevel KSPIPController::_pictureInPictureWindowLevel() const {
     const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
     const bool notificationCenterVisible = notificationCenter && notificationCenter->isVisible();
     const bool alertItemVisible = alertItems && alertItems->hasVisibleAlert();
-    // There is no assistant or control-centre host in the shell yet: neither
-    // is ever visible, so the window sits just above the lock screen's level.
-    if (notificationCenterVisible || !alertItemVisible)
-        return lockScreen + 30;
+    const bool assistantVisible = KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen);
+    if (assistantVisible || notificationCenterVisible || !alertItemVisible) {
+        // Above the control centre while it is fully up, unless the assistant is.
+        const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+        return controlCenter && controlCenter->isPresented() && !assistantVisible ? lockScreen + 41
+                                                                                 : lockScreen + 30;
+    }
     return TKWindowLevelAlert - 1;
 }
 
@@ -225,6 +237,22 @@ void KSPIPController::alertItemsControllerDidActivateAlertItem(const KSAlertItem
 void KSPIPController::alertItemsControllerDidDeactivateAlertItemForReason(const KSAlertItemsController&,
                                                                           const std::shared_ptr<KSAlertItem>&,
                                                                           KSAlertItemDeactivateReason) {
+    _managePictureInPictureWindowLevel();
+}
+
+void KSPIPController::assistantViewWillAppear(const std::shared_ptr<KSAssistantController>&, KSAssistantViewType) {
+    _managePictureInPictureWindowLevel();
+}
+
+void KSPIPController::assistantViewDidDisappear(const std::shared_ptr<KSAssistantController>&, KSAssistantViewType) {
+    _managePictureInPictureWindowLevel();
+}
+
+void KSPIPController::controlCenterWillPresent() {
+    _managePictureInPictureWindowLevel();
+}
+
+void KSPIPController::controlCenterDidDismiss() {
     _managePictureInPictureWindowLevel();
 }
 
@@ -322,6 +350,29 @@ void KSPIPController::_keyboardWillChangeFrame(const Notification& notification)
     const double bottom = SWFloatLessThanFloat(frame.maxY(), screenHeight) ? 0 : screenHeight - frame.minY();
     applyPictureInPictureInsetsFromSourceDuration({0, 0, std::max(0.0, bottom), 0},
                                                   KSPIPInsetsSource::Keyboard, duration);
+}
+
+namespace {
+
+// How long the banner takes to come or go: its animator's answer, asked
+// without a transition context.
+double bulletinAnimationDuration(const Notification& notification) {
+    const auto animator = std::dynamic_pointer_cast<TKViewControllerAnimatedTransitioning>(
+        notification.userInfo()[KSBulletinPresentationAnimatorKey].objectValue());
+    return animator ? animator->transitionDuration(nullptr) : 0;
+}
+
+} // namespace
+
+void KSPIPController::_bulletinWillPresent(const Notification& notification) {
+    const Rect frame = KSBulletinPresentationFrameFromUserInfo(notification.userInfo());
+    applyPictureInPictureInsetsFromSourceDuration({frame.height(), 0, 0, 0}, KSPIPInsetsSource::Bulletin,
+                                                  bulletinAnimationDuration(notification));
+}
+
+void KSPIPController::_bulletinWillDismiss(const Notification& notification) {
+    applyPictureInPictureInsetsFromSourceDuration({0, 0, 0, 0}, KSPIPInsetsSource::Bulletin,
+                                                  bulletinAnimationDuration(notification));
 }
 
 // --- The library

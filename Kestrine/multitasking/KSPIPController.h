@@ -2,6 +2,8 @@
 
 #include "alerts/KSAlertItemsControllerObserver.h"
 #include "alerts/KSAlertManagerObserver.h"
+#include "assistant/KSAssistantObserver.h"
+#include "hardware/KSControlCenterController.h"
 
 #include "foundation/Object.h"
 #include "graphics/Geometry.h"
@@ -39,9 +41,9 @@ enum class KSPIPInsetsSource : long {
 // each floating video; the shell hosts each in a container in one window,
 // "PIPWindow", above the applications. This controller keeps that window:
 // shown only while no reason hides it, at a level that follows the alerts, the
-// notification centre and the lock screen, and with a margin that keeps the
-// content clear of the dock, the applications' overlays, the keyboard and
-// banners. It also relays to the library the applications going to the
+// assistant, the control centre, the notification centre and the lock screen,
+// and with a margin that keeps the content clear of the dock, the
+// applications' overlays, the keyboard and banners. It also relays to the library the applications going to the
 // background and the lock screen's interruptions.
 //
 // Exists only where picture in picture is supported: elsewhere
@@ -50,7 +52,9 @@ enum class KSPIPInsetsSource : long {
 class KSPIPController final : public Object,
                               public HGPictureInPictureControllerDelegate,
                               public KSAlertManagerObserver,
-                              public KSAlertItemsControllerObserver {
+                              public KSAlertItemsControllerObserver,
+                              public KSAssistantObserver,
+                              public KSControlCenterObserver {
 public:
     using StartCompletion = HGPictureInPictureController::StartCompletion;
 
@@ -129,12 +133,19 @@ public:
     void alertItemsControllerDidDeactivateAlertItemForReason(const KSAlertItemsController&,
                                                              const std::shared_ptr<KSAlertItem>&,
                                                              KSAlertItemDeactivateReason) override;
+    // --- The assistant and the control centre: the window level follows them too.
+    void assistantViewWillAppear(const std::shared_ptr<KSAssistantController>&, KSAssistantViewType) override;
+    void assistantViewDidDisappear(const std::shared_ptr<KSAssistantController>&, KSAssistantViewType) override;
+    void controlCenterWillPresent() override;
+    void controlCenterDidDismiss() override;
 
 private:
     void _init();
     void _lockStateDidChange(const Notification& notification);
     void _appSwitcherWillQuitApp(const Notification& notification);
     void _keyboardWillChangeFrame(const Notification& notification);
+    void _bulletinWillPresent(const Notification& notification);
+    void _bulletinWillDismiss(const Notification& notification);
 
     void _managePictureInPictureWindowVisibilityAnimated(bool animated);
     void _managePictureInPictureWindowLevel();

@@ -1,5 +1,7 @@
 #include "switcher/KSAppSwitcherSnapshotView.h"
 
+#include "animations/KSZoomViewScaledRect.h"
+
 #include "applications/KSApplication.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "core/KSLog.h"
@@ -148,7 +150,7 @@ KSAppSwitcherSnapshotView::_contextForAvailableSnapshot(const std::shared_ptr<KS
     const auto lockManager = KSOrientationLockManager::sharedInstance();
     auto orientation = static_cast<std::int64_t>(lockManager->isUserLocked() ? lockManager->userLockOrientation()
                                                                                : this->orientation());
-    if (orientation == 0)
+    if (orientation == 0 || !_application->_mainSceneSupportsInterfaceOrientation(orientation))
         orientation = _application->activationInterfaceOrientationForOrientation(orientation);
     context->snapshotReferenceFrame = Rect{Point{}, _application->defaultLaunchingSizeForScreen(*screen)};
     if (KSLayoutStateHasPinnedSideApplication(layoutState)) {
@@ -301,8 +303,9 @@ void KSAppSwitcherSnapshotView::_configureSnapshotImageView(KSSwitcherSnapshotIm
 
 void KSAppSwitcherSnapshotView::_setCornerRadiusIfNecessaryForSnapshotImageView(
     KSSwitcherSnapshotImageView& imageView) const {
-    // A classic application's picture sits inside black bars that keep square corners.
-    if (!_application || !_application->isClassic())
+    // A classic application's picture sits inside black bars that keep
+    // square corners, unless it is scaled to fill the screen.
+    if (!_application || !_application->isClassic() || _application->classicAppFullScreen())
         imageView.setCornerRadius(cornerRadius());
 }
 
@@ -588,8 +591,17 @@ Rect KSAppSwitcherSnapshotView::_snapshotImageFrameForContext(const Context& con
     if (!context.snapshot || context.snapshot->contentFrame().isEmpty())
         return _containerView->bounds();
     Rect frame = context.snapshot->contentFrame();
-    frame.origin.x += context.snapshotReferenceFrame.minX();
-    frame.origin.y += context.snapshotReferenceFrame.minY();
+    Rect reference = context.snapshotReferenceFrame;
+    if (_application && _application->isClassic()) {
+        // The picture of a compatibility-mode application is scaled into the
+        // frame its mode takes on the screen.
+        double scale = 1;
+        reference = _application->snapshotFrameForClassicInsideBoundsForOrientationScaleFactor(
+            TKScreen::mainScreen()->bounds(), 1, &scale);
+        frame = KSZoomViewScaledRect(frame, scale, Point{});
+    }
+    frame.origin.x += reference.minX();
+    frame.origin.y += reference.minY();
     const auto transform = _transformOrientation();
     if (transform != TKInterfaceOrientation::Portrait && TKInterfaceOrientationIsValid(transform))
         frame = TKRectFromPortraitToInterfaceOrientation(frame, TKScreen::mainScreen()->bounds().size, transform);
@@ -621,13 +633,28 @@ void KSAppSwitcherSnapshotView::layoutSubviews() {
     _layoutContainer();
 
     const Rect own = bounds();
-    _containerView->setCenter(Point{own.midX(), own.midY()});
+    Point center{own.midX(), own.midY()};
+    if (_contentMode == TKViewContentMode::Top || _contentMode == TKViewContentMode::Bottom) {
+        const Size container = _containerView->bounds().size;
+        const bool orthogonal = TKInterfaceOrientationIsLandscape(orientation()) !=
+                                TKInterfaceOrientationIsLandscape(_containerOrientation());
+        const double shift = (own.height() - (orthogonal ? container.width : container.height)) / 2;
+        center.y += _contentMode == TKViewContentMode::Bottom ? shift : -shift;
+    }
+    _containerView->setCenter(center);
 
     // The images stand as they were taken; the container turns them into the card's orientation.
     const auto transformOrientation = _transformOrientation();
     _containerView->setTransform(AffineTransform::makeRotation(
         TKInterfaceOrientationAngle(transformOrientation) - TKInterfaceOrientationAngle(orientation())));
     setDesiredWallpaperOrientation(transformOrientation);
+}
+
+void KSAppSwitcherSnapshotView::setContentMode(TKViewContentMode mode) {
+    if (mode == _contentMode)
+        return;
+    _contentMode = mode;
+    setNeedsLayout();
 }
 
 Size KSAppSwitcherSnapshotView::sizeThatFits(const Size&) const {

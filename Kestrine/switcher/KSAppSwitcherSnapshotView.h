@@ -1,6 +1,7 @@
 #pragma once
 
 #include "switcher/KSSwitcherWallpaperPageContentView.h"
+#include "toolkit/TKImageView.h"
 
 #include <cstdint>
 #include <memory>
@@ -109,6 +110,10 @@ public:
                         const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override;
     void interactionDidEnd(bool committed) override;
     void layoutSubviews() override;
+    // Top and Bottom keep that edge of the picture at the card's edge when
+    // the card is of another height; anything else centres it.
+    TKViewContentMode contentMode() const { return _contentMode; }
+    void setContentMode(TKViewContentMode mode);
     // The screen's size in the card's orientation.
     Size sizeThatFits(const Size& size) const override;
     std::string description() const override;
@@ -123,6 +128,7 @@ public:
     TKInterfaceOrientation _transformOrientation() const;
 
 private:
+    TKViewContentMode _contentMode = TKViewContentMode::ScaleToFill;
     std::shared_ptr<Context> _contextForAvailableSnapshot(const std::shared_ptr<KSLayoutState>& layoutState,
                                                           bool preferringDownscaled, bool defaultImageOnly) const;
     std::shared_ptr<TKImage> _syncImageFromSnapshot(const std::shared_ptr<VGApplicationSnapshot>& snapshot) const;

@@ -1,5 +1,9 @@
 #include "switcher/KSDeckSwitcherPageViewProvider.h"
 
+#include "alerts/KSAppSwitcherRemoteAlertCellView.h"
+#include "alerts/KSAppSwitcherRemoteAlertManager.h"
+#include "alerts/KSAppSwitcherRemoteAlertSet.h"
+#include "alerts/KSRemoteAlertAdapter.h"
 #include "applications/KSApplication.h"
 #include "core/KSCommon.h"
 #include "core/KSLog.h"
@@ -118,6 +122,14 @@ KSDeckSwitcherPageViewProvider::pageViewForDisplayItem(const Item& item, bool sy
             content = _viewForService(service, item);
             content->setOrientation(orientation);
         }
+    } else if (item->type() == KSDisplayItemTypeRemoteAlert) {
+        const auto alerts = KSAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts();
+        const auto placeholders = alerts ? alerts->placeholderDisplayItems() : std::vector<Item>{};
+        const bool placeholder = std::ranges::any_of(
+            placeholders, [&item](const Item& candidate) { return candidate->isEqual(*item); });
+        content = _viewForRemoteAlertPlaceholderDisplayItem(alerts ? alerts->alertForDisplayItem(item) : nullptr,
+                                                            placeholder, item);
+        content->setOrientation(orientation);
     } else if (isAppType(item)) {
         content = _snapshotViewForDisplayItem(item, _prefersDownscaledSnapshotForDisplayItem(item), synchronously);
     }
@@ -171,6 +183,7 @@ KSDeckSwitcherPageViewProvider::_snapshotViewForDisplayItem(const Item& item, bo
     auto view = KSAppSwitcherSnapshotView::appSwitcherSnapshotViewForDisplayItem(
         item, delegate ? delegate->orientationForPageViewFromProvider() : TKInterfaceOrientation::Portrait,
         preferringDownscaledSnapshot, !synchronously, _snapshotQueue);
+    view->setContentMode(TKViewContentMode::Bottom);
     if (delegate)
         view->setFrame(Rect{Point{}, delegate->sizeForDisplayItemFromProvider(item)});
     _appSnapshots[keyOf(item)] = view;
@@ -212,6 +225,21 @@ KSDeckSwitcherPageViewProvider::_viewForService(const std::shared_ptr<KSAppSwitc
             if (const auto cell = weakCell.lock())
                 self->_installServiceViewController(controller, cell);
         });
+    return cell;
+}
+
+std::shared_ptr<KSAppSwitcherRemoteAlertCellView> KSDeckSwitcherPageViewProvider::_viewForRemoteAlertPlaceholderDisplayItem(
+    const std::shared_ptr<KSRemoteAlertAdapter>& alert, bool placeholder, const Item& item) {
+    auto cell = KSAppSwitcherRemoteAlertCellView::withFrameRemoteAlertDisplayItem(TKScreen::mainScreen()->bounds(), alert, item);
+    // An alert on screen would be shown by a live copy of its scene; alerts
+    // here live in a plain window, with no scene to copy, so such a card
+    // shows its wallpaper only.
+    const auto view = alert ? alert->viewIfLoaded() : nullptr;
+    if (!placeholder && alert && !(view && view->window())) {
+        const auto delegate = _delegate.lock();
+        cell->installAlertInViewController(delegate ? delegate->containerViewControllerForPageViewFromProvider()
+                                                    : nullptr);
+    }
     return cell;
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class KSAppSwitcherRemoteAlertCellView;
+class KSRemoteAlertAdapter;
 class DispatchQueue;
 class KSAppSwitcherPageServiceRemoteViewController;
 class KSAppSwitcherService;
@@ -109,6 +111,10 @@ private:
     // The service's card: its remote view once connected, empty until then.
     std::shared_ptr<KSAppSwitcherServiceCellView> _viewForService(const std::shared_ptr<KSAppSwitcherService>& service,
                                                                   const Item& item);
+    // A remote alert's card: the alert's own view when it is not on screen.
+    std::shared_ptr<KSAppSwitcherRemoteAlertCellView>
+    _viewForRemoteAlertPlaceholderDisplayItem(const std::shared_ptr<KSRemoteAlertAdapter>& alert, bool placeholder,
+                                              const Item& item);
     void _installServiceViewController(
         const std::shared_ptr<KSAppSwitcherPageServiceRemoteViewController>& controller,
         const std::shared_ptr<KSAppSwitcherServiceCellView>& cell);

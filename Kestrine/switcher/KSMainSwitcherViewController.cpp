@@ -5,12 +5,20 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSAlertManager.h"
+#include "alerts/KSAlertWindow.h"
+#include "alerts/KSAppSwitcherRemoteAlertManager.h"
+#include "alerts/KSAppSwitcherRemoteAlertSet.h"
+#include "alerts/KSRemoteAlertAdapter.h"
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSKeyboardSuppressionManager.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "core/KSLog.h"
+#include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
@@ -97,6 +105,10 @@ std::optional<std::size_t> indexInList(const std::vector<Item>& items, const Ite
 
 Item homeScreenItem() {
     return KSDisplayItem::homeScreenDisplayItem();
+}
+
+Item serviceItem(const KSAppSwitcherService& service) {
+    return KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeSwitcherService, service.name());
 }
 
 std::shared_ptr<KSLayoutState> currentMainLayoutState() {
@@ -201,6 +213,7 @@ KSMainSwitcherViewController::~KSMainSwitcherViewController() {
     if (_activationStateObserver) {
         NotificationCenter::defaultCenter()->removeObserver(_activationStateObserver);
     }
+    NotificationCenter::defaultCenter()->removeObserver(this);
     if (_showStatusBarForSwitcherAssertion) {
         _showStatusBarForSwitcherAssertion->invalidate();
     }
@@ -357,10 +370,17 @@ void KSMainSwitcherViewController::_configureRequestForDismissalWithEventLabel(
     const auto context = std::make_shared<KSWorkspaceApplicationTransitionContext>();
     request->setApplicationContext(context);
 
+    const auto alertContext = std::make_shared<KSWorkspaceAlertTransitionContext>();
+    bool alertReturn = false;
     const auto& type = returnTo->type();
     if (type == KSDisplayItemTypeHomeScreen) {
         context->setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceHomeScreenEntity>(),
                                         KSLayoutRole::Primary);
+    } else if (type == KSDisplayItemTypeRemoteAlert) {
+        alertContext->setAlertToActivate(
+            std::dynamic_pointer_cast<KSWorkspaceAlert>(_entityForDisplayItem(returnTo)));
+        alertContext->setTransitionIsAlertActivation(true);
+        alertReturn = true;
     } else if (type == KSDisplayItemTypePellisApp) {
         // The suggested application comes up alone, without an animation.
         context->setEntityForLayoutRole(returnTo->displayIdentifier() == KSBestAppSuggestion::kVeskaBundleIdentifier
@@ -398,9 +418,16 @@ void KSMainSwitcherViewController::_configureRequestForDismissalWithEventLabel(
         primary->setObjectForActivationSetting(Value(std::const_pointer_cast<KSDisplayItem>(returnTo)),
                                                kKSAppActivationSettingMainSceneDisplayItem);
     }
-    if (const auto alert = KSWorkspaceActiveAlert()) {
+    if (const auto alert = KSWorkspaceActiveAlert(); alert && !alertReturn) {
         alert->setFlagForDeactivationSetting(SWSettingFlagYes,
                                              kKSDeactivationSettingAlertAnimateOthersResumption);
+    }
+    if (alertReturn) {
+        // Back into the alert: the home screen lies under it.
+        request->setAlertContext(alertContext);
+        context->setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceHomeScreenEntity>(),
+                                        KSLayoutRole::Primary);
+        alertContext->setTransitionIsAlertActivation(true);
     }
     if (!eventLabel.empty()) {
         request->setEventLabel(eventLabel);
@@ -410,19 +437,20 @@ void KSMainSwitcherViewController::_configureRequestForDismissalWithEventLabel(
 // --- Return targets
 
 void KSMainSwitcherViewController::_setPreviousLayoutStateWithTopAlert(
-    const std::shared_ptr<KSMainDisplayLayoutState>& layoutState, const std::shared_ptr<KSAlert>&) {
+    const std::shared_ptr<KSMainDisplayLayoutState>& layoutState, const std::shared_ptr<KSAlert>& topAlert) {
     _setReturnToDisplayItem(nullptr);
     _setReturnToSideDisplayItem(nullptr);
     _setInitialDisplayItem(nullptr);
     _setInitialLayoutState(layoutState);
     _otherReturnToElementsByRole.clear();
-    // Alerts that stand as cards of their own are not among the alerts yet,
-    // so the top alert gives no card.
+    // A remote alert on top is a card of its own: the switcher opens on it,
+    // whatever the primary role holds.
+    const Item alertItem = _displayItemFromAlert(topAlert);
     KSEnumerateLayoutRoles([&](KSLayoutRole role) {
         const auto element = layoutState ? layoutState->elementWithRole(role) : nullptr;
         switch (role) {
         case KSLayoutRole::Primary: {
-            const auto item = _displayItemFromLayoutElement(element);
+            const auto item = alertItem ? alertItem : _displayItemFromLayoutElement(element);
             _setReturnToDisplayItem(item);
             _setInitialDisplayItem(item);
             break;
@@ -525,24 +553,61 @@ KSMainSwitcherViewController::_entityForDisplayItem(const Item& item) const {
         const auto application = _applicationForDisplayItem(item);
         return application ? KSWorkspaceApplication::entityForApplication(application) : nullptr;
     }
+    if (type == KSDisplayItemTypeRemoteAlert) {
+        const auto alerts = KSAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts();
+        const auto alert = alerts ? alerts->alertForDisplayItem(item) : nullptr;
+        return alert ? KSWorkspaceAlert::entityForAlert(alert) : nullptr;
+    }
     if (type == KSDisplayItemTypeHomeScreen) {
         return nullptr;
     }
-    // Remote alerts have no cards yet.
     KSLogCommon().error("Unhandled display item type %{public}@", type);
     return nullptr;
+}
+
+Item KSMainSwitcherViewController::_displayItemFromAlert(const std::shared_ptr<KSAlert>& alert) const {
+    const auto remoteAlert = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
+    const auto identifier = remoteAlert ? remoteAlert->serviceBundleIdentifier() : std::string();
+    if (identifier.empty())
+        return nullptr;
+    return KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeRemoteAlert, identifier);
+}
+
+std::shared_ptr<KSRemoteAlertAdapter> KSMainSwitcherViewController::_initialRemoteAlert() const {
+    if (!_initialDisplayItem || _initialDisplayItem->type() != KSDisplayItemTypeRemoteAlert)
+        return nullptr;
+    const auto alerts = KSAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts();
+    return alerts ? alerts->alertForDisplayItem(_initialDisplayItem) : nullptr;
+}
+
+void KSMainSwitcherViewController::_setInitialRemoteAlertInteractionEnabled(bool enabled) const {
+    const auto alert = _initialRemoteAlert();
+    const auto manager = alert ? alert->alertManager() : nullptr;
+    if (const auto window = manager ? manager->alertWindow() : nullptr)
+        window->setUserInteractionEnabled(enabled);
 }
 
 // --- Animations
 
 void KSMainSwitcherViewController::performPresentationAnimationForTransitionRequest(
     const std::shared_ptr<KSWorkspaceTransitionRequest>& request, std::function<void()> completion) {
-    if (!_contentViewController) {
+    auto removedServices = std::exchange(_servicesRemovedWhileAwayFromSwitcher, {});
+    auto presented = [weakSelf = std::weak_ptr(sharedFromThis<KSMainSwitcherViewController>()),
+                      removedServices = std::move(removedServices), completion = std::move(completion)] {
         if (completion)
             completion();
+        const auto self = weakSelf.lock();
+        if (!self)
+            return;
+        for (const auto& service : removedServices) {
+            self->_quitAppRepresentedByDisplayItemForReason(serviceItem(*service), KSAppSwitcherRemovalReason::Gone);
+        }
+    };
+    if (!_contentViewController) {
+        presented();
         return;
     }
-    _contentViewController->animatePresentationForTransitionRequest(request, std::move(completion));
+    _contentViewController->animatePresentationForTransitionRequest(request, std::move(presented));
 }
 
 void KSMainSwitcherViewController::performDismissAnimationForTransitionRequestToDisplayItem(
@@ -622,10 +687,20 @@ void KSMainSwitcherViewController::_cacheAppList() {
         return;
     const auto recents = KSAppSwitcherModel::sharedInstance()->mainSwitcherDisplayItems();
     const auto model = iconModel();
+    _switcherServices = KSAppSwitcherServiceManager::sharedInstance()->services();
+    _switcherRemoteAlerts = KSAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts();
     std::vector<Item> services;
-    for (const auto& service : KSAppSwitcherServiceManager::sharedInstance()->services()) {
-        services.push_back(
-            KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeSwitcherService, service->name()));
+    for (const auto& service : _switcherServices) {
+        services.push_back(serviceItem(*service));
+        // Registered again: its card stays.
+        std::erase_if(_servicesRemovedWhileAwayFromSwitcher,
+                      [&service](const auto& removed) { return removed->name() == service->name(); });
+    }
+    std::vector<Item> alerts;
+    if (_switcherRemoteAlerts) {
+        alerts = _switcherRemoteAlerts->displayItems();
+        const auto placeholders = _switcherRemoteAlerts->placeholderDisplayItems();
+        alerts.insert(alerts.end(), placeholders.begin(), placeholders.end());
     }
     std::vector<Item> list;
     for (const auto& item : recents) {
@@ -639,18 +714,29 @@ void KSMainSwitcherViewController::_cacheAppList() {
         list.push_back(item);
     }
     if (_returnToDisplayItem && !_returnToDisplayItem->isHomeScreenDisplayItem() &&
-        !listContains(list, _returnToDisplayItem) && !listContains(services, _returnToDisplayItem)) {
+        !listContains(list, _returnToDisplayItem) && !listContains(services, _returnToDisplayItem) &&
+        !listContains(alerts, _returnToDisplayItem)) {
         list.insert(list.begin(), _returnToDisplayItem);
     }
-    // The home screen first, then the services, the last registered in front.
-    list.insert(list.begin(), services.rbegin(), services.rend());
-    list.insert(list.begin(), homeScreenItem());
+    // The home screen, the placeholders and remote alerts, the services,
+    // each the last in front; the table lists the services before the home screen.
+    if (_settings->switcherStyle() == 0) {
+        list.insert(list.begin(), services.rbegin(), services.rend());
+        list.insert(list.begin(), alerts.rbegin(), alerts.rend());
+        list.insert(list.begin(), homeScreenItem());
+    } else {
+        list.insert(list.begin(), alerts.rbegin(), alerts.rend());
+        list.insert(list.begin(), homeScreenItem());
+        list.insert(list.begin(), services.rbegin(), services.rend());
+    }
     _displayItems = std::move(list);
     _hasAppListCache = true;
 }
 
 void KSMainSwitcherViewController::_destroyAppListCache() {
     _displayItems.clear();
+    _switcherServices.clear();
+    _switcherRemoteAlerts = nullptr;
     _hasAppListCache = false;
 }
 
@@ -670,8 +756,10 @@ void KSMainSwitcherViewController::_quitAppRepresentedByDisplayItemForReason(
         KSLogCommon().info("The home screen's card was deleted: the shell relaunches");
         WKSystemService::sharedInstance()->exitAndRelaunch(true);
     }
+    // A remote alert's service is not an application to end.
+    const bool remoteAlert = _switcherRemoteAlerts && _switcherRemoteAlerts->alertForDisplayItem(item);
     const auto application = _applicationForDisplayItem(item);
-    const bool running = application && application->isRunning();
+    const bool running = !remoteAlert && application && application->isRunning();
     if (running && (sameItem(item, _returnToDisplayItem) || sameItem(item, _returnToSideDisplayItem))) {
         _temporarilyHostAppForQuitting(application);
     }
@@ -724,6 +812,85 @@ void KSMainSwitcherViewController::_temporarilyHostAppForQuitting(
         view()->addSubview(hostView);
     }
     _appsHostedForTermination.insert(application);
+}
+
+// --- The registries while the switcher shows
+
+void KSMainSwitcherViewController::_observeRegistries() {
+    const auto center = NotificationCenter::defaultCenter();
+    const std::weak_ptr<KSMainSwitcherViewController> weakSelf = sharedFromThis<KSMainSwitcherViewController>();
+    const auto observe = [&]<class Subject>(std::string_view name, std::string_view key,
+                                            void (KSMainSwitcherViewController::*handler)(
+                                                const std::shared_ptr<Subject>&)) {
+        center->addObserver(weakSelf, std::string(name), nullptr,
+                            [weakSelf, key = std::string(key), handler](const Notification& notification) {
+                                const auto self = weakSelf.lock();
+                                const auto subject =
+                                    std::dynamic_pointer_cast<Subject>(notification.userInfo()[key].objectValue());
+                                if (self && subject)
+                                    ((*self).*handler)(subject);
+                            });
+    };
+    observe(KSAppSwitcherServiceAddedNotification, KSAppSwitcherServiceKey,
+            &KSMainSwitcherViewController::_switcherServiceAdded);
+    observe(KSAppSwitcherServiceRemovedNotification, KSAppSwitcherServiceKey,
+            &KSMainSwitcherViewController::_switcherServiceRemoved);
+    observe(KSAppSwitcherRemoteAlertManagerAddedRemoteAlertNotification,
+            KSAppSwitcherRemoteAlertManagerRemoteAlertKey, &KSMainSwitcherViewController::_switcherRemoteAlertAdded);
+    observe(KSAppSwitcherRemoteAlertManagerRemovedRemoteAlertNotification,
+            KSAppSwitcherRemoteAlertManagerRemoteAlertKey,
+            &KSMainSwitcherViewController::_switcherRemoteAlertRemoved);
+}
+
+void KSMainSwitcherViewController::_switcherServiceAdded(const std::shared_ptr<KSAppSwitcherService>& service) {
+    if (!_visible)
+        return;
+    const auto home = indexInList(_displayItems, homeScreenItem());
+    _insertSwitcherServiceAtIndex(service, home && _settings->switcherStyle() == 0 ? *home + 1 : 0);
+}
+
+void KSMainSwitcherViewController::_insertSwitcherServiceAtIndex(const std::shared_ptr<KSAppSwitcherService>& service,
+                                                                 std::size_t index) {
+    const Item card = serviceItem(*service);
+    _rebuildAppListCache();
+    if (_contentViewController)
+        _contentViewController->insertDisplayItem(card, index, nullptr);
+}
+
+void KSMainSwitcherViewController::_switcherServiceRemoved(const std::shared_ptr<KSAppSwitcherService>& service) {
+    if (_visible) {
+        _quitAppRepresentedByDisplayItemForReason(serviceItem(*service), KSAppSwitcherRemovalReason::Gone);
+    } else {
+        _servicesRemovedWhileAwayFromSwitcher.push_back(service);
+    }
+}
+
+void KSMainSwitcherViewController::_switcherRemoteAlertAdded(const std::shared_ptr<KSRemoteAlertAdapter>& alert) {
+    if (!_visible)
+        return;
+    _rebuildAppListCache();
+    if (!alert->isBeingPresentedObscured() || !_contentViewController)
+        return;
+    // A call's screen that came up behind the switcher: the switcher goes
+    // into it.
+    const Item card = _displayItemFromAlert(alert);
+    if (!card)
+        return;
+    std::weak_ptr<KSMainSwitcherViewController> weakSelf = sharedFromThis<KSMainSwitcherViewController>();
+    _contentViewController->replaceDisplayItem(
+        card, card, [weakSelf, alert](bool, const Item& inserted, const Item&) {
+            const auto self = weakSelf.lock();
+            if (!self)
+                return;
+            self->_setReturnToDisplayItem(inserted);
+            self->dismissSwitcherNoninteractively();
+            alert->setBeingPresentedObscured(false);
+        });
+}
+
+void KSMainSwitcherViewController::_switcherRemoteAlertRemoved(const std::shared_ptr<KSRemoteAlertAdapter>& alert) {
+    if (_visible)
+        _quitAppRepresentedByDisplayItemForReason(_displayItemFromAlert(alert), KSAppSwitcherRemovalReason::Gone);
 }
 
 void KSMainSwitcherViewController::_appActivationStateDidChange(
@@ -794,6 +961,7 @@ void KSMainSwitcherViewController::viewDidLoad() {
                 self->_appActivationStateDidChange(application);
             }
         });
+    _observeRegistries();
 }
 
 void KSMainSwitcherViewController::configureWithEntityForElementLayoutState(
@@ -847,6 +1015,9 @@ void KSMainSwitcherViewController::viewWillAppear(bool animated) {
     }
     _appSwitcherResignActiveAssertion->acquire();
     orientationLockManager()->setLockOverrideEnabledForReason(true, std::string(kOrientationLockReason));
+    if (const auto ui = KSUIController::sharedInstanceIfExists())
+        ui->setAllowIconRotationForReason(false, std::string(kOrientationLockReason));
+    _setInitialRemoteAlertInteractionEnabled(false);
 }
 
 void KSMainSwitcherViewController::viewDidAppear(bool animated) {
@@ -887,6 +1058,9 @@ void KSMainSwitcherViewController::prepareForReuse() {
         kKeyboardSuppressionReason);
     _appSwitcherResignActiveAssertion->relinquish();
     orientationLockManager()->setLockOverrideEnabledForReason(false, std::string(kOrientationLockReason));
+    if (const auto ui = KSUIController::sharedInstanceIfExists())
+        ui->setAllowIconRotationForReason(true, std::string(kOrientationLockReason));
+    _setInitialRemoteAlertInteractionEnabled(true);
     for (const auto& application : _appsHostedForTermination) {
         endQuitHosting(*application, display());
     }

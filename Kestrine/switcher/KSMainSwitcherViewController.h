@@ -16,6 +16,8 @@
 
 class KSAlert;
 class KSAppStatusBarSettingsAssertion;
+class KSAppSwitcherRemoteAlertSet;
+class KSAppSwitcherService;
 class KSAppSwitcherSettings;
 class KSApplication;
 class KSDisplayItem;
@@ -23,6 +25,7 @@ class KSLayoutElement;
 class KSMainDisplayLayoutState;
 class KSMainWorkspaceTransaction;
 class KSMainWorkspaceTransitionRequest;
+class KSRemoteAlertAdapter;
 class KSWorkspaceEntity;
 class KSWorkspaceTransitionRequest;
 class TKLegibilitySettings;
@@ -153,6 +156,17 @@ public:
     void _destroyAppListCache();
     void _rebuildAppListCache();
     void _quitAppRepresentedByDisplayItemForReason(const Item& item, KSAppSwitcherRemovalReason reason);
+    // What the registries held when the list was built; later changes come
+    // through their notifications.
+    const std::vector<std::shared_ptr<KSAppSwitcherService>>& switcherServices() const { return _switcherServices; }
+    const std::shared_ptr<KSAppSwitcherRemoteAlertSet>& switcherRemoteAlerts() const {
+        return _switcherRemoteAlerts;
+    }
+    // Services that went away while the switcher was hidden: the next
+    // presentation takes their cards out, unless they came back.
+    const std::vector<std::shared_ptr<KSAppSwitcherService>>& servicesRemovedWhileAwayFromSwitcher() const {
+        return _servicesRemovedWhileAwayFromSwitcher;
+    }
     const std::shared_ptr<KSMainAppSwitcherContentViewControlling>& contentViewController() const {
         return _contentViewController;
     }
@@ -200,9 +214,23 @@ private:
     void _tearDownContentViewController();
     void _appActivationStateDidChange(const std::shared_ptr<KSApplication>& application);
     void _temporarilyHostAppForQuitting(const std::shared_ptr<KSApplication>& application);
+    void _observeRegistries();
+    void _switcherServiceAdded(const std::shared_ptr<KSAppSwitcherService>& service);
+    void _switcherServiceRemoved(const std::shared_ptr<KSAppSwitcherService>& service);
+    void _insertSwitcherServiceAtIndex(const std::shared_ptr<KSAppSwitcherService>& service, std::size_t index);
+    void _switcherRemoteAlertAdded(const std::shared_ptr<KSRemoteAlertAdapter>& alert);
+    void _switcherRemoteAlertRemoved(const std::shared_ptr<KSRemoteAlertAdapter>& alert);
+    // The card of a remote alert; none for any other alert.
+    Item _displayItemFromAlert(const std::shared_ptr<KSAlert>& alert) const;
+    // The remote alert the switcher opened on, when it did.
+    std::shared_ptr<KSRemoteAlertAdapter> _initialRemoteAlert() const;
+    void _setInitialRemoteAlertInteractionEnabled(bool enabled) const;
 
     std::vector<Item> _displayItems;
     bool _hasAppListCache = false;
+    std::vector<std::shared_ptr<KSAppSwitcherService>> _switcherServices;
+    std::shared_ptr<KSAppSwitcherRemoteAlertSet> _switcherRemoteAlerts;
+    std::vector<std::shared_ptr<KSAppSwitcherService>> _servicesRemovedWhileAwayFromSwitcher;
     std::shared_ptr<KSMainAppSwitcherContentViewControlling> _contentViewController;
     std::shared_ptr<KSSwitcherContainerView> _contentView;
     Item _returnToDisplayItem;

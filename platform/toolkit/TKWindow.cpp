@@ -2,6 +2,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "toolkit/TKContextIdentifier.h"
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKScreen.h"
@@ -136,4 +137,13 @@ Point TKWindow::convertPointFromScreen(const Point& point) const {
 
 void TKWindow::synchronizeDrawing() {
     TKLayerTransaction::flush();
+}
+
+void TKWindow::_setRotating(bool rotating) {
+    if (rotating == _rotating)
+        return;
+    _rotating = rotating;
+    if (!rotating)
+        NotificationCenter::defaultCenter()->post(std::string(TKWindowDidRotateNotification),
+                                                  sharedFromThis<TKWindow>());
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 class TKScreen;
 class TKViewDelegate;
@@ -14,6 +15,9 @@ using TKWindowLevel = double;
 constexpr TKWindowLevel TKWindowLevelNormal = 0;
 constexpr TKWindowLevel TKWindowLevelStatusBar = 1000;
 constexpr TKWindowLevel TKWindowLevelAlert = 2000;
+
+// Posted with the window as object when a rotation of its interface has ended.
+inline constexpr std::string_view TKWindowDidRotateNotification = "TKWindowDidRotateNotification";
 
 // The root of a view tree shown on a screen. A window's superview is the
 // screen: its frame and centre are in the screen's fixed (portrait) coordinate
@@ -90,6 +94,12 @@ public:
     // reaches the screen in the same frame as the window that shows it.
     static void synchronizeDrawing();
 
+    // Whether the window is turning its interface to another orientation.
+    bool isRotating() const { return _rotating; }
+    // For whatever turns the interface: the end of a rotation posts
+    // TKWindowDidRotateNotification.
+    void _setRotating(bool rotating);
+
     // Between this window's bounds space and its screen's coordinate space.
     Point convertPointToScreen(const Point& point) const;
     Point convertPointFromScreen(const Point& point) const;
@@ -101,4 +111,5 @@ private:
     std::weak_ptr<TKResponder> _firstResponder;
     std::uint32_t _contextIdentifier;
     std::uint64_t _orderSequence = 0;
+    bool _rotating = false;
 };

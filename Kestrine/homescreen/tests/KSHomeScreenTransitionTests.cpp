@@ -1,5 +1,9 @@
 #include "homescreen/KSFloatyFolderView.h"
 #include "homescreen/KSFolderController.h"
+#include "homescreen/KSFolderControllerBackgroundView.h"
+#include "homescreen/KSFolderView.h"
+#include "icons/KSFolder.h"
+#include "icons/KSIconListModel.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
@@ -9,6 +13,9 @@
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
+#include "multitasking/KSPIPController.h"
+#include "homescreen/KSDockIconListView.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 #include "search/KSHintInteractor.h"
 #include "search/KSHomeScreenIconTransitionAnimator.h"
 #include "settings/KSFolderSettings.h"
@@ -24,6 +31,8 @@
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKEventInjector.h"
+#include "toolkit/TKMotionEffects.h"
+#include "sillwork/SWPlatform.h"
 #include "toolkit/TKPinchGestureRecognizer.h"
 #include "toolkit/TKRenderer.h"
 
@@ -222,3 +231,66 @@ TEST_F(KSHomeScreenTransitionTests, APinchClosesTheFolderAsFarAsItGoesAndLetting
 }
 
 } // namespace
+
+TEST_F(KSHomeScreenTransitionTests, AnApplicationOpeningFromAFolderGrowsTheBackdropAboutItsIcon) {
+    openFolder();
+    const auto root = controller->_rootFolderController();
+    const auto backdrop = root->backgroundView();
+    ASSERT_NE(backdrop, nullptr);
+    const auto leafIcon = folderIcon->folder()->listAtIndex(0)->icons().front();
+    const auto iconView = root->viewMap()->mappedIconViewForIcon(leafIcon);
+    ASSERT_NE(iconView, nullptr);
+    const Point iconCenter = iconView->convertPointToView(iconView->iconImageCenter(), backdrop);
+    const Rect frameBefore = backdrop->frame();
+
+    push(leafIcon, "launch");
+    RunLoop::advance(kIntoTheZoom);
+    EXPECT_TRUE(backdrop->isFrozen()) << "the blur holds still while the application opens";
+    EXPECT_EQ(backdrop->transform(), AffineTransform::makeScale(1.5, 1.5));
+    const Rect bounds = backdrop->bounds();
+    EXPECT_NEAR(backdrop->layer()->anchorPoint().x, (iconCenter.x - bounds.minX()) / bounds.width(), 1e-6);
+    EXPECT_NEAR(backdrop->layer()->anchorPoint().y, (iconCenter.y - bounds.minY()) / bounds.height(), 1e-6);
+    const auto scaling = root->contentView()->scalingView();
+    ASSERT_NE(scaling, nullptr);
+    EXPECT_EQ(scaling->transform(), AffineTransform::makeScale(1.5, 1.5)) << "the folder's box grows with it";
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_EQ(heard, std::vector<std::string>{"launch YES"});
+    EXPECT_EQ(backdrop->transform(), AffineTransform::makeScale(1.5, 1.5)) << "it stays grown while the application shows";
+
+    pop("back");
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_EQ(heard, (std::vector<std::string>{"launch YES", "back YES"}));
+    EXPECT_EQ(backdrop->transform(), AffineTransform());
+    EXPECT_EQ(scaling->transform(), AffineTransform());
+    EXPECT_EQ(backdrop->layer()->anchorPoint(), (Point{0.5, 0.5}));
+    EXPECT_EQ(backdrop->frame(), frameBefore);
+    EXPECT_FALSE(backdrop->isFrozen());
+    EXPECT_TRUE(controller->hasOpenFolder()) << "back in the folder it opened from";
+}
+
+TEST_F(KSHomeScreenTransitionTests, EachAnimatedStepRecentresTheMotionEffects) {
+    const int before = TKMotionEffects::sharedInstance()->recenterCount();
+    openFolder();
+    EXPECT_EQ(TKMotionEffects::sharedInstance()->recenterCount(), before + 1);
+    pop("close");
+    RunLoop::advance(kFolderZoomTime);
+    EXPECT_EQ(TKMotionEffects::sharedInstance()->recenterCount(), before + 2);
+}
+
+TEST(KSHomeScreenPictureInPicture, FloatingVideoKeepsClearOfTheDockOnlyWhileTheRootPagesShow) {
+    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    ASSERT_NE(controller, nullptr);
+    // Floating video, as on a tablet.
+    SWPlatform::sharedInstance()->setDeviceClass(2);
+    const auto pictureInPicture = KSPIPController::sharedInstance();
+    ASSERT_NE(pictureInPicture, nullptr);
+    const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(controller->rootIconListAtIndex(0)->icons().back());
+    ASSERT_NE(folderIcon, nullptr);
+    const double dock = KSDockIconListView::defaultHeight();
+    controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
+    EXPECT_EQ(pictureInPicture->_pictureInPictureWindowMargin().bottom, 0) << "an open folder hides the dock";
+    RunLoop::advance(kFolderZoomTime);
+    controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+    EXPECT_EQ(pictureInPicture->_pictureInPictureWindowMargin().bottom, dock);
+    RunLoop::advance(kFolderZoomTime);
+}

@@ -4,7 +4,9 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/tests/KSAlertItemsTesting.h"
 #include "alerts/tests/KSAlertTesting.h"
+#include "banners/KSBulletinWindowNotifications.h"
 #include "core/KSTracePointSink.h"
+#include "hardware/KSControlCenterController.h"
 #include "homescreen/KSDockIconListView.h"
 #include "lock/KSLockStateAggregator.h"
 #include "scenes/KSMainDisplaySceneManager.h"
@@ -15,6 +17,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "toolkit/TKKeyboardNotifications.h"
+#include "toolkit/TKViewControllerTransitioning.h"
 
 #include <string>
 
@@ -204,6 +207,49 @@ TEST_F(KSPIPTest, TheWindowSitsAboveTheLockScreenAndBelowAlerts) {
     startPictureInPicture();
     EXPECT_EQ(controller->_pipWindow()->windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 30);
     EXPECT_EQ(container()->displayLayoutElementLevel(), KSPrototypeController::kLockScreenWindowLevel + 30);
+}
+
+TEST_F(KSPIPTest, TheWindowRisesAboveAFullyPresentedControlCentre) {
+    startPictureInPicture();
+    const TKWindowLevel lockScreen = KSPrototypeController::kLockScreenWindowLevel;
+    const auto controlCenter = KSControlCenterController::sharedInstance();
+    controlCenter->setPresented(true);
+    EXPECT_EQ(controller->_pipWindow()->windowLevel(), lockScreen + 41);
+    EXPECT_EQ(container()->displayLayoutElementLevel(), lockScreen + 41);
+    controlCenter->setPresented(false);
+    EXPECT_EQ(controller->_pipWindow()->windowLevel(), lockScreen + 30);
+}
+
+namespace {
+
+// Brings a banner down in the time the banner container takes.
+class BannerAnimator final : public Object, public TKViewControllerAnimatedTransitioning {
+public:
+    TimeInterval transitionDuration(const std::shared_ptr<TKViewControllerContextTransitioning>&) override {
+        return 0.375;
+    }
+    void animateTransition(const std::shared_ptr<TKViewControllerContextTransitioning>&) override {}
+};
+
+} // namespace
+
+TEST_F(KSPIPTest, TheContentKeepsClearOfABannerWhileItShows) {
+    startPictureInPicture();
+    KSWorkspaceNoteSystemBootComplete();
+    const auto animator = std::make_shared<BannerAnimator>();
+    const auto post = [&](std::string_view name, std::optional<Rect> frame) {
+        Value::Dictionary userInfo{{std::string(KSBulletinPresentationAnimatorKey),
+                                    Value(std::static_pointer_cast<Object>(animator))}};
+        if (frame)
+            userInfo[std::string(KSBulletinPresentationFrameKey)] = KSBulletinPresentationFrameValue(*frame);
+        NotificationCenter::defaultCenter()->post(std::string(name), nullptr, Value(std::move(userInfo)));
+    };
+    const double dock = KSDockIconListView::defaultHeight();
+    post(KSBulletinWindowWillPresentBulletinNotification, Rect{{0, -90}, {768, 90}});
+    EXPECT_EQ(controller->_pictureInPictureWindowMargin(), (EdgeInsets{90, 0, dock, 0}));
+    EXPECT_EQ(container()->contentViewPadding().top, 110) << "the banner's height beyond the usual padding";
+    post(KSBulletinWindowWillDismissBulletinNotification, std::nullopt);
+    EXPECT_EQ(controller->_pictureInPictureWindowMargin(), (EdgeInsets{0, 0, dock, 0}));
 }
 
 TEST_F(KSPIPTest, TheLibraryAnswersForTheApplicationOfAProcess) {

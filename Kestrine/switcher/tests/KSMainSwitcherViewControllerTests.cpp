@@ -1,5 +1,11 @@
 #include "switcher/KSMainSwitcherViewController.h"
 
+#include "alerts/KSAppSwitcherRemoteAlertCellView.h"
+#include "alerts/KSAppSwitcherRemoteAlertManager.h"
+#include "alerts/KSAppSwitcherRemoteAlertSet.h"
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "alerts/tests/KSRemoteAlertTesting.h"
 #include "applications/KSApplication.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
@@ -26,6 +32,7 @@
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -43,6 +50,10 @@
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScrollView.h"
+#include "toolkit/TKWindow.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneHostManager.h"
+#include "welkin/WKSceneManager.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +85,7 @@ class KSMainSwitcherViewControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
         useDevice(0, Size{375, 667}, 2);
-        registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(installedApplications());
         // The person has proved who they are: applications may come up.
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         workspace = KSMainWorkspace::sharedInstance();
@@ -82,6 +93,8 @@ protected:
         KSAppSwitcherModel::sharedInstance();
         RunLoop::runUntilIdle();
     }
+
+    virtual std::vector<std::string> installedApplications() const { return {kNotes, kMaps}; }
 
     std::shared_ptr<KSApplication> application(const char* bundleIdentifier) const {
         return registry->applicationWithBundleIdentifier(bundleIdentifier);
@@ -330,7 +343,9 @@ TEST_F(KSMainSwitcherViewControllerTests, TheDeckStylesItsCardsByTheirPlace) {
     front->prepareToBecomeVisibleIfNecessary();
     EXPECT_EQ(front->iconImageView(), nullptr) << "the home screen's card has no icon";
     // The card behind the front one is measured from the front card's edge.
-    if (second->blurEnabled()) EXPECT_GT(second->unobscuredMargin(), 0);
+    if (second->blurEnabled()) {
+        EXPECT_GT(second->unobscuredMargin(), 0);
+    }
     EXPECT_EQ(second->killGestureHysteresis(), KSDeckSwitcherViewController::kKillGestureHysteresis);
 }
 
@@ -412,4 +427,196 @@ TEST_F(KSMainSwitcherViewControllerTests, RegisteredServicesShowRightAfterTheHom
               (std::vector<std::string>{"home", "com.example.timer", "com.example.remote", kNotes, kMaps}));
     const auto card = switcher->displayItems()[1];
     EXPECT_EQ(card->type(), KSDisplayItemTypeSwitcherService);
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, ServicesThatComeAndGoReachTheCardsNowOrAtTheNextPresentation) {
+    launch(kNotes);
+    const auto services = KSAppSwitcherServiceManager::sharedInstance();
+    const auto service = [](const char* name) {
+        return KSAppSwitcherService::switcherServiceWithNameViewServiceClassName(name, "ViewController");
+    };
+    const auto remote = service("com.example.remote");
+    const auto timer = service("com.example.timer");
+    const auto clock = service("com.example.clock");
+    services->registerService(remote);
+    present();
+
+    // While the deck shows, a new service gets its card at once, right after
+    // the home screen, and one that goes takes its card with it.
+    services->registerService(timer);
+    EXPECT_EQ(identifiersOf(switcher->displayItems()),
+              (std::vector<std::string>{"home", "com.example.timer", "com.example.remote", kNotes}));
+    EXPECT_EQ(identifiersOf(deck()->displayItems()), identifiersOf(switcher->displayItems()));
+    services->unregisterService(remote);
+    EXPECT_EQ(identifiersOf(deck()->displayItems()), (std::vector<std::string>{"home", "com.example.timer", kNotes}));
+    EXPECT_TRUE(switcher->servicesRemovedWhileAwayFromSwitcher().empty());
+
+    ASSERT_TRUE(switcher->toggleSwitcherNoninteractively());
+    settle();
+    ASSERT_FALSE(switcher->isVisible());
+    // Away from the switcher a removal is only remembered; a service that
+    // comes back in the meantime is not taken out.
+    services->registerService(clock);
+    services->unregisterService(timer);
+    services->unregisterService(clock);
+    services->registerService(clock);
+    EXPECT_EQ(switcher->servicesRemovedWhileAwayFromSwitcher().size(), 2u);
+
+    present();
+    EXPECT_TRUE(switcher->servicesRemovedWhileAwayFromSwitcher().empty());
+    EXPECT_EQ(identifiersOf(deck()->displayItems()), (std::vector<std::string>{"home", "com.example.clock", kNotes}))
+        << "the clock came back and keeps its card";
+}
+
+namespace {
+
+using KSRemoteAlertTesting::Registration;
+
+const std::string kCallService(KSRemoteAlertAdapter::kInCallServiceBundleIdentifier);
+
+Item remoteAlertCard(const std::string& identifier) {
+    return KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeRemoteAlert, identifier);
+}
+
+// The switcher beside a call's screen and another remote alert's service.
+class KSMainSwitcherRemoteAlertTests : public KSMainSwitcherViewControllerTests {
+protected:
+    std::vector<std::string> installedApplications() const override {
+        return {kNotes, kMaps, KSRemoteAlertTesting::kService, kCallService};
+    }
+
+    void SetUp() override {
+        KSMainSwitcherViewControllerTests::SetUp();
+        service.install();
+        callService.serviceName = kCallService;
+        callService.className = KSRemoteAlertAdapter::kInCallServiceViewControllerClassName;
+        callService.install();
+        RunLoop::runUntilIdle();
+    }
+
+    std::shared_ptr<KSRemoteAlertAdapter> alertOf(const Registration& registration) const {
+        auto adapter = KSRemoteAlertTesting::connect(Value(), nullptr, registration.className, registration.serviceName);
+        EXPECT_TRUE(adapter);
+        return adapter;
+    }
+
+    std::shared_ptr<KSAppSwitcherRemoteAlertCellView> cellOf(const Item& item) const {
+        const auto container = deck()->itemContainerForDisplayItem(item);
+        return container ? std::dynamic_pointer_cast<KSAppSwitcherRemoteAlertCellView>(container->pageView()->view())
+                         : nullptr;
+    }
+
+    Registration service;
+    Registration callService;
+};
+
+} // namespace
+
+TEST_F(KSMainSwitcherRemoteAlertTests, RemoteAlertsAndTheirPlaceholdersStandRightAfterTheHomeScreen) {
+    launch(kNotes);
+    const auto manager = KSAppSwitcherRemoteAlertManager::sharedInstance();
+    const auto call = alertOf(callService);
+    const auto other = alertOf(service);
+    manager->addRemoteAlert(call);
+    manager->addPlaceholderForIdentifier("com.example.later");
+    KSAppSwitcherServiceManager::sharedInstance()->registerService(
+        KSAppSwitcherService::switcherServiceWithNameViewServiceClassName("com.example.timer", "TimerViewController"));
+    present();
+    EXPECT_EQ(identifiersOf(switcher->displayItems()),
+              (std::vector<std::string>{"home", "com.example.later", kCallService, "com.example.timer", kNotes}));
+
+    // The call's screen is not on show: its card holds the alert's own view.
+    const auto cell = cellOf(remoteAlertCard(kCallService));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->remoteAlert(), call);
+    EXPECT_EQ(cell->contentView(), call->view());
+    EXPECT_EQ(call->parentViewController(), deck());
+    const auto placeholder = cellOf(remoteAlertCard("com.example.later"));
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->contentView(), nullptr);
+    EXPECT_FALSE(switcher->switcherContentControllerCanDeleteItem(*switcher->contentViewController(),
+                                                                  remoteAlertCard(kCallService)));
+
+    // Alerts that come and go while the deck shows: a plain one only joins
+    // the list, and one that goes takes its card with it.
+    manager->addRemoteAlert(other);
+    EXPECT_EQ(switcher->displayItems()[2]->displayIdentifier(), KSRemoteAlertTesting::kService);
+    manager->removeRemoteAlert(call);
+    EXPECT_EQ(identifiersOf(deck()->displayItems()),
+              (std::vector<std::string>{"home", "com.example.later", "com.example.timer", kNotes}));
+    EXPECT_TRUE(application(kNotes)->isRunning()) << "no process ends for an alert's card";
+    EXPECT_TRUE(switcher->isVisible());
+}
+
+TEST_F(KSMainSwitcherRemoteAlertTests, TheSwitcherOpensOnTheCallsScreenAndGoesBackIntoIt) {
+    launch(kNotes);
+    const auto call = alertOf(callService);
+    KSAppSwitcherRemoteAlertManager::sharedInstance()->addRemoteAlert(call);
+    ASSERT_TRUE(KSWorkspaceActivateAlert(call));
+    settle();
+    ASSERT_EQ(KSWorkspaceActiveAlert(), call);
+
+    present();
+    EXPECT_TRUE(ObjectsEqual(switcher->initialDisplayItem(), remoteAlertCard(kCallService)))
+        << "the alert on top is where the switcher came from, whatever the application";
+    EXPECT_TRUE(ObjectsEqual(switcher->returnToDisplayItem(), remoteAlertCard(kCallService)));
+
+    const auto request = workspace->createRequestWithOptions(0);
+    switcher->_configureRequestForDismissalWithEventLabel(request, "test");
+    ASSERT_NE(request->alertContext(), nullptr) << "an alert return";
+    ASSERT_NE(request->alertContext()->alertToActivate(), nullptr);
+    EXPECT_EQ(request->alertContext()->alertToActivate()->alert(), call);
+    EXPECT_TRUE(request->alertContext()->transitionIsAlertActivation());
+    const auto primary = request->applicationContext()->entityForLayoutRole(KSLayoutRole::Primary);
+    ASSERT_NE(primary, nullptr);
+    EXPECT_TRUE(primary->isHomeScreenEntity()) << "the home screen lies under the alert";
+}
+
+TEST_F(KSMainSwitcherRemoteAlertTests, AHostedCardPutsTheAlertsWallpaperAwayAndGivesItBackOnlyToAShownAlert) {
+    launch(kNotes);
+    // The live copy comes from a scene's host manager; the notes' scene stands in.
+    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(
+        KSAppView::sceneIdentifierForApplicationOnDisplay(*application(kNotes), switcher->display()));
+    ASSERT_NE(scene, nullptr);
+    struct Case {
+        const char* name;
+        bool shown;
+    };
+    for (const Case test : {Case{"the alert is gone", false}, Case{"the alert still shows", true}}) {
+        SCOPED_TRACE(test.name);
+        const auto alert = alertOf(service);
+        if (test.shown) {
+            ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
+            settle();
+        }
+        alert->setBackgroundStyleWithAnimationFactory(3, nullptr);
+        alert->setWallpaperTunnelActive(true);
+        const auto cell = KSAppSwitcherRemoteAlertCellView::withFrameRemoteAlertDisplayItem(
+            TKScreen::mainScreen()->bounds(), alert, remoteAlertCard(KSRemoteAlertTesting::kService));
+        cell->hostAlertWithManager(scene->hostManager());
+        EXPECT_EQ(cell->contentView(), nullptr) << "not on screen yet";
+
+        const auto window = std::make_shared<TKWindow>(TKScreen::mainScreen()->bounds());
+        window->addSubview(cell);
+        const auto hostView = std::dynamic_pointer_cast<WKSceneHostView>(cell->contentView());
+        ASSERT_NE(hostView, nullptr);
+        EXPECT_EQ(hostView->requester(), KSAppSwitcherRemoteAlertCellView::kHostRequester);
+        EXPECT_TRUE(hostView->isHosting());
+        EXPECT_TRUE(cell->remoteAlertHasCustomWallpaperStyle());
+        EXPECT_EQ(cell->remoteAlertWallpaperStyle(), 3);
+        EXPECT_TRUE(cell->remoteAlertRemoteTunnelingWasActive());
+        EXPECT_FALSE(alert->wantsCustomBackgroundStyle()) << "the card draws the wallpaper";
+        EXPECT_FALSE(alert->isWallpaperTunnelActive());
+
+        cell->removeFromSuperview();
+        EXPECT_EQ(cell->contentView(), nullptr);
+        EXPECT_FALSE(hostView->isHosting());
+        EXPECT_EQ(alert->wantsCustomBackgroundStyle(), test.shown);
+        EXPECT_EQ(alert->isWallpaperTunnelActive(), test.shown);
+        if (test.shown) {
+            EXPECT_EQ(alert->customBackgroundStyle(), 3);
+            KSWorkspaceDeactivateAlert(alert);
+            settle();
+        }
+    }
 }

@@ -1,0 +1,191 @@
+#include "applications/KSApplication.h"
+
+#include "applications/KSApplicationInfo.h"
+#include "applications/KSLaunchImageIngestor.h"
+#include "core/KSCommon.h"
+
+#include "foundation/Value.h"
+#include "simulator/SimulatedDevice.h"
+#include "sillwork/SWPlatform.h"
+#include "toolkit/TKScreen.h"
+#include "vistage/VGApplicationSnapshot.h"
+#include "vistage/VGApplicationSnapshotManifest.h"
+#include "vistage/VGApplicationSnapshotPredicate.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSSceneClientSettings.h"
+#include "welkin/WKSSceneSettings.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr std::int64_t kTabletDeviceClass = 2;
+// The bundle launch images among a scene's snapshots.
+constexpr std::uint64_t kLaunchImageContentTypeMask = 4;
+
+constexpr std::uint32_t kType568 = 4;
+constexpr std::uint32_t kType667 = 8;
+constexpr std::uint32_t kType736 = 16;
+constexpr std::uint32_t kType1366 = 1024;
+constexpr std::uint32_t kPhoneScreenTypes = kType568 | kType667 | kType736;
+
+bool isTablet() {
+    return SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass;
+}
+
+bool isPhoneClassDevice() {
+    const std::int64_t deviceClass = SWPlatform::sharedInstance()->deviceClass();
+    return deviceClass == 0 || deviceClass == 1;
+}
+
+// The height of the main screen's reference (portrait) bounds.
+double referenceHeight() {
+    return TKScreen::mainScreen()->bounds().height();
+}
+
+bool isLandscape(std::int64_t orientation) {
+    return orientation == 3 || orientation == 4;
+}
+
+} // namespace
+
+void KSApplication::_calculateSupportedTypesLazilyIfNecessary() const {
+    if (_supportedTypesCalculated)
+        return;
+    _supportedTypesCalculated = true;
+    _supportedTypes |= _appInfo->supportedTypes() & (KSApplicationTypePhone | KSApplicationTypeTablet);
+    const bool phone = (_supportedTypes & KSApplicationTypePhone) != 0;
+    const bool tablet = (_supportedTypes & KSApplicationTypeTablet) != 0;
+    if (_appInfo->hasViewServiceEntitlement()) {
+        // A view service is drawn at whatever size its host gives it.
+        if (phone)
+            _supportedTypes |= kPhoneScreenTypes;
+        if (tablet)
+            _supportedTypes |= kType1366;
+    } else if (!_usesVistage()) {
+        const auto manifest = const_cast<KSApplication*>(this)->_snapshotManifest();
+        if (!manifest)
+            return;
+        auto predicate = VGApplicationSnapshotPredicate::predicate();
+        predicate->setContentTypeMask(kLaunchImageContentTypeMask);
+        const Value& version = SimulatedDevice::capabilityAnswer("ProductVersion");
+        predicate->setRequiredOSVersion(version.isString() ? std::optional(version.stringValue()) : std::nullopt);
+        const auto launchImages = manifest->snapshotsForGroupIDMatchingPredicate(_mainSceneID, predicate);
+        const double height = referenceHeight();
+        if (tablet) {
+            if (isTablet() && height > 1024) {
+                for (const auto& image : launchImages) {
+                    if (image->referenceSize() == Size{1024, 1366}) {
+                        _supportedTypes |= kType1366;
+                        break;
+                    }
+                }
+            }
+        } else if (isPhoneClassDevice()) {
+            const bool taller568 = height > 568;
+            const bool taller667 = height > 667;
+            for (const auto& image : launchImages) {
+                const Size size = image->referenceSize();
+                if ((taller667 && size == Size{414, 736}) || (taller568 && size == Size{375, 667})) {
+                    _supportedTypes |= kPhoneScreenTypes;
+                    break;
+                }
+                if (size == Size{320, 568})
+                    _supportedTypes |= kType568;
+            }
+        }
+    }
+}
+
+void KSApplication::_recalculateApplicationSupportedTypes() {
+    _supportedTypesCalculated = false;
+    _supportedTypes &= KSApplicationTypePhone | KSApplicationTypeTablet;
+    _calculateSupportedTypesLazilyIfNecessary();
+}
+
+bool KSApplication::_supportsApplicationType(std::uint32_t mask) const {
+    _calculateSupportedTypesLazilyIfNecessary();
+    return (_supportedTypes & mask) != 0;
+}
+
+bool KSApplication::_classicAppScaledOnPhone() const {
+    return isClassic() && isPhoneClassDevice() && referenceHeight() > 568;
+}
+
+bool KSApplication::_classicAppScaledPhoneOnPad() const {
+    return isClassic() && isTablet() && !_classicAppScaledPadOnPad();
+}
+
+bool KSApplication::classicAppScaled() const {
+    if (!_supportedTypesCalculated)
+        return false;
+    return _classicAppScaledOnPhone() || _classicAppScaledPadOnPad() || _classicAppScaledPhoneOnPad();
+}
+
+bool KSApplication::classicAppFullScreen() const {
+    // Drawing a picture needs the screens the application supports: known from here on.
+    _calculateSupportedTypesLazilyIfNecessary();
+    return classicAppScaled() && _supportsApplicationType(kType568) && !_classicAppScaledPhoneOnPad();
+}
+
+bool KSApplication::classicAppZoomedIn() const {
+    if (!_classicAppScaledPhoneOnPad() || _appInfo->requiresHiDPI())
+        return false;
+    const Value stored = defaultValueForKeyBundleIdentifierURLSchemeOfType(KSClassicAppZoomedInKey, _bundleIdentifier,
+                                                                           std::nullopt, std::nullopt);
+    if (!stored.isNumber() && !stored.isBoolean())
+        return true;
+    if (stored.boolValue())
+        return true;
+    // Asked to stay small, it still fills a tablet whose pixels are points.
+    return isTablet() && KSScreenScale() == 1.0;
+}
+
+Rect KSApplication::snapshotFrameForClassicInsideBoundsForOrientationScaleFactor(const Rect& bounds,
+                                                                                  std::int64_t orientation,
+                                                                                  double* scaleFactor) const {
+    if (scaleFactor)
+        *scaleFactor = 1;
+    if (!isClassic())
+        return bounds;
+    _calculateSupportedTypesLazilyIfNecessary();
+    Size launch = defaultLaunchingSizeForScreen(*TKScreen::mainScreen());
+    if (isLandscape(orientation))
+        launch = Size{launch.height, launch.width};
+    double factor = 1;
+    if (classicAppPhoneAppRunningOnPad()) {
+        factor = classicAppZoomedInOrRequiresHiDPI() ? 2 : 1;
+    } else if (classicAppScaled() && launch.width > 0 && launch.height > 0) {
+        factor = isLandscape(orientation) ? bounds.height() / launch.height : bounds.width() / launch.width;
+    }
+    if (factor != 1) {
+        launch = Size{std::round(launch.width * factor), std::round(launch.height * factor)};
+        // A scale that falls short of the bounds by less than a point fills them.
+        if (const double short_ = bounds.width() - launch.width; short_ > 0 && short_ <= 1) {
+            launch.width = bounds.width();
+        } else if (const double shortHeight = bounds.height() - launch.height; shortHeight > 0 && shortHeight <= 1) {
+            launch.height = bounds.height();
+        }
+        if (scaleFactor)
+            *scaleFactor = factor;
+    }
+    return Rect{{std::floor(bounds.midX() - launch.width / 2), std::floor(bounds.midY() - launch.height / 2)}, launch};
+}
+
+std::uint64_t KSApplication::_mainSceneSupportedInterfaceOrientations() const {
+    if (isTrellisCapable())
+        return 30;
+    std::uint64_t mask = _appInfo->supportedInterfaceOrientations();
+    if (const auto scene = mainScene()) {
+        const auto& client = scene->clientSettings();
+        if (_isRegaloLinked() && client && client->supportedInterfaceOrientations() != 0)
+            mask = static_cast<std::uint64_t>(client->supportedInterfaceOrientations());
+        if (client && scene->settings() && scene->settings()->deviceOrientationEventsEnabled())
+            mask |= std::uint64_t{1} << static_cast<std::int64_t>(client->interfaceOrientation());
+    }
+    return mask;
+}
+
+bool KSApplication::_mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const {
+    return orientation > 0 && (_mainSceneSupportedInterfaceOrientations() & (std::uint64_t{1} << orientation)) != 0;
+}
