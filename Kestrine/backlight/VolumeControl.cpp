@@ -1,10 +1,17 @@
 #include "backlight/VolumeControl.h"
 
+#include "applications/KSApplication.h"
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSHUDController.h"
+#include "backlight/KSVolumeHUDView.h"
 #include "core/KSLog.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "statusbar/KSMediaController.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "audio/AudioSystemController.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
 
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/RunLoop.h"
@@ -21,6 +28,17 @@ constexpr std::uint32_t kVolumeDecrementUsage = 0xEA;
 constexpr std::string_view kIncreaseVolumeMessage = "increaseVolume";
 constexpr std::string_view kDecreaseVolumeMessage = "decreaseVolume";
 constexpr std::int64_t kTabletDeviceClass = 2;
+constexpr const char* kAllCategoriesHidden = "AllCategoriesHidden";
+// The category of the media controller's volume, which the buttons change.
+constexpr const char* kMediaCategory = "Audio/Video";
+constexpr const char* kExplicitVolumeChange = "ExplicitVolumeChange";
+constexpr const char* kFullMuteChange = "FullMuteChange";
+constexpr const char* kCannotExceedEUVolumeLimit = "CannotExceedEUVolumeLimit";
+
+const std::string& categoryOrAll(const std::string& category) {
+    static const std::string all = kAllCategoriesHidden;
+    return category.empty() ? all : category;
+}
 
 DelayedMessages& delayedMessages() {
     return RunLoop::main().delayedMessages();
@@ -78,7 +96,7 @@ void VolumeControl::handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& 
 void VolumeControl::increaseVolume() {
     const double delay = _calcButtonRepeatDelay();
     delayedMessages().cancelPreviousPerformRequests(this, kIncreaseVolumeMessage, Value());
-    _changeVolumeBy(kVolumeStep);
+    _changeVolumeBy(volumeStepUp());
     std::weak_ptr<VolumeControl> weakSelf = sharedFromThis<VolumeControl>();
     delayedMessages().performAfterDelay(this, std::string(kIncreaseVolumeMessage), Value(), delay, [weakSelf] {
         if (const auto self = weakSelf.lock()) {
@@ -94,7 +112,7 @@ void VolumeControl::decreaseVolume() {
     // On a tablet a held button empties the volume from its third step on.
     const bool dropToZero = SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass &&
                             _numberOfVolumeDecreasesSinceDownButtonDown > 1;
-    _changeVolumeBy(-(dropToZero ? volume() : kVolumeStep));
+    _changeVolumeBy(-(dropToZero ? volume() : volumeStepDown()));
     std::weak_ptr<VolumeControl> weakSelf = sharedFromThis<VolumeControl>();
     delayedMessages().performAfterDelay(this, std::string(kDecreaseVolumeMessage), Value(), delay, [weakSelf] {
         if (const auto self = weakSelf.lock()) {
@@ -118,8 +136,102 @@ void VolumeControl::_changeVolumeBy(float delta) {
     }
     float changed = std::clamp(volume() + delta, 0.0F, 1.0F);
     // A decrease never leaves less than one step behind.
-    if (delta < 0 && changed > 0 && changed < kVolumeStep) {
+    if (delta < 0 && changed > 0 && changed < volumeStepUp()) {
         changed = 0;
     }
     media->setVolume(changed);
+    _effectiveVolumeChanged(kMediaCategory, changed, kExplicitVolumeChange);
+}
+
+void VolumeControl::_effectiveVolumeChanged(const std::string& category, float volume, const std::string& reason) {
+    KSLogCommon().info("_effectiveVolumeChanged for AudioSystemController reason:%{public}@", reason);
+    if (reason != kExplicitVolumeChange && reason != kFullMuteChange && reason != kCannotExceedEUVolumeLimit) {
+        return;
+    }
+    _lastEventCategory = category;
+    const bool blocked = reason == kCannotExceedEUVolumeLimit;
+    _mode = _volumeModeForCategory(category);
+    // A volume above 0 always fills at least one block.
+    const float shown = volume > 0 && volume < volumeStepUp() ? volumeStepUp() : volume;
+    _hudHandledLastVolumeChange = blocked || _HUDIsDisplayableForCategory(category);
+    if (_hudHandledLastVolumeChange) {
+        _presentVolumeHUDWithModeVolume(_mode, shown);
+    }
+}
+
+bool VolumeControl::_HUDIsDisplayableForCategory(const std::string& category) const {
+    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const bool locked = lockScreenManager && lockScreenManager->isUILocked();
+    const auto lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
+    if (!locked || (lockScreen && lockScreen->isInScreenOffMode())) {
+        for (const auto& application : KSWorkspaceForegroundApplications()) {
+            if (!application->showSystemVolumeHUDForCategory(category)) {
+                return false;
+            }
+        }
+    }
+    return !_isCategoryAlwaysHidden(category);
+}
+
+std::int32_t VolumeControl::_volumeModeForCategory(const std::string& category) {
+    if (category == "Voicemail" || category == "VoicemailGreeting") {
+        return KSVolumeHUDView::kModeVoicemail;
+    }
+    if (category == "PhoneCall") {
+        const std::string& route = AudioSystemController::sharedInstance()->activeAudioRoute();
+        return route == "HeadsetBT" || route == "HeadphonesBT" ? KSVolumeHUDView::kModeBluetoothPhoneCall
+                                                                : KSVolumeHUDView::kModePhoneCall;
+    }
+    if (category == "Ringtone" || category == "RingtonePreview") {
+        return KSVolumeHUDView::kModeRinger;
+    }
+    return KSVolumeHUDView::kModeMedia;
+}
+
+bool VolumeControl::headphonesPresent() const {
+    const std::string& route = AudioSystemController::sharedInstance()->activeAudioRoute();
+    return route == "Headphone" || route == "Headset";
+}
+
+void VolumeControl::_presentVolumeHUDWithModeVolume(std::int32_t mode, float volume) {
+    const auto controller = KSHUDController::sharedHUDController();
+    auto view = std::dynamic_pointer_cast<KSVolumeHUDView>(controller->visibleHUDView());
+    if (!view) {
+        view = std::make_shared<KSVolumeHUDView>();
+    }
+    view->setMode(mode);
+    view->setProgress(volume);
+    view->setEUVolumeLimit(_euVolumeLimit);
+    view->setShowsProgress(true);
+    view->setHeadphonesPresent(headphonesPresent());
+    // The category each HUD showed for, as the services requests ask.
+    _lastDisplayedCategory = _lastEventCategory;
+    controller->presentHUDViewAutoDismissWithDelay(view, mode == KSVolumeHUDView::kModeBluetoothPhoneCall ? 3.0 : 1.5);
+}
+
+float VolumeControl::volumeStepUp() const {
+    return KSVolumeHUDView::volumeStepUpForCurrentVolumeEuVolumeLimit(volume(), _euVolumeLimit);
+}
+
+float VolumeControl::volumeStepDown() const {
+    return KSVolumeHUDView::volumeStepDownForCurrentVolumeEuVolumeLimit(volume(), _euVolumeLimit);
+}
+
+void VolumeControl::addAlwaysHiddenCategory(const std::string& category) {
+    _alwaysHiddenCategories.insert(categoryOrAll(category));
+}
+
+void VolumeControl::removeAlwaysHiddenCategory(const std::string& category) {
+    _alwaysHiddenCategories.erase(categoryOrAll(category));
+}
+
+bool VolumeControl::_isCategoryAlwaysHidden(const std::string& category) const {
+    return _alwaysHiddenCategories.contains(category) || _alwaysHiddenCategories.contains(kAllCategoriesHidden);
+}
+
+void VolumeControl::hideVolumeHUDIfVisible() {
+    const auto controller = KSHUDController::sharedHUDControllerIfExists();
+    if (controller && std::dynamic_pointer_cast<KSVolumeHUDView>(controller->visibleHUDView())) {
+        controller->hideHUDView();
+    }
 }

@@ -9,10 +9,12 @@
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSProximitySensorManager.h"
 #include "banners/KSBannerController.h"
+#include "car/KSCorvidScreenManager.h"
 #include "core/KSCommon.h"
 #include "core/KSLog.h"
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
+#include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
 #include "hardware/KSHardwareButtonService.h"
 #include "hardware/KSLockHardwareButton.h"
@@ -387,13 +389,23 @@ void KSHomeHardwareButtonActions::performLongPressActions() {
             return;
         }
     }
-    if (!KSVoiceControlController::sharedInstance()->handleHomeButtonHeld()) {
-        logResult(kLongPressOperation, "ignored because nothing handled it");
-        return;
-    }
-    logResult(kLongPressOperation, "voice control handled it");
-    if (const auto commandTab = KSCommandTabController::sharedInstanceIfExists()) {
-        commandTab->dismiss();
+    const auto plugins = KSUIPluginManager::sharedInstance();
+    const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists();
+    if (corvid && corvid->isCorvidActive() &&
+        plugins->handleActivationEventEventSourceWithContext(KSUIPluginActivationEventCorvidHomeButton, 1, nullptr)) {
+        logResult(kLongPressOperation, "assistant handled it for car activation");
+    } else {
+        if (plugins->handleActivationEventEventSourceWithContext(KSUIPluginActivationEventHomeButton, 1, nullptr)) {
+            logResult(kLongPressOperation, "assistant handled it for home button activation");
+        } else if (KSVoiceControlController::sharedInstance()->handleHomeButtonHeld()) {
+            logResult(kLongPressOperation, "voice control handled it");
+        } else {
+            logResult(kLongPressOperation, "ignored because nothing handled it");
+            return;
+        }
+        if (const auto commandTab = KSCommandTabController::sharedInstanceIfExists()) {
+            commandTab->dismiss();
+        }
     }
     count(kHoldsKey);
     _logMenuButtonHoldTime();

@@ -6,6 +6,7 @@
 #include "statusbar/KSPlatformController.h"
 #include "statusbar/KSStatusBarDataFields.h"
 
+#include "assistant/KSAssistantController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "core/KSDefaults.h"
 #include "core/KSLog.h"
@@ -194,6 +195,8 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
     }));
     observe(SimulatedAudioRoutes::kDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(33); }));
+    observe(KSAssistantIsRunningDidChangeNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(21); }));
     observe(SimulatedLiquidSensor::kDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(32); }));
     // The external screen's changes stand in for the media controller's.
@@ -381,6 +384,9 @@ void KSStatusBarStateAggregator::updateStatusBarItem(int item) {
         break;
     case 20:
         _updateScreenMirroringItem();
+        break;
+    case 21:
+        _updateAssistantItem();
         break;
     case 24:
         _updateVPNItem();

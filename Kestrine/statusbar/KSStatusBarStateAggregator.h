@@ -18,6 +18,7 @@
 #include <vector>
 
 class DateFormatter;
+class KSSStatusBarStyleOverridesAssertion;
 class KSQuietModeStateAggregator;
 class Notification;
 class RunLoopTimer;
@@ -136,6 +137,7 @@ private:
     void _updateVPNItem();
     void _updateCallForwardingItem();
     void _updateTetheringState();
+    void _removeTetheringStatusBarStyleOverrideAssertion();
     static std::optional<std::string> _displayStringForSIMStatus(SimulatedSIMStatus status);
     static bool _simStatusMeansLocked(SimulatedSIMStatus status);
     static std::optional<std::string> _displayStringForRegistrationStatus(std::int32_t status);
@@ -158,6 +160,9 @@ private:
     void _updatePersonNameItem();
     void _updateAlarmItem();
     void _updateRotationLockItem();
+    // Item 21, and the eyes-free band while the assistant runs without a view.
+    void _updateAssistantItem();
+    void _removeAssistantEyesFreeStatusBarStyleOverride();
     void _updateScreenMirroringItem();
     void _updateActivityItem();
     void _updateThermalColorItem();
@@ -204,6 +209,10 @@ private:
     std::vector<std::string> _countryCodesShowingEmergencyOnlyStatus;
     std::uint64_t _airplaneTransitionToken = 0;
     bool _suppressCellServiceForAirplaneModeTransition = false;
+    // The tethering band, held while other devices use the connection.
+    std::shared_ptr<KSSStatusBarStyleOverridesAssertion> _tetheringStatusBarStyleOverrideAssertion;
+    bool _applyingAssistantStyle = false;
+    std::shared_ptr<KSSStatusBarStyleOverridesAssertion> _veskaEyesFreeStatusBarStyleOverrideAssertion;
 
     std::optional<std::string> _personName;
     std::optional<std::string> _overridePersonName;

@@ -7,6 +7,7 @@
 #include "statusbar/KSStatusBarDataFields.h"
 
 #include "applications/KSApplication.h"
+#include "assistant/KSAssistantController.h"
 #include "backlight/KSLiquidDetectionManager.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSThermalController.h"
@@ -19,6 +20,9 @@
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
@@ -28,8 +32,11 @@
 #include "simulator/SimulatedBluetoothRadio.h"
 #include "simulator/SimulatedDevice.h"
 #include "simulator/SimulatedLocationService.h"
+#include "toolkit/TKStatusBar.h"
+#include "welkin/WKProcessManager.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -238,6 +245,46 @@ void KSStatusBarStateAggregator::_updateAlarmItem() {
 void KSStatusBarStateAggregator::_updateRotationLockItem() {
     const auto manager = KSOrientationLockManager::sharedInstanceIfExists();
     _setItemEnabled(18, manager && manager->isUserLocked());
+}
+
+void KSStatusBarStateAggregator::_updateAssistantItem() {
+    const bool hidden = KSAssistantController::isAssistantRunningHidden();
+    _setItemEnabled(21, hidden);
+    if (hidden == _applyingAssistantStyle) {
+        return;
+    }
+    _applyingAssistantStyle = hidden;
+    if (!hidden) {
+        _removeAssistantEyesFreeStatusBarStyleOverride();
+        return;
+    }
+    KSLogCommon().info("apply assistant style override");
+    if (_veskaEyesFreeStatusBarStyleOverrideAssertion) {
+        return;
+    }
+    _veskaEyesFreeStatusBarStyleOverrideAssertion = std::make_shared<KSSStatusBarStyleOverridesAssertion>(
+        TKStatusBar::kStyleOverrideAssistantEyesFree, WKProcessManager::kSystemApplicationPID, true, true);
+    const std::weak_ptr<KSStatusBarStateAggregator> weakSelf = sharedFromThis<KSStatusBarStateAggregator>();
+    _veskaEyesFreeStatusBarStyleOverrideAssertion->acquireWithHandlerInvalidationHandler(
+        [](bool acquired) {
+            if (!acquired) {
+                KSLogCommon().error("Failed to acquire Assistant Eyes Free status bar style override");
+            }
+        },
+        [weakSelf] {
+            DispatchQueue::main()->async([weakSelf] {
+                if (const auto self = weakSelf.lock()) {
+                    self->_removeAssistantEyesFreeStatusBarStyleOverride();
+                }
+            });
+        });
+}
+
+void KSStatusBarStateAggregator::_removeAssistantEyesFreeStatusBarStyleOverride() {
+    if (const auto assertion = std::exchange(_veskaEyesFreeStatusBarStyleOverrideAssertion, nullptr)) {
+        KSLogCommon().info("removing assistant style override");
+        assertion->invalidate();
+    }
 }
 
 void KSStatusBarStateAggregator::_updateActivityItem() {

@@ -11,7 +11,13 @@
 #include "core/KSLog.h"
 #include "icons/KSIconStrings.h"
 
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
+
 #include "dispatch/DispatchQueue.h"
+#include "foundation/NumberFormatter.h"
+#include "toolkit/TKStatusBar.h"
+#include "welkin/WKProcessManager.h"
 
 #include <algorithm>
 #include <array>
@@ -21,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -416,6 +423,12 @@ void KSStatusBarStateAggregator::_updateVPNItem() {
                             modem->state().usingVPNConnection);
 }
 
+void KSStatusBarStateAggregator::_removeTetheringStatusBarStyleOverrideAssertion() {
+    if (const auto assertion = std::exchange(_tetheringStatusBarStyleOverrideAssertion, nullptr)) {
+        assertion->invalidate();
+    }
+}
+
 void KSStatusBarStateAggregator::_updateCallForwardingItem() {
     const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
     _setItemEnabled(25, modem && modem->state().callForwardingActive);
@@ -423,7 +436,37 @@ void KSStatusBarStateAggregator::_updateCallForwardingItem() {
 
 void KSStatusBarStateAggregator::_updateTetheringState() {
     const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
-    const std::uint32_t count = modem && modem->state().networkTethering ? modem->state().networkTetheredDevices : 0;
+    std::uint32_t count = 0;
+    std::string statusText;
+    if (modem && modem->state().networkTethering) {
+        count = modem->state().networkTetheredDevices;
+        statusText = KSIconStringWithName(
+            KSIconLocalizedString(count == 1 ? "INTERNET_TETHERING_SINGLE_HOST" : "INTERNET_TETHERING_MULTIPLE_HOSTS"),
+            NumberFormatter().stringFromNumber(count));
+        if (!_tetheringStatusBarStyleOverrideAssertion) {
+            _tetheringStatusBarStyleOverrideAssertion = std::make_shared<KSSStatusBarStyleOverridesAssertion>(
+                TKStatusBar::kStyleOverrideTethering, WKProcessManager::kSystemApplicationPID, true, true);
+            const std::weak_ptr<KSStatusBarStateAggregator> weakSelf = sharedFromThis<KSStatusBarStateAggregator>();
+            _tetheringStatusBarStyleOverrideAssertion->acquireWithHandlerInvalidationHandler(
+                [](bool acquired) {
+                    if (!acquired) {
+                        KSLogCommon().error("Failed to acquire tethering status bar style override");
+                    }
+                },
+                [weakSelf] {
+                    DispatchQueue::main()->async([weakSelf] {
+                        if (const auto self = weakSelf.lock()) {
+                            self->_removeTetheringStatusBarStyleOverrideAssertion();
+                        }
+                    });
+                });
+        }
+    } else {
+        _removeTetheringStatusBarStyleOverrideAssertion();
+    }
+    if (_tetheringStatusBarStyleOverrideAssertion) {
+        _tetheringStatusBarStyleOverrideAssertion->setStatusString(statusText);
+    }
     if (count != _data.tetheringConnectionCount) {
         _data.tetheringConnectionCount = count;
         _notifyNonItemDataChanged();

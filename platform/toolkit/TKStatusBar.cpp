@@ -5,6 +5,8 @@
 
 #include "foundation/SingletonRegistry.h"
 
+#include <array>
+
 TKStatusBar& TKStatusBar::applicationStatusBar() {
     return *SharedInstance<TKStatusBar>::get([] { return std::make_shared<TKStatusBar>(); });
 }
@@ -36,6 +38,53 @@ void TKStatusBar::setWindowFrame(const Rect& frame) {
     if (_statusBarWindow) {
         _statusBarWindow->setFrame(frame);
     }
+}
+
+namespace {
+
+struct StyleOverrideStyle {
+    std::uint32_t styleOverride;
+    long style;
+};
+
+constexpr std::array<StyleOverrideStyle, 14> kStyleOverrideStyles{{
+    {TKStatusBar::kStyleOverrideInCall, 200},
+    {TKStatusBar::kStyleOverrideInCallHeld, 201},
+    {TKStatusBar::kStyleOverrideRecording, 202},
+    {TKStatusBar::kStyleOverrideTethering, 203},
+    {TKStatusBar::kStyleOverrideScreenRecording, 204},
+    {TKStatusBar::kStyleOverrideNavigation, 205},
+    {TKStatusBar::kStyleOverrideNavigationPaused, 206},
+    {TKStatusBar::kStyleOverrideHearingAid, 207},
+    {TKStatusBar::kStyleOverrideAssistantEyesFree, 210},
+    {TKStatusBar::kStyleOverrideDiagnostics, 209},
+    {TKStatusBar::kStyleOverrideDiagnosticsApplication, 211},
+    {TKStatusBar::kStyleOverrideBackgroundLocation, 208},
+    {TKStatusBar::kStyleOverrideEmergencySOS, 212},
+    {TKStatusBar::kStyleOverrideScreenSharing, 213},
+}};
+
+constexpr std::array<std::uint32_t, kStyleOverrideStyles.size()> kAllStyleOverrides = [] {
+    std::array<std::uint32_t, kStyleOverrideStyles.size()> overrides{};
+    for (std::size_t index = 0; index < overrides.size(); ++index) {
+        overrides[index] = kStyleOverrideStyles[index].styleOverride;
+    }
+    return overrides;
+}();
+
+} // namespace
+
+std::span<const std::uint32_t> TKStatusBar::allStyleOverrides() {
+    return kAllStyleOverrides;
+}
+
+long TKStatusBar::defaultStyleForRequestedStyleStyleOverrides(long requestedStyle, std::uint32_t styleOverrides) {
+    for (const auto& entry : kStyleOverrideStyles) {
+        if ((styleOverrides & entry.styleOverride) != 0) {
+            return entry.style;
+        }
+    }
+    return requestedStyle;
 }
 
 double TKStatusBar::heightForStyleOrientation(long style, TKInterfaceOrientation orientation) {

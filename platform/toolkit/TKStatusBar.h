@@ -4,7 +4,9 @@
 #include "graphics/InterfaceOrientation.h"
 #include "toolkit/TKStatusBarData.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 class TKColor;
 class TKStatusBarWindow;
@@ -82,6 +84,29 @@ public:
     static bool isDoubleHeightStyle(long style) {
         return style >= kFirstDoubleHeightStyle && style <= kLastDoubleHeightStyle;
     }
+
+    // The style overrides: bands that an activity in the background holds
+    // over every status bar, one bit each.
+    static constexpr std::uint32_t kStyleOverrideInCall = 1;
+    static constexpr std::uint32_t kStyleOverrideInCallHeld = 2;
+    static constexpr std::uint32_t kStyleOverrideRecording = 4;
+    static constexpr std::uint32_t kStyleOverrideTethering = 8;
+    static constexpr std::uint32_t kStyleOverrideScreenRecording = 16;
+    static constexpr std::uint32_t kStyleOverrideNavigation = 32;
+    static constexpr std::uint32_t kStyleOverrideNavigationPaused = 64;
+    static constexpr std::uint32_t kStyleOverrideHearingAid = 128;
+    static constexpr std::uint32_t kStyleOverrideAssistantEyesFree = 256;
+    static constexpr std::uint32_t kStyleOverrideDiagnostics = 512;
+    static constexpr std::uint32_t kStyleOverrideDiagnosticsApplication = 1024;
+    static constexpr std::uint32_t kStyleOverrideBackgroundLocation = 2048;
+    static constexpr std::uint32_t kStyleOverrideEmergencySOS = 4096;
+    static constexpr std::uint32_t kStyleOverrideScreenSharing = 8192;
+    // Every style override the toolkit knows, lowest bit first.
+    static std::span<const std::uint32_t> allStyleOverrides();
+    // The style a bar asked to show `requestedStyle` takes under
+    // `styleOverrides`: the double-height style of the lowest override, or
+    // the requested style when there is none.
+    static long defaultStyleForRequestedStyleStyleOverrides(long requestedStyle, std::uint32_t styleOverrides);
 
     // The height, in points, of a showing status bar of `style` in `orientation`
     // (a hidden bar takes none: callers that hide it reserve 0). A

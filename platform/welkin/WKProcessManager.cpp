@@ -29,7 +29,9 @@ MakeSystemApplicationProcess(const std::shared_ptr<DispatchQueue>& eventQueue) {
                                                WKProcessTaskState::Running, WKProcessVisibility::Foreground));
     SWProcessTable::sharedInstance()->addProcessWithPID(
         WKProcessManager::kSystemApplicationPID,
-        {process->bundleIdentifier(), process->name(), process->name(), Value::Dictionary()});
+        {process->bundleIdentifier(), process->name(), process->name(),
+         // The shell holds its own status-bar bands (tethering, the assistant).
+         Value{{"com.orvane.kestrine.statusbarstyleoverrides", true}}});
     return process;
 }
 

@@ -3,6 +3,9 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "backlight/KSHUDController.h"
+#include "backlight/KSVolumeHUDView.h"
+#include "backlight/VolumeControl.h"
 #include "core/KSResetManager.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
@@ -303,6 +306,23 @@ TEST_F(KSServicesCallerTests, TheVolumeHUDIsAllowedPerCallerAndCategory) {
 
     enable(Caller::ForegroundApplication, "Audio/Video", 7);
     EXPECT_EQ(shown(Caller::ForegroundApplication, "Audio/Video"), 1);
+}
+
+// Disabling the HUD for the category it shows for takes it down; another
+// category leaves it up.
+TEST_F(KSServicesCallerTests, DisablingTheShownCategoryHidesTheVolumeHUD) {
+    const auto volume = VolumeControl::sharedVolumeControl();
+    volume->_effectiveVolumeChanged("Audio/Video", 0.5F, "ExplicitVolumeChange");
+    const auto hud = KSHUDController::sharedHUDController();
+    ASSERT_NE(std::dynamic_pointer_cast<KSVolumeHUDView>(hud->visibleHUDView()), nullptr);
+    EXPECT_EQ(volume->lastDisplayedCategory(), "Audio/Video");
+
+    EXPECT_EQ(send(Caller::ForegroundApplication, "_KSXXSetSystemVolumeHUDEnabled", {std::string("Ringtone"), std::int32_t(0)}),
+              KSSReturnSuccess);
+    EXPECT_NE(hud->visibleHUDView(), nullptr);
+    EXPECT_EQ(send(Caller::ForegroundApplication, "_KSXXSetSystemVolumeHUDEnabled", {std::string("Audio/Video"), std::int32_t(0)}),
+              KSSReturnSuccess);
+    EXPECT_EQ(hud->visibleHUDView(), nullptr);
 }
 
 // Only the holder of the registrar entitlement registers a switcher service,

@@ -1,0 +1,190 @@
+#include "backlight/KSHUDController.h"
+
+#include "backlight/KSHUDView.h"
+#include "backlight/KSHUDWindow.h"
+#include "backlight/KSVolumeHUDView.h"
+#include "backlight/VolumeControl.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "toolkit/TKScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class KSHUDControllerTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        token = NotificationCenter::defaultCenter()->addObserverForName(
+            std::string(KSHUDControllerDidDismissHUDWindowNotification), nullptr, nullptr,
+            [this](const Notification&) { ++dismissals; });
+    }
+    void TearDown() override { NotificationCenter::defaultCenter()->removeObserver(token); }
+
+    std::shared_ptr<KSHUDController> hud = KSHUDController::sharedHUDController();
+    std::shared_ptr<Object> token;
+    int dismissals = 0;
+};
+
+TEST_F(KSHUDControllerTests, AHUDStaysForItsDelayFadesOverASecondAndTakesItsWindowAlong) {
+    const auto view = std::make_shared<KSVolumeHUDView>();
+    hud->presentHUDViewAutoDismissWithDelay(view, 1.5);
+    ASSERT_NE(hud->hudWindow(), nullptr);
+    EXPECT_FALSE(hud->hudWindow()->isHidden());
+    EXPECT_FALSE(hud->hudWindow()->isUserInteractionEnabled());
+    EXPECT_EQ(hud->visibleHUDView(), view);
+    // Centred, 5 points up in portrait.
+    const Rect screen = TKScreen::mainScreen()->bounds();
+    EXPECT_DOUBLE_EQ(view->frame().origin.x, std::floor((screen.size.width - KSHUDView::kSize) / 2));
+    EXPECT_DOUBLE_EQ(view->frame().origin.y, std::floor((screen.size.height - KSHUDView::kSize) / 2) - 5);
+
+    RunLoop::advance(1.4);
+    EXPECT_EQ(hud->visibleHUDView(), view);
+    RunLoop::advance(0.2);
+    EXPECT_EQ(hud->visibleHUDView(), nullptr) << "fading";
+    EXPECT_EQ(hud->visibleOrFadingHUDView(), view);
+    EXPECT_EQ(dismissals, 0);
+    RunLoop::advance(1.0);
+    EXPECT_EQ(hud->hudWindow(), nullptr);
+    EXPECT_EQ(hud->visibleOrFadingHUDView(), nullptr);
+    EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(KSHUDControllerTests, PresentedAgainWhileFadingItSnapsBackAndStartsItsDelayAnew) {
+    const auto view = std::make_shared<KSVolumeHUDView>();
+    hud->presentHUDViewAutoDismissWithDelay(view, 1.5);
+    const auto window = hud->hudWindow();
+    RunLoop::advance(2.0);
+    ASSERT_EQ(hud->visibleHUDView(), nullptr);
+    hud->presentHUDViewAutoDismissWithDelay(view, 1.5);
+    EXPECT_EQ(hud->visibleHUDView(), view);
+    EXPECT_DOUBLE_EQ(view->alpha(), 1);
+    EXPECT_EQ(hud->hudWindow(), window);
+    RunLoop::advance(1.4);
+    EXPECT_EQ(hud->visibleHUDView(), view) << "the interrupted fade took nothing down";
+    EXPECT_EQ(dismissals, 0);
+    RunLoop::advance(1.2);
+    EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(KSHUDControllerTests, AnEqualLevelReplacesTheHUDALowerOneNeverDoes) {
+    const auto high = std::make_shared<KSHUDView>(2);
+    hud->presentHUDView(high);
+    const auto low = std::make_shared<KSVolumeHUDView>();
+    hud->presentHUDView(low);
+    EXPECT_EQ(hud->visibleHUDView(), high);
+    EXPECT_EQ(low->superview(), nullptr);
+
+    const auto equal = std::make_shared<KSHUDView>(2);
+    hud->presentHUDView(equal);
+    EXPECT_EQ(hud->visibleHUDView(), equal);
+    EXPECT_EQ(high->superview(), nullptr);
+    RunLoop::advance(10);
+    EXPECT_EQ(hud->visibleHUDView(), equal) << "without a delay it stays until hidden";
+    hud->hideHUDView();
+    RunLoop::advance(1.0);
+    EXPECT_EQ(hud->hudWindow(), nullptr);
+}
+
+TEST_F(KSHUDControllerTests, TheVolumeControlHidesOnlyAVolumeHUD) {
+    const auto volume = VolumeControl::sharedVolumeControl();
+    const auto other = std::make_shared<KSHUDView>(0);
+    hud->presentHUDView(other);
+    volume->hideVolumeHUDIfVisible();
+    RunLoop::advance(1.0);
+    EXPECT_EQ(hud->visibleHUDView(), other);
+
+    hud->presentHUDView(std::make_shared<KSVolumeHUDView>());
+    volume->hideVolumeHUDIfVisible();
+    EXPECT_EQ(hud->visibleHUDView(), nullptr);
+    RunLoop::advance(1.0);
+    EXPECT_EQ(dismissals, 1);
+}
+
+TEST(KSVolumeHUDViewTests, StepsLandOnTheEdgesOfTheBlockThatHoldsTheLimit) {
+    struct Case {
+        float volume;
+        float limit;
+        float up;
+        float down;
+        bool yellow;
+    };
+    const Case cases[] = {
+        {0.5F, 1.0F, 0.0625F, 0.0625F, false},
+        {0.7F, 0.8F, 0.05F, 0.0625F, false},
+        {0.75F, 0.8F, 0.0625F, 0.0625F, true},
+        {0.9F, 0.8F, 0.0625F, 0.0625F, true},
+        {0.85F, 0.8F, 0.0625F, 0.0375F, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(KSVolumeHUDView::volumeStepUpForCurrentVolumeEuVolumeLimit(c.volume, c.limit), c.up, 1e-6)
+            << c.volume << " under " << c.limit;
+        EXPECT_NEAR(KSVolumeHUDView::volumeStepDownForCurrentVolumeEuVolumeLimit(c.volume, c.limit), c.down, 1e-6)
+            << c.volume << " under " << c.limit;
+        EXPECT_EQ(KSVolumeHUDView::wouldShowAtLeastAYellowBlockForVolumeEuVolumeLimit(c.volume, c.limit), c.yellow)
+            << c.volume << " under " << c.limit;
+    }
+}
+
+TEST(KSVolumeHUDViewTests, ProgressOutsideZeroToOneIsIgnoredAndLightsBlocksUpToIt) {
+    const auto view = std::make_shared<KSVolumeHUDView>();
+    view->setProgress(0.5F);
+    EXPECT_EQ(view->litBlockCount(), 8);
+    view->setProgress(1.5F);
+    view->setProgress(-0.1F);
+    EXPECT_FLOAT_EQ(view->progress(), 0.5F);
+    view->setProgress(0.01F);
+    EXPECT_EQ(view->litBlockCount(), 0);
+}
+
+TEST(VolumeControlTests, AnEmptyCategoryHidesTheHUDForEveryCategoryUntilRemoved) {
+    const auto volume = VolumeControl::sharedVolumeControl();
+    volume->addAlwaysHiddenCategory("Audio/Video");
+    EXPECT_TRUE(volume->_isCategoryAlwaysHidden("Audio/Video"));
+    EXPECT_FALSE(volume->_isCategoryAlwaysHidden("Ringtone"));
+    volume->addAlwaysHiddenCategory("");
+    EXPECT_TRUE(volume->_isCategoryAlwaysHidden("Ringtone"));
+    volume->removeAlwaysHiddenCategory("");
+    EXPECT_FALSE(volume->_isCategoryAlwaysHidden("Ringtone"));
+    volume->clearAlwaysHiddenCategories();
+    EXPECT_FALSE(volume->_isCategoryAlwaysHidden("Audio/Video"));
+}
+
+TEST_F(KSHUDControllerTests, AVolumeReportShowsTheHUDUnlessItsCategoryIsHidden) {
+    const auto volume = VolumeControl::sharedVolumeControl();
+    volume->addAlwaysHiddenCategory("Audio/Video");
+    struct Case {
+        const char* category;
+        float volume;
+        const char* reason;
+        bool shown;
+        int blocks;
+        std::int32_t mode;
+    };
+    const Case cases[] = {
+        {"Ringtone", 0.01F, "ExplicitVolumeChange", true, 1, KSVolumeHUDView::kModeRinger},
+        {"Voicemail", 0.0F, "FullMuteChange", true, 0, KSVolumeHUDView::kModeVoicemail},
+        {"PhoneCall", 0.5F, "RouteChange", false, 0, 0},
+        {"Audio/Video", 0.5F, "ExplicitVolumeChange", false, 0, 0},
+        // Refused at the limit: shown even for a hidden category.
+        {"Audio/Video", 0.5F, "CannotExceedEUVolumeLimit", true, 8, KSVolumeHUDView::kModeMedia},
+    };
+    for (const Case& c : cases) {
+        hud->hideHUDView();
+        RunLoop::advance(1.0);
+        volume->_effectiveVolumeChanged(c.category, c.volume, c.reason);
+        const auto shown = std::dynamic_pointer_cast<KSVolumeHUDView>(hud->visibleHUDView());
+        EXPECT_EQ(shown != nullptr, c.shown) << c.category << " " << c.reason;
+        if (shown) {
+            EXPECT_EQ(shown->litBlockCount(), c.blocks) << c.category;
+            EXPECT_EQ(shown->mode(), c.mode) << c.category;
+            EXPECT_EQ(volume->lastDisplayedCategory(), c.category);
+        }
+    }
+}
+
+} // namespace
