@@ -10,6 +10,7 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
 #include "applications/KSApplicationRestrictionController.h"
+#include "assistant/KSAccountStoreManager.h"
 #include "assistant/KSBackgroundMultitaskingManager.h"
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
@@ -426,6 +427,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSStartHIDButtonSystemGestures();
     KSPlatformController::sharedInstance();
     _userSessionController = KSUserSessionController::sharedInstance();
+    _accountStoreController = KSAccountStoreManager::make();
     _observeTetherState();
     KSTracePoint(kTracePointAuthenticationBegin);
     _authenticationController = KSUserAuthenticationController::sharedInstance();

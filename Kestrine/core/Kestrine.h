@@ -39,6 +39,7 @@ class KSLockHardwareButton;
 class KSRestartManager;
 class KSScreenshotManager;
 class KSUserSessionController;
+class KSAccountStoreManager;
 class KSMainDisplayInterfaceOrientationAggregator;
 class KSDisableActiveInterfaceOrientationChangeAssertion;
 class KSModalAlertPresentationCoordinator;
@@ -122,6 +123,7 @@ public:
     const std::shared_ptr<KSUserSessionController>& userSessionController() const {
         return _userSessionController;
     }
+    const std::shared_ptr<KSAccountStoreManager>& accountStoreController() const { return _accountStoreController; }
     // Made by the start-up sequence; nullptr before.
     const std::shared_ptr<KSModalAlertPresentationCoordinator>& modalAlertPresentationCoordinator() const {
         return _modalAlertPresentationCoordinator;
@@ -456,6 +458,7 @@ private:
     std::shared_ptr<KSUserAuthenticationController> _authenticationController;
     std::shared_ptr<KSDeviceLockOutController> _lockOutController;
     std::shared_ptr<KSUserSessionController> _userSessionController;
+    std::shared_ptr<KSAccountStoreManager> _accountStoreController;
     std::shared_ptr<KSModalAlertPresentationCoordinator> _modalAlertPresentationCoordinator;
     bool _inUserTransition = false;
     bool _determiningBootTransition = false;

@@ -6,6 +6,7 @@
 #include "alerts/KSMainScreenAlertWindowViewController.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
+#include "assistant/KSScreenTimeTrackingController.h"
 #include "backlight/KSBacklightController.h"
 #include "core/KSDefaults.h"
 #include "homescreen/KSIconController.h"
@@ -46,6 +47,8 @@ std::shared_ptr<KSMainWorkspace> KSMainWorkspace::sharedInstance() {
         auto workspace = std::make_shared<KSMainWorkspace>();
         workspace->_alertManager =
             KSAlertManager::withScreenDelegate<KSMainAlertManager>(TKScreen::mainScreen(), workspace);
+        workspace->_screenTimeTrackingController =
+            KSScreenTimeTrackingController::withAlertManager(workspace->_alertManager);
         return workspace;
     });
 }

@@ -25,6 +25,7 @@
 
 class KSAlert;
 class KSAlertManager;
+class KSScreenTimeTrackingController;
 class KSApplication;
 class KSMainWorkspaceTransaction;
 class KSMainWorkspaceTransitionRequest;
@@ -401,6 +402,7 @@ private:
     // The main screen's KSMainAlertManager, with the workspace as its delegate;
     // made by sharedInstance right after the workspace.
     std::shared_ptr<KSAlertManager> _alertManager;
+    std::shared_ptr<KSScreenTimeTrackingController> _screenTimeTrackingController;
     std::shared_ptr<SWEventQueueLock> _suspensionLock;
     const std::shared_ptr<WKDisplayLayoutTransition> _displayLayoutTransition;
     std::shared_ptr<KSWorkspaceTransaction> _currentTransaction;
