@@ -43,6 +43,7 @@
 #include "kestrineui/KSUINotificationNames.h"
 #include "rearward/RWSApplicationStateMonitor.h"
 #include "searchui/QSUISearchResultURL.h"
+#include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWBundle.h"
 #include "sillwork/SWFloat.h"
 #include "simulator/ResourceDirectory.h"
@@ -68,7 +69,9 @@
 #include "welkin/WKProcessState.h"
 #include "welkin/WKSApplicationDataStore.h"
 #include "welkin/WKSSceneClientSettings.h"
+#include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKSSceneSettings.h"
+#include "welkin/WKSSceneTransitionContext.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneManager.h"
@@ -1793,6 +1796,51 @@ void KSApplication::didCreateScene(const std::shared_ptr<WKScene>& scene) {
     }
     const bool opaque = scene->identifier() != _mainSceneID || !isTranslucent();
     scene->hostManager()->setDefaultBackgroundColorWhileHosting(KSAppBackgroundColorForStyle(opaque));
+}
+
+void KSApplication::setStatusBarForceHiddenForReasonAnimationSettings(
+    bool hidden, const std::string& reason, const std::shared_ptr<const SWAnimationSettings>& animationSettings) {
+    if (reason.empty()) {
+        RaiseInternalInconsistency("Invalid parameter not satisfying: reason");
+    }
+    if (hidden) {
+        const bool first = !_statusBarForceHiddenReasons;
+        if (first) {
+            _statusBarForceHiddenReasons.emplace();
+        }
+        _statusBarForceHiddenReasons->insert(reason);
+        if (first) {
+            _updateSceneForcingStatusBarHidden(true, animationSettings);
+        }
+        return;
+    }
+    if (_statusBarForceHiddenReasons) {
+        _statusBarForceHiddenReasons->erase(reason);
+    }
+    if (!_statusBarForceHiddenReasons || _statusBarForceHiddenReasons->empty()) {
+        _statusBarForceHiddenReasons.reset();
+        _updateSceneForcingStatusBarHidden(false, animationSettings);
+    }
+}
+
+void KSApplication::_updateSceneForcingStatusBarHidden(
+    bool hidden, const std::shared_ptr<const SWAnimationSettings>& animationSettings) {
+    const std::shared_ptr<WKScene> scene = mainScene();
+    if (!scene) {
+        return;
+    }
+    KSLogCommon().info("Force hiding the status bar: %d for %@ with animationSettings=%{public}@", hidden,
+                       description(), animationSettings ? animationSettings->description() : std::string("(null)"));
+    scene->updateSettingsWithTransitionBlock(
+        [&](WKSMutableSceneSettings& settings) -> std::shared_ptr<WKSSceneTransitionContext> {
+            settings.setForcedStatusBarForegroundTransparent(hidden);
+            if (!animationSettings) {
+                return nullptr;
+            }
+            auto context = std::make_shared<WKSSceneTransitionContext>();
+            context->setAnimationSettings(animationSettings);
+            return context;
+        });
 }
 
 std::shared_ptr<WKScene> KSApplication::mainScene() const {

@@ -31,6 +31,7 @@ class TKScreen;
 class TKStatusBarStyleRequest;
 class RWSApplicationDataStore;
 class RWSProcessAssertion;
+class SWAnimationSettings;
 class SWTimer;
 class VGApplicationSnapshot;
 class VGApplicationSnapshotManifest;
@@ -191,6 +192,7 @@ public:
     bool behavesLikePhone() const { return _appInfo->behavesAsCaller(); }
     bool isWatchApplication() const { return _appInfo->isWatchApp(); }
     bool hasViewServiceEntitlement() const { return _appInfo->hasViewServiceEntitlement(); }
+    bool suppressesControlCenter() const { return _appInfo->disallowsControlCenter(); }
     bool isCloudDatabaseEnabled() const { return _appInfo->isCloudDatabaseEnabled(); }
     bool isCloudDocumentsEnabled() const { return _appInfo->isCloudDocumentsEnabled(); }
     bool isLaunchableDuringSetup() const { return _appInfo->isLaunchableDuringSetup(); }
@@ -402,6 +404,14 @@ public:
             _volumeHUDDisabledCategories.insert(category);
         }
     }
+    // While any holder keeps a reason, the main scene's status bar is drawn
+    // without its foreground. The first reason added and the last one taken
+    // out change the scene, with the animation settings when given (none: at
+    // once); the others change nothing on screen. An empty reason is a
+    // programming error.
+    bool isStatusBarForceHidden() const { return _statusBarForceHiddenReasons.has_value(); }
+    void setStatusBarForceHiddenForReasonAnimationSettings(
+        bool hidden, const std::string& reason, const std::shared_ptr<const SWAnimationSettings>& animationSettings);
     std::int32_t statusBarStyleOverridesToSuppress() const { return _statusBarStyleOverridesToSuppress; }
     void setStatusBarStyleOverridesToSuppress(std::int32_t overrides) {
         _statusBarStyleOverridesToSuppress = overrides;
@@ -775,6 +785,10 @@ private:
     std::int32_t _statusBarStyleOverridesToSuppress = 0;
     KSStatusBarStyleOverridesAssertionSet _statusBarStyleOverridesAssertions;
     KSStatusBarStyleOverridesAssertionsByStyleOverride _statusBarStyleOverridesAssertionsByStyleOverride;
+    void _updateSceneForcingStatusBarHidden(bool hidden,
+                                            const std::shared_ptr<const SWAnimationSettings>& animationSettings);
+    // Present from the first reason until none is left.
+    std::optional<std::set<std::string>> _statusBarForceHiddenReasons;
     std::set<std::string> _volumeHUDDisabledCategories;
     std::uint32_t _progressRequestCount = 0;
     std::optional<Date> _lastDeprecationDate;

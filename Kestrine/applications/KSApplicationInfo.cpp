@@ -49,6 +49,7 @@ constexpr std::string_view kRequiresPasscodeBeforeFirstUnlockKey = "KSRequiresPa
 constexpr std::string_view kAppUsesLocalNotificationsKey = "KSAppUsesLocalNotifications";
 constexpr std::string_view kDomainsToPreheatKey = "KSDomainsToPreheat";
 constexpr std::string_view kViewServiceEntitlement = "com.orvane.Viewkit.vends-view-services";
+constexpr std::string_view kDisallowControlCenterEntitlement = "com.orvane.kestrine.disallowControlCenter";
 constexpr std::string_view kAllowIconVisibilityChangesEntitlement =
     "com.orvane.kestrine.allowIconVisibilityChanges";
 constexpr std::string_view kAppBackgroundStyleEntitlement = "com.orvane.kestrine.appbackgroundstyle";
@@ -211,6 +212,7 @@ void KSApplicationInfo::_parseFromBundle(const ApplicationProfile& record, const
     _usesVistage = !info[kLaunchStoryboardNameKey].isNull() || !info[kLaunchStoryboardsKey].isNull();
     _disablesClassicMode = !info[kDisableClassicModeKey].isNull();
     _hasViewServiceEntitlement = !entitlements[kViewServiceEntitlement].isNull();
+    _disallowsControlCenter = entitlements[kDisallowControlCenterEntitlement].boolValue(false);
     _isStatusBarLegacy = !builtOnOrAfterSDKVersion("7.0");
     _launchImageInfo = arrayForKey(info, kLaunchImagesKey);
     _launchInterfaceFileName = stringForKey(info, kLaunchStoryboardNameKey);

@@ -93,6 +93,8 @@ public:
     bool usesVistage() const { return _usesVistage; }
     bool disablesClassicMode() const { return _disablesClassicMode; }
     bool hasViewServiceEntitlement() const { return _hasViewServiceEntitlement; }
+    // The entitlement that keeps the control centre away while the application is in front.
+    bool disallowsControlCenter() const { return _disallowsControlCenter; }
     // Built before SDK 7.0.
     bool isStatusBarLegacy() const { return _isStatusBarLegacy; }
     // "TKLaunchImages": an array, or null.
@@ -196,6 +198,7 @@ private:
     bool _usesVistage = false;
     bool _disablesClassicMode = false;
     bool _hasViewServiceEntitlement = false;
+    bool _disallowsControlCenter = false;
     bool _isStatusBarLegacy = false;
     Value _launchImageInfo;
     std::optional<std::string> _launchInterfaceFileName;

@@ -136,6 +136,7 @@ void KSUIController::_startObserving() {
                 NotificationCenter::defaultCenter()->post(kACStatusChangedNotification);
             }
         });
+    _installSystemGestures();
 }
 
 float KSUIController::batteryCapacity() const {

@@ -3,8 +3,10 @@
 #include "foundation/Object.h"
 #include "graphics/AffineTransform.h"
 #include "graphics/InterfaceOrientation.h"
+#include "hardware/KSSystemGestureRecognizerDelegate.h"
 #include "icons/KSIcon.h"
 #include "toolkit/TKStatusBarAnimationParameters.h"
+#include "sillwork/SWTransactionObserver.h"
 #include "wallpaper/KSWallpaperObserver.h"
 
 #include <functional>
@@ -20,6 +22,8 @@ struct KSAppStatusBarTransitionInfo;
 class KSAppViewStatusBarDescriptor;
 class KSApplication;
 class KSHomeScreenWindow;
+class KSScrunchAppsSystemGestureWorkspaceTransaction;
+class KSScrunchSystemGestureRecognizer;
 class VolumeControl;
 class KSLeafIcon;
 class KSZoomView;
@@ -37,7 +41,10 @@ class VGMutableStatusBarSettings;
 // assertion; the home-button decisions; and the entry by which an icon tap
 // becomes a workspace activation. One per process, made during start-up and
 // never destroyed. Main thread only.
-class KSUIController final : public Object, public KSWallpaperObserver {
+class KSUIController final : public Object,
+                             public KSWallpaperObserver,
+                             public KSSystemGestureRecognizerDelegate,
+                             public SWTransactionObserver {
 public:
     static constexpr const char* kHomeScreenStatusBarReason = "KSHomeScreenStatusBar";
     // Posted in process (no object) when the device goes on or off external power.
@@ -210,8 +217,27 @@ public:
     _effectiveStatusBarSettingsForSnapshotApplication(const std::shared_ptr<VGApplicationSnapshot>& snapshot,
                                                       const std::shared_ptr<KSApplication>& application);
 
+    // --- The multitasking system gesture of tablets: the four- or
+    // five-finger pinch that sends the application in front home, as a
+    // workspace transaction that follows the fingers
+    // (core/KSUIControllerSystemGestures.cpp).
+    const std::shared_ptr<KSScrunchSystemGestureRecognizer>& scrunchSystemGestureRecognizer() const {
+        return _scrunchSystemGestureRecognizer;
+    }
+    const std::shared_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction>& scrunchAppsTransaction() const {
+        return _scrunchAppsTransaction;
+    }
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    // Each refusal is logged with its reason.
+    bool _scrunchSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
+    // The tracked pinch transaction has finished.
+    void transactionDidComplete(const std::shared_ptr<SWTransaction>& transaction) override;
+
 private:
     void _startObserving();
+    void _installSystemGestures();
+    void _handleScrunchGesture(TKGestureRecognizer& recognizer);
+    void _scrunchGestureBegan();
 
     std::shared_ptr<KSHomeScreenWindow> _window;
     std::shared_ptr<TKView> _iconsView;
@@ -226,4 +252,6 @@ private:
     bool _wasTornDownWhenBeganRequiring = false;
     bool _connectedToExternalPower = false;
     std::set<std::string> _iconRotationForbiddingReasons;
+    std::shared_ptr<KSScrunchSystemGestureRecognizer> _scrunchSystemGestureRecognizer;
+    std::shared_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction> _scrunchAppsTransaction;
 };

@@ -25,6 +25,7 @@
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinBannerController.h"
 #include "banners/KSBulletinModalController.h"
+#include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSBootToNowTime.h"
@@ -47,9 +48,11 @@
 #include "hardware/KSCombinationHardwareButton.h"
 #include "hardware/KSLockHardwareButton.h"
 #include "hardware/KSScreenshotGestureRecognizer.h"
+#include "hardware/KSControlCenterController.h"
 #include "hardware/KSPowerDownController.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
+#include "multitasking/KSPIPController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSEventObserverRegistry.h"
 #include "lock/KSLockScreenManager.h"
@@ -83,6 +86,7 @@
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
 #include "statusbar/KSVODController.h"
 #include "statusbar/KSWiFiManager.h"
+#include "telephony/KSTelephonyAlerts.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSoftwareUpdateController.h"
@@ -137,6 +141,7 @@
 #include "welkin/WKClassRegistry.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcess.h"
+#include "welkin/WKSDisplay.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
@@ -525,6 +530,8 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
         }
     });
     _memoryPressureSource->resume();
+    KSControlCenterController::sharedInstance();
+    KSPIPController::sharedInstance();
     if (_homeHardwareButton) {
         _homeHardwareButton->setBannerDestination(_notificationDispatcher->bannerDestination());
         _homeHardwareButton->setNotificationCenterDestination(
@@ -628,6 +635,7 @@ void Kestrine::_initializeDeferredItems() {
     KSTracePoint(kTracePointDeferredItemsBegin);
     KSSyncController::sharedInstance()->startObserving();
     KSTelephonyManager::sharedTelephonyManager();
+    KSRegisterForTelephonyAlerts();
     if (SimulatedDevice::capabilityAnswer(kBluetoothCapability).boolValue()) {
         KSBluetoothController::sharedInstance()->startWatchingForDevices();
     }
@@ -644,6 +652,7 @@ void Kestrine::_initializeDeferredItems() {
                 self->systemControllerRouteChanged(notification);
             }
         });
+    _registerForAudioSystemControllerNotifications();
     KSWorkspaceLaunchDemoAppIfNeeded();
     KSTracePoint(kTracePointDeferredItemsEnd);
 }
@@ -1016,6 +1025,18 @@ void Kestrine::_handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) 
     switch (event->usage()) {
     case kRWSHIDUsageConsumerMenu:
     case kRWSHIDUsageConsumerHome:
+        // A car's home key belongs to the car screen, which acts on its release.
+        if (!event->displayIdentifier().empty()) {
+            const auto manager = KSCorvidScreenManager::sharedInstance();
+            const auto controller = manager ? manager->currentScreenController() : nullptr;
+            const auto& display = controller ? controller->dizDisplay() : nullptr;
+            if (display && display->identifier() == event->displayIdentifier()) {
+                if (!event->isDown()) {
+                    controller->handleACHomeUp();
+                }
+                break;
+            }
+        }
         if (_homeHardwareButton) {
             _homeHardwareButton->emulateHomeButtonEventsIfNeeded(event);
         }

@@ -42,6 +42,8 @@ class KSUserSessionController;
 class KSAccountStoreManager;
 class KSMainDisplayInterfaceOrientationAggregator;
 class KSDisableActiveInterfaceOrientationChangeAssertion;
+class KSTransientActiveInterfaceOrientationRequester;
+class KSSStatusBarStyleOverridesAssertion;
 class KSModalAlertPresentationCoordinator;
 class KSNCNotificationDispatcher;
 class KSSynchronizeCloudCriticalDataOperation;
@@ -130,7 +132,15 @@ public:
     }
     bool launchedForUserTransition() const { return _inUserTransition; }
     bool hasFinishedLaunching() const { return _hasFinishedLaunching; }
-    TKInterfaceOrientation activeInterfaceOrientation() const { return _activeInterfaceOrientation; }
+    // The top transient orientation when one is pushed, else the shell's own.
+    TKInterfaceOrientation activeInterfaceOrientation() const;
+    TKInterfaceOrientation activeInterfaceOrientationWithoutConsideringAlerts() const {
+        return _activeInterfaceOrientation;
+    }
+    // Replaces any entry of the same reason; the last pushed entry wins.
+    void pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation orientation,
+                                                          const std::string& reason);
+    void popTransientActiveInterfaceOrientationForReason(const std::string& reason);
     // Accessibility's hooks around application animations: told as an
     // activation or deactivation animation begins, they do nothing, and they
     // ask for no extra delay before a deactivation.
@@ -213,6 +223,12 @@ public:
     // Whether user interaction has been stopped for an exit (shutdown,
     // reboot or restart). It is never resumed: the process ends.
     bool isIgnoringInteractionEvents() const { return _ignoringInteractionEventsCount > 0; }
+    // A transition that must not be touched while it settles holds interaction
+    // off between these two; the calls nest.
+    void beginIgnoringInteractionEvents() { _beginIgnoringInteractionEvents(); }
+    void endIgnoringInteractionEvents() {
+        if (_ignoringInteractionEventsCount > 0) --_ignoringInteractionEventsCount;
+    }
 
     bool isTypingActive() const { return _typingActive; }
     void setTypingActive(bool typingActive) { _typingActive = typingActive; }
@@ -281,6 +297,13 @@ public:
     void nowLocatingAppDidEnterForeground(const std::shared_ptr<KSApplication>& application);
     // The first listed application not in the foreground now; nullptr when none.
     std::shared_ptr<KSApplication> leastRecentlyForegroundLocatingApp() const;
+
+    // The application recording audio now, as the audio system reports it;
+    // nullptr when none. Main thread only.
+    const std::shared_ptr<KSApplication>& nowRecordingApp() const { return _nowRecordingApp; }
+    void _registerForAudioSystemControllerNotifications();
+    void _recordingStateChanged(const Notification& notification);
+    void _removeRecordingStatusBarStyleOverrideAssertion();
 
     static constexpr const char* kApplicationsRegisteredForVolumeButtonEventsChangedNotification =
         "KSApplicationsRegisteredForVolumeButtonEventsChangedNotification";
@@ -414,6 +437,7 @@ private:
     std::int32_t _mediaSeekDirection = 0;
     std::uint32_t _kestrineRequestsAccelerometerEvents = 0;
     TKInterfaceOrientation _activeInterfaceOrientation = TKInterfaceOrientation::Portrait;
+    std::vector<std::shared_ptr<KSTransientActiveInterfaceOrientationRequester>> _activeInterfaceOrientationOverrideStack;
     std::int32_t _lastRequestedStatusBarStyleOverrides = 0;
     bool _wantsOrientationEvents = false;
     // The client and wish last sent to the event server.
@@ -474,6 +498,8 @@ private:
     std::vector<std::shared_ptr<KSApplication>> _appsRegisteredForVolumeEvents;
     std::vector<std::shared_ptr<KSApplication>> _appsRegisteredForLockButtonEvents;
     std::vector<std::shared_ptr<KSApplication>> _nowLocatingApps;
+    std::shared_ptr<KSApplication> _nowRecordingApp;
+    std::shared_ptr<KSSStatusBarStyleOverridesAssertion> _recordingStatusBarStyleOverrideAssertion;
     std::vector<std::shared_ptr<KSUIActiveOrientationObserver>> _activeOrientationObservers;
     std::vector<const KSDisableActiveInterfaceOrientationChangeAssertion*> _disableActiveOrientationChangeAssertions;
 };

@@ -146,6 +146,8 @@ public:
     // While the active behaviour restricts the centre.
     bool suppressesNotificationCenter() const override;
     bool suppressesControlCenter() const override;
+    // Only the control centre, and only while the behaviour does not restrict it.
+    bool isSystemGesturePermittedForPresentingController(const Object* controller) const override;
     bool wantsTimeInStatusBar() const override { return shouldShowLockStatusBarTime(); }
     std::int64_t statusBarStyle() const override { return 306; }
     std::uint64_t statusBarStyleOverridesToCancel() const override { return 211; }

@@ -19,6 +19,7 @@
 #include "cover/KSFoyerView.h"
 
 #include "applications/KSApplication.h"
+#include "hardware/KSControlCenterController.h"
 #include "applications/KSApplicationController.h"
 #include "core/KSLog.h"
 #include "legacylock/KSLockScreenDateViewController.h"
@@ -83,6 +84,14 @@ bool KSFoyerViewController::suppressesNotificationCenter() const {
 
 bool KSFoyerViewController::suppressesControlCenter() const {
     return _activeBehavior && _activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityControlCenter);
+}
+
+bool KSFoyerViewController::isSystemGesturePermittedForPresentingController(const Object* controller) const {
+    if (suppressesControlCenter()) {
+        return false;
+    }
+    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    return controlCenter && controller == controlCenter.get();
 }
 
 // MARK: - Buttons

@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSAutoUnlockRule.h"
 #include "lock/KSTesselUnlockBehavior.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@ class KSLockScreenActionContext;
 // keeps no screen-off state. Main thread only.
 class KSLockScreenViewControllerBase : public KSAlert,
                                        public KSTesselUnlockBehavior,
+                                       public KSAutoUnlockRule,
                                        public KSScreenFadeAnimationControllerDelegate {
 public:
     using Completion = std::function<void()>;
@@ -55,7 +57,7 @@ public:
     void activate() override;
     bool _isLockAlert() const { return true; }
     // The controller's own auto-unlock rule; the base never auto-unlocks.
-    virtual bool shouldAutoUnlockForSource(int source) const;
+    bool shouldAutoUnlockForSource(int source) const override;
     virtual bool shouldUnlockUIOnKeyDownEvent() const { return true; }
     virtual void prepareForTesselUnlockWithCompletion(Completion completion);
     // For a home-button press that needs the passcode: what decides whether
@@ -100,6 +102,10 @@ public:
     virtual bool handleMenuButtonHeld() { return false; }
     virtual void noteMenuButtonDown() {}
     virtual void noteMenuButtonUp() {}
+    // Whether a sheet's system gesture (the control centre's) may present it
+    // over this lock screen, and whether a system gesture may start at a point.
+    virtual bool isSystemGesturePermittedForPresentingController(const Object* /*controller*/) const { return false; }
+    virtual bool allowSystemGestureAtLocation(const Point& /*location*/) const { return true; }
     // Fingerprint events (the biometric event numbers).
     void handleBiometricEvent(std::uint64_t) override {}
     // Who acts on the controller's fingerprint requests (the fingerprint

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "settings/KSAnimationSettings.h"
+#include "settings/KSBounceSettings.h"
 #include "settings/KSFoyerScrollModifierSettings.h"
 #include "settings/KSHorizontalScrollFailureRecognizerSettings.h"
+#include "settings/KSLockScreenPasscodeSettings.h"
 #include "settings/KSLockScreenTesselSettings.h"
 #include "settings/KSUISettingsSubclass.h"
+
+#include "sillwork/SWPlatform.h"
 
 // The tunable settings of the lock screen.
 class KSLockScreenSettings : public KSUISettingsSubclass<KSLockScreenSettings> {
@@ -32,9 +36,33 @@ public:
     Setting<double> unlockSlideForIdleTimerDisabledPercentageSlabra{
         this, "unlockSlideForIdleTimerDisabledPercentageSlabra"};
 
+    // How far (as a fraction of the width) a drag from the older lock
+    // screen's main page must go to finish on the passcode page: the camera
+    // figure on phones, the today figure on tablets.
+    Setting<double> mainToCameraViewSlideCompletionPercentage{this, "mainToCameraViewSlideCompletionPercentage"};
+    Setting<double> mainToTodayViewSlideCompletionPercentage{this, "mainToTodayViewSlideCompletionPercentage"};
+    Child<KSLockScreenPasscodeSettings> passcodeSettings{this, "passcodeSettings"};
+    // The sideways bounce of the older lock screen's main page when it is tapped.
+    Child<KSBounceSettings> horizontalBounceSettings{this, "horizontalBounceSettings"};
+    // The lock wallpaper's alpha at the end of a slide to unlock on the older lock screen.
+    Setting<double> unlockSwipeWallpaperAlpha{this, "unlockSwipeWallpaperAlpha"};
+    // The tap bounce of the older lock screen's slide-up grabbers.
+    Child<KSBounceSettings> verticalBounceSettings{this, "verticalBounceSettings"};
+    // The upward speed (points per second) a released slide-up must reach to open its application.
+    Setting<double> appGrabberSlideUpVelocityThreshold{this, "appGrabberSlideUpVelocityThreshold"};
+
     // Does not call KSUISettings's, so the object does not follow prototyping changes.
     void setDefaultValues() override {
+        const bool tablet = _isTabletClassDevice();
+        mainToCameraViewSlideCompletionPercentage = tablet ? 0.3 : 0.35;
+        mainToTodayViewSlideCompletionPercentage = tablet ? 0.25 : 0.333;
+        unlockSwipeWallpaperAlpha = 0.5;
+        horizontalBounceSettings()->multiplier = 0.5;
+        appGrabberSlideUpVelocityThreshold = 450;
         unlockSlideForIdleTimerDisabledPercentage = 0.2;
         unlockSlideForIdleTimerDisabledPercentageSlabra = 0.2;
     }
+
+private:
+    static bool _isTabletClassDevice() { return SWPlatform::sharedInstance()->deviceClass() == 2; }
 };

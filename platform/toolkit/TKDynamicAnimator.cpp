@@ -1,6 +1,8 @@
 #include "toolkit/TKDynamicAnimator.h"
 
 #include "toolkit/TKDynamicBehavior.h"
+#include "toolkit/TKDynamicItem.h"
+#include "toolkit/TKDynamicItemBehavior.h"
 
 #include "dispatch/DispatchQueue.h"
 
@@ -58,6 +60,23 @@ Point TKDynamicAnimator::velocityForItem(const TKDynamicItem& item) const {
 
 void TKDynamicAnimator::setVelocityForItem(const TKDynamicItem& item, const Point& velocity) {
     _itemStates[&item].velocity = velocity;
+}
+
+double TKDynamicAnimator::massForItem(const TKDynamicItem& item) const {
+    double density = 1;
+    forEachBehavior(_behaviors, [&item, &density](TKDynamicBehavior& behavior) {
+        const auto* material = dynamic_cast<const TKDynamicItemBehavior*>(&behavior);
+        if (!material) {
+            return;
+        }
+        for (const auto& candidate : material->items()) {
+            if (candidate.get() == &item) {
+                density = material->density();
+            }
+        }
+    });
+    const Size size = item.bounds().size;
+    return density * size.width * size.height / 10000;
 }
 
 Point TKDynamicAnimator::centerBeforeMoveForItem(const TKDynamicItem& item) const {
@@ -127,6 +146,11 @@ void TKDynamicAnimator::_step() {
     for (const auto& item : items) {
         item->setCenter(_itemStates[item.get()].proposedCenter);
     }
+    forEachBehavior(_behaviors, [](TKDynamicBehavior& behavior) {
+        if (const auto action = behavior.action()) {
+            action();
+        }
+    });
     if (!_running || _generation != generation) {
         return;
     }

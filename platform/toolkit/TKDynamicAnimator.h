@@ -48,6 +48,9 @@ public:
     // where the step takes it (behaviours may change that before it is set).
     Point velocityForItem(const TKDynamicItem& item) const;
     void setVelocityForItem(const TKDynamicItem& item, const Point& velocity);
+    // The density of the item behaviour that holds the item (1 without one)
+    // times its area in units of 10,000 square points.
+    double massForItem(const TKDynamicItem& item) const;
     Point centerBeforeMoveForItem(const TKDynamicItem& item) const;
     Point proposedCenterForItem(const TKDynamicItem& item) const;
     void setProposedCenterForItem(const TKDynamicItem& item, const Point& center);

@@ -9,3 +9,7 @@ void TKDynamicBehavior::addChildBehavior(std::shared_ptr<TKDynamicBehavior> beha
     }
     _childBehaviors.push_back(std::move(behavior));
 }
+
+void TKDynamicBehavior::removeChildBehavior(const std::shared_ptr<TKDynamicBehavior>& behavior) {
+    std::erase(_childBehaviors, behavior);
+}

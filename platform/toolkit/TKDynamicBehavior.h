@@ -2,6 +2,7 @@
 
 #include "foundation/Object.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,9 +22,15 @@ public:
 
     const std::vector<std::shared_ptr<TKDynamicBehavior>>& childBehaviors() const { return _childBehaviors; }
     void addChildBehavior(std::shared_ptr<TKDynamicBehavior> behavior);
+    // A behaviour that is not a child changes nothing.
+    void removeChildBehavior(const std::shared_ptr<TKDynamicBehavior>& behavior);
 
     // The items this behaviour itself acts on (its children's are theirs).
     virtual ItemList items() const { return {}; }
+
+    // Run by the animator after each step has moved the items.
+    const std::function<void()>& action() const { return _action; }
+    void setAction(std::function<void()> action) { _action = std::move(action); }
 
     // Called by the animator.
     virtual void _applyForInterval(TKDynamicAnimator& /*animator*/, double /*interval*/) {}
@@ -31,4 +38,5 @@ public:
 
 private:
     std::vector<std::shared_ptr<TKDynamicBehavior>> _childBehaviors;
+    std::function<void()> _action;
 };

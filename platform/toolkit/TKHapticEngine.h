@@ -42,6 +42,7 @@ public:
     explicit TKEdgeFeedbackBehavior(double distance) : _distance(distance) {}
 
     double distance() const { return _distance; }
+    void setDistance(double distance) { _distance = distance; }
     bool isInteracting() const { return _interacting; }
 
     void userInteractionStarted() { _interacting = true; }

@@ -15,6 +15,7 @@ public:
     using WKSSceneSettings::setCanShowAlerts;
     using WKSSceneSettings::setDeviceOrientationEventsEnabled;
     using WKSSceneSettings::setDisplayIdentity;
+    using WKSSceneSettings::setForcedStatusBarForegroundTransparent;
     using WKSSceneSettings::setFrame;
     using WKSSceneSettings::setIgnoreOcclusionReasons;
     using WKSSceneSettings::setInterfaceOrientation;

@@ -83,6 +83,9 @@ SWDescriptionBuilder WKSSceneSettings::succinctDescriptionBuilder() const {
         case Field::StatusBarStyleOverridesToSuppress:
             builder.appendUnsignedIntegerWithName(_statusBarStyleOverridesToSuppress, name);
             break;
+        case Field::ForcedStatusBarForegroundTransparent:
+            builder.appendBoolWithName(_forcedStatusBarForegroundTransparent, name);
+            break;
         }
     }
     return builder;

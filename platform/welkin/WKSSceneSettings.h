@@ -53,6 +53,8 @@ public:
     bool canShowAlerts() const { return _canShowAlerts; }
     // Status-bar style override bits the scene's status bar is not to show.
     std::uint64_t statusBarStyleOverridesToSuppress() const { return _statusBarStyleOverridesToSuppress; }
+    // The scene's status bar draws no foreground, whatever the application asks.
+    bool forcedStatusBarForegroundTransparent() const { return _forcedStatusBarForegroundTransparent; }
 
     // An immutable copy (also of a mutable record) and a mutable one.
     std::shared_ptr<const WKSSceneSettings> copy() const;
@@ -83,6 +85,9 @@ protected:
     void setStatusBarStyleOverridesToSuppress(std::uint64_t overrides) {
         _statusBarStyleOverridesToSuppress = overrides;
     }
+    void setForcedStatusBarForegroundTransparent(bool transparent) {
+        _forcedStatusBarForegroundTransparent = transparent;
+    }
 
 private:
     Rect _frame;
@@ -96,4 +101,5 @@ private:
     bool _deviceOrientationEventsEnabled = false;
     bool _canShowAlerts = false;
     std::uint64_t _statusBarStyleOverridesToSuppress = 0;
+    bool _forcedStatusBarForegroundTransparent = false;
 };

@@ -27,6 +27,7 @@ WKSSceneSettingsDiff::changedFieldsFromSettingsToSettings(const WKSSceneSettings
         .compare(Field::DeviceOrientationEventsEnabled, &S::deviceOrientationEventsEnabled)
         .compare(Field::CanShowAlerts, &S::canShowAlerts)
         .compare(Field::StatusBarStyleOverridesToSuppress, &S::statusBarStyleOverridesToSuppress)
+        .compare(Field::ForcedStatusBarForegroundTransparent, &S::forcedStatusBarForegroundTransparent)
         .changedFields();
 }
 
@@ -54,6 +55,8 @@ std::string_view WKSSceneSettingsDiff::nameForField(Field field) {
         return "canShowAlerts";
     case Field::StatusBarStyleOverridesToSuppress:
         return "statusBarStyleOverridesToSuppress";
+    case Field::ForcedStatusBarForegroundTransparent:
+        return "forcedStatusBarForegroundTransparent";
     }
     return "unknown";
 }

@@ -21,6 +21,7 @@ enum class WKSSceneSettingsField {
     DeviceOrientationEventsEnabled,
     CanShowAlerts,
     StatusBarStyleOverridesToSuppress,
+    ForcedStatusBarForegroundTransparent,
 };
 
 // Which scene settings changed between two records.

@@ -232,7 +232,8 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
     const std::shared_ptr<WKSceneLayerManager>& layers = scene->layerManager();
     _contentLayer->setSurfaceScale(std::move(content), scale);
     layers->addLayer(_contentLayer);
-    if (scene->clientSettings()->statusBarHidden()) {
+    // A status bar forced transparent by the host draws no foreground.
+    if (scene->clientSettings()->statusBarHidden() || settings.forcedStatusBarForegroundTransparent()) {
         layers->removeLayer(_statusBarLayer);
         return;
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,13 +45,14 @@ struct Fall {
     std::shared_ptr<TKDynamicAnimator> animator =
         std::make_shared<TKDynamicAnimator>(std::make_shared<Space>());
     std::shared_ptr<PauseCounter> counter = std::make_shared<PauseCounter>();
+    std::shared_ptr<TKCollisionBehavior> floor =
+        std::make_shared<TKCollisionBehavior>(TKDynamicBehavior::ItemList{box});
 
     // Gravity towards a floor at y 500, with the given elasticity.
     explicit Fall(double elasticity) {
         animator->setDelegate(counter);
         auto gravity = std::make_shared<TKGravityBehavior>(TKDynamicBehavior::ItemList{box});
         gravity->setMagnitude(4);
-        auto floor = std::make_shared<TKCollisionBehavior>(TKDynamicBehavior::ItemList{box});
         floor->addBoundaryWithIdentifierFromPointToPoint("floor", {0, 500}, {320, 500});
         auto material = std::make_shared<TKDynamicItemBehavior>(TKDynamicBehavior::ItemList{box});
         material->setElasticity(elasticity);
@@ -75,6 +77,27 @@ TEST(TKDynamicAnimatorTests, AnItemFallsBouncesOnAFloorAndComesToRestOnIt) {
         bounced = bounced || fall.box->moves[index].y < fall.box->moves[index - 1].y;
     }
     EXPECT_TRUE(bounced);
+}
+
+TEST(TKDynamicAnimatorTests, EachLandingOnABoundaryBeginsOneContact) {
+    for (const double elasticity : {0.0, 0.5}) {
+        SCOPED_TRACE(elasticity);
+        Fall fall(elasticity);
+        std::vector<std::string> contacts;
+        fall.floor->setBeganContactHandler(
+            [&](TKDynamicItem& item, const std::string& identifier) {
+                EXPECT_EQ(&item, fall.box.get());
+                contacts.push_back(identifier);
+            });
+        RunLoop::advance(5);
+        // A landing is a move onto the floor from above it.
+        std::size_t landings = 0;
+        for (std::size_t index = 1; index < fall.box->moves.size(); ++index) {
+            landings += fall.box->moves[index].y == 450 && fall.box->moves[index - 1].y < 450;
+        }
+        EXPECT_EQ(contacts, std::vector<std::string>(landings, "floor")) << "resting keeps the last one";
+        EXPECT_EQ(landings > 1, elasticity > 0);
+    }
 }
 
 TEST(TKDynamicAnimatorTests, RemovingEveryBehaviourStopsTheMotionAtOnceWithoutAPause) {
