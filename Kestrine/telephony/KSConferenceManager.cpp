@@ -1,9 +1,122 @@
 #include "telephony/KSConferenceManager.h"
 
+#include "backlight/KSBacklightController.h"
+#include "lock/KSLockScreenManager.h"
+#include "telephony/KSTelephonyManager.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
+#include "simulator/SimulatedDevice.h"
+#include "telephony/RadlCallCenter.h"
+#include "telephony/RadlTelephonyServer.h"
+
+namespace {
+
+// The device-capability answer for video calling.
+constexpr std::string_view kVidlinkCapability = "venice";
+
+bool vidlinkCapabilityAnswer() {
+    return SimulatedDevice::capabilityAnswer(kVidlinkCapability).boolValue();
+}
+
+} // namespace
 
 std::shared_ptr<KSConferenceManager> KSConferenceManager::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSConferenceManager>::get([] { return std::make_shared<KSConferenceManager>(); });
+    if (auto existing = SharedInstance<KSConferenceManager>::ifExists()) {
+        return existing;
+    }
+    const auto manager =
+        SharedInstance<KSConferenceManager>::get([] { return std::make_shared<KSConferenceManager>(); });
+    manager->_init();
+    return manager;
+}
+
+KSConferenceManager::KSConferenceManager() = default;
+
+void KSConferenceManager::_init() {
+    _hasVidlinkCapability = vidlinkCapabilityAnswer();
+    std::weak_ptr<KSConferenceManager> weakSelf = sharedFromThis<KSConferenceManager>();
+    _vidlinkCapabilityUpdateToken = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(kSimulatedDeviceCapabilitiesDidChangeNotification), nullptr, DispatchQueue::main(),
+        [weakSelf](const Notification&) {
+            if (const auto self = weakSelf.lock()) {
+                self->_hasVidlinkCapability = vidlinkCapabilityAnswer();
+            }
+        });
+    _callObservation = RadlTelephonyServer::sharedInstance()->center()->addObserverForName(
+        std::string(Radl::VideoCallStatusChanged), nullptr, nullptr,
+        [weakSelf](const Notification& notification) {
+            if (const auto self = weakSelf.lock()) {
+                self->_vidlinkStateChanged(std::dynamic_pointer_cast<RadlCall>(notification.object()));
+            }
+        });
+    _sharedCallCenter = RadlCallCenter::sharedInstance();
+}
+
+KSConferenceManager::~KSConferenceManager() {
+    NotificationCenter::defaultCenter()->removeObserver(_vidlinkCapabilityUpdateToken);
+    if (const auto server = SharedInstance<RadlTelephonyServer>::ifExists()) {
+        server->center()->removeObserver(_callObservation);
+    }
+}
+
+bool KSConferenceManager::vidlinkIsAvailable() const {
+    return RadlTelephonyServer::sharedInstance()->videoCallServiceAvailable;
+}
+
+std::shared_ptr<RadlCall> KSConferenceManager::incomingVidlinkCall() const {
+    return _sharedCallCenter ? _sharedCallCenter->incomingVideoCall() : nullptr;
+}
+
+std::shared_ptr<RadlCall> KSConferenceManager::activeVidlinkCall() const {
+    return _sharedCallCenter ? _sharedCallCenter->activeVideoCall() : nullptr;
+}
+
+std::shared_ptr<RadlCall> KSConferenceManager::currentVidlinkCall() const {
+    if (auto active = activeVidlinkCall()) {
+        return active;
+    }
+    return incomingVidlinkCall();
+}
+
+void KSConferenceManager::endVidlink() {
+    if (const auto call = currentVidlinkCall()) {
+        _sharedCallCenter->disconnectCall(call);
+    }
+}
+
+void KSConferenceManager::_vidlinkStateChanged(const std::shared_ptr<RadlCall>& changed) {
+    std::shared_ptr<RadlCall> call = currentVidlinkCall();
+    if (!call) {
+        call = changed;
+    }
+    if (!call || !call->video) {
+        return;
+    }
+    if (call->status == RadlCallStatus::Disconnected || call->status == RadlCallStatus::None) {
+        const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+        const auto lock = KSLockScreenManager::sharedInstanceIfExists();
+        if (!(telephony && telephony->inCall()) && lock && lock->isUILocked()) {
+            NotificationCenter::defaultCenter()->post("KSLockScreenVidlinkCallUINeedsUpdateNotification",
+                                                      sharedFromThis<KSConferenceManager>());
+        }
+    }
+    KSTelephonyManager::_announceActiveCallState();
+    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+        backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceFullScreenAlert);
+    }
+    NotificationCenter::defaultCenter()->post("KSVidlinkStateChangedNotification",
+                                              sharedFromThis<KSConferenceManager>());
+}
+
+void KSConferenceManager::setInVidlink(bool inVidlink) {
+    if (inVidlink && !activeVidlinkCall()) {
+        _sharedCallCenter->setCallStatus(_sharedCallCenter->addVideoCall(RadlCallStatus::Ringing),
+                                         RadlCallStatus::Active);
+    } else if (!inVidlink) {
+        while (const auto call = currentVidlinkCall()) {
+            _sharedCallCenter->disconnectCall(call);
+        }
+    }
 }

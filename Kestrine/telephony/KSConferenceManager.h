@@ -3,20 +3,47 @@
 #include "foundation/Object.h"
 
 #include <memory>
+#include <string_view>
 
-// The shell's view of the device's video calls. The device has no video-call
-// service yet; its state is set by whoever simulates one. A registry
-// singleton; main thread only.
+class RadlCall;
+class RadlCallCenter;
+
+// The shell's view of video calls: whether the device can make them and the
+// service is available, whether one rings or is in progress. Turns the call
+// centre's video-call changes into the active-call announcement and its own
+// "KSVidlinkStateChangedNotification". The call state is never cached: every
+// answer asks the call centre. A registry singleton; main thread only.
 class KSConferenceManager final : public Object {
 public:
     static std::shared_ptr<KSConferenceManager> sharedInstance();
 
-    KSConferenceManager() = default;
+    KSConferenceManager();
+    ~KSConferenceManager() override;
 
-    // The user is in a video call.
-    bool inVidlink() const { return _inVidlink; }
-    void setInVidlink(bool inVidlink) { _inVidlink = inVidlink; }
+    bool hasVidlinkCapability() const { return _hasVidlinkCapability; }
+    // The video-call service is available to the shell.
+    bool vidlinkIsAvailable() const;
+    std::shared_ptr<RadlCall> incomingVidlinkCall() const;
+    std::shared_ptr<RadlCall> activeVidlinkCall() const;
+    // The active video call, else the ringing one.
+    std::shared_ptr<RadlCall> currentVidlinkCall() const;
+    bool vidlinkInvitationExists() const { return incomingVidlinkCall() != nullptr; }
+    bool activeVidlinkCallExists() const { return activeVidlinkCall() != nullptr; }
+    // A video call rings or is in progress.
+    bool inVidlink() const { return currentVidlinkCall() != nullptr; }
+    bool canStartVidlink() const { return !inVidlink(); }
+    // Ends the current video call.
+    void endVidlink();
+
+    // Simulation: YES rings and answers a video call; NO ends every video call.
+    void setInVidlink(bool inVidlink);
 
 private:
-    bool _inVidlink = false;
+    void _init();
+    void _vidlinkStateChanged(const std::shared_ptr<RadlCall>& changed);
+
+    bool _hasVidlinkCapability = false;
+    std::shared_ptr<Object> _vidlinkCapabilityUpdateToken;
+    std::shared_ptr<Object> _callObservation;
+    std::shared_ptr<RadlCallCenter> _sharedCallCenter;
 };

@@ -29,7 +29,7 @@ std::shared_ptr<KSInCallAlertManager> KSInCallAlertManager::sharedInstance() {
         DispatchQueue::main()->async([weakManager] {
             const auto self = weakManager.lock();
             const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-            if (self && !self->_currentActiveInCallAlert && telephony && telephony->inCall()) {
+            if (self && !self->_currentActiveInCallAlert && telephony && telephony->callCount() > 0) {
                 Value options;
                 options.set(std::string(KSSUIRemoteAlertOptionLaunchingObscured), Value(true));
                 _activateWithOptionsContext(options, nullptr);
@@ -66,8 +66,8 @@ void KSInCallAlertManager::_activateWithOptionsContext(
         for (const auto& [key, value] : options.dictionaryValue())
             merged.set(key, value);
     }
-    KSWorkspaceActivateRemoteAlert(std::string(KSRemoteAlertAdapter::kInCallServiceBundleIdentifier), merged, context,
-                                   nullptr, nullptr);
+    KSWorkspaceActivateRemoteAlert(std::string(KSRemoteAlertAdapter::kInCallServiceBundleIdentifier), merged,
+                                   context, nullptr, nullptr);
 }
 
 void KSInCallAlertManager::reactivateAlert() {
@@ -91,13 +91,14 @@ void KSInCallAlertManager::reactivateAlertFromLockScreenWithUIUnlockDisableAnima
     if (!_currentActiveInCallAlert) {
         Value options = flagOptions({KSSUIRemoteAlertOptionReturnFromLockScreen});
         options.set(std::string(KSSUIRemoteAlertOptionPerformDeferredUIUnlock), Value(unlock));
-        options.set(std::string(KSSUIRemoteAlertOptionDisableAnimatedTransition), Value(disableAnimatedTransition));
+        options.set(std::string(KSSUIRemoteAlertOptionDisableAnimatedTransition),
+                    Value(disableAnimatedTransition));
         _activateWithOptionsContext(options, nullptr);
         return;
     }
     if (disableAnimatedTransition) {
-        _currentActiveInCallAlert->setFlagForActivationSetting(SWSettingFlagNo,
-                                                               kKSAppActivationSettingAnimateOthersSuspension);
+        _currentActiveInCallAlert->setFlagForActivationSetting(
+            SWSettingFlagNo, kKSAppActivationSettingAnimateOthersSuspension);
     }
     KSWorkspaceActivateAlert(_currentActiveInCallAlert);
     KSWorkspaceAppendLockScreenReturnEvents(unlock);
@@ -119,11 +120,13 @@ void KSInCallAlertManager::reactivateAlertForLockButtonPress() {
     });
 }
 
-void KSInCallAlertManager::reactivateAlertForActivityContinuationWithActivityIdentifier(const UUID& identifier) {
+void KSInCallAlertManager::reactivateAlertForActivityContinuationWithActivityIdentifier(
+    const UUID& identifier) {
     const auto current = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(_currentActiveInCallAlert);
     if (!current) {
         Value options;
-        options.set(std::string(KSSUIRemoteAlertOptionActivityContinuationIdentifier), Value(identifier.UUIDString()));
+        options.set(std::string(KSSUIRemoteAlertOptionActivityContinuationIdentifier),
+                    Value(identifier.UUIDString()));
         _activateWithOptionsContext(options, nullptr);
         return;
     }
@@ -133,7 +136,8 @@ void KSInCallAlertManager::reactivateAlertForActivityContinuationWithActivityIde
     });
 }
 
-std::shared_ptr<const KSSRemoteAlertActivationContext> KSInCallAlertManager::_configureContextForUILockActivation() {
+std::shared_ptr<const KSSRemoteAlertActivationContext>
+KSInCallAlertManager::_configureContextForUILockActivation() {
     return std::make_shared<KSSRemoteAlertActivationContext>(
         KSSRemoteAlertActivationContext::Actions{_configureActionForEvent(KSUIRemoteAlertButtonEventLock)},
         std::string(KSUIRemoteAlertActivationReasonActivatingForUILock));
@@ -166,7 +170,8 @@ void KSInCallAlertManager::maybeLockUIAfterCallEnded() const {
         app->lockAfterCallDidEndForLockPress(true);
 }
 
-std::shared_ptr<KSUIRemoteAlertButtonAction> KSInCallAlertManager::_configureActionForEvent(std::uint64_t events) {
+std::shared_ptr<KSUIRemoteAlertButtonAction>
+KSInCallAlertManager::_configureActionForEvent(std::uint64_t events) {
     std::optional<UUID> identifier;
     if (events & KSUIRemoteAlertButtonEventLock) {
         identifier = UUID();
@@ -176,7 +181,8 @@ std::shared_ptr<KSUIRemoteAlertButtonAction> KSInCallAlertManager::_configureAct
     // The handler learns of its action once made, and holds it weakly.
     const auto madeAction = std::make_shared<std::weak_ptr<KSUIRemoteAlertButtonAction>>();
     auto action = std::make_shared<KSUIRemoteAlertButtonAction>(
-        events, DispatchQueue::main(), [weakSelf, identifier, madeAction](std::optional<std::uint64_t> unhandled) {
+        events, DispatchQueue::main(),
+        [weakSelf, identifier, madeAction](std::optional<std::uint64_t> unhandled) {
             const auto self = weakSelf.lock();
             if (!self)
                 return;

@@ -34,7 +34,9 @@ public:
     const std::shared_ptr<KSAlert>& currentActiveInCallAlert() const { return _currentActiveInCallAlert; }
     // The in-call alert became active (nullptr: none is). The previous one
     // leaves the app switcher's remote alerts and the new one joins them.
-    void noteActivatedInCallAlert(std::shared_ptr<KSAlert> alert) { setCurrentActiveInCallAlert(std::move(alert)); }
+    void noteActivatedInCallAlert(std::shared_ptr<KSAlert> alert) {
+        setCurrentActiveInCallAlert(std::move(alert));
+    }
     void setCurrentActiveInCallAlert(std::shared_ptr<KSAlert> alert);
 
     // Passes a lock-button press to the current in-call alert as a button
@@ -52,14 +54,16 @@ public:
     // call continued from another device.
     void reactivateAlert();
     void reactivateAlertFromStatusBarTap();
-    void reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(bool unlock, bool disableAnimatedTransition);
+    void reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(bool unlock,
+                                                                            bool disableAnimatedTransition);
     void reactivateAlertForLockButtonPress();
     void reactivateAlertForActivityContinuationWithActivityIdentifier(const UUID& identifier);
 
 private:
     // A new in-call alert of the in-call service, with `options` over the in-call defaults.
-    static void _activateWithOptionsContext(const Value& options,
-                                            const std::shared_ptr<const KSSRemoteAlertActivationContext>& context);
+    static void
+    _activateWithOptionsContext(const Value& options,
+                                const std::shared_ptr<const KSSRemoteAlertActivationContext>& context);
     std::shared_ptr<const KSSRemoteAlertActivationContext> _configureContextForUILockActivation();
     // A button action for `events`; a lock-button action is outstanding until answered.
     std::shared_ptr<KSUIRemoteAlertButtonAction> _configureActionForEvent(std::uint64_t events);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "alerts/KSAlertItem.h"
+#include "toolkit/TKAlertController.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Tells the user why a launch needs something first: type 1, the network in
+// airplane mode (with the data flag: the application needs data); type 2, a
+// launch during a call.
+class KSLaunchAlertItem : public KSAlertItem {
+public:
+    static constexpr const char* kAirplaneModeSettingsURL = "prefs:root=ROOT#AIRPLANE_MODE";
+
+    KSLaunchAlertItem(std::int32_t type, bool dataAlert, bool usesCellNetwork,
+                      std::optional<std::string> bundleID);
+
+    std::int32_t type() const { return _type; }
+    bool dismissOnLock() const override { return true; }
+    // Picks the variant for the type and flags; any other type leaves the alert empty.
+    void configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) override;
+
+    void configureForAirplaneModeDataAlertOnCellular(bool messages);
+    void configureForAirplaneModeDataAlertOffCellular(bool messages);
+    void configureForAirplaneModeNonDataAlert();
+    void configureForInCall();
+    void turnOffAirplaneMode();
+    void sendUserToSettings();
+
+private:
+    void _addAction(const std::string& key, TKAlertActionStyle style, void (KSLaunchAlertItem::*action)());
+
+    std::int32_t _type;
+    bool _dataAlert;
+    bool _usesCellNetwork;
+    std::optional<std::string> _bundleID;
+};

@@ -1,0 +1,16 @@
+#include "telephony/KSDataPlanUsageAlertItem.h"
+
+#include "core/Kestrine.h"
+#include "icons/KSIconStrings.h"
+
+std::string KSDataPlanUsageAlertItem::alertTitle() const {
+    return KSIconLocalizedString("DATA_PLAN_ADD_TITLE");
+}
+
+std::string KSDataPlanUsageAlertItem::alertMessage() const {
+    if (_remainingPortion > 0.01f) {
+        return KSIconStringWithName(KSIconLocalizedString("DATA_PLAN_ADD_LOW_BODY"),
+                                    Kestrine::formattedPercentStringForNumber(_remainingPortion));
+    }
+    return KSIconLocalizedString("DATA_PLAN_ADD_EMPTY_BODY");
+}

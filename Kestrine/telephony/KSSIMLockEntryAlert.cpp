@@ -1,0 +1,61 @@
+#include "telephony/KSSIMLockEntryAlert.h"
+
+#include "telephony/KSSIMLockEntryAlertView.h"
+#include "telephony/KSSIMLockManager.h"
+#include "telephony/KSSIMLockPUKEntryAlertView.h"
+#include "workspace/KSDeactivationSettings.h"
+
+#include "sillwork/SWPlatform.h"
+#include "sillwork/SWSettingFlag.h"
+
+std::shared_ptr<KSAlertView> KSSIMLockEntryAlert::alertDisplayViewWithSize(const Size& size) {
+    const Rect frame{{0, 0}, size};
+    const auto languageCode = KSSIMLockManager::sharedInstance()->languageCode();
+    std::shared_ptr<KSSIMLockEntryAlertView> view;
+    if (status() == KSSIMStatusPUKLocked) {
+        view = KSSIMLockPUKEntryAlertView::withFrameLanguageCode(frame, languageCode);
+    } else {
+        view = KSSIMLockEntryAlertView::withFrameLanguageCode(frame, languageCode);
+    }
+    view->setFrame(frame);
+    return view;
+}
+
+void KSSIMLockEntryAlert::deactivate() {
+    KSAlert::deactivate();
+    if (SWSettingFlagIsYes(flagForDeactivationSetting(kKSDeactivationSettingAlertEventOnly))) {
+        return;
+    }
+    if (const auto manager = KSSIMLockManager::sharedInstanceIfExists()) {
+        manager->lockEntryAlertDismissed(this);
+    }
+}
+
+std::shared_ptr<KSSIMLockEntryAlertView> KSSIMLockEntryAlert::lockEntryView() const {
+    return std::dynamic_pointer_cast<KSSIMLockEntryAlertView>(display());
+}
+
+std::int64_t KSSIMLockEntryAlert::status() const {
+    if (_status == 0) {
+        _status = KSSIMLockManager::sharedInstance()->status();
+    }
+    return _status;
+}
+
+bool KSSIMLockEntryAlert::_forcesPortraitOrientation() const {
+    return SWPlatform::sharedInstance()->deviceClass() != 2;
+}
+
+bool KSSIMLockEntryAlert::shouldAutorotate() const {
+    return _forcesPortraitOrientation() ? false : KSAlert::shouldAutorotate();
+}
+
+TKInterfaceOrientation KSSIMLockEntryAlert::preferredInterfaceOrientationForPresentation() const {
+    return _forcesPortraitOrientation() ? TKInterfaceOrientation::Portrait
+                                        : KSAlert::preferredInterfaceOrientationForPresentation();
+}
+
+TKInterfaceOrientationMask KSSIMLockEntryAlert::supportedInterfaceOrientations() const {
+    return _forcesPortraitOrientation() ? TKInterfaceOrientationMaskPortrait
+                                        : KSAlert::supportedInterfaceOrientations();
+}

@@ -1,0 +1,15 @@
+#include "telephony/KSTelephonyAlerts.h"
+
+#include "telephony/KSMobilityManagementAlert.h"
+#include "telephony/KSNetworkReselectionAlert.h"
+#include "telephony/KSSIMLockManager.h"
+#include "telephony/KSSMSClass0Alert.h"
+#include "telephony/KSUSSDAlert.h"
+
+void KSRegisterForTelephonyAlerts() {
+    KSSMSClass0Alert::registerForAlerts();
+    KSUSSDAlert::registerForAlerts();
+    KSNetworkReselectionAlert::registerForAlerts();
+    KSMobilityManagementAlert::registerForAlerts();
+    KSSIMLockManager::sharedInstance()->registerForAlerts();
+}

@@ -1,0 +1,347 @@
+// The telephony manager's call tracking.
+
+#include "telephony/KSTelephonyManager.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "backlight/KSBacklightController.h"
+#include "core/KSLog.h"
+#include "core/Kestrine.h"
+#include "lock/KSLockScreenManager.h"
+#include "telephony/KSConferenceManager.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/Clock.h"
+#include "foundation/SingletonRegistry.h"
+#include "sillwork/SWSettingFlag.h"
+#include "simulator/SimulatedBluetoothRadio.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace {
+
+// The active-call state last announced (without the video-call term) and the
+// call count seen at the end of the last event.
+struct KSCallTrackingState final : public Object {
+    bool activeCallState = false;
+    std::uint32_t lastCallCount = 0;
+    static std::shared_ptr<KSCallTrackingState> shared() {
+        return SharedInstance<KSCallTrackingState>::get(
+            [] { return std::make_shared<KSCallTrackingState>(); });
+    }
+};
+
+std::shared_ptr<RadlCallCenter> callCenter() {
+    return RadlCallCenter::sharedInstance();
+}
+
+void resetIdleTimerForCall() {
+    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+        backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceFullScreenAlert);
+    }
+}
+
+} // namespace
+
+void KSTelephonyManager::_announceActiveCallState() {
+    const bool inVidlink = KSConferenceManager::sharedInstance()->inVidlink();
+    const bool active = inVidlink || KSCallTrackingState::shared()->activeCallState;
+    NotificationCenter::defaultCenter()->post(std::string(KSActiveCallStateChangedNotification),
+                                              std::make_shared<KSActiveCallState>(active));
+}
+
+std::uint32_t KSTelephonyManager::callCount() const {
+    return callCenter()->currentCallCount();
+}
+
+std::shared_ptr<RadlCall> KSTelephonyManager::displayedCall() const {
+    if (_incomingCall) {
+        return _incomingCall;
+    }
+    return _outgoingCall ? _outgoingCall : _activeCall;
+}
+
+bool KSTelephonyManager::multipleCallsExist() const {
+    const auto& calls = callCenter()->currentCalls();
+    if (calls.size() < 2) {
+        return false;
+    }
+    return std::any_of(calls.begin(), calls.end(), [](const auto& call) { return !call->conferenced; });
+}
+
+bool KSTelephonyManager::inCall() const {
+    const std::uint32_t count = callCount();
+    if (count == 0) {
+        return false;
+    }
+    return count >= 2 || !_incomingCall;
+}
+
+std::uint32_t KSTelephonyManager::_callCountForService(std::int32_t service) const {
+    const auto& calls = callCenter()->currentCalls();
+    return static_cast<std::uint32_t>(std::count_if(
+        calls.begin(), calls.end(), [service](const auto& call) { return call->service == service; }));
+}
+
+bool KSTelephonyManager::isEmergencyCallActive() const {
+    const auto& calls = callCenter()->currentCalls();
+    return std::any_of(calls.begin(), calls.end(), [](const auto& call) { return call->emergency; });
+}
+
+bool KSTelephonyManager::emergencyCallSupported() const {
+    if (!_hasCellularTelephony) {
+        return false;
+    }
+    return isEmergencyCallActive() || callCount() == 0;
+}
+
+double KSTelephonyManager::inCallDuration() const {
+    const auto call = callCenter()->displayedCall();
+    if (!call || call->status == RadlCallStatus::Sending) {
+        return -1;
+    }
+    return call->duration;
+}
+
+std::optional<RadlAudioRoute> KSTelephonyManager::_fastPickedRouteForCall() const {
+    if (!displayedCall()) {
+        return std::nullopt;
+    }
+    const auto& routes = callCenter()->pickableRoutes;
+    const auto picked =
+        std::find_if(routes.begin(), routes.end(), [](const auto& route) { return route.picked; });
+    return picked == routes.end() ? std::nullopt : std::optional(*picked);
+}
+
+bool KSTelephonyManager::inCallUsingSpeakerOrReceiver() const {
+    if (!inCall()) {
+        return false;
+    }
+    const auto route = _fastPickedRouteForCall();
+    return route &&
+           (route->name == "Receiver" || route->name == "Speaker" || route->name == "BluetoothLEOutput");
+}
+
+bool KSTelephonyManager::callWouldUseReceiver(bool considerBluetooth) const {
+    std::string name;
+    if (const auto route = _fastPickedRouteForCall()) {
+        name = route->name;
+    } else {
+        // The audio system's route for the call's category: the simulated
+        // system routes every category through its active route.
+        name = callCenter()->activeAudioRoute;
+    }
+    const bool receiver = name == "BluetoothLEOutput" || name == "Receiver";
+    if (receiver && considerBluetooth) {
+        const auto radio = SimulatedBluetoothRadio::sharedInstanceIfExists();
+        return name == "BluetoothLEOutput" || !radio || !radio->state().connected;
+    }
+    return receiver;
+}
+
+bool KSTelephonyManager::shouldHangUpOnLock() const {
+    const std::string& route = callCenter()->activeAudioRoute;
+    return route.empty() || route == "Receiver";
+}
+
+void KSTelephonyManager::disconnectIncomingCall() {
+    callCenter()->disconnectCall(_incomingCall);
+}
+
+void KSTelephonyManager::swapCalls() {
+    if (_heldCall && _activeCall) {
+        callCenter()->resumeCall(_heldCall);
+    }
+}
+
+void KSTelephonyManager::disconnectAllCalls() {
+    if (inCall()) {
+        callCenter()->disconnectAllCalls();
+    }
+}
+
+void KSTelephonyManager::disconnectCallAndActivateHeld() {
+    callCenter()->disconnectCurrentCallAndActivateHeld();
+}
+
+std::shared_ptr<KSApplication> KSTelephonyManager::_phoneApp() const {
+    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    return applications ? applications->applicationWithBundleIdentifier(
+                              KSApplicationController::kMobilePhoneBundleIdentifier)
+                        : nullptr;
+}
+
+std::string KSTelephonyManager::updateDisplaySettingsForOutgoingCallURLOutURL(
+    KSActivationSettings& activationSettings, KSDeactivationSettings& deactivationSettings,
+    const std::string& url) {
+    const double start = Clock::current().mediaTime() + 1.0;
+    const auto query = url.find('?');
+    const std::string withStart =
+        url + (query == std::string::npos ? "?" : "&") + fmt::format("animStart={:f}", start);
+    activationSettings.setObjectForActivationSetting(
+        Value(0.3), kKSAppActivationSettingAnimationDurationForOthersSuspension);
+    activationSettings.setObjectForActivationSetting(Value(withStart), kKSAppActivationSettingURL);
+    activationSettings.setFlagForActivationSetting(SWSettingFlagYes,
+                                                   kKSAppActivationSettingAnimateOthersSuspension);
+    activationSettings.setObjectForActivationSetting(
+        Value(start), kKSAppActivationSettingAnimationStartForOthersSuspension);
+    activationSettings.setFlagForActivationSetting(SWSettingFlagYes,
+                                                   kKSAppActivationSettingAnimateWithoutPNG);
+    activationSettings.setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAsPanel);
+    deactivationSettings.setFlagForDeactivationSetting(SWSettingFlagYes,
+                                                       kKSDeactivationSettingAlertAnimateOthersResumption);
+    return withStart;
+}
+
+void KSTelephonyManager::_callStatusChanged(const Notification& notification) {
+    if (const auto call = std::dynamic_pointer_cast<RadlCall>(notification.object())) {
+        callEventHandler(call);
+    }
+}
+
+void KSTelephonyManager::callEventHandler(const std::shared_ptr<RadlCall>& call) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto tracking = KSCallTrackingState::shared();
+    const auto center = callCenter();
+    const RadlCallStatus status = call->status;
+    const std::uint32_t count = center->currentCallCount();
+
+    const std::shared_ptr<RadlCall> prevIncoming = _incomingCall;
+    if (prevIncoming && prevIncoming->status != RadlCallStatus::Ringing) {
+        _incomingCall.reset();
+    }
+    bool update = false;
+    bool stateValue = false;
+    bool postState = false;
+    bool wasActive = false;
+    switch (status) {
+    case RadlCallStatus::Active:
+        _activeCall = call;
+        update = true;
+        wasActive = true;
+        break;
+    case RadlCallStatus::Held:
+        _heldCall = call;
+        break;
+    case RadlCallStatus::Sending:
+        if (_outgoingCall == call) {
+            return;
+        }
+        _outgoingCall = call;
+        update = true;
+        stateValue = count == 1;
+        break;
+    case RadlCallStatus::Disconnected: {
+        update = true;
+        const bool vidlink = KSConferenceManager::sharedInstance()->inVidlink();
+        const auto phone = _phoneApp();
+        if (count == 0 && KSCallStartedWhileUILocked() && !vidlink &&
+            (call == prevIncoming || !phone || !phone->isRunning())) {
+            KSWorkspaceClearInterruptedByPhoneFlag();
+            KSLogCommon().info("Locking after call");
+            if (const auto app = KSApp()) {
+                app->lockAfterCallDidEndForLockPress(false);
+            }
+        }
+        postState = (count == 0 && !prevIncoming) || (count <= 1 && prevIncoming && prevIncoming != call);
+        break;
+    }
+    default:
+        break;
+    }
+    if (status != RadlCallStatus::Active && _activeCall == call) {
+        _activeCall = center->callWithStatus(RadlCallStatus::Active);
+    }
+    if (status != RadlCallStatus::Held && _heldCall == call) {
+        _heldCall = center->callWithStatus(RadlCallStatus::Held);
+    }
+    if (status != RadlCallStatus::Sending && _outgoingCall == call) {
+        _outgoingCall.reset();
+    }
+    if (call == prevIncoming) {
+        if (status != RadlCallStatus::Ringing) {
+            stateValue = stateValue || (count == 1 && wasActive);
+        }
+    } else if (status == RadlCallStatus::Ringing) {
+        _incomingCall = call;
+        NotificationCenter::defaultCenter()->post(std::string(KSIncomingCallPendingNotification), call);
+    }
+    if (postState || stateValue) {
+        tracking->activeCallState = stateValue;
+        _announceActiveCallState();
+    }
+    if (count != tracking->lastCallCount) {
+        NotificationCenter::defaultCenter()->post("KSCallCountChangedNotification");
+    }
+    if (update) {
+        updateKestrine();
+    }
+    tracking->lastCallCount = count;
+}
+
+void KSTelephonyManager::updateCalls() {
+    _incomingCall.reset();
+    _activeCall.reset();
+    _heldCall.reset();
+    _outgoingCall.reset();
+    const auto center = callCenter();
+    bool metRinging = false;
+    for (const auto& call : std::vector(center->currentCalls())) {
+        switch (call->status) {
+        case RadlCallStatus::Active:
+            if (!_activeCall) {
+                _activeCall = call;
+            }
+            break;
+        case RadlCallStatus::Held:
+            if (!_heldCall) {
+                _heldCall = call;
+            }
+            break;
+        case RadlCallStatus::Sending:
+            _outgoingCall = call;
+            break;
+        case RadlCallStatus::Ringing:
+            metRinging = true;
+            callEventHandler(call);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!metRinging) {
+        // Rebuilt without a ringing call: the state is whether a call is in progress.
+        KSCallTrackingState::shared()->activeCallState = inCall();
+        _announceActiveCallState();
+    }
+    KSCallTrackingState::shared()->lastCallCount = center->currentCallCount();
+    updateKestrine();
+}
+
+void KSTelephonyManager::handleCallControlFailure() {
+    KS_ASSERT_MAIN_THREAD();
+    updateCalls();
+    KSCallTrackingState::shared()->activeCallState = _activeCall || _outgoingCall;
+    _announceActiveCallState();
+    NotificationCenter::defaultCenter()->post("KSCallCountChangedNotification");
+}
+
+void KSTelephonyManager::updateKestrine() {
+    if (const auto lock = KSLockScreenManager::sharedInstanceIfExists(); lock && lock->isUILocked()) {
+        NotificationCenter::defaultCenter()->post("KSLockScreenTelephoneCallUINeedsUpdateNotification");
+    }
+    _resetModemConnectionType();
+    // Without a displayed call the applications' in-call launch alerts (type
+    // 2) may show again; they are not recorded per application yet.
+    resetIdleTimerForCall();
+}
+
+void KSTelephonyManager::telephonyAudioChangeHandler() {
+    if (inCall()) {
+        resetIdleTimerForCall();
+    }
+}

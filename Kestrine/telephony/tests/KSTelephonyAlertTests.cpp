@@ -1,0 +1,220 @@
+#include "telephony/tests/KSTelephonyTesting.h"
+
+#include "alerts/KSAlertController.h"
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSDismissOnlyAlertItem.h"
+#include "core/KSDefaults.h"
+#include "telephony/KSActivationFailedAlertItem.h"
+#include "telephony/KSDataPlanActivationAlertItem.h"
+#include "telephony/KSDataPlanCompletionAlertItem.h"
+#include "telephony/KSDataPlanDisableAlertItem.h"
+#include "telephony/KSDataPlanExpirationAlertItem.h"
+#include "telephony/KSDataPlanUsageAlertItem.h"
+#include "telephony/KSPhoneAlertItem.h"
+#include "telephony/KSSIMLockManager.h"
+#include "telephony/KSTelephonyAirplaneModeAlertItem.h"
+
+#include "foundation/Date.h"
+#include "foundation/UserDefaults.h"
+
+namespace {
+
+class KSTelephonyAlertTests : public KSTelephonyTestCase {
+protected:
+    void SetUp() override {
+        KSTelephonyTestCase::SetUp();
+        DeviceProfile profile = *SimulatedDevice::sharedInstance()->profile();
+        profile.capabilities.set("data-plan", Value(true));
+        SimulatedDevice::sharedInstance()->setProfile(profile);
+        start();
+        alerts = KSAlertItemsController::sharedInstance();
+    }
+
+    template <class T> std::vector<std::shared_ptr<T>> items() const {
+        std::vector<std::shared_ptr<T>> found;
+        for (const auto& item : alerts->alertItemsOfClass<T>()) {
+            found.push_back(std::dynamic_pointer_cast<T>(item));
+        }
+        return found;
+    }
+    // The titles of the item's buttons, configured as shown unlocked.
+    static std::vector<std::string> buttons(const std::shared_ptr<KSAlertItem>& item, bool locked = false) {
+        item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(locked, false);
+        std::vector<std::string> titles;
+        for (const auto& action : item->alertController()->actions()) {
+            titles.push_back(action->title());
+        }
+        return titles;
+    }
+    void postPlanStatus(Value info) { server->post(Radl::DataPlanStatus, std::move(info)); }
+
+    std::shared_ptr<KSAlertItemsController> alerts;
+};
+
+} // namespace
+
+TEST_F(KSTelephonyAlertTests, ProvisioningFailuresOfferARetryUntilTheThird) {
+    UserDefaults::forDomain("com.orvane.carrier")
+        ->setObjectForKey(Value(true), "UserCanReinitiateActivation");
+    for (int i = 0; i < 3; ++i) {
+        server->post(Radl::ServiceProvisioningFailed);
+    }
+    // Each failure takes down the one before.
+    const auto failed = items<KSActivationFailedAlertItem>();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_FALSE(failed[0]->showsRetryButton());
+    EXPECT_TRUE(failed[0]->showsSupportNumber());
+
+    const auto first = std::make_shared<KSActivationFailedAlertItem>(1);
+    EXPECT_EQ(buttons(first), (std::vector<std::string>{"ACTIVATION_FAILED_IGNORE_BUTTON",
+                                                        "ACTIVATION_FAILED_RETRY_BUTTON"}));
+    EXPECT_EQ(first->alertMessage(), "ACTIVATION_FAILED_BODY");
+}
+
+TEST_F(KSTelephonyAlertTests, ActivationFailedShowsTheSupportNumberWhenTheCarrierGivesOne) {
+    UserDefaults::forDomain("com.orvane.carrier")
+        ->setObjectForKey(Value("5551234567"), "CustomerServicePhoneNumber");
+    const auto item = std::make_shared<KSActivationFailedAlertItem>(1);
+    EXPECT_EQ(buttons(item), (std::vector<std::string>{"DISMISS_ALERT"}));
+    EXPECT_EQ(item->alertMessage(), "ACTIVATION_FAILED_BODY_SUPPORT");
+}
+
+TEST_F(KSTelephonyAlertTests, AProvisioningStartWithAnUnreadySIMRaisesNothingAndCanRaiseLater) {
+    server->simStatus = std::string(Radl::SIMStatusPINLocked);
+    server->post(Radl::SIMStatusChange);
+    KSSIMLockManager::sharedInstance()->_tryToUpdateStatus();
+    server->post(Radl::ServiceProvisioningStarted);
+    EXPECT_TRUE(items<KSDismissOnlyAlertItem>().empty());
+
+    server->simStatus = std::string(Radl::SIMStatusReady);
+    server->post(Radl::SIMStatusChange);
+    KSSIMLockManager::sharedInstance()->_tryToUpdateStatus();
+    server->post(Radl::ServiceProvisioningStarted);
+    ASSERT_EQ(items<KSDismissOnlyAlertItem>().size(), 1u);
+    EXPECT_EQ(items<KSDismissOnlyAlertItem>()[0]->alertTitle(), "WAITING_FOR_ACTIVATION_TITLE");
+    // Raised at most once.
+    server->post(Radl::ServiceProvisioningSuccessful);
+    server->post(Radl::ServiceProvisioningStarted);
+    ASSERT_EQ(items<KSDismissOnlyAlertItem>().size(), 1u);
+    EXPECT_EQ(items<KSDismissOnlyAlertItem>()[0]->alertTitle(), "PHONE_ACTIVATED");
+}
+
+TEST_F(KSTelephonyAlertTests, CallForwardingAndADeadRadioAreTold) {
+    const auto outgoing = std::make_shared<RadlCall>();
+    outgoing->outgoing = true;
+    server->post(Radl::CallForwarded, Value(), outgoing);
+    server->post(Radl::CallForwarded);
+    server->post(Radl::RadioModuleDead);
+    std::vector<std::string> titles;
+    for (const auto& item : items<KSDismissOnlyAlertItem>()) {
+        titles.push_back(item->alertTitle() + "/" + item->alertMessage());
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"OUTGOING_CALL_FORWARDED/", "INCOMING_CALL_FORWARDED/",
+                                                "DEAD_RADIO_TITLE/DEAD_RADIO_MESSAGE_TELEPHONY"}));
+}
+
+TEST_F(KSTelephonyAlertTests, UsageReportsGiveTheRemainingPortion) {
+    const auto usage = [&](Value used, Value size) {
+        Value info{{std::string(Radl::KeyStatusType), Value(std::string(Radl::StatusTypeUsage))},
+                   {std::string(Radl::KeyUsage), std::move(used)}};
+        if (!size.isNull()) {
+            info.set(std::string(Radl::KeyBucketPlanSize), std::move(size));
+        }
+        postPlanStatus(info);
+    };
+    usage(Value(3), Value(4));
+    usage(Value(3), Value(0));
+    usage(Value(3), Value());
+    const auto made = items<KSDataPlanUsageAlertItem>();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_FLOAT_EQ(made[0]->remainingPortion(), 0.25f);
+    EXPECT_FLOAT_EQ(made[1]->remainingPortion(), 1.0f);
+    EXPECT_TRUE(logged("Unsupported combination of usage values"));
+}
+
+TEST_F(KSTelephonyAlertTests, AnExpiryWithAutorenewRaisesNothing) {
+    postPlanStatus(Value{{std::string(Radl::KeyStatusType), Value(std::string(Radl::StatusTypeUsage))},
+                         {std::string(Radl::KeyAutorenew), Value(true)}});
+    EXPECT_TRUE(logged("Ignoring data plan expiration notification because autorenew is enabled"));
+    const Value later(Date::now().dateByAddingTimeInterval(7200));
+    for (int i = 0; i < 2; ++i) {
+        postPlanStatus(Value{{std::string(Radl::KeyStatusType), Value(std::string(Radl::StatusTypeUsage))},
+                             {std::string(Radl::KeyPeriodEndDate), later}});
+    }
+    EXPECT_EQ(items<KSDataPlanExpirationAlertItem>().size(), 1u);
+    postPlanStatus(Value());
+    EXPECT_TRUE(logged("Ignoring unsuccessful data plan status"));
+}
+
+TEST_F(KSTelephonyAlertTests, DecliningAPromptToDisableOffersTheDisableItem) {
+    const auto item = std::make_shared<KSDataPlanActivationAlertItem>(std::nullopt, false, true);
+    EXPECT_EQ(buttons(item), (std::vector<std::string>{"DATA_PLAN_LATER", "DATA_PLAN_NOW"}));
+    item->alertController()->actions()[0]->invokeHandler();
+    EXPECT_EQ(items<KSDataPlanDisableAlertItem>().size(), 1u);
+}
+
+TEST_F(KSTelephonyAlertTests, DataPlanItemsConfiguredOverTheLockScreen) {
+    EXPECT_TRUE(buttons(std::make_shared<KSDataPlanUsageAlertItem>(std::nullopt, 0.5f), true).empty());
+    EXPECT_EQ(buttons(std::make_shared<KSDataPlanCompletionAlertItem>(std::string("Halden"), true), true),
+              (std::vector<std::string>{"OK"}));
+    EXPECT_EQ(std::make_shared<KSDataPlanUsageAlertItem>(std::nullopt, 0.01f)->alertMessage(),
+              "DATA_PLAN_ADD_EMPTY_BODY");
+    EXPECT_NE(std::make_shared<KSDataPlanUsageAlertItem>(std::nullopt, 0.02f)->alertMessage(),
+              "DATA_PLAN_ADD_EMPTY_BODY");
+}
+
+TEST(KSDataPlanExpirationAlertItemTests, TheTimeLeftIsWrittenInItsLargestUnit) {
+    struct Case {
+        double seconds;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {30, "DATA_PLAN_ADD_EXPIRATION_BODY_MINUTES"},
+        {-100, "DATA_PLAN_ADD_EXPIRATION_BODY_MINUTES"},
+        {6000, "DATA_PLAN_ADD_EXPIRATION_BODY_HOURS"},
+        {84600, "DATA_PLAN_ADD_EXPIRATION_BODY_HOURS"},
+        {23.6 * 3600, "DATA_PLAN_ADD_EXPIRATION_BODY_LESS_THAN_DAYS"},
+        {36 * 3600, "DATA_PLAN_ADD_EXPIRATION_BODY_LESS_THAN_DAYS"},
+        {48.1 * 3600, "DATA_PLAN_ADD_EXPIRATION_BODY_DAYS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(KSDataPlanExpirationAlertItem::expirationMessageForTimeInterval(c.seconds), c.expected);
+    }
+}
+
+TEST(KSPhoneAlertItemTests, AReconfiguredItemHasItsTextsButNoButton) {
+    const auto item = std::make_shared<KSPhoneAlertItem>("NETWORK_LOST", "NETWORK_LOST_TEXT");
+    item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(true, false);
+    EXPECT_EQ(item->alertController()->title(), "NETWORK_LOST");
+    EXPECT_EQ(item->alertController()->message(), "NETWORK_LOST_TEXT");
+    EXPECT_TRUE(item->alertController()->actions().empty());
+}
+
+TEST_F(KSTelephonyAlertTests, TheAirplaneModeCallAlertRaisedWhileLockedOutlastsALock) {
+    const auto locked = std::make_shared<KSTelephonyAirplaneModeAlertItem>();
+    locked->setWasDeviceLocked(true);
+    EXPECT_FALSE(locked->dismissOnLock());
+    EXPECT_TRUE(locked->reappearsAfterLock());
+    const auto unlocked = std::make_shared<KSTelephonyAirplaneModeAlertItem>();
+    EXPECT_TRUE(unlocked->dismissOnLock());
+    EXPECT_FALSE(unlocked->reappearsAfterLock());
+
+    manager->setIsInAirplaneMode(true);
+    EXPECT_EQ(buttons(unlocked), (std::vector<std::string>{"AIRPLANE_DISABLE", "AIRPLANE_CANCEL"}));
+    EXPECT_EQ(unlocked->alertController()->title(), "AIRPLANE_PROMPT");
+    unlocked->alertController()->actions()[0]->invokeHandler();
+    EXPECT_FALSE(manager->isInAirplaneMode());
+}
+
+TEST_F(KSTelephonyAlertTests, AButtonlessDataPlanItemTheUserDismissesComesBack) {
+    const auto item = std::make_shared<KSDataPlanUsageAlertItem>(std::nullopt, 0.5f);
+    EXPECT_TRUE(buttons(item, true).empty());
+    item->didDeactivateForReason(KSAlertItemDeactivateReason::MenuButton);
+    EXPECT_EQ(items<KSDataPlanUsageAlertItem>().size(), 1u);
+
+    const auto withButtons = std::make_shared<KSDataPlanUsageAlertItem>(std::nullopt, 0.5f);
+    buttons(withButtons);
+    withButtons->didDeactivateForReason(KSAlertItemDeactivateReason::MenuButton);
+    EXPECT_EQ(items<KSDataPlanUsageAlertItem>().size(), 1u);
+}

@@ -1,0 +1,353 @@
+#include "telephony/tests/KSTelephonyTesting.h"
+
+#include "alerts/KSAlertItemsController.h"
+#include "audio/SystemSoundServices.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "telephony/KSCallPermissionAlertItem.h"
+#include "telephony/KSMobilityManagementAlert.h"
+#include "telephony/KSNetworkReselectionAlert.h"
+#include "telephony/KSNetworkReselectionAlertItem.h"
+#include "telephony/KSPhoneAlertItem.h"
+#include "telephony/KSPrefsNotifications.h"
+#include "telephony/KSSMSClass0Alert.h"
+#include "telephony/KSSMSClass0AlertView.h"
+#include "telephony/KSUSSDAlert.h"
+#include "telephony/KSUSSDAlertDisplay.h"
+#include "toolkit/TKLabel.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "toolkit/TKButton.h"
+#include "toolkit/TKTextField.h"
+
+#include "alerts/KSAlertController.h"
+#include "telephony/RadlSupplementaryServices.h"
+
+namespace {
+
+class KSUSSDAlertTests : public KSTelephonyTestCase {
+protected:
+    void SetUp() override {
+        KSTelephonyTestCase::SetUp();
+        start();
+        KSUSSDAlert::registerForAlerts();
+    }
+    void received(const std::string& string, bool responseRequested = false,
+                  std::optional<bool> outgoing = {}) {
+        Value info{{std::string(Radl::KeyUSSDString), Value(string)},
+                   {std::string(Radl::KeyUSSDResponseRequested), Value(responseRequested)}};
+        if (outgoing) {
+            info.set(std::string(Radl::KeyUSSDStringIsOutgoing), Value(*outgoing));
+        }
+        server->post(Radl::USSDStringReceived, info);
+    }
+    static void carrierPatterns(std::vector<std::string> always, std::vector<std::string> sometimes) {
+        const auto carrier = UserDefaults::forDomain("com.orvane.carrier");
+        Value a = Value(Value::Array());
+        for (auto& p : always) {
+            a.append(Value(p));
+        }
+        Value s = Value(Value::Array());
+        for (auto& p : sometimes) {
+            s.append(Value(p));
+        }
+        carrier->setObjectForKey(a, "USSDFilterPatterns");
+        carrier->setObjectForKey(s, "USSDFilterSometimesPatterns");
+    }
+    static bool filtered(const std::string& string) {
+        bool replace = false;
+        return KSShouldFilterUSSDString(string, replace);
+    }
+};
+
+} // namespace
+
+TEST_F(KSUSSDAlertTests, ASessionShowsItsStringsAndEndsWithItsResults) {
+    server->post(Radl::USSDSessionBegin);
+    ASSERT_EQ(KSUSSDAlert::sessionAlerts().size(), 1u);
+    const auto alert = KSUSSDAlert::sessionAlerts().back();
+    received("Balance: 12.00", true);
+    EXPECT_TRUE(alert->allowsResponse());
+    EXPECT_EQ(alert->objectForKey("KSUSSDString").stringValue(), "Balance: 12.00");
+
+    server->post(Radl::SSSaveSuccess,
+                 Value{{std::string(Radl::KeySSSettingType), Value(std::string(Radl::SSSettingPIN))}});
+    server->post(Radl::SSRequestSuccess,
+                 Value{{std::string(Radl::KeySSSettingType), Value(std::string(Radl::SSSettingCallWaiting))},
+                       {std::string(Radl::KeySSCallClass), Value(std::string(Radl::SSCallClassVoice))},
+                       {std::string(Radl::KeySSEnabled), Value(true)}});
+    server->post(Radl::USSDSessionError, Value{{std::string(Radl::KeyUSSDErrorString), Value("E42")}});
+    EXPECT_TRUE(KSUSSDAlert::sessionAlerts().empty());
+    EXPECT_EQ(alert->objectForKey("KSUSSDString").stringValue(),
+              "USSD_ERROR\nE42\n\nSetting PIN Succeeded\n\nSetting Interrogation SucceededVoice Call "
+              "Waiting\nEnabled");
+    EXPECT_FALSE(alert->allowsResponse());
+}
+
+TEST_F(KSUSSDAlertTests, ASessionEndingWithoutAStringGoesAwayAfterActivation) {
+    server->post(Radl::USSDSessionBegin);
+    const auto alert = KSUSSDAlert::sessionAlerts().back();
+    server->post(Radl::USSDSessionEnd);
+    EXPECT_TRUE(KSUSSDAlert::sessionAlerts().empty());
+    EXPECT_FALSE(alert->receivedString());
+}
+
+TEST_F(KSUSSDAlertTests, StringsOutsideASessionAreFilteredByTheCarrierPatterns) {
+    carrierPatterns({"Promo.*"}, {"Rate ([0-9.]+) of ([0-9.]+)"});
+    EXPECT_TRUE(filtered(""));
+    EXPECT_TRUE(filtered("Promo today"));
+    EXPECT_FALSE(filtered("Your code is 1234"));
+    // A pattern matches only the whole string.
+    EXPECT_FALSE(filtered("xPromo"));
+
+    bool replace = false;
+    EXPECT_FALSE(KSShouldFilterUSSDString("Rate 1 of 3", replace));
+    EXPECT_TRUE(replace);
+    struct Case {
+        const char* string;
+        double after;
+        bool filtered;
+    };
+    const Case cases[] = {
+        {"Rate 1 of 3", 10, true},   // within 180 s, 2 <= b < 5.01
+        {"Rate 5 of 9", 10, false},  // a > 4.99
+        {"Rate 1 of 1", 10, false},  // b < 2
+        {"Rate 1 of 6", 10, true},   // b >= 5.01
+        {"Rate 1 of 3", 181, false}, // more than 180 s since the last shown
+        {"Rate 1 of 6", 301, false}, // more than 300 s
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.string);
+        TestEnvironment::clock().jumpWallClock(c.after);
+        EXPECT_EQ(KSShouldFilterUSSDString(c.string, replace), c.filtered);
+        EXPECT_EQ(replace, !c.filtered);
+    }
+}
+
+TEST_F(KSUSSDAlertTests, OneOrThreeCaptureGroupsFilterEveryMatchSoonAfterAShownOne) {
+    carrierPatterns({}, {"Note (.*)"});
+    EXPECT_FALSE(filtered("Note a"));
+    EXPECT_TRUE(filtered("Note b"));
+    // A new SIM forgets the last shown time.
+    NotificationCenter::defaultCenter()->post("KSNewSIMNotification");
+    EXPECT_FALSE(filtered("Note c"));
+}
+
+TEST_F(KSUSSDAlertTests, AnOutsideStringAskingForAReplyIsShownEvenIfFiltered) {
+    carrierPatterns({".*"}, {});
+    received("Reply 1 for yes", true, false);
+    received("Chatter");
+    EXPECT_TRUE(KSUSSDAlert::sessionAlerts().empty());
+    const auto& plays = SystemSoundServices::sharedInstance()->playRecords();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].soundID, 1050u);
+}
+
+TEST_F(KSUSSDAlertTests, LeavingAnAlertThatExpectsAReplyCancelsTheSession) {
+    server->post(Radl::USSDSessionBegin);
+    const auto alert = KSUSSDAlert::sessionAlerts().back();
+    received("Reply?", true);
+    alert->deactivate();
+    EXPECT_EQ(server->ussdCancels, 1);
+}
+
+TEST_F(KSUSSDAlertTests, TheDismissButtonCancelsOnlyWhileAReplyIsExpected) {
+    const auto alert = std::make_shared<KSUSSDAlert>();
+    const auto display =
+        std::dynamic_pointer_cast<KSUSSDAlertDisplay>(alert->alertDisplayViewWithSize({320, 568}));
+    alert->setDisplay(display);
+    alert->USSDStringAvailableAllowsResponse("Your balance is 3.00", false);
+    EXPECT_FALSE(display->hasReplyButton());
+    display->dismissButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    EXPECT_EQ(server->ussdCancels, 0);
+
+    alert->USSDStringAvailableAllowsResponse("1 yes, 2 no", true);
+    ASSERT_TRUE(display->hasReplyButton());
+    display->layoutSubviews();
+    EXPECT_DOUBLE_EQ(display->dismissButton()->frame().size.width,
+                     display->replyButton()->frame().size.width);
+    display->dismissButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    EXPECT_EQ(server->ussdCancels, 1);
+    EXPECT_TRUE(alert->sentResponse());
+}
+
+TEST_F(KSUSSDAlertTests, TheReplyIsLimitedTo182CharactersUnlessTheEditBeganBelow) {
+    const auto alert = std::make_shared<KSUSSDAlert>();
+    const auto display =
+        std::dynamic_pointer_cast<KSUSSDAlertDisplay>(alert->alertDisplayViewWithSize({320, 568}));
+    alert->setDisplay(display);
+    display->alertDisplayWillBecomeVisible();
+    EXPECT_TRUE(display->isShowingProgress());
+    alert->USSDStringAvailableAllowsResponse("Name?", true);
+    EXPECT_TRUE(display->hasReplyButton());
+    display->_replyClicked();
+    display->responseField()->setText(std::string(181, 'a'));
+    EXPECT_TRUE(display->textFieldShouldInsertTextReplacingRange(0, 5));
+    display->responseField()->setText(std::string(182, 'a'));
+    EXPECT_FALSE(display->textFieldShouldInsertTextReplacingRange(0, 1));
+    EXPECT_TRUE(display->textFieldShouldInsertTextReplacingRange(1, 1));
+    display->responseField()->setText(std::string(185, 'a'));
+    display->_textChanged();
+    EXPECT_EQ(display->charsRemainingText(), "CHARS_REMAINING");
+    display->_okayClicked();
+    EXPECT_EQ(server->ussdResponses, (std::vector<std::string>{std::string(185, 'a')}));
+    EXPECT_TRUE(alert->sentResponse());
+}
+
+// --- Supplementary-service texts
+
+TEST(KSPrefsNotificationsTests, ResultsReadAsTheirHeadingAndBody) {
+    const auto pref = [](std::string_view name, Value info) {
+        Value list;
+        ks_addPrefNotificationWithUserInfo(list, name, info);
+        return list;
+    };
+    struct Case {
+        const char* name;
+        Value list;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"forwarding without a number",
+         pref(Radl::SSRequestSuccess,
+              Value{{std::string(Radl::KeySSSettingType), Value(std::string(Radl::SSSettingCallForwarding))},
+                    {std::string(Radl::KeySSCallClass), Value(std::string(Radl::SSCallClassVoice))},
+                    {std::string(Radl::KeySSForwardingReason), Value(std::string(Radl::SSForwardingBusy))},
+                    {std::string(Radl::KeySSEnabled), Value(false)}}),
+         "Setting Interrogation SucceededVoice Call Forwarding\nWhen Busy\nDisabled"},
+        {"forwarding with a number",
+         pref(Radl::SSSaveError,
+              Value{{std::string(Radl::KeySSSettingType), Value(std::string(Radl::SSSettingCallForwarding))},
+                    {std::string(Radl::KeySSCallClass), Value(std::string(Radl::SSCallClassData))},
+                    {std::string(Radl::KeySSForwardingReason),
+                     Value(std::string(Radl::SSForwardingUnconditional))},
+                    {std::string(Radl::KeySSForwardingNumber), Value("5550100")},
+                    {std::string(Radl::KeySSMMIProcedure), Value(std::string(Radl::SSProcedureRegistration))},
+                    {std::string(Radl::KeySSEnabled), Value(true)}}),
+         "Setting Registration FailedData Call Forwarding\nOn All Calls\nForwards to 5550100\nEnabled"},
+        {"fixed dialling without the flag",
+         pref(Radl::SSRequestError,
+              Value{{std::string(Radl::KeySSSettingType), Value(std::string(Radl::SSSettingFixedDialing))},
+                    {std::string(Radl::KeySSCallClass), Value(std::string(Radl::SSCallClassFax))}}),
+         "Setting Interrogation FailedFax Fixed Dialing"},
+        {"a saved PIN",
+         pref(Radl::SSSaveSuccess,
+              Value{{std::string(Radl::KeySSSettingType), Value(std::string(Radl::SSSettingPIN))}}),
+         "Setting PIN Succeeded"},
+        {"unknown values",
+         pref(Radl::SSRequestSuccess,
+              Value{{std::string(Radl::KeySSSettingType), Value(std::string(Radl::SSSettingCallBarring))},
+                    {std::string(Radl::KeySSCallClass), Value("Telex")}}),
+         "Setting Interrogation Succeeded Call Barring\n\n"},
+        {"a password without a type",
+         pref(Radl::SSRequestSuccess,
+              Value{{std::string(Radl::KeySSSettingType), Value(std::string(Radl::SSSettingPassword))}}),
+         "Setting Interrogation SucceededSupplementary Service Password\nNo Service Specified"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ks_prefsNotificationsAlertString(c.list), c.expected);
+    }
+    EXPECT_EQ(ks_prefsNotificationsAlertString(Value()), "");
+}
+
+// --- Class-0 messages
+
+TEST_F(KSUSSDAlertTests, Class0MessagesWaitForTheInCallAlertButNotLongerThan300Seconds) {
+    KSSMSClass0Alert::registerForAlerts();
+    const auto system = SystemNotificationCenter::sharedInstance();
+    system->setState("MediaInCallAlertStateChangeNotification", 1);
+    server->post(Radl::Class0Message, Value{{std::string(Radl::KeyMessageText), Value("")}});
+    EXPECT_EQ(KSSMSClass0Alert::pendingMessageCount(), 0u);
+    server->post(Radl::Class0Message, Value{{std::string(Radl::KeyMessageText), Value("First")}});
+    RunLoop::advance(100);
+    server->post(Radl::Class0Message, Value{{std::string(Radl::KeyMessageText), Value("Second")}});
+    EXPECT_EQ(KSSMSClass0Alert::pendingMessageCount(), 2u);
+    // The forced flush of the first message shows the later one too.
+    RunLoop::advance(200.5);
+    EXPECT_EQ(KSSMSClass0Alert::pendingMessageCount(), 0u);
+
+    server->post(Radl::Class0Message, Value{{std::string(Radl::KeyMessageText), Value("Third")}});
+    system->setState("MediaInCallAlertStateChangeNotification", 0);
+    system->post("MediaInCallAlertStateChangeNotification");
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(KSSMSClass0Alert::pendingMessageCount(), 0u);
+}
+
+TEST_F(KSUSSDAlertTests, TheSenderLineShowsOnlyWhenTheCarrierAsks) {
+    auto alert = std::make_shared<KSSMSClass0Alert>("Hello");
+    EXPECT_EQ(alert->objectForKey("KSSMSClass0String").stringValue(), "Hello");
+    EXPECT_TRUE(alert->receivedString());
+    EXPECT_FALSE(alert->allowsResponse());
+    EXPECT_THROW(KSSMSClass0Alert::alertWithStringAddress("Hi", ""), InternalInconsistencyException);
+}
+
+// --- Network reselection and mobility management
+
+TEST_F(KSUSSDAlertTests, OneReselectionItemStaysUntilServiceReturnsWithoutAReselection) {
+    KSNetworkReselectionAlert::registerForAlerts();
+    const auto alerts = KSAlertItemsController::sharedInstance();
+    server->post(Radl::NetworkReselect);
+    server->post(Radl::NetworkReselect);
+    EXPECT_EQ(alerts->alertItemsOfClass<KSNetworkReselectionAlertItem>().size(), 1u);
+    server->networkReselectionNeeded = true;
+    report(Radl::RegistrationStatusHome);
+    EXPECT_EQ(alerts->alertItemsOfClass<KSNetworkReselectionAlertItem>().size(), 1u);
+    server->networkReselectionNeeded = false;
+    report(Radl::RegistrationStatusHome);
+    EXPECT_TRUE(alerts->alertItemsOfClass<KSNetworkReselectionAlertItem>().empty());
+
+    const auto item = std::make_shared<KSNetworkReselectionAlertItem>();
+    server->registrationCauseCode = 3;
+    item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    EXPECT_EQ(item->alertController()->title(), "NETWORK_RESTRICTED");
+    ASSERT_EQ(item->alertController()->actions().size(), 2u);
+    EXPECT_EQ(item->alertController()->preferredAction(), item->alertController()->actions()[1]);
+}
+
+TEST_F(KSUSSDAlertTests, OnlyMobilityCausesTwoToSixRaiseAnAlert) {
+    KSMobilityManagementAlert::registerForAlerts();
+    for (const int code : {1, 5, 6, 7}) {
+        server->post(Radl::RegistrationCauseCode, Value{{std::string(Radl::KeyCauseCode), Value(code)}});
+    }
+    std::vector<std::string> bodies;
+    for (const auto& item : KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSPhoneAlertItem>()) {
+        bodies.push_back(item->alertMessage());
+    }
+    EXPECT_EQ(bodies, (std::vector<std::string>{"Phone not allowed", "Phone not allowed"}));
+}
+
+// --- Call permission
+
+TEST(KSCallPermissionAlertItemTests, TheCompletionRunsOnceWithTheAnswer) {
+    std::vector<bool> answers;
+    const auto item = std::make_shared<KSCallPermissionAlertItem>(
+        "tel:5551234567", [&](bool allowed) { answers.push_back(allowed); });
+    item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    EXPECT_EQ(item->alertController()->title(), "(555) 123-4567");
+    const auto actions = item->alertController()->actions();
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0]->title(), "CALL_PERMISSION_ALERT_CANCEL");
+    actions[1]->invokeHandler();
+    actions[0]->invokeHandler();
+    EXPECT_EQ(answers, (std::vector<bool>{true}));
+}
+
+TEST(KSSMSClass0AlertViewTests, ALongMessageIsCutToTheRoomBetweenTitleAndButtons) {
+    const auto view = KSSMSClass0AlertView::withFrame(Rect{{0, 0}, {320, 568}});
+    const auto fitting = [&] { return view->messageTextLabel()->sizeThatFits({230, 568}).height; };
+    view->setMessageString("Short");
+    view->layoutSubviews();
+    EXPECT_DOUBLE_EQ(view->messageTextLabel()->frame().size.height, fitting());
+
+    std::string longMessage;
+    for (int i = 0; i < 200; ++i) {
+        longMessage += "flash ";
+    }
+    view->setMessageString(longMessage);
+    view->layoutSubviews();
+    const Rect message = view->messageTextLabel()->frame();
+    EXPECT_LT(message.size.height, fitting());
+    EXPECT_GT(message.size.height, 0);
+    EXPECT_LE(message.origin.y + message.size.height + 24 + 44, 568 - 32);
+}
