@@ -114,7 +114,7 @@ void KSNCNotificationDispatcher::_setupNewDestinationsForDispatcher(
 
 void KSNCNotificationDispatcher::_setupLegacyDestinationsForDispatcher(
     const std::shared_ptr<NCNotificationDispatcher>&) {
-    _carDestination = std::make_shared<KSNotificationLegacyCarDestination>();
+    _carDestination = KSNotificationLegacyCarDestination::make();
     _carDestination->setQuietModeStateAggregator(_quietModeStateAggregator);
 }
 

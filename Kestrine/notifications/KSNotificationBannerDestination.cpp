@@ -5,17 +5,28 @@
 #include "notifications/KSNotificationLongLookBannerDestination.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 
+#include "banners/KSBulletinWindowNotifications.h"
+
+#include "assistant/KSAssistantController.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockStateAggregator.h"
+#include "applications/KSApplication.h"
+#include "settings/KSNotificationAndCCMaterialSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSToAppsWorkspaceTransaction.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "dispatch/DispatchSemaphore.h"
 #include "dispatch/DispatchTimer.h"
+#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
 #include "foundation/NotificationCenter.h"
+#include "sillwork/SWAnimationSettings.h"
 #include "toolkit/TKView.h"
 #include "usernotifications/NCNotificationContentExtensions.h"
 #include "usernotifications/NCNotificationDispatcher.h"
@@ -26,6 +37,10 @@ constexpr const char* kAppSwitcherRevealedNotification = "KSUIAppSwitcherReveale
 constexpr TimeInterval kModifyAnimationDuration = 0.25;
 constexpr unsigned kStatusBarAssertionLevel = 10;
 constexpr const char* kStatusBarReason = "KSNotificationBannerDestination";
+constexpr const char* kUnlockRequestName = "KSNotificationBannerDestination";
+constexpr std::int32_t kUnlockSourceNotification = 10;
+constexpr std::int32_t kUnlockIntentAuthenticate = 2;
+constexpr WKUIApplicationSceneDeactivationReason kResignActiveReason = 6;
 
 bool goesTo(const NCNotificationRequestRef& request, const char* destination) {
     return request && request->requestDestinations().contains(destination);
@@ -41,8 +56,11 @@ std::shared_ptr<KSNotificationBannerDestination> KSNotificationBannerDestination
     auto destination = std::make_shared<KSNotificationBannerDestination>();
     destination->_longLookDestination = std::make_shared<KSNotificationLongLookBannerDestination>(destination);
     destination->_bannerWindow = KSNotificationBannerWindow::make();
+    destination->_resignActiveAssertion =
+        std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kResignActiveReason);
     destination->_observeSystemEvents();
     destination->_setupTimers();
+    KSAssistantController::sharedInstance()->addObserver(destination);
     return destination;
 }
 
@@ -80,8 +98,18 @@ bool KSNotificationBannerDestination::isPresentingBanner() const {
     return _isPresentingBanner() || _longLookDestination->isPresentingBanner();
 }
 
+bool KSNotificationBannerDestination::_isPresentingBannerInLongLook() const {
+    const auto banner = presentedBanner();
+    return banner && banner->hasCommittedToPresentingCustomContentProvidingViewController();
+}
+
+bool KSNotificationBannerDestination::_isPresentingBannerForAudioMessage() const {
+    const auto banner = presentedBanner();
+    return banner && banner->notificationRequest()->isAudioMessageNotificationRequest();
+}
+
 bool KSNotificationBannerDestination::isPresentingBannerInLongLook() const {
-    return _longLookDestination->isPresentingBanner();
+    return _isPresentingBannerInLongLook() || _longLookDestination->isPresentingBanner();
 }
 
 bool KSNotificationBannerDestination::isDismissingBanner() const {
@@ -185,6 +213,68 @@ void KSNotificationBannerDestination::presentModalBannerForNotificationRequest(
     _postNotificationRequest(request, true, sourceAction, nullptr);
 }
 
+void KSNotificationBannerDestination::presentModalBannerAndExpandForNotificationRequest(
+    const NCNotificationRequestRef& request) {
+    if (!request) {
+        NCLogDispatch().error("Refusing to present a modal banner without a notification request");
+        return;
+    }
+    NCLogDispatch().log("Presenting and expanding modal banner for notification %{public}@ on %{public}@",
+                        digestOf(request),
+                        presentedBanner() ? presentedBanner()->className() : _rootViewController()->className());
+    const std::weak_ptr<KSNotificationBannerDestination> weakSelf = sharedFromThis<KSNotificationBannerDestination>();
+    _postNotificationRequest(request, false, nullptr, [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (const auto banner = self ? self->presentedBanner() : nullptr) {
+            banner->expandAndPlayAudioMessage();
+        }
+    });
+}
+
+void KSNotificationBannerDestination::_runBannerPresentationTestWithBeginBlockCompletion(
+    std::function<void()> begin, TestCompletion completion) {
+    const auto request = NCNotificationRequest::notificationRequestWithRequestDestination(identifier());
+    if (begin) {
+        begin();
+    }
+    const std::weak_ptr<KSNotificationBannerDestination> weakSelf = sharedFromThis<KSNotificationBannerDestination>();
+    _postNotificationRequest(request, false, nullptr, [weakSelf, completion = std::move(completion)] {
+        if (completion) {
+            completion(true, [weakSelf] {
+                if (const auto self = weakSelf.lock()) {
+                    self->_dismissPresentedBannerAnimated(true);
+                }
+            });
+        }
+    });
+}
+
+void KSNotificationBannerDestination::_runLongLookPresentationTestWithBeginBlockCompletion(
+    std::function<void()> begin, TestCompletion completion) {
+    const auto request = NCNotificationRequest::notificationRequestWithRequestDestination(identifier());
+    const std::weak_ptr<KSNotificationBannerDestination> weakSelf = sharedFromThis<KSNotificationBannerDestination>();
+    _postNotificationRequest(request, false, nullptr,
+                             [weakSelf, begin = std::move(begin), completion = std::move(completion)] {
+                                 const auto self = weakSelf.lock();
+                                 const auto banner = self ? self->presentedBanner() : nullptr;
+                                 if (!banner) {
+                                     return;
+                                 }
+                                 if (begin) {
+                                     begin();
+                                 }
+                                 banner->presentLongLookAnimated(true, [weakSelf, completion](bool finished) {
+                                     if (completion) {
+                                         completion(finished, [weakSelf] {
+                                             if (const auto self = weakSelf.lock()) {
+                                                 self->_dismissPresentedBannerAnimated(true);
+                                             }
+                                         });
+                                     }
+                                 });
+                             });
+}
+
 void KSNotificationBannerDestination::_postNotificationRequest(const NCNotificationRequestRef& request, bool modal,
                                                                const NCNotificationActionRef& sourceAction,
                                                                Completion completion) {
@@ -222,6 +312,9 @@ void KSNotificationBannerDestination::_postNotificationRequest(const NCNotificat
             if (const auto self = weakSelf.lock()) {
                 self->_presentNotificationViewController(banner, modal, request, sourceAction, completion);
                 self->_presentedBanner.store(banner);
+                if (!modal) {
+                    self->_updateMotionGestureObservation();
+                }
             }
         });
 }
@@ -499,6 +592,8 @@ void KSNotificationBannerDestination::_dismissPresentedBannerAndClearNotificatio
     // The banner tells when it has gone.
     if (longLook) {
         _longLookDestination->dismissPresentedBannerAnimated(animated);
+    } else if (banner->hasCommittedToPresentingCustomContentProvidingViewController()) {
+        banner->dismissLongLookAnimated(animated);
     } else {
         banner->dismissShortLookAnimated(animated);
     }
@@ -585,16 +680,38 @@ void KSNotificationBannerDestination::notificationViewControllerIsReadyToBePrese
 }
 
 void KSNotificationBannerDestination::notificationViewControllerDidCommitToShortLookPresentation(
-    NCNotificationShortLookViewController&, bool presenting, TimeInterval duration) {
+    NCNotificationShortLookViewController& banner, bool presenting, TimeInterval duration) {
+    _postBannerPresentationNotice(banner, presenting);
     const std::weak_ptr<KSNotificationBannerDestination> weakSelf = sharedFromThis<KSNotificationBannerDestination>();
-    TKView::animateWithDurationAnimations(duration, [weakSelf, presenting] {
+    TKView::animateWithDurationAnimations(duration, [weakSelf, presenting, duration] {
         if (const auto self = weakSelf.lock()) {
-            self->_setStatusBarsHidden(presenting);
+            self->_setStatusBarsHidden(presenting, duration);
         }
     });
 }
 
-void KSNotificationBannerDestination::_setStatusBarsHidden(bool hidden) {
+// What sits below the banner (the floating video) keeps clear of it: the
+// notice carries the banner's animator and, as it comes, its start frame just
+// above the top of the screen.
+void KSNotificationBannerDestination::_postBannerPresentationNotice(NCNotificationShortLookViewController& banner,
+                                                                    bool presenting) {
+    Value::Dictionary userInfo{{std::string(KSBulletinPresentationAnimatorKey), Value(banner.presentationAnimator())}};
+    std::string_view name = KSBulletinWindowWillDismissBulletinNotification;
+    if (presenting) {
+        name = KSBulletinWindowWillPresentBulletinNotification;
+        Rect start = banner.view()->frame();
+        start.origin.y = -start.size.height;
+        userInfo[std::string(KSBulletinPresentationFrameKey)] = KSBulletinPresentationFrameValue(start);
+    }
+    NotificationCenter::defaultCenter()->post(std::string(name), shared_from_this(), Value(std::move(userInfo)));
+}
+
+// The front application's own status bar and the shell's one.
+void KSNotificationBannerDestination::_setStatusBarsHidden(bool hidden, TimeInterval duration) {
+    if (const auto application = KSWorkspaceForegroundPrimaryApplication()) {
+        application->setStatusBarForceHiddenForReasonAnimationSettings(
+            hidden, kStatusBarReason, SWAnimationSettings::settingsWithDuration(duration));
+    }
     if (hidden) {
         _statusBarAssertion =
             std::make_shared<KSAppStatusBarSettingsAssertion>(true, kStatusBarAssertionLevel, kStatusBarReason);
@@ -615,6 +732,7 @@ void KSNotificationBannerDestination::notificationViewControllerDidDismissShortL
     if (const auto delegate = this->delegate().lock()) {
         delegate->destinationDidDismissNotificationRequest(*this, request);
     }
+    _updateMotionGestureObservation();
 }
 
 void KSNotificationBannerDestination::notificationViewControllerWillBeginUserInteraction(
@@ -625,7 +743,9 @@ void KSNotificationBannerDestination::notificationViewControllerWillBeginUserInt
     }
     _userInteractionInProgress = true;
     NCLogDispatch().debug("User interaction started");
-    _cancelReplaceAndDismissTimers();
+    if (!_isPresentingBannerInLongLook()) {
+        _cancelReplaceAndDismissTimers();
+    }
 }
 
 void KSNotificationBannerDestination::notificationViewControllerDidEndUserInteraction(
@@ -637,9 +757,130 @@ void KSNotificationBannerDestination::notificationViewControllerDidEndUserIntera
     _userInteractionInProgress = false;
     NCLogDispatch().debug("User interaction ended");
     // The timers start again from zero, for the banner still at rest.
-    if (presentedBanner().get() == &banner && !banner.isBeingDismissed()) {
+    if (presentedBanner().get() == &banner && !banner.isBeingDismissed() &&
+        !banner.hasCommittedToPresentingCustomContentProvidingViewController()) {
         _startReplaceAndDismissTimersForRequest(banner.notificationRequest());
     }
+}
+
+// --- The long look of the own banner
+
+void KSNotificationBannerDestination::longLookWillPresentForNotificationViewController(
+    NCNotificationShortLookViewController&) {
+    _bannerWindow->makeKeyAndVisible();
+    _resignActiveAssertion->acquire();
+    _cancelReplaceAndDismissTimers();
+}
+
+void KSNotificationBannerDestination::notificationViewControllerShouldFinishLongLookTransition(
+    NCNotificationShortLookViewController& banner, const std::function<void(bool)>& completion) {
+    if (!_isContentSuppressedForNotificationRequest(banner.notificationRequest()) || !_lockScreenManager) {
+        completion(true);
+        return;
+    }
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setSource(kUnlockSourceNotification);
+    request->setIntent(kUnlockIntentAuthenticate);
+    request->setName(kUnlockRequestName);
+    _lockScreenManager->unlockWithRequestCompletion(request, completion);
+}
+
+void KSNotificationBannerDestination::notificationViewControllerDidCommitToLongLookPresentation(
+    NCNotificationShortLookViewController&, bool presenting, TimeInterval duration) {
+    if (presenting) {
+        return;
+    }
+    const std::weak_ptr<KSNotificationBannerDestination> weakSelf = sharedFromThis<KSNotificationBannerDestination>();
+    TKView::animateWithDurationAnimations(duration, [weakSelf, duration] {
+        if (const auto self = weakSelf.lock()) {
+            self->_setStatusBarsHidden(false, duration);
+        }
+    });
+}
+
+void KSNotificationBannerDestination::notificationViewControllerDidPresentLongLook(
+    NCNotificationShortLookViewController& banner, bool presented) {
+    if (!presented) {
+        _resignActiveAssertion->relinquish();
+        // The short look stays, at rest again.
+        if (presentedBanner().get() == &banner) {
+            _startReplaceAndDismissTimersForRequest(banner.notificationRequest());
+        }
+        return;
+    }
+    NCLogDispatch().log("Long look presented for notification %{public}@", digestOf(banner.notificationRequest()));
+    if (!_longLookDestination->isPresentingBanner() && NCNotificationContentExtensions::isSupported()) {
+        _setReadyForNotificationRequests();
+    } else if (_isContentSuppressedForNotificationRequest(banner.notificationRequest())) {
+        banner.reloadStaticContentProvider();
+    }
+    KSWorkspaceUpdateFrontmostApplicationEventPort();
+    _updateMotionGestureObservation();
+}
+
+void KSNotificationBannerDestination::notificationViewControllerDidDismissLongLook(
+    NCNotificationShortLookViewController& banner, bool finished) {
+    if (!finished) {
+        return;
+    }
+    const auto request = banner.notificationRequest();
+    NCLogDispatch().log("Long look dismissed for notification %{public}@", digestOf(request));
+    _dismissBannerCompleted();
+    if (const auto delegate = this->delegate().lock()) {
+        delegate->destinationDidDismissNotificationRequest(*this, request);
+    }
+    _resignActiveAssertion->relinquish();
+    KSWorkspaceUpdateFrontmostApplicationEventPort();
+}
+
+bool KSNotificationBannerDestination::shouldLoadAudioAccessoryViewForNotificationViewController(
+    NCNotificationShortLookViewController& banner) {
+    return banner.notificationRequest()->isAudioMessageNotificationRequest();
+}
+
+// --- The voice assistant
+
+void KSNotificationBannerDestination::assistantViewWillAppear(const std::shared_ptr<KSAssistantController>&,
+                                                              KSAssistantViewType viewType) {
+    if (viewType == KSAssistantViewTypeMainScreen && isPresentingBanner()) {
+        _dismissPresentedBannerAnimated(true);
+    }
+}
+
+void KSNotificationBannerDestination::assistantViewDidDisappear(const std::shared_ptr<KSAssistantController>&,
+                                                                KSAssistantViewType viewType) {
+    if (viewType == KSAssistantViewTypeMainScreen) {
+        _setReadyForNotificationRequests();
+    }
+}
+
+// --- The raise gesture
+
+void KSNotificationBannerDestination::_updateMotionGestureObservation() {
+    const auto controller = KSMotionGestureController::sharedInstance();
+    const auto self = sharedFromThis<KSNotificationBannerDestination>();
+    if (_isPresentingBannerForAudioMessage() && !_isPresentingBannerInLongLook()) {
+        controller->addGestureObserverWithPriority(self, _isPresentingStickyBanner() ? 1 : 0);
+        NCLogDispatch().debug("Destination %{public}@ is listening to raise gesture", className());
+    } else {
+        controller->removeGestureObserver(self);
+    }
+}
+
+void KSNotificationBannerDestination::didReceiveRaiseGesture() {
+    NCLogDispatch().debug("Destination %{public}@ received raise gesture", className());
+    if (!_isPresentingBannerForAudioMessage()) {
+        return;
+    }
+    if (!_isPresentingBannerInLongLook()) {
+        _cancelReplaceAndDismissTimers();
+    }
+    presentedBanner()->expandAndPlayAudioMessage();
+}
+
+std::shared_ptr<Object>
+KSNotificationBannerDestination::materialSettingsForNotificationViewController(NCNotificationShortLookViewController&) {
+    return KSPrototypeController::sharedInstance()->rootSettings()->notificationAndCCMaterialSettings();
 }
 
 std::optional<NCNotificationContent>

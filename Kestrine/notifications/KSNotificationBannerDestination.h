@@ -2,6 +2,8 @@
 
 #include "notifications/KSNotificationExtensionVisibilityProviding.h"
 
+#include "assistant/KSAssistantObserver.h"
+#include "backlight/KSMotionGestureController.h"
 #include "hardware/KSNotificationDestinationHomeButtonPressHandler.h"
 
 #include "foundation/Object.h"
@@ -25,6 +27,7 @@ class KSNotificationLongLookBannerDestination;
 class KSQuietModeStateAggregator;
 class KSSetupManager;
 class TKViewController;
+class WKUIApplicationSceneDeactivationAssertion;
 
 // Notification requests as banners at the top of the main screen, in their
 // own window above the bulletin window. It takes a request when nothing
@@ -42,14 +45,21 @@ class TKViewController;
 // banners away. A banner comes up once its content is ready (at most 10 s
 // later; the wait is on a global queue), over the one it replaces; the
 // request alerts as it comes up. Touching a banner holds its timers until the
-// user lets go; flicking it away silences its request. The status bar stays
-// hidden while a banner is up. Timers fire on a global queue and act on the
+// user lets go; flicking it away silences its request; pulling it down
+// expands it into the long look (after an unlock when its preview is
+// hidden), which stops its timers, makes the window key and the front
+// application resign active until the long look is dismissed. The raise
+// gesture expands a banner that brings an audio message and plays it. The
+// status bars (the shell's and the front application's) stay hidden while
+// a banner is up. Timers fire on a global queue and act on the
 // main queue; everything else runs on the main thread. Make it with make().
 class KSNotificationBannerDestination final : public Object,
                                               public NCNotificationDestination,
                                               public KSNotificationExtensionVisibilityProviding,
                                               public KSNotificationDestinationHomeButtonPressHandler,
-                                              public NCNotificationViewControllerDelegate {
+                                              public NCNotificationViewControllerDelegate,
+                                              public KSMotionGestureObserver,
+                                              public KSAssistantObserver {
 public:
     static constexpr TimeInterval kPresentDelay = 1;
     static constexpr TimeInterval kReplaceDelay = 2;
@@ -75,7 +85,7 @@ public:
 
     // Each with the expanded banners of requests that open expanded.
     bool isPresentingBanner() const;
-    // Only those banners are expanded here.
+    // The own banner expanded, or one of the long-look part.
     bool isPresentingBannerInLongLook() const;
     bool isDismissingBanner() const;
     // The backlight never locks automatically while this is YES.
@@ -91,6 +101,16 @@ public:
     }
     void presentModalBannerForNotificationRequest(const NCNotificationRequestRef& request,
                                                   const NCNotificationActionRef& sourceAction);
+    // Shows the request as an ordinary banner and, once it is up, expands it
+    // with its audio message playing.
+    void presentModalBannerAndExpandForNotificationRequest(const NCNotificationRequestRef& request);
+    // Performance tests: a test request comes up as a banner (and, for the
+    // second, expands); the completion hears whether it did and gets a block
+    // that takes it down again.
+    using TestCompletion = std::function<void(bool finished, std::function<void()> cleanUp)>;
+    void _runBannerPresentationTestWithBeginBlockCompletion(std::function<void()> begin, TestCompletion completion);
+    void _runLongLookPresentationTestWithBeginBlockCompletion(std::function<void()> begin,
+                                                              TestCompletion completion);
     // Dismisses whatever banner is up (the dispatcher hears it first, also
     // when nothing is up).
     void _dismissPresentedBannerAnimated(bool animated);
@@ -138,6 +158,31 @@ public:
     bool notificationViewControllerShouldInterpretTapAsDefaultAction(NCNotificationShortLookViewController&) override {
         return true;
     }
+    void longLookWillPresentForNotificationViewController(NCNotificationShortLookViewController& banner) override;
+    // An expanded preview that is hidden from this user needs an unlock first.
+    void notificationViewControllerShouldFinishLongLookTransition(NCNotificationShortLookViewController& banner,
+                                                                 const std::function<void(bool)>& completion) override;
+    void notificationViewControllerDidCommitToLongLookPresentation(NCNotificationShortLookViewController& banner,
+                                                                   bool presenting, TimeInterval duration) override;
+    void notificationViewControllerDidPresentLongLook(NCNotificationShortLookViewController& banner,
+                                                      bool presented) override;
+    void notificationViewControllerDidDismissLongLook(NCNotificationShortLookViewController& banner,
+                                                      bool finished) override;
+    bool shouldLoadAudioAccessoryViewForNotificationViewController(NCNotificationShortLookViewController& banner) override;
+    // The voice assistant coming up on the main screen takes the banner away;
+    // the destination is ready again once it has gone.
+    void assistantViewWillAppear(const std::shared_ptr<KSAssistantController>& assistant,
+                                 KSAssistantViewType viewType) override;
+    void assistantViewDidDisappear(const std::shared_ptr<KSAssistantController>& assistant,
+                                   KSAssistantViewType viewType) override;
+    // Heard while an audio-message banner is up and not expanded.
+    void didReceiveRaiseGesture() override;
+    const std::shared_ptr<WKUIApplicationSceneDeactivationAssertion>& resignActiveAssertion() const {
+        return _resignActiveAssertion;
+    }
+
+    // The materials the notification list and the control centre share.
+    std::shared_ptr<Object> materialSettingsForNotificationViewController(NCNotificationShortLookViewController&) override;
     // While its content is suppressed a banner shows the hidden preview.
     std::optional<NCNotificationContent>
     notificationViewControllerStaticContentForNotificationRequest(NCNotificationShortLookViewController& banner,
@@ -166,10 +211,12 @@ private:
     std::shared_ptr<TKViewController> _viewControllerForPresentation();
     std::shared_ptr<TKViewController> _rootViewController() const;
     void _cleanupRootViewControllerPresentationStack();
-    void _setStatusBarsHidden(bool hidden);
+    void _postBannerPresentationNotice(NCNotificationShortLookViewController& banner, bool presenting);
+    void _setStatusBarsHidden(bool hidden, TimeInterval duration);
     void _executeAction(const NCNotificationActionRef& action, const NCNotificationRequestRef& request,
                         const Value& parameters, const std::function<void(bool)>& completion);
     void _setReadyForNotificationRequests();
+    void _updateMotionGestureObservation();
     void _setupTimers();
     void _resetPresentTimer();
     std::shared_ptr<DispatchTimer> _startTimerWithDelay(TimeInterval delay, std::function<void()> handler);
@@ -187,6 +234,8 @@ private:
     void _observeSystemEvents();
 
     bool _isPresentingBanner() const { return presentedBanner() != nullptr; }
+    bool _isPresentingBannerInLongLook() const;
+    bool _isPresentingBannerForAudioMessage() const;
     bool _isPresentingStickyBanner() const;
     bool _isPresentedBannerBeingDragged() const;
     bool _isShowingShortLookAtRest() const;
@@ -216,6 +265,8 @@ private:
     std::shared_ptr<KSNotificationBannerWindow> _bannerWindow;
     std::shared_ptr<KSNotificationLongLookBannerDestination> _longLookDestination;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
+    // Held while the own banner is expanded: the front application resigns active.
+    std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _resignActiveAssertion;
     // Held while the user-interaction callbacks change the flag and the timers.
     std::mutex _userInteractionLock;
     bool _userInteractionInProgress = false;

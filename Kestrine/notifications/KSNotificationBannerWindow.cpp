@@ -3,6 +3,7 @@
 #include "settings/KSPrototypeController.h"
 
 #include "graphics/TKColor.h"
+#include "toolkit/TKTextEffectsWindow.h"
 #include "toolkit/TKViewController.h"
 
 std::shared_ptr<KSNotificationBannerWindow> KSNotificationBannerWindow::make() {
@@ -10,6 +11,8 @@ std::shared_ptr<KSNotificationBannerWindow> KSNotificationBannerWindow::make() {
     window->setBackgroundColor(TKColor::clearColor());
     window->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 50);
     window->setHidden(true);
+    // Text typed into a banner shows its effects there.
+    TKTextEffectsWindow::sharedTextEffectsWindow();
     return window;
 }
 

@@ -24,8 +24,10 @@ void KSNotificationCenterBouncingItem::setFrame(const Rect& frame) {
 }
 
 KSNotificationCenterBounceAnimator::KSNotificationCenterBounceAnimator(
-    const Rect& referenceBounds, std::shared_ptr<const KSBounceSettings> settings)
-    : _system(std::make_shared<KSBouncingSystem>()), _settings(std::move(settings)) {
+    const Rect& referenceBounds, std::shared_ptr<const KSBounceSettings> settings,
+    std::weak_ptr<TKEdgeFeedbackBehavior> feedbackBehavior)
+    : _system(std::make_shared<KSBouncingSystem>()), _settings(std::move(settings)),
+      _feedbackBehavior(std::move(feedbackBehavior)) {
     _system->setBounds(referenceBounds);
     _dynamicAnimator = std::make_shared<TKDynamicAnimator>(_system);
 }
@@ -44,7 +46,7 @@ void KSNotificationCenterBounceAnimator::
         _dynamicAnimator->removeBehavior(_bounceBehavior);
     }
     _item = std::make_shared<KSNotificationCenterBouncingItem>(initialFrame, std::move(stepper));
-    _bounceBehavior = std::make_shared<KSBounceBehavior>(_item, targetFrame);
+    _bounceBehavior = std::make_shared<KSBounceBehavior>(_item, targetFrame, _feedbackBehavior);
     _completion = std::move(completion);
     _dynamicAnimator->addBehavior(_bounceBehavior);
     _updateSettings();

@@ -11,6 +11,7 @@
 class KSBounceBehavior;
 class KSBounceSettings;
 class KSBouncingSystem;
+class TKEdgeFeedbackBehavior;
 
 // Stands in for a sliding panel in the dynamics: it moves no view, it tells
 // its stepper the frame after every move.
@@ -44,8 +45,10 @@ public:
     using Stepper = KSNotificationCenterBouncingItem::Stepper;
     using Completion = std::function<void(bool finished)>;
 
+    // A feedback behaviour plays the landing haptic; without one the bounce is silent.
     KSNotificationCenterBounceAnimator(const Rect& referenceBounds,
-                                       std::shared_ptr<const KSBounceSettings> settings);
+                                       std::shared_ptr<const KSBounceSettings> settings,
+                                       std::weak_ptr<TKEdgeFeedbackBehavior> feedbackBehavior = {});
     ~KSNotificationCenterBounceAnimator() override;
 
     // A second bounce replaces the first without running its completion.
@@ -56,6 +59,11 @@ public:
     void stop();
 
     void dynamicAnimatorDidPause(TKDynamicAnimator& animator) override;
+
+    std::shared_ptr<TKEdgeFeedbackBehavior> feedbackBehavior() const { return _feedbackBehavior.lock(); }
+    void setFeedbackBehavior(std::weak_ptr<TKEdgeFeedbackBehavior> behavior) {
+        _feedbackBehavior = std::move(behavior);
+    }
 
     // The behaviour of the bounce under way; none between bounces.
     const std::shared_ptr<KSBounceBehavior>& _behavior() const { return _bounceBehavior; }
@@ -70,4 +78,5 @@ private:
     Completion _completion;
     std::shared_ptr<const KSBounceSettings> _settings;
     Rect _targetFrame;
+    std::weak_ptr<TKEdgeFeedbackBehavior> _feedbackBehavior;
 };

@@ -871,7 +871,7 @@ void KSNotificationCenterController::_endTransitionWithVelocityCompletion(const 
     }
     const auto root = bulletinWindowController()->rootViewController()->view();
     _currentBounceAnimator = std::make_shared<KSNotificationCenterBounceAnimator>(
-        root->bounds(), _settings ? _settings->bounceSettings() : nullptr);
+        root->bounds(), _settings ? _settings->bounceSettings() : nullptr, _feedbackBehavior);
     Rect targetFrame = frame;
     targetFrame.origin.y = 0;
     _currentBounceAnimator

@@ -25,11 +25,26 @@ std::vector<std::string> TKCollisionBehavior::boundaryIdentifiers() const {
 }
 
 void TKCollisionBehavior::_resolveAfterMove(TKDynamicAnimator& animator) {
+    std::set<std::pair<const TKDynamicItem*, std::string>> contacts;
+    std::vector<std::pair<std::shared_ptr<TKDynamicItem>, std::string>> began;
     for (const auto& item : _items) {
         for (const auto& boundary : _boundaries) {
             if (_resolveItemAgainstBoundary(animator, *item, boundary)) {
+                auto contact = std::make_pair(static_cast<const TKDynamicItem*>(item.get()), boundary.identifier);
+                if (!_contacts.contains(contact)) {
+                    began.emplace_back(item, boundary.identifier);
+                }
+                contacts.insert(std::move(contact));
                 break;
             }
+        }
+    }
+    _contacts = std::move(contacts);
+    // The handler may change the behaviour: it hears the contacts once the step is resolved.
+    if (_beganContactHandler) {
+        const ContactHandler handler = _beganContactHandler;
+        for (const auto& [item, identifier] : began) {
+            handler(*item, identifier);
         }
     }
 }

@@ -20,8 +20,10 @@ NCBulletinNotificationSource::~NCBulletinNotificationSource() {
 }
 
 NCNotificationRequestRef
-NCBulletinNotificationSource::notificationRequestForBulletin(const TDBulletin& bulletin) {
+NCBulletinNotificationSource::notificationRequestForBulletin(const TDBulletinRef& bulletinRef) {
+    const TDBulletin& bulletin = *bulletinRef;
     NCMutableNotificationRequest request;
+    request.bulletin = bulletinRef;
     request.notificationIdentifier = bulletin.bulletinID;
     request.sectionIdentifier = bulletin.sectionID;
     request.content = {bulletin.title, bulletin.subtitle, bulletin.message};
@@ -41,18 +43,18 @@ NCBulletinNotificationSource::notificationRequestForBulletin(const TDBulletin& b
 void NCBulletinNotificationSource::observerAddBulletinForFeed(TDObserver&, const TDBulletinRef& bulletin,
                                                               std::uint64_t) {
     if (bulletin && _dispatcher) {
-        _dispatcher->postNotificationWithRequest(notificationRequestForBulletin(*bulletin));
+        _dispatcher->postNotificationWithRequest(notificationRequestForBulletin(bulletin));
     }
 }
 
 void NCBulletinNotificationSource::observerModifyBulletin(TDObserver&, const TDBulletinRef& bulletin) {
     if (bulletin && _dispatcher) {
-        _dispatcher->modifyNotificationWithRequest(notificationRequestForBulletin(*bulletin));
+        _dispatcher->modifyNotificationWithRequest(notificationRequestForBulletin(bulletin));
     }
 }
 
 void NCBulletinNotificationSource::observerRemoveBulletin(TDObserver&, const TDBulletinRef& bulletin) {
     if (bulletin && _dispatcher) {
-        _dispatcher->withdrawNotificationWithRequest(notificationRequestForBulletin(*bulletin));
+        _dispatcher->withdrawNotificationWithRequest(notificationRequestForBulletin(bulletin));
     }
 }

@@ -19,7 +19,7 @@ public:
     withDispatcher(std::shared_ptr<NCNotificationDispatcher> dispatcher);
     ~NCBulletinNotificationSource() override;
 
-    static NCNotificationRequestRef notificationRequestForBulletin(const TDBulletin& bulletin);
+    static NCNotificationRequestRef notificationRequestForBulletin(const TDBulletinRef& bulletin);
 
     const std::shared_ptr<NCNotificationDispatcher>& dispatcher() const { return _dispatcher; }
 

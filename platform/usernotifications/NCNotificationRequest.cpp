@@ -5,6 +5,17 @@
 #include <cstdint>
 #include <functional>
 
+std::shared_ptr<const NCNotificationRequest>
+NCNotificationRequest::notificationRequestWithRequestDestination(const std::string& destination) {
+    static unsigned long counter = 0;
+    NCMutableNotificationRequest request;
+    request.notificationIdentifier = "test-notification-" + std::to_string(++counter);
+    request.sectionIdentifier = "com.orvane.test";
+    request.content = {"Test Notification", "", "A notification for a performance test"};
+    request.requestDestinations = {destination};
+    return withMutableRequest(std::move(request));
+}
+
 std::shared_ptr<const NCNotificationRequest> NCNotificationRequest::withMutableRequest(
     NCMutableNotificationRequest request) {
     return std::make_shared<const NCNotificationRequest>(std::move(request));
@@ -27,7 +38,8 @@ bool NCNotificationRequest::operator==(const NCNotificationRequest& other) const
            actionIdentifier(_fields.defaultAction) == actionIdentifier(other._fields.defaultAction) &&
            actionIdentifier(_fields.clearAction) == actionIdentifier(other._fields.clearAction) &&
            actionIdentifier(_fields.closeAction) == actionIdentifier(other._fields.closeAction) &&
-           actionIdentifier(_fields.silenceAction) == actionIdentifier(other._fields.silenceAction);
+           actionIdentifier(_fields.silenceAction) == actionIdentifier(other._fields.silenceAction) &&
+           _fields.audioMessage == other._fields.audioMessage;
 }
 
 bool NCNotificationRequest::isEqual(const Object& other) const {

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+struct TDBulletin;
+
 // The visible texts of a notification.
 struct NCNotificationContent {
     std::string title;
@@ -85,12 +87,19 @@ struct NCMutableNotificationRequest {
     NCNotificationActionRef closeAction;
     // What quiets the request when the user flicks its banner away; none when nothing.
     NCNotificationActionRef silenceAction;
+    // The request brings a recorded message for the user to play.
+    bool audioMessage = false;
+    // The bulletin the request was made from; none when it came from elsewhere.
+    std::shared_ptr<const TDBulletin> bulletin;
 };
 
 // A notification request: an immutable record that compares by value.
 class NCNotificationRequest final : public Object {
 public:
     static std::shared_ptr<const NCNotificationRequest> withMutableRequest(NCMutableNotificationRequest request);
+    // For performance tests: a plain request with texts, for one destination.
+    static std::shared_ptr<const NCNotificationRequest>
+    notificationRequestWithRequestDestination(const std::string& destination);
 
     const std::string& notificationIdentifier() const { return _fields.notificationIdentifier; }
     const std::string& sectionIdentifier() const { return _fields.sectionIdentifier; }
@@ -105,6 +114,8 @@ public:
     const NCNotificationActionRef& closeAction() const { return _fields.closeAction; }
     const NCNotificationActionRef& silenceAction() const { return _fields.silenceAction; }
     const Value& context() const { return _fields.context; }
+    bool isAudioMessageNotificationRequest() const { return _fields.audioMessage; }
+    const std::shared_ptr<const TDBulletin>& bulletin() const { return _fields.bulletin; }
     NCMutableNotificationRequest mutableCopy() const { return _fields; }
 
     bool operator==(const NCNotificationRequest& other) const;

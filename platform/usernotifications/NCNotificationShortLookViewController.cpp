@@ -27,7 +27,8 @@ Rect hiddenFrame(const Rect& resting) {
 } // namespace
 
 // Slides the banner down from the top edge to its place, and back up.
-class NCNotificationShortLookViewController::Transition final : public TKViewControllerTransitioningDelegate,
+class NCNotificationShortLookViewController::Transition final : public Object,
+                                                                public TKViewControllerTransitioningDelegate,
                                                                 public TKViewControllerAnimatedTransitioning {
 public:
     std::shared_ptr<TKViewControllerAnimatedTransitioning>
@@ -86,9 +87,14 @@ NCNotificationShortLookViewController::NCNotificationShortLookViewController(NCN
 
 NCNotificationShortLookViewController::~NCNotificationShortLookViewController() = default;
 
+std::shared_ptr<Object> NCNotificationShortLookViewController::presentationAnimator() const { return _transition; }
+
 void NCNotificationShortLookViewController::loadView() {
     _plate = NCNotificationPlateView::withFrame(restingFrame(nullptr));
     _plate->setUserInteractionEnabled(_interactionEnabled);
+    if (const auto delegate = this->delegate()) {
+        _materialSettings = delegate->materialSettingsForNotificationViewController(*this);
+    }
     setView(_plate);
     updateContent();
 }
@@ -161,6 +167,95 @@ void NCNotificationShortLookViewController::dismissShortLookAnimated(bool animat
     _dismissAnimated(animated);
 }
 
+void NCNotificationShortLookViewController::presentLongLookAnimated(bool animated,
+                                                                   std::function<void(bool finished)> completion) {
+    const auto delegate = this->delegate();
+    if (!delegate || _longLook || _longLookPending || _beingDismissed || !presentingViewController()) {
+        if (completion) {
+            completion(false);
+        }
+        return;
+    }
+    _longLookPending = true;
+    if (_touching) {
+        _endTouch();
+    }
+    delegate->longLookWillPresentForNotificationViewController(*this);
+    const std::weak_ptr<NCNotificationShortLookViewController> weakSelf =
+        sharedFromThis<NCNotificationShortLookViewController>();
+    delegate->notificationViewControllerShouldFinishLongLookTransition(
+        *this, [weakSelf, animated, completion](bool allowed) {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            self->_longLookPending = false;
+            const auto delegate = self->delegate();
+            if (!allowed || self->_beingDismissed) {
+                self->_playingAudioMessage = false;
+                if (delegate) {
+                    delegate->notificationViewControllerDidPresentLongLook(*self, false);
+                }
+                if (completion) {
+                    completion(false);
+                }
+                return;
+            }
+            self->_longLook = true;
+            self->_audioAccessoryView =
+                delegate && delegate->shouldLoadAudioAccessoryViewForNotificationViewController(*self);
+            const TimeInterval duration = animated ? kTransitionDuration : 0;
+            if (delegate) {
+                delegate->notificationViewControllerDidCommitToLongLookPresentation(*self, true, duration);
+            }
+            Rect expanded = self->view()->frame();
+            expanded.size.height = kExpandedHeight;
+            const auto view = self->view();
+            TKView::animateWithDurationAnimationsCompletion(
+                duration, [view, expanded] { view->setFrame(expanded); }, [weakSelf, completion](bool) {
+                    const auto self = weakSelf.lock();
+                    if (!self) {
+                        return;
+                    }
+                    if (const auto delegate = self->delegate()) {
+                        delegate->notificationViewControllerDidPresentLongLook(*self, true);
+                    }
+                    if (completion) {
+                        completion(true);
+                    }
+                });
+        });
+}
+
+void NCNotificationShortLookViewController::expandAndPlayAudioMessage() {
+    _playingAudioMessage = true;
+    presentLongLookAnimated(true);
+}
+
+void NCNotificationShortLookViewController::dismissLongLookAnimated(bool animated) {
+    if (!_longLook || _beingDismissed) {
+        return;
+    }
+    _beingDismissed = true;
+    if (const auto delegate = this->delegate()) {
+        delegate->notificationViewControllerDidCommitToLongLookPresentation(*this, false,
+                                                                           animated ? kTransitionDuration : 0);
+    }
+    const std::weak_ptr<NCNotificationShortLookViewController> weakSelf =
+        sharedFromThis<NCNotificationShortLookViewController>();
+    dismissViewControllerAnimatedCompletion(animated, [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        self->_longLook = false;
+        self->_playingAudioMessage = false;
+        if (const auto delegate = self->delegate()) {
+            delegate->notificationViewControllerDidDismissLongLook(*self, true);
+        }
+    });
+}
+
 void NCNotificationShortLookViewController::_dismissAnimated(bool animated) {
     if (const auto delegate = this->delegate()) {
         delegate->notificationViewControllerDidCommitToShortLookPresentation(*this, false,
@@ -217,8 +312,13 @@ void NCNotificationShortLookViewController::touchesEndedWithEvent(const TKTouchS
         return;
     }
     const bool flicked = _touchOffset(touches) <= -kFlickDistance;
-    const bool tapped = !_dragging && !flicked;
+    const bool expanded = _touchOffset(touches) >= kFlickDistance;
+    const bool tapped = !_dragging && !flicked && !expanded;
     _endTouch();
+    if (expanded) {
+        presentLongLookAnimated(true);
+        return;
+    }
     const auto delegate = this->delegate();
     if (!delegate) {
         return;

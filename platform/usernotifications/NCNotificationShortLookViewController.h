@@ -38,6 +38,30 @@ public:
                                                                  const NCNotificationRequestRef&) {
         return std::nullopt;
     }
+    // The tunables of the materials the banner is drawn with; none: the defaults.
+    virtual std::shared_ptr<Object> materialSettingsForNotificationViewController(NCNotificationShortLookViewController&) {
+        return nullptr;
+    }
+    // The expanded form, the long look. It is about to come (the banner asks
+    // first whether it may finish), has come (`presented` NO: it was not
+    // allowed), has begun to go (`presenting` NO) and has gone, taking the
+    // banner with it.
+    virtual void longLookWillPresentForNotificationViewController(NCNotificationShortLookViewController&) {}
+    virtual void notificationViewControllerShouldFinishLongLookTransition(NCNotificationShortLookViewController&,
+                                                                         const std::function<void(bool)>& completion) {
+        completion(true);
+    }
+    virtual void notificationViewControllerDidCommitToLongLookPresentation(NCNotificationShortLookViewController&,
+                                                                           bool /*presenting*/,
+                                                                           TimeInterval /*duration*/) {}
+    virtual void notificationViewControllerDidPresentLongLook(NCNotificationShortLookViewController&,
+                                                              bool /*presented*/) {}
+    virtual void notificationViewControllerDidDismissLongLook(NCNotificationShortLookViewController&,
+                                                              bool /*finished*/) {}
+    // Whether the long look carries the player of the request's audio message.
+    virtual bool shouldLoadAudioAccessoryViewForNotificationViewController(NCNotificationShortLookViewController&) {
+        return false;
+    }
     // Whether a tap on the banner runs its request's default action.
     virtual bool notificationViewControllerShouldInterpretTapAsDefaultAction(NCNotificationShortLookViewController&) {
         return false;
@@ -52,16 +76,19 @@ public:
                                                          const std::function<void(bool)>& completion) = 0;
 };
 
-// A banner: the compact form of one notification request, a plate with the
-// request's title over its message. It is presented (custom style) from the
-// view controller under it and slides down from the top edge, over what was
-// there. A touch on it is a user interaction; a tap runs the request's
-// default action when the delegate agrees; a drag up by more than a third of
-// its height flicks it away. Main thread only.
+// A banner: the compact form of one notification request (the short look),
+// a plate with the request's title over its message. It is presented (custom
+// style) from the view controller under it and slides down from the top
+// edge, over what was there. A touch on it is a user interaction; a tap runs
+// the request's default action when the delegate agrees; a drag up by more
+// than a third of its height flicks it away, a drag down as far expands it
+// into the long look, a taller plate that stays until it is dismissed and
+// takes the banner with it. Main thread only.
 class NCNotificationShortLookViewController final : public TKViewController {
 public:
     static constexpr double kBannerHeight = 76;
     static constexpr double kBannerMargin = 8;
+    static constexpr double kExpandedHeight = 240;
     static constexpr TimeInterval kTransitionDuration = 0.3;
 
     static std::shared_ptr<NCNotificationShortLookViewController>
@@ -77,9 +104,14 @@ public:
     void reloadStaticContentProvider() { updateContent(); }
     // The texts on the plate.
     const NCNotificationContent& displayedContent() const { return _displayedContent; }
+    // Asked of the delegate as the view loads.
+    const std::shared_ptr<Object>& materialSettings() const { return _materialSettings; }
 
     std::shared_ptr<NCNotificationViewControllerDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(std::weak_ptr<NCNotificationViewControllerDelegate> delegate) { _delegate = std::move(delegate); }
+    // What slides the banner in and out; it answers the toolkit's
+    // transition-duration question, also without a transition context.
+    std::shared_ptr<Object> presentationAnimator() const;
     // Readies the content; the delegate hears when the banner can be shown.
     void prepareToBePresented();
 
@@ -92,8 +124,17 @@ public:
     bool isInteractionEnabled() const { return _interactionEnabled; }
     void setInteractionEnabled(bool enabled);
 
-    // The compact form has no custom content and no expanded form here.
-    bool hasCommittedToPresentingCustomContentProvidingViewController() const { return false; }
+    // From the moment the long look may finish until it has gone.
+    bool hasCommittedToPresentingCustomContentProvidingViewController() const { return _longLook; }
+    // Expands the banner (once it is up); `completion` hears whether the long look came.
+    void presentLongLookAnimated(bool animated, std::function<void(bool finished)> completion = nullptr);
+    // Takes the long look and the banner off screen.
+    void dismissLongLookAnimated(bool animated);
+    // Expands the banner with its audio message playing.
+    void expandAndPlayAudioMessage();
+    bool isPlayingAudioMessage() const { return _playingAudioMessage; }
+    // The long look shows the player of the request's audio message.
+    bool hasAudioAccessoryView() const { return _audioAccessoryView; }
     bool isContentExtensionVisible(const NCNotificationRequestRef&) const { return false; }
     // The user holds the banner, past a tap.
     bool isDragging() const { return _dragging; }
@@ -125,6 +166,7 @@ private:
     NCNotificationActionRef _presentationSourceAction;
     std::shared_ptr<NCNotificationPlateView> _plate;
     NCNotificationContent _displayedContent;
+    std::shared_ptr<Object> _materialSettings;
     bool _revealAdditionalContentOnPresentation = false;
     bool _interactionEnabled = true;
     bool _committedToPresentation = false;
@@ -132,6 +174,10 @@ private:
     // A dismissal asked for while the banner came up waits for it to be up.
     std::optional<bool> _pendingDismissalAnimated;
     bool _beingDismissed = false;
+    bool _longLookPending = false;
+    bool _longLook = false;
+    bool _playingAudioMessage = false;
+    bool _audioAccessoryView = false;
     bool _touching = false;
     bool _dragging = false;
     double _touchStartY = 0;

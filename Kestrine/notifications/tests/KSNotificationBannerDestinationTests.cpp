@@ -14,7 +14,16 @@
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "update/KSSetupManager.h"
+#include "settings/KSNotificationAndCCMaterialSettings.h"
+#include "settings/KSRootSettings.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSToAppsWorkspaceTransaction.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "welkin/WKSSceneSettings.h"
+#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/WKScene.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
@@ -24,6 +33,10 @@
 #include "usernotifications/NCNotificationContentExtensions.h"
 #include "usernotifications/NCNotificationDispatcher.h"
 #include "usernotifications/NCNotificationShortLookViewController.h"
+#include "assistant/KSAssistantController.h"
+#include "backlight/KSMotionGestureController.h"
+#include "lock/KSLockScreenUnlockRequest.h"
+#include "toolkit/TKTextEffectsWindow.h"
 #include "toolkit/TKTouch.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +139,152 @@ TEST_F(KSNotificationBannerDestinationTests, ABannerComesUpInTheBannerWindowAbov
     RunLoop::advance(6.4);
     EXPECT_TRUE(window->isHidden());
     EXPECT_FALSE(KSAppStatusBarManager::sharedInstance()->isStatusBarHidden());
+}
+
+TEST_F(KSNotificationBannerDestinationTests, TheFrontApplicationsStatusBarIsForcedHiddenWhileABannerIsUp) {
+    const std::string notes = "com.example.notes";
+    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace({notes});
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto application = registry->applicationWithBundleIdentifier(notes);
+    ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(
+        KSWorkspaceApplication::entityForApplication(application), 0)));
+    RunLoop::advance(5);
+    ASSERT_EQ(KSWorkspaceForegroundPrimaryApplication(), application);
+    ASSERT_NE(application->mainScene(), nullptr);
+
+    post(request("a"));
+    EXPECT_TRUE(application->isStatusBarForceHidden());
+    EXPECT_TRUE(application->mainScene()->settings()->forcedStatusBarForegroundTransparent());
+    RunLoop::advance(6 + NCNotificationShortLookViewController::kTransitionDuration);
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(application->isStatusBarForceHidden()) << "back once the banner has gone";
+    EXPECT_FALSE(application->mainScene()->settings()->forcedStatusBarForegroundTransparent());
+}
+
+TEST_F(KSNotificationBannerDestinationTests, ABannerIsDrawnWithTheSharedMaterialsBesideTheTextEffectsWindow) {
+    EXPECT_NE(TKTextEffectsWindow::sharedTextEffectsWindowIfExists(), nullptr) << "made with the banner window";
+    post(request("a"));
+    ASSERT_NE(destination->presentedBanner(), nullptr);
+    const auto materials = KSPrototypeController::sharedInstance()->rootSettings()->notificationAndCCMaterialSettings();
+    ASSERT_NE(materials, nullptr);
+    EXPECT_EQ(destination->presentedBanner()->materialSettings(), materials);
+}
+
+TEST_F(KSNotificationBannerDestinationTests, AnExpandedBannerStaysWithTheFrontApplicationInactiveUntilDismissed) {
+    post(request("a"));
+    finishTransition();
+    const auto banner = destination->presentedBanner();
+    ASSERT_NE(banner, nullptr);
+    // Pulled down by the user.
+    banner->touchesBeganWithEvent({std::make_shared<TKTouch>(Point{60, 40}, TKTouchType::Direct, 1)}, nullptr);
+    banner->touchesEndedWithEvent({std::make_shared<TKTouch>(Point{60, 90}, TKTouchType::Direct, 1)}, nullptr);
+    finishTransition();
+    EXPECT_TRUE(destination->isPresentingBannerInLongLook());
+    EXPECT_EQ(banner->view()->frame().height(), NCNotificationShortLookViewController::kExpandedHeight);
+    EXPECT_TRUE(destination->resignActiveAssertion()->isAcquired());
+    EXPECT_TRUE(destination->bannerWindow()->isKeyWindow());
+
+    RunLoop::advance(20);
+    EXPECT_EQ(shown(), "a") << "an expanded banner has no timers";
+    destination->_dismissPresentedBannerAnimated(true);
+    finishTransition();
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(destination->resignActiveAssertion()->isAcquired());
+    EXPECT_TRUE(destination->bannerWindow()->isHidden());
+    EXPECT_FALSE(KSAppStatusBarManager::sharedInstance()->isStatusBarHidden());
+}
+
+TEST_F(KSNotificationBannerDestinationTests, AHiddenPreviewExpandsOnlyOnceTheUserIsAuthenticated) {
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
+    auto mutableRequest = request("private")->mutableCopy();
+    mutableRequest.options.contentPreviewSetting = 1;
+    post(NCNotificationRequest::withMutableRequest(std::move(mutableRequest)));
+    finishTransition();
+    const auto banner = destination->presentedBanner();
+    ASSERT_NE(banner, nullptr);
+    std::optional<bool> expanded;
+    banner->presentLongLookAnimated(true, [&](bool finished) { expanded = finished; });
+    finishTransition();
+    EXPECT_FALSE(destination->isPresentingBannerInLongLook());
+    if (const auto unlock = KSLockScreenManager::sharedInstance()->pendingUnlockRequest()) {
+        EXPECT_EQ(unlock->name(), "KSNotificationBannerDestination");
+        EXPECT_EQ(unlock->source(), 10);
+        EXPECT_EQ(unlock->intent(), 2);
+    } else {
+        EXPECT_EQ(expanded, false) << "a refused unlock leaves the short look";
+        EXPECT_EQ(shown(), "private");
+    }
+}
+
+TEST_F(KSNotificationBannerDestinationTests, TheRaiseGestureExpandsAnAudioMessageAndPlaysIt) {
+    auto mutableRequest = request("voice")->mutableCopy();
+    mutableRequest.audioMessage = true;
+    post(NCNotificationRequest::withMutableRequest(std::move(mutableRequest)));
+    finishTransition();
+    EXPECT_TRUE(KSMotionGestureController::sharedInstance()->hasGestureManager()) << "listening while it is up";
+    destination->didReceiveRaiseGesture();
+    finishTransition();
+    const auto banner = destination->presentedBanner();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isPlayingAudioMessage());
+    EXPECT_TRUE(banner->hasAudioAccessoryView());
+    EXPECT_TRUE(destination->isPresentingBannerInLongLook());
+    EXPECT_FALSE(KSMotionGestureController::sharedInstance()->hasGestureManager()) << "no longer once expanded";
+    RunLoop::advance(10);
+    EXPECT_EQ(shown(), "voice");
+
+    // An ordinary banner does not listen.
+    destination->_dismissPresentedBannerAnimated(false);
+    RunLoop::advance(1.5);
+    post(request("plain"));
+    finishTransition();
+    ASSERT_EQ(shown(), "plain");
+    EXPECT_FALSE(KSMotionGestureController::sharedInstance()->hasGestureManager());
+}
+
+TEST_F(KSNotificationBannerDestinationTests, TheAssistantOnTheMainScreenTakesTheBannerAwayAndItsEndMakesItReady) {
+    const auto assistant = KSAssistantController::sharedInstance();
+    post(request("a"));
+    finishTransition();
+    destination->assistantViewWillAppear(assistant, KSAssistantViewTypeCorvidScreen);
+    EXPECT_EQ(shown(), "a") << "the car screen's assistant changes nothing";
+    destination->assistantViewWillAppear(assistant, KSAssistantViewTypeMainScreen);
+    finishTransition();
+    EXPECT_EQ(shown(), "");
+    post(request("b"));
+    EXPECT_EQ(shown(), "") << "held: the destination is not ready yet";
+    destination->assistantViewDidDisappear(assistant, KSAssistantViewTypeMainScreen);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(shown(), "b");
+}
+
+TEST_F(KSNotificationBannerDestinationTests, ThePerformanceTestsBringATestBannerUpExpandItAndTakeItDown) {
+    for (const bool longLook : {false, true}) {
+        SCOPED_TRACE(longLook ? "long look" : "short look");
+        bool began = false;
+        std::optional<bool> finished;
+        std::function<void()> cleanUp;
+        const auto completion = [&](bool done, std::function<void()> block) {
+            finished = done;
+            cleanUp = std::move(block);
+        };
+        if (longLook) {
+            destination->_runLongLookPresentationTestWithBeginBlockCompletion([&] { began = true; }, completion);
+        } else {
+            destination->_runBannerPresentationTestWithBeginBlockCompletion([&] { began = true; }, completion);
+        }
+        RunLoop::runUntilIdle();
+        finishTransition();
+        finishTransition();
+        EXPECT_TRUE(began);
+        ASSERT_EQ(finished, true);
+        EXPECT_EQ(destination->isPresentingBannerInLongLook(), longLook);
+        ASSERT_TRUE(cleanUp);
+        cleanUp();
+        finishTransition();
+        EXPECT_EQ(shown(), "");
+        RunLoop::advance(1);
+    }
 }
 
 TEST_F(KSNotificationBannerDestinationTests, AStickyBannerHoldsThePlaceUntilWithdrawnOrPressedAway) {

@@ -3,6 +3,7 @@
 #include "settings/KSNotificationCenterSettings.h"
 
 #include "dispatch/RunLoop.h"
+#include "toolkit/TKHapticEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -87,4 +88,28 @@ TEST(KSNotificationCenterBounceAnimatorTests, SettingTheItemsFrameStepsOnceWithT
     EXPECT_EQ(frames[0], (Rect{{-20, 15}, {100, 50}})) << "centred on (30, 40)";
     EXPECT_EQ(item.frame(), (Rect{{10, 20}, {40, 40}}));
     EXPECT_TRUE(item.transform().isIdentity());
+}
+
+TEST(KSNotificationCenterBounceAnimatorTests, TheLandingPlaysTheEdgeHapticOnceAndOnlyWithAFeedbackBehavior) {
+    static const auto settings = KSNotificationCenterSettings::withDefaultValues();
+    for (const bool withFeedback : {true, false}) {
+        SCOPED_TRACE(withFeedback ? "with feedback" : "silent");
+        const auto engine = TKHapticEngine::sharedInstance();
+        const std::size_t before = engine->playedPatterns().size();
+        // The finger let go of the sheet short of the bottom.
+        const auto feedback = std::make_shared<TKEdgeFeedbackBehavior>(kTarget.maxY());
+        feedback->userInteractionStarted();
+        feedback->positionUpdated(kTarget.maxY() - 330);
+        const auto animator = std::make_shared<KSNotificationCenterBounceAnimator>(
+            kScreen, settings->bounceSettings(),
+            withFeedback ? std::weak_ptr<TKEdgeFeedbackBehavior>(feedback) : std::weak_ptr<TKEdgeFeedbackBehavior>());
+        animator->beginBounceWithInitialFrameTargetFrameVelocityRemovingGravityAtMidwayStepperCompletion(
+            {{0, -330}, kTarget.size}, kTarget, {0, 1600}, false, [](const Rect&) {}, [](bool) {});
+        RunLoop::advance(5);
+        const std::vector<std::string> played(engine->playedPatterns().begin() + before,
+                                              engine->playedPatterns().end());
+        EXPECT_EQ(played, withFeedback ? std::vector<std::string>{"edge"} : std::vector<std::string>{})
+            << "the later bounces land at the edge already";
+        EXPECT_EQ(feedback->isInteracting(), !withFeedback);
+    }
 }

@@ -1,0 +1,75 @@
+#include "KSApplicationRecordTesting.h"
+
+#include "applications/KSApplication.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneLayer.h"
+#include "welkin/WKSceneLayerManager.h"
+#include "welkin/tests/WKScenePictureTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace WKSceneTesting;
+
+class KSApplicationStatusBarForceHiddenTests : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        scene = drawnScene(kMail, kMail);
+        application = KSApplicationRecordTesting::record(KSApplicationRecordTesting::profile(kMail));
+        ASSERT_NE(application, nullptr);
+        ASSERT_EQ(application->mainScene(), scene);
+    }
+
+    bool forced() const { return scene->settings()->forcedStatusBarForegroundTransparent(); }
+    // The application draws its status bar as a layer above its content.
+    bool drawsStatusBar() const {
+        const auto& layers = scene->layerManager()->layers();
+        return std::any_of(layers.begin(), layers.end(),
+                           [](const auto& layer) { return layer->level() > 0; });
+    }
+
+    std::shared_ptr<WKScene> scene;
+    std::shared_ptr<KSApplication> application;
+};
+
+} // namespace
+
+TEST_F(KSApplicationStatusBarForceHiddenTests, TheStatusBarStaysHiddenWhileAnyReasonIsHeld) {
+    struct Step {
+        bool hidden;
+        const char* reason;
+        bool forcedAfter;
+    };
+    // The scene changes with the first reason and with the last one taken out.
+    const std::vector<Step> steps{{true, "banner", true},   {true, "alert", true},   {false, "banner", true},
+                                  {false, "unknown", true}, {false, "alert", false}, {false, "alert", false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.hidden ? "hide " : "show ") + step.reason);
+        application->setStatusBarForceHiddenForReasonAnimationSettings(step.hidden, step.reason, nullptr);
+        EXPECT_EQ(application->isStatusBarForceHidden(), step.forcedAfter);
+        EXPECT_EQ(forced(), step.forcedAfter);
+        RunLoop::advance(kMailLatency);
+        EXPECT_EQ(drawsStatusBar(), !step.forcedAfter);
+    }
+}
+
+TEST_F(KSApplicationStatusBarForceHiddenTests, AnEmptyReasonIsRefusedAndChangesNothing) {
+    EXPECT_THROW(application->setStatusBarForceHiddenForReasonAnimationSettings(true, "", nullptr),
+                 InternalInconsistencyException);
+    EXPECT_FALSE(application->isStatusBarForceHidden());
+    EXPECT_FALSE(forced());
+    // An animated change lands in the scene as well.
+    application->setStatusBarForceHiddenForReasonAnimationSettings(
+        true, "banner", SWAnimationSettings::settingsWithDuration(0.3));
+    EXPECT_TRUE(forced());
+}

@@ -1,0 +1,35 @@
+#include "car/KSCorvidAlertItemBannerSource.h"
+
+#include "car/KSCorvidAlertItemBannerItem.h"
+
+#include "alerts/KSAlertItem.h"
+#include "alerts/KSAlertItemsController.h"
+#include "lock/KSLockScreenManager.h"
+
+void KSCorvidAlertItemBannerSource::_startObserving() {
+    KSCorvidBannerSource::_startObserving();
+    KSAlertItemsController::sharedInstance()->addObserver(sharedFromThis<KSCorvidAlertItemBannerSource>());
+}
+
+void KSCorvidAlertItemBannerSource::alertItemsControllerWillActivateAlertItem(
+    const KSAlertItemsController&, const std::shared_ptr<KSAlertItem>& alertItem) {
+    if (!alertItem || !alertItem->allowInCar() ||
+        !indexesOfEnqueuedItemsMatchingContext(*alertItem).empty()) {
+        return;
+    }
+    alertItem->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(
+        KSLockScreenManager::sharedInstance()->isUILocked(), false);
+    enqueueItem(KSCorvidAlertItemBannerItem::withAlertItemConfiguration(alertItem, configuration()));
+}
+
+void KSCorvidAlertItemBannerSource::alertItemsControllerDidDeactivateAlertItemForReason(
+    const KSAlertItemsController&, const std::shared_ptr<KSAlertItem>& alertItem,
+    KSAlertItemDeactivateReason reason) {
+    if (!alertItem || reason == KSAlertItemDeactivateReason::Pended) {
+        return;
+    }
+    removeEnqueuedItemsAtIndexes(indexesOfEnqueuedItemsMatchingContext(*alertItem));
+    if (const auto current = currentItemFromTarget(); current && current->matchesContext(*alertItem)) {
+        dismissCurrentItemFromTarget();
+    }
+}

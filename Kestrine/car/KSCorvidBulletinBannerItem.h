@@ -1,0 +1,46 @@
+#pragma once
+
+#include "car/KSCorvidBannerItem.h"
+
+#include "tidings/TDBulletin.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// A car banner for a bulletin: the bulletin's texts under the application's
+// name, its sound, and as default action opening it where the application
+// can show itself on the car screen, else an OK that puts it away.
+class KSCorvidBulletinBannerItem final : public KSCorvidBannerItem {
+public:
+    // The origin the bulletin's actions run for from a car banner.
+    static constexpr std::int64_t kActionOrigin = 5;
+
+    // A bulletin is required.
+    static std::shared_ptr<KSCorvidBulletinBannerItem>
+    withBulletinFeedConfiguration(TDBulletinRef bulletin, std::uint64_t feed,
+                                  std::shared_ptr<KSCorvidSessionConfiguring> configuration);
+
+    const TDBulletinRef& bulletin() const { return _bulletin; }
+    std::uint64_t feed() const { return _feed; }
+    // Takes a newer instance of the same bulletin and reloads.
+    void updateBulletinToInstance(const TDBulletinRef& bulletin);
+
+    std::string title() const override;
+    std::string subTitle() const override;
+    std::string message() const override { return _bulletin->message; }
+    std::string appName() const;
+    KSCorvidBannerDefaultActionType defaultActionType() const override;
+    KSUIBannerActionBlock action() const override;
+    std::shared_ptr<KSUISound> sound() const override;
+    // Also a bulletin with the same identifier.
+    bool matchesContext(const Object& context) const override;
+
+    KSCorvidBulletinBannerItem(TDBulletinRef bulletin, std::uint64_t feed,
+                               std::shared_ptr<KSCorvidSessionConfiguring> configuration);
+
+private:
+    TDBulletinRef _bulletin;
+    std::uint64_t _feed;
+    mutable std::shared_ptr<KSUISound> _sound;
+};

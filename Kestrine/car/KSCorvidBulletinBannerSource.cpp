@@ -1,0 +1,59 @@
+#include "car/KSCorvidBulletinBannerSource.h"
+
+#include "car/KSCorvidBulletinBannerItem.h"
+
+void KSCorvidBulletinBannerSource::observerAddBulletinForFeed(TDObserver&, const TDBulletinRef& bulletin,
+                                                              std::uint64_t feed) {
+    addBulletinForFeed(bulletin, feed, false);
+}
+
+void KSCorvidBulletinBannerSource::observerModifyBulletin(TDObserver&, const TDBulletinRef& bulletin) {
+    modifyBulletin(bulletin);
+}
+
+void KSCorvidBulletinBannerSource::observerRemoveBulletin(TDObserver&, const TDBulletinRef& bulletin) {
+    removeBulletin(bulletin);
+}
+
+void KSCorvidBulletinBannerSource::observerNoteAlertBehaviorOverridesChanged(TDObserver&,
+                                                                             std::uint64_t overrides) {
+    _quietModeEnabled = overrides == 1;
+}
+
+void KSCorvidBulletinBannerSource::addBulletinForFeed(const TDBulletinRef& bulletin, std::uint64_t feed,
+                                                      bool overridesQuietMode) {
+    if (!bulletin || (_quietModeEnabled && !overridesQuietMode)) {
+        return;
+    }
+    const std::size_t matched =
+        enumerateAllItemsMatchingContextWithBlock(*bulletin, [&](KSCorvidBannerItem& item) {
+            if (auto* bulletinItem = dynamic_cast<KSCorvidBulletinBannerItem*>(&item)) {
+                bulletinItem->updateBulletinToInstance(bulletin);
+            }
+        });
+    if (matched == 0) {
+        enqueueItem(
+            KSCorvidBulletinBannerItem::withBulletinFeedConfiguration(bulletin, feed, configuration()));
+    }
+}
+
+void KSCorvidBulletinBannerSource::modifyBulletin(const TDBulletinRef& bulletin) {
+    if (!bulletin) {
+        return;
+    }
+    enumerateAllItemsMatchingContextWithBlock(*bulletin, [&](KSCorvidBannerItem& item) {
+        if (auto* bulletinItem = dynamic_cast<KSCorvidBulletinBannerItem*>(&item)) {
+            bulletinItem->updateBulletinToInstance(bulletin);
+        }
+    });
+}
+
+void KSCorvidBulletinBannerSource::removeBulletin(const TDBulletinRef& bulletin) {
+    if (!bulletin) {
+        return;
+    }
+    removeEnqueuedItemsAtIndexes(indexesOfEnqueuedItemsMatchingContext(*bulletin));
+    if (const auto current = currentItemFromTarget(); current && current->matchesContext(*bulletin)) {
+        dismissCurrentItemFromTarget();
+    }
+}

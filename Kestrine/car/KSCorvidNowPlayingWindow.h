@@ -1,0 +1,28 @@
+#pragma once
+
+#include "car/KSCorvidWindowDelegate.h"
+
+#include "core/KSWindow.h"
+
+#include <memory>
+
+// The car screen's now-playing window. It keeps the knob's presses to itself
+// and hands a back press nobody else took to its car-window delegate (the
+// car screen controller).
+class KSCorvidNowPlayingWindow final : public KSWindowSubclass<KSCorvidNowPlayingWindow, KSWindow> {
+public:
+    std::shared_ptr<KSCorvidWindowDelegate> corvidWindowDelegate() const {
+        return _corvidWindowDelegate.lock();
+    }
+    void setCorvidWindowDelegate(std::weak_ptr<KSCorvidWindowDelegate> delegate) {
+        _corvidWindowDelegate = std::move(delegate);
+    }
+
+    void pressesBeganWithEvent(const TKPressSet&, const std::shared_ptr<TKEvent>&) override {}
+    void pressesChangedWithEvent(const TKPressSet&, const std::shared_ptr<TKEvent>&) override {}
+    void pressesCancelledWithEvent(const TKPressSet&, const std::shared_ptr<TKEvent>&) override {}
+    void pressesEndedWithEvent(const TKPressSet& presses, const std::shared_ptr<TKEvent>& event) override;
+
+private:
+    std::weak_ptr<KSCorvidWindowDelegate> _corvidWindowDelegate;
+};

@@ -1,0 +1,106 @@
+#include "car/KSCorvidNowPlayingController.h"
+
+#include "dispatch/RunLoop.h"
+#include "simulator/SimulatedDevice.h"
+#include "toolkit/TKView.h"
+#include "viewservices/TKServiceViewController.h"
+#include "viewservices/TKViewServiceRegistry.h"
+#include "welkin/WKProcessManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kService = KSCorvidNowPlayingController::kServiceBundleIdentifier;
+
+// The music UI service's screen: it records the states it is asked to show.
+class NowPlayingServiceViewController final : public TKServiceViewController,
+                                              public KSSUICarDisplayNowPlayingInterface {
+public:
+    void switchToState(const std::shared_ptr<const KSSUICarNowPlayingStateContext>& context) override {
+        states.push_back(context && context->stateName() ? *context->stateName() : std::string("(none)"));
+    }
+    std::vector<std::string> states;
+};
+
+class KSCorvidNowPlayingTests : public testing::Test {
+protected:
+    void SetUp() override {
+        DeviceProfile device;
+        ApplicationProfile service;
+        service.bundleIdentifier = kService;
+        service.infoDictionary = Value{{std::string(ApplicationProfile::kBundleIdentifierKey), kService}};
+        service.entitlements = Value::Dictionary();
+        service.bundlePath = "/Applications/" + kService;
+        device.applications.push_back(service);
+        SimulatedDevice::sharedInstance()->setProfile(std::move(device));
+        TKViewServiceRegistry::sharedInstance()->registerViewControllerClass(
+            kService, KSCorvidNowPlayingController::kServiceViewControllerClassName, [this] {
+                auto made = std::make_shared<NowPlayingServiceViewController>();
+                served.push_back(made);
+                return made;
+            });
+    }
+
+    static std::shared_ptr<const KSSUICarNowPlayingStateContext> state(std::optional<std::string> name) {
+        return std::make_shared<KSSUICarNowPlayingStateContext>(std::move(name), "com.example.music");
+    }
+
+    std::vector<std::shared_ptr<NowPlayingServiceViewController>> served;
+};
+
+} // namespace
+
+TEST_F(KSCorvidNowPlayingTests, AWaiterHearsOnceWhetherTheServiceCameInTime) {
+    const auto controller = KSCorvidNowPlayingController::make();
+    controller->view();
+    std::vector<bool> patient;
+    std::vector<bool> hasty;
+    controller->notifyWhenActiveWithTimeout([&](bool active) { patient.push_back(active); }, 2);
+    controller->notifyWhenActiveWithTimeout([&](bool active) { hasty.push_back(active); }, -1);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(hasty, std::vector<bool>{false}) << "a negative timeout counts as none";
+    RunLoop::advance(2.5);
+    ASSERT_TRUE(controller->isActive());
+    EXPECT_EQ(patient, std::vector<bool>{true});
+    EXPECT_EQ(hasty, std::vector<bool>{false}) << "nothing more once it timed out";
+    ASSERT_EQ(served.size(), 1u);
+    EXPECT_EQ(controller->service()->view()->frame(), controller->view()->bounds());
+
+    std::vector<bool> later;
+    controller->notifyWhenActiveWithTimeout([&](bool active) { later.push_back(active); }, 2);
+    EXPECT_EQ(later, std::vector<bool>{true}) << "at once while active";
+}
+
+TEST_F(KSCorvidNowPlayingTests, TheStateToShowIsKeptAndSentOnlyWhenItIsANewOneWithAName) {
+    const auto controller = KSCorvidNowPlayingController::make();
+    controller->view();
+    const auto nowPlaying = state("nowplaying");
+    controller->switchToState(nowPlaying);
+    RunLoop::advance(1);
+    ASSERT_EQ(served.size(), 1u);
+    EXPECT_EQ(served[0]->states, std::vector<std::string>{"nowplaying"}) << "the held state, on connection";
+
+    controller->switchToState(nowPlaying);
+    controller->switchToState(state(std::nullopt));
+    controller->switchToState(state("nowplaying"));
+    controller->switchToState(state("current"));
+    EXPECT_EQ(served[0]->states, (std::vector<std::string>{"nowplaying", "nowplaying", "current"}));
+}
+
+TEST_F(KSCorvidNowPlayingTests, FailuresReconnectAtOnceFourTimesThenWaitFiveSeconds) {
+    WKProcessManager::sharedInstance()->failNextLaunchesForBundleIdentifier(5, kService);
+    const auto controller = KSCorvidNowPlayingController::make();
+    controller->view();
+    RunLoop::advance(3);
+    EXPECT_EQ(controller->_reactivationAttempts(), 5u);
+    EXPECT_FALSE(controller->isActive()) << "the fifth reconnection waits";
+    RunLoop::advance(4);
+    EXPECT_TRUE(controller->isActive());
+    EXPECT_EQ(controller->_reactivationAttempts(), 5u) << "a success does not reset the count";
+}
