@@ -14,6 +14,7 @@
 #include "car/KSCorvidScreenFocusController.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidStatusBarWindow.h"
+#include "car/KSCorvidSystemGestureManager.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSSceneManager.h"
@@ -32,6 +33,7 @@
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKSDisplay.h"
+#include "welkin/WKSceneHostManager.h"
 #include "welkin/WKWorkspaceLog.h"
 
 #include <fmt/format.h>
@@ -338,6 +340,9 @@ void KSCorvidScreenController::_buildHomeScreen() {
         makeWindow<KSCorvidNotificationWindow>(_configuration, _screen, KSCarWindowLayout::FullScreen,
                                                TKWindowLevelNormal + 6, "CorvidNotifications");
     _notificationWindow->setHidden(false);
+    if (_dizDisplay && _dizDisplay->isCarDisplay()) {
+        _systemGestureManager = std::make_shared<KSCorvidSystemGestureManager>(_dizDisplay);
+    }
     // Hidden until the assistant shows on the car.
     _veskaWindow = makeWindow<KSAssistantWindow>(_configuration, _screen, KSCarWindowLayout::Content,
                                                  TKWindowLevelNormal + 3, "CorvidVeska");
@@ -401,6 +406,8 @@ void KSCorvidScreenController::_tearDownAndInvalidate(bool invalidate) {
     _statusBarViewController = nullptr;
     hideAndDrop(_statusBarWindow);
     hideAndDrop(_notificationWindow);
+    _notificationController = nullptr;
+    _systemGestureManager = nullptr;
     dismissVeskaWithAnimationFactoryCompletion(0, nullptr, nullptr);
     hideAndDrop(_veskaWindow);
     if (_veskaBorrowScreenToken) {
@@ -507,4 +514,12 @@ std::string KSCorvidScreenController::description() const {
     builder.appendIntegerWithName(static_cast<std::int64_t>(_lockOutMode), "lockOutMode");
     builder.appendBoolWithName(_connected, "connected");
     return builder.build();
+}
+
+std::shared_ptr<TKView> KSCorvidScreenController::nowPlayingSnapshot() const {
+    if (!_nowPlayingSceneHostManager) {
+        return nullptr;
+    }
+    return _nowPlayingSceneHostManager->snapshotViewWithContext(
+        _nowPlayingSceneHostManager->snapshotContextForRequester("KSCorvidNowPlayingSnapshot"));
 }

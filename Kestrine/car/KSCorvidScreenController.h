@@ -29,13 +29,17 @@ class KSCorvidIconWindow;
 class KSCorvidLockOutViewController;
 class KSCorvidLockOutWindow;
 class KSCorvidNotificationWindow;
+class KSCorvidPresenterSuspension;
 class KSCorvidSessionConfiguration;
 class KSCorvidStatusBarWindow;
+class KSCorvidSystemGestureManager;
 class SWUIAnimationFactory;
 class TKScreen;
 class TKWindow;
 class WKDisplayLayoutElement;
 class WKScene;
+class WKSceneHostManager;
+class TKView;
 class WKSDisplay;
 
 // Why a car screen is locked out.
@@ -115,6 +119,29 @@ public:
         return _notificationWindow;
     }
     const std::shared_ptr<KSAssistantWindow>& assistantWindow() const { return _veskaWindow; }
+    // The car banner presenter, as the car animations hold it back; set by
+    // the presenter's owner while the home screen is built, nullptr before.
+    const std::shared_ptr<KSCorvidPresenterSuspension>& notificationController() const {
+        return _notificationController;
+    }
+    void setNotificationController(std::shared_ptr<KSCorvidPresenterSuspension> controller) {
+        _notificationController = std::move(controller);
+    }
+    // The car display's system gestures (the car banner's dismiss tap), while
+    // the home screen is built.
+    const std::shared_ptr<KSCorvidSystemGestureManager>& systemGestureManager() const {
+        return _systemGestureManager;
+    }
+    // The car now-playing scene's host manager, published by the now-playing
+    // controller while its scene exists; nullptr otherwise.
+    const std::shared_ptr<WKSceneHostManager>& nowPlayingSceneHostManager() const {
+        return _nowPlayingSceneHostManager;
+    }
+    void setNowPlayingSceneHostManager(std::shared_ptr<WKSceneHostManager> manager) {
+        _nowPlayingSceneHostManager = std::move(manager);
+    }
+    // A still picture of the now-playing scene as it is now; nullptr without one.
+    std::shared_ptr<TKView> nowPlayingSnapshot() const;
     // Published for the car display while the screen is locked out.
     const std::shared_ptr<WKDisplayLayoutElement>& lockOutLayoutElement() const {
         return _lockOutLayoutElement;
@@ -264,6 +291,8 @@ private:
     bool _allowInCallOverrideStyle() const;
     bool _allowNavigationOverrideStyle() const;
     void _openApplicationForButton(const std::shared_ptr<KSApplication>& application);
+    // Screenshots of both screens go to the car's diagnostics, bracketed by two alert items.
+    void _collectRoadlinkDiagnostics();
     std::string _acBackRequesterWithBase(const std::string& base) const;
     void _setVeskaState(std::int64_t state);
     void _dismissVeskaWithFactory(const std::shared_ptr<SWUIAnimationFactory>& factory,
@@ -286,6 +315,9 @@ private:
     std::shared_ptr<KSCorvidNotificationWindow> _notificationWindow;
     std::shared_ptr<KSAssistantWindow> _veskaWindow;
     std::shared_ptr<KSAlertManager> _alertManager;
+    std::shared_ptr<KSCorvidPresenterSuspension> _notificationController;
+    std::shared_ptr<KSCorvidSystemGestureManager> _systemGestureManager;
+    std::shared_ptr<WKSceneHostManager> _nowPlayingSceneHostManager;
     std::shared_ptr<RLCarDevice> _externalDevice;
     bool _externalDeviceScreenAvailable = false;
     std::shared_ptr<WKDisplayLayoutElement> _oemScreenLayoutElement;

@@ -4,6 +4,7 @@
 
 #include "car/KSCorvidScreenController.h"
 
+#include "assistant/KSAssistantController.h"
 #include "assistant/KSAssistantRootViewController.h"
 #include "assistant/KSAssistantWindow.h"
 #include "car/KSCorvidScreenFocusController.h"
@@ -28,13 +29,8 @@ constexpr const char* kVeskaFocusReason = "corvidVeskaFocus";
 constexpr double kVeskaFocusPriority = 5;
 constexpr double kVeskaAnimationDuration = 0.25;
 constexpr double kDismissedBackHoldDelay = 0.5;
-constexpr const char* kWillAppear = "CorvidVeskaWillAppearNotification";
-constexpr const char* kDidAppear = "CorvidVeskaDidAppearNotification";
-constexpr const char* kWillDisappear = "CorvidVeskaWillDisappearNotification";
-constexpr const char* kDidDisappear = "CorvidVeskaDidDisappearNotification";
-
-void post(const char* name) {
-    NotificationCenter::defaultCenter()->post(name, nullptr);
+void post(std::string_view name) {
+    NotificationCenter::defaultCenter()->post(std::string(name), nullptr);
 }
 
 std::shared_ptr<KSUIPluginAppearanceContext> appearanceContext() {
@@ -63,7 +59,7 @@ bool KSCorvidScreenController::presentVeskaViewController(
     if (viewController) {
         viewController->willAnimateAppearanceFromContext(appearanceContext());
     }
-    post(kWillAppear);
+    post(KSCorvidVeskaWillAppearNotification);
     const auto factory = animated ? SWUIAnimationFactory::factoryWithDuration(kVeskaAnimationDuration) : nullptr;
     const std::string requester = _acBackRequesterWithBase("Veska-Presenting");
     _setACBackEnabledForRequester(false, requester);
@@ -90,7 +86,7 @@ bool KSCorvidScreenController::presentVeskaViewController(
                 controller->_veskaWindow->setUserInteractionEnabled(true);
                 controller->_veskaWindow->makeKeyWindow();
             }
-            post(kDidAppear);
+            post(KSCorvidVeskaDidAppearNotification);
         });
     return true;
 }
@@ -136,7 +132,7 @@ void KSCorvidScreenController::_dismissVeskaWithFactory(const std::shared_ptr<SW
     if (viewController) {
         viewController->willAnimateDisappearanceFromContext(appearanceContext());
     }
-    post(kWillDisappear);
+    post(KSCorvidVeskaWillDisappearNotification);
     updateStatusBarStateForDisplay(_effectiveTopDisplay, factory);
     const std::string requester = _acBackRequesterWithBase("Veska-Dismissing");
     _setACBackEnabledForRequester(false, requester);
@@ -171,7 +167,7 @@ void KSCorvidScreenController::_dismissVeskaWithFactory(const std::shared_ptr<SW
                         controller->_setACBackEnabledForRequester(true, requester);
                     }
                 });
-                post(kDidDisappear);
+                post(KSCorvidVeskaDidDisappearNotification);
             }
             if (completion) {
                 completion();

@@ -6,6 +6,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
+#include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "backlight/KSScreenshotManager.h"
@@ -13,6 +14,7 @@
 #include "assistant/KSAssistantController.h"
 #include "applications/KSApplicationController.h"
 #include "car/KSCorvidIconWindow.h"
+#include "car/KSCorvidLoggingAlertItem.h"
 #include "car/KSCorvidScreenFocusController.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidStatusBarWindow.h"
@@ -40,9 +42,11 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "roadlink/RLAppPolicy.h"
+#include "roadlink/RLDiagnostics.h"
 #include "sillwork/SWSettingFlag.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "welkin/WKDisplayLayoutElement.h"
+#include "welkin/WKSDisplay.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKWorkspaceLog.h"
 
@@ -387,7 +391,9 @@ void KSCorvidScreenController::statusBarDidTriggerButtonTypeWithAction(std::int6
         }
         break;
     case 1: // diagnostics
-        if (action == 2) {
+        if (action == 0) {
+            _collectRoadlinkDiagnostics();
+        } else if (action == 2) {
             if (const auto app = KSApp(); app && app->screenshotManager()) {
                 app->screenshotManager()->saveScreenshots();
             }
@@ -403,6 +409,35 @@ void KSCorvidScreenController::statusBarDidTriggerButtonTypeWithAction(std::int6
     default:
         break;
     }
+}
+
+void KSCorvidScreenController::_collectRoadlinkDiagnostics() {
+    const auto app = KSApp();
+    if (!app || !app->screenshotManager()) {
+        return;
+    }
+    const auto carDisplay = _dizDisplay;
+    app->screenshotManager()->saveScreenshotsWithCompletion(
+        [carDisplay](const KSScreenshotManager::Screenshots& screenshots) {
+            std::shared_ptr<TKImage> mainScreenshot;
+            std::shared_ptr<TKImage> carScreenshot;
+            for (const auto& [display, image] : screenshots) {
+                if (display == carDisplay) {
+                    carScreenshot = image;
+                } else if (display && display->type() == WKSDisplayType::Main) {
+                    mainScreenshot = image;
+                }
+            }
+            KSAlertItemsController::sharedInstance()->activateAlertItem(
+                std::make_shared<KSCorvidInitiateLoggingAlertItem>());
+            DispatchQueue::global(QualityOfService::Utility)->async([mainScreenshot, carScreenshot] {
+                RLDiagnostics::collectDiagnosticsWithScreenshots(mainScreenshot, carScreenshot);
+                DispatchQueue::main()->async([] {
+                    KSAlertItemsController::sharedInstance()->activateAlertItem(
+                        std::make_shared<KSCorvidCompleteLoggingAlertItem>());
+                });
+            });
+        });
 }
 
 void KSCorvidScreenController::_openApplicationForButton(const std::shared_ptr<KSApplication>& application) {

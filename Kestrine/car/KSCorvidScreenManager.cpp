@@ -3,12 +3,14 @@
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSScreenManager.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
+#include "car/KSCorvidRelockUIAlert.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "core/KSLog.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "statusbar/KSPlatformController.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -339,9 +341,12 @@ bool KSCorvidScreenManager::promptRelockUIIfAppropriate() {
         updateLockOutMode();
         return true;
     }
+    // The phone tells the user it is about to lock, on its own screen.
+    const auto showRelockAlert = [] { KSWorkspaceActivateAlert(std::make_shared<KSCorvidRelockUIAlert>()); };
     if (!KSUserAuthenticationController::sharedInstance()->hasPasscodeSet()) {
         _hasShownConnectedAlert = true;
         updateLockOutMode();
+        showRelockAlert();
         return true;
     }
     if (!configuration || (!configuration->isPairedVehicle() && !configuration->isKnownVehicle())) {
@@ -355,6 +360,7 @@ bool KSCorvidScreenManager::promptRelockUIIfAppropriate() {
         _delayUpdatingLockOutMode = false;
     }
     updateLockOutMode();
+    showRelockAlert();
     return true;
 }
 

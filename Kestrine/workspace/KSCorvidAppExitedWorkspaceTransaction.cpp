@@ -1,6 +1,9 @@
 #include "workspace/KSCorvidAppExitedWorkspaceTransaction.h"
 
+#include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "car/KSCorvidScreenController.h"
+#include "car/KSUICorvidNullAnimationController.h"
+#include "search/KSViewControllerTransitionContext.h"
 #include "workspace/KSProcessSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
@@ -15,11 +18,24 @@ KSCorvidAppExitedWorkspaceTransaction::KSCorvidAppExitedWorkspaceTransaction(
 }
 
 void KSCorvidAppExitedWorkspaceTransaction::_begin() {
-    // The car shows the launcher as soon as the exit is known.
-    _doCommit();
+    // The car shows the launcher as soon as the exit is known; the layout's
+    // own perform starts the animation again.
+    _beginAnimation();
     KSCorvidAppToAppWorkspaceTransaction::_begin();
 }
 
-void KSCorvidAppExitedWorkspaceTransaction::_doCommit() {
-    corvidScreenController()->setEffectiveTopDisplay(nullptr, false, nullptr);
+std::shared_ptr<KSUIAnimationController> KSCorvidAppExitedWorkspaceTransaction::_setupAnimation() {
+    auto animation = std::make_shared<KSUICorvidNullAnimationController>(
+        std::make_shared<KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider>(
+            nullptr, _fromApplicationEntity()),
+        corvidScreenController());
+    const std::weak_ptr<KSCorvidScreenController> weakController = corvidScreenController();
+    animation->transitionCoordinator()->animateAlongsideTransitionCompletion(
+        [weakController](const TKViewControllerTransitionCoordinator&) {
+            if (const auto controller = weakController.lock()) {
+                controller->setEffectiveTopDisplay(nullptr, false, nullptr);
+            }
+        },
+        nullptr);
+    return animation;
 }

@@ -3,7 +3,8 @@
 #include "workspace/KSCorvidAppToAppWorkspaceTransaction.h"
 
 // The car display after an application exited: it is laid out without the
-// application and shows the launcher. Main thread only.
+// application and shows the launcher. A null car animation runs from the
+// start, and the car's top display goes alongside it. Main thread only.
 class KSCorvidAppExitedWorkspaceTransaction final : public KSCorvidAppToAppWorkspaceTransaction {
 public:
     // The application must not be one that relaunches after exiting.
@@ -12,5 +13,5 @@ public:
 
 protected:
     void _begin() override;
-    void _doCommit() override;
+    std::shared_ptr<KSUIAnimationController> _setupAnimation() override;
 };

@@ -1,6 +1,11 @@
 #include "workspace/KSCorvidAppToAlertWorkspaceTransaction.h"
 
 #include "alerts/KSAlertManager.h"
+#include "animations/KSUIAnimationController.h"
+#include "assistant/KSAssistantController.h"
+#include "car/KSUICorvidAnimationZoomDownApp.h"
+#include "search/KSViewControllerTransitionContext.h"
+#include "workspace/KSDeactivationSettings.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "car/KSCorvidScreenController.h"
@@ -21,6 +26,7 @@
 namespace {
 
 constexpr double kOverLauncherDuration = 0.25;
+constexpr const char* kAnimationFinishedMilestone = "animationFinished";
 
 } // namespace
 
@@ -44,16 +50,71 @@ void KSCorvidAppToAlertWorkspaceTransaction::_begin() {
     _fromCorvidLauncher = !policy || !policy->canDisplayOnCarScreen();
     const bool trigger = _activatingAlert->boolForActivationSetting(kKSAppActivationSettingFromCorvid);
     const auto alert = _activatingAlert->alert();
-    // The car's own zoom of the application under the alert is not part of
-    // the shell yet: an application on the car gives way as the launcher does.
-    const bool animated = _activatingAlert->boolForActivationSetting(kKSAppActivationSettingAnimateOthersSuspension);
-    corvidScreenController()->setEffectiveTopDisplay(
-        alert, trigger, animated ? SWUIAnimationFactory::factoryWithDuration(kOverLauncherDuration) : nullptr);
+    if (!_activatingAlert->boolForActivationSetting(kKSAppActivationSettingAnimateOthersSuspension)) {
+        corvidScreenController()->setEffectiveTopDisplay(alert, trigger, nullptr);
+    } else if (_fromCorvidLauncher) {
+        corvidScreenController()->setEffectiveTopDisplay(alert, trigger,
+                                                         SWUIAnimationFactory::factoryWithDuration(kOverLauncherDuration));
+    } else {
+        _topApplication->setObjectForDeactivationSetting(
+            _activatingAlert->objectForActivationSetting(kKSAppActivationSettingAnimationStartForOthersSuspension),
+            kKSDeactivationSettingAppAnimationStart);
+        _topApplication->setObjectForDeactivationSetting(
+            _activatingAlert->objectForActivationSetting(kKSAppActivationSettingAnimationDurationForOthersSuspension),
+            kKSDeactivationSettingAppAnimationDuration);
+        _animation = std::make_shared<KSUICorvidAnimationZoomDownApp>(_topApplication, corvidScreenController());
+        const std::weak_ptr<KSCorvidScreenController> weakController = corvidScreenController();
+        const std::weak_ptr<KSViewControllerTransitionContext> weakTransition = _animation->transitionCoordinator();
+        _animation->transitionCoordinator()->animateAlongsideTransitionCompletion(
+            [weakController, weakTransition, alert, trigger](const TKViewControllerTransitionCoordinator&) {
+                const auto controller = weakController.lock();
+                const auto transition = weakTransition.lock();
+                if (controller) {
+                    controller->setEffectiveTopDisplay(alert, trigger,
+                                                       transition ? transition->transitionAnimationFactory() : nullptr);
+                }
+            },
+            nullptr);
+        _animation->addObserver(std::static_pointer_cast<KSUIAnimationControllerObserver>(
+            sharedFromThis<KSCorvidAppToAlertWorkspaceTransaction>()));
+        addMilestone(kAnimationFinishedMilestone);
+    }
     if (corvidScreenAlertManager()) {
         addChildTransaction(KSAlertChangeTransaction::withAlertManagerToAlert(corvidScreenAlertManager(), alert));
     }
+    if (_animation) {
+        addChildTransaction(_animation);
+    } else if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
+        assistant->dismissAssistantViewForAlertActivation(KSAssistantViewTypeCorvidScreen,
+                                                         _activatingAlert->activationSettings());
+    }
     TKWindow::synchronizeDrawing();
     KSCorvidWorkspaceTransaction::_begin();
+}
+
+void KSCorvidAppToAlertWorkspaceTransaction::animationControllerWillBeginAnimation(
+    const std::shared_ptr<KSUIAnimationController>& controller, bool willAnimate) {
+    if (controller == _animation && willAnimate && _topApplication) {
+        _animatedAppDeactivation = true;
+    }
+}
+
+void KSCorvidAppToAlertWorkspaceTransaction::animationControllerDidFinishAnimation(
+    const std::shared_ptr<KSUIAnimationController>& controller) {
+    if (controller != _animation) {
+        return;
+    }
+    if (_animatedAppDeactivation && corvidScreenAlertManager()) {
+        corvidScreenAlertManager()->applicationFinishedAnimatingBeneathAlert();
+    }
+    satisfyMilestone(kAnimationFinishedMilestone);
+}
+
+void KSCorvidAppToAlertWorkspaceTransaction::_didComplete() {
+    if (const auto animation = std::exchange(_animation, nullptr)) {
+        animation->removeObserver(this);
+    }
+    KSCorvidWorkspaceTransaction::_didComplete();
 }
 
 std::string KSCorvidAppToAlertWorkspaceTransaction::debugDescription() const {

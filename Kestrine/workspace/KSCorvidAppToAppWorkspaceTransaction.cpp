@@ -2,7 +2,12 @@
 
 #include "applications/KSApplication.h"
 #include "car/KSCorvidScreenController.h"
+#include "alerts/KSAlertManager.h"
+#include "animations/KSUIAnimationController.h"
 #include "car/KSCorvidSessionConfiguration.h"
+#include "car/KSUICorvidDosidoAnimation.h"
+#include "car/KSUICorvidDosidoNowPlayingAnimation.h"
+#include "search/KSViewControllerTransitionContext.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSCorvidWorkspaceTransitionRequest.h"
@@ -12,6 +17,7 @@
 
 #include "roadlink/RLAppPolicy.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "welkin/WKApplicationUpdateScenesTransaction.h"
 #include "welkin/WKUpdateSceneTransaction.h"
 
 #include <fmt/format.h>
@@ -98,13 +104,140 @@ KSCorvidAppToAppWorkspaceTransaction::_setupAnimationFromTo(const std::shared_pt
     return showingNowPlaying ? KSCorvidAnimationCase::NowPlayingToLauncher : KSCorvidAnimationCase::None;
 }
 
-void KSCorvidAppToAppWorkspaceTransaction::_beginAnimation() {
+std::shared_ptr<KSWorkspaceApplication> KSCorvidAppToAppWorkspaceTransaction::_fromApplicationEntity() const {
+    return applicationEntityOf(fromEntity());
+}
+
+std::shared_ptr<KSWorkspaceApplication> KSCorvidAppToAppWorkspaceTransaction::_toApplicationEntity() const {
+    return applicationEntityOf(toEntity());
+}
+
+std::shared_ptr<KSUIAnimationController> KSCorvidAppToAppWorkspaceTransaction::_setupAnimation() {
     _animationCase = _setupAnimationFromTo(fromEntity(), toEntity());
-    if (isAuditHistoryEnabled()) {
-        _addAuditHistoryItem("Running without animation.");
+    return _newAnimationForCase(_animationCase);
+}
+
+std::shared_ptr<KSUIAnimationController>
+KSCorvidAppToAppWorkspaceTransaction::_newAnimationForCase(KSCorvidAnimationCase animationCase) {
+    switch (animationCase) {
+    case KSCorvidAnimationCase::None:
+        return nullptr;
+    case KSCorvidAnimationCase::AppToApp:
+        return _newAnimationFromAppToApp();
+    case KSCorvidAnimationCase::AppToNowPlaying:
+        return _newAnimationFromAppToNowPlaying();
+    case KSCorvidAnimationCase::AppToLauncher:
+        return _newAnimationFromAppToLauncher();
+    case KSCorvidAnimationCase::LauncherToApp:
+        return _newAnimationFromLauncherToApp();
+    case KSCorvidAnimationCase::NowPlayingToApp:
+        return _newAnimationFromNowPlayingToApp();
+    case KSCorvidAnimationCase::NowPlayingToNowPlaying:
+        return _newAnimationFromNowPlayingToNowPlaying();
+    case KSCorvidAnimationCase::NowPlayingToLauncher:
+        return _newAnimationFromNowPlayingToLauncher();
+    case KSCorvidAnimationCase::LauncherToNowPlaying:
+        return _newAnimationFromLauncherToNowPlaying();
     }
-    _updateTopDisplayWithAnimationFactory(SWUIAnimationFactory::factoryWithDuration(kTopDisplayChangeDuration));
-    corvidScreenController()->cleanupForTopDisplayIfNecessaryWithAnimationFactory(nullptr);
+    return nullptr;
+}
+
+std::shared_ptr<KSUIAnimationController> KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromAppToApp() {
+    return KSUICorvidDosidoAnimation::fromAppToAppCorvidScreenController(_fromApplicationEntity(),
+                                                                         _toApplicationEntity(),
+                                                                         corvidScreenController());
+}
+
+std::shared_ptr<KSUIAnimationController> KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromAppToNowPlaying() {
+    return KSUICorvidDosidoNowPlayingAnimation::fromAppToNowPlayingWithCorvidScreenController(_fromApplicationEntity(),
+                                                                                            corvidScreenController());
+}
+
+std::shared_ptr<KSUIAnimationController> KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromNowPlayingToApp() {
+    return KSUICorvidDosidoNowPlayingAnimation::fromNowPlayingToAppCorvidScreenController(_toApplicationEntity(),
+                                                                                        corvidScreenController());
+}
+
+std::shared_ptr<KSUIAnimationController>
+KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromNowPlayingToNowPlaying() {
+    return KSUICorvidDosidoNowPlayingAnimation::fromNowPlayingToNowPlayingWithCorvidScreenController(
+        corvidScreenController());
+}
+
+void KSCorvidAppToAppWorkspaceTransaction::_beginAnimation() {
+    auto animation = _setupAnimation();
+    _cleanUpAnimation();
+    if (!animation) {
+        if (isAuditHistoryEnabled()) {
+            _addAuditHistoryItem("Running without animation.");
+        }
+        _updateTopDisplayWithAnimationFactory(SWUIAnimationFactory::factoryWithDuration(kTopDisplayChangeDuration));
+        corvidScreenController()->cleanupForTopDisplayIfNecessaryWithAnimationFactory(nullptr);
+        return;
+    }
+    if (isAuditHistoryEnabled()) {
+        _addAuditHistoryItem(fmt::format("Running animation: {}", animation->className()));
+    }
+    addMilestone(kAnimationFinishedMilestone);
+    _animationController = animation;
+    // The car's top display changes with the animation's own timing.
+    const std::weak_ptr<KSCorvidAppToAppWorkspaceTransaction> weakSelf =
+        sharedFromThis<KSCorvidAppToAppWorkspaceTransaction>();
+    const std::weak_ptr<KSViewControllerTransitionContext> weakTransition = animation->transitionCoordinator();
+    animation->transitionCoordinator()->animateAlongsideTransitionCompletion(
+        [weakSelf, weakTransition](const TKViewControllerTransitionCoordinator&) {
+            const auto self = weakSelf.lock();
+            const auto transition = weakTransition.lock();
+            if (self) {
+                self->_updateTopDisplayWithAnimationFactory(transition ? transition->transitionAnimationFactory()
+                                                                       : nullptr);
+            }
+        },
+        nullptr);
+    animation->addObserver(std::static_pointer_cast<KSUIAnimationControllerObserver>(
+        sharedFromThis<KSCorvidAppToAppWorkspaceTransaction>()));
+    addChildTransaction(animation);
+}
+
+void KSCorvidAppToAppWorkspaceTransaction::_cleanUpAnimation() {
+    if (const auto animation = std::exchange(_animationController, nullptr)) {
+        animation->removeObserver(this);
+    }
+    satisfyMilestone(kAnimationFinishedMilestone);
+}
+
+void KSCorvidAppToAppWorkspaceTransaction::animationControllerWillBeginAnimation(
+    const std::shared_ptr<KSUIAnimationController>& controller, bool /*willAnimate*/) {
+    if (controller == _animationController && _toApplicationEntity()) {
+        if (const auto& alertManager = corvidScreenAlertManager()) {
+            alertManager->applicationWillAnimateActivation();
+        }
+    }
+}
+
+void KSCorvidAppToAppWorkspaceTransaction::animationControllerDidFinishAnimation(
+    const std::shared_ptr<KSUIAnimationController>& controller) {
+    if (controller == _animationController) {
+        satisfyMilestone(kAnimationFinishedMilestone);
+    }
+}
+
+void KSCorvidAppToAppWorkspaceTransaction::mainScreenApplicationUpdateScenesTransactionCompleted(
+    const std::shared_ptr<WKApplicationUpdateScenesTransaction>& transaction) {
+    const auto target = _toApplicationEntity();
+    if (!transaction || !transaction->isFailed() || !target || !target->application() ||
+        transaction->bundleIdentifier() != target->application()->bundleIdentifier()) {
+        return;
+    }
+    if (const auto animation = _animationController; animation && animation->waitingToStart()) {
+        animation->interrupt();
+        _cleanUpAnimation();
+    }
+}
+
+void KSCorvidAppToAppWorkspaceTransaction::_didComplete() {
+    _cleanUpAnimation();
+    KSCorvidToAppWorkspaceTransaction::_didComplete();
 }
 
 bool KSCorvidAppToAppWorkspaceTransaction::_canBeInterrupted() const {

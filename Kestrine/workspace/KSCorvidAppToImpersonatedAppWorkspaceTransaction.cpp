@@ -1,5 +1,8 @@
 #include "workspace/KSCorvidAppToImpersonatedAppWorkspaceTransaction.h"
 
+#include "car/KSUICorvidDosidoAnimation.h"
+#include "car/KSUICorvidDosidoNowPlayingAnimation.h"
+
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
@@ -96,6 +99,17 @@ void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_activationStateChanged()
     default:
         break;
     }
+}
+
+std::shared_ptr<KSUIAnimationController> KSCorvidAppToImpersonatedAppWorkspaceTransaction::_newAnimationFromAppToApp() {
+    return KSUICorvidDosidoAnimation::fromAppToAlertImpersonatorCorvidScreenController(
+        _fromApplicationEntity(), _activatingAlert ? _activatingAlert->alert() : nullptr, corvidScreenController());
+}
+
+std::shared_ptr<KSUIAnimationController>
+KSCorvidAppToImpersonatedAppWorkspaceTransaction::_newAnimationFromNowPlayingToApp() {
+    return KSUICorvidDosidoNowPlayingAnimation::fromNowPlayingToAlertImpersonatorCorvidScreenController(
+        _activatingAlert ? _activatingAlert->alert() : nullptr, corvidScreenController());
 }
 
 void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_finishCommit() {

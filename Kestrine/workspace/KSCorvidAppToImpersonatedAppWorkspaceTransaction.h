@@ -27,6 +27,9 @@ public:
 protected:
     std::shared_ptr<KSWorkspaceEntity> _effectiveTopEntity() const override;
     void _doCommit() override;
+    // The car shows the impersonating alert in place of the application.
+    std::shared_ptr<KSUIAnimationController> _newAnimationFromAppToApp() override;
+    std::shared_ptr<KSUIAnimationController> _newAnimationFromNowPlayingToApp() override;
 
 private:
     void _finishCommit();

@@ -1,5 +1,9 @@
 #include "workspace/KSCorvidImpersonatedAppToAppWorkspaceTransaction.h"
 
+#include "animations/KSUIAnimationController.h"
+#include "car/KSUICorvidDosidoAnimation.h"
+#include "car/KSUICorvidDosidoNowPlayingAnimation.h"
+
 #include "alerts/KSAlert.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
@@ -43,12 +47,46 @@ void KSCorvidImpersonatedAppToAppWorkspaceTransaction::_doCommit() {
     _deactivateAlertIfPossible();
 }
 
+std::shared_ptr<KSUIAnimationController> KSCorvidImpersonatedAppToAppWorkspaceTransaction::_newAnimationFromAppToApp() {
+    return KSUICorvidDosidoAnimation::fromAlertImpersonatorToAppCorvidScreenController(
+        _deactivatingAlert, _toApplicationEntity(), corvidScreenController());
+}
+
+std::shared_ptr<KSUIAnimationController>
+KSCorvidImpersonatedAppToAppWorkspaceTransaction::_newAnimationFromAppToNowPlaying() {
+    return KSUICorvidDosidoNowPlayingAnimation::fromAlertImpersonatorToNowPlayingWithCorvidScreenController(
+        _deactivatingAlert, corvidScreenController());
+}
+
+void KSCorvidImpersonatedAppToAppWorkspaceTransaction::animationControllerDidFinishAnimation(
+    const std::shared_ptr<KSUIAnimationController>& controller) {
+    if (controller == _animation()) {
+        _deactivateAlertIfPossible();
+    }
+    KSCorvidAppToAppWorkspaceTransaction::animationControllerDidFinishAnimation(controller);
+}
+
 void KSCorvidImpersonatedAppToAppWorkspaceTransaction::_deactivateAlertIfPossible() {
     if (_deactivateAlertTransaction || !_deactivatingAlert || !corvidScreenAlertManager()) {
         return;
     }
+    // With an animation, the alert goes only once it is over; the animation
+    // is kept alive until the alert has gone.
+    const auto animation = _animation();
+    if (animation && !animation->isFinishedAnimating()) {
+        return;
+    }
     _deactivateAlertTransaction = KSAlertChangeTransaction::withAlertManagerFromAlertDeactivateAll(
         corvidScreenAlertManager(), _deactivatingAlert, true);
+    if (animation && !animation->isComplete()) {
+        animation->addMilestone(kAnimationKeepAliveMilestone);
+        const std::weak_ptr<KSUIAnimationController> weakAnimation = animation;
+        _deactivateAlertTransaction->setCompletionBlock([weakAnimation](bool) {
+            if (const auto kept = weakAnimation.lock()) {
+                kept->satisfyMilestone(kAnimationKeepAliveMilestone);
+            }
+        });
+    }
     addChildTransaction(_deactivateAlertTransaction);
 }
 

@@ -23,9 +23,16 @@ public:
 
     void mainScreenApplicationUpdateScenesTransactionCompleted(
         const std::shared_ptr<WKApplicationUpdateScenesTransaction>& transaction) override;
+    // The alert goes once the car's animation is over.
+    void animationControllerDidFinishAnimation(const std::shared_ptr<KSUIAnimationController>& controller) override;
+
+    static constexpr const char* kAnimationKeepAliveMilestone = "animationKeepAlive";
 
 protected:
     void _doCommit() override;
+    // The car leaves the impersonating alert for the new content.
+    std::shared_ptr<KSUIAnimationController> _newAnimationFromAppToApp() override;
+    std::shared_ptr<KSUIAnimationController> _newAnimationFromAppToNowPlaying() override;
 
 private:
     void _deactivateAlertIfPossible();

@@ -314,8 +314,11 @@ std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::_selectTransactionF
     if (KSLockScreenManager::sharedInstance()->isUILocked()) {
         return _selectTransactionForAppActivationUnderMainScreenLockWithResult(application, nullptr);
     }
-    return KSRelaunchAppWorkspaceTransaction::withTransitionRequest(
+    auto relaunch = KSRelaunchAppWorkspaceTransaction::withTransitionRequest(
         createRequestForApplicationActivationOptions(application, 0));
+    const auto carManager = KSCorvidScreenManager::sharedInstance();
+    relaunch->setCorvidScreenController(carManager ? carManager->activeScreenController() : nullptr);
+    return relaunch;
 }
 
 std::shared_ptr<KSMainWorkspaceTransaction>

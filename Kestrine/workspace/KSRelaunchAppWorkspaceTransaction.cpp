@@ -3,6 +3,9 @@
 #include "alerts/KSAlertManager.h"
 #include "animations/KSUIAnimationController.h"
 #include "animations/KSUIStaticAnimationController.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidSessionConfiguration.h"
+#include "car/KSUICorvidStaticAnimationController.h"
 #include "applications/KSApplication.h"
 #include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
@@ -16,6 +19,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "roadlink/RLAppPolicy.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWTransactionBlockObserver.h"
 #include "welkin/WKSceneManager.h"
@@ -109,9 +113,26 @@ std::shared_ptr<KSUIAnimationController> KSRelaunchAppWorkspaceTransaction::_set
     if (_willBeOccluded) {
         return nullptr;
     }
-    auto animation = std::make_shared<KSUIStaticAnimationController>(transitionRequest());
+    auto animation = _animationForApp(_toApp);
     KSSceneLayoutWhitePointAdaptationFollowAnimation(animation, transitionRequest());
     return animation;
+}
+
+std::shared_ptr<KSUIAnimationController>
+KSRelaunchAppWorkspaceTransaction::_animationForApp(const std::shared_ptr<KSWorkspaceApplication>& app) {
+    auto mainScreen = std::make_shared<KSUIStaticAnimationController>(transitionRequest());
+    const auto policy = _corvidScreenController && app && app->application()
+                            ? _corvidScreenController->sessionConfiguration()->policyForApp(*app->application())
+                            : nullptr;
+    if (!policy || !policy->canDisplayOnCarScreen()) {
+        return mainScreen;
+    }
+    // The car holds its own still picture of the application beside the main screen's.
+    auto both = std::make_shared<KSUIAnimationController>();
+    both->addCoordinatingChildTransactionWithSchedulingPolicy(
+        std::make_shared<KSUICorvidStaticAnimationController>(app, _corvidScreenController), 0);
+    both->addCoordinatingChildTransactionWithSchedulingPolicy(mainScreen, 0);
+    return both;
 }
 
 void KSRelaunchAppWorkspaceTransaction::_handleApplicationUpdateScenesTransactionFailed(

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class KSCorvidScreenController;
 class KSDisableActiveInterfaceOrientationChangeAssertion;
 
 // Brings an application back on screen after its process exited while it
@@ -27,6 +28,14 @@ public:
 
     const std::shared_ptr<KSWorkspaceApplication>& toApp() const { return _toApp; }
     bool willBeOccluded() const { return _willBeOccluded; }
+    // The active car screen, where the application's still picture shows
+    // too when it may run there; none without one.
+    const std::shared_ptr<KSCorvidScreenController>& corvidScreenController() const {
+        return _corvidScreenController;
+    }
+    void setCorvidScreenController(std::shared_ptr<KSCorvidScreenController> controller) {
+        _corvidScreenController = std::move(controller);
+    }
 
     // The base's, with "willBeOccluded" and "animation".
     Value::Dictionary _customizedDescriptionProperties() const override;
@@ -45,9 +54,11 @@ protected:
 
 private:
     void _cleanUpAnimation();
+    std::shared_ptr<KSUIAnimationController> _animationForApp(const std::shared_ptr<KSWorkspaceApplication>& app);
 
     bool _willBeOccluded = false;
     std::shared_ptr<KSDisableActiveInterfaceOrientationChangeAssertion>
         _disableActiveOrientationChangeAssertion;
     std::shared_ptr<KSWorkspaceApplication> _toApp;
+    std::shared_ptr<KSCorvidScreenController> _corvidScreenController;
 };

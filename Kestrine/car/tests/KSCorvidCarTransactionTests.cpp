@@ -15,6 +15,8 @@
 #include "workspace/KSCorvidAppToAppWorkspaceTransactionFactory.h"
 #include "workspace/KSCorvidAppToImpersonatedAppWorkspaceTransaction.h"
 #include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "workspace/KSProcessSettings.h"
+#include "workspace/KSRelaunchAppWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -310,6 +312,16 @@ TEST_F(KSCorvidCarTransactionTests, WaitingForTheCarsNowPlayingFailsWhenItNeverC
     RunLoop::runUntilIdle();
     EXPECT_TRUE(wait->isComplete());
     EXPECT_TRUE(wait->isFailed());
+}
+
+TEST_F(KSCorvidCarTransactionTests, ARelaunchKnowsTheActiveCarScreen) {
+    const auto controller = connectedCar();
+    launch(kNavigation);
+    app(kNavigation)->setFlagForProcessSetting(SWSettingFlagYes, kKSProcessSettingRelaunchAfterExiting);
+    const auto transaction = std::dynamic_pointer_cast<KSRelaunchAppWorkspaceTransaction>(
+        KSMainWorkspace::sharedInstance()->_selectTransactionForAppRelaunch(entity(kNavigation)));
+    ASSERT_NE(transaction, nullptr);
+    EXPECT_EQ(transaction->corvidScreenController(), controller);
 }
 
 } // namespace

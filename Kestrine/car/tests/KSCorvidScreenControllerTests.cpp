@@ -199,7 +199,9 @@ TEST(KSCorvidScreenControllerTests, AForcedLockOutModeHoldsUntilItIsSetBackToDef
     controller->_updateLockOutMode();
     EXPECT_EQ(controller->lockOutMode(), KSCorvidLockOutMode::PasscodeLocked);
     EXPECT_EQ(controller->state(), KSCorvidScreenControllerState::LockedOut);
-    EXPECT_FALSE(controller->lockOutViewController()->lastChangeAnimated());
+    // Without animation the lock-out screen is there at once.
+    EXPECT_EQ(controller->lockOutViewController()->startupAnimation(), nullptr);
+    EXPECT_NE(controller->lockOutViewController()->lockoutView(), nullptr);
 
     // Between two lock-out modes only the lock-out screen changes.
     const auto observer = std::make_shared<RecordingControllerObserver>();
@@ -209,7 +211,7 @@ TEST(KSCorvidScreenControllerTests, AForcedLockOutModeHoldsUntilItIsSetBackToDef
     controller->_updateLockOutMode();
     EXPECT_EQ(controller->lockOutMode(), KSCorvidLockOutMode::PasscodeBlocked);
     EXPECT_EQ(controller->lockOutViewController()->lockOutMode(), 5);
-    EXPECT_TRUE(controller->lockOutViewController()->lastChangeAnimated());
+    EXPECT_NE(controller->lockOutViewController()->startupAnimation(), nullptr);
     EXPECT_TRUE(observer->changes.empty());
 
     settings->lockOutMode = 0;

@@ -1,0 +1,151 @@
+#include "car/KSCorvidRelockUIAlert.h"
+
+#include "animations/KSScreenFadeAnimationController.h"
+#include "assistant/KSAssistantController.h"
+#include "backlight/KSBacklightChangeSource.h"
+#include "backlight/KSBacklightController.h"
+#include "car/KSCorvidRelockUIViewController.h"
+#include "core/KSUILockOptions.h"
+#include "hardware/KSControlCenterController.h"
+#include "lock/KSLockScreenManager.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "workspace/KSDeactivationSettings.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKView.h"
+
+KSCorvidRelockUIAlert::KSCorvidRelockUIAlert()
+    : KSAlertAdapter(std::make_shared<KSCorvidRelockUIViewController>()) {}
+
+std::shared_ptr<KSCorvidRelockUIAlert>
+KSCorvidRelockUIAlert::withViewController(const std::shared_ptr<TKViewController>& viewController) {
+    if (viewController) {
+        RaiseInternalInconsistency("KSCorvidRelockUIAlert defines its own vc");
+    }
+    return std::make_shared<KSCorvidRelockUIAlert>();
+}
+
+std::shared_ptr<SWUIAnimationFactory> KSCorvidRelockUIAlert::_animationFactory() {
+    return SWUIAnimationFactory::factoryWithDuration(kAnimationDuration);
+}
+
+bool KSCorvidRelockUIAlert::handleMenuButtonTap() {
+    _animateDismiss();
+    return true;
+}
+
+bool KSCorvidRelockUIAlert::handleMenuButtonDoubleTap() {
+    _animateDismiss();
+    return true;
+}
+
+bool KSCorvidRelockUIAlert::handleMenuButtonHeld() {
+    _animateDismiss();
+    return true;
+}
+
+bool KSCorvidRelockUIAlert::handleLockButtonPressed() {
+    _dismissAndLock();
+    return true;
+}
+
+void KSCorvidRelockUIAlert::handleAutoLock() {
+    _dismissAndLock();
+}
+
+void KSCorvidRelockUIAlert::_scheduleDismissAndLock() {
+    const std::uint64_t generation = ++_dismissAndLockGeneration;
+    const std::weak_ptr<KSCorvidRelockUIAlert> weak = sharedFromThis<KSCorvidRelockUIAlert>();
+    DispatchQueue::main()->after(kLockTimeout, [weak, generation] {
+        if (const auto alert = weak.lock(); alert && alert->_dismissAndLockGeneration == generation) {
+            alert->_dismissAndLock();
+        }
+    });
+}
+
+void KSCorvidRelockUIAlert::activate() {
+    // The alert stack and the display layout follow the base's notices.
+    KSAlertAdapter::activate();
+    _scheduleDismissAndLock();
+    const auto content = view();
+    content->setAlpha(0);
+    const auto factory = _animationFactory();
+    setBackgroundStyleWithAnimationFactory(kBackgroundStyle, factory);
+    const std::weak_ptr<KSCorvidRelockUIAlert> weak = sharedFromThis<KSCorvidRelockUIAlert>();
+    SWUIAnimationFactory::animateWithFactoryActions(factory, [weak, content] {
+        if (const auto alert = weak.lock()) {
+            alert->setWallpaperTunnelActive(true);
+        }
+        content->setAlpha(1);
+    });
+    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
+        controlCenter->dismissAnimated(true);
+    }
+    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists()) {
+        notificationCenter->dismissAnimated(true);
+    }
+    if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
+        assistant->dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(
+            KSAssistantViewTypeMainScreen, 1, factory, nullptr);
+    }
+}
+
+void KSCorvidRelockUIAlert::deactivate() {
+    _cancelScheduledDismissAndLock();
+    if (boolForDeactivationSetting(kKSDeactivationSettingAlertEventOnly)) {
+        _animateDismiss();
+    } else {
+        setWallpaperTunnelActive(false);
+    }
+    KSAlertAdapter::deactivate();
+}
+
+void KSCorvidRelockUIAlert::_animateDismiss() {
+    if (std::exchange(_animatingDismiss, true)) {
+        return;
+    }
+    const auto factory = _animationFactory();
+    removeBackgroundStyleWithAnimationFactory(factory);
+    const auto content = view();
+    const std::weak_ptr<KSCorvidRelockUIAlert> weak = sharedFromThis<KSCorvidRelockUIAlert>();
+    SWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        factory,
+        [weak, content] {
+            if (const auto alert = weak.lock()) {
+                alert->setWallpaperTunnelActive(false);
+            }
+            content->setAlpha(0);
+        },
+        [weak](bool) {
+            if (const auto alert = weak.lock()) {
+                alert->dismissAlert();
+                alert->_animatingDismiss = false;
+            }
+        });
+}
+
+void KSCorvidRelockUIAlert::_dismissAndLock() {
+    _cancelScheduledDismissAndLock();
+    const std::weak_ptr<KSCorvidRelockUIAlert> weak = sharedFromThis<KSCorvidRelockUIAlert>();
+    KSScreenFadeAnimationController::sharedInstance()->fadeOutForSourceCompletion(
+        KSBacklightChangeSourceCar, [weak] {
+            const auto alert = weak.lock();
+            if (!alert) {
+                return;
+            }
+            // The user woke the screen again while it faded: no lock.
+            const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists();
+            if (fade && fade->isFadeInAnimationInProgress()) {
+                alert->_animateDismiss();
+                return;
+            }
+            alert->dismissAlert();
+            Value::Dictionary options{{kKSUILockOptionsAnimateLockScreenActivationKey, Value(false)},
+                                      {kKSUILockOptionsForceLockKey, Value(true)}};
+            KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(kLockSourceCorvid,
+                                                                               Value(std::move(options)));
+            KSBacklightController::sharedInstance()->setBacklightFactor(0, KSBacklightChangeSourceCar);
+        });
+}

@@ -1,0 +1,137 @@
+#include "car/KSUICorvidScreenAnimationController.h"
+
+#include "alerts/KSAlertManager.h"
+#include "animations/KSWaitForAppActivationTransaction.h"
+#include "animations/KSWaitForSceneCreationTransaction.h"
+#include "applications/KSApplication.h"
+#include "car/KSCorvidAnimationWindow.h"
+#include "car/KSCorvidPresenterSuspension.h"
+#include "car/KSCorvidScreenController.h"
+#include "scenes/KSAppView.h"
+#include "scenes/KSLayoutElementViewController.h"
+#include "scenes/KSLayoutRole.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "toolkit/TKAccessibilitySettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneHostManager.h"
+#include "welkin/WKSceneHostView.h"
+#include "welkin/WKSceneManager.h"
+
+KSUICorvidScreenAnimationController::KSUICorvidScreenAnimationController(
+    std::shared_ptr<KSUIAnimationControllerTransitionContextProvider> provider,
+    std::shared_ptr<KSCorvidScreenController> corvidScreenController)
+    : KSUIAnimationController(std::move(provider)),
+      _corvidScreenController(std::move(corvidScreenController)) {
+    if (!_corvidScreenController) {
+        RaiseInternalInconsistency("must reference a valid corvidScreenController");
+    }
+}
+
+std::string
+KSUICorvidScreenAnimationController::carSceneIDForApplication(const KSApplication& application) const {
+    return KSAppView::sceneIdentifierForApplicationOnDisplay(application,
+                                                             _corvidScreenController->dizDisplay());
+}
+
+std::shared_ptr<WKScene> KSUICorvidScreenAnimationController::carSceneForApplication(
+    const std::shared_ptr<KSApplication>& application) const {
+    if (!application) {
+        return nullptr;
+    }
+    return WKSceneManager::sharedInstance()->sceneWithIdentifier(carSceneIDForApplication(*application));
+}
+
+std::shared_ptr<WKSceneHostManager> KSUICorvidScreenAnimationController::_carSceneHostManagerForApplication(
+    const std::shared_ptr<KSApplication>& application) const {
+    const auto scene = carSceneForApplication(application);
+    return scene ? scene->hostManager() : nullptr;
+}
+
+std::shared_ptr<WKSceneHostView> KSUICorvidScreenAnimationController::_hostViewFromManager(
+    const std::shared_ptr<WKSceneHostManager>& manager) const {
+    return manager ? manager->hostViewForRequesterEnableAndOrderFront(_animationIdentifier(), true) : nullptr;
+}
+
+void KSUICorvidScreenAnimationController::_disableHostingOnManager(
+    const std::shared_ptr<WKSceneHostManager>& manager) const {
+    if (manager) {
+        manager->disableHostingForRequester(_animationIdentifier());
+    }
+}
+
+std::shared_ptr<WKSceneHostManager> KSUICorvidScreenAnimationController::_alertHostManager() const {
+    const auto& alertManager = _corvidScreenController->alertManager();
+    const auto scene = alertManager ? alertManager->alertScene() : nullptr;
+    return scene ? scene->hostManager() : nullptr;
+}
+
+void KSUICorvidScreenAnimationController::_hideTransitioningFromPrimaryElementView() const {
+    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto manager =
+        coordinator ? coordinator->sceneManagerForDisplay(_corvidScreenController->dizDisplay()) : nullptr;
+    const auto layout = manager ? manager->layoutController() : nullptr;
+    const auto element =
+        layout ? layout->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary)
+               : nullptr;
+    if (element && element->view()) {
+        element->view()->setHidden(true);
+    }
+}
+
+bool KSUICorvidScreenAnimationController::reduceMotionEnabled() {
+    const auto accessibility = TKAccessibilitySettings::sharedInstance();
+    return accessibility && accessibility->isReduceMotionEnabled();
+}
+
+std::shared_ptr<TKWindow> KSUICorvidScreenAnimationController::_getTransitionWindow() const {
+    return _corvidScreenController->animationWindow();
+}
+
+void KSUICorvidScreenAnimationController::_setBannersSuspended(bool suspended, bool cancellingCurrent) {
+    // Only a hold this animation took is given back.
+    if (std::exchange(_holdsBanners, suspended) == suspended) {
+        return;
+    }
+    if (const auto presenter = _corvidScreenController->notificationController()) {
+        presenter->setSuspendedCancellingCurrentForReason(suspended, cancellingCurrent,
+                                                          _animationIdentifier());
+    }
+}
+
+void KSUICorvidScreenAnimationController::__startAnimation() {
+    _setBannersSuspended(true, true);
+    KSUIAnimationController::__startAnimation();
+}
+
+void KSUICorvidScreenAnimationController::_cleanupAnimation() {
+    _setBannersSuspended(false, false);
+    KSUIAnimationController::_cleanupAnimation();
+}
+
+std::shared_ptr<SWTransaction>
+KSUICorvidScreenAnimationController::__waitForAppActivationTransactionForApplication(
+    const std::shared_ptr<KSApplication>& application) {
+    // The car scene must be there, with its contexts, before the motion
+    // starts: the scene wait holds the animation step back beside the
+    // activation wait the base hands the step to.
+    const auto sceneWait = KSWaitForSceneCreationTransaction::withSceneIDWaitForContexts(
+        carSceneIDForApplication(*application), true, kCarSceneContextsTimeout);
+    delayAnimationUntilTransactionFinishes(sceneWait);
+    _sceneWaits.push_back(sceneWait);
+    addChildTransaction(sceneWait);
+    return KSUIAnimationController::__waitForAppActivationTransactionForApplication(application);
+}
+
+bool KSUICorvidScreenAnimationController::_shouldFailForChildTransaction(
+    const std::shared_ptr<SWTransaction>& child) const {
+    for (const auto& wait : _sceneWaits) {
+        if (wait.lock() == child) {
+            return false;
+        }
+    }
+    return KSUIAnimationController::_shouldFailForChildTransaction(child);
+}

@@ -1,0 +1,118 @@
+#include "car/tests/KSCorvidWorkspaceTesting.h"
+
+#include "alerts/KSAlertManager.h"
+#include "car/KSCorvidLoggingAlertItem.h"
+#include "car/KSCorvidRelockUIAlert.h"
+#include "car/KSTestCorvidAlert.h"
+#include "lock/KSLockScreenManager.h"
+#include "testing/KSCorvidAlertRecipe.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace KSCorvidTesting;
+
+class KSCorvidRelockAlertTests : public KSCorvidPhoneWithCarApplications {
+protected:
+    void SetUp() override {
+        KSCorvidPhoneWithCarApplications::SetUp();
+        // Start-up is over: the phone may lock.
+        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+    }
+
+    static std::shared_ptr<KSCorvidRelockUIAlert> relockAlert() {
+        const auto& alerts = KSMainWorkspace::sharedInstance()->alertManager();
+        return alerts ? std::dynamic_pointer_cast<KSCorvidRelockUIAlert>(alerts->activeAlert()) : nullptr;
+    }
+    static bool uiLocked() { return KSLockScreenManager::sharedInstance()->isUILocked(); }
+};
+
+TEST_F(KSCorvidRelockAlertTests, LeftAloneTheAlertLocksThePhoneAfterTenSeconds) {
+    // A wired car and a phone without passcode.
+    ASSERT_NE(plugInCar(), nullptr);
+    RunLoop::advance(1);
+    ASSERT_NE(relockAlert(), nullptr);
+    EXPECT_FALSE(uiLocked());
+    RunLoop::advance(8.5);
+    EXPECT_FALSE(uiLocked());
+    RunLoop::advance(5);
+    EXPECT_TRUE(uiLocked());
+    EXPECT_EQ(relockAlert(), nullptr);
+}
+
+TEST_F(KSCorvidRelockAlertTests, TheHomeButtonOnlyDismissesTheAlertAndOnlyOnce) {
+    ASSERT_NE(plugInCar(), nullptr);
+    RunLoop::advance(1);
+    const auto alert = relockAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->handleMenuButtonTap());
+    EXPECT_TRUE(alert->isAnimatingDismiss());
+    EXPECT_TRUE(alert->handleMenuButtonTap());
+    RunLoop::advance(1);
+    EXPECT_FALSE(alert->isAnimatingDismiss());
+    EXPECT_EQ(relockAlert(), nullptr);
+    // The lock timer went with the alert.
+    RunLoop::advance(15);
+    EXPECT_FALSE(uiLocked());
+}
+
+TEST_F(KSCorvidRelockAlertTests, TheLockButtonDismissesTheAlertAndLocks) {
+    ASSERT_NE(plugInCar(), nullptr);
+    RunLoop::advance(1);
+    const auto alert = relockAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->handleLockButtonPressed());
+    RunLoop::advance(3);
+    EXPECT_TRUE(uiLocked());
+    EXPECT_EQ(relockAlert(), nullptr);
+    EXPECT_THROW(KSCorvidRelockUIAlert::withViewController(std::make_shared<TKViewController>()),
+                 InternalInconsistencyException);
+}
+
+TEST_F(KSCorvidRelockAlertTests, AWirelessCarShowsNoRelockAlert) {
+    RLCarDevice::Description car;
+    car.transportType = RLCarTransportType::Wireless;
+    ASSERT_NE(plugInCar(car), nullptr);
+    RunLoop::advance(1);
+    EXPECT_EQ(relockAlert(), nullptr);
+}
+
+TEST_F(KSCorvidRelockAlertTests, TheRecipeShowsOneRedAlertOnTheCarAndVolumeDownTakesItAway) {
+    KSCorvidAlertRecipe recipe;
+    recipe.handleVolumeIncrease();
+    EXPECT_EQ(recipe.alert(), nullptr) << "no car connected";
+
+    const auto controller = plugInCar();
+    RunLoop::advance(5);
+    ASSERT_EQ(controller->state(), KSCorvidScreenControllerState::Active);
+    recipe.handleVolumeIncrease();
+    const auto first = recipe.alert();
+    ASSERT_NE(first, nullptr);
+    RunLoop::advance(2);
+    EXPECT_EQ(controller->alertManager()->activeAlert(), first);
+    recipe.handleVolumeIncrease();
+    EXPECT_EQ(recipe.alert(), first);
+
+    recipe.handleVolumeDecrease();
+    EXPECT_EQ(recipe.alert(), nullptr);
+    RunLoop::advance(2);
+    EXPECT_EQ(controller->alertManager()->activeAlert(), nullptr);
+    recipe.handleVolumeIncrease();
+    EXPECT_NE(recipe.alert(), nullptr);
+    EXPECT_NE(recipe.alert(), first);
+}
+
+TEST_F(KSCorvidRelockAlertTests, TheLoggingItemsShowOnTheCarAndStayWhenThePhoneLocks) {
+    const std::shared_ptr<KSCorvidLoggingAlertItem> items[] = {
+        std::make_shared<KSCorvidInitiateLoggingAlertItem>(),
+        std::make_shared<KSCorvidCompleteLoggingAlertItem>()};
+    for (const auto& item : items) {
+        EXPECT_TRUE(item->allowInCar());
+        EXPECT_FALSE(item->dismissOnLock());
+        EXPECT_FALSE(item->alertTitle().empty());
+    }
+    EXPECT_EQ(KSCorvidLoggingAlertItem().loggingTitle(), std::nullopt);
+}
+
+} // namespace
