@@ -58,17 +58,6 @@ bool isCorvidEvent(KSUIPluginActivationEvent event) {
            event <= KSUIPluginActivationEventLastCorvidEvent;
 }
 
-// "tel:" and "telprompt:" URLs ask to place a call.
-bool isDialRequestURL(const std::string& url) {
-    const auto colon = url.find(':');
-    if (colon == std::string::npos) {
-        return false;
-    }
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return (scheme == "tel" || scheme == "telprompt") && colon + 1 < url.size();
-}
 
 std::shared_ptr<KSCorvidScreenController> currentCorvidScreenController() {
     const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
@@ -82,6 +71,17 @@ std::shared_ptr<WKDisplayLayoutElement> makeLayoutElement(WKSDisplayType display
 }
 
 } // namespace
+
+bool KSURLIsDialRequest(const std::string& url) {
+    const auto colon = url.find(':');
+    if (colon == std::string::npos) {
+        return false;
+    }
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return (scheme == "tel" || scheme == "telprompt") && colon + 1 < url.size();
+}
 
 // --- Making
 
@@ -584,7 +584,7 @@ bool KSAssistantController::uiPluginLaunchApplicationWithBundleIDOpenURLAllowDis
     const std::shared_ptr<KSUIPluginController>&, const std::optional<std::string>& bundleIdentifier,
     const std::optional<std::string>& url, bool allowDismissal) {
     KS_ASSERT_MAIN_THREAD();
-    if (url && isDialRequestURL(*url) && (!isPluginRunning() || !_dismissingReasonsSet.empty())) {
+    if (url && KSURLIsDialRequest(*url) && (!isPluginRunning() || !_dismissingReasonsSet.empty())) {
         KSLogCommon().info("Ignoring assisted tel: URL because assistant is dismissing or not visible");
         return false;
     }

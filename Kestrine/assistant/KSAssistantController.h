@@ -22,6 +22,8 @@ class KSUIPluginAppearanceContext;
 class KSUIPluginViewController;
 class SWEventQueue;
 class SWEventQueueLock;
+class SWSimpleAssertion;
+class KSUIBiometricResourceObserver;
 class SWUIAnimationFactory;
 class TKView;
 class WKDisplayLayoutElement;
@@ -40,6 +42,9 @@ inline constexpr std::string_view KSCorvidVeskaWillDisappearNotification =
     "CorvidVeskaWillDisappearNotification";
 inline constexpr std::string_view KSCorvidVeskaDidDisappearNotification =
     "CorvidVeskaDidDisappearNotification";
+
+// "tel:" and "telprompt:" URLs with a number ask to place a call.
+bool KSURLIsDialRequest(const std::string& url);
 
 // Hosts the voice assistant, the UI plug-in "Assistant.uibundle". It decides
 // whether the assistant may come up (device capability, capability policy,
@@ -185,11 +190,18 @@ public:
     const std::shared_ptr<WKDisplayLayoutElement>& _corvidDisplayLayoutElement() const {
         return _corvidElement;
     }
+    const std::shared_ptr<SWSimpleAssertion>& _modalAlertHidingAssertion() const {
+        return _hideApplicationModalAlertsAssertion;
+    }
 
     // The main-screen presentation and dismissal, each an event of the own queue.
     void _presentForMainScreenAnimatedCompletion(bool animated, std::function<void(bool)> completion);
     void _dismissForMainScreenWithFactoryCompletion(std::shared_ptr<SWUIAnimationFactory> factory,
                                                     std::function<void()> completion);
+
+    // The sensor matched a finger while the main-screen view is up: an
+    // unlock attempt for the assistant.
+    void _bioAuthenticated();
 
 protected:
     void _notePluginVisibilityDidChange() override;
@@ -235,6 +247,8 @@ private:
     void _viewWillDisappearOnMainScreen(bool animated);
     void _viewDidDisappearOnMainScreen(bool animated);
     void _relinquishLocks();
+    // YES takes a fresh modal-alert hiding assertion, NO ends it.
+    void _toggleModalAlertHidingAssertion(bool hiding);
 
     std::shared_ptr<SWEventQueue> _queue;
     std::shared_ptr<KSAssistantWindow> _assistantWindow;
@@ -247,6 +261,10 @@ private:
     KSAssistantViewType _pendingDismissViewType = kNoPendingViewType;
     ObserverList<KSAssistantObserver> _observers;
     std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _resignActiveAssertion;
+    // Held while the main-screen view is up.
+    std::shared_ptr<SWSimpleAssertion> _hideApplicationModalAlertsAssertion;
+    // Hears the fingerprint sensor while the main-screen view is up.
+    std::shared_ptr<KSUIBiometricResourceObserver> _biometricObserver;
     std::shared_ptr<KSUIPluginViewController> _mainScreenViewController;
     std::shared_ptr<WKDisplayLayoutElement> _mainElement;
     std::shared_ptr<WKDisplayLayoutElement> _corvidElement;

@@ -7,12 +7,14 @@
 #include "assistant/KSAssistantWindow.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
 #include "core/KSWindowHidingManager.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
+#include "hardware/KSControlCenterController.h"
 #include "homescreen/KSIconListView.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
@@ -23,15 +25,19 @@
 #include "statusbar/KSFakeStatusBarView.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineuiservices/KSUIBiometricEvent.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIPluginAppearanceContext.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"
 #include "rearward/RWSHIDServicesProximity.h"
 #include "sillwork/SWEventQueue.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWEventQueueLock.h"
+#include "sillwork/SWSimpleAssertion.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
@@ -134,6 +140,7 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
     const auto root = _assistantWindow->assistantRootViewController();
     const auto viewController = _mainScreenViewController;
     const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
     const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
     const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
 
@@ -148,6 +155,11 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
                                                : !notificationCenter->isGrabberVisible());
     if (notificationCenterShowing) {
         environment |= KSUIPluginUIEnvironmentNotificationCenter;
+    }
+    const bool controlCenterShowing =
+        controlCenter && controlCenter->isVisible() && !controlCenter->isGrabberVisible();
+    if (controlCenterShowing) {
+        environment |= KSUIPluginUIEnvironmentControlCenter;
     }
     _appearanceContext = std::make_shared<KSUIPluginAppearanceContext>(environment);
     const auto context = _appearanceContext;
@@ -244,9 +256,33 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
         return;
     }
 
+    if (controlCenterShowing) {
+        // The assistant fades in as the panel goes.
+        appearanceStep(false);
+        if (viewController) {
+            viewController->view()->setAlpha(0);
+        }
+        controlCenter->dismissAnimatedWithAdditionalAnimationsCompletion(
+            true,
+            [this, viewController, context] {
+                if (viewController) {
+                    viewController->animateAppearanceFromContext(context);
+                    viewController->view()->setAlpha(1);
+                }
+                if (_fakeStatusBar) {
+                    _fakeStatusBar->setAlpha(1);
+                }
+            },
+            completionStep);
+        return;
+    }
+
     const double duration = animated ? kMainScreenPresentDuration : 0;
     if (notificationCenter) {
         notificationCenter->dismissAnimated(true);
+    }
+    if (controlCenter && controlCenter->isVisible()) {
+        controlCenter->dismissAnimated(true);
     }
     const bool onLockScreen = (environment & KSUIPluginUIEnvironmentLockScreen) != 0;
     if (onLockScreen) {
@@ -430,6 +466,47 @@ void KSAssistantController::_dismissOnMainScreen(const std::shared_ptr<SWUIAnima
 
 // --- The four phases
 
+namespace {
+
+// Passes the sensor's matches to the assistant while its view is up.
+class BiometricMatchObserver final : public KSUIBiometricResourceObserver {
+public:
+    explicit BiometricMatchObserver(std::weak_ptr<KSAssistantController> assistant)
+        : _assistant(std::move(assistant)) {}
+    void biometricResourceObserveEvent(KSUIBiometricResource&, std::uint64_t event) override {
+        if (event != KSUIBiometricEventMatch) {
+            return;
+        }
+        if (const auto assistant = _assistant.lock()) {
+            assistant->_bioAuthenticated();
+        }
+    }
+
+private:
+    std::weak_ptr<KSAssistantController> _assistant;
+};
+
+} // namespace
+
+void KSAssistantController::_toggleModalAlertHidingAssertion(bool hiding) {
+    if (_hideApplicationModalAlertsAssertion) {
+        _hideApplicationModalAlertsAssertion->invalidate();
+        _hideApplicationModalAlertsAssertion = nullptr;
+    }
+    if (!hiding) {
+        return;
+    }
+    const std::shared_ptr<Kestrine> application = KSApp();
+    if (const auto coordinator = application ? application->modalAlertPresentationCoordinator() : nullptr) {
+        _hideApplicationModalAlertsAssertion = coordinator->hideApplicationModalAlertsForReason(kVeskaReason);
+    }
+}
+
+void KSAssistantController::_bioAuthenticated() {
+    // The device counts as unlocked only when the attempt succeeds.
+    uiPluginAttemptTesselUnlock();
+}
+
 void KSAssistantController::_viewWillAppearOnMainScreen(bool animated) {
     KSLogCommon().info("Veska view will appear.");
     if (const auto plugin = pluginController()) {
@@ -446,6 +523,7 @@ void KSAssistantController::_viewWillAppearOnMainScreen(bool animated) {
         KSPrototypeController::kLockScreenWindowLevel + KSAssistantWindow::kWindowLevelAboveLockScreen;
     _activateLayoutElementAtLevel(*_mainElement, level);
     KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kVeskaReason);
+    _toggleModalAlertHidingAssertion(true);
     const auto alertItems = KSAlertItemsController::sharedInstance();
     alertItems->setForceAlertsToPendForReason(true, kVeskaReason);
     alertItems->moveActiveUnlockedAlertsToPendingWithAnimation(animated);
@@ -455,19 +533,24 @@ void KSAssistantController::_viewWillAppearOnMainScreen(bool animated) {
         }
     }
     _notifyObservers(&KSAssistantObserver::assistantViewWillAppear, KSAssistantViewTypeMainScreen);
+    if (!_biometricObserver) {
+        _biometricObserver =
+            std::make_shared<BiometricMatchObserver>(std::weak_ptr(sharedFromThis<KSAssistantController>()));
+        KSUIBiometricResource::sharedInstance()->addObserver(_biometricObserver);
+    }
     // A finger the sensor matched while the home button was held down
-    // unlocks for the assistant now. The device counts as unlocked only
-    // when the attempt succeeds.
+    // unlocks for the assistant now.
     if (const auto lockManager = KSLockScreenManager::sharedInstanceIfExists()) {
         if (const auto& tessel = lockManager->tesselCoordinator();
             tessel && tessel->bioAuthenticatedWhileMenuButtonDown()) {
-            uiPluginAttemptTesselUnlock();
+            _bioAuthenticated();
         }
     }
 }
 
 void KSAssistantController::_viewDidAppearOnMainScreen(bool) {
     KSLogCommon().info("Veska view did appear.");
+    KSWorkspaceUpdateFrontmostApplicationEventPort();
     KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(false, kVeskaReason);
     _viewDidAppearWithType(KSAssistantViewTypeMainScreen);
 }
@@ -478,6 +561,10 @@ void KSAssistantController::_viewWillDisappearOnMainScreen(bool animated) {
     const auto alertItems = KSAlertItemsController::sharedInstance();
     alertItems->setForceAlertsToPendForReason(true, kVeskaReason);
     alertItems->moveActiveUnlockedAlertsToPendingWithAnimation(animated);
+    if (_biometricObserver) {
+        KSUIBiometricResource::sharedInstance()->removeObserver(_biometricObserver.get());
+        _biometricObserver = nullptr;
+    }
 }
 
 void KSAssistantController::_viewDidDisappearOnMainScreen(bool) {
@@ -485,6 +572,7 @@ void KSAssistantController::_viewDidDisappearOnMainScreen(bool) {
     if (const auto plugin = pluginController()) {
         plugin->setVisible(false);
     }
+    KSWorkspaceUpdateFrontmostApplicationEventPort();
     if (_assistantWindow) {
         _assistantWindow->setHidden(true);
         if (const auto root = _assistantWindow->assistantRootViewController()) {
@@ -497,6 +585,7 @@ void KSAssistantController::_viewDidDisappearOnMainScreen(bool) {
     _appearanceContext = nullptr;
     KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, kVeskaReason);
     KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(false, kVeskaReason);
+    _toggleModalAlertHidingAssertion(false);
     _resignActiveAssertion->relinquish();
     _mainElement->deactivate();
     _viewDidDisappearWithType(KSAssistantViewTypeMainScreen);

@@ -2,6 +2,8 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
+#include "assistant/KSAssistantController.h"
+#include "assistant/KSVoiceControlController.h"
 #include "core/KSCommon.h"
 #include "core/KSDefaults.h"
 #include "core/KSLog.h"
@@ -9,6 +11,7 @@
 #include "core/KSRestartTransitionRequest.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSTracePointSink.h"
+#include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
 #include "hardware/KSLockHardwareButton.h"
@@ -252,6 +255,11 @@ void KSHomeHardwareButton::_reconfigureHomeButton() {
     if (_longPressDurationOverride > 0) {
         maximumLongPress = _longPressDurationOverride;
         KSLogHome().info("maximumLongPressDuration override from alerts is:%g", maximumLongPress);
+    } else if (double pluginInterval = -1.0; KSUIPluginManager::sharedInstance()->wantsActivationEventEventSourceInterval(
+                                                 KSUIPluginActivationEventHomeButton, 1, &pluginInterval) &&
+                                             pluginInterval > 0) {
+        maximumLongPress = pluginInterval;
+        KSLogHome().info("maximumLongPressDuration from plugins is:%g", maximumLongPress);
     }
     double minimumLongPress = kMinimumLongPressDuration;
     if (maximumLongPress < minimumLongPress) {
@@ -551,6 +559,11 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
         reachability && reachability->reachabilityModeActive()) {
         return no(" -- reachability is open");
+    }
+    if (const auto assistant = KSAssistantController::sharedInstanceIfExists();
+        (assistant && assistant->isPluginVisible()) || KSVoiceControlController::isVoiceControlVisible()) {
+        return no(std::string(" -- ") + (assistant && assistant->isPluginVisible() ? "Veska" : "Voice Control") +
+                  " is visible");
     }
     // Only a clicking button ends a single press early.
     if (SimulatedDevice::capabilityAnswer("home-button-type").asInteger().value_or(0) != 1) {

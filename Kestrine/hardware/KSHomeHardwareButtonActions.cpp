@@ -16,17 +16,21 @@
 #include "core/KSUILockOptions.h"
 #include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
+#include "hardware/KSControlCenterController.h"
 #include "hardware/KSHardwareButtonService.h"
 #include "hardware/KSLockHardwareButton.h"
 #include "hardware/KSSystemGestureManager.h"
+#include "homescreen/KSIconController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSetupManager.h"
+#include "update/KSSyncController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
@@ -46,6 +50,8 @@
 namespace {
 
 constexpr int kUnlockSourceHomeButton = 11;
+// The home button, as an event source and as an activation event of the UI plug-ins.
+constexpr KSUIPluginEventSource kHomeButtonSource = 1;
 constexpr std::int64_t kBannerDismissReasonHomeButton = 1;
 // The priority at which presses are offered to the consumer applications, and
 // the one while the single-application mode holds the presses.
@@ -222,7 +228,33 @@ bool KSHomeHardwareButtonActions::_performButtonPreflightActions(const char* ope
     if (const auto voiceControlAlert = KSVoiceControlAlert::pendingOrActiveAlert()) {
         voiceControlAlert->cancelIfNotActivated();
     }
+    if (const auto sync = KSSyncController::sharedInstanceIfExists();
+        sync && (sync->isRestoring() || sync->isResetting())) {
+        _cancelPreheatingOfPlugin();
+    }
     return true;
+}
+
+void KSHomeHardwareButtonActions::_preheatPluginForPresentationAfterInterval(double interval) {
+    const std::shared_ptr<Kestrine> application = KSApp();
+    if (application && application->isPowerDownAlertFrontmost()) {
+        return;
+    }
+    KSLogHome().debug("Sending assistant prepare activation event with interval %g", interval);
+    const auto plugins = KSUIPluginManager::sharedInstance();
+    if (plugins->wantsActivationEventEventSourceInterval(KSUIPluginActivationEventHomeButton, kHomeButtonSource,
+                                                         nullptr)) {
+        plugins->prepareForActivationEventEventSourceAfterInterval(KSUIPluginActivationEventHomeButton,
+                                                                   kHomeButtonSource, interval);
+        KSVoiceControlController::sharedInstance()->preheatForMenuButtonWithFireDate(
+            Clock::current().now().dateByAddingTimeInterval(interval));
+    }
+}
+
+void KSHomeHardwareButtonActions::_cancelPreheatingOfPlugin() {
+    KSLogHome().debug("Sending assistant a cancellation pending activation event");
+    KSUIPluginManager::sharedInstance()->cancelPendingActivationEvent(KSUIPluginActivationEventHomeButton);
+    KSVoiceControlController::sharedInstance()->preheatForMenuButtonWithFireDate(std::nullopt);
 }
 
 void KSHomeHardwareButtonActions::_unlockWithHomeButton(bool turnOnScreenFirst, bool startFadeIn) {
@@ -253,6 +285,7 @@ void KSHomeHardwareButtonActions::performInitialButtonDownActions() {
         logResult(kInitialButtonDownOperation, "system gesture running");
         return;
     }
+    _cancelPreheatingOfPlugin();
     const auto backlight = KSBacklightController::sharedInstance();
     _screenWasDimOnMenuDown = backlight->screenIsDim();
     std::string reason;
@@ -271,6 +304,19 @@ void KSHomeHardwareButtonActions::performInitialButtonDownActions() {
         _unlockWithHomeButton(true, true);
         _dontUnlockOnButtonUp = true;
     }
+    const auto plugins = KSUIPluginManager::sharedInstance();
+    const bool pluginTookDown = plugins->handleButtonDownEventFromSource(kHomeButtonSource);
+    KSLogHome().debug("Down action delivered to assistant.");
+    performWhenMenuButtonIsUpUsingBlock([] {
+        KSUIPluginManager::sharedInstance()->handleButtonUpEventFromSource(kHomeButtonSource);
+        KSLogHome().debug("Up action delivered to assistant.");
+    });
+    if (!pluginTookDown) {
+        logResult(kInitialButtonDownOperation, "ignored; starting Veska preheat");
+        _preheatPluginForPresentationAfterInterval(_currentLongPressDuration);
+    } else {
+        logResult(kInitialButtonDownOperation, "assistant handled it");
+    }
 }
 
 void KSHomeHardwareButtonActions::performSinglePressUpActions() {
@@ -286,6 +332,7 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
     if (isUILocked()) {
         KSLockScreenManager::sharedInstance()->noteMenuButtonSinglePress();
     }
+    _cancelPreheatingOfPlugin();
     std::string reason;
     bool handled = _shouldIgnorePressesDueToProxOrIdle(reason);
     if (handled) {
@@ -319,6 +366,27 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         commandTab->dismiss();
         logResult(kSinglePressUpOperation, "dismissing command-tab UI");
         return;
+    }
+    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+        notificationCenter && notificationCenter->handleMenuButtonTap()) {
+        logResult(kSinglePressUpOperation, "notification center handled it");
+        return;
+    }
+    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+        controlCenter && controlCenter->handleMenuButtonTap()) {
+        logResult(kSinglePressUpOperation, "control center handled it");
+        return;
+    }
+    if (KSUIPluginManager::sharedInstance()->handleButtonTapFromSource(kHomeButtonSource)) {
+        logResult(kSinglePressUpOperation, "assistant handled it");
+        return;
+    }
+    if (KSWorkspaceIsHomeScreenVisibleOnDisplayType(0)) {
+        if (const auto icons = KSIconController::sharedInstanceIfExists();
+            icons && icons->dismissQuesaOrTodayViewAnimated(true)) {
+            logResult(kSinglePressUpOperation, "dismissing quesa/todayView");
+            return;
+        }
     }
     if (const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager()) {
         const auto layoutController = sceneManager->layoutController();
@@ -392,10 +460,12 @@ void KSHomeHardwareButtonActions::performLongPressActions() {
     const auto plugins = KSUIPluginManager::sharedInstance();
     const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists();
     if (corvid && corvid->isCorvidActive() &&
-        plugins->handleActivationEventEventSourceWithContext(KSUIPluginActivationEventCorvidHomeButton, 1, nullptr)) {
+        plugins->handleActivationEventEventSourceWithContext(KSUIPluginActivationEventCorvidHomeButton,
+                                                             kHomeButtonSource, nullptr)) {
         logResult(kLongPressOperation, "assistant handled it for car activation");
     } else {
-        if (plugins->handleActivationEventEventSourceWithContext(KSUIPluginActivationEventHomeButton, 1, nullptr)) {
+        if (plugins->handleActivationEventEventSourceWithContext(KSUIPluginActivationEventHomeButton,
+                                                                 kHomeButtonSource, nullptr)) {
             logResult(kLongPressOperation, "assistant handled it for home button activation");
         } else if (KSVoiceControlController::sharedInstance()->handleHomeButtonHeld()) {
             logResult(kLongPressOperation, "voice control handled it");
@@ -421,6 +491,7 @@ void KSHomeHardwareButtonActions::performDoublePressDownActions() {
     if (isUILocked()) {
         KSLockScreenManager::sharedInstance()->noteMenuButtonDoublePress();
     }
+    _cancelPreheatingOfPlugin();
     std::string reason;
     if (_shouldIgnorePressesDueToProxOrIdle(reason)) {
         logResult(kDoublePressDownOperation, "ignored because " + reason);
@@ -460,6 +531,7 @@ void KSHomeHardwareButtonActions::performTriplePressUpActions() {
     if (!_performButtonPreflightActions(kTriplePressUpOperation)) {
         return;
     }
+    _cancelPreheatingOfPlugin();
     std::string reason;
     if (_shouldIgnorePressesDueToProxOrIdle(reason)) {
         logResult(kTriplePressUpOperation, "ignored because " + reason);
@@ -484,6 +556,7 @@ void KSHomeHardwareButtonActions::performDoubleTapUpActions() {
 
 void KSHomeHardwareButtonActions::performLongPressCancelledActions() {
     KSLogHome().info("Performing long press cancelled actions");
+    _cancelPreheatingOfPlugin();
 }
 
 void KSHomeHardwareButtonActions::performFinalButtonUpActions() {

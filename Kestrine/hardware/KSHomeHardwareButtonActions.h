@@ -40,7 +40,9 @@ private:
 // fixed order and stops at the first that takes the press: a press goes
 // home, dismisses what covers the home screen, wakes and unlocks the device,
 // opens the app switcher on a double press, runs the accessibility shortcut
-// on a triple press and starts voice control on a long press. Every decision
+// on a triple press and brings up the assistant or voice control on a long
+// press. Each press-down and press-up is offered to the UI plug-ins, and
+// while the button is down the assistant is readied for the hold. Every decision
 // is logged in "Home" as "<operation> result: <decision>". One per home
 // button; main thread only.
 class KSHomeHardwareButtonActions : public Object {
@@ -85,6 +87,9 @@ private:
     bool _performButtonPreflightActions(const char* operation);
     void _unlockWithHomeButton(bool turnOnScreenFirst, bool startFadeIn);
     void _logMenuButtonHoldTime();
+    // Readies the assistant for a hold that ends after `interval`, and takes that back.
+    void _preheatPluginForPresentationAfterInterval(double interval);
+    void _cancelPreheatingOfPlugin();
 
     // A press the single-application mode swallows, after offering it to the
     // consumers at its priority through `consume`; YES when it did.

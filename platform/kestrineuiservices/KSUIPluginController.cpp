@@ -33,6 +33,15 @@ void KSUIPluginController::setVisible(bool visible) {
                                               sharedFromThis<KSUIPluginController>());
 }
 
+void KSUIPluginController::setSupportedAndEnabled(bool supportedAndEnabled) {
+    if (_supportedAndEnabled == supportedAndEnabled) {
+        return;
+    }
+    _supportedAndEnabled = supportedAndEnabled;
+    NotificationCenter::defaultCenter()->post(std::string(KSUIPluginActivationSettingsDidChangeNotification),
+                                              sharedFromThis<KSUIPluginController>());
+}
+
 bool KSUIPluginController::handleActivationEventEventSourceContext(KSUIPluginActivationEvent event,
                                                                    KSUIPluginEventSource /*source*/,
                                                                    const Context& /*context*/) {

@@ -16,6 +16,10 @@ class KSUIPluginViewController;
 // Posted, with the plug-in controller as object, whenever its visibility changes.
 inline constexpr std::string_view KSUIPluginVisibilityDidChangeNotification =
     "KSUIPluginVisibilityDidChangeNotification";
+// Posted, with the plug-in controller as object, whenever whether it is
+// supported and switched on changes.
+inline constexpr std::string_view KSUIPluginActivationSettingsDidChangeNotification =
+    "KSUIPluginActivationSettingsDidChangeNotification";
 
 // What brings a plug-in up, and where the press came from.
 using KSUIPluginActivationEvent = std::int32_t;
@@ -65,7 +69,8 @@ public:
     void setVisible(bool visible);
 
     virtual bool supportedAndEnabled() const { return _supportedAndEnabled; }
-    void setSupportedAndEnabled(bool supportedAndEnabled) { _supportedAndEnabled = supportedAndEnabled; }
+    // Posts KSUIPluginActivationSettingsDidChangeNotification on a change.
+    void setSupportedAndEnabled(bool supportedAndEnabled);
 
     // Whether the plug-in came up for the event.
     virtual bool handleActivationEventEventSourceContext(KSUIPluginActivationEvent event,

@@ -2,7 +2,9 @@
 #include "assistant/KSAssistantRootViewController.h"
 #include "assistant/KSAssistantWindow.h"
 
+#include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "core/KSUIPluginManager.h"
+#include "hardware/KSControlCenterController.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
@@ -17,6 +19,8 @@
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "kestrineuiservices/KSUIBiometricEvent.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"
 #include "rearward/RWSHIDEventServer.h"
 #include "sillwork/SWPluginManager.h"
@@ -60,16 +64,18 @@ public:
 class KSAssistantControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_NE(application, nullptr);
-        turnOnScreenAndUnlock();
-        // The assistant's plug-in bundle as the simulated device ships it.
+        // The assistant's plug-in bundle as the simulated device ships it,
+        // where start-up finds it.
         const auto resources = ResourceDirectory::path();
         ASSERT_TRUE(resources.has_value());
         const auto pluginFolder = FileManager::join(*resources, "PlugIns");
         SWPluginManager::mainManager()->setShellPluginFolder(pluginFolder);
         SWPluginManager::mainManager()->setPluginFolders({pluginFolder});
-        controller = KSAssistantController::sharedInstance();
+        application = launchSetUpKestrinePastStartup();
+        ASSERT_NE(application, nullptr);
+        turnOnScreenAndUnlock();
+        controller = KSAssistantController::sharedInstanceIfExists();
+        ASSERT_NE(controller, nullptr) << "start-up makes the assistant controller";
         plugin = controller->pluginController();
         ASSERT_NE(plugin, nullptr) << "Assistant.uibundle loads";
         observer = std::make_shared<RecordingObserver>();
@@ -274,6 +280,48 @@ TEST_F(KSAssistantControllerTests, WithoutAHostedControllerTheRootFollowsTheScre
     root->setAssistantController(hosted);
     EXPECT_EQ(root->supportedInterfaceOrientations(), TKInterfaceOrientationMaskPortrait)
         << "the active orientation, which the hosted controller allows";
+}
+
+TEST_F(KSAssistantControllerTests, WhileUpApplicationsModalAlertsStayHidden) {
+    const auto coordinator = application->modalAlertPresentationCoordinator();
+    ASSERT_NE(coordinator, nullptr);
+    EXPECT_FALSE(coordinator->isHidingApplicationModalAlerts());
+    presentOnMainScreen();
+    EXPECT_TRUE(coordinator->isHidingApplicationModalAlerts());
+    controller->dismissAssistantViewIfNecessaryWithAnimation(KSAssistantViewTypeBoth, 0);
+    ASSERT_FALSE(controller->isPluginVisible());
+    EXPECT_FALSE(coordinator->isHidingApplicationModalAlerts());
+    EXPECT_EQ(controller->_modalAlertHidingAssertion(), nullptr);
+}
+
+TEST_F(KSAssistantControllerTests, AFingerTheSensorMatchesWhileUpUnlocksAndAfterwardsNothing) {
+    const auto matcher = KSFSimulatedBiometricMatcher::sharedInstance();
+    const auto sensor = KSUIBiometricResource::sharedInstance();
+    presentOnMainScreen();
+    ASSERT_FALSE(controller->unlockedDevice());
+    matcher->presentFinger(true);
+    sensor->noteBiometricEvent(KSUIBiometricEventMatch);
+    EXPECT_TRUE(controller->unlockedDevice());
+
+    controller->dismissAssistantViewIfNecessaryWithAnimation(KSAssistantViewTypeBoth, 0);
+    ASSERT_FALSE(controller->isPluginVisible());
+    matcher->presentFinger(true);
+    sensor->noteBiometricEvent(KSUIBiometricEventMatch);
+    EXPECT_FALSE(controller->unlockedDevice()) << "no longer listening";
+}
+
+TEST_F(KSAssistantControllerTests, OverTheControlCentreTheAssistantFadesInAsThePanelGoes) {
+    const auto controlCenter = KSControlCenterController::sharedInstance();
+    controlCenter->presentAnimated(false);
+    RunLoop::advance(1);
+    ASSERT_TRUE(controlCenter->isVisible());
+    ASSERT_FALSE(controlCenter->isGrabberVisible());
+    presentOnMainScreen();
+    EXPECT_FALSE(controlCenter->isVisible());
+    const auto hosted = controller->window()->assistantRootViewController()->assistantController();
+    ASSERT_NE(hosted, nullptr);
+    EXPECT_EQ(hosted->view()->alpha(), 1);
+    EXPECT_EQ(observer->events, (std::vector<std::string>{"will appear 1", "did appear 1"}));
 }
 
 } // namespace

@@ -374,11 +374,15 @@ TEST_F(KSHomeHardwareButtonTests, ALongPressBringsUpVoiceControlAndSkipsTheSingl
     EXPECT_EQ(counter(KSHomeHardwareButtonActions::kPushesKey), pushes) << "no single-press chain ran";
     EXPECT_FALSE(button->isButtonDown());
 
-    // Voice control is up already: the next long press finds no taker.
+    // Voice control is up already: the next long press starts its listening
+    // over, and no second alert is made.
+    const auto alert = KSWorkspaceActiveAlert();
     TestEnvironment::logs().clear();
     hold(1.0);
-    EXPECT_TRUE(logged("performLongPressActions result: ignored because nothing handled it"));
-    EXPECT_EQ(counter(KSHomeHardwareButtonActions::kHoldsKey), holds + 1);
+    EXPECT_TRUE(logged("Not entering VC because we're already in VC"));
+    EXPECT_TRUE(logged("performLongPressActions result: voice control handled it"));
+    EXPECT_EQ(KSWorkspaceActiveAlert(), alert);
+    EXPECT_EQ(counter(KSHomeHardwareButtonActions::kHoldsKey), holds + 2);
 }
 
 TEST_F(KSHomeHardwareButtonTests, OnTheLockScreenALongPressBringsNoVoiceControl) {

@@ -1,0 +1,143 @@
+#include "assistant/KSVoiceControlAlert.h"
+#include "assistant/KSVoiceControlAlertDisplay.h"
+
+#include "core/tests/KSLaunchTesting.h"
+#include "workspace/KSDeactivationSettings.h"
+
+#include "audio/AudioInputRoutes.h"
+#include "audio/SpeechRecognition.h"
+#include "audio/SystemSoundServices.h"
+#include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint32_t> playedSounds() {
+    std::vector<std::uint32_t> sounds;
+    for (const auto& record : SystemSoundServices::sharedInstance()->playRecords()) {
+        sounds.push_back(record.soundID);
+    }
+    return sounds;
+}
+
+// A wired-headset voice control over the launched shell, with its display
+// made as the workspace makes it; the headphone route can be picked.
+class KSVoiceControlAlertDisplayTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(launchSetUpKestrinePastStartup(), nullptr);
+        turnOnScreenAndUnlock();
+        const auto routes = AudioInputRoutes::sharedInstance();
+        routes->setHeadphoneJack(true, true);
+        routes->setPickableRoutes({{"Headphone", "Wired Headphones", false}, {"Speaker", "Built-In Speaker", false}});
+        alert = KSVoiceControlAlert::makeFromWiredHeadsetButton();
+        ASSERT_NE(alert, nullptr);
+        alert->setDisplay(alert->alertDisplayViewWithSize(Size{320, 568}));
+        display = alert->_voiceControlDisplay();
+        ASSERT_NE(display, nullptr);
+        session = display->session();
+        ASSERT_NE(session, nullptr);
+        TestEnvironment::logs().clear();
+    }
+
+    std::shared_ptr<KSVoiceControlAlert> alert;
+    std::shared_ptr<KSVoiceControlAlertDisplay> display;
+    std::shared_ptr<SpeechRecognitionSession> session;
+};
+
+TEST_F(KSVoiceControlAlertDisplayTests, SuggestionsComeInWindowsThatWrapAround) {
+    struct Case {
+        std::size_t keywords;
+        std::vector<std::vector<std::string>> windows;
+    };
+    for (const Case& testCase : {Case{7, {{"0", "1", "2"}, {"3", "4", "5"}, {"6", "0", "1"}}},
+                                 Case{2, {{"0", "1"}, {"0", "1"}}}, Case{0, {{}}}}) {
+        SCOPED_TRACE(testCase.keywords);
+        std::vector<std::string> keywords;
+        for (std::size_t i = 0; i < testCase.keywords; ++i) {
+            keywords.push_back(std::to_string(i));
+        }
+        session->setKeywords(keywords);
+        for (const auto& window : testCase.windows) {
+            EXPECT_EQ(display->nextSuggestionsWithMaxSuggestions(3), window);
+        }
+    }
+}
+
+TEST_F(KSVoiceControlAlertDisplayTests, AHeadsetInteractionListensOnlyOnceTheButtonIsReleased) {
+    display->alertDisplayWillBecomeVisible();
+    EXPECT_TRUE(session->hasDeferredAction()) << "waiting for the start tone";
+    EXPECT_EQ(playedSounds(), (std::vector<std::uint32_t>{KSVoiceControlAlertDisplay::kWillRecognizeSound}));
+    EXPECT_EQ(AudioInputRoutes::sharedInstance()->pickedRoute()->name, "Headphone");
+    RunLoop::advance(SystemSoundServices::kPlaybackDuration + 0.1);
+    EXPECT_EQ(session->actionsBegun(), 0) << "the button is still held";
+    alert->handleHeadsetButtonUpFromActivation(true);
+    EXPECT_EQ(session->actionsBegun(), 1);
+    EXPECT_TRUE(session->isActivelyRecognizing());
+    EXPECT_FALSE(session->hasDeferredAction());
+}
+
+TEST_F(KSVoiceControlAlertDisplayTests, AShortHeadsetPressCancelsWithTheCancelToneAndDismissesJustAfterIt) {
+    display->alertDisplayWillBecomeVisible();
+    RunLoop::advance(SystemSoundServices::kPlaybackDuration + 0.1);
+    alert->handleHeadsetButtonUpFromActivation(false);
+    EXPECT_TRUE(session->isCancelled());
+    EXPECT_EQ(playedSounds().back(), KSVoiceControlAlertDisplay::kCancelSound);
+    RunLoop::advance(SystemSoundServices::kPlaybackDuration + KSVoiceControlAlertDisplay::kDismissDelayAfterCancel -
+                     0.05);
+    EXPECT_FALSE(display->didDismiss());
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(display->didDismiss());
+}
+
+TEST_F(KSVoiceControlAlertDisplayTests, DismissingTwiceDismissesOnceAndTheLateNoticeChangesNothing) {
+    display->dismiss();
+    display->dismiss();
+    EXPECT_TRUE(display->didDismiss());
+    display->alertWillBeDismissed();
+    EXPECT_FALSE(session->isCancelled()) << "the shared guard kept the second end out";
+}
+
+TEST_F(KSVoiceControlAlertDisplayTests, UnpluggingTheHeadsetEndsTheInteraction) {
+    display->alertDisplayWillBecomeVisible();
+    EXPECT_FALSE(display->didDismiss());
+    AudioInputRoutes::sharedInstance()->setHeadphoneJack(false, false);
+    EXPECT_TRUE(display->didDismiss());
+}
+
+TEST_F(KSVoiceControlAlertDisplayTests, ADialledCallKeepsTheDisplayWhenTheSessionEndsInvalid) {
+    // No installed application takes "tel:" here, so the session hears of the failure.
+    const auto error = display->recognitionSessionOpenURL(*session, "tel:5551234");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code, SpeechError::kOpenURLFailedCode);
+    EXPECT_TRUE(alert->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch));
+    session->isFinished = true;
+    session->isValid = false;
+    display->recognitionSessionDidCompleteActionWithError(*session, std::nullopt);
+    EXPECT_FALSE(display->didDismiss());
+
+    // Without the call the same end dismisses.
+    alert->setFlagForDeactivationSetting(SWSettingFlagNo, kKSDeactivationSettingAlertAfterNextLaunch);
+    display->recognitionSessionDidCompleteActionWithError(*session, std::nullopt);
+    EXPECT_TRUE(display->didDismiss());
+}
+
+TEST_F(KSVoiceControlAlertDisplayTests, NoMatchAfterListeningIsSpokenAfterItsTone) {
+    display->alertDisplayWillBecomeVisible();
+    RunLoop::advance(SystemSoundServices::kPlaybackDuration + 0.1);
+    alert->handleHeadsetButtonUpFromActivation(true);
+    session->completeActionWithError(SpeechError{-1, "nothing heard"});
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Error during session: nothing heard"));
+    EXPECT_EQ(playedSounds().back(), KSVoiceControlAlertDisplay::kNoMatchSound);
+    EXPECT_TRUE(session->spokenTexts().empty()) << "spoken when the tone ends";
+    RunLoop::advance(SystemSoundServices::kPlaybackDuration + 0.1);
+    EXPECT_EQ(session->spokenTexts().size(), 1U);
+}
+
+} // namespace
