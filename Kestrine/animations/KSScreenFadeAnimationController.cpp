@@ -1,10 +1,15 @@
 #include "animations/KSScreenFadeAnimationController.h"
 
+#include "assistant/KSAssistantController.h"
+
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "core/KSLog.h"
+#include "core/KSViewAnimationRemoval.h"
+#include "core/Kestrine.h"
 #include "legacylock/KSLockScreenDateViewController.h"
+#include "lock/KSLockScreenManager.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSFadeAnimationSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -18,9 +23,12 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
+#include "sillwork/SWPlatform.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewAnimation.h"
 #include "toolkit/TKWindow.h"
@@ -38,6 +46,7 @@ constexpr const char* kBacklightActivationCompleteNotification =
     "KSBacklightPreFadeBacklightActivationCompleteNotification";
 // A date alpha this close to 0 keeps the copied date's subtitle hidden.
 constexpr double kAlphaEpsilon = 1.1920928955078125e-07;
+constexpr double kAssistantDateFadeDuration = 0.3;
 const Rect kUnitContentsRect = Rect::make(0, 0, 1, 1);
 
 bool subtitleVisibleForAlpha(double dateAlpha) {
@@ -48,8 +57,26 @@ bool subtitleVisibleForAlpha(double dateAlpha) {
 
 std::shared_ptr<KSScreenFadeAnimationController> KSScreenFadeAnimationController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSScreenFadeAnimationController>::get(
-        [] { return std::make_shared<KSScreenFadeAnimationController>(); });
+    return SharedInstance<KSScreenFadeAnimationController>::get([] {
+        const auto controller = std::make_shared<KSScreenFadeAnimationController>();
+        const std::weak_ptr<KSScreenFadeAnimationController> weakController = controller;
+        controller->_assistantVisibilityObserver = NotificationCenter::defaultCenter()->addObserverForName(
+            std::string(KSAssistantVisibilityDidChangeNotification), nullptr, nullptr,
+            [weakController](const Notification&) {
+                if (const auto self = weakController.lock()) {
+                    self->_assistantVisibilityDidChange();
+                }
+            });
+        controller->_invertColorsObserver = NotificationCenter::defaultCenter()->addObserverForName(
+            std::string(TKAccessibilitySettings::kInvertColorsStatusDidChangeNotification), nullptr, nullptr,
+            [weakController](const Notification&) {
+                const auto self = weakController.lock();
+                if (self && self->_overlayView) {
+                    self->_overlayView->setBackgroundColor(_overlayColor());
+                }
+            });
+        return controller;
+    });
 }
 
 std::shared_ptr<KSScreenFadeAnimationController> KSScreenFadeAnimationController::sharedInstanceIfExists() {
@@ -58,6 +85,11 @@ std::shared_ptr<KSScreenFadeAnimationController> KSScreenFadeAnimationController
 
 KSScreenFadeAnimationController::~KSScreenFadeAnimationController() {
     _stopObservingBacklightActivation();
+    for (const auto& observer : {_assistantVisibilityObserver, _invertColorsObserver}) {
+        if (observer) {
+            NotificationCenter::defaultCenter()->removeObserver(observer);
+        }
+    }
     if (_statusBarAssertion) {
         _statusBarAssertion->invalidate();
     }
@@ -180,6 +212,68 @@ void KSScreenFadeAnimationController::_makeFakeDateViewFrom(const std::shared_pt
     }
     _fakeFadeAnimationDateView->setContentAlphaWithSubtitleVisible(0, false);
     _fakeFadeAnimationDateView->layoutIfNeeded();
+    _originalDateLeftEdge = _fakeFadeAnimationDateView->frame().origin.x;
+    _originalDateBottomEdge = _fakeFadeAnimationDateView->frame().origin.y;
+}
+
+void KSScreenFadeAnimationController::updateDateFrameHorizontalOffsetVerticalOffset(double horizontalOffset,
+                                                                                   double verticalOffset) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto date = _fakeFadeAnimationDateView;
+    if (!date) {
+        return;
+    }
+    Rect frame = date->frame();
+    const double left = _originalDateLeftEdge;
+    const double bottom = _originalDateBottomEdge;
+    if (SWPlatform::sharedInstance()->deviceClass() == 2) {
+        // The copy lies in the fixed window; the lock screen turns with the interface.
+        const Size screen = TKScreen::mainScreen()->bounds().size;
+        const auto app = KSApp();
+        switch (app ? app->interfaceOrientationForCurrentDeviceOrientation() : TKInterfaceOrientation::Portrait) {
+        case TKInterfaceOrientation::Portrait:
+            frame.origin = {left + horizontalOffset, bottom + verticalOffset};
+            break;
+        case TKInterfaceOrientation::PortraitUpsideDown:
+            frame.origin = {left - horizontalOffset, screen.height - bottom - verticalOffset - frame.size.height};
+            break;
+        case TKInterfaceOrientation::LandscapeRight:
+            frame.origin = {screen.width - bottom - verticalOffset - frame.size.width, left + horizontalOffset};
+            break;
+        case TKInterfaceOrientation::LandscapeLeft:
+            frame.origin = {bottom + verticalOffset, left - horizontalOffset};
+            break;
+        default:
+            return;
+        }
+    } else {
+        frame.origin = {left + horizontalOffset, bottom + verticalOffset};
+    }
+    date->setFrame(frame);
+}
+
+void KSScreenFadeAnimationController::abortAnimatedDateFrameChange() {
+    KS_ASSERT_MAIN_THREAD();
+    const auto date = _fakeFadeAnimationDateView;
+    ks_removeAnimationsForKeysUpdate(date, {"position", "bounds"}, [date](const std::vector<std::string>&) {
+        const auto shown = date->layer()->presentationLayer();
+        date->setFrame(shown ? shown->frame() : date->frame());
+    });
+}
+
+void KSScreenFadeAnimationController::_assistantVisibilityDidChange() {
+    if (!KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen)) {
+        return;
+    }
+    _finalTimeAlpha = 0;
+    const auto date = _fakeFadeAnimationDateView;
+    if (!date) {
+        return;
+    }
+    const bool subtitleVisible = subtitleVisibleForAlpha(_finalDateAlpha);
+    TKView::animateWithDurationAnimations(kAssistantDateFadeDuration, [date, subtitleVisible] {
+        date->setContentAlphaWithSubtitleVisible(0, subtitleVisible);
+    });
 }
 
 void KSScreenFadeAnimationController::_startFadeInIfNecessary() {
@@ -240,10 +334,16 @@ bool KSScreenFadeAnimationController::interruptFadeOutIfNeeded() {
 
 // MARK: - The fade window
 
+std::shared_ptr<const TKColor> KSScreenFadeAnimationController::_overlayColor() {
+    // Inverted colours would show black as white: the overlay is white then.
+    return TKAccessibilitySettings::sharedInstance()->isInvertColorsEnabled() ? TKColor::whiteColor()
+                                                                              : TKColor::blackColor();
+}
+
 void KSScreenFadeAnimationController::_createFadeWindowIfNecessaryForFadeIn(bool isFadeIn) {
     if (!_overlayView) {
         _overlayView = std::make_shared<TKView>(TKScreen::mainScreen()->bounds());
-        _overlayView->setBackgroundColor(TKColor::blackColor());
+        _overlayView->setBackgroundColor(_overlayColor());
         _overlayView->setUserInteractionEnabled(false);
         _overlayView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
     }
@@ -322,7 +422,11 @@ void KSScreenFadeAnimationController::_startFadeAnimationsForFadeIn(
                 }
                 self->_showRelevantViews(true);
                 if (const auto& assertion = self->_statusBarAssertion) {
-                    const double alpha = self->_finalStatusBarAlpha;
+                    // A lock screen held away by an assertion leaves at once: the status bar keeps its alpha.
+                    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+                    const double alpha = manager && manager->isLockScreenDisabledForAssertion()
+                                             ? TKStatusBar::applicationStatusBar().alpha()
+                                             : self->_finalStatusBarAlpha;
                     KSLogStatusBarish().debug(
                         "[KSScreenFadeAnimationController] _startFadeAnimationsForFadeIn: setting status bar alpha: %f",
                         alpha);

@@ -15,6 +15,7 @@ class KSAppStatusBarSettingsAssertion;
 class KSFadeAnimationSettings;
 class KSLockScreenDateView;
 class KSScreenFadeAnimationController;
+class TKColor;
 class TKView;
 
 // A lock screen whose views the fade hides while the screen comes on, and
@@ -43,6 +44,8 @@ public:
 
     static std::shared_ptr<KSScreenFadeAnimationController> sharedInstance();
     static std::shared_ptr<KSScreenFadeAnimationController> sharedInstanceIfExists();
+    // Use sharedInstance: it also starts following the assistant.
+    KSScreenFadeAnimationController() = default;
     ~KSScreenFadeAnimationController() override;
 
     // The fade animation settings' backlight fade duration divided by the
@@ -81,6 +84,13 @@ public:
     // Cuts a running fade-out short; answers whether one was running.
     bool interruptFadeOutIfNeeded();
 
+    // Moves the copied date by the offsets from where it was placed, as the
+    // lock screen's content slides during a fade-in; on a tablet the offsets
+    // follow the interface orientation.
+    void updateDateFrameHorizontalOffsetVerticalOffset(double horizontalOffset, double verticalOffset);
+    // Stops a running move of the copied date where it is shown now.
+    void abortAnimatedDateFrameChange();
+
     // The window of the running fade; none while idle.
     const std::shared_ptr<KSActiveInterfaceOrientationFollowingWindow>& fadeWindow() const { return _fadeWindow; }
     const std::shared_ptr<TKView>& overlayView() const { return _overlayView; }
@@ -116,10 +126,16 @@ private:
     void _dropStatusBarAssertion();
     void _showRelevantViews(bool shown);
     void _tearDownFadeWindow();
+    // The assistant coming up over the lock screen takes the copied time away.
+    void _assistantVisibilityDidChange();
+    // Black, or white while colours are inverted.
+    static std::shared_ptr<const TKColor> _overlayColor();
 
     std::shared_ptr<KSActiveInterfaceOrientationFollowingWindow> _fadeWindow;
     std::shared_ptr<TKView> _overlayView;
     std::shared_ptr<KSLockScreenDateView> _fakeFadeAnimationDateView;
+    double _originalDateLeftEdge = 0;
+    double _originalDateBottomEdge = 0;
     double _finalTimeAlpha = 0;
     double _finalDateAlpha = 0;
     double _finalStatusBarAlpha = 0;
@@ -138,4 +154,6 @@ private:
     KSBacklightChangeSource _lastBacklightChangeSource = KSBacklightChangeSourceInvalid;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
     std::shared_ptr<Object> _backlightActivationObserver;
+    std::shared_ptr<Object> _assistantVisibilityObserver;
+    std::shared_ptr<Object> _invertColorsObserver;
 };

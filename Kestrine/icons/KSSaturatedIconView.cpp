@@ -7,6 +7,7 @@
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "toolkit/TKLayerFilter.h"
+#include "toolkit/TKScreen.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ KSSaturatedIconView::KSSaturatedIconView(std::shared_ptr<TKImage> image) : TKIma
     setAlpha(kAlpha);
     layer()->setCompositingFilter(TKCompositingFilterOverlay);
     layer()->setShouldRasterize(true);
-    layer()->setRasterizationScale(KSScreenScale());
+    layer()->setRasterizationScale(KSScreenScaleIsKnown() ? KSScreenScale() : TKScreen::mainScreen()->scale());
     layer()->setAllowsGroupOpacity(false);
     layer()->setAllowsGroupBlending(false);
 }

@@ -124,6 +124,22 @@ void KSLockScreenDateView::setCustomSubtitleView(std::shared_ptr<TKView> view) {
     setNeedsLayout();
 }
 
+double KSLockScreenDateView::defaultHeight() { return kTimeHeight + kDateHeight; }
+
+// A label draws its line centred in its height.
+static double baselineInLabel(const KSUILegibilityLabel& label, double height) {
+    const auto font = label.font();
+    if (!font)
+        return height;
+    return (height - font->lineHeight()) / 2 + font->ascender();
+}
+
+double KSLockScreenDateView::timeBaselineOffsetFromOrigin() const { return baselineInLabel(*_timeLabel, kTimeHeight); }
+
+double KSLockScreenDateView::subtitleBaselineOffsetFromOrigin() const {
+    return kTimeHeight + baselineInLabel(*_dateLabel, kDateHeight);
+}
+
 void KSLockScreenDateView::layoutSubviews() {
     TKView::layoutSubviews();
     const double width = bounds().size.width;

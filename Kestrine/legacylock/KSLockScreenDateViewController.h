@@ -52,6 +52,12 @@ public:
     const std::shared_ptr<KSUILegibilityLabel>& timeLabel() const { return _timeLabel; }
     const std::shared_ptr<KSUILegibilityLabel>& dateLabel() const { return _dateLabel; }
 
+    // The height the older lock screen gives the view, and where the time's
+    // and the date line's baselines lie below its top.
+    static double defaultHeight();
+    double timeBaselineOffsetFromOrigin() const;
+    double subtitleBaselineOffsetFromOrigin() const;
+
     void layoutSubviews() override;
 
 private:

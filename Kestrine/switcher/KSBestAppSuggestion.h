@@ -1,8 +1,10 @@
 #pragma once
 
+#include "foundation/Date.h"
 #include "foundation/Object.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The one application the shell suggests next: an activity handed over from
@@ -32,6 +34,10 @@ public:
     virtual std::string suggestedLocationName() const { return {}; }
     virtual bool isLocallyGeneratedSuggestion() const { return false; }
     virtual std::string originatingDeviceName() const { return {}; }
+    // The kind of device the activity was handed over from; empty when unknown.
+    virtual std::string originatingDeviceType() const { return {}; }
+    // When the handed-over activity last changed; none when unknown.
+    virtual std::optional<Date> lastUpdateTime() const { return std::nullopt; }
     virtual bool isFirstWakePrediction() const { return false; }
     virtual bool isRoadlinkPrediction() const { return false; }
     virtual bool isHeadphonesPrediction() const { return false; }

@@ -29,6 +29,8 @@ public:
     void setRestoring(bool restoring);
     bool isResetting() const { return _resetting; }
     void setResetting(bool resetting);
+    // A restore or a reset is starting or running.
+    bool isInUse() const { return _restoring || _resetting; }
     // How far the restore or reset has come: restores 1 in progress, 2
     // complete, 3 cancelling, 4 failed; resets 1 in progress, 2 complete; 0 unknown.
     std::int64_t restoreState() const { return _restoreState; }

@@ -59,6 +59,13 @@ void TKAccessibilitySettings::setReduceMotionEnabled(bool enabled) {
     }
 }
 
+void TKAccessibilitySettings::setInvertColorsEnabled(bool enabled) {
+    if (enabled != _invertColorsEnabled) {
+        _invertColorsEnabled = enabled;
+        _post(kInvertColorsStatusDidChangeNotification);
+    }
+}
+
 void TKAccessibilitySettings::setRestingUnlockEnabled(bool enabled) {
     if (enabled != _restingUnlockEnabled) {
         _restingUnlockEnabled = enabled;

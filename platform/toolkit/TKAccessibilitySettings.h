@@ -33,6 +33,8 @@ public:
         "TKAccessibilityRestingUnlockDidChangeNotification";
     static constexpr std::string_view kEnhanceBackgroundContrastStatusDidChangeNotification =
         "TKAccessibilityEnhanceBackgroundContrastStatusDidChangeNotification";
+    static constexpr std::string_view kInvertColorsStatusDidChangeNotification =
+        "TKAccessibilityInvertColorsStatusDidChangeNotification";
 
     static std::shared_ptr<TKAccessibilitySettings> sharedInstance();
 
@@ -69,6 +71,10 @@ public:
     bool isEnhanceBackgroundContrastEnabled() const { return _enhanceBackgroundContrastEnabled; }
     void setEnhanceBackgroundContrastEnabled(bool enabled);
 
+    // The screen's colours shown inverted; a change posts its notification.
+    bool isInvertColorsEnabled() const { return _invertColorsEnabled; }
+    void setInvertColorsEnabled(bool enabled);
+
     bool isScreenReaderRunning() const { return _screenReaderRunning; }
     void setScreenReaderRunning(bool running) { _screenReaderRunning = running; }
 
@@ -97,6 +103,7 @@ private:
     bool _reduceMotionEnabled = false;
     bool _enhanceBackgroundContrastEnabled = false;
     bool _restingUnlockEnabled = false;
+    bool _invertColorsEnabled = false;
     std::uint64_t _tripleClicksHandled = 0;
     bool _onefoldBlockingEvents = false;
     std::uint64_t _homeButtonPressesSwallowed = 0;

@@ -1,16 +1,25 @@
 #include "animations/KSScreenFadeAnimationController.h"
 
+#include "assistant/KSAssistantController.h"
+#include "assistant/tests/KSAssistantTesting.h"
+
 #include "backlight/KSBacklightController.h"
 #include "backlight/tests/KSBacklightTesting.h"
 #include "backlight/KSBacklightFactor.h"
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "legacylock/KSLockScreenDateViewController.h"
+#include "lock/KSLockScreenDisableAssertion.h"
+#include "lock/KSLockScreenManager.h"
 #include "settings/KSPrototypeController.h"
+#include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 
 #include "foundation/NotificationCenter.h"
 
 #include "dispatch/RunLoop.h"
+#include "graphics/TKColor.h"
+#include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKStatusBar.h"
 #include "toolkit/TKView.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +111,18 @@ TEST_F(KSScreenFadeAnimationControllerTests, ACompletionMayStartTheNextFadeOut) 
     RunLoop::advance(0.6);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(fade->fadeWindow(), nullptr);
+}
+
+TEST_F(KSScreenFadeAnimationControllerTests, InvertedColoursTurnTheOverlayWhite) {
+    const auto accessibility = TKAccessibilitySettings::sharedInstance();
+    fade->fadeOutForSourceCompletion(KSBacklightChangeSourceLockButton, nullptr);
+    const auto overlay = fade->overlayView();
+    ASSERT_NE(overlay, nullptr);
+    accessibility->setInvertColorsEnabled(true);
+    EXPECT_DOUBLE_EQ(overlay->backgroundColor()->white(), 1.0) << "white shows as black on an inverted screen";
+    accessibility->setInvertColorsEnabled(false);
+    EXPECT_DOUBLE_EQ(overlay->backgroundColor()->white(), 0.0);
+    RunLoop::advance(1);
 }
 
 // The lock screen whose views the fade hides and shows again.
@@ -261,6 +282,61 @@ TEST_F(KSScreenFadeInTests, LiftToWakeSwallowsTouchesUntilLitAndAZeroDateAlphaKe
     RunLoop::advance(30);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(interactiveAtCompletion);
+}
+
+TEST_F(KSScreenFadeInTests, TheCopiedDateFollowsTheSlidingLockScreenAndStopsWhereItIsShown) {
+    prepare(KSBacklightChangeSourceHomeButton, 1.0, nullptr);
+    const auto copy = fade->fakeFadeAnimationDateView();
+    ASSERT_NE(copy, nullptr);
+    const Rect placed = copy->frame();
+    fade->updateDateFrameHorizontalOffsetVerticalOffset(0, -120);
+    EXPECT_EQ(copy->frame(), Rect::make(placed.origin.x, placed.origin.y - 120, placed.size.width, placed.size.height));
+    fade->updateDateFrameHorizontalOffsetVerticalOffset(5, -10);
+    EXPECT_EQ(copy->frame().origin, (Point{placed.origin.x + 5, placed.origin.y - 10}))
+        << "offsets count from where the copy was placed";
+
+    TKView::animateWithDurationAnimations(1, [this] { fade->updateDateFrameHorizontalOffsetVerticalOffset(0, -200); });
+    RunLoop::advance(0.5);
+    const Rect shown = copy->layer()->presentationLayer()->frame();
+    EXPECT_NE(shown, copy->frame());
+    fade->abortAnimatedDateFrameChange();
+    EXPECT_EQ(copy->frame(), shown) << "the copy stays where it was shown";
+    EXPECT_EQ(copy->layer()->animationForKey("position"), nullptr);
+}
+
+TEST_F(KSScreenFadeInTests, TheAssistantComingUpTakesTheCopiedTimeAway) {
+    const auto plugin = KSAssistantTestingInstallPlugin();
+    prepare(KSBacklightChangeSourceHomeButton, 1.0, nullptr);
+    const auto copy = fade->fakeFadeAnimationDateView();
+    ASSERT_NE(copy, nullptr);
+
+    NotificationCenter::defaultCenter()->post(std::string(KSAssistantVisibilityDidChangeNotification));
+    EXPECT_EQ(fade->finalTimeAlpha(), 1.0) << "an assistant that is not up changes nothing";
+
+    plugin->setVisible(true);
+    NotificationCenter::defaultCenter()->post(std::string(KSAssistantVisibilityDidChangeNotification));
+    EXPECT_EQ(fade->finalTimeAlpha(), 0.0);
+    EXPECT_EQ(copy->contentAlpha(), 0.0);
+    EXPECT_TRUE(copy->isSubtitleVisible()) << "the subtitle keeps the date alpha's visibility";
+    plugin->setVisible(false);
+}
+
+TEST_F(KSScreenFadeInTests, WhileALockScreenDisableAssertionIsHeldTheStatusBarKeepsItsAlpha) {
+    const auto disable = std::make_shared<KSLockScreenDisableAssertion>("car");
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isLockScreenDisabledForAssertion());
+    prepare(KSBacklightChangeSourceHomeButton, 1.0, nullptr);
+    const auto assertion = fade->statusBarAssertion();
+    ASSERT_NE(assertion, nullptr);
+    EXPECT_NE(assertion->settings()->alpha(), 0.8) << "not the lock screen's alpha";
+    EXPECT_DOUBLE_EQ(assertion->settings()->alpha(), TKStatusBar::applicationStatusBar().alpha())
+        << "the alpha the status bar has";
+    RunLoop::advance(30);
+    disable->invalidate();
+
+    prepare(KSBacklightChangeSourceHomeButton, 1.0, nullptr);
+    ASSERT_NE(fade->statusBarAssertion(), nullptr);
+    EXPECT_DOUBLE_EQ(fade->statusBarAssertion()->settings()->alpha(), 0.8);
+    RunLoop::advance(30);
 }
 
 } // namespace

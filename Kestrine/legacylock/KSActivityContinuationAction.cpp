@@ -1,0 +1,29 @@
+#include "legacylock/KSActivityContinuationAction.h"
+
+#include "switcher/KSBestAppSuggestion.h"
+
+std::shared_ptr<KSActivityContinuationAction>
+KSActivityContinuationAction::withIdentifierActivityTypeIdentifierAppSuggestionLaunchSource(
+    const std::optional<std::string>& identifier, const std::optional<std::string>& activityTypeIdentifier,
+    std::shared_ptr<KSBestAppSuggestion> appSuggestion, std::int64_t launchSource) {
+    Value::Dictionary settings;
+    const auto put = [&settings](unsigned key, const std::optional<std::string>& value) {
+        if (value && !value->empty()) {
+            settings[std::to_string(key)] = *value;
+        }
+    };
+    put(1, identifier);
+    put(2, activityTypeIdentifier);
+    if (appSuggestion) {
+        put(3, appSuggestion->originatingDeviceType());
+        put(4, appSuggestion->originatingDeviceName());
+        put(5, appSuggestion->activityType());
+        if (const auto updated = appSuggestion->lastUpdateTime()) {
+            settings["6"] = *updated;
+        }
+    }
+    auto action = std::make_shared<KSActivityContinuationAction>(Value(std::move(settings)));
+    action->_launchSource = launchSource;
+    action->_appSuggestion = std::move(appSuggestion);
+    return action;
+}

@@ -1,0 +1,1143 @@
+#include "legacylock/KSLockScreenSlideUpToAppController.h"
+
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "animations/KSScreenFadeAnimationController.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "backlight/KSBacklightController.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "core/KSViewAnimationRemoval.h"
+#include "core/Kestrine.h"
+#include "legacylock/KSActivityContinuationAction.h"
+#include "legacylock/KSLockScreenBounceAnimator.h"
+#include "legacylock/KSLockScreenSlideUpToAppWorkspaceTransaction.h"
+#include "legacylock/KSLockScreenView.h"
+#include "legacylock/KSSlideUpAppGrabberView.h"
+#include "lock/KSDeviceLockOutController.h"
+#include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
+#include "lock/KSLockScreenActionContext.h"
+#include "lock/KSLockScreenActionContextFactory.h"
+#include "lock/KSLockScreenManager.h"
+#include "notifications/KSNotificationCenterBounceAnimator.h"
+#include "scenes/KSAppView.h"
+#include "scenes/KSSceneLayoutAnimationWrapperView.h"
+#include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
+#include "settings/KSBounceSettings.h"
+#include "settings/KSLockScreenSettings.h"
+#include "settings/KSNotificationCenterSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSFakeStatusBarView.h"
+#include "switcher/KSBestAppSuggestion.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceLockOut.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKImage.h"
+#include "kestrinefoundation/KSFAuthenticationAssertion.h"
+#include "kestrinefoundation/KSFLockOutController.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "sillwork/SWPlatform.h"
+#include "toolkit/TKDynamicValueAnimation.h"
+#include "toolkit/TKGestureRecognizer.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
+#include "toolkit/TKView.h"
+#include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A foreground this close to rest has nothing to fall back from.
+constexpr double kRestTolerance = 1.1920928955078125e-07;
+// The idle timer waits for as long as the slide lasts.
+constexpr double kIdleTimerSuspendedDuration = 3.4028234663852886e38;
+constexpr double kPresentDuration = 0.3;
+constexpr double kSlideUpBoundaryPull = 0.3;
+constexpr double kSlideUpDecelerationFactor = 0.97;
+constexpr std::int64_t kLaunchSourceLockScreen = 0;
+// The workspace's request options: deactivate the side role, no animation.
+constexpr std::uint64_t kPreactivateCameraOptions =
+    kKSWorkspaceRequestOptionDeactivateSide | kKSWorkspaceRequestOptionAnimationDisabled;
+
+std::shared_ptr<KSFUserAuthenticationController> authenticationController() {
+    return KSLockScreenManager::sharedInstance()->_userAuthController();
+}
+
+Rect mainScreenBounds() {
+    return TKScreen::mainScreen()->bounds();
+}
+
+TKInterfaceOrientation activeOrientation() {
+    const auto app = KSApp();
+    return app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+}
+
+bool isTablet() {
+    return SWPlatform::sharedInstance()->deviceClass() == 2;
+}
+
+void setDisplayModeOfWrapper(const std::shared_ptr<TKView>& view, KSAppViewDisplayMode mode) {
+    const auto wrapper = std::dynamic_pointer_cast<KSSceneLayoutAnimationWrapperView>(view);
+    if (!wrapper) {
+        return;
+    }
+    for (const auto& element : wrapper->elementWrapperViews()) {
+        if (const auto& appView = element->appView()) {
+            appView->setDisplayModeWithAnimationFactoryCompletion(mode, nullptr, nullptr);
+        }
+    }
+}
+
+} // namespace
+
+KSLockScreenSlideUpToAppController::KSLockScreenSlideUpToAppController()
+    : _bounceSettings(KSPrototypeController::sharedInstance()
+                          ->rootSettings()
+                          ->notificationCenterSettings()
+                          ->bounceSettings()) {
+    const Rect screen = mainScreenBounds();
+    _appBackgroundView = std::make_shared<TKView>(screen);
+    _appBackgroundView->setBackgroundColor(TKColor::blackColor());
+    _appBackgroundView->setAlpha(0);
+    _clippingView = std::make_shared<TKView>(
+        Rect::make(screen.origin.x, screen.origin.y + screen.size.height, screen.size.width, 0));
+    _clippingView->setClipsToBounds(true);
+    _clippingView->addSubview(_appBackgroundView);
+}
+
+std::shared_ptr<KSLockScreenSlideUpToAppController> KSLockScreenSlideUpToAppController::create() {
+    auto controller = std::make_shared<KSLockScreenSlideUpToAppController>();
+    controller->_startObserving();
+    return controller;
+}
+
+void KSLockScreenSlideUpToAppController::_startObserving() {
+    const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
+        sharedFromThis<KSLockScreenSlideUpToAppController>();
+    const auto observe = [this, &weakSelf](std::string_view name,
+                                           void (KSLockScreenSlideUpToAppController::*handler)()) {
+        _notificationObservers.push_back(NotificationCenter::defaultCenter()->addObserverForName(
+            std::string(name), nullptr, nullptr, [weakSelf, handler](const Notification&) {
+                if (const auto self = weakSelf.lock()) {
+                    ((*self).*handler)();
+                }
+            }));
+    };
+    observe(KSFUserAuthenticationStateDidChangeNotification,
+            &KSLockScreenSlideUpToAppController::_passcodeStateChanged);
+    observe(KSFDeviceBlockStateDidChangeNotification,
+            &KSLockScreenSlideUpToAppController::_deviceBlockStateChanged);
+}
+
+KSLockScreenSlideUpToAppController::~KSLockScreenSlideUpToAppController() {
+    if (_hideStatusBarAssertion) {
+        _hideStatusBarAssertion->invalidate();
+    }
+    if (_disableStatusBarAssertion) {
+        _disableStatusBarAssertion->invalidate();
+    }
+    for (const auto& observer : _notificationObservers) {
+        NotificationCenter::defaultCenter()->removeObserver(observer);
+    }
+    if (_slideUpTransaction) {
+        _slideUpTransaction->removeObserver(this);
+    }
+}
+
+double KSLockScreenSlideUpToAppController::_viewHeight() const {
+    return _lockScreenView ? _lockScreenView->bounds().size.height : mainScreenBounds().size.height;
+}
+
+// MARK: - Configuration
+
+void KSLockScreenSlideUpToAppController::_deferWhileSliding(Block block) {
+    _deferredAppUpdateBlocks.push_back(std::move(block));
+}
+
+void KSLockScreenSlideUpToAppController::_runDeferredAppUpdateBlocks() {
+    if (_executingDeferredAppUpdateBlocks) {
+        return;
+    }
+    _executingDeferredAppUpdateBlocks = true;
+    // Blocks may defer again; those wait for the next run.
+    const auto blocks = std::exchange(_deferredAppUpdateBlocks, {});
+    for (const auto& block : blocks) {
+        block();
+    }
+    _executingDeferredAppUpdateBlocks = false;
+}
+
+void KSLockScreenSlideUpToAppController::setLockScreenViewForce(const std::shared_ptr<KSLockScreenView>& view,
+                                                                bool force) {
+    if ((view == _lockScreenView && !force) || _waitingToDeactivateForActivityLaunch) {
+        return;
+    }
+    if (_currentlySliding) {
+        const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
+            sharedFromThis<KSLockScreenSlideUpToAppController>();
+        _deferWhileSliding([weakSelf, view, force] {
+            if (const auto self = weakSelf.lock()) {
+                self->setLockScreenViewForce(view, force);
+            }
+        });
+        return;
+    }
+    const auto owner = delegate();
+    const bool blocked = owner && owner->isAnotherSlideUpControllerBlockingController(*this);
+    if (view == _lockScreenView && (_showingPasscodeView || blocked)) {
+        // The passcode page stays; its pictures follow once it goes.
+        _rebuildGrabberAndBounceAnimator();
+        _defaultImagesNeedUpdateUponPasscodeExit = true;
+        return;
+    }
+    performGeneralCleanupForUserAction(false);
+    _clippingView->removeFromSuperview();
+    _lockScreenView = view;
+    if (_slidingStatusBarView) {
+        _slidingStatusBarView->removeFromSuperview();
+    }
+    _rebuildGrabberAndBounceAnimator();
+    _slidingStatusBarView = std::make_shared<TKView>(mainScreenBounds());
+    if (_lockScreenView) {
+        _lockScreenView->addSubview(_clippingView);
+    }
+    _addOrRemovePasscodeViewIfNecessary();
+    _dropApplicationImage(true);
+}
+
+void KSLockScreenSlideUpToAppController::setTargetAppWithAppSuggestion(
+    const std::shared_ptr<KSApplication>& application,
+    const std::shared_ptr<KSBestAppSuggestion>& suggestion) {
+    if (application == _targetApp && suggestion == _targetAppInfo) {
+        return;
+    }
+    if (_currentlySliding) {
+        const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
+            sharedFromThis<KSLockScreenSlideUpToAppController>();
+        _deferWhileSliding([weakSelf, application, suggestion] {
+            if (const auto self = weakSelf.lock()) {
+                self->setTargetAppWithAppSuggestion(application, suggestion);
+            }
+        });
+        return;
+    }
+    _targetApp = application;
+    _targetAppInfo = suggestion;
+    _targetURL.reset();
+    const auto owner = delegate();
+    if (!_showingPasscodeView && !(owner && owner->isAnotherSlideUpControllerBlockingController(*this))) {
+        _actionContext.reset();
+    }
+}
+
+void KSLockScreenSlideUpToAppController::setGrabberViewImage(const std::shared_ptr<TKImage>& image) {
+    const auto owner = delegate();
+    const auto grabber = std::dynamic_pointer_cast<KSSlideUpAppGrabberView>(
+        owner ? owner->grabberViewInLockScreenViewForController(_lockScreenView, *this) : nullptr);
+    if (grabber) {
+        grabber->setAppStyleGrabberImage(image);
+        grabber->sizeToFit();
+    }
+    _grabberImage = image;
+}
+
+void KSLockScreenSlideUpToAppController::_rebuildGrabberAndBounceAnimator() {
+    const auto owner = delegate();
+    std::shared_ptr<KSSlideUpAppGrabberView> grabber;
+    if (_targetApp && owner) {
+        grabber = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(
+            owner->controllerShouldUseAdditionalTopPadding(*this),
+            owner->controllerShouldInvertVerticalPadding(*this));
+        if (_grabberImage) {
+            grabber->setAppStyleGrabberImage(_grabberImage);
+        } else {
+            grabber->setGrabberImageFromAppWithBundleIdentifier(_targetApp->bundleIdentifier());
+        }
+        grabber->sizeToFit();
+    }
+    if (_bounceAnimator) {
+        _bounceAnimator->cancelAnimation();
+    }
+    _bounceAnimator = grabber ? KSLockScreenBounceAnimator::withView(grabber) : nullptr;
+    if (_bounceAnimator) {
+        const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
+            sharedFromThis<KSLockScreenSlideUpToAppController>();
+        _bounceAnimator->setSettings(KSPrototypeController::sharedInstance()
+                                         ->rootSettings()
+                                         ->lockScreenSettings()
+                                         ->verticalBounceSettings());
+        _bounceAnimator->setPresentingDelegate(std::static_pointer_cast<KSPresentingDelegate>(
+            sharedFromThis<KSLockScreenSlideUpToAppController>()));
+        _bounceAnimator->setShouldBeginBlock(
+            [weakSelf](const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+                const auto self = weakSelf.lock();
+                return self && self->presentingControllerGestureRecognizerShouldBegin(self.get(), recognizer);
+            });
+        _bounceAnimator->setPrepareBlock([weakSelf](const std::shared_ptr<TKGestureRecognizer>&) {
+            if (const auto self = weakSelf.lock()) {
+                self->prepareForSlideUpAnimation();
+            }
+        });
+        _bounceAnimator->setTranslateBlock([weakSelf](double offset) {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            const double y = -offset;
+            if (self->_boundaryTranslationInY < y) {
+                self->translateSlidingViewByY(self->_boundaryTranslationInY);
+            } else {
+                self->_boundaryTranslationInY = 0;
+                self->translateSlidingViewByY(y);
+            }
+        });
+        _bounceAnimator->setCanceledBlock([weakSelf] {
+            if (const auto self = weakSelf.lock()) {
+                self->performGeneralCleanupForUserAction(true);
+                self->presentingControllerDidFinishPresentation(self.get());
+            }
+        });
+        _bounceAnimator->setCompletedBlock([weakSelf] {
+            if (const auto self = weakSelf.lock()) {
+                self->finalizeGesture();
+                self->presentingControllerDidFinishPresentation(self.get());
+            }
+        });
+    }
+    if (owner) {
+        owner->addGrabberViewToLockScreenViewForController(grabber, _lockScreenView, *this);
+    }
+}
+
+void KSLockScreenSlideUpToAppController::setInScreenOffMode(bool screenOff) {
+    if (screenOff == _isInScreenOffMode) {
+        return;
+    }
+    _isInScreenOffMode = screenOff;
+    if (screenOff) {
+        performGeneralCleanupForUserAction(false);
+    } else {
+        translateSlidingViewByY(0);
+    }
+}
+
+bool KSLockScreenSlideUpToAppController::wantsToShowStatusBar() const {
+    return !(_showingPasscodeView || _waitingToDeactivateForActivityLaunch);
+}
+
+// MARK: - The passcode view
+
+bool KSLockScreenSlideUpToAppController::_needsPasscodeView() const {
+    const auto authentication = authenticationController();
+    if (!_targetApp || !authentication || authentication->isAuthenticated()) {
+        return false;
+    }
+    if (_targetApp->requiresPasscodeIfLaunchedBeforeFirstUnlock() &&
+        !authentication->hasAuthenticatedAtLeastOnceSinceBoot()) {
+        return true;
+    }
+    return !KSWorkspaceIsApplicationAllowedDuringLockOut(*_targetApp);
+}
+
+void KSLockScreenSlideUpToAppController::_addOrRemovePasscodeViewIfNecessary() {
+    if (!_needsPasscodeView()) {
+        if (_passcodeView) {
+            _passcodeView->removeFromSuperview();
+            _passcodeOverscrollView->removeFromSuperview();
+        }
+        _passcodeView.reset();
+        _passcodeOverscrollView.reset();
+        return;
+    }
+    if (_passcodeView) {
+        return;
+    }
+    _passcodeView = KSUIPasscodeLockView::withFrame(Rect{});
+    if (const auto authentication = authenticationController()) {
+        _passcodeView->noteDeviceHasBeenUnlockedOnceSinceBoot(
+            authentication->hasAuthenticatedAtLeastOnceSinceBoot());
+    }
+    _passcodeView->setDelegate(std::static_pointer_cast<KSUIPasscodeLockViewDelegate>(
+        sharedFromThis<KSLockScreenSlideUpToAppController>()));
+    _passcodeOverscrollView = std::make_shared<TKView>(Rect{});
+    _clippingView->addSubview(_passcodeView);
+    _clippingView->addSubview(_passcodeOverscrollView);
+    _clippingView->setNeedsLayout();
+}
+
+void KSLockScreenSlideUpToAppController::_dropApplicationImage(bool removeFromSuperview) {
+    if (_appDefaultImageView && removeFromSuperview) {
+        _appDefaultImageView->removeFromSuperview();
+    }
+    _appDefaultImageView.reset();
+}
+
+void KSLockScreenSlideUpToAppController::_passcodeStateChanged() {
+    if (_currentlySliding || _attemptingUnlock) {
+        return;
+    }
+    _addOrRemovePasscodeViewIfNecessary();
+    _dropApplicationImage(true);
+}
+
+void KSLockScreenSlideUpToAppController::_deviceBlockStateChanged() {
+    if (_passcodeView && KSDeviceLockOutController::sharedInstance()->isBlocked()) {
+        passcodeLockViewCancelButtonPressed(*_passcodeView);
+    }
+}
+
+// MARK: - Coordinated presenting
+
+std::int64_t KSLockScreenSlideUpToAppController::coordinatedPresentingControllerIdentifier() const {
+    const auto owner = delegate();
+    return owner ? owner->presentingControllerIdentifierForController(
+                       const_cast<KSLockScreenSlideUpToAppController&>(*this))
+                 : 0;
+}
+
+void KSLockScreenSlideUpToAppController::beginPresentationWithTouchLocationPresentationBegunHandler(
+    const Point& location, std::function<void()> handler) {
+    prepareForSlideUpAnimation();
+    translateSlidingViewByY(location.y - _viewHeight());
+    if (handler) {
+        handler();
+    }
+}
+
+void KSLockScreenSlideUpToAppController::updateTransitionWithTouchLocationVelocity(const Point& location,
+                                                                                   const Point&) {
+    translateSlidingViewByY(location.y - _viewHeight());
+}
+
+void KSLockScreenSlideUpToAppController::endTransitionWithVelocityWasCancelledCompletion(
+    const Point& velocity, bool cancelled, std::function<void(bool)> completion) {
+    const double translation = _lockScreenView ? _lockScreenView->foregroundTranslationY() : 0;
+    if (std::fabs(translation) < kRestTolerance) {
+        _finishSlideDownCompletion(completion);
+        return;
+    }
+    const double threshold = KSPrototypeController::sharedInstance()
+                                 ->rootSettings()
+                                 ->lockScreenSettings()
+                                 ->appGrabberSlideUpVelocityThreshold();
+    if (cancelled || velocity.y > -threshold) {
+        _slideDownWithVelocityCompletion(velocity, std::move(completion));
+        if (_lockScreenView) {
+            _lockScreenView->slideUpGestureDidCleanup();
+        }
+        return;
+    }
+    _slideUpWithVelocityCompletion(velocity, std::move(completion));
+}
+
+void KSLockScreenSlideUpToAppController::abortAnimatedTransition() {
+    const auto copyShown = [](const std::shared_ptr<TKView>& view, bool alpha) {
+        return [view, alpha](const std::vector<std::string>&) {
+            const auto shown = view->layer()->presentationLayer();
+            if (!shown) {
+                return;
+            }
+            view->setFrame(shown->frame());
+            if (alpha) {
+                view->setAlpha(shown->opacity());
+            }
+        };
+    };
+    if (_appDefaultImageView) {
+        ks_removeAnimationsForKeysUpdate(_appDefaultImageView, {"position", "bounds", "opacity"},
+                                         copyShown(_appDefaultImageView, true));
+    }
+    ks_removeAnimationsForKeysUpdate(_clippingView, {"position", "bounds"}, copyShown(_clippingView, false));
+    ks_removeAnimationsForKeysUpdate(_appBackgroundView, {"position", "bounds"},
+                                     copyShown(_appBackgroundView, false));
+    if (const auto statusBar = _slidingStatusBarView) {
+        ks_removeAnimationsForKeysUpdate(statusBar, {"transform"},
+                                         [statusBar](const std::vector<std::string>&) {
+                                             if (const auto shown = statusBar->layer()->presentationLayer()) {
+                                                 statusBar->layer()->setTransform(shown->transform());
+                                             }
+                                         });
+    }
+    if (_lockScreenView) {
+        _lockScreenView->abortAnimatedForegroundSlide();
+    }
+    if (const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists()) {
+        fade->abortAnimatedDateFrameChange();
+    }
+}
+
+void KSLockScreenSlideUpToAppController::setPresentingDelegate(
+    std::shared_ptr<KSPresentingDelegate> delegate) {
+    _presentingDelegate = std::move(delegate);
+    if (_bounceAnimator) {
+        _bounceAnimator->setPresentingDelegate(std::static_pointer_cast<KSPresentingDelegate>(
+            sharedFromThis<KSLockScreenSlideUpToAppController>()));
+    }
+}
+
+std::vector<std::shared_ptr<TKGestureRecognizer>> KSLockScreenSlideUpToAppController::gestures() const {
+    return _bounceAnimator ? _bounceAnimator->gestures()
+                           : std::vector<std::shared_ptr<TKGestureRecognizer>>{};
+}
+
+std::vector<std::shared_ptr<TKView>> KSLockScreenSlideUpToAppController::tapExcludedViews() const {
+    return _bounceAnimator ? _bounceAnimator->tapExcludedViews() : std::vector<std::shared_ptr<TKView>>{};
+}
+
+void KSLockScreenSlideUpToAppController::cancelGestureRecognizer(
+    const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    if (_bounceAnimator) {
+        _bounceAnimator->cancelGestureRecognizer(recognizer);
+    }
+}
+
+void KSLockScreenSlideUpToAppController::reenableGestureRecognizer(
+    const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    if (_bounceAnimator) {
+        _bounceAnimator->reenableGestureRecognizer(recognizer);
+    }
+}
+
+void KSLockScreenSlideUpToAppController::treatCurrentPositionAsBoundaryForGesture(
+    const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    if (!recognizer || !_lockScreenView || !_slidingStatusBarView) {
+        return;
+    }
+    const Point location = recognizer->locationInView(_lockScreenView);
+    const auto shown = _slidingStatusBarView->layer()->presentationLayer();
+    const double ty = shown ? shown->transform().m42 : _slidingStatusBarView->layer()->transform().m42;
+    _boundaryTranslationInY = (location.y + ty) - location.y;
+}
+
+// MARK: - KSPresentingDelegate
+
+bool KSLockScreenSlideUpToAppController::presentingControllerGestureRecognizerShouldReceiveTouch(
+    KSCoordinatedPresenting*, const std::shared_ptr<TKGestureRecognizer>& recognizer,
+    const std::shared_ptr<TKTouch>& touch) {
+    return !_presentingDelegate ||
+           _presentingDelegate->presentingControllerGestureRecognizerShouldReceiveTouch(this, recognizer,
+                                                                                        touch);
+}
+
+bool KSLockScreenSlideUpToAppController::presentingControllerGestureRecognizerShouldBegin(
+    KSCoordinatedPresenting*, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    return !_presentingDelegate ||
+           _presentingDelegate->presentingControllerGestureRecognizerShouldBegin(this, recognizer);
+}
+
+void KSLockScreenSlideUpToAppController::presentingControllerWillHandleGesture(
+    KSCoordinatedPresenting*, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    if (_presentingDelegate) {
+        _presentingDelegate->presentingControllerWillHandleGesture(this, recognizer);
+    }
+}
+
+void KSLockScreenSlideUpToAppController::presentingControllerDidFinishPresentation(KSCoordinatedPresenting*) {
+    if (_presentingDelegate) {
+        _presentingDelegate->presentingControllerDidFinishPresentation(this);
+    }
+}
+
+// MARK: - Sliding
+
+void KSLockScreenSlideUpToAppController::hideSlidingStatusBar() {
+    if (!_slidingStatusBarView) {
+        return;
+    }
+    for (const auto& subview : _slidingStatusBarView->subviews()) {
+        subview->removeFromSuperview();
+    }
+    _slidingStatusBarView->removeFromSuperview();
+    _slidingStatusBarView->layer()->removeAllAnimations();
+}
+
+void KSLockScreenSlideUpToAppController::prepareForSlideUpAnimation() {
+    if (isPresentingControllerTransitioning()) {
+        return;
+    }
+    hideSlidingStatusBar();
+    // A still copy of the status bar rides up with the foreground.
+    const Rect screen = mainScreenBounds();
+    const TKInterfaceOrientation orientation = activeOrientation();
+    const bool landscape = orientation == TKInterfaceOrientation::LandscapeRight ||
+                           orientation == TKInterfaceOrientation::LandscapeLeft;
+    const double width = isTablet() && landscape ? screen.size.height : screen.size.width;
+    auto snapshot =
+        std::make_shared<KSFakeStatusBarView>(Rect::make(0, 0, width, TKStatusBar::kDefaultHeight));
+    snapshot->setOrientation(orientation);
+    if (!_slidingStatusBarView) {
+        _slidingStatusBarView = std::make_shared<TKView>(screen);
+    }
+    _slidingStatusBarView->setTransform(AffineTransform::identity());
+    _slidingStatusBarView->setFrame(snapshot->frame());
+    _slidingStatusBarView->setAlpha(1);
+    _slidingStatusBarView->addSubview(snapshot);
+    if (_lockScreenView && _lockScreenView->superview()) {
+        _lockScreenView->superview()->insertSubviewAboveSubview(_slidingStatusBarView, _lockScreenView);
+    }
+    if (!_hideStatusBarAssertion) {
+        _hideStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(true, 5, className());
+    }
+    if (_disableStatusBarAssertion) {
+        _disableStatusBarAssertion->invalidate();
+    }
+    _disableStatusBarAssertion =
+        std::make_shared<KSDisableAppStatusBarAlphaChangesAssertion>(kDisableStatusBarReason);
+    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+        backlight->resetLockScreenIdleTimerWithDuration(kIdleTimerSuspendedDuration);
+    }
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kRotationLockReason);
+    if (_lockScreenView) {
+        _lockScreenView->slideUpGestureDidBegin();
+    }
+    _currentlySliding = true;
+    if (_passcodeView) {
+        if (_lockScreenView) {
+            _passcodeView->setCustomBackgroundColor(_lockScreenView->_effectivePasscodeTintColor());
+            _passcodeView->setBackgroundAlpha(_lockScreenView->_effectivePasscodeTintAlpha());
+            _passcodeOverscrollView->setBackgroundColor(_lockScreenView->_effectivePasscodeTintColor());
+        }
+        _clippingView->bringSubviewToFront(_passcodeView);
+    } else {
+        _requestSlideUpTransaction();
+    }
+    _appBackgroundView->setAlpha(0);
+    translateSlidingViewByY(0);
+}
+
+void KSLockScreenSlideUpToAppController::_requestSlideUpTransaction() {
+    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    if (!workspace || !_targetApp) {
+        return;
+    }
+    const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
+        sharedFromThis<KSLockScreenSlideUpToAppController>();
+    const auto target = _targetApp;
+    workspace->requestTransitionWithOptionsBuilderValidator(
+        0,
+        [target](const KSMainWorkspace::Request& request) {
+            const auto& context = request->applicationContext();
+            context->setActivatingEntity(KSWorkspaceApplication::entityForApplication(target));
+            context->setInterfaceOrientation(activeOrientation());
+            if (const auto alert = KSWorkspaceActiveAlert()) {
+                request->modifyAlertContext([&alert](KSWorkspaceAlertTransitionContext& alertContext) {
+                    alertContext.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(alert));
+                });
+            }
+        },
+        [weakSelf](const KSMainWorkspace::Request& request) {
+            const auto self = weakSelf.lock();
+            if (!self || !self->_currentlySliding) {
+                return false;
+            }
+            request->setTransactionProvider(
+                [weakSelf](const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request)
+                    -> std::shared_ptr<KSMainWorkspaceTransaction> {
+                    const auto self = weakSelf.lock();
+                    if (!self) {
+                        return nullptr;
+                    }
+                    KS_ASSERT(!self->_slideUpTransaction,
+                              "uh-oh, we already have a _slideUpTransaction running -> " +
+                                  self->_slideUpTransaction->description());
+                    self->_slideUpTransaction =
+                        std::make_shared<KSLockScreenSlideUpToAppWorkspaceTransaction>(request);
+                    self->_slideUpTransaction->addObserver(
+                        std::static_pointer_cast<SWTransactionObserver>(self));
+                    return self->_slideUpTransaction;
+                });
+            return true;
+        });
+}
+
+void KSLockScreenSlideUpToAppController::translateSlidingViewByY(double y) {
+    if (_slideUpTransaction &&
+        (!_slideUpTransaction->isRunning() || _slideUpTransaction->isGestureCompleted())) {
+        return;
+    }
+    if (_slidingStatusBarView) {
+        _slidingStatusBarView->setTransform(AffineTransform::makeTranslation(0, y));
+    }
+    if (_lockScreenView) {
+        _lockScreenView->slideForegroundVerticallyBy(y);
+    }
+    if (const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists();
+        fade && fade->isFadeInAnimationInProgress()) {
+        // The copied date of a fade-in rides with the foreground.
+        fade->updateDateFrameHorizontalOffsetVerticalOffset(0, y);
+    }
+    const double screenHeight = mainScreenBounds().size.height;
+    if (_currentlySliding && 0.5 * screenHeight <= -y) {
+        _launchCameraUnderLockScreen();
+    }
+    if (_appDefaultImageView && !_passcodeView) {
+        _appDefaultImageView->setAlpha(
+            _disablingOcclusionsForTargetApp ? 1 : std::min(std::fabs(y) / screenHeight + 0.25, 1.0));
+    }
+    const Rect area =
+        _lockScreenView && _lockScreenView->superview() ? _lockScreenView->bounds() : mainScreenBounds();
+    const double x0 = area.origin.x;
+    const double y0 = area.origin.y;
+    const double w = area.size.width;
+    const double hh = area.size.height;
+    _clippingView->setFrame(Rect::make(x0, y0 + hh + y, w, -y));
+    // The application stays still on screen while the clip grows over it.
+    const Rect still = Rect::make(x0, -y - hh, w, hh);
+    if (_appDefaultImageView) {
+        _appDefaultImageView->setFrame(still);
+    }
+    _appBackgroundView->setFrame(still);
+    if (_slideUpTransaction) {
+        // The display's white point follows the application coming up.
+        const double progress = std::clamp(std::fabs(y) / screenHeight, 0.0, 1.0);
+        if (progress != _previousSlidePercent) {
+            if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+                whitePoint
+                    ->updateWhitePointAdaptationStrengthWithWorkspaceTransitionRequestFromPercentageToPercentageAnimationSettingsInteractive(
+                        _slideUpTransaction->transitionRequest(), progress, progress, nullptr, true);
+            }
+            _previousSlidePercent = progress;
+        }
+    }
+    if (_passcodeView) {
+        const Point origin = _clippingView->bounds().origin;
+        _passcodeView->setFrame(Rect::make(origin.x, origin.y, w, hh));
+        _passcodeOverscrollView->setFrame(Rect::make(origin.x, origin.y + hh, w, hh));
+        if (_showingPasscodeView || _currentlySliding) {
+            if (const auto owner = delegate(); owner && hh > 0) {
+                owner->adjustWallpaperForVerticalScrollPercentage(-y / hh);
+            }
+        }
+    }
+}
+
+void KSLockScreenSlideUpToAppController::_launchCameraUnderLockScreen() {
+    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto camera = applications ? applications->cameraApplication() : nullptr;
+    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    if (!camera || _targetApp != camera || _passcodeView || _disablingOcclusionsForTargetApp ||
+        !_slideUpTransaction || !workspace) {
+        return;
+    }
+    _disablingOcclusionsForTargetApp = true;
+    const auto entity = KSWorkspaceApplication::entityForApplication(camera);
+    entity->setFlagForActivationSetting(SWSettingFlagYes,
+                                        kKSAppActivationSettingLaunchForegroundUnderLockScreen);
+    entity->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromLockScreenBottomCorner);
+    entity->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingDontResetSwitchAppList);
+    const auto request =
+        workspace->createRequestForApplicationActivationOptions(entity, kPreactivateCameraOptions);
+    request->setSource(KSActivationSource::SystemGesture);
+    request->setEventLabel(kPreactivateCameraLabel);
+    const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
+        sharedFromThis<KSLockScreenSlideUpToAppController>();
+    request->applicationContext()->setResultBlock(
+        [weakSelf](const std::shared_ptr<const WKSOpenApplicationError>& error) {
+            const auto self = weakSelf.lock();
+            if (self && !error) {
+                self->_applicationLaunchedUnderLockScreen();
+            }
+        });
+    if (const auto transaction = workspace->transactionForTransitionRequest(request)) {
+        _slideUpTransaction->launchAppUnderLockScreenWithTransaction(transaction);
+    }
+}
+
+void KSLockScreenSlideUpToAppController::_applicationLaunchedUnderLockScreen() {
+    if (std::dynamic_pointer_cast<KSSceneLayoutAnimationWrapperView>(_appDefaultImageView)) {
+        setDisplayModeOfWrapper(_appDefaultImageView, KSAppViewDisplayMode::Automatic);
+        _appBackgroundView->setAlpha(0);
+    }
+}
+
+void KSLockScreenSlideUpToAppController::_slideDownWithVelocityCompletion(
+    const Point& velocity, std::function<void(bool)> completion) {
+    const Rect bounds = _lockScreenView ? _lockScreenView->bounds() : mainScreenBounds();
+    const double translation = _lockScreenView ? _lockScreenView->foregroundTranslationY() : 0;
+    _slideDownBounceAnimator = std::make_shared<KSNotificationCenterBounceAnimator>(bounds, _bounceSettings);
+    const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
+        sharedFromThis<KSLockScreenSlideUpToAppController>();
+    _slideDownBounceAnimator
+        ->beginBounceWithInitialFrameTargetFrameVelocityRemovingGravityAtMidwayStepperCompletion(
+            Rect::make(bounds.origin.x, translation, bounds.size.width, bounds.size.height), bounds, velocity,
+            false,
+            [weakSelf](const Rect& frame) {
+                if (const auto self = weakSelf.lock()) {
+                    self->translateSlidingViewByY(frame.origin.y);
+                }
+            },
+            [weakSelf, bounds, completion = std::move(completion)](bool) {
+                const auto self = weakSelf.lock();
+                if (!self) {
+                    return;
+                }
+                self->translateSlidingViewByY(bounds.origin.y);
+                self->_finishSlideDownCompletion(completion);
+                self->_slideDownBounceAnimator.reset();
+            });
+}
+
+void KSLockScreenSlideUpToAppController::_finishSlideDownCompletion(
+    const std::function<void(bool)>& completion) {
+    presentingControllerDidFinishPresentation(this);
+    performGeneralCleanupForUserAction(true);
+    _runDeferredAppUpdateBlocks();
+    if (completion) {
+        completion(true);
+    }
+}
+
+void KSLockScreenSlideUpToAppController::_slideUpWithVelocityCompletion(
+    const Point& velocity, std::function<void(bool)> completion) {
+    const double h = _viewHeight();
+    const double start = _slidingStatusBarView ? _slidingStatusBarView->transform().ty : 0;
+    _slideUpAnimation = std::make_shared<TKDynamicValueAnimation>(start, -h, velocity.y, kSlideUpBoundaryPull,
+                                                                  0, kSlideUpDecelerationFactor);
+    const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
+        sharedFromThis<KSLockScreenSlideUpToAppController>();
+    _slideUpAnimation->runWithValueApplierCompletion(
+        [weakSelf, h](double value) {
+            if (const auto self = weakSelf.lock()) {
+                self->translateSlidingViewByY(std::min(std::max(std::floor(value), -h), 0.0));
+            }
+        },
+        [weakSelf, completion = std::move(completion)](bool finished) {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            self->presentingControllerDidFinishPresentation(self.get());
+            self->finalizeGesture();
+            self->_slideUpAnimation.reset();
+            if (completion) {
+                completion(finished);
+            }
+        });
+}
+
+void KSLockScreenSlideUpToAppController::presentTargetAppAnimated(bool animated) {
+    prepareForSlideUpAnimation();
+    const double h = _viewHeight();
+    const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
+        sharedFromThis<KSLockScreenSlideUpToAppController>();
+    const auto slide = [weakSelf, h] {
+        if (const auto self = weakSelf.lock()) {
+            self->translateSlidingViewByY(-h);
+        }
+    };
+    const auto finish = [weakSelf](bool) {
+        if (const auto self = weakSelf.lock()) {
+            self->finalizeGesture();
+        }
+    };
+    if (animated) {
+        TKView::animateWithDurationAnimationsCompletion(kPresentDuration, slide, finish);
+    } else {
+        slide();
+        finish(true);
+    }
+}
+
+// MARK: - The workspace transaction
+
+void KSLockScreenSlideUpToAppController::transactionDidBegin(
+    const std::shared_ptr<SWTransaction>& transaction) {
+    if (transaction != _slideUpTransaction) {
+        return;
+    }
+    _appBackgroundView->setAlpha(1);
+    const auto& layout = _slideUpTransaction->layoutController();
+    const auto wrapper = layout ? layout->animationWrapperViewForLayoutStateInterfaceOrientation(
+                                      layout->_transitioningToLayoutState(), activeOrientation())
+                                : nullptr;
+    if (!wrapper) {
+        return;
+    }
+    TKView::performWithoutAnimation(
+        [&wrapper] { setDisplayModeOfWrapper(wrapper, KSAppViewDisplayMode::StaticContent); });
+    _appDefaultImageView = wrapper;
+    _clippingView->addSubview(wrapper);
+    wrapper->setAlpha(0.5);
+}
+
+void KSLockScreenSlideUpToAppController::transactionDidComplete(
+    const std::shared_ptr<SWTransaction>& transaction) {
+    if (transaction != _slideUpTransaction) {
+        return;
+    }
+    _slideUpTransaction->removeObserver(this);
+    _slideUpTransaction.reset();
+    if (const auto wrapper =
+            std::dynamic_pointer_cast<KSSceneLayoutAnimationWrapperView>(_appDefaultImageView)) {
+        wrapper->invalidate();
+        _dropApplicationImage(true);
+    }
+}
+
+// MARK: - Clean-up
+
+void KSLockScreenSlideUpToAppController::_commonGestureCleanup() {
+    _boundaryTranslationInY = 0;
+    if (_disableStatusBarAssertion) {
+        _disableStatusBarAssertion->invalidate();
+        _disableStatusBarAssertion.reset();
+    }
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, kRotationLockReason);
+    _currentlySliding = false;
+}
+
+void KSLockScreenSlideUpToAppController::_dismissalCleanup() {
+    translateSlidingViewByY(0);
+    _appBackgroundView->setAlpha(0);
+    if (_appDefaultImageView) {
+        _appDefaultImageView->removeFromSuperview();
+    }
+    if (_showingPasscodeView) {
+        _showingPasscodeView = false;
+        _dismissingPasscodeView = false;
+        if (const auto owner = delegate()) {
+            owner->passcodeViewDidBecomeActiveForController(false, *this);
+        }
+        const auto owner = delegate();
+        if (!(owner && owner->isAnotherSlideUpControllerBlockingController(*this))) {
+            _actionContext.reset();
+        }
+    }
+    if (_slideUpTransaction &&
+        _slideUpTransaction->isWaitingForMilestone(
+            KSLockScreenSlideUpToAppWorkspaceTransaction::kGestureCompletedMilestone)) {
+        _slideUpTransaction->noteGestureCompletedSuccessfullyCleanupTransaction(false, nullptr);
+    }
+}
+
+void KSLockScreenSlideUpToAppController::_backgroundLaunchCleanup() {
+    if (_disablingOcclusionsForTargetApp && !_launchingAppFromNonOccludedState && _targetApp) {
+        // The camera launched under the lock screen goes back.
+        if (const auto scene = _targetApp->mainScene()) {
+            scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) {
+                settings.setUnderLock(true);
+                settings.setBackgrounded(true);
+            });
+        }
+    }
+    _disablingOcclusionsForTargetApp = false;
+    _launchingAppFromNonOccludedState = false;
+}
+
+void KSLockScreenSlideUpToAppController::performGeneralCleanupForUserAction(bool userAction) {
+    _commonGestureCleanup();
+    hideSlidingStatusBar();
+    if (userAction && !_isInScreenOffMode) {
+        if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+            backlight->resetLockScreenIdleTimer();
+        }
+    }
+    if (_hideStatusBarAssertion) {
+        _hideStatusBarAssertion->invalidate();
+        _hideStatusBarAssertion.reset();
+    }
+    _dismissalCleanup();
+    if (_defaultImagesNeedUpdateUponPasscodeExit) {
+        _defaultImagesNeedUpdateUponPasscodeExit = false;
+        _addOrRemovePasscodeViewIfNecessary();
+        _dropApplicationImage(true);
+    }
+    _backgroundLaunchCleanup();
+}
+
+void KSLockScreenSlideUpToAppController::deactivate() {
+    _dismissalCleanup();
+    _actionContext.reset();
+    _backgroundLaunchCleanup();
+    _attemptingUnlock = false;
+    _waitingToDeactivateForActivityLaunch = false;
+}
+
+void KSLockScreenSlideUpToAppController::willAnimateRotationToInterfaceOrientation(
+    TKInterfaceOrientation orientation) {
+    if (!isTablet()) {
+        return;
+    }
+    if (_showingPasscodeView) {
+        const Size reference = mainScreenBounds().size;
+        const bool landscape = orientation == TKInterfaceOrientation::LandscapeRight ||
+                               orientation == TKInterfaceOrientation::LandscapeLeft;
+        translateSlidingViewByY(-(landscape ? reference.width : reference.height));
+        _clippingView->layoutIfNeeded();
+    } else {
+        _clippingView->setHidden(true);
+    }
+    if (_appDefaultImageView) {
+        _appDefaultImageView->setAlpha(0);
+    }
+}
+
+void KSLockScreenSlideUpToAppController::didRotateFromInterfaceOrientation() {
+    if (isTablet()) {
+        _clippingView->setHidden(false);
+    }
+}
+
+// MARK: - Finishing and launching
+
+void KSLockScreenSlideUpToAppController::finalizeGesture() {
+    _commonGestureCleanup();
+    if (_passcodeView) {
+        const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
+            sharedFromThis<KSLockScreenSlideUpToAppController>();
+        _actionContext =
+            KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForActivityBlock(
+                [weakSelf] {
+                    const auto self = weakSelf.lock();
+                    if (!self) {
+                        return;
+                    }
+                    self->_activateAppWithAppInfoAndURLAnimated(self->_targetApp, self->_targetAppInfo,
+                                                                self->_targetURL, true);
+                });
+        _showingPasscodeView = true;
+        if (const auto owner = delegate()) {
+            owner->passcodeViewDidBecomeActiveForController(true, *this);
+        }
+        _passcodeView->becomeFirstResponder();
+        _runDeferredAppUpdateBlocks();
+        return;
+    }
+    _waitingToDeactivateForActivityLaunch = true;
+    activateTargetApp();
+    _deferredAppUpdateBlocks.clear();
+}
+
+void KSLockScreenSlideUpToAppController::activateTargetApp() {
+    _activateAppWithAppInfoAndURLAnimated(_targetApp, _targetAppInfo, _targetURL, false);
+}
+
+void KSLockScreenSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
+    const std::shared_ptr<KSApplication>& application, const std::shared_ptr<KSBestAppSuggestion>& info,
+    const std::optional<std::string>& url, bool animated) {
+    if (!application) {
+        return;
+    }
+    _launchingAppFromNonOccludedState = _disablingOcclusionsForTargetApp;
+    hideSlidingStatusBar();
+    if (const auto owner = delegate()) {
+        owner->prepareForSlideUpAppLaunchAnimated(animated);
+    }
+    application->setFlagForActivationSetting(SWSettingFlagForBool(!animated),
+                                             kKSAppActivationSettingNoAnimate);
+    application->setFlagForActivationSetting(SWSettingFlagYes,
+                                             kKSAppActivationSettingFromLockScreenBottomCorner);
+    if (url) {
+        application->setObjectForActivationSetting(Value(*url), kKSAppActivationSettingURL);
+    }
+    KSWorkspaceApplication::Actions actions;
+    if (info && !info->uniqueIdentifier().empty()) {
+        actions.insert(
+            KSActivityContinuationAction::withIdentifierActivityTypeIdentifierAppSuggestionLaunchSource(
+                info->uniqueIdentifier(), info->activityType(), info, kLaunchSourceLockScreen));
+    }
+    if (!_slideUpTransaction) {
+        KSWorkspaceActivateApplicationWithActions(application, actions, nullptr);
+        return;
+    }
+    if (_slideUpTransaction->isGestureCompleted()) {
+        return;
+    }
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto request = workspace->createRequestForApplicationActivationOptions(
+        KSWorkspaceApplication::entityForApplicationActions(application, actions),
+        _launchingAppFromNonOccludedState ? kKSWorkspaceRequestOptionAnimationDisabled : 0);
+    request->applicationContext()->setInterfaceOrientation(activeOrientation());
+    _slideUpTransaction->noteGestureCompletedSuccessfullyCleanupTransaction(
+        true, workspace->transactionForTransitionRequestDeactivatingAlerts(request));
+}
+
+// MARK: - The passcode page
+
+void KSLockScreenSlideUpToAppController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
+    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+        backlight->resetLockScreenIdleTimerWithDuration(kPasscodeIdleTimerDuration);
+    }
+    if (const auto authentication = authenticationController()) {
+        if (view.passcode().empty()) {
+            authentication->notePasscodeEntryCancelled();
+        } else {
+            authentication->notePasscodeEntryBegan();
+        }
+    }
+}
+
+void KSLockScreenSlideUpToAppController::passcodeLockViewPasscodeEntered(KSUIPasscodeLockView& view) {
+    if (_attemptingUnlock) {
+        return;
+    }
+    _attemptingUnlock = true;
+    const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
+        sharedFromThis<KSLockScreenSlideUpToAppController>();
+    const auto sender = view.sharedFromThis<KSUIPasscodeLockView>();
+    DispatchQueue::main()->after(kPasscodeEntryDelay, [weakSelf, sender] {
+        if (const auto self = weakSelf.lock()) {
+            self->_attemptUnlockWithEnteredPasscode(sender);
+        }
+    });
+}
+
+void KSLockScreenSlideUpToAppController::_attemptUnlockWithEnteredPasscode(
+    const std::shared_ptr<KSUIPasscodeLockView>& sender) {
+    const auto manager = KSLockScreenManager::sharedInstance();
+    _authenticationAssertionForPellisUnlock = std::make_shared<KSFAuthenticationAssertion>(
+        kPellisUnlockAssertionIdentifier, KSFAuthenticationAssertion::UnlockAttempt,
+        manager->_userAuthController());
+    _passcodeSenderView = sender;
+    const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
+        sharedFromThis<KSLockScreenSlideUpToAppController>();
+    const bool attempted = manager->_attemptUnlockWithPasscodeTesselFinishUIUnlock(
+        sender->passcode(), false, true, [weakSelf](bool success) {
+            if (const auto self = weakSelf.lock()) {
+                self->_handleAuthenticationResult(success);
+            }
+        });
+    if (!attempted && _passcodeSenderView) {
+        _handleAuthenticationResult(false);
+    }
+}
+
+void KSLockScreenSlideUpToAppController::_handleAuthenticationResult(bool success) {
+    if (success) {
+        if (_passcodeSenderView) {
+            _passcodeSenderView->reset();
+        }
+        _authenticationAssertionForPellisUnlock.reset();
+    } else {
+        if (_passcodeSenderView) {
+            _passcodeSenderView->resetForFailedPasscode();
+        }
+        _attemptingUnlock = false;
+        _authenticationAssertionForPellisUnlock.reset();
+    }
+    _passcodeSenderView.reset();
+}
+
+void KSLockScreenSlideUpToAppController::passcodeLockViewCancelButtonPressed(KSUIPasscodeLockView&) {
+    _dismissingPasscodeView = true;
+    _slideDownWithVelocityCompletion({0, kCancelSlideDownVelocity}, nullptr);
+}

@@ -1,0 +1,466 @@
+#include "legacylock/KSActivityContinuationAction.h"
+#include "legacylock/KSBounceBehavior.h"
+#include "legacylock/KSBouncingItem.h"
+#include "legacylock/KSLockScreenBounceAnimator.h"
+#include "legacylock/KSLockScreenSlideUpToAppController.h"
+#include "legacylock/KSLockScreenSlideUpToAppWorkspaceTransaction.h"
+#include "legacylock/KSLockScreenView.h"
+#include "legacylock/KSSlideUpAppGrabberView.h"
+
+#include "animations/KSScreenFadeAnimationController.h"
+#include "applications/KSApplicationController.h"
+#include "applications/tests/KSApplicationRecordTesting.h"
+#include "backlight/KSBacklightController.h"
+#include "core/KSCommon.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "legacylock/KSLockScreenDateViewController.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "settings/KSBounceSettings.h"
+#include "settings/KSLockScreenSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "switcher/KSBestAppSuggestion.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "dispatch/RunLoop.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelSurface.h"
+#include "kestrinefoundation/KSFLockScreenMetrics.h"
+#include "toolkit/TKEventDispatcher.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKTapGestureRecognizer.h"
+#include "toolkit/TKWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A handed-over activity, with whatever the other device told of it.
+class HandedOverActivity final : public KSBestAppSuggestion {
+public:
+    std::string uniqueIdentifier() const override { return "6F9619FF-8B86-D011-B42D-00CF4FC964FF"; }
+    std::string bundleIdentifier() const override { return "com.example.notes"; }
+    std::string activityType() const override { return "com.example.notes.editing"; }
+    std::string originatingDeviceName() const override { return deviceName; }
+    std::string originatingDeviceType() const override { return "tablet"; }
+    std::optional<Date> lastUpdateTime() const override { return Date(); }
+    std::string deviceName;
+};
+
+TEST(KSActivityContinuationActionTests, OnlyWhatIsKnownTravelsInTheSettings) {
+    struct Case {
+        std::optional<std::string> identifier;
+        std::string deviceName;
+        std::vector<std::string> keys;
+    };
+    const std::vector<Case> cases = {
+        {"6F9619FF", "Kitchen tablet", {"1", "2", "3", "4", "5", "6"}},
+        {"6F9619FF", "", {"1", "2", "3", "5", "6"}},
+        {std::nullopt, "Kitchen tablet", {"2", "3", "4", "5", "6"}},
+    };
+    for (const auto& c : cases) {
+        auto suggestion = std::make_shared<HandedOverActivity>();
+        suggestion->deviceName = c.deviceName;
+        const auto action =
+            KSActivityContinuationAction::withIdentifierActivityTypeIdentifierAppSuggestionLaunchSource(
+                c.identifier, std::string("com.example.notes.editing"), suggestion, 0);
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : action->settings().dictionaryValue()) {
+            keys.push_back(key);
+        }
+        EXPECT_EQ(keys, c.keys) << c.deviceName;
+        EXPECT_EQ(action->appSuggestion(), suggestion);
+        EXPECT_EQ(action->launchSource(), 0);
+    }
+}
+
+TEST(KSBounceBehaviorTests, UpwardReleasesAreAssistedOnlyInsideTheWindow) {
+    const auto item = std::make_shared<KSBouncingItem>();
+    item->setBounds(Rect::make(0, 0, 320, 568));
+    KSBounceBehavior behavior(item, item->bounds());
+    behavior.setMinVelocityToAssist(1450);
+    behavior.setMaxVelocityToAssist(2610);
+    behavior.setMaxVelocityAssistance(1050);
+    struct Case {
+        double velocity;
+        double assisted;
+    };
+    for (const Case c : std::vector<Case>{{-2000, -3050}, {-1000, -1000}, {-3000, -3000}, {500, 500}}) {
+        EXPECT_DOUBLE_EQ(behavior.assistedVelocity(c.velocity), c.assisted) << c.velocity;
+    }
+    // Half-way up, half the window and half the help.
+    item->setCenter({160, 284 - 284});
+    EXPECT_DOUBLE_EQ(behavior.assistedVelocity(-1000), -1000 - 525);
+    EXPECT_DOUBLE_EQ(behavior.assistedVelocity(-700), -700);
+}
+
+TEST(KSSlideUpAppGrabberViewTests, TouchesAreTakenWellBeyondTheIconTowardsTheMiddle) {
+    KSCommonInitialize();
+    const double inset = KSFLockScreenMetrics::slideUpGrabberInset();
+    const auto grabber = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(false, false);
+    grabber->setFrame(Rect::make(0, 0, 40, 40));
+    EXPECT_TRUE(grabber->pointInsideWithEvent({-30, 20}, nullptr)) << "40 points to the left";
+    EXPECT_EQ(grabber->pointInsideWithEvent({70, 20}, nullptr), inset >= 30);
+    EXPECT_TRUE(grabber->pointInsideWithEvent({20, -15}, nullptr));
+    EXPECT_FALSE(grabber->pointInsideWithEvent({20, -25}, nullptr));
+
+    const auto inverted = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(true, true);
+    inverted->setFrame(Rect::make(0, 0, 40, 40));
+    EXPECT_TRUE(inverted->pointInsideWithEvent({70, 20}, nullptr)) << "the wide side moved right";
+    EXPECT_TRUE(inverted->pointInsideWithEvent({20, -35}, nullptr)) << "the extra top padding";
+
+    grabber->setBackgroundColor(TKColor::blackColor());
+    ASSERT_NE(grabber->backgroundColor(), nullptr);
+    EXPECT_EQ(grabber->backgroundColor()->alpha(), 0) << "the grabber's background stays clear";
+}
+
+std::shared_ptr<TKImage> smallImage() {
+    const auto surface = TKPixelSurface::surfaceWithPixelSize(30, 30);
+    return TKImage::imageWithPixelSurfaceScaleOpaque(*surface, 1, true);
+}
+
+// Hears what a bounce tells its coordinator.
+class RecordingPresentingDelegate final : public KSPresentingDelegate {
+public:
+    bool presentingControllerGestureRecognizerShouldReceiveTouch(KSCoordinatedPresenting*,
+                                                                 const std::shared_ptr<TKGestureRecognizer>&,
+                                                                 const std::shared_ptr<TKTouch>&) override {
+        return true;
+    }
+    bool
+    presentingControllerGestureRecognizerShouldBegin(KSCoordinatedPresenting*,
+                                                     const std::shared_ptr<TKGestureRecognizer>&) override {
+        return true;
+    }
+    void presentingControllerWillHandleGesture(KSCoordinatedPresenting*,
+                                               const std::shared_ptr<TKGestureRecognizer>&) override {
+        ++willHandle;
+    }
+    void presentingControllerDidFinishPresentation(KSCoordinatedPresenting* controller) override {
+        finished.push_back(controller);
+    }
+    int willHandle = 0;
+    std::vector<KSCoordinatedPresenting*> finished;
+};
+
+class KSLockScreenBounceAnimatorTests : public testing::Test {
+protected:
+    void SetUp() override {
+        KSCommonInitialize();
+        window = std::make_shared<TKWindow>();
+        window->setFrame(TKScreen::mainScreen()->bounds());
+        window->setHidden(false);
+        grabber = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(false, false);
+        grabber->setAppStyleGrabberImage(smallImage());
+        grabber->setFrame(Rect::make(20, 500, 30, 30));
+        window->addSubview(grabber);
+        animator = KSLockScreenBounceAnimator::withView(grabber);
+        animator->setSettings(KSPrototypeController::sharedInstance()
+                                  ->rootSettings()
+                                  ->lockScreenSettings()
+                                  ->verticalBounceSettings());
+        animator->setPresentingDelegate(delegate);
+        animator->setPrepareBlock([this](const std::shared_ptr<TKGestureRecognizer>&) { ++prepared; });
+        animator->setTranslateBlock([this](double offset) { highest = std::max(highest, offset); });
+        animator->setCanceledBlock([this] { ++cancelled; });
+        animator->setCompletedBlock([this] { ++completed; });
+        RunLoop::runUntilIdle();
+    }
+    void TearDown() override { window->setHidden(true); }
+
+    void tap(const Point& point) {
+        const auto dispatcher = TKEventDispatcher::sharedInstance();
+        const auto touch = dispatcher->touchDown(point, nullptr, TKTouchType::Direct);
+        dispatcher->touchUp(touch);
+        RunLoop::runUntilIdle();
+    }
+
+    std::shared_ptr<TKWindow> window;
+    std::shared_ptr<KSSlideUpAppGrabberView> grabber;
+    std::shared_ptr<KSLockScreenBounceAnimator> animator;
+    std::shared_ptr<RecordingPresentingDelegate> delegate = std::make_shared<RecordingPresentingDelegate>();
+    int prepared = 0;
+    int cancelled = 0;
+    int completed = 0;
+    double highest = 0;
+};
+
+TEST_F(KSLockScreenBounceAnimatorTests, ATapKicksTheContentUpAndItFallsBack) {
+    const auto itemBefore = animator->item();
+    tap({35, 515});
+    EXPECT_EQ(delegate->willHandle, 1);
+    EXPECT_TRUE(animator->isAnimating());
+    EXPECT_EQ(prepared, 1);
+    tap({35, 515});
+    EXPECT_EQ(prepared, 1) << "a second kick during the bounce prepares nothing again";
+    RunLoop::advance(15);
+    EXPECT_GT(highest, 10) << "the content rose";
+    EXPECT_FALSE(animator->isAnimating());
+    EXPECT_EQ(cancelled, 1) << "it fell back";
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(animator->item(), itemBefore) << "a bounce that falls back keeps its simulation";
+}
+
+TEST_F(KSLockScreenBounceAnimatorTests, ATapInAnExcludedZoneOnlyEndsThePresentation) {
+    animator->addTapExcludedZone(Rect::make(0, 0, 30, 30));
+    tap({35, 515});
+    EXPECT_EQ(delegate->willHandle, 1);
+    EXPECT_FALSE(animator->isAnimating());
+    EXPECT_EQ(prepared, 0);
+    ASSERT_EQ(delegate->finished.size(), 1U);
+    EXPECT_EQ(delegate->finished.front(), nullptr);
+    animator->setBounceEnabled(false);
+    EXPECT_TRUE(animator->gestures().empty());
+}
+
+// The legacy lock-screen controller's side of a slide-up controller.
+class RecordingSlideUpDelegate final : public KSLockScreenSlideUpToAppControllerDelegate {
+public:
+    void prepareForSlideUpAppLaunchAnimated(bool animated) override { launches.push_back(animated); }
+    std::int64_t presentingControllerIdentifierForController(KSLockScreenSlideUpToAppController&) override {
+        return 2;
+    }
+    void addGrabberViewToLockScreenViewForController(const std::shared_ptr<TKView>& view,
+                                                     const std::shared_ptr<KSLockScreenView>&,
+                                                     KSLockScreenSlideUpToAppController&) override {
+        grabber = view;
+    }
+    std::shared_ptr<TKView>
+    grabberViewInLockScreenViewForController(const std::shared_ptr<KSLockScreenView>&,
+                                             KSLockScreenSlideUpToAppController&) override {
+        return grabber;
+    }
+    void adjustWallpaperForVerticalScrollPercentage(double) override {}
+    bool controllerShouldUseAdditionalTopPadding(KSLockScreenSlideUpToAppController&) override {
+        return false;
+    }
+    bool controllerShouldInvertVerticalPadding(KSLockScreenSlideUpToAppController&) override { return true; }
+    bool isAnotherSlideUpControllerBlockingController(KSLockScreenSlideUpToAppController&) override {
+        return false;
+    }
+    void passcodeViewDidBecomeActiveForController(bool active, KSLockScreenSlideUpToAppController&) override {
+        passcodeActive.push_back(active);
+    }
+
+    std::shared_ptr<TKView> grabber;
+    std::vector<bool> launches;
+    std::vector<bool> passcodeActive;
+};
+
+class KSLockScreenSlideUpToAppControllerTests : public testing::Test {
+protected:
+    void SetUp() override {
+        KSCommonInitialize();
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        window = std::make_shared<TKWindow>();
+        window->setFrame(TKScreen::mainScreen()->bounds());
+        window->setHidden(false);
+        lockScreenView = KSLockScreenView::withFrame(window->bounds());
+        window->addSubview(lockScreenView);
+        application =
+            KSApplicationRecordTesting::record(KSApplicationRecordTesting::profile("com.example.notes"));
+        controller = KSLockScreenSlideUpToAppController::create();
+        controller->setDelegate(delegate);
+        controller->setPresentingDelegate(presenting);
+        controller->setGrabberViewImage(smallImage());
+        controller->setTargetAppWithAppSuggestion(application, nullptr);
+        controller->setLockScreenViewForce(lockScreenView, true);
+        height = lockScreenView->bounds().size.height;
+    }
+    void TearDown() override {
+        controller->deactivate();
+        window->setHidden(true);
+    }
+
+    void dragTo(double y) {
+        controller->beginPresentationWithTouchLocationPresentationBegunHandler({200, y}, nullptr);
+    }
+
+    std::shared_ptr<TKWindow> window;
+    std::shared_ptr<KSLockScreenView> lockScreenView;
+    std::shared_ptr<KSApplication> application;
+    std::shared_ptr<KSLockScreenSlideUpToAppController> controller;
+    std::shared_ptr<RecordingSlideUpDelegate> delegate = std::make_shared<RecordingSlideUpDelegate>();
+    std::shared_ptr<RecordingPresentingDelegate> presenting = std::make_shared<RecordingPresentingDelegate>();
+    double height = 0;
+};
+
+TEST_F(KSLockScreenSlideUpToAppControllerTests, TheTargetGetsAGrabberWithABounceAndTheHintIsUpFromTheBottom) {
+    const auto grabber = std::dynamic_pointer_cast<KSSlideUpAppGrabberView>(delegate->grabber);
+    ASSERT_NE(grabber, nullptr);
+    EXPECT_LT(grabber->hitTestEdgeInsets().right, grabber->hitTestEdgeInsets().left)
+        << "inverted: the wide side right";
+    ASSERT_NE(controller->bounceAnimator(), nullptr);
+    EXPECT_EQ(controller->bounceAnimator()->view(), grabber);
+    EXPECT_EQ(controller->gestures().size(), 1U);
+    EXPECT_EQ(controller->coordinatedPresentingControllerIdentifier(), 2);
+    EXPECT_EQ(controller->hintEdge(), 4U);
+    EXPECT_EQ(controller->hintDisplacement(), -30);
+}
+
+TEST_F(KSLockScreenSlideUpToAppControllerTests, TheForegroundFollowsTheFingerAndUncoversTheApplication) {
+    dragTo(height - 100);
+    EXPECT_TRUE(controller->isPresentingControllerTransitioning());
+    EXPECT_TRUE(controller->isCurrentlySliding());
+    EXPECT_DOUBLE_EQ(lockScreenView->foregroundTranslationY(), -100);
+    EXPECT_EQ(controller->clippingView()->frame(),
+              Rect::make(0, height - 100, lockScreenView->bounds().size.width, 100));
+    EXPECT_EQ(controller->appBackgroundView()->frame().origin.y, 100 - height)
+        << "the application stays still";
+    controller->updateTransitionWithTouchLocationVelocity({200, height - 250}, {0, 0});
+    EXPECT_DOUBLE_EQ(lockScreenView->foregroundTranslationY(), -250);
+}
+
+TEST_F(KSLockScreenSlideUpToAppControllerTests, TheCopiedDateOfAFadeInRidesWithTheForeground) {
+    const auto backlight = KSBacklightController::sharedInstance();
+    backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceBoot);
+    const auto dateView = KSLockScreenDateView::initForFoyerWithFrame(true, Rect::make(0, 40, 320, 120));
+    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    fade->prepareToFadeInForSourceTimeAlphaDateAlphaStatusBarAlphaDelegateExistingDateViewCompletion(
+        KSBacklightChangeSourceHomeButton, 1, 1, 1, nullptr, dateView, nullptr);
+    ASSERT_TRUE(fade->isFadeInAnimationInProgress());
+    const auto copy = fade->fakeFadeAnimationDateView();
+    ASSERT_NE(copy, nullptr);
+    const double placed = copy->frame().origin.y;
+    dragTo(height - 80);
+    EXPECT_DOUBLE_EQ(copy->frame().origin.y, placed - 80);
+    RunLoop::advance(30);
+}
+
+TEST_F(KSLockScreenSlideUpToAppControllerTests, OnlyAFastEnoughUpwardReleaseOpensTheApplication) {
+    dragTo(height - 300);
+    controller->endTransitionWithVelocityWasCancelledCompletion({0, -449}, false, nullptr);
+    RunLoop::advance(15);
+    EXPECT_DOUBLE_EQ(lockScreenView->foregroundTranslationY(), 0)
+        << "it fell back, however far it was dragged";
+    EXPECT_FALSE(controller->isCurrentlySliding());
+    EXPECT_FALSE(controller->isPresentingControllerTransitioning());
+    EXPECT_TRUE(delegate->launches.empty());
+    ASSERT_EQ(presenting->finished.size(), 1U);
+    EXPECT_EQ(presenting->finished.front(), controller.get());
+
+    dragTo(height - 10);
+    controller->endTransitionWithVelocityWasCancelledCompletion({0, -450}, false, nullptr);
+    RunLoop::advance(15);
+    EXPECT_DOUBLE_EQ(lockScreenView->foregroundTranslationY(), -height);
+    EXPECT_EQ(delegate->launches, std::vector<bool>{false}) << "launched at once, without animation";
+    EXPECT_TRUE(controller->isWaitingToDeactivateForActivityLaunch());
+    EXPECT_FALSE(controller->wantsToShowStatusBar());
+}
+
+TEST_F(KSLockScreenSlideUpToAppControllerTests, ATargetChangeDuringASlideWaitsForItsEnd) {
+    const auto other =
+        KSApplicationRecordTesting::record(KSApplicationRecordTesting::profile("com.example.maps"));
+    dragTo(height - 100);
+    controller->setTargetAppWithAppSuggestion(other, nullptr);
+    EXPECT_EQ(controller->targetApp(), application);
+    controller->endTransitionWithVelocityWasCancelledCompletion({0, 0}, true, nullptr);
+    RunLoop::advance(15);
+    EXPECT_EQ(controller->targetApp(), other);
+}
+
+TEST_F(KSLockScreenSlideUpToAppControllerTests, ALockedTargetOpensThroughThePasscodePage) {
+    const auto authentication = KSUserAuthenticationController::sharedInstance();
+    authentication->setPasscode("135790");
+    authentication->setAuthenticated(false);
+    ASSERT_NE(controller->passcodeView(), nullptr) << "the application may not run while locked";
+    EXPECT_EQ(controller->passcodeView()->superview(), controller->clippingView());
+
+    dragTo(height - 10);
+    controller->endTransitionWithVelocityWasCancelledCompletion({0, -2000}, false, nullptr);
+    RunLoop::advance(15);
+    EXPECT_TRUE(controller->isShowingPasscodeView());
+    EXPECT_EQ(delegate->passcodeActive, std::vector<bool>{true});
+    EXPECT_NE(controller->lockScreenActionContext(), nullptr) << "the launch waits for the unlock";
+    EXPECT_TRUE(delegate->launches.empty());
+
+    controller->passcodeLockViewCancelButtonPressed(*controller->passcodeView());
+    RunLoop::advance(15);
+    EXPECT_FALSE(controller->isShowingPasscodeView());
+    EXPECT_EQ(delegate->passcodeActive, (std::vector<bool>{true, false}));
+    EXPECT_EQ(controller->lockScreenActionContext(), nullptr);
+    authentication->setPasscode("");
+    authentication->setAuthenticated(true);
+}
+
+} // namespace
+
+namespace {
+
+const std::string kNotes = "com.example.notes";
+
+// One slide-up's transaction, made by the workspace for a request for Notes.
+class KSLockScreenSlideUpToAppWorkspaceTransactionTests : public testing::Test {
+protected:
+    void SetUp() override {
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes});
+        workspace = KSMainWorkspace::sharedInstance();
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        RunLoop::runUntilIdle();
+        notes = registry->applicationWithBundleIdentifier(kNotes);
+        const auto request = workspace->createRequestForApplicationActivationOptions(
+            KSWorkspaceApplication::entityForApplication(notes), 0);
+        request->setTransactionProvider(
+            [this](const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request) {
+                transaction = std::make_shared<KSLockScreenSlideUpToAppWorkspaceTransaction>(request);
+                return transaction;
+            });
+        ASSERT_TRUE(workspace->executeTransitionRequest(request));
+        RunLoop::advance(0.1);
+        ASSERT_NE(transaction, nullptr);
+    }
+
+    std::shared_ptr<KSApplicationController> registry;
+    std::shared_ptr<KSMainWorkspace> workspace;
+    std::shared_ptr<KSApplication> notes;
+    std::shared_ptr<KSLockScreenSlideUpToAppWorkspaceTransaction> transaction;
+};
+
+TEST_F(KSLockScreenSlideUpToAppWorkspaceTransactionTests,
+       TheWorkspaceWaitsForTheGestureAndItsOutcomeIsNotedOnce) {
+    EXPECT_TRUE(notes->boolForActivationSetting(kKSAppActivationSettingFromPellis));
+    EXPECT_TRUE(notes->boolForActivationSetting(kKSAppActivationSettingFromLockScreenBottomCorner));
+    EXPECT_EQ(workspace->currentTransaction(), transaction);
+    RunLoop::advance(5);
+    EXPECT_TRUE(transaction->isRunning()) << "the finger is still down";
+    EXPECT_TRUE(transaction->isWaitingForMilestone(
+        KSLockScreenSlideUpToAppWorkspaceTransaction::kGestureCompletedMilestone));
+
+    transaction->noteGestureCompletedSuccessfullyCleanupTransaction(false, nullptr);
+    EXPECT_TRUE(transaction->isGestureCompleted());
+    EXPECT_THROW(transaction->noteGestureCompletedSuccessfullyCleanupTransaction(true, nullptr),
+                 InternalInconsistencyException);
+    RunLoop::advance(5);
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_NE(workspace->currentTransaction(), transaction);
+}
+
+TEST_F(KSLockScreenSlideUpToAppWorkspaceTransactionTests, ASuccessfulSlideRunsTheFinalLaunchAsAChild) {
+    const auto launchRequest = workspace->createRequestForApplicationActivationOptions(
+        KSWorkspaceApplication::entityForApplication(notes), 0);
+    const auto launch = workspace->transactionForTransitionRequestDeactivatingAlerts(launchRequest);
+    ASSERT_NE(launch, nullptr);
+    transaction->noteGestureCompletedSuccessfullyCleanupTransaction(true, launch);
+    EXPECT_FALSE(transaction->isWaitingForMilestone(
+        KSLockScreenSlideUpToAppWorkspaceTransaction::kLaunchCompletedMilestone))
+        << "with no early launch the final one starts at once";
+    const auto children = transaction->childTransactions();
+    EXPECT_NE(std::find(children.begin(), children.end(), launch), children.end());
+    RunLoop::advance(10);
+    EXPECT_TRUE(launch->isComplete());
+    EXPECT_TRUE(transaction->isComplete());
+}
+
+} // namespace

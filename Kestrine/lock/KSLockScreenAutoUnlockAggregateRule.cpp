@@ -1,0 +1,24 @@
+#include "lock/KSLockScreenAutoUnlockAggregateRule.h"
+
+#include "update/KSSyncController.h"
+
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
+
+KSLockScreenAutoUnlockAggregateRule::KSLockScreenAutoUnlockAggregateRule(
+    std::shared_ptr<KSFUserAuthenticationController> controller)
+    : KSLockScreenAutoUnlockAggregateRule(std::move(controller), KSSyncController::sharedInstance()) {}
+
+KSLockScreenAutoUnlockAggregateRule::KSLockScreenAutoUnlockAggregateRule(
+    std::shared_ptr<KSFUserAuthenticationController> controller,
+    std::shared_ptr<KSSyncController> syncController)
+    : _userAuthenticationController(std::move(controller)), _syncController(std::move(syncController)) {}
+
+bool KSLockScreenAutoUnlockAggregateRule::shouldAutoUnlockForSource(int source) const {
+    if (!_userAuthenticationController || !_userAuthenticationController->isAuthenticated()) {
+        return false;
+    }
+    if (_syncController && _syncController->isInUse()) {
+        return false;
+    }
+    return KSAutoUnlockComposableRule::shouldAutoUnlockForSource(source);
+}

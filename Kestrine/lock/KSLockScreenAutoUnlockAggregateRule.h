@@ -1,0 +1,33 @@
+#pragma once
+
+#include "lock/KSAutoUnlockComposableRule.h"
+
+#include <memory>
+
+class KSFUserAuthenticationController;
+class KSSyncController;
+
+// The lock manager's whole auto-unlock answer: never while the user is not
+// authenticated or while a restore or reset of the device is under way;
+// otherwise YES as soon as a member rule says so.
+class KSLockScreenAutoUnlockAggregateRule final : public KSAutoUnlockComposableRule {
+public:
+    // With the shared sync controller.
+    explicit KSLockScreenAutoUnlockAggregateRule(std::shared_ptr<KSFUserAuthenticationController> controller);
+    KSLockScreenAutoUnlockAggregateRule(std::shared_ptr<KSFUserAuthenticationController> controller,
+                                        std::shared_ptr<KSSyncController> syncController);
+
+    const std::shared_ptr<KSFUserAuthenticationController>& userAuthenticationController() const {
+        return _userAuthenticationController;
+    }
+    const std::shared_ptr<KSSyncController>& syncController() const { return _syncController; }
+    void setSyncController(std::shared_ptr<KSSyncController> syncController) {
+        _syncController = std::move(syncController);
+    }
+
+    bool shouldAutoUnlockForSource(int source) const override;
+
+private:
+    const std::shared_ptr<KSFUserAuthenticationController> _userAuthenticationController;
+    std::shared_ptr<KSSyncController> _syncController;
+};

@@ -1,0 +1,28 @@
+#include "lock/KSLockScreenDisableAssertion.h"
+
+#include "lock/KSLockScreenManager.h"
+
+#include "kestrinefoundation/KSFAuthenticationAssertion.h"
+
+KSLockScreenDisableAssertion::KSLockScreenDisableAssertion(std::string identifier)
+    : _identifier(std::move(identifier)) {
+    const auto manager = KSLockScreenManager::sharedInstance();
+    _disableLockAssertion = std::make_shared<KSFAuthenticationAssertion>(
+        _identifier, KSFAuthenticationAssertion::SustainAuthentication, manager->_userAuthController());
+    manager->addLockScreenDisableAssertion(this);
+}
+
+KSLockScreenDisableAssertion::~KSLockScreenDisableAssertion() {
+    invalidate();
+}
+
+void KSLockScreenDisableAssertion::invalidate() {
+    if (const auto manager = KSLockScreenManager::sharedInstanceIfExists()) {
+        manager->removeLockScreenDisableAssertion(this);
+    }
+    _disableLockAssertion->invalidate();
+}
+
+std::string KSLockScreenDisableAssertion::description() const {
+    return "<" + className() + ": reason " + _identifier + ">";
+}
