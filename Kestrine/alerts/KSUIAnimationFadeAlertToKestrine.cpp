@@ -3,6 +3,8 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
 #include "core/KSUIController.h"
+#include "legacylock/KSLockScreenView.h"
+#include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockToAppStatusBarAnimator.h"
 
@@ -15,7 +17,18 @@ KSUIAnimationFadeAlertToKestrine::KSUIAnimationFadeAlertToKestrine(
       _fromAlert(KSAlertAnimationAlertToDeactivate(*transitionRequest())) {}
 
 std::shared_ptr<const SWAnimationSettings> KSUIAnimationFadeAlertToKestrine::animationSettings() const {
-    return SWAnimationSettings::settingsWithDuration(kSettingsDuration);
+    return SWAnimationSettings::settingsWithDuration(_needsAnimatedFade ? kSettingsDuration
+                                                                        : kNoFadeSettingsDuration);
+}
+
+void KSUIAnimationFadeAlertToKestrine::_prepareAnimation() {
+    // A legacy lock screen whose page already shows what lies behind it has
+    // nothing to fade.
+    const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_fromAlert);
+    const auto view = legacy ? legacy->lockScreenViewIfLoaded() : nullptr;
+    if (legacy)
+        _needsAnimatedFade = !(view && view->isCurrentPageTransparent());
+
 }
 
 void KSUIAnimationFadeAlertToKestrine::_startAnimation() {
@@ -26,24 +39,28 @@ void KSUIAnimationFadeAlertToKestrine::_startAnimation() {
     const auto alertView = _fromAlert ? _fromAlert->viewIfLoaded() : nullptr;
     std::weak_ptr<KSUIAnimationFadeAlertToKestrine> weakSelf =
         sharedFromThis<KSUIAnimationFadeAlertToKestrine>();
-    KSAlertAnimationPlainFade(
-        kFadeDuration,
-        [alertView] {
-            if (alertView)
-                alertView->setAlpha(0);
-        },
-        [weakSelf] {
-            const auto self = weakSelf.lock();
-            if (!self)
-                return;
-            const auto controller = KSUIController::sharedInstanceIfExists();
-            if (!controller) {
-                self->_noteAnimationDidFinish();
-                return;
-            }
-            controller->restoreContentAndUnscatterIconsAnimatedWithCompletion(true, [weakSelf](bool) {
-                if (const auto animation = weakSelf.lock())
-                    animation->_noteAnimationDidFinish();
-            });
+    const auto fade = [alertView] {
+        if (alertView)
+            alertView->setAlpha(0);
+    };
+    const auto restore = [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self)
+            return;
+        const auto controller = KSUIController::sharedInstanceIfExists();
+        if (!controller) {
+            self->_noteAnimationDidFinish();
+            return;
+        }
+        controller->restoreContentAndUnscatterIconsAnimatedWithCompletion(true, [weakSelf](bool) {
+            if (const auto animation = weakSelf.lock())
+                animation->_noteAnimationDidFinish();
         });
+    };
+    if (_needsAnimatedFade) {
+        KSAlertAnimationPlainFade(kFadeDuration, fade, restore);
+        return;
+    }
+    fade();
+    restore();
 }

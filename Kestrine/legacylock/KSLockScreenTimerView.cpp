@@ -50,6 +50,14 @@ void KSLockScreenTimerView::updateTimerLabel() {
     setString(SWDateFormatterCache::sharedInstance()->formatAbbreviatedTimerDuration(remaining));
 }
 
+double KSLockScreenTimerView::baselineOffsetFromBottom() const {
+    const auto font = this->font();
+    if (!font)
+        return 0;
+    // The line sits centred in the view's height.
+    return (frame().size.height - font->lineHeight()) / 2 - font->descender();
+}
+
 void KSLockScreenTimerView::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
     KSFLockScreenDateSubtitleView::setLegibilitySettings(std::move(settings));
     _updateLegibilityStrength();

@@ -25,6 +25,8 @@ public:
     void setEndDate(std::optional<Date> endDate);
     // The string becomes the time from now to the end date (negative once it has passed).
     void updateTimerLabel();
+    // From the bottom of the view up to the baseline of its text.
+    double baselineOffsetFromBottom() const;
 
     // A new dial for the settings, and the strength of their style.
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) override;

@@ -1,27 +1,1181 @@
 #include "legacylock/KSLockScreenViewController.h"
 
+#include "backlight/KSBacklightController.h"
+#include "banners/KSBannerController.h"
+#include "core/KSCommon.h"
+#include "core/Kestrine.h"
+#include "legacylock/KSLockOverlayContext.h"
+#include "legacylock/KSLockOverlayTransition.h"
+#include "legacylock/KSLockOverlayView.h"
+#include "legacylock/KSLockScreenDateViewController.h"
+#include "cover/KSFoyerResetRestoreViewController.h"
+#include "legacylock/KSLockScreenDeviceBlockViewController.h"
+#include "legacylock/KSLockScreenResetRestoreViewController.h"
+#include "legacylock/KSLockScreenTemperatureWarningViewController.h"
+#include "legacylock/KSLockScreenScrollView.h"
+#include "legacylock/KSLockScreenTimerView.h"
+#include "legacylock/KSLockScreenView.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenActionContext.h"
+#include "lock/KSLockScreenActionManager.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "settings/KSLockScreenSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "telephony/KSTelephonyManager.h"
+#include "update/KSSyncController.h"
+#include "wallpaper/KSWallpaperController.h"
 
-void KSLockScreenViewController::setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated,
-                                                                          Completion completion) {
-    _passcodeLockVisible = visible;
-    KSLockScreenViewControllerBase::setPasscodeLockVisibleAnimatedCompletion(visible, animated, std::move(completion));
+#include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "sillwork/SWPlatform.h"
+#include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr std::int64_t kLockVariant = 0;
+constexpr const char* kIdleTimerReason = "KSLockScreenViewControllerDidBeginScrolling";
+constexpr const char* kWallpaperTransitionRequester = "WallpaperTransition";
+constexpr const char* kBypassPasscodeKey = "KSUIUnlockOptionsBypassPasscodeKey";
+constexpr int kAttemptTypePasscode = 1;
+constexpr int kAttemptTypeTessel = 2;
+constexpr std::uint64_t kBiometricEventTesselUnlock = 4;
+
+// Shared by every instance of the class: the idle-timer hold last asked for,
+// and the last scroll percentage seen.
+bool gIdleTimerDisabled = false;
+double gLastScrollPercentage = 0;
+
+// The lock manager as the older lock screen's delegate.
+class LockManagerDelegate final : public KSLockScreenViewControllerDelegate {
+public:
+    bool startUIUnlockFromSourceWithOptions(int source, const Value& options) override {
+        const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+        return manager && manager->startUIUnlockFromSourceWithOptions(source, options);
+    }
+    void attemptUnlockWithPasscodeCompletion(const std::string& passcode, AttemptCompletion completion) override {
+        const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+        if (!manager) {
+            if (completion)
+                completion(false);
+            return;
+        }
+        manager->attemptUnlockWithPasscodeCompletion(passcode, std::move(completion));
+    }
+    void attemptUnlockWithTesselCompletion(AttemptCompletion completion) override {
+        const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+        if (!manager) {
+            if (completion)
+                completion(false);
+            return;
+        }
+        manager->attemptUnlockWithTesselCompletion(std::move(completion));
+    }
+};
+
+bool isTablet() { return SWPlatform::sharedInstance()->deviceClass() == 2; }
+
+bool optionIsTrue(const Value& options, const char* key) {
+    if (!options.isDictionary())
+        return false;
+    return options[key].asBool().value_or(false);
 }
 
-void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool) {
-    _inScreenOffMode = screenOff;
+std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
+    return KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
 }
+
+} // namespace
+
+KSLockScreenViewController::KSLockScreenViewController() = default;
+
+KSLockScreenViewController::~KSLockScreenViewController() {
+    if (_observerToken)
+        NotificationCenter::defaultCenter()->removeObserver(_observerToken);
+    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists())
+        wallpaper->removeObserverForVariant(this, kLockVariant);
+}
+
+std::shared_ptr<KSLockScreenViewController> KSLockScreenViewController::_self() {
+    return sharedFromThis<KSLockScreenViewController>();
+}
+
+std::shared_ptr<KSLockScreenViewControllerDelegate> KSLockScreenViewController::delegate() const {
+    if (const auto delegate = _delegate.lock())
+        return delegate;
+    static const auto lockManager = std::make_shared<LockManagerDelegate>();
+    return lockManager;
+}
+
+// The steps of construction that hand out the controller itself: the timer
+// child's delegate, the observers and the action providers.
+void KSLockScreenViewController::_setUpIfNeeded() {
+    if (_setUp)
+        return;
+    _setUp = true;
+    const auto self = _self();
+    _timerViewController = KSLockScreenTimerViewController::make();
+    _timerViewController->setDelegate(self);
+    _timerViewController->setEnabled(!_inScreenOffMode);
+
+    _observerToken = std::make_shared<Object>();
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = self;
+    const auto center = NotificationCenter::defaultCenter();
+    for (const char* name : {KSFUserAuthenticationStateDidChangeNotification.data(), "KSPasscodePolicyChangedNotification"}) {
+        center->addObserver(_observerToken, name, nullptr, [weakSelf](const Notification&) {
+            if (const auto controller = weakSelf.lock())
+                controller->_passcodeStateChanged();
+        });
+    }
+    center->addObserver(_observerToken, std::string(KSBacklightFadeFinishedNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            const auto backlight = KSBacklightController::sharedInstanceIfExists();
+                            const auto controller = weakSelf.lock();
+                            if (controller && backlight && !backlight->screenIsOn())
+                                controller->_handleDisplayTurnedOff();
+                        });
+    center->addObserver(_observerToken, std::string(KSBacklightWillTurnOnWhileUILockedNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto controller = weakSelf.lock())
+                                controller->_handleDisplayTurnedOnWhileUILocked(notification.userInfo());
+                        });
+    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists())
+        wallpaper->addObserverForVariant(self, kLockVariant);
+    lockScreenActionManager();
+}
+
+KSLockScreenActionManager& KSLockScreenViewController::lockScreenActionManager() {
+    if (!_lockScreenActionManager) {
+        _lockScreenActionManager = std::make_unique<KSLockScreenActionManager>();
+        _lockScreenActionManager->registerLockScreenActionProviderForSource(_self(), 1);
+        if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists())
+            _lockScreenActionManager->registerLockScreenActionProviderForSource(notificationCenter, 6);
+    }
+    return *_lockScreenActionManager;
+}
+
+std::shared_ptr<KSLockScreenActionContext> KSLockScreenViewController::currentLockScreenActionContext() const {
+    return _lockScreenActionManager ? _lockScreenActionManager->currentLockScreenActionContext()
+                                    : _customLockScreenActionContext();
+}
+
+bool KSLockScreenViewController::_isAuthenticated() const {
+    const auto app = KSApp();
+    const auto auth = app && app->authenticationController() ? app->authenticationController()
+                                                             : KSUserAuthenticationController::sharedInstanceIfExists();
+    return auth && auth->isAuthenticated();
+}
+
+bool KSLockScreenViewController::_isBlocked() const {
+    const auto app = KSApp();
+    const auto lockOut = app ? app->lockOutController() : nullptr;
+    return lockOut && lockOut->isBlocked();
+}
+
+// --- View
+
+std::shared_ptr<KSLockScreenView> KSLockScreenViewController::lockScreenViewIfLoaded() const {
+    return isViewLoaded() ? _lockScreenView : nullptr;
+}
+
+std::shared_ptr<KSLockScreenView> KSLockScreenViewController::_lockScreenViewCreatingIfNecessary() {
+    view();
+    return _lockScreenView;
+}
+
+void KSLockScreenViewController::loadView() {
+    _setUpIfNeeded();
+    _lockScreenView = KSLockScreenView::withFrame(Rect{});
+    _lockScreenView->setDelegate(_self());
+    setDisplay(_lockScreenView);
+    setView(_lockScreenView);
+    if (!_inScreenOffMode)
+        _lockScreenView->startAnimating();
+    _addRemoveOrChangePasscodeViewIfNecessary();
+    _addTimerViewIfNecessary();
+    _addDateView();
+    updateLegibility();
+    if (const auto passcode = _lockScreenView->passcodeView())
+        passcode->setScreenOn(!_inScreenOffMode);
+}
+
+std::shared_ptr<KSAlertView> KSLockScreenViewController::alertDisplayViewWithSize(const Size& size) {
+    const auto view = _lockScreenViewCreatingIfNecessary();
+    Rect frame = view->frame();
+    frame.size = size;
+    view->setFrame(frame);
+    return view;
+}
+
+void KSLockScreenViewController::_addDateView() {
+    if (!_dateViewController) {
+        _dateViewController = KSLockScreenDateViewController::withController();
+        _dateViewController->setLegibilitySettings(legibilitySettings());
+    }
+    if (_dateViewController->parentViewController().get() != this)
+        addChildViewController(_dateViewController);
+    _lockScreenView->setDateView(_dateViewController->dateView());
+    _dateViewController->didMoveToParentViewController(_self());
+    _updateDateTimerStatusBarAndLockSlider();
+}
+
+void KSLockScreenViewController::_addTimerViewIfNecessary() {
+    if (_timerViewController && _timerViewController->isTimerActive())
+        timerControllerDidStartTimer(*_timerViewController);
+}
+
+void KSLockScreenViewController::timerControllerDidStartTimer(KSLockScreenTimerViewController&) {
+    if (const auto view = lockScreenViewIfLoaded()) {
+        if (_timerViewController->parentViewController().get() != this)
+            addChildViewController(_timerViewController);
+        view->setTimerView(_timerViewController->timerView());
+        _timerViewController->didMoveToParentViewController(_self());
+    }
+    _updateDateTimerStatusBarAndLockSlider();
+}
+
+void KSLockScreenViewController::timerControllerDidStopTimer(KSLockScreenTimerViewController&) {
+    _removeTimerView();
+    _updateDateTimerStatusBarAndLockSlider();
+}
+
+void KSLockScreenViewController::_removeTimerView() {
+    if (!_timerViewController || _timerViewController->parentViewController().get() != this)
+        return;
+    _timerViewController->willMoveToParentViewController(nullptr);
+    if (const auto view = lockScreenViewIfLoaded())
+        view->setTimerView(nullptr);
+    _timerViewController->removeFromParentViewController();
+}
+
+bool KSLockScreenViewController::_shouldShowDate() const {
+    return !(_timerViewController && _timerViewController->isTimerActive());
+}
+
+void KSLockScreenViewController::_updateDateTimerStatusBarAndLockSlider() {
+    if (_dateViewController)
+        _dateViewController->setContentAlphaWithSubtitleVisible(1.0, _shouldShowDate());
+    const auto view = lockScreenViewIfLoaded();
+    if (view && !view->isShakingSlideToUnlockText())
+        view->setCustomSlideToUnlockText(effectiveCustomSlideToUnlockText());
+}
+
+void KSLockScreenViewController::_releaseLockScreenView() {
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return;
+    _removeAllOverlays();
+    exitEmergencyDialerAnimated(false);
+    _destroyEmergencyDialerAnimated(false);
+    view->setDelegate(nullptr);
+    if (_dateViewController && _dateViewController->parentViewController().get() == this) {
+        _dateViewController->willMoveToParentViewController(nullptr);
+        view->setDateView(nullptr);
+        _dateViewController->removeFromParentViewController();
+    }
+    _removeTimerView();
+    view->removeFromSuperview();
+    _lockScreenView = nullptr;
+    setDisplay(nullptr);
+    setView(nullptr);
+}
+
+void KSLockScreenViewController::viewWillAppear(bool animated) {
+    KSLockScreenViewControllerBase::viewWillAppear(animated);
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return;
+    view->_noteAppearing();
+    _updateDateTimerStatusBarAndLockSlider();
+    view->layoutIfNeeded();
+    view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+    _addOrRemoveBlockingOverlayIfNecessary(false, false);
+    _addOrRemoveBlockingOverlayIfNecessary(true, false);
+    _addOrRemoveResetRestoreViewIfNecessary(false);
+    view->setScrollViewInteractionDisabledForRequester(false, kWallpaperTransitionRequester);
+    if (!_inScreenOffMode)
+        view->startAnimating();
+}
+
+void KSLockScreenViewController::viewWillDisappear(bool animated) {
+    KSLockScreenViewControllerBase::viewWillDisappear(animated);
+    if (const auto view = lockScreenViewIfLoaded())
+        view->stopAnimating();
+}
+
+void KSLockScreenViewController::viewDidDisappear(bool animated) {
+    KSLockScreenViewControllerBase::viewDidDisappear(animated);
+    _disableIdleTimer(false);
+    _removeBlockingOverlay(false, false);
+    _removeBlockingOverlay(true, false);
+    _removeRestoreView(false);
+    _removeModalBannerOverlay(false);
+}
+
+void KSLockScreenViewController::displayDidDisappear() {
+    KSLockScreenViewControllerBase::displayDidDisappear();
+    _releaseLockScreenView();
+}
+
+bool KSLockScreenViewController::_forcesPortraitOrientation() const { return !isTablet(); }
+
+bool KSLockScreenViewController::shouldAutorotate() const {
+    return _forcesPortraitOrientation() ? false : KSLockScreenViewControllerBase::shouldAutorotate();
+}
+
+TKInterfaceOrientation KSLockScreenViewController::preferredInterfaceOrientationForPresentation() const {
+    return _forcesPortraitOrientation() ? TKInterfaceOrientation::Portrait
+                                        : KSLockScreenViewControllerBase::preferredInterfaceOrientationForPresentation();
+}
+
+TKInterfaceOrientationMask KSLockScreenViewController::supportedInterfaceOrientations() const {
+    return _forcesPortraitOrientation() ? TKInterfaceOrientationMaskPortrait
+                                        : KSLockScreenViewControllerBase::supportedInterfaceOrientations();
+}
+
+// --- Legibility
+
+std::shared_ptr<const TKLegibilitySettings> KSLockScreenViewController::legibilitySettings() const {
+    const auto top = _topOverlay();
+    const auto overlayView = top && top->viewController() ? top->viewController()->overlayView() : nullptr;
+    if (auto settings = overlayView ? overlayView->legibilitySettings() : nullptr) {
+        KSLogCommon().info("Using overlay settings: %@", settings);
+        return settings;
+    }
+    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    if (auto settings = wallpaper ? wallpaper->legibilitySettingsForVariant(kLockVariant) : nullptr) {
+        KSLogCommon().info("Using wallpaper settings: %@", settings);
+        return settings;
+    }
+    auto settings = std::make_shared<const TKLegibilitySettings>(0, nullptr);
+    KSLogCommon().info("Using default settings: %@", settings);
+    return settings;
+}
+
+void KSLockScreenViewController::updateLegibility() {
+    if (const auto view = lockScreenViewIfLoaded())
+        view->setLegibilitySettings(legibilitySettings());
+}
+
+void KSLockScreenViewController::wallpaperDidChangeForVariant(std::int64_t variant) {
+    if (variant == kLockVariant)
+        updateLegibility();
+}
+
+void KSLockScreenViewController::wallpaperLegibilitySettingsDidChangeForVariant(
+    const std::shared_ptr<const TKLegibilitySettings>&, std::int64_t variant) {
+    if (variant == kLockVariant)
+        updateLegibility();
+}
+
+// --- Unlock rules
 
 bool KSLockScreenViewController::shouldAutoUnlockForSource(int source) const {
-    return source == 3 || source == 22;
+    return source == kUnlockSourceCover || source == kUnlockSourceTessel;
 }
 
-bool KSLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithOptions(int, const Value&) const {
-    return KSDeviceLockOutController::sharedInstance()->isLockedOut();
+bool KSLockScreenViewController::canUIUnlockFromSource(int) const { return true; }
+
+bool KSLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithOptions(int,
+                                                                                       const Value& options) const {
+    if (_isAuthenticated())
+        return false;
+    const auto context = currentLockScreenActionContext();
+    if (context && context->canBypassPinLock())
+        return false;
+    return !optionIsTrue(options, kBypassPasscodeKey);
+}
+
+bool KSLockScreenViewController::canBeDeactivatedForUIUnlockFromSource(int source) const {
+    const auto context = currentLockScreenActionContext();
+    const bool deactivate = context ? context->deactivateAwayController() : true;
+    const bool answer = deactivate || (shouldAutoUnlockForSource(source) && (source != kUnlockSourceTessel || !context));
+    if (!answer && context && context->action()) {
+        const auto action = context->action();
+        action();
+    }
+    return answer;
+}
+
+void KSLockScreenViewController::prepareForUIUnlock() {
+    const auto view = lockScreenViewIfLoaded();
+    if (const auto passcode = view ? view->passcodeView() : nullptr)
+        passcode->resignFirstResponder();
+    KSLockScreenViewControllerBase::prepareForUIUnlock();
+}
+
+void KSLockScreenViewController::prepareForExternalUIUnlock() {
+    const auto view = lockScreenViewIfLoaded();
+    if (const auto passcode = view ? view->passcodeView() : nullptr)
+        passcode->resignFirstResponder();
+    _releaseLockScreenView();
 }
 
 void KSLockScreenViewController::finishUIUnlockFromSource(int source) {
-    _passcodeLockVisible = false;
-    KSLockScreenViewControllerBase::finishUIUnlockFromSource(source);
+    if (!_isBlocked()) {
+        if (_lockScreenActionManager) {
+            _lockScreenActionManager->runUnlockAction();
+        } else {
+            KSLockScreenViewControllerBase::finishUIUnlockFromSource(source);
+        }
+    }
+    if (const auto view = lockScreenViewIfLoaded())
+        view->_noteWillDisappear();
+    _wasAutoUnlocked = shouldAutoUnlockForSource(source);
+}
+
+void KSLockScreenViewController::prepareForTesselUnlockWithCompletion(Completion completion) {
+    if (!isPasscodeLockVisible()) {
+        if (completion)
+            completion();
+        return;
+    }
+    _attemptingPasscodeUnlock = true;
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    DispatchQueue::main()->after(kAttemptDelay, [weakSelf, completion = std::move(completion)] {
+        if (completion)
+            completion();
+        if (const auto self = weakSelf.lock())
+            self->_attemptingPasscodeUnlock = false;
+    });
+}
+
+void KSLockScreenViewController::handleBiometricEvent(std::uint64_t event) {
+    if (event != kBiometricEventTesselUnlock)
+        return;
+    KSLogCommon().info("relocking immediately because the old lock screen no longer supports tessel");
+    const auto app = KSApp();
+    const auto auth = app ? app->authenticationController() : nullptr;
+    if (!auth) {
+        KSLogCommon().error("Can't relock immediately because _userAuthController is nil");
+        return;
+    }
+    auth->revokeAuthenticationIfNecessaryForPublicReason("BioUnlock in Old LockScreen");
+}
+
+void KSLockScreenViewController::shakeSlideToUnlockTextWithCustomText(const std::string& text) {
+    const auto view = lockScreenViewIfLoaded();
+    if (!view || view->currentPage() != KSLockScreenView::kMainPage)
+        return;
+    NotificationCenter::defaultCenter()->post("KSBiometricEventTimestampNotificationTryAgain");
+    view->shakeSlideToUnlockTextWithCustomText(text);
+}
+
+// --- Passcode page
+
+bool KSLockScreenViewController::isPasscodeLockVisible() const {
+    const auto view = lockScreenViewIfLoaded();
+    const auto passcode = view ? view->passcodeView() : nullptr;
+    return passcode && passcode->window() && view->currentPage() == KSLockScreenView::kPasscodePage;
+}
+
+void KSLockScreenViewController::setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated,
+                                                                          Completion completion) {
+    const auto view = lockScreenViewIfLoaded();
+    if ((visible && _isBlocked()) || !view) {
+        if (completion)
+            completion();
+        return;
+    }
+    view->scrollToPageAnimatedCompletion(visible ? KSLockScreenView::kPasscodePage : KSLockScreenView::kMainPage,
+                                         animated, std::move(completion));
+}
+
+void KSLockScreenViewController::_addRemoveOrChangePasscodeViewIfNecessaryCanAddCanRemove(bool canAdd,
+                                                                                          bool canRemove) {
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return;
+    const auto current = view->passcodeView();
+    if (_isAuthenticated() || !canAdd) {
+        if (canRemove && current) {
+            current->setDelegate(nullptr);
+            view->setPasscodeView(nullptr);
+        }
+        return;
+    }
+    if (current)
+        return;
+    const auto passcode = KSUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle();
+    const auto app = KSApp();
+    const auto auth = app ? app->authenticationController() : nullptr;
+    passcode->noteDeviceHasBeenUnlockedOnceSinceBoot(auth && auth->hasAuthenticatedAtLeastOnceSinceBoot());
+    passcode->setDelegate(_self());
+    passcode->setScreenOn(!_inScreenOffMode);
+    view->setPasscodeView(passcode);
+    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    passcode->setShowsEmergencyCallButton(telephony && telephony->emergencyCallSupported());
+}
+
+void KSLockScreenViewController::_passcodeStateChanged() {
+    if (_attemptingPasscodeUnlock)
+        return;
+    const bool passcodeVisible = isPasscodeLockVisible();
+    if (!_isAuthenticated()) {
+        _addRemoveOrChangePasscodeViewIfNecessaryCanAddCanRemove(true, false);
+    } else if (passcodeVisible) {
+        _addRemoveOrChangePasscodeViewIfNecessary();
+        setPasscodeLockVisibleAnimated(false, false);
+    }
+}
+
+void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView& view, std::int64_t page) {
+    const auto center = NotificationCenter::defaultCenter();
+    center->post(page == KSLockScreenView::kPasscodePage ? "KSLockScreenEnterPasscodeUINotification"
+                                                         : "KSLockScreenExitPasscodeUINotification");
+    const auto passcode = view.passcodeView();
+    if (page != KSLockScreenView::kPasscodePage) {
+        if (passcode) {
+            passcode->reset();
+            passcode->resignFirstResponder();
+        }
+        setCustomLockScreenActionContext(nullptr);
+        if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists())
+            notificationCenter->invalidateLockScreenActionContext();
+        _addRemoveOrChangePasscodeViewIfNecessary();
+        return;
+    }
+    if (passcode && !passcode->isFirstResponder())
+        passcode->becomeFirstResponder();
+    if (_isAuthenticated()) {
+        if (const auto delegate = this->delegate())
+            delegate->startUIUnlockFromSourceWithOptions(kUnlockSourceLockScreen, Value());
+    }
+}
+
+void KSLockScreenViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
+    if (const auto backlight = KSBacklightController::sharedInstanceIfExists())
+        backlight->resetLockScreenIdleTimerWithDuration(kPasscodeIdleDuration);
+    const auto app = KSApp();
+    if (const auto auth = app ? app->authenticationController() : nullptr) {
+        if (view.passcode().empty())
+            auth->notePasscodeEntryCancelled();
+        else
+            auth->notePasscodeEntryBegan();
+    }
+}
+
+void KSLockScreenViewController::passcodeLockViewPasscodeEntered(KSUIPasscodeLockView&) {
+    _attemptUnlockWithDelayType(kAttemptTypePasscode);
+}
+
+void KSLockScreenViewController::passcodeLockViewPasscodeEnteredViaTessel(KSUIPasscodeLockView&) {
+    _attemptUnlockWithDelayType(kAttemptTypeTessel);
+}
+
+void KSLockScreenViewController::passcodeLockViewCancelButtonPressed(KSUIPasscodeLockView&) {
+    setPasscodeLockVisibleAnimated(false, true);
+}
+
+void KSLockScreenViewController::passcodeLockViewEmergencyCallButtonPressed(KSUIPasscodeLockView&) {
+    launchEmergencyDialer();
+}
+
+void KSLockScreenViewController::_attemptUnlockWithDelayType(int type) {
+    if (type == kAttemptTypePasscode && _attemptingPasscodeUnlock) {
+        KSLogCommon().info("Exiting early because we're already attempting unlock!");
+        return;
+    }
+    _attemptingPasscodeUnlock = true;
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    DispatchQueue::main()->after(kAttemptDelay, [weakSelf, type] {
+        const auto self = weakSelf.lock();
+        if (!self)
+            return;
+        const auto view = self->lockScreenViewIfLoaded();
+        self->_authorizationAttemptView = view ? view->passcodeView() : nullptr;
+        const auto delegate = self->delegate();
+        const auto report = [weakSelf](bool success) {
+            if (const auto controller = weakSelf.lock())
+                controller->_handleAttemptResult(success);
+        };
+        if (type == kAttemptTypeTessel) {
+            delegate->attemptUnlockWithTesselCompletion(report);
+        } else {
+            const std::string passcode =
+                self->_authorizationAttemptView ? self->_authorizationAttemptView->passcode() : std::string();
+            delegate->attemptUnlockWithPasscodeCompletion(passcode, report);
+        }
+    });
+}
+
+void KSLockScreenViewController::_handleAttemptResult(bool success) {
+    if (_authorizationAttemptView) {
+        if (success)
+            _authorizationAttemptView->reset();
+        else
+            _authorizationAttemptView->resetForFailedPasscode();
+    }
+    _authorizationAttemptView = nullptr;
+    _attemptingPasscodeUnlock = false;
+}
+
+// --- Screen-off mode
+
+void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock) {
+    if (screenOff == _inScreenOffMode)
+        return;
+    _inScreenOffMode = screenOff;
+    KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
+    if (_timerViewController)
+        _timerViewController->setEnabled(!screenOff);
+    const auto view = lockScreenViewIfLoaded();
+    if (const auto passcode = view ? view->passcodeView() : nullptr)
+        passcode->setScreenOn(!screenOff);
+    if (!view)
+        return;
+    if (screenOff) {
+        view->stopAnimating();
+        exitEmergencyDialerAnimated(false);
+        return;
+    }
+    if (const auto date = _dateViewController ? _dateViewController->dateViewIfExists() : nullptr)
+        date->setDate(Date::now());
+    view->startAnimating();
+}
+
+void KSLockScreenViewController::screenFadeAnimationControllerSetRelevantViewsHiddenForRequester(
+    KSScreenFadeAnimationController&, bool hidden, const std::string& requester) {
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return;
+    view->setCameraGrabberHiddenForRequester(hidden, requester);
+    view->setStatusTextHiddenForRequester(hidden, requester);
+    view->setLogoutButtonHiddenForRequester(hidden, requester);
+    view->setDeviceInformationTextHiddenForRequester(hidden, requester);
+    view->setTopBottomGrabbersHiddenForRequester(hidden, requester);
+}
+
+// --- Scrolling, idle timer and wallpaper
+
+bool KSLockScreenViewController::_disableIdleTimer(bool disable) {
+    if (disable == gIdleTimerDisabled)
+        return false;
+    if (const auto backlight = KSBacklightController::sharedInstanceIfExists())
+        backlight->setIdleTimerDisabledForReason(disable, kIdleTimerReason);
+    gIdleTimerDisabled = disable;
+    return true;
+}
+
+bool KSLockScreenViewController::isMainPageVisible() const {
+    const auto view = lockScreenViewIfLoaded();
+    return view && view->window() && view->currentPage() == KSLockScreenView::kMainPage;
+}
+
+void KSLockScreenViewController::lockScreenViewDidScrollWithNewScrollPercentageTracking(double percentage,
+                                                                                       bool tracking) {
+    _adjustLockScreenWallpaperAlphaForPercentScrolledScrollViewTracking(percentage, tracking);
+    const auto settings = lockScreenSettings();
+    const double threshold = isTablet() ? settings->unlockSlideForIdleTimerDisabledPercentageSlabra()
+                                        : settings->unlockSlideForIdleTimerDisabledPercentage();
+    const auto view = lockScreenViewIfLoaded();
+    const bool dragging = view && view->scrollView()->isDragging();
+    if (dragging && gLastScrollPercentage < threshold && percentage > threshold)
+        _disableIdleTimer(true);
+    gLastScrollPercentage = percentage;
+}
+
+void KSLockScreenViewController::_adjustLockScreenWallpaperAlphaForPercentScrolledScrollViewTracking(
+    double percentage, bool tracking) {
+    if (tracking) {
+        const auto view = lockScreenViewIfLoaded();
+        const bool passcodeNeeded = view && view->passcodeView();
+        _suppressWallpaperAlphaChangeOnScroll = _isBlocked() || (passcodeNeeded && !_isAuthenticated());
+    }
+    if (_suppressWallpaperAlphaChangeOnScroll)
+        return;
+    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists())
+        wallpaper->setLockscreenOnlyWallpaperAlpha(1 - (1 - lockScreenSettings()->unlockSwipeWallpaperAlpha()) *
+                                                           percentage);
+}
+
+void KSLockScreenViewController::lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(
+    double, double, double targetPercentage) {
+    if (_suppressWallpaperAlphaChangeOnScroll ||
+        std::fabs(targetPercentage - 1) >= std::numeric_limits<float>::epsilon())
+        return;
+    _suppressWallpaperAlphaChangeOnScroll = true;
+    const auto context = currentLockScreenActionContext();
+    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    if (context && wallpaper) {
+        wallpaper->setLockscreenOnlyWallpaperAlpha(0);
+        return;
+    }
+    const auto view = lockScreenViewIfLoaded();
+    if (view)
+        view->setScrollViewInteractionDisabledForRequester(true, kWallpaperTransitionRequester);
+    _transitionWallpaperFromLock();
+    if (view)
+        view->setScrollViewInteractionDisabledForRequester(false, kWallpaperTransitionRequester);
+}
+
+void KSLockScreenViewController::lockScreenViewDidEndScrollingOnPage(KSLockScreenView& view, std::int64_t page) {
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    if (!_disableIdleTimer(false) || !backlight)
+        return;
+    if (page == KSLockScreenView::kPasscodePage)
+        backlight->resetLockScreenIdleTimerWithDuration(kPasscodeIdleDuration);
+    else if (view.pluginView() && !view.pluginViewHidden())
+        backlight->resetLockScreenIdleTimerWithDuration(kPluginIdleDuration);
+    else
+        backlight->resetLockScreenIdleTimer();
+}
+
+// --- Overlays
+
+std::shared_ptr<KSLockOverlayContext> KSLockScreenViewController::_topOverlay() const {
+    return _prioritizedOverlays.empty() ? nullptr : _prioritizedOverlays.back();
+}
+
+void KSLockScreenViewController::addOverlayTransitionIfNecessaryAnimatedCompletion(
+    const std::shared_ptr<KSLockOverlayContext>& overlay, bool transition, bool animated, Completion completion) {
+    if (!overlay || std::find(_prioritizedOverlays.begin(), _prioritizedOverlays.end(), overlay) !=
+                        _prioritizedOverlays.end()) {
+        if (completion)
+            completion();
+        return;
+    }
+    const auto oldTop = _topOverlay();
+    // After every overlay of the same priority: the later one stands above.
+    const auto position = std::find_if(_prioritizedOverlays.begin(), _prioritizedOverlays.end(),
+                                       [&overlay](const auto& other) { return other->priority() > overlay->priority(); });
+    _prioritizedOverlays.insert(position, overlay);
+    const auto newTop = _topOverlay();
+    if (newTop != oldTop && transition) {
+        __transitionOverlayAnimatedFromToCompletion(animated, oldTop, newTop, std::move(completion));
+        return;
+    }
+    if (completion)
+        completion();
+}
+
+void KSLockScreenViewController::removeOverlayTransitionIfNecessaryAnimatedCompletion(
+    const std::shared_ptr<KSLockOverlayContext>& overlay, bool transition, bool animated, Completion completion) {
+    if (overlay && overlay == _topOverlay()) {
+        _prioritizedOverlays.pop_back();
+        if (transition) {
+            __transitionOverlayAnimatedFromToCompletion(animated, overlay, _topOverlay(), std::move(completion));
+            return;
+        }
+    } else if (overlay) {
+        std::erase(_prioritizedOverlays, overlay);
+    }
+    if (completion)
+        completion();
+}
+
+void KSLockScreenViewController::removeOverlay() {
+    removeOverlayTransitionIfNecessaryAnimatedCompletion(_topOverlay(), true, true, nullptr);
+}
+
+void KSLockScreenViewController::_removeAllOverlays() {
+    const auto overlays = _prioritizedOverlays;
+    for (const auto& overlay : overlays)
+        removeOverlayTransitionIfNecessaryAnimatedCompletion(overlay, true, false, nullptr);
+}
+
+void KSLockScreenViewController::__transitionOverlayAnimatedFromToCompletion(
+    bool animated, const std::shared_ptr<KSLockOverlayContext>& from, const std::shared_ptr<KSLockOverlayContext>& to,
+    Completion completion) {
+    KSLockOverlayTransition transition(from, to, _self());
+    transition.performTransitionWithAnimationFactoryCompletion(
+        animated ? SWUIAnimationFactory::factoryWithDuration(kOverlayTransitionDuration) : nullptr,
+        [completion = std::move(completion)] {
+            if (completion)
+                completion();
+        });
+    if (from && from->viewController())
+        from->viewController()->setDelegate(nullptr);
+    if (to && to->viewController())
+        to->viewController()->setDelegate(_self());
+    updateLegibility();
+}
+
+void KSLockScreenViewController::overlayWantsStyleChange(KSLockOverlayViewController& overlay, std::uint64_t) {
+    const auto top = _topOverlay();
+    if (!top || top->viewController().get() != &overlay)
+        return;
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return;
+    const std::string name = KSLockOverlayTransition::underlayRequesterNameForContext(top);
+    const auto overlayView = overlay.overlayView();
+    if (overlayView && overlayView->style() != 0)
+        view->_addLockContentUnderlayWithRequester(name);
+    else
+        view->_removeLockContentUnderlayWithRequester(name);
+    view->_setLockContentUnderlayPropertiesFactoryOverride(overlayView ? overlayView->underlayPropertiesFactory()
+                                                                       : nullptr);
+    updateLegibility();
+}
+
+// The dimming layer behind a modal banner: it hides what the banner would
+// crowd and sits with the other full-screen overlays.
+void KSLockScreenViewController::noteModalBannerIsVisible(bool visible) {
+    if (visible) {
+        _addOrRemoveModalBannerOverlay(true);
+        addOverlayTransitionIfNecessaryAnimatedCompletion(_fullScreenOverlayContext, true, true, nullptr);
+        return;
+    }
+    removeOverlayTransitionIfNecessaryAnimatedCompletion(_fullScreenOverlayContext, true, true, nullptr);
+    _removeModalBannerOverlay(false);
+}
+
+void KSLockScreenViewController::_addOrRemoveModalBannerOverlay(bool animated) {
+    const auto banners = KSBannerController::sharedInstanceIfExists();
+    if (!banners || !banners->isShowingModalBanner()) {
+        _removeModalBannerOverlay(animated);
+        return;
+    }
+    auto controller = std::make_shared<KSLockOverlayViewController>();
+    const auto screen = TKScreen::mainScreen();
+    controller->setView(KSLockOverlayView::withFrameStyle(screen ? screen->bounds() : Rect{}, 1));
+    _fullScreenOverlayContext = std::make_shared<KSLockOverlayContext>(controller, 5);
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    _fullScreenOverlayContext->setActivationBlock([weakSelf] {
+        if (const auto self = weakSelf.lock())
+            self->_setModalBannerOverlayActive(true);
+    });
+    _fullScreenOverlayContext->setDeactivationBlock([weakSelf] {
+        if (const auto self = weakSelf.lock())
+            self->_setModalBannerOverlayActive(false);
+    });
+}
+
+void KSLockScreenViewController::_setModalBannerOverlayActive(bool active) {
+    _updateDateTimerStatusBarAndLockSlider();
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return;
+    constexpr const char* kRequester = "ModalBanner";
+    view->setTopBottomGrabbersHiddenForRequester(active, kRequester);
+    view->setNotificationsHiddenForRequester(active, kRequester);
+    view->setCameraGrabberHiddenForRequester(active, kRequester);
+    view->setBottomLeftGrabberHiddenForRequester(active, kRequester);
+    view->setSlideToUnlockHiddenForRequester(active, kRequester);
+    view->setMediaControlsHiddenForRequester(active, kRequester);
+    view->setPluginViewHiddenForRequester(active, kRequester);
+}
+
+void KSLockScreenViewController::_removeModalBannerOverlay(bool animated) {
+    const auto context = std::exchange(_fullScreenOverlayContext, nullptr);
+    removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, animated, nullptr);
+}
+
+// --- Blocked and too hot
+
+std::optional<std::string> KSLockScreenViewController::effectiveCustomSlideToUnlockText() {
+    if (_blockedController)
+        return _blockedController->slideToUnlockText();
+    if (_thermalWarningController)
+        return _thermalWarningController->slideToUnlockText();
+    return std::nullopt;
+}
+
+void KSLockScreenViewController::noteDeviceBlockedStatusUpdated() {
+    _addOrRemoveBlockingOverlayIfNecessary(false, true);
+    _addOrRemoveBlockingOverlayIfNecessary(true, true);
+}
+
+void KSLockScreenViewController::_addOrRemoveBlockingOverlayIfNecessary(bool thermal, bool animated) {
+    const auto app = KSApp();
+    const auto lockOut = app ? app->lockOutController() : nullptr;
+    const bool thermallyBlocked = lockOut && lockOut->isThermallyBlocked();
+    const bool wanted = thermal ? thermallyBlocked : (lockOut && lockOut->isBlocked() && !thermallyBlocked);
+    if (!wanted) {
+        _removeBlockingOverlay(thermal, animated);
+        return;
+    }
+    if (thermal ? _thermalWarningController != nullptr : _blockedController != nullptr)
+        return;
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return;
+    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const bool hasTelephony = telephony && telephony->hasCellularTelephony();
+    const std::string requester = thermal ? "Temperature" : "Blocked";
+    std::shared_ptr<KSLockOverlayContext> context;
+    if (thermal) {
+        _thermalWarningController = std::make_shared<KSLockScreenTemperatureWarningViewController>();
+        context = _thermalWarningContext = std::make_shared<KSLockOverlayContext>(_thermalWarningController, 102);
+    } else {
+        _blockedController = std::make_shared<KSLockScreenDeviceBlockViewController>();
+        context = _blockedOverlayContext = std::make_shared<KSLockOverlayContext>(_blockedController, 101);
+    }
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    context->setActivationBlock([weakSelf, requester, hasTelephony] {
+        if (const auto self = weakSelf.lock())
+            self->_setBlockingOverlayActive(requester, hasTelephony, true);
+    });
+    context->setDeactivationBlock([weakSelf, requester, hasTelephony] {
+        if (const auto self = weakSelf.lock())
+            self->_setBlockingOverlayActive(requester, hasTelephony, false);
+    });
+    _destroyEmergencyDialerAnimated(false);
+    view->scrollToPageAnimatedCompletion(KSLockScreenView::kMainPage, true,
+                                         [weakSelf, context, requester, hasTelephony, animated] {
+                                             const auto self = weakSelf.lock();
+                                             const auto view = self ? self->lockScreenViewIfLoaded() : nullptr;
+                                             if (!view)
+                                                 return;
+                                             view->setPasscodeHiddenForRequester(true, requester);
+                                             if (!hasTelephony)
+                                                 view->setScrollingDisabledForRequester(true, requester);
+                                             self->addOverlayTransitionIfNecessaryAnimatedCompletion(
+                                                 context, true, animated, nullptr);
+                                             // With telephony the dialer stays within reach.
+                                             if (hasTelephony)
+                                                 self->launchEmergencyDialer();
+                                         });
+}
+
+void KSLockScreenViewController::_removeBlockingOverlay(bool thermal, bool animated) {
+    if (thermal ? !_thermalWarningController : !_blockedController)
+        return;
+    const auto context = thermal ? std::exchange(_thermalWarningContext, nullptr)
+                                 : std::exchange(_blockedOverlayContext, nullptr);
+    if (thermal)
+        _thermalWarningController = nullptr;
+    else
+        _blockedController = nullptr;
+    const std::string requester = thermal ? "Temperature" : "Blocked";
+    _destroyEmergencyDialerAnimated(false);
+    if (const auto view = lockScreenViewIfLoaded()) {
+        view->setPasscodeHiddenForRequester(false, requester);
+        view->setScrollingDisabledForRequester(false, requester);
+    }
+    removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, animated, nullptr);
+}
+
+void KSLockScreenViewController::_setBlockingOverlayActive(const std::string& requester, bool hasTelephony,
+                                                           bool active) {
+    _updateDateTimerStatusBarAndLockSlider();
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return;
+    view->setTopBottomGrabbersHiddenForRequester(active, requester);
+    view->setNotificationsHiddenForRequester(active, requester);
+    view->setCameraGrabberHiddenForRequester(active, requester);
+    view->setBottomLeftGrabberHiddenForRequester(active, requester);
+    if (!hasTelephony)
+        view->setSlideToUnlockHiddenForRequester(active, requester);
+    view->setMediaControlsHiddenForRequester(active, requester);
+    view->setPluginViewHiddenForRequester(active, requester);
+    if (requester == "Temperature")
+        view->setLogoutButtonHiddenForRequester(active, requester);
+}
+
+// --- Emergency dialer
+
+namespace {
+
+constexpr const char* kEmergencyDialerRequester = "EmergencyDialer";
+
+} // namespace
+
+void KSLockScreenViewController::launchEmergencyDialer() {
+    const bool blocked = _isBlocked();
+    if (_emergencyCallController) {
+        _presentEmergencyDialer(blocked);
+        return;
+    }
+    if (!blocked) {
+        if (const auto view = lockScreenViewIfLoaded())
+            view->setScrollingDisabledForRequester(true, kEmergencyDialerRequester);
+    }
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    KSLockScreenEmergencyCallViewController::requestEmergencyCallControllerWithCompletion(
+        [weakSelf, blocked](std::shared_ptr<KSLockScreenEmergencyCallViewController> dialer) {
+            const auto self = weakSelf.lock();
+            if (!self)
+                return;
+            const bool retry = std::exchange(self->_retryingEmergencyDialerCreationWhileBlocked, false);
+            const bool blockedNow = self->_isBlocked();
+            if (!dialer) {
+                if (const auto view = self->lockScreenViewIfLoaded())
+                    view->setScrollingDisabledForRequester(false, kEmergencyDialerRequester);
+                if (blockedNow) {
+                    self->_retryingEmergencyDialerCreationWhileBlocked = true;
+                    self->launchEmergencyDialer();
+                }
+                return;
+            }
+            if (!blockedNow && retry)
+                return;
+            self->_emergencyCallController = std::move(dialer);
+            self->_emergencyCallController->setDelegate(self);
+            self->_presentEmergencyDialer(blocked);
+        });
+}
+
+void KSLockScreenViewController::_presentEmergencyDialer(bool wasBlocked) {
+    const auto view = lockScreenViewIfLoaded();
+    if (!view || !_emergencyCallController)
+        return;
+    addChildViewController(_emergencyCallController);
+    view->setEmergencyCallViewControllerWithDurationCompletion(_emergencyCallController, kEmergencyDialerDuration,
+                                                               nullptr);
+    _emergencyCallController->didMoveToParentViewController(_self());
+    if (!wasBlocked)
+        _adjustIdleTimerForEmergencyDialerActive(true);
+}
+
+void KSLockScreenViewController::_destroyEmergencyDialerAnimated(bool animated) {
+    if (!_emergencyCallController)
+        return;
+    _emergencyCallController->willMoveToParentViewController(nullptr);
+    const auto dialer = _emergencyCallController;
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    const auto finish = [weakSelf, dialer] {
+        dialer->removeFromParentViewController();
+        if (const auto self = weakSelf.lock()) {
+            if (self->_emergencyCallController == dialer)
+                self->_emergencyCallController = nullptr;
+        }
+        _adjustIdleTimerForEmergencyDialerActive(false);
+    };
+    const auto view = lockScreenViewIfLoaded();
+    if (!view) {
+        finish();
+        return;
+    }
+    view->setEmergencyCallViewControllerWithDurationCompletion(nullptr, animated ? kEmergencyDialerDuration : 0,
+                                                               finish);
+}
+
+void KSLockScreenViewController::exitEmergencyDialerAnimated(bool animated) {
+    const auto view = lockScreenViewIfLoaded();
+    if (view)
+        view->setScrollingDisabledForRequester(false, kEmergencyDialerRequester);
+    if (_isBlocked() && KSWorkspaceActiveAlert().get() == this) {
+        if (view)
+            view->scrollToPageAnimated(KSLockScreenView::kMainPage, true);
+        return;
+    }
+    _destroyEmergencyDialerAnimated(animated);
+}
+
+void KSLockScreenViewController::emergencyDialerExitedWithError(const std::optional<std::string>&) {
+    const auto view = lockScreenViewIfLoaded();
+    const auto app = KSApp();
+    const auto auth = app ? app->authenticationController() : nullptr;
+    if (view && view->currentPage() != KSLockScreenView::kMainPage && !(auth && auth->hasPasscodeSet()))
+        view->scrollToPageAnimated(KSLockScreenView::kMainPage, true);
+    _destroyEmergencyDialerAnimated(false);
+    if (view)
+        view->setScrollingDisabledForRequester(false, kEmergencyDialerRequester);
+    if (_isBlocked())
+        launchEmergencyDialer();
+}
+
+bool KSLockScreenViewController::isMakingEmergencyCall() const {
+    const auto view = lockScreenViewIfLoaded();
+    const auto dialerView = _emergencyCallController ? _emergencyCallController->viewIfLoaded() : nullptr;
+    return dialerView && dialerView->superview() && view && view->currentPage() == KSLockScreenView::kPasscodePage;
+}
+
+void KSLockScreenViewController::_adjustIdleTimerForEmergencyDialerActive(bool active) {
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    if (!backlight)
+        return;
+    backlight->resetLockScreenIdleTimer();
+    if (active)
+        backlight->resetIdleTimer();
+}
+
+// --- Display on and off
+
+void KSLockScreenViewController::_handleDisplayTurnedOff() {
+    // Held to the ear, the phone keeps its page.
+    if (KSProximityIsActive())
+        return;
+    if (const auto view = lockScreenViewIfLoaded())
+        view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+}
+
+void KSLockScreenViewController::_handleDisplayTurnedOnWhileUILocked(const Value& userInfo) {
+    constexpr std::int64_t kShowPasscodeBacklightSource = 6;
+    if (userInfo.isDictionary() &&
+        userInfo[KSBacklightChangeSourceKey].asInteger().value_or(-1) == kShowPasscodeBacklightSource)
+        setPasscodeLockVisibleAnimated(true, false);
+}
+
+// --- Reset and restore
+
+void KSLockScreenViewController::_addOrRemoveResetRestoreViewIfNecessary(bool animated) {
+    const auto sync = KSSyncController::sharedInstanceIfExists();
+    if (!sync || !(sync->isRestoring() || sync->isResetting())) {
+        _removeRestoreView(animated);
+        return;
+    }
+    // The cover pages' reset view words the progress the same way.
+    const auto text = KSFoyerResetRestoreViewController::_currentTextForResetOrRestoreState();
+    if (_resetRestoreViewController) {
+        _resetRestoreViewController->setResetRestoreText(text);
+        return;
+    }
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return;
+    _resetRestoreViewController = std::make_shared<KSLockScreenResetRestoreViewController>();
+    _resetRestoreViewController->setResetRestoreText(text);
+    _resetRestoreOverlayContext = std::make_shared<KSLockOverlayContext>(_resetRestoreViewController, 100);
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    _resetRestoreOverlayContext->setActivationBlock([weakSelf] {
+        if (const auto self = weakSelf.lock())
+            self->_setResetRestoreOverlayActive(true);
+    });
+    _resetRestoreOverlayContext->setDeactivationBlock([weakSelf] {
+        if (const auto self = weakSelf.lock())
+            self->_setResetRestoreOverlayActive(false);
+    });
+    const auto context = _resetRestoreOverlayContext;
+    view->scrollToPageAnimatedCompletion(KSLockScreenView::kMainPage, true, [weakSelf, context, animated] {
+        const auto self = weakSelf.lock();
+        const auto view = self ? self->lockScreenViewIfLoaded() : nullptr;
+        if (!view || self->_resetRestoreOverlayContext != context)
+            return;
+        view->setPasscodeHiddenForRequester(true, "Restore");
+        view->setScrollingDisabledForRequester(true, "Restore");
+        self->addOverlayTransitionIfNecessaryAnimatedCompletion(context, true, animated, nullptr);
+    });
+}
+
+void KSLockScreenViewController::_removeRestoreView(bool animated) {
+    if (!_resetRestoreViewController)
+        return;
+    _resetRestoreViewController = nullptr;
+    const auto context = std::exchange(_resetRestoreOverlayContext, nullptr);
+    if (const auto view = lockScreenViewIfLoaded()) {
+        view->setPasscodeHiddenForRequester(false, "Restore");
+        view->setScrollingDisabledForRequester(false, "Restore");
+    }
+    removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, animated, nullptr);
+}
+
+void KSLockScreenViewController::_setResetRestoreOverlayActive(bool active) {
+    _updateDateTimerStatusBarAndLockSlider();
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return;
+    constexpr const char* kRequester = "Restore";
+    view->setTopBottomGrabbersHiddenForRequester(active, kRequester);
+    view->setNotificationsHiddenForRequester(active, kRequester);
+    view->setCameraGrabberHiddenForRequester(active, kRequester);
+    view->setBottomLeftGrabberHiddenForRequester(active, kRequester);
+    view->setSlideToUnlockHiddenForRequester(active, kRequester);
+    view->setMediaControlsHiddenForRequester(active, kRequester);
+    view->setPluginViewHiddenForRequester(active, kRequester);
+    view->setLogoutButtonHiddenForRequester(active, kRequester);
 }

@@ -1,32 +1,256 @@
 #pragma once
 
+#include "legacylock/KSLockOverlayViewController.h"
+#include "legacylock/KSLockScreenTimerViewController.h"
+#include "legacylock/KSLockScreenViewControllerDelegate.h"
+#include "legacylock/KSLockScreenViewDelegate.h"
+#include "lock/KSLockScreenActionProvider.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "wallpaper/KSWallpaperObserver.h"
 
 #include "foundation/Value.h"
+#include "kestrineuiservices/KSLockScreenEmergencyCallViewController.h"
+#include "kestrineuiservices/KSUIPasscodeLockView.h"
 
-// The older lock screen, shown when the cover pages are off: it keeps its
-// passcode and screen-off state, needs the passcode while the user has not
-// proved who they are, and unlocks on its own for the cover accessory and a
-// fingerprint match.
-class KSLockScreenViewController : public KSLockScreenViewControllerBase {
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class KSLockOverlayContext;
+class KSLockScreenDeviceBlockViewController;
+class KSLockScreenResetRestoreViewController;
+class KSLockScreenTemperatureWarningViewController;
+class KSLockScreenActionManager;
+class KSLockScreenDateViewController;
+class KSLockScreenView;
+
+// The older lock screen, shown while the cover pages are off. It owns its
+// two-page view (passcode page 99, main page 100) and the date and timer
+// children, answers the lock manager's unlock questions, hands typed
+// passcodes to the lock manager, and keeps the idle timer, the lock
+// wallpaper and the legibility of its texts in step with the page shown.
+// The delegate is the lock manager (the shared one unless another is set).
+// Main thread only.
+class KSLockScreenViewController : public KSLockScreenViewControllerBase,
+                                   public KSLockScreenViewDelegate,
+                                   public KSLockScreenTimerViewControllerDelegate,
+                                   public KSUIPasscodeLockViewDelegate,
+                                   public KSLockScreenActionProvider,
+                                   public KSWallpaperObserver,
+                                   public KSLockOverlayViewControllerDelegate,
+                                   public KSLockScreenEmergencyCallViewControllerDelegate {
 public:
-    KSLockScreenViewController() = default;
+    static constexpr double kPasscodeIdleDuration = 20;
+    static constexpr double kPluginIdleDuration = 25;
+    static constexpr double kAttemptDelay = 0.2;
+    static constexpr int kUnlockSourceCover = 3;
+    static constexpr int kUnlockSourceLockScreen = 14;
+    static constexpr int kUnlockSourceTessel = 22;
 
-    bool isPasscodeLockVisible() const override { return _passcodeLockVisible; }
-    void setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated, Completion completion) override;
-    bool isInScreenOffMode() const override { return _inScreenOffMode; }
-    void setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock) override;
-    // YES for the cover accessory (3) and a fingerprint match (22).
+    KSLockScreenViewController();
+    ~KSLockScreenViewController() override;
+
+    std::shared_ptr<KSLockScreenViewControllerDelegate> delegate() const;
+    void setDelegate(const std::shared_ptr<KSLockScreenViewControllerDelegate>& delegate) { _delegate = delegate; }
+
+    // The view once loaded, else nullptr; the second loads it.
+    std::shared_ptr<KSLockScreenView> lockScreenViewIfLoaded() const;
+    std::shared_ptr<KSLockScreenView> _lockScreenViewCreatingIfNecessary();
+    const std::shared_ptr<KSLockScreenDateViewController>& dateViewController() const { return _dateViewController; }
+    const std::shared_ptr<KSLockScreenTimerViewController>& timerViewController() const {
+        return _timerViewController;
+    }
+    KSLockScreenActionManager& lockScreenActionManager();
+
+    // --- View and alert
+    void loadView() override;
+    std::shared_ptr<KSAlertView> alertDisplayViewWithSize(const Size& size) override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void displayDidDisappear() override;
+    std::int64_t statusBarStyle() const override { return 306; }
+    std::uint64_t statusBarStyleOverridesToCancel() const override { return 211; }
+    bool allowsStackingOfAlert(const std::shared_ptr<KSAlert>&) const override { return true; }
+    bool showsKestrineStatusBar() const override { return true; }
+    bool hasTranslucentBackground() const override { return true; }
+    bool _shouldDismissSwitcherOnActivation() const override { return true; }
+    // Phones keep the older lock screen upright.
+    bool _forcesPortraitOrientation() const;
+    bool shouldAutorotate() const override;
+    TKInterfaceOrientation preferredInterfaceOrientationForPresentation() const override;
+    TKInterfaceOrientationMask supportedInterfaceOrientations() const override;
+    std::shared_ptr<const TKLegibilitySettings> legibilitySettings() const override;
+    void updateLegibility();
+
+    // --- Unlock rules
     bool shouldAutoUnlockForSource(int source) const override;
-    // The passcode goes away with the lock screen, and the custom action
-    // context's action runs.
-    void finishUIUnlockFromSource(int source) override;
-
+    bool canUIUnlockFromSource(int source) const override;
     // Sent by the lock manager to this controller only.
     bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(int source, const Value& options) const;
+    bool canBeDeactivatedForUIUnlockFromSource(int source) const override;
+    void prepareForUIUnlock() override;
+    void prepareForExternalUIUnlock() override;
+    void finishUIUnlockFromSource(int source) override;
     bool wantsToAnimateFromPasscodeLockOnFailedPasscodeAttemptAndBlocked() const { return true; }
+    bool wasAutoUnlocked() const { return _wasAutoUnlocked; }
+    std::shared_ptr<KSLockScreenActionContext> currentLockScreenActionContext() const override;
+    void prepareForTesselUnlockWithCompletion(Completion completion) override;
+    // The older lock screen never unlocks by fingerprint: a fingerprint
+    // unlock (event 4) takes the authentication back at once.
+    void handleBiometricEvent(std::uint64_t event) override;
+    void shakeSlideToUnlockTextWithCustomText(const std::string& text) override;
+
+    // --- Passcode page
+    bool isPasscodeLockVisible() const override;
+    void setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated, Completion completion) override;
+    bool isAttemptingPasscodeUnlock() const { return _attemptingPasscodeUnlock; }
+
+    // --- Emergency dialer, installed on the passcode page
+    static constexpr double kEmergencyDialerDuration = 0.4;
+    void launchEmergencyDialer() override;
+    void exitEmergencyDialerAnimated(bool animated) override;
+    bool isMakingEmergencyCall() const override;
+    void emergencyDialerExitedWithError(const std::optional<std::string>& error);
+    const std::shared_ptr<KSLockScreenEmergencyCallViewController>& emergencyCallController() const {
+        return _emergencyCallController;
+    }
+    // KSLockScreenEmergencyCallViewControllerDelegate
+    void emergencyCallViewControllerDidExitWithError(KSLockScreenEmergencyCallViewController& controller,
+                                                     const std::optional<std::string>& error) override {
+        (void)controller;
+        emergencyDialerExitedWithError(error);
+    }
+
+    // --- Screen-off mode and idle timer
+    bool isInScreenOffMode() const override { return _inScreenOffMode; }
+    void setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock) override;
+    void screenFadeAnimationControllerSetRelevantViewsHiddenForRequester(KSScreenFadeAnimationController& controller,
+                                                                         bool hidden,
+                                                                         const std::string& requester) override;
+    bool wantsLockScreenIdleTimer() const override { return !isMakingEmergencyCall(); }
+    bool isMainPageVisible() const override;
+    bool shouldShowLockStatusBarTime() const override { return false; }
+
+    // KSLockScreenViewDelegate
+    void lockScreenViewDidScrollToPage(KSLockScreenView& view, std::int64_t page) override;
+    void lockScreenViewDidScrollWithNewScrollPercentageTracking(double percentage, bool tracking) override;
+    void lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(
+        double percentScrolled, double velocity, double targetPercentage) override;
+    void lockScreenViewDidEndScrollingOnPage(KSLockScreenView& view, std::int64_t page) override;
+    std::optional<std::string> effectiveCustomSlideToUnlockText() override;
+    bool wantsToShowStatusBarTime() override { return shouldShowLockStatusBarTime(); }
+    bool isAllowingWallpaperBlurUpdates() override { return true; }
+
+    // KSLockScreenTimerViewControllerDelegate
+    void timerControllerDidStartTimer(KSLockScreenTimerViewController& controller) override;
+    void timerControllerDidStopTimer(KSLockScreenTimerViewController& controller) override;
+
+    // KSUIPasscodeLockViewDelegate
+    void passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) override;
+    void passcodeLockViewPasscodeEntered(KSUIPasscodeLockView& view) override;
+    void passcodeLockViewPasscodeEnteredViaTessel(KSUIPasscodeLockView& view) override;
+    void passcodeLockViewCancelButtonPressed(KSUIPasscodeLockView& view) override;
+    void passcodeLockViewEmergencyCallButtonPressed(KSUIPasscodeLockView& view) override;
+
+    // KSLockScreenActionProvider: the custom action context of the base.
+    std::shared_ptr<KSLockScreenActionContext> lockScreenActionContext() const override {
+        return _customLockScreenActionContext();
+    }
+
+    // KSWallpaperObserver: lock wallpaper changes recolour the texts.
+    void wallpaperDidChangeForVariant(std::int64_t variant) override;
+    void wallpaperLegibilitySettingsDidChangeForVariant(const std::shared_ptr<const TKLegibilitySettings>& settings,
+                                                        std::int64_t variant) override;
+
+    // --- Overlays: kept by priority, the last one on screen.
+    static constexpr double kOverlayTransitionDuration = 0.5;
+    void addOverlayTransitionIfNecessaryAnimatedCompletion(const std::shared_ptr<KSLockOverlayContext>& overlay,
+                                                           bool transition, bool animated, Completion completion);
+    void removeOverlayTransitionIfNecessaryAnimatedCompletion(const std::shared_ptr<KSLockOverlayContext>& overlay,
+                                                              bool transition, bool animated, Completion completion);
+    // The top overlay, with transition and animation.
+    void removeOverlay();
+    void _removeAllOverlays();
+    const std::vector<std::shared_ptr<KSLockOverlayContext>>& prioritizedOverlays() const { return _prioritizedOverlays; }
+    void noteModalBannerIsVisible(bool visible) override;
+    // The blocked overlay, then the temperature one, each animated.
+    void noteDeviceBlockedStatusUpdated() override;
+    bool isShowingOverheatUI() const override { return _thermalWarningController != nullptr; }
+    // The restore or reset progress overlay, animated.
+    void noteResetRestoreStateUpdated() override { _addOrRemoveResetRestoreViewIfNecessary(true); }
+    const std::shared_ptr<KSLockScreenResetRestoreViewController>& resetRestoreViewController() const {
+        return _resetRestoreViewController;
+    }
+    const std::shared_ptr<KSLockScreenDeviceBlockViewController>& blockedController() const {
+        return _blockedController;
+    }
+    // KSLockOverlayViewControllerDelegate
+    void overlayWantsStyleChange(KSLockOverlayViewController& overlay, std::uint64_t style) override;
+
+    // Holds the idle timer off (or lets it go) for a slide; answers whether that changed.
+    static bool _disableIdleTimer(bool disable);
 
 private:
-    bool _passcodeLockVisible = false;
+    void _setUpIfNeeded();
+    std::shared_ptr<KSLockScreenViewController> _self();
+    void _releaseLockScreenView();
+    void _addRemoveOrChangePasscodeViewIfNecessaryCanAddCanRemove(bool canAdd, bool canRemove);
+    void _addRemoveOrChangePasscodeViewIfNecessary() { _addRemoveOrChangePasscodeViewIfNecessaryCanAddCanRemove(true, true); }
+    void _addDateView();
+    void _addTimerViewIfNecessary();
+    void _removeTimerView();
+    void _updateDateTimerStatusBarAndLockSlider();
+    bool _shouldShowDate() const;
+    void _attemptUnlockWithDelayType(int type);
+    void _handleAttemptResult(bool success);
+    void _passcodeStateChanged();
+    void _adjustLockScreenWallpaperAlphaForPercentScrolledScrollViewTracking(double percentage, bool tracking);
+    bool _isAuthenticated() const;
+    bool _isBlocked() const;
+    std::shared_ptr<KSLockOverlayContext> _topOverlay() const;
+    void __transitionOverlayAnimatedFromToCompletion(bool animated, const std::shared_ptr<KSLockOverlayContext>& from,
+                                                     const std::shared_ptr<KSLockOverlayContext>& to,
+                                                     Completion completion);
+    void _addOrRemoveModalBannerOverlay(bool animated);
+    void _removeModalBannerOverlay(bool animated);
+    void _setModalBannerOverlayActive(bool active);
+    // `thermal` picks the temperature overlay, else the device-blocked one.
+    void _addOrRemoveBlockingOverlayIfNecessary(bool thermal, bool animated);
+    void _removeBlockingOverlay(bool thermal, bool animated);
+    void _addOrRemoveResetRestoreViewIfNecessary(bool animated);
+    void _removeRestoreView(bool animated);
+    void _setResetRestoreOverlayActive(bool active);
+    void _setBlockingOverlayActive(const std::string& requester, bool hasTelephony, bool active);
+    void _presentEmergencyDialer(bool wasBlocked);
+    void _destroyEmergencyDialerAnimated(bool animated);
+    static void _adjustIdleTimerForEmergencyDialerActive(bool active);
+    void _handleDisplayTurnedOff();
+    // A wake for backlight source 6 asks for the passcode page at once.
+    void _handleDisplayTurnedOnWhileUILocked(const Value& userInfo);
+
+    std::weak_ptr<KSLockScreenViewControllerDelegate> _delegate;
+    std::shared_ptr<KSLockScreenView> _lockScreenView;
+    std::shared_ptr<KSLockScreenDateViewController> _dateViewController;
+    std::shared_ptr<KSLockScreenTimerViewController> _timerViewController;
+    std::shared_ptr<KSUIPasscodeLockView> _authorizationAttemptView;
+    std::unique_ptr<KSLockScreenActionManager> _lockScreenActionManager;
+    std::shared_ptr<Object> _observerToken;
+    std::vector<std::shared_ptr<KSLockOverlayContext>> _prioritizedOverlays;
+    std::shared_ptr<KSLockOverlayContext> _fullScreenOverlayContext;
+    std::shared_ptr<KSLockScreenDeviceBlockViewController> _blockedController;
+    std::shared_ptr<KSLockOverlayContext> _blockedOverlayContext;
+    std::shared_ptr<KSLockScreenTemperatureWarningViewController> _thermalWarningController;
+    std::shared_ptr<KSLockOverlayContext> _thermalWarningContext;
+    std::shared_ptr<KSLockScreenResetRestoreViewController> _resetRestoreViewController;
+    std::shared_ptr<KSLockOverlayContext> _resetRestoreOverlayContext;
+    std::shared_ptr<KSLockScreenEmergencyCallViewController> _emergencyCallController;
+    bool _retryingEmergencyDialerCreationWhileBlocked = false;
+    bool _setUp = false;
     bool _inScreenOffMode = false;
+    bool _attemptingPasscodeUnlock = false;
+    bool _wasAutoUnlocked = false;
+    bool _suppressWallpaperAlphaChangeOnScroll = false;
 };

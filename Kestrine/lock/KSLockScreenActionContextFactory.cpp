@@ -29,6 +29,14 @@ KSLockScreenActionContextFactory::lockScreenActionContextForAlertItem(const std:
     return context;
 }
 
+std::shared_ptr<KSLockScreenActionContext>
+KSLockScreenActionContextFactory::lockScreenActionContextForActivityBlock(std::function<void()> block) const {
+    auto context = std::make_shared<KSLockScreenActionContext>();
+    context->setIntent(kIntentDismissWithAuthentication);
+    context->setAction(std::move(block));
+    return context;
+}
+
 std::shared_ptr<KSLockScreenActionContext> KSLockScreenActionContextFactory::lockScreenActionContextForBulletin(
     const std::shared_ptr<const TDBulletin>& bulletin, const std::optional<TDBulletinAction>& action,
     std::int64_t origin, bool pluginActionsAllowed, std::function<void()> completion) const {

@@ -24,6 +24,9 @@ public:
     std::shared_ptr<KSLockScreenActionContext>
     lockScreenActionContextForAlertItem(const std::shared_ptr<KSAlertItem>& alertItem) const;
 
+    // Runs the block once the UI has unlocked.
+    std::shared_ptr<KSLockScreenActionContext> lockScreenActionContextForActivityBlock(std::function<void()> block) const;
+
     // The action of a bulletin: its block for `action` (the alternate action
     // instead of a default one that a plug-in carries out, where plug-in
     // actions are not allowed), then `completion`. nullptr when the bulletin

@@ -21,6 +21,8 @@
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSEventObserverRegistry.h"
 #include "lock/KSLockScreenActionContext.h"
+#include "lock/KSLockScreenAutoUnlockAggregateRule.h"
+#include "lock/KSLockScreenDisabledAssertionManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
@@ -249,7 +251,23 @@ KSLockScreenManager::KSLockScreenManager()
       _useFoyer(KSDefaults::localDefaults()->lockScreenDefaults()->useFoyer()),
       _lockOut(applicationLockOutController()),
       _userAuth(applicationAuthenticationController()) {
+    _lockScreenDisabledAssertionManager = std::make_shared<KSLockScreenDisabledAssertionManager>();
+    _autoUnlockRuleAggregator = std::make_shared<KSLockScreenAutoUnlockAggregateRule>(_userAuth);
+    _autoUnlockRuleAggregator->addAutoUnlockRule(_lockScreenDisabledAssertionManager);
+    _autoUnlockRuleAggregator->addAutoUnlockRule(_lockScreenViewController);
     _reallySetUILocked(false);
+}
+
+void KSLockScreenManager::addLockScreenDisableAssertion(const KSLockScreenDisableAssertion* assertion) {
+    _lockScreenDisabledAssertionManager->addLockScreenDisableAssertion(assertion);
+}
+
+void KSLockScreenManager::removeLockScreenDisableAssertion(const KSLockScreenDisableAssertion* assertion) {
+    _lockScreenDisabledAssertionManager->removeLockScreenDisableAssertion(assertion);
+}
+
+bool KSLockScreenManager::isLockScreenDisabledForAssertion() const {
+    return _lockScreenDisabledAssertionManager->isLockScreenDisabledForAssertion();
 }
 
 KSLockScreenManager::~KSLockScreenManager() {
@@ -813,7 +831,7 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
             });
         }
     }
-    const bool autoUnlock = _lockScreenViewController->shouldAutoUnlockForSource(source);
+    const bool autoUnlock = _autoUnlockRuleAggregator->shouldAutoUnlockForSource(source);
 
     if (turningOn) {
         if (_isUILocked && (lockedOut || !autoUnlock) && source == kUnlockSourceVolumeButtons) {
@@ -898,7 +916,7 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const
     _runUnlockActionBlock(true);
     _lockScreenViewController->finishUIUnlockFromSource(source);
     const bool withoutAnimation =
-        source != kUnlockSourceTessel && _lockScreenViewController->shouldAutoUnlockForSource(source);
+        source != kUnlockSourceTessel && _autoUnlockRuleAggregator->shouldAutoUnlockForSource(source);
     _lockScreenViewController->setFlagForDeactivationSetting(
         SWSettingFlagYes, withoutAnimation ? kKSDeactivationSettingAlertDisableAnimating
                                            : kKSDeactivationSettingAlertAnimateOthersResumption);

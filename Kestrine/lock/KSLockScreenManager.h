@@ -13,6 +13,10 @@
 
 class KSUILockAnimationTransactionProvider;
 
+class KSLockScreenAutoUnlockAggregateRule;
+class KSLockScreenDisableAssertion;
+class KSLockScreenDisabledAssertionManager;
+
 class KSAuthenticationFeedback;
 class KSLockScreenTesselCoordinator;
 class KSLockScreenTesselCoordinatorDelegate;
@@ -145,6 +149,17 @@ public:
     void attemptUnlockWithTesselCompletion(AttemptCompletion completion);
     bool _attemptUnlockWithPasscodeTesselFinishUIUnlock(const std::string& passcode, bool tessel,
                                                         bool finishUIUnlock, AttemptCompletion completion = {});
+    // Lock-screen disable assertions register here while they live; with
+    // one held and the lock screen up, every unlock skips the lock screen.
+    void addLockScreenDisableAssertion(const KSLockScreenDisableAssertion* assertion);
+    void removeLockScreenDisableAssertion(const KSLockScreenDisableAssertion* assertion);
+    bool isLockScreenDisabledForAssertion() const;
+    // Whether an unlock from the source skips the lock screen: the user is
+    // authenticated, no restore or reset runs, and a disable assertion or
+    // the lock-screen controller's own rule allows it.
+    const std::shared_ptr<KSLockScreenAutoUnlockAggregateRule>& autoUnlockRuleAggregator() const {
+        return _autoUnlockRuleAggregator;
+    }
     // Fingerprint auto-unlock stays off while any reason (which must not be
     // empty) holds it off; YES adds the reason, NO drops it.
     void setBiometricAutoUnlockingDisabledForReason(bool disabled, const std::string& reason);
@@ -255,6 +270,8 @@ private:
     bool _attemptFinishesUIUnlock() const;
 
     std::shared_ptr<KSLockScreenViewControllerBase> _lockScreenViewController;
+    std::shared_ptr<KSLockScreenDisabledAssertionManager> _lockScreenDisabledAssertionManager;
+    std::shared_ptr<KSLockScreenAutoUnlockAggregateRule> _autoUnlockRuleAggregator;
     bool _allowDisablePasscodeLockAssertion = false;
     bool _allowUILockUnlock = false;
     bool _isUILocked = false;

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr double kKeySize = 72;
-constexpr double kKeySpacing = 18;
 constexpr double kDotSize = 13;
 constexpr double kDotSpacing = 22;
 constexpr std::size_t kShownDots = 6;

@@ -38,6 +38,10 @@ public:
 // Main thread only.
 class KSUIPasscodeLockView : public TKView, public KSFLegibilitySettingsProviderDelegate {
 public:
+    // The number keys' circle size and the spacing between them.
+    static constexpr double kKeySize = 72;
+    static constexpr double kKeySpacing = 18;
+
     static std::shared_ptr<KSUIPasscodeLockView> withFrame(const Rect& frame);
     // Use withFrame: it also puts the dots and keys in.
     explicit KSUIPasscodeLockView(const Rect& frame) : TKView(frame) {}

@@ -40,6 +40,7 @@ inline constexpr std::string_view PWFeatureLockScreenTodayViewAllowed = "allowLo
 inline constexpr std::string_view PWFeatureTodayViewAllowed = "allowTodayView";
 inline constexpr std::string_view PWFeatureMultitaskingAllowed = "allowMultitasking";
 inline constexpr std::string_view PWFeatureAppRemovalAllowed = "allowAppRemoval";
+inline constexpr std::string_view PWFeatureFingerprintUnlockAllowed = "allowFingerprintForUnlock";
 
 // The device's connection to its management profiles: the effective
 // settings they add up to. The device here carries no profile, so every

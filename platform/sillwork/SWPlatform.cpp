@@ -2,6 +2,9 @@
 
 #include "foundation/SingletonRegistry.h"
 
+#include <algorithm>
+#include <cctype>
+
 std::shared_ptr<SWPlatform> SWPlatform::sharedInstance() {
     return SharedInstance<SWPlatform>::get([] { return std::make_shared<SWPlatform>(); });
 }
@@ -33,6 +36,13 @@ void SWPlatform::setInternalInstall(bool internalInstall) {
 std::string SWPlatform::localizedProductName() const {
     std::lock_guard lock(_mutex);
     return _localizedProductName;
+}
+
+std::string SWPlatform::modelSpecificLocalizedStringKeyForKey(const std::string& key) const {
+    std::string model = localizedProductName();
+    std::transform(model.begin(), model.end(), model.begin(),
+                   [](unsigned char character) { return static_cast<char>(std::toupper(character)); });
+    return key + "_" + model;
 }
 
 void SWPlatform::setLocalizedProductName(std::string localizedProductName) {

@@ -26,6 +26,8 @@ public:
     void setInternalInstall(bool internalInstall);
     std::string localizedProductName() const;
     void setLocalizedProductName(std::string localizedProductName);
+    // The device model's own form of a string key: the key, "_" and the product name in capitals.
+    std::string modelSpecificLocalizedStringKeyForKey(const std::string& key) const;
 
 private:
     mutable std::mutex _mutex;

@@ -1,0 +1,1803 @@
+#include "legacylock/KSLockScreenView.h"
+
+#include "core/Kestrine.h"
+#include "icons/KSIconStrings.h"
+#include "legacylock/KSLockScreenBatteryChargingView.h"
+#include "legacylock/KSLockScreenBounceAnimator.h"
+#include "legacylock/KSLockScreenDateViewController.h"
+#include "legacylock/KSLockScreenScrollView.h"
+#include "legacylock/KSLockScreenTimerView.h"
+#include "legacylock/KSLockScreenViewDelegate.h"
+#include "legacylock/KSSlideUpAppGrabberView.h"
+#include "lock/KSDeviceLockOutController.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "settings/KSLegibilitySettings.h"
+#include "settings/KSLockScreenSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperEffectView.h"
+#include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
+
+#include "dispatch/DelayedMessages.h"
+#include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
+#include "kestrinefoundation/KSFLockScreenMetrics.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
+#include "kestrineuiservices/KSLockScreenEmergencyCallViewController.h"
+#include "kestrineuiservices/KSUIChevronView.h"
+#include "kestrineuiservices/KSUICommon.h"
+#include "kestrineuiservices/KSUIPasscodeLockView.h"
+#include "kestrineuiservices/KSUIVibrantButton.h"
+#include "praxwarden/PWProfileConnection.h"
+#include "sillwork/SWPlatform.h"
+#include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKBackdropView.h"
+#include "toolkit/TKBasicAnimation.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKMediaTimingFunction.h"
+#include "toolkit/TKPanGestureRecognizer.h"
+#include "toolkit/TKPropertyAnimation.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKSpringAnimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+constexpr double kEpsilon = 1.1920928955078125e-07;
+constexpr const char* kContentUnderlayOverrideRequester = "KSLockScreenViewContentUnderlayOverride";
+constexpr const char* kNotificationCenterRequester = "KSNotificationCenterIsPresentedRequester";
+constexpr const char* kEmergencyCallRequester = "EmergencyCall";
+constexpr const char* kTemporaryHysteresisRequester = "TemporaryPasscodeButtonHysteresis";
+constexpr const char* kStartSlideToUnlockMessage = "_startAnimatingSlideToUnlockDelayFinished";
+constexpr const char* kShakeEndedMessage = "_shakeSlideToUnlockAnimationEnded";
+constexpr std::int64_t kLockVariant = 0;
+constexpr double kDefaultHysteresis = 10;
+
+bool isNearZero(double value) { return std::fabs(value) < kEpsilon; }
+
+double screenScale() {
+    const auto screen = TKScreen::mainScreen();
+    const double scale = screen ? screen->scale() : 1;
+    return scale > 0 ? scale : 1;
+}
+
+double alignToPixels(double value) {
+    const double scale = screenScale();
+    return std::round(value * scale) / scale;
+}
+
+// Centred horizontally in `bounds`, on the pixel grid.
+Rect centeredHorizontally(Rect frame, const Rect& bounds) {
+    frame.origin.x = alignToPixels(bounds.origin.x + (bounds.size.width - frame.size.width) / 2);
+    frame.origin.y = alignToPixels(frame.origin.y);
+    return frame;
+}
+
+bool isVisible(const std::shared_ptr<TKView>& view) { return view && !view->isHidden() && view->alpha() > 0; }
+
+std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
+    return KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+}
+
+std::shared_ptr<KSLegibilitySettings> tunableLegibilitySettings() {
+    return KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+}
+
+std::string describeSet(const std::set<std::string>& set) {
+    std::string text = "{(";
+    bool first = true;
+    for (const auto& requester : set) {
+        text += first ? "" : ", ";
+        text += requester;
+        first = false;
+    }
+    return text + ")}";
+}
+
+std::shared_ptr<TKView> makeView(const Rect& frame = Rect{}) { return std::make_shared<TKView>(frame); }
+
+} // namespace
+
+// --- Construction
+
+KSLockScreenView::KSLockScreenView(const Rect& frame) : KSAlertView(frame) {}
+
+std::shared_ptr<KSLockScreenView> KSLockScreenView::withFrame(const Rect& frame) {
+    auto view = std::make_shared<KSLockScreenView>(frame);
+    view->_addViews();
+    view->_legibilitySettings = std::make_shared<const TKLegibilitySettings>(1, nullptr);
+    view->_defaultUnderlayPropertiesFactory = KSLockOverlayStylePropertiesFactory::overlayPropertiesFactoryWithStyle(1);
+    view->_observeNotifications();
+    return view;
+}
+
+KSLockScreenView::~KSLockScreenView() {
+    RunLoop::main().delayedMessages().cancelAllPerformRequests(this);
+    if (_observerToken)
+        NotificationCenter::defaultCenter()->removeObserver(_observerToken);
+    if (_slideToUnlockView) {
+        _slideToUnlockView->setDelegate(nullptr);
+        _slideToUnlockView->stopAnimating();
+    }
+}
+
+void KSLockScreenView::_addViews() {
+    const Rect screen = TKScreen::mainScreen() ? TKScreen::mainScreen()->bounds() : bounds();
+    const auto self = sharedFromThis<KSLockScreenView>();
+
+    _wallpaperBlurView = std::make_shared<TKBackdropView>(screen);
+    _wallpaperBlurView->setAlpha(0);
+    _wallpaperBlurView->setBlurRadius(0);
+    addSubview(_wallpaperBlurView);
+
+    _foregroundView = makeView();
+    addSubview(_foregroundView);
+
+    _whiteUnderlayView = makeView(screen);
+    _whiteUnderlayView->setBackgroundColor(TKColor::whiteColor());
+    _whiteUnderlayView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    _whiteUnderlayView->setAlpha(0);
+    _foregroundView->addSubview(_whiteUnderlayView);
+
+    _foregroundScrollView = std::make_shared<KSLockScreenScrollView>();
+    _foregroundScrollView->setPagingEnabled(true);
+    _foregroundScrollView->setBounces(true);
+    _foregroundScrollView->setDelegate(self);
+    _foregroundScrollView->setClipsToBounds(false);
+    _foregroundScrollView->setLockScreenView(self);
+    _foregroundView->addSubview(_foregroundScrollView);
+
+    _passcodeOverlayView = makeView();
+    _passcodeOverlayView->setAlpha(0);
+    _foregroundScrollView->addSubview(_passcodeOverlayView);
+    _passcodeOverscrollBackgroundView = makeView();
+    _passcodeOverscrollBackgroundView->setAlpha(0);
+    _passcodeOverscrollBackgroundView->setHidden(true);
+    _foregroundScrollView->addSubview(_passcodeOverscrollBackgroundView);
+
+    _foregroundLockView = makeView();
+    _foregroundScrollView->addSubview(_foregroundLockView);
+    const auto flexible = TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight;
+    _foregroundLockUnderlayView = makeView();
+    _foregroundLockUnderlayView->setAlpha(0);
+    _foregroundLockUnderlayView->setUserInteractionEnabled(false);
+    _foregroundLockUnderlayView->setAutoresizingMask(flexible);
+    _foregroundLockView->addSubview(_foregroundLockUnderlayView);
+    _foregroundLockContentView = makeView();
+    _foregroundLockContentView->setAutoresizingMask(flexible);
+    _foregroundLockView->addSubview(_foregroundLockContentView);
+    _foregroundLockContentOverlaysView = makeView();
+    _foregroundLockContentOverlaysView->setAutoresizingMask(flexible);
+    _foregroundLockView->addSubview(_foregroundLockContentOverlaysView);
+    _foregroundLockHUDView = makeView();
+    _foregroundLockHUDView->setAutoresizingMask(flexible);
+    _foregroundLockView->addSubview(_foregroundLockHUDView);
+
+    _slideToUnlockParentSpringView = makeView();
+    _slideToUnlockParentSpringView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth);
+    _slideToUnlockSpringView = makeView();
+    _slideToUnlockSpringView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth);
+    _slideToUnlockView = TKGlintyStringView::withTextAndFont(
+        _defaultSlideToUnlockText(), TKFont::systemFontOfSize(KSFLockScreenMetrics::slideToUnlockFontSize()));
+    _slideToUnlockView->setDelegate(self);
+    _slideToUnlockView->setAdjustsFontSizeToFitWidth(true);
+    _slideToUnlockView->setChevronStyle(1);
+    _slideToUnlockView->updateText();
+
+    _slideToUnlockBackgroundView = KSWallpaperEffectView::withWallpaperVariant(kLockVariant);
+    _slideToUnlockBackgroundView->setStyle(6);
+    for (auto* background : {&_topGrabberBackgroundView, &_bottomGrabberBackgroundView, &_cameraGrabberBackgroundView,
+                             &_bottomLeftGrabberBackgroundView, &_logoutButtonBackgroundView}) {
+        *background = KSWallpaperEffectView::withWallpaperVariant(kLockVariant);
+        (*background)->setStyle(10);
+    }
+    _updateVibrantViewBackgrounds();
+
+    _slideToUnlockSpringView->addSubview(_slideToUnlockView);
+    _slideToUnlockParentSpringView->addSubview(_slideToUnlockSpringView);
+    _foregroundLockHUDView->addSubview(_slideToUnlockParentSpringView);
+    _addGrabberViews();
+    _addBounceAnimator();
+}
+
+void KSLockScreenView::_addBounceAnimator() {
+    _bounceAnimator = KSLockScreenBounceAnimator::withView(_foregroundLockView);
+    _bounceAnimator->setSettings(lockScreenSettings()->horizontalBounceSettings());
+    _bounceAnimator->setPresentingDelegate(sharedFromThis<KSLockScreenView>());
+    const std::weak_ptr<KSLockScreenView> weakSelf = sharedFromThis<KSLockScreenView>();
+    _bounceAnimator->setShouldBeginBlock([weakSelf](const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+        const auto self = weakSelf.lock();
+        return self && self->presentingControllerGestureRecognizerShouldBegin(nullptr, recognizer);
+    });
+    _bounceAnimator->setTranslateBlock([weakSelf](double x) {
+        if (const auto self = weakSelf.lock())
+            self->_scrollBy(self->_rightToLeft ? x : -x);
+    });
+    const auto settle = [weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_scrollBy(0);
+            self->presentingControllerDidFinishPresentation(nullptr);
+        }
+    };
+    _bounceAnimator->setCompletedBlock(settle);
+    _bounceAnimator->setCanceledBlock(settle);
+}
+
+void KSLockScreenView::setPresentingDelegate(const std::shared_ptr<KSPresentingDelegate>& delegate) {
+    _presentingDelegate = delegate;
+    _bounceAnimator->setPresentingDelegate(sharedFromThis<KSLockScreenView>());
+}
+
+bool KSLockScreenView::presentingControllerGestureRecognizerShouldReceiveTouch(
+    KSCoordinatedPresenting* controller, const std::shared_ptr<TKGestureRecognizer>& recognizer,
+    const std::shared_ptr<TKTouch>& touch) {
+    const auto delegate = presentingDelegate();
+    (void)controller;
+    return !delegate || delegate->presentingControllerGestureRecognizerShouldReceiveTouch(this, recognizer, touch);
+}
+
+bool KSLockScreenView::presentingControllerGestureRecognizerShouldBegin(
+    KSCoordinatedPresenting* controller, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    const auto delegate = presentingDelegate();
+    (void)controller;
+    return !delegate || delegate->presentingControllerGestureRecognizerShouldBegin(this, recognizer);
+}
+
+void KSLockScreenView::presentingControllerWillHandleGesture(KSCoordinatedPresenting* controller,
+                                                             const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    (void)controller;
+    if (const auto delegate = presentingDelegate())
+        delegate->presentingControllerWillHandleGesture(this, recognizer);
+}
+
+void KSLockScreenView::presentingControllerDidFinishPresentation(KSCoordinatedPresenting* controller) {
+    (void)controller;
+    if (const auto delegate = presentingDelegate())
+        delegate->presentingControllerDidFinishPresentation(this);
+}
+
+double KSLockScreenView::hintDisplacement() const {
+    const double displacement = _isTablet() ? 30 : 24;
+    return _rightToLeft ? -displacement : displacement;
+}
+
+void KSLockScreenView::beginPresentationWithTouchLocationPresentationBegunHandler(const Point&,
+                                                                                  std::function<void()> handler) {
+    _foregroundScrollView->setPagingEnabled(false);
+    if (handler)
+        handler();
+}
+
+void KSLockScreenView::updateTransitionWithTouchLocationVelocity(const Point& location, const Point&) {
+    _scrollBy(-location.x);
+}
+
+void KSLockScreenView::endTransitionWithVelocityWasCancelledCompletion(const Point&, bool,
+                                                                       std::function<void(bool)> completion) {
+    _scrollBy(0);
+    _foregroundScrollView->setPagingEnabled(true);
+    if (completion)
+        completion(true);
+}
+
+void KSLockScreenView::abortAnimatedTransition() {
+    const auto layer = _foregroundScrollView->layer();
+    bool removed = false;
+    for (const auto& key : layer->animationKeys()) {
+        const auto animation = std::dynamic_pointer_cast<const TKPropertyAnimation>(layer->animationForKey(key));
+        if (animation && animation->keyPath().rfind("bounds", 0) == 0) {
+            layer->removeAnimationForKey(key);
+            removed = true;
+        }
+    }
+    if (removed) {
+        const auto presentation = layer->presentationLayer();
+        if (presentation)
+            _foregroundScrollView->setBounds(presentation->bounds());
+    }
+}
+
+void KSLockScreenView::_addGrabberViews() {
+    const auto color = _shouldUseVibrancy() ? TKColor::blackColor() : TKColor::whiteColor();
+    for (auto* grabber : {&_topGrabberView, &_bottomGrabberView}) {
+        *grabber = std::make_shared<KSUIChevronView>(color);
+        (*grabber)->setState(0);
+        (*grabber)->sizeToFit();
+        _foregroundView->addSubview(*grabber);
+    }
+}
+
+void KSLockScreenView::_observeNotifications() {
+    const auto center = NotificationCenter::defaultCenter();
+    const std::weak_ptr<KSLockScreenView> weakSelf = sharedFromThis<KSLockScreenView>();
+    _observerToken = std::make_shared<Object>();
+    const std::weak_ptr<Object> token = _observerToken;
+    center->addObserver(token, "KSNotificationCenterControllerDidPresent", nullptr, [weakSelf](const Notification&) {
+        if (const auto self = weakSelf.lock())
+            self->_notificationCenterDidPresent();
+    });
+    for (const char* name : {"KSNotificationCenterControllerMayDismiss", "KSNotificationCenterControllerWillDismiss"}) {
+        center->addObserver(token, name, nullptr, [weakSelf](const Notification&) {
+            if (const auto self = weakSelf.lock())
+                self->_notificationCenterWillDismiss();
+        });
+    }
+}
+
+void KSLockScreenView::_notificationCenterDidPresent() {
+    if (_isPresentingNotificationCenter)
+        return;
+    _isPresentingNotificationCenter = true;
+    setSlideToUnlockHiddenForRequester(true, kNotificationCenterRequester);
+}
+
+void KSLockScreenView::_notificationCenterWillDismiss() {
+    if (!_isPresentingNotificationCenter)
+        return;
+    _isPresentingNotificationCenter = false;
+    setSlideToUnlockHiddenForRequester(false, kNotificationCenterRequester);
+}
+
+bool KSLockScreenView::_isTablet() const { return SWPlatform::sharedInstance()->deviceClass() == 2; }
+
+void KSLockScreenView::setLayoutRightToLeft(bool rightToLeft) {
+    if (_rightToLeft == rightToLeft)
+        return;
+    _rightToLeft = rightToLeft;
+    setNeedsLayout();
+}
+
+// --- Hosted content
+
+void KSLockScreenView::_replaceHostedView(std::shared_ptr<TKView>& slot, std::shared_ptr<TKView> view,
+                                          const std::shared_ptr<TKView>& superview) {
+    if (slot)
+        slot->removeFromSuperview();
+    slot = std::move(view);
+    if (slot)
+        superview->addSubview(slot);
+}
+
+void KSLockScreenView::setDateView(std::shared_ptr<KSLockScreenDateView> view) {
+    if (_dateView)
+        _dateView->removeFromSuperview();
+    _dateView = std::move(view);
+    if (!_dateView)
+        return;
+    _foregroundLockView->insertSubviewAboveSubview(_dateView, _foregroundLockHUDView);
+    _layoutDateView();
+    if (_contentUnderlayOverride) {
+        _dateView->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(
+            _legibilitySettings->style(), _legibilitySettings->contentColor()));
+    } else {
+        _dateView->setLegibilitySettings(_legibilitySettings);
+    }
+}
+
+void KSLockScreenView::setStatusTextView(std::shared_ptr<TKView> view) {
+    _replaceHostedView(_statusTextView, std::move(view), _foregroundLockHUDView);
+    if (_statusTextView)
+        _statusTextView->setAlpha(_statusTextHiddenRequesters.empty() ? kShownStatusTextAlpha : 0);
+}
+
+void KSLockScreenView::setDeviceInformationTextView(std::shared_ptr<TKView> view) {
+    _replaceHostedView(_deviceInformationTextView, std::move(view), _foregroundLockHUDView);
+    if (!_deviceInformationTextView)
+        return;
+    _foregroundLockHUDView->sendSubviewToBack(_deviceInformationTextView);
+    _deviceInformationTextView->sizeToFit();
+    _setViewAlphaHidden(_deviceInformationTextView, !_deviceInformationTextHiddenRequesters.empty());
+}
+
+void KSLockScreenView::setTimerView(std::shared_ptr<KSLockScreenTimerView> view) {
+    if (_timerView)
+        _timerView->removeFromSuperview();
+    _timerView = std::move(view);
+    if (_timerView) {
+        _foregroundLockHUDView->addSubview(_timerView);
+        _timerView->sizeToFit();
+        _timerView->setLegibilitySettings(_legibilitySettings);
+    }
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+void KSLockScreenView::setNotificationView(std::shared_ptr<TKView> view) {
+    _replaceHostedView(_notificationView, std::move(view), _foregroundLockContentView);
+    if (_notificationView)
+        _setViewAlphaHidden(_notificationView, !_notificationsHiddenRequesters.empty());
+}
+
+void KSLockScreenView::setBatteryChargingView(std::shared_ptr<KSLockScreenBatteryChargingView> view) {
+    if (_batteryChargingView == view)
+        return;
+    if (_batteryChargingView)
+        _batteryChargingView->removeFromSuperview();
+    _batteryChargingView = std::move(view);
+    if (_batteryChargingView) {
+        _foregroundLockHUDView->addSubview(_batteryChargingView);
+        _batteryChargingView->setLegibilitySettings(_legibilitySettings);
+    }
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+void KSLockScreenView::setLogoutButtonView(std::shared_ptr<KSUIVibrantButton> view) {
+    if (_logoutButtonView)
+        _logoutButtonView->removeFromSuperview();
+    _logoutButtonView = std::move(view);
+    if (_logoutButtonView) {
+        _foregroundLockHUDView->addSubview(_logoutButtonView);
+        _logoutButtonView->sizeToFit();
+        _logoutButtonView->setLegibilitySettings(_legibilitySettings);
+        _logoutButtonView->setStrength(tunableLegibilitySettings()->logoutButtonTextStrengthForStyle(
+            _legibilitySettings->style()));
+        _setViewAlphaHidden(_logoutButtonView, !_logoutButtonHiddenRequesters.empty());
+    }
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+void KSLockScreenView::setPasscodeView(std::shared_ptr<KSUIPasscodeLockView> view) {
+    if (_passcodeView == view)
+        return;
+    _setEnableTemporaryPasscodeButtonHysteresis(false);
+    if (_passcodeView)
+        _passcodeView->removeFromSuperview();
+    _passcodeView = std::move(view);
+    if (_passcodeView) {
+        _passcodeView->setBackgroundLegibilitySettingsProvider(
+            std::make_shared<KSWallpaperLegibilitySettingsProvider>(kLockVariant));
+        _foregroundScrollView->addSubview(_passcodeView);
+    }
+    _foregroundScrollView->setPasscodeView(_passcodeView);
+    _passcodePropertiesChanged();
+    setNeedsLayout();
+}
+
+void KSLockScreenView::setCameraGrabberView(std::shared_ptr<KSSlideUpAppGrabberView> view) {
+    _updateCornerGrabberView(_cameraGrabberView, std::move(view), _cameraGrabberHiddenRequesters);
+}
+
+void KSLockScreenView::setBottomLeftGrabberView(std::shared_ptr<KSSlideUpAppGrabberView> view) {
+    _updateCornerGrabberView(_bottomLeftGrabberView, std::move(view), _bottomLeftGrabberHiddenRequesters);
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+void KSLockScreenView::_updateCornerGrabberView(std::shared_ptr<KSSlideUpAppGrabberView>& slot,
+                                                std::shared_ptr<KSSlideUpAppGrabberView> view,
+                                                const RequesterSet& hidden) {
+    if (slot)
+        slot->removeFromSuperview();
+    slot = std::move(view);
+    if (!slot)
+        return;
+    // A drag that starts on a grabber belongs to the grabber, never to the pages.
+    const auto pan = _foregroundScrollView->panGestureRecognizer();
+    for (const auto& recognizer : slot->gestureRecognizers())
+        pan->requireGestureRecognizerToFail(recognizer);
+    _foregroundLockHUDView->addSubview(slot);
+    _updateLegibility();
+    _setViewAlphaHidden(slot, !hidden.empty());
+}
+
+bool KSLockScreenView::hasTransparentUnderlay() const { return isNearZero(_foregroundLockUnderlayView->alpha()); }
+
+// --- Window and appearance
+
+void KSLockScreenView::willMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) {
+    KSAlertView::willMoveToWindow(newWindow);
+    NotificationCenter::defaultCenter()->post(kWillMoveToWindowNotification, sharedFromThis<KSLockScreenView>());
+}
+
+void KSLockScreenView::didMoveToWindow() {
+    KSAlertView::didMoveToWindow();
+    _runScrollCompletions();
+    NotificationCenter::defaultCenter()->post(kDidMoveToWindowNotification, sharedFromThis<KSLockScreenView>());
+}
+
+void KSLockScreenView::_noteWillDisappear() { _foregroundScrollView->setDelegate(nullptr); }
+
+std::string KSLockScreenView::_debugDescription() const {
+    std::ostringstream text;
+    const Rect f = frame();
+    const Rect b = bounds();
+    text << "<KSLockScreenView:" << static_cast<const void*>(this) << " - alpha:" << alpha()
+         << ", hidden:" << (isHidden() ? "YES" : "NO") << ", frame:{{" << f.origin.x << ", " << f.origin.y << "}, {"
+         << f.size.width << ", " << f.size.height << "}}, bounds:{{" << b.origin.x << ", " << b.origin.y << "}, {"
+         << b.size.width << ", " << b.size.height << "}}>:";
+    const auto line = [&text](const char* label, const std::string& value) {
+        text << "\n            \t" << label << ": " << value;
+    };
+    line("foregroundHiddenRequesters", describeSet(_foregroundHiddenRequesters));
+    line("foregroundContentHiddenRequesters", describeSet(_foregroundContentHiddenRequesters));
+    line("foregroundContentOverlaysHiddenRequesters", describeSet(_foregroundContentOverlaysHiddenRequesters));
+    line("foregroundHUDHiddenRequesters", describeSet(_foregroundHUDHiddenRequesters));
+    line("zoomDownOverlaysHiddenRequesters", describeSet(_zoomDownOverlaysHiddenRequesters));
+    line("contentUnderlayRequesters", describeSet(_contentUnderlayRequesters));
+    line("contentUnderlayColorOverride", _contentUnderlayOverride ? _contentUnderlayOverride->description() : "(null)");
+    line("modalAlertRequesters", describeSet(_modalAlertRequesters));
+    line("notificationsHiddenRequesters", describeSet(_notificationsHiddenRequesters));
+    line("passcodeHiddenRequesters", describeSet(_passcodeHiddenRequesters));
+    line("topGrabberHiddenRequesters", describeSet(_topGrabberHiddenRequesters));
+    line("bottomGrabberHiddenRequesters", describeSet(_bottomGrabberHiddenRequesters));
+    line("cameraGrabberHiddenRequesters", describeSet(_cameraGrabberHiddenRequesters));
+    line("bottomLeftGrabberHiddenRequesters", describeSet(_bottomLeftGrabberHiddenRequesters));
+    line("statusTextHiddenRequesters", describeSet(_statusTextHiddenRequesters));
+    line("overlaysHiddenRequesters", describeSet(_foregroundContentOverlaysHiddenRequesters));
+    line("slideToUnlockHiddenRequesters", describeSet(_slideToUnlockHiddenRequesters));
+    line("logoutButtonHiddenRequesters", describeSet(_logoutButtonHiddenRequesters));
+    line("deviceInformationTextHiddenRequesters", describeSet(_deviceInformationTextHiddenRequesters));
+    line("pluginHiddenRequesters", describeSet(_pluginHiddenRequesters));
+    line("scrollingDisabledRequesters", describeSet(_scrollingDisabledRequesters));
+    line("scrollViewInteractionDisabledRequesters", describeSet(_scrollViewInteractionDisabledRequesters));
+    const auto props = _defaultUnderlayPropertiesFactory->propertiesWithDeviceDefaultGraphicsQuality();
+    std::ostringstream underlay;
+    underlay << "{tintAlpha = " << props.tintAlpha << "; blurRadius = " << props.blurRadius << "}";
+    line("defaultUnderlayProperties", underlay.str());
+    line("wallpaperView", _wallpaperBlurView->description());
+    return text.str();
+}
+
+// --- Layout
+
+void KSLockScreenView::layoutSubviews() {
+    KSAlertView::layoutSubviews();
+    _wallpaperBlurView->setFrame(bounds());
+    _layoutForegroundView();
+}
+
+void KSLockScreenView::_layoutForegroundView() {
+    const Rect b = bounds();
+    _foregroundView->setFrame(Rect::make(b.origin.x, _foregroundTranslationY, b.size.width, b.size.height));
+    _layoutScrollView();
+    _layoutGrabberViewAtTopPercentScrolled(_bottomGrabberView, false, _percentScrolled());
+    _layoutGrabberViewAtTopPercentScrolled(_topGrabberView, true, _percentScrolled());
+    _layoutPluginView();
+    if (!_setGrabberOrigins && !b.isEmpty()) {
+        _topGrabberOriginalOriginY = _topGrabberYOriginForPercentScrolled(0);
+        _bottomGrabberOriginalOriginY = _bottomGrabberYOriginForPercentScrolled(0);
+        _setGrabberOrigins = true;
+    }
+}
+
+void KSLockScreenView::_layoutScrollView() {
+    const Rect foreground = _foregroundView->bounds();
+    if (_foregroundScrollView->frame() != foreground)
+        _foregroundScrollView->setFrame(foreground);
+    _foregroundScrollView->setContentSize(Size{foreground.size.width * 2, foreground.size.height});
+    _layoutLockView();
+    _layoutPasscodeView();
+    _layoutEmergencyCallView();
+    _layoutOverlayViews();
+}
+
+void KSLockScreenView::_layoutLockView() {
+    Rect page = bounds();
+    if (!_rightToLeft)
+        page.origin.x += page.size.width;
+    _foregroundLockView->setFrame(page);
+    _layoutLockContentView();
+    _layoutLockHUDView();
+}
+
+void KSLockScreenView::_layoutLockContentView() {
+    _layoutCornerGrabberView(_cameraGrabberView, true);
+    _layoutCornerGrabberView(_bottomLeftGrabberView, false);
+    if (_notificationView && !isRelinquishingNotificationListViewGeometry()) {
+        _notificationView->setFrame(_foregroundLockContentView->bounds());
+        _notificationView->layoutIfNeeded();
+    }
+}
+
+void KSLockScreenView::_layoutLockHUDView() {
+    _layoutDateView();
+    _layoutSlideToUnlockView();
+    _layoutTimerView();
+    _layoutStatusTextView();
+    _layoutBatteryChargingView();
+    _layoutLogoutButtonView();
+    _layoutDeviceInformationTextView();
+}
+
+void KSLockScreenView::_layoutPasscodeView() {
+    if (!_passcodeView)
+        return;
+    const AffineTransform transform = _passcodeView->transform();
+    _passcodeView->setTransform(AffineTransform::identity());
+    Rect frame = bounds();
+    if (_rightToLeft)
+        frame.origin.x += frame.size.width;
+    _passcodeView->setFrame(frame);
+    _passcodeView->setTransform(transform);
+    _passcodeView->setNeedsLayout();
+}
+
+void KSLockScreenView::_layoutEmergencyCallView() {
+    if (!_emergencyCallView)
+        return;
+    const AffineTransform transform = _emergencyCallView->transform();
+    _emergencyCallView->setTransform(AffineTransform::identity());
+    _emergencyCallView->setFrame(bounds());
+    _emergencyCallView->setTransform(transform);
+}
+
+void KSLockScreenView::_layoutDateView() {
+    if (!_dateView || isRelinquishingDateViewGeometry())
+        return;
+    _dateView->layoutIfNeeded();
+    const double y = KSFLockScreenMetrics::dateViewBaselineY() - _dateView->timeBaselineOffsetFromOrigin();
+    _dateView->setFrame(
+        Rect::make(0, y, _foregroundLockHUDView->bounds().size.width, KSLockScreenDateView::defaultHeight()));
+}
+
+void KSLockScreenView::_layoutTimerView() {
+    if (!_timerView)
+        return;
+    _timerView->updateTimerLabel();
+    Rect frame = centeredHorizontally(_timerView->frame(), _foregroundLockHUDView->bounds());
+    if (_dateView) {
+        frame.origin.y = _dateView->frame().origin.y + _dateView->subtitleBaselineOffsetFromOrigin() +
+                         _timerView->baselineOffsetFromBottom() - frame.size.height;
+    }
+    _timerView->setFrame(frame);
+}
+
+void KSLockScreenView::_layoutStatusTextView() {
+    if (!_statusTextView)
+        return;
+    Rect frame = centeredHorizontally(_statusTextView->frame(), _foregroundLockContentView->bounds());
+    frame.origin.y = _slideToUnlockParentSpringView->convertRectToView(_slideToUnlockSpringView->frame(),
+                                                                       _foregroundLockHUDView)
+                         .maxY() +
+                     2;
+    _statusTextView->setFrame(frame);
+}
+
+void KSLockScreenView::_layoutBatteryChargingView() {
+    if (!_batteryChargingView || isRelinquishingBatteryViewGeometry())
+        return;
+    Rect frame = _foregroundLockContentView->bounds();
+    frame.size.height = kChargingViewHeight;
+    _batteryChargingView->setFrame(frame);
+}
+
+void KSLockScreenView::_layoutLogoutButtonView() {
+    if (!_logoutButtonView)
+        return;
+    const Size content = _foregroundLockContentView->bounds().size;
+    const EdgeInsets insets = KSFLockScreenMetrics::logoutInsets();
+    Rect frame = _logoutButtonView->frame();
+    frame.origin.x = _rightToLeft ? insets.right : content.width - frame.size.width - insets.right;
+    frame.origin.y = content.height - frame.size.height - insets.bottom;
+    if (frame != _logoutButtonView->frame())
+        _logoutButtonView->setFrame(frame);
+}
+
+void KSLockScreenView::_layoutDeviceInformationTextView() {
+    if (!_deviceInformationTextView)
+        return;
+    const Rect b = bounds();
+    const auto delegate = this->delegate();
+    const Rect slide =
+        _slideToUnlockParentSpringView->convertRectToView(_slideToUnlockSpringView->frame(), _foregroundLockHUDView);
+    const double top = _statusTextView && !_statusTextView->isHidden() ? _statusTextView->frame().maxY() : slide.maxY();
+    const double bottom = delegate && delegate->deviceInformationTextViewCanUseFullHeight()
+                              ? b.maxY()
+                              : _bottomGrabberYOriginForPercentScrolled(0);
+    const auto widthFromLeadingEdge = [&b](const std::shared_ptr<TKView>& view) {
+        return view ? b.size.width - view->frame().origin.x : 0.0;
+    };
+    const auto rightEdge = [](const std::shared_ptr<TKView>& view) { return view ? view->frame().maxX() : 0.0; };
+    double side = 0;
+    if (!_rightToLeft) {
+        side = std::max({widthFromLeadingEdge(_cameraGrabberView), widthFromLeadingEdge(_logoutButtonView),
+                         rightEdge(_bottomLeftGrabberView)});
+    } else {
+        side = std::max({rightEdge(_cameraGrabberView), rightEdge(_logoutButtonView),
+                         widthFromLeadingEdge(_bottomLeftGrabberView)});
+    }
+    Rect frame = KSFLockScreenMetrics::deviceInformationInsets().insetRect(
+        Rect::make(side, top, b.size.width - 2 * side, bottom - top));
+    frame.size.width = std::max(frame.size.width, 0.0);
+    frame.size.height = std::max(frame.size.height, 0.0);
+    _deviceInformationTextView->setFrame(centeredHorizontally(frame, _foregroundLockContentView->bounds()));
+}
+
+void KSLockScreenView::_layoutPluginView() {
+    if (_pluginView)
+        _pluginView->setFrame(_foregroundView->bounds());
+}
+
+// --- Requesters
+
+bool KSLockScreenView::_applyHiddenForRequester(RequesterSet& set, bool hidden, const std::string& requester,
+                                                const std::function<void(bool hidden)>& apply) {
+    if (hidden) {
+        set.insert(requester);
+        apply(true);
+        return true;
+    }
+    if (set.erase(requester) == 0 || !set.empty())
+        return false;
+    apply(false);
+    return true;
+}
+
+void KSLockScreenView::_setViewAlphaHidden(const std::shared_ptr<TKView>& view, bool hidden, double shownAlpha) {
+    if (view)
+        view->setAlpha(hidden ? 0 : shownAlpha);
+}
+
+void KSLockScreenView::setForegroundHiddenForRequester(bool hidden, const std::string& requester) {
+    _applyHiddenForRequester(_foregroundHiddenRequesters, hidden, requester,
+                             [this](bool h) { _setViewAlphaHidden(_foregroundView, h); });
+}
+
+void KSLockScreenView::setLockContentHiddenForRequester(bool hidden, const std::string& requester) {
+    _applyHiddenForRequester(_foregroundContentHiddenRequesters, hidden, requester,
+                             [this](bool h) { _setViewAlphaHidden(_foregroundLockContentView, h); });
+}
+
+void KSLockScreenView::setLockHUDHiddenForRequester(bool hidden, const std::string& requester) {
+    _applyHiddenForRequester(_foregroundHUDHiddenRequesters, hidden, requester,
+                             [this](bool h) { _setViewAlphaHidden(_foregroundLockHUDView, h); });
+}
+
+void KSLockScreenView::setLockContentOverlaysHiddenForRequester(bool hidden, const std::string& requester) {
+    _applyHiddenForRequester(_foregroundContentOverlaysHiddenRequesters, hidden, requester, [this](bool h) {
+        for (const auto& overlay : _contentOverlays)
+            _setViewAlphaHidden(overlay, h);
+    });
+}
+
+void KSLockScreenView::setSlideToUnlockHiddenForRequester(bool hidden, const std::string& requester) {
+    _applyHiddenForRequester(_slideToUnlockHiddenRequesters, hidden, requester,
+                             [this](bool h) { _setViewAlphaHidden(_slideToUnlockView, h); });
+}
+
+void KSLockScreenView::setPasscodeHiddenForRequester(bool hidden, const std::string& requester) {
+    _applyHiddenForRequester(_passcodeHiddenRequesters, hidden, requester,
+                             [this](bool h) { _setViewAlphaHidden(_passcodeView, h); });
+    _passcodePropertiesChanged();
+}
+
+void KSLockScreenView::setTopGrabberHiddenForRequester(bool hidden, const std::string& requester) {
+    _applyHiddenForRequester(_topGrabberHiddenRequesters, hidden, requester,
+                             [this](bool h) { _setViewAlphaHidden(_topGrabberView, h); });
+}
+
+void KSLockScreenView::setBottomGrabberHiddenForRequester(bool hidden, const std::string& requester) {
+    _applyHiddenForRequester(_bottomGrabberHiddenRequesters, hidden, requester,
+                             [this](bool h) { _setViewAlphaHidden(_bottomGrabberView, h); });
+}
+
+void KSLockScreenView::setTopBottomGrabbersHiddenForRequester(bool hidden, const std::string& requester) {
+    setTopGrabberHiddenForRequester(hidden, requester);
+    setBottomGrabberHiddenForRequester(hidden, requester);
+}
+
+void KSLockScreenView::setCameraGrabberHiddenForRequester(bool hidden, const std::string& requester) {
+    _applyHiddenForRequester(_cameraGrabberHiddenRequesters, hidden, requester,
+                             [this](bool h) { _setViewAlphaHidden(_cameraGrabberView, h); });
+}
+
+void KSLockScreenView::setBottomLeftGrabberHiddenForRequester(bool hidden, const std::string& requester) {
+    _applyHiddenForRequester(_bottomLeftGrabberHiddenRequesters, hidden, requester,
+                             [this](bool h) { _setViewAlphaHidden(_bottomLeftGrabberView, h); });
+}
+
+void KSLockScreenView::setStatusTextHiddenForRequester(bool hidden, const std::string& requester) {
+    _applyHiddenForRequester(_statusTextHiddenRequesters, hidden, requester,
+                             [this](bool h) { _setViewAlphaHidden(_statusTextView, h, kShownStatusTextAlpha); });
+}
+
+void KSLockScreenView::setLogoutButtonHiddenForRequester(bool hidden, const std::string& requester) {
+    _applyHiddenForRequester(_logoutButtonHiddenRequesters, hidden, requester,
+                             [this](bool h) { _setViewAlphaHidden(_logoutButtonView, h); });
+}
+
+void KSLockScreenView::setDeviceInformationTextHiddenForRequester(bool hidden, const std::string& requester) {
+    _applyHiddenForRequester(_deviceInformationTextHiddenRequesters, hidden, requester,
+                             [this](bool h) { _setViewAlphaHidden(_deviceInformationTextView, h); });
+}
+
+void KSLockScreenView::setNotificationsHiddenForRequester(bool hidden, const std::string& requester) {
+    _applyHiddenForRequester(_notificationsHiddenRequesters, hidden, requester,
+                             [this](bool h) { _setViewAlphaHidden(_notificationView, h); });
+    _updateVibrantViewBackgrounds();
+}
+
+void KSLockScreenView::setPluginViewHiddenForRequester(bool hidden, const std::string& requester) {
+    _applyHiddenForRequester(_pluginHiddenRequesters, hidden, requester,
+                             [this](bool h) { _setViewAlphaHidden(_pluginView, h); });
+    _updateVibrantViewBackgrounds();
+}
+
+void KSLockScreenView::setScrollingDisabledForRequester(bool disabled, const std::string& requester) {
+    if (disabled) {
+        _scrollingDisabledRequesters.insert(requester);
+        _setScrollingEnabled(false);
+        return;
+    }
+    _applyHiddenForRequester(_scrollingDisabledRequesters, false, requester,
+                             [this](bool) { _setScrollingEnabled(true); });
+}
+
+void KSLockScreenView::setScrollViewInteractionDisabledForRequester(bool disabled, const std::string& requester) {
+    KSLogCommon().info("setting lock screen scroll view interaction disabled (%d) for reason %@", disabled ? 1 : 0,
+                       requester);
+    _applyHiddenForRequester(_scrollViewInteractionDisabledRequesters, disabled, requester,
+                             [this](bool d) { _foregroundScrollView->setUserInteractionEnabled(!d); });
+}
+
+void KSLockScreenView::setDimmingOverlaysHiddenForZoomDownForRequestor(bool hidden, const std::string& requester) {
+    if (hidden) {
+        _zoomDownOverlaysHiddenRequesters.insert(requester);
+        _addZoomDownOverlayViews();
+        return;
+    }
+    _applyHiddenForRequester(_zoomDownOverlaysHiddenRequesters, false, requester,
+                             [this](bool) { _removeZoomDownOverlayViews(); });
+}
+
+bool KSLockScreenView::notificationsViewHidden() const { return !_notificationsHiddenRequesters.empty(); }
+
+bool KSLockScreenView::pluginViewHidden() const { return !_pluginHiddenRequesters.empty(); }
+
+KSLockScreenViewRequesterTracker& KSLockScreenView::_tracker(
+    std::unique_ptr<KSLockScreenViewRequesterTracker>& tracker) {
+    if (!tracker)
+        tracker = std::make_unique<KSLockScreenViewRequesterTracker>();
+    return *tracker;
+}
+
+bool KSLockScreenView::_trackerHasRequesters(const std::unique_ptr<KSLockScreenViewRequesterTracker>& tracker) {
+    return tracker && tracker->hasRequesters();
+}
+
+void KSLockScreenView::setRelinquishNotificationListViewGeometryForRequester(bool relinquish,
+                                                                            const std::string& requester) {
+    _tracker(_notificationViewRelinquishGeometryRequesters).setRequestedForRequester(relinquish, requester);
+}
+
+bool KSLockScreenView::isRelinquishingNotificationListViewGeometry() const {
+    return _trackerHasRequesters(_notificationViewRelinquishGeometryRequesters);
+}
+
+void KSLockScreenView::setRelinquishDateViewGeometryForRequester(bool relinquish, const std::string& requester) {
+    _tracker(_dateViewRelinquishGeometryRequesters).setRequestedForRequester(relinquish, requester);
+}
+
+bool KSLockScreenView::isRelinquishingDateViewGeometry() const {
+    return _trackerHasRequesters(_dateViewRelinquishGeometryRequesters);
+}
+
+void KSLockScreenView::setRelinquishBatteryViewGeometryForRequester(bool relinquish, const std::string& requester) {
+    _tracker(_batteryViewRelinquishGeometryRequesters).setRequestedForRequester(relinquish, requester);
+}
+
+bool KSLockScreenView::isRelinquishingBatteryViewGeometry() const {
+    return _trackerHasRequesters(_batteryViewRelinquishGeometryRequesters);
+}
+
+void KSLockScreenView::setRelinquishTopGrabberGeometryForRequester(bool relinquish, const std::string& requester) {
+    _tracker(_topGrabberRelinquishGeometryRequesters).setRequestedForRequester(relinquish, requester);
+}
+
+bool KSLockScreenView::isRelinquishingTopGrabberGeometry() const {
+    return _trackerHasRequesters(_topGrabberRelinquishGeometryRequesters);
+}
+
+void KSLockScreenView::setRelinquishMediaControlsGeometryForRequester(bool relinquish,
+                                                                      const std::string& requester) {
+    _tracker(_mediaControlsRelinquishGeometryRequesters).setRequestedForRequester(relinquish, requester);
+}
+
+bool KSLockScreenView::isRelinquishingMediaControlsGeometry() const {
+    return _trackerHasRequesters(_mediaControlsRelinquishGeometryRequesters);
+}
+
+// --- Pages and scrolling
+
+std::int64_t KSLockScreenView::pageNumberForLockScreenPage(std::int64_t page) const {
+    if (page == kPasscodePage)
+        return _rightToLeft ? 1 : 0;
+    if (page == kMainPage)
+        return _rightToLeft ? 0 : 1;
+    return kInvalidPageNumber;
+}
+
+std::int64_t KSLockScreenView::lockScreenPageForPageNumber(std::int64_t number) const {
+    return number == (_rightToLeft ? 0 : 1) ? kMainPage : kPasscodePage;
+}
+
+double KSLockScreenView::horizontalOffsetForLockScreenPage(std::int64_t page) const {
+    return static_cast<double>(pageNumberForLockScreenPage(page)) * bounds().size.width;
+}
+
+double KSLockScreenView::_percentScrolledForOffset(double x) const {
+    const double width = _foregroundScrollView->frame().size.width;
+    if (width <= 0)
+        return 0;
+    return _rightToLeft ? x / width : 1 - x / width;
+}
+
+double KSLockScreenView::_percentScrolled() const {
+    return _percentScrolledForOffset(_foregroundScrollView->contentOffset().x);
+}
+
+bool KSLockScreenView::_isScrollOffsetOnPage() const {
+    const double expected =
+        static_cast<double>(pageNumberForLockScreenPage(_currentPage)) * _foregroundScrollView->bounds().size.width;
+    return std::fabs(_foregroundScrollView->contentOffset().x - expected) < 1;
+}
+
+bool KSLockScreenView::_reachedThreshold() const {
+    return _currentPage == kMainPage && _percentScrolled() > kThresholdPercentage;
+}
+
+void KSLockScreenView::scrollToPageAnimatedCompletion(std::int64_t page, bool animated, Completion completion) {
+    if (page == _currentPage || pageNumberForLockScreenPage(page) >= 2) {
+        if (completion)
+            completion();
+        return;
+    }
+    if (completion)
+        _scrollCompletionBlocks.push_back(std::move(completion));
+    const Point offset{horizontalOffsetForLockScreenPage(page), _foregroundScrollView->bounds().origin.y};
+    if (_foregroundScrollView->window() && animated) {
+        _foregroundScrollView->setContentOffsetAnimated(offset, true);
+    } else {
+        _foregroundScrollView->setContentOffset(offset);
+        _scrollingDidFinish();
+    }
+}
+
+void KSLockScreenView::resetContentOffsetToCurrentPage() {
+    _foregroundScrollView->setContentOffset(
+        Point{horizontalOffsetForLockScreenPage(_currentPage), _foregroundScrollView->bounds().origin.y});
+}
+
+void KSLockScreenView::_scrollBy(double x) {
+    _foregroundScrollView->setContentOffset(
+        Point{horizontalOffsetForLockScreenPage(_currentPage) + x, _foregroundScrollView->bounds().origin.y});
+}
+
+void KSLockScreenView::_setScrollingEnabled(bool enabled) { _foregroundScrollView->setScrollEnabled(enabled); }
+
+void KSLockScreenView::_runScrollCompletions() {
+    auto completions = std::move(_scrollCompletionBlocks);
+    _scrollCompletionBlocks.clear();
+    for (auto& completion : completions)
+        completion();
+}
+
+void KSLockScreenView::_setCurrentPage(std::int64_t page) {
+    if (page == _currentPage)
+        return;
+    _currentPage = page;
+    if (const auto delegate = this->delegate())
+        delegate->lockScreenViewDidScrollToPage(*this, page);
+    if (page != kPasscodePage)
+        _setEnableTemporaryPasscodeButtonHysteresis(false);
+}
+
+void KSLockScreenView::_setEnableTemporaryPasscodeButtonHysteresis(bool enable) {
+    const auto pan = _foregroundScrollView->panGestureRecognizer();
+    if (!enable) {
+        setScrollingDisabledForRequester(false, kTemporaryHysteresisRequester);
+        pan->_setHysteresis(kDefaultHysteresis);
+        return;
+    }
+    const auto settings = lockScreenSettings()->passcodeSettings();
+    switch (settings->scrollBehavior()) {
+    case 0:
+        pan->_setHysteresis(kDefaultHysteresis);
+        break;
+    case 1:
+        pan->_setHysteresis(settings->fixedHysteresis());
+        break;
+    case 3:
+        setScrollingDisabledForRequester(true, kTemporaryHysteresisRequester);
+        break;
+    default: {
+        const double circle = KSUIPasscodeLockView::kKeySize;
+        const double spacing = KSUIPasscodeLockView::kKeySpacing;
+        pan->_setHysteresis(circle + spacing + spacing + circle * settings->percentOfNextButtonIncluded());
+        break;
+    }
+    }
+}
+
+void KSLockScreenView::_scrollingDidFinish() {
+    const double width = _foregroundScrollView->frame().size.width;
+    const double raw = width > 0 ? _foregroundScrollView->contentOffset().x / width : 0;
+    const auto number = std::clamp<std::int64_t>(std::lround(static_cast<float>(raw)), 0, 1);
+    const std::int64_t page = lockScreenPageForPageNumber(number);
+    if (const auto delegate = this->delegate())
+        delegate->lockScreenViewDidEndScrollingOnPage(*this, page);
+    presentingControllerDidFinishPresentation(nullptr);
+    _setCurrentPage(page);
+    _runScrollCompletions();
+    _startingContentOffset = Point{};
+    _scrolling = false;
+}
+
+void KSLockScreenView::scrollViewWillBeginDragging(const std::shared_ptr<TKScrollView>&) {
+    if (const auto delegate = this->delegate())
+        delegate->lockScreenViewDidBeginScrolling(*this);
+    presentingControllerWillHandleGesture(nullptr, _foregroundScrollView->panGestureRecognizer());
+    _foregroundScrollView->setPagingEnabled(true);
+    if (_bounceAnimator->isAnimating())
+        _bounceAnimator->cancelAnimation();
+    if (_startingContentOffset == Point{})
+        _startingContentOffset = _foregroundScrollView->contentOffset();
+    _scrolling = true;
+}
+
+void KSLockScreenView::scrollViewDidScroll(const std::shared_ptr<TKScrollView>&) {
+    const double p = _percentScrolled();
+    _adjustTopAndBottomGrabbersForPercentScrolled(p);
+    _adjustTextBlurForPercentScrolled(p);
+    Rect slide =
+        _slideToUnlockParentSpringView->convertRectToView(_slideToUnlockParentSpringView->bounds(), _foregroundLockView);
+    slide.origin.x += _foregroundLockView->frame().origin.x;
+    const Rect visible{_foregroundScrollView->contentOffset(), _foregroundScrollView->bounds().size};
+    if (slide.intersects(visible)) {
+        if (!_isAnimatingSlideToUnlockText)
+            startAnimating();
+    } else if (_isAnimatingSlideToUnlockText) {
+        stopAnimating();
+    }
+    _updateBlurAndPasscodeViewForPercentScrolled(p);
+    if (const auto delegate = this->delegate())
+        delegate->lockScreenViewDidScrollWithNewScrollPercentageTracking(p, _foregroundScrollView->isTracking());
+}
+
+void KSLockScreenView::scrollViewWillEndDraggingWithVelocityTargetContentOffset(const std::shared_ptr<TKScrollView>&,
+                                                                                const Point& velocity,
+                                                                                Point* target) {
+    const double w = _foregroundScrollView->frame().size.width;
+    if (w <= 0 || !target)
+        return;
+    const double v = velocity.x;
+    const auto startNumber = static_cast<std::int64_t>(_startingContentOffset.x / w);
+    const double c = _isTablet() ? lockScreenSettings()->mainToTodayViewSlideCompletionPercentage()
+                                 : lockScreenSettings()->mainToCameraViewSlideCompletionPercentage();
+    const bool towardPasscode = _rightToLeft ? v >= 0 : v <= 0;
+    if (lockScreenPageForPageNumber(startNumber) == kMainPage && towardPasscode) {
+        double dragged = _startingContentOffset.x - _foregroundScrollView->contentOffset().x;
+        if (_rightToLeft)
+            dragged = -dragged;
+        std::int64_t number = dragged >= w * c ? pageNumberForLockScreenPage(kPasscodePage) : startNumber;
+        number = std::clamp<std::int64_t>(number, 0, 1);
+        target->x = w * static_cast<double>(number);
+    }
+    if (const auto delegate = this->delegate()) {
+        const double velocityPercentage = _rightToLeft ? -v / w : 1 - v / w;
+        delegate->lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(
+            _percentScrolled(), velocityPercentage, _percentScrolledForOffset(target->x));
+    }
+}
+
+void KSLockScreenView::scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<TKScrollView>&, bool decelerate) {
+    if (!decelerate)
+        _scrollingDidFinish();
+}
+
+void KSLockScreenView::scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>&) { _scrollingDidFinish(); }
+
+void KSLockScreenView::scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>&) {
+    _scrollingDidFinish();
+}
+
+void KSLockScreenView::slideForegroundVerticallyBy(double translation) {
+    _foregroundTranslationY = translation;
+    _foregroundView->setTransform(AffineTransform::makeTranslation(0, translation));
+}
+
+void KSLockScreenView::abortAnimatedForegroundSlide() {
+    const auto layer = _foregroundView->layer();
+    for (const auto& key : layer->animationKeys()) {
+        const auto animation = std::dynamic_pointer_cast<const TKPropertyAnimation>(layer->animationForKey(key));
+        if (animation && animation->keyPath().rfind("transform", 0) == 0) {
+            const auto presentation = layer->presentationLayer();
+            const auto shown = presentation ? presentation->affineTransform() : _foregroundView->transform();
+            layer->removeAnimationForKey(key);
+            _foregroundView->setTransform(shown);
+        }
+    }
+}
+
+void KSLockScreenView::slideUpGestureDidBegin() {
+    TKView::animateWithDurationAnimations(0.2, [this] { _adjustTextBlurForPercentScrolled(1); });
+}
+
+void KSLockScreenView::slideUpGestureDidCleanup() {
+    TKView::animateWithDurationAnimations(0.2, [this] { _adjustTextBlurForPercentScrolled(0); });
+}
+
+// --- Slide to unlock
+
+std::string KSLockScreenView::_defaultSlideToUnlockText() {
+    const std::string text = KSIconLocalizedString("AWAY_LOCK_LABEL");
+    return text == "AWAY_LOCK_LABEL" ? std::string() : text;
+}
+
+void KSLockScreenView::setCustomSlideToUnlockText(const std::optional<std::string>& text) {
+    const std::string shown = text.value_or(_defaultSlideToUnlockText());
+    if (shown == _slideToUnlockView->text())
+        return;
+    _slideToUnlockView->setText(shown);
+    setNeedsLayout();
+}
+
+void KSLockScreenView::setCustomSlideToUnlockLanguage(const std::string& language) {
+    _slideToUnlockView->setTextLanguage(language);
+    _slideToUnlockView->sizeToFit();
+    setNeedsLayout();
+}
+
+void KSLockScreenView::_cancelDelayedSlideToUnlockStart() {
+    RunLoop::main().delayedMessages().cancelPreviousPerformRequests(this, kStartSlideToUnlockMessage, Value());
+}
+
+void KSLockScreenView::startAnimating() {
+    _cancelDelayedSlideToUnlockStart();
+    double delay = 0;
+    const bool fingerprintAllowed = PWProfileConnection::sharedConnection()->effectiveBoolValueForSetting(
+                                        PWFeatureFingerprintUnlockAllowed) == PWRestrictedBoolValue::Yes;
+    const auto app = KSApp();
+    const auto auth = app ? app->authenticationController() : nullptr;
+    if (fingerprintAllowed && auth && auth->hasPasscodeSet()) {
+        const auto delegate = this->delegate();
+        delay = delegate && delegate->shouldShowSlideToUnlockTextImmediately() ? 0 : kSlideToUnlockDelay;
+    }
+    _startAnimatingSlideToUnlockWithDelay(delay);
+}
+
+void KSLockScreenView::_startAnimatingSlideToUnlockWithDelay(double delay) {
+    _isAnimatingSlideToUnlockText = true;
+    _cancelDelayedSlideToUnlockStart();
+    if (delay != 0) {
+        _slideToUnlockView->hide();
+        const std::weak_ptr<KSLockScreenView> weakSelf = sharedFromThis<KSLockScreenView>();
+        RunLoop::main().delayedMessages().performAfterDelay(this, kStartSlideToUnlockMessage, Value(), delay,
+                                                            [weakSelf] {
+                                                                if (const auto self = weakSelf.lock())
+                                                                    self->_startAnimatingSlideToUnlockDelayFinished();
+                                                            });
+        return;
+    }
+    _slideToUnlockView->startAnimating();
+    _updateSlideToUnlockBlurVisibility();
+    const std::weak_ptr<KSLockScreenView> weakSelf = sharedFromThis<KSLockScreenView>();
+    DispatchQueue::main()->async([weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_updateVibrantViewBackgrounds();
+            self->_slideToUnlockView->updateText();
+        }
+    });
+}
+
+void KSLockScreenView::_startAnimatingSlideToUnlockDelayFinished() {
+    _cancelDelayedSlideToUnlockStart();
+    _updateSlideToUnlockBlurVisibility();
+    _slideToUnlockView->startAnimating();
+    _slideToUnlockView->fadeIn();
+}
+
+void KSLockScreenView::stopAnimating() {
+    _isAnimatingSlideToUnlockText = false;
+    _cancelDelayedSlideToUnlockStart();
+    _slideToUnlockSpringView->layer()->removeAllAnimations();
+    _slideToUnlockParentSpringView->layer()->removeAllAnimations();
+    _slideToUnlockView->stopAnimating();
+}
+
+void KSLockScreenView::shakeSlideToUnlockTextWithCustomText(const std::string& text) {
+    stopAnimating();
+    _slideToUnlockView->setHighlighted(true);
+    _slideToUnlockView->setChevronStyle(0);
+    setCustomSlideToUnlockText(text);
+    _slideToUnlockView->show();
+    _isShakingSlideToUnlockText = true;
+
+    const auto inner = _slideToUnlockSpringView->layer();
+    auto spring = TKSpringAnimation::animationWithKeyPath("position.x");
+    spring->setMass(1.2);
+    spring->setStiffness(1200);
+    spring->setDamping(12);
+    spring->setTimingFunction(TKMediaTimingFunction::functionWithControlPoints(0.0498, 0.002, 0.6638, 1.0));
+    spring->setDuration(0.86);
+    spring->setInitialVelocity(0);
+    spring->setFillMode(TKMediaTimingFillMode::Backwards);
+    spring->setFromValue(inner->position().x + 75);
+    spring->setDelegate(std::weak_ptr<TKAnimationDelegate>(sharedFromThis<KSLockScreenView>()));
+    inner->addAnimationForKey(spring, "position");
+
+    const auto outer = _slideToUnlockParentSpringView->layer();
+    auto force = TKBasicAnimation::animationWithKeyPath("position.x");
+    force->setTimingFunction(TKMediaTimingFunction::functionWithControlPoints(0.25, 0.1, 0.25, 1.0));
+    force->setDuration(0.07);
+    force->setFillMode(TKMediaTimingFillMode::Backwards);
+    force->setFromValue(outer->position().x - 75);
+    outer->addAnimationForKey(force, "force");
+}
+
+void KSLockScreenView::animationDidStopFinished(const std::shared_ptr<TKAnimation>&, bool) {
+    const std::weak_ptr<KSLockScreenView> weakSelf = sharedFromThis<KSLockScreenView>();
+    RunLoop::main().delayedMessages().performAfterDelay(this, kShakeEndedMessage, Value(), kShakeHoldDuration,
+                                                        [weakSelf] {
+                                                            if (const auto self = weakSelf.lock())
+                                                                self->_shakeSlideToUnlockAnimationEnded();
+                                                        });
+}
+
+void KSLockScreenView::_shakeSlideToUnlockAnimationEnded() { _slideToUnlockView->fadeOut(); }
+
+void KSLockScreenView::glintyFadeOutAnimationDidStop() {
+    if (!_isShakingSlideToUnlockText)
+        return;
+    _slideToUnlockView->setHighlighted(false);
+    _slideToUnlockView->setChevronStyle(1);
+    const auto delegate = this->delegate();
+    setCustomSlideToUnlockText(delegate ? delegate->effectiveCustomSlideToUnlockText() : std::nullopt);
+    _isShakingSlideToUnlockText = false;
+    _startAnimatingSlideToUnlockWithDelay(kSlideToUnlockRestartDelay);
+}
+
+void KSLockScreenView::setSlideToUnlockBlurHiddenForRequester(bool hidden, const std::string& requester) {
+    _slideToUnlockView->setBlurHiddenForRequester(hidden, requester);
+}
+
+void KSLockScreenView::setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(bool uses,
+                                                                                       const std::string& requester) {
+    if (uses) {
+        const bool first = _slideToUnlockWhiteModeRequesters.empty();
+        ++_slideToUnlockWhiteModeRequesters[requester];
+        if (!first)
+            return;
+        auto white = makeView();
+        white->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+        _slideToUnlockView->setBackgroundView(white);
+        _slideToUnlockView->setBackgroundColor(TKColor::whiteColor());
+        _slideToUnlockView->setUsesCustomBackgroundColor(true);
+        _slideToUnlockView->setLegibilitySettings(
+            std::make_shared<const TKLegibilitySettings>(2, TKColor::blackColor()));
+        return;
+    }
+    const auto found = _slideToUnlockWhiteModeRequesters.find(requester);
+    if (found == _slideToUnlockWhiteModeRequesters.end())
+        return;
+    if (--found->second == 0)
+        _slideToUnlockWhiteModeRequesters.erase(found);
+    if (!_slideToUnlockWhiteModeRequesters.empty())
+        return;
+    _slideToUnlockView->setBackgroundView(nullptr);
+    _slideToUnlockView->setUsesCustomBackgroundColor(false);
+    _slideToUnlockView->setBackgroundColor(nullptr);
+    _slideToUnlockView->setLegibilitySettings(nullptr);
+}
+
+void KSLockScreenView::_adjustTextBlurForPercentScrolled(double percentage) {
+    _slideToUnlockView->setBlurAlpha(std::clamp(1 - 4 * percentage, 0.0, 1.0));
+}
+
+void KSLockScreenView::_updateSlideToUnlockBlurVisibility() {
+    _slideToUnlockView->setBlurHiddenForRequester(_contentUnderlayOverride != nullptr,
+                                                  kContentUnderlayOverrideRequester);
+}
+
+void KSLockScreenView::_layoutSlideToUnlockView() {
+    const Rect hud = _foregroundLockHUDView->bounds();
+    const EdgeInsets insets = KSFLockScreenMetrics::slideToUnlockInsets();
+    const double available = hud.size.width - insets.left - insets.right;
+    const Size fitting = _slideToUnlockView->sizeThatFits(Size{available, 1e9});
+    Rect frame = centeredHorizontally(Rect::make(0, 0, available, fitting.height), hud);
+    frame.origin.y = hud.size.height - frame.size.height - insets.bottom +
+                     _slideToUnlockView->baselineOffsetFromBottomWithSize(fitting);
+    if (_contentUnderlayRequesters.empty())
+        frame.origin.y -= KSFLockScreenMetrics::slideToUnlockOverlayMargin();
+    bool changed = false;
+    if (_slideToUnlockSpringView->frame() != frame) {
+        _slideToUnlockSpringView->setFrame(frame);
+        changed = true;
+    }
+    if (_slideToUnlockView->frame() != _slideToUnlockSpringView->bounds()) {
+        _slideToUnlockView->setFrame(_slideToUnlockSpringView->bounds());
+        changed = true;
+    }
+    if (changed)
+        _updateVibrantViewBackgrounds();
+}
+
+// --- Grabbers
+
+bool KSLockScreenView::isTopGrabberHidden() const { return isNearZero(_topGrabberView->alpha()); }
+bool KSLockScreenView::isBottomGrabberHidden() const { return isNearZero(_bottomGrabberView->alpha()); }
+bool KSLockScreenView::isCameraGrabberHidden() const {
+    return !_cameraGrabberView || isNearZero(_cameraGrabberView->alpha());
+}
+bool KSLockScreenView::isBottomLeftGrabberHidden() const {
+    return !_bottomLeftGrabberView || isNearZero(_bottomLeftGrabberView->alpha());
+}
+
+void KSLockScreenView::invalidateGrabberOrigins() {
+    _setGrabberOrigins = false;
+    setNeedsLayout();
+}
+
+double KSLockScreenView::_topGrabberYOriginForPercentScrolled(double percentage) const {
+    const double edge = _isTablet() ? 7 : 6;
+    return edge - kGrabberSpread * percentage;
+}
+
+double KSLockScreenView::_bottomGrabberYOriginForPercentScrolled(double percentage) const {
+    const double edge = _isTablet() ? 7 : 6;
+    return _foregroundLockContentView->bounds().maxY() - _bottomGrabberView->frame().size.height - edge +
+           kGrabberSpread * percentage;
+}
+
+void KSLockScreenView::_layoutGrabberViewAtTopPercentScrolled(const std::shared_ptr<KSUIChevronView>& grabber,
+                                                              bool atTop, double percentage) {
+    if (!grabber || (atTop && isRelinquishingTopGrabberGeometry()))
+        return;
+    Rect frame = grabber->frame();
+    frame.origin.y = atTop ? _topGrabberYOriginForPercentScrolled(percentage)
+                           : _bottomGrabberYOriginForPercentScrolled(percentage);
+    frame = centeredHorizontally(frame, _foregroundView->bounds());
+    if (frame != grabber->frame()) {
+        grabber->setFrame(frame);
+        _updateVibrantViewBackgrounds();
+    }
+}
+
+void KSLockScreenView::_adjustTopAndBottomGrabbersForPercentScrolled(double percentage) {
+    const double d = std::max(kGrabberSpread * percentage, 0.0);
+    Rect top = _topGrabberView->frame();
+    top.origin.y = _topGrabberOriginalOriginY - d;
+    _topGrabberView->setFrame(top);
+    Rect bottom = _bottomGrabberView->frame();
+    bottom.origin.y = _bottomGrabberOriginalOriginY + d;
+    _bottomGrabberView->setFrame(bottom);
+}
+
+void KSLockScreenView::_layoutCornerGrabberView(const std::shared_ptr<KSSlideUpAppGrabberView>& grabber,
+                                                bool trailing) {
+    if (!grabber)
+        return;
+    const Size content = _foregroundLockContentView->bounds().size;
+    const Size size = grabber->frame().size;
+    const double inset = KSFLockScreenMetrics::slideUpGrabberInset();
+    const bool right = trailing != _rightToLeft;
+    const Rect frame = Rect::make(right ? content.width - size.width - inset : inset,
+                                  content.height - size.height - inset, size.width, size.height);
+    if (frame != grabber->frame()) {
+        grabber->setFrame(frame);
+        _updateVibrantViewBackgrounds();
+    }
+}
+
+// --- Underlays, overlays and the passcode tint
+
+void KSLockScreenView::_addLockContentUnderlayWithRequester(const std::string& requester) {
+    if (_contentUnderlayRequesters.insert(requester).second)
+        _evaluateOverlaysForChange();
+}
+
+void KSLockScreenView::_removeLockContentUnderlayWithRequester(const std::string& requester) {
+    if (_contentUnderlayRequesters.erase(requester) > 0)
+        _evaluateOverlaysForChange();
+}
+
+bool KSLockScreenView::_hasLockContentUnderlayRequesterOtherThanRequester(const std::string& requester) const {
+    if (_contentUnderlayRequesters.size() >= 2)
+        return true;
+    return _contentUnderlayRequesters.size() == 1 && *_contentUnderlayRequesters.begin() != requester;
+}
+
+void KSLockScreenView::_setLockContentUnderlayPropertiesFactoryOverride(
+    std::shared_ptr<KSLockOverlayStylePropertiesFactory> factory) {
+    _contentUnderlayOverride = std::move(factory);
+    _evaluateOverlaysForChange();
+}
+
+void KSLockScreenView::_addLockContentOverlay(const std::shared_ptr<TKView>& view) {
+    if (!view)
+        return;
+    view->setFrame(_foregroundLockContentOverlaysView->bounds());
+    view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+    _contentOverlays.push_back(view);
+    _foregroundLockContentOverlaysView->addSubview(view);
+    setNeedsLayout();
+}
+
+void KSLockScreenView::_removeLockContentOverlay(const std::shared_ptr<TKView>& view) {
+    std::erase(_contentOverlays, view);
+    if (view)
+        view->removeFromSuperview();
+}
+
+void KSLockScreenView::_passcodePropertiesChanged() {
+    const bool visible = _passcodeView && _passcodeHiddenRequesters.empty();
+    if (_passcodeView)
+        _passcodeView->setAlpha(visible ? 1 : 0);
+    _passcodeOverlayView->setHidden(visible || _showingEmergencyCall);
+    _passcodeOverscrollBackgroundView->setHidden(!visible);
+    _evaluateOverlaysForChange();
+}
+
+bool KSLockScreenView::_needsRealBlur() const {
+    return _currentBlurRadius > 0 && !isNearZero(_currentBlurRadius) && _pluginPresentationStyle == 3;
+}
+
+KSLockOverlayStyleProperties KSLockScreenView::_overlayStylePropertiesFromPropertiesFactory(
+    const KSLockOverlayStylePropertiesFactory& factory) const {
+    return _needsRealBlur() ? factory.propertiesWithDeviceDefaultGraphicsQuality()
+                            : factory.propertiesWithGraphicsQuality(100);
+}
+
+void KSLockScreenView::_setCurrentBlurRadius(double radius) {
+    _currentBlurRadius = radius;
+    _wallpaperBlurView->setHidden(!_needsRealBlur());
+    _wallpaperBlurView->setBlurRadius(radius);
+}
+
+void KSLockScreenView::_evaluateOverlaysForChange() {
+    if (!_defaultUnderlayPropertiesFactory)
+        return;
+    if (!_contentUnderlayRequesters.empty() && _contentUnderlayOverride && _contentUnderlayOverride->style() != 4) {
+        const auto props = _overlayStylePropertiesFromPropertiesFactory(*_contentUnderlayOverride);
+        _whiteUnderlayView->setAlpha(0);
+        _foregroundLockUnderlayView->setBackgroundColor(props.tintColor);
+        _foregroundLockUnderlayView->setAlpha(props.tintAlpha);
+        _wallpaperBlurView->setAlpha(1);
+        _setCurrentBlurRadius(props.blurRadius);
+        _showFakeWallpaperBlurWithAlphaWithDuration(1, std::nullopt);
+        if (_passcodeView) {
+            _passcodeView->setCustomBackgroundColor(props.tintColor);
+            _passcodeView->setBackgroundAlpha(props.tintAlpha);
+        }
+        for (const auto& layer : {_passcodeOverlayView, _passcodeOverscrollBackgroundView}) {
+            layer->setBackgroundColor(props.tintColor);
+            layer->setAlpha(props.tintAlpha);
+        }
+        _effectivePasscodeTint = props.tintColor;
+        _effectivePasscodeAlpha = props.tintAlpha;
+    } else {
+        const bool white = !_contentUnderlayRequesters.empty() && _contentUnderlayOverride &&
+                           _contentUnderlayOverride->style() == 4;
+        _whiteUnderlayView->setAlpha(white ? 1 : 0);
+        _applyDefaultUnderlay();
+    }
+    _updateSlideToUnlockBlurVisibility();
+}
+
+void KSLockScreenView::_applyDefaultUnderlay() {
+    const auto props = _overlayStylePropertiesFromPropertiesFactory(*_defaultUnderlayPropertiesFactory);
+    _setCurrentBlurRadius(props.blurRadius);
+    for (const auto& layer : {_foregroundLockUnderlayView, _passcodeOverlayView, _passcodeOverscrollBackgroundView})
+        layer->setBackgroundColor(props.tintColor);
+    if (_passcodeView)
+        _passcodeView->setCustomBackgroundColor(props.tintColor);
+    _effectivePasscodeTint = props.tintColor;
+    _effectivePasscodeAlpha = 0;
+    _updateOverlaysForScroll(_percentScrolled());
+}
+
+void KSLockScreenView::_updateOverlaysForScroll(double percentage) {
+    const auto props = _overlayStylePropertiesFromPropertiesFactory(*_defaultUnderlayPropertiesFactory);
+    const double a = std::max(std::min(props.tintAlpha, percentage), 0.0);
+    if (_passcodeView)
+        _passcodeView->setBackgroundAlpha(a);
+    for (const auto& layer : {_passcodeOverlayView, _foregroundLockUnderlayView, _passcodeOverscrollBackgroundView})
+        layer->setAlpha(a);
+    _wallpaperBlurView->setAlpha(std::clamp(percentage, 0.0, 1.0));
+    const auto delegate = this->delegate();
+    if (delegate && delegate->isAllowingWallpaperBlurUpdates())
+        _showFakeWallpaperBlurWithAlphaWithDuration(percentage, std::nullopt);
+}
+
+void KSLockScreenView::_updateBlurAndPasscodeViewForPercentScrolled(double percentage) {
+    const auto delegate = this->delegate();
+    const bool active = delegate && delegate->lockScreenViewPhonePluginIsActive() &&
+                        _contentUnderlayRequesters.empty() && _contentOverlays.empty();
+    bool apply = false;
+    if (!_passcodeView) {
+        apply = active;
+    } else if (!_passcodeHiddenRequesters.empty()) {
+        apply = active;
+    } else if (_contentUnderlayOverride && _contentUnderlayOverride->style() == 4) {
+        apply = true;
+    } else if (!_contentUnderlayRequesters.empty()) {
+        apply = active;
+    } else {
+        apply = active || _contentOverlays.empty();
+    }
+    if (apply)
+        _updateOverlaysForScroll(percentage);
+}
+
+void KSLockScreenView::_showFakeWallpaperBlurWithAlphaWithDuration(double alpha, std::optional<double> duration) {
+    if (!((_currentBlurRadius > 0 && !isNearZero(_currentBlurRadius)) || _showingEmergencyCall))
+        return;
+    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    if (!wallpaper)
+        return;
+    const bool between = alpha > kEpsilon && alpha < 1 - kEpsilon;
+    wallpaper->setDisallowsRasterizationForVariantWithReason(between, kLockVariant, "LockScreenScroll");
+    const auto state = KSWallpaperStyleTransitionStateMake(0, 8, _showingEmergencyCall ? 1 : alpha);
+    std::shared_ptr<SWUIAnimationFactory> factory;
+    if (duration)
+        factory = SWUIAnimationFactory::factoryWithDuration(*duration);
+    wallpaper->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(state, 0, kLockVariant,
+                                                                                        factory);
+}
+
+void KSLockScreenView::_addZoomDownOverlayViews() {
+    const auto color =
+        _defaultUnderlayPropertiesFactory->propertiesWithDeviceDefaultGraphicsQuality().tintColor;
+    for (auto* bar : {&_zoomDownOverlayTopBackgroundView, &_zoomDownOverlayBottomBackgroundView}) {
+        if (*bar) {
+            std::erase(_contentOverlays, *bar);
+            (*bar)->removeFromSuperview();
+        }
+        *bar = makeView();
+        (*bar)->setBackgroundColor(color);
+        (*bar)->setAlpha(_passcodeOverscrollBackgroundView->alpha());
+        _contentOverlays.push_back(*bar);
+        _foregroundScrollView->addSubview(*bar);
+    }
+    setNeedsLayout();
+}
+
+void KSLockScreenView::_removeZoomDownOverlayViews() {
+    for (auto* bar : {&_zoomDownOverlayTopBackgroundView, &_zoomDownOverlayBottomBackgroundView}) {
+        if (!*bar)
+            continue;
+        std::erase(_contentOverlays, *bar);
+        (*bar)->removeFromSuperview();
+        bar->reset();
+    }
+}
+
+void KSLockScreenView::_layoutOverlayViews() {
+    const Rect b = bounds();
+    const double x = b.origin.x, y = b.origin.y, w = b.size.width, h = b.size.height;
+    const Rect c = _foregroundLockContentView->bounds();
+    const double cx = c.origin.x, cy = c.origin.y, cw = c.size.width, ch = c.size.height;
+    _passcodeOverlayView->setFrame(_rightToLeft ? Rect::make(w, y, 2 * w, h) : Rect::make(-w, y, 2 * w, h));
+    if (_zoomDownOverlaysHiddenRequesters.empty()) {
+        _passcodeOverscrollBackgroundView->setFrame(_rightToLeft ? Rect::make(2 * b.maxX(), y, w, h)
+                                                                 : Rect::make(x - w, y, w, h));
+        _foregroundLockUnderlayView->setFrame(_rightToLeft ? Rect::make(cx - cw, cy, 2 * cw, ch)
+                                                           : Rect::make(cx, cy, 2 * cw, ch));
+        return;
+    }
+    const double far = _rightToLeft ? 4 * b.maxX() : x - 4 * w;
+    _passcodeOverscrollBackgroundView->setFrame(Rect::make(far, y, 2 * w, h));
+    _foregroundLockUnderlayView->setFrame(_rightToLeft ? Rect::make(cx - 3 * cw, cy, 3 * cw, ch)
+                                                       : Rect::make(cx, cy, 3 * cw, ch));
+    if (_zoomDownOverlayTopBackgroundView) {
+        _zoomDownOverlayTopBackgroundView->setBounds(Rect::make(x, y, 6 * w, 2 * h));
+        _zoomDownOverlayTopBackgroundView->setFrame(Rect::make(far, y - 2 * h, 6 * w, 2 * h));
+    }
+    if (_zoomDownOverlayBottomBackgroundView) {
+        _zoomDownOverlayBottomBackgroundView->setBounds(Rect::make(x, y, 6 * w, 2 * h));
+        _zoomDownOverlayBottomBackgroundView->setFrame(Rect::make(far, y + h, 6 * w, 2 * h));
+    }
+}
+
+bool KSLockScreenView::isCurrentPageTransparent() const {
+    if (_emergencyCallView)
+        return true;
+    if (_currentPage != kPasscodePage)
+        return false;
+    if (isVisible(_pluginView) && _pluginPresentationStyle == 3)
+        return false;
+    const bool blurVisible = isVisible(_wallpaperBlurView);
+    return !isVisible(_passcodeView) && (!blurVisible || _wallpaperBlurView->blurRadius() <= 0);
+}
+
+// --- Plug-in and emergency call
+
+void KSLockScreenView::_configureForPluginView(std::shared_ptr<TKView> view, std::int64_t presentationStyle,
+                                               std::int64_t notificationBehavior) {
+    const std::int64_t previousStyle = _pluginPresentationStyle;
+    _pluginView = std::move(view);
+    _pluginPresentationStyle = presentationStyle;
+    if (_pluginView) {
+        _pluginView->setAlpha(_pluginHiddenRequesters.empty() ? 1 : 0);
+        switch (presentationStyle) {
+        case 1:
+            addSubview(_pluginView);
+            break;
+        case 2:
+            if (notificationBehavior != 0)
+                _foregroundLockView->insertSubviewBelowSubview(_pluginView, _foregroundLockHUDView);
+            else if (_notificationView)
+                _foregroundLockContentView->insertSubviewBelowSubview(_pluginView, _notificationView);
+            else
+                _foregroundLockContentView->addSubview(_pluginView);
+            break;
+        case 3:
+            insertSubviewBelowSubview(_pluginView, _wallpaperBlurView);
+            break;
+        case 4:
+            _foregroundView->insertSubviewAboveSubview(_pluginView, _foregroundScrollView);
+            _pluginView->setUserInteractionEnabled(false);
+            break;
+        default:
+            break;
+        }
+    }
+    if (previousStyle == 3 || presentationStyle == 3)
+        _evaluateOverlaysForChange();
+    if (_pluginView)
+        _pluginView->layoutIfNeeded();
+}
+
+void KSLockScreenView::setEmergencyCallViewControllerWithDurationCompletion(
+    const std::shared_ptr<KSLockScreenEmergencyCallViewController>& controller, double duration,
+    Completion completion) {
+    const auto app = KSApp();
+    const auto lockOut = app ? app->lockOutController() : nullptr;
+    const bool blocked = lockOut && lockOut->isBlocked();
+    const double width = _rightToLeft ? -bounds().size.width : bounds().size.width;
+    const auto callView = controller ? controller->view() : nullptr;
+    const auto finish = [completion](bool) {
+        if (completion)
+            completion();
+    };
+    if (callView) {
+        if (_emergencyCallView)
+            return;
+        _emergencyCallView = callView;
+        _showingEmergencyCall = true;
+        if (blocked) {
+            const double animation = _currentPage == kMainPage ? 0 : duration;
+            _foregroundScrollView->addSubview(_emergencyCallView);
+            _emergencyCallView->setAlpha(0);
+            if (_rightToLeft)
+                _emergencyCallView->setTransform(AffineTransform::makeTranslation(bounds().size.width, 0));
+            _showFakeWallpaperBlurWithAlphaWithDuration(1, duration);
+            TKView::animateWithDurationAnimationsCompletion(
+                animation,
+                [this] {
+                    _passcodePropertiesChanged();
+                    _emergencyCallView->setAlpha(1);
+                },
+                finish);
+        } else {
+            _foregroundView->insertSubviewAboveSubview(_emergencyCallView, _foregroundScrollView);
+            if (_currentPage == kMainPage)
+                _emergencyCallView->setBackgroundColor(TKColor::whiteColor());
+            _emergencyCallView->setTransform(AffineTransform::makeTranslation(-width, 0));
+            _showFakeWallpaperBlurWithAlphaWithDuration(1, duration);
+            TKView::animateWithDurationAnimationsCompletion(
+                duration,
+                [this, width] {
+                    _emergencyCallView->setTransform(AffineTransform::identity());
+                    if (_passcodeView)
+                        _passcodeView->setTransform(AffineTransform::makeTranslation(width, 0));
+                    setPasscodeHiddenForRequester(true, kEmergencyCallRequester);
+                },
+                finish);
+        }
+        setNeedsLayout();
+        return;
+    }
+    if (!_emergencyCallView)
+        return;
+    _showingEmergencyCall = false;
+    if (blocked) {
+        _passcodePropertiesChanged();
+        setPasscodeHiddenForRequester(false, kEmergencyCallRequester);
+        _evaluateOverlaysForChange();
+        _emergencyCallView->removeFromSuperview();
+        _emergencyCallView = nullptr;
+        finish(true);
+    } else {
+        const std::weak_ptr<KSLockScreenView> weakSelf = sharedFromThis<KSLockScreenView>();
+        const auto leaving = _emergencyCallView;
+        TKView::animateWithDurationAnimationsCompletion(
+            duration,
+            [this, leaving, width] {
+                if (_passcodeView)
+                    _passcodeView->setTransform(AffineTransform::identity());
+                leaving->setTransform(AffineTransform::makeTranslation(-width, 0));
+                setPasscodeHiddenForRequester(false, kEmergencyCallRequester);
+            },
+            [weakSelf, leaving, finish](bool finished) {
+                const auto self = weakSelf.lock();
+                leaving->removeFromSuperview();
+                if (self) {
+                    if (self->_emergencyCallView == leaving)
+                        self->_emergencyCallView = nullptr;
+                    self->_setScrollingEnabled(true);
+                }
+                finish(finished);
+            });
+    }
+    setNeedsLayout();
+}
+
+// --- Legibility
+
+bool KSLockScreenView::_shouldUseVibrancy() const {
+    return KSUIGraphicsQuality() == 100 && !_legibilitySettingsOverrideVibrancy;
+}
+
+void KSLockScreenView::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
+    const bool same = settings && _legibilitySettings ? settings->isEqual(*_legibilitySettings)
+                                                      : settings == _legibilitySettings;
+    if (same)
+        return;
+    _legibilitySettings = std::move(settings);
+    _updateLegibility();
+}
+
+void KSLockScreenView::setLegibilitySettingsOverrideVibrancy(bool overrides) {
+    if (_legibilitySettingsOverrideVibrancy == overrides)
+        return;
+    _legibilitySettingsOverrideVibrancy = overrides;
+    _updateLegibility();
+    if (_shouldUseVibrancy())
+        _updateVibrantViewBackgrounds();
+}
+
+void KSLockScreenView::_updateLegibility() {
+    if (!_legibilitySettings)
+        return;
+    const auto tunable = tunableLegibilitySettings();
+    const std::int64_t style = _legibilitySettings->style();
+    if (_dateView)
+        _dateView->setLegibilitySettings(_legibilitySettings);
+    const bool vibrancy = _shouldUseVibrancy();
+    for (const auto& grabber : {_cameraGrabberView, _bottomLeftGrabberView}) {
+        if (!grabber)
+            continue;
+        grabber->setVibrancyAllowed(vibrancy);
+        if (!vibrancy) {
+            grabber->setStrength(tunable->appIconGrabberStrengthForStyle(style));
+            grabber->setLegibilitySettings(_legibilitySettings);
+        }
+    }
+    if (!vibrancy) {
+        const auto color = _legibilitySettings->contentColor() ? _legibilitySettings->contentColor()
+                                                               : TKColor::whiteColor();
+        for (const auto& chevron : {_topGrabberView, _bottomGrabberView}) {
+            chevron->setVibrantSettings(nullptr);
+            chevron->setBackgroundView(nullptr);
+            chevron->setBackgroundColor(nullptr);
+            chevron->setColor(color);
+        }
+    }
+    if (_timerView)
+        _timerView->setLegibilitySettings(_legibilitySettings);
+    if (_batteryChargingView)
+        _batteryChargingView->setLegibilitySettings(_legibilitySettings);
+    _updateVibrantViewBackgrounds();
+    if (_logoutButtonView) {
+        _logoutButtonView->setLegibilitySettings(_legibilitySettings);
+        _logoutButtonView->setStrength(tunable->logoutButtonTextStrengthForStyle(style));
+    }
+}
+
+void KSLockScreenView::_updateVibrantViewBackgrounds() {
+    if (!_slideToUnlockView)
+        return;
+    _updateSlideToUnlockBlurVisibility();
+}

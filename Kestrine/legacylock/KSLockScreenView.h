@@ -1,0 +1,465 @@
+#pragma once
+
+#include "alerts/KSAlertView.h"
+#include "hardware/KSCoordinatedPresenting.h"
+#include "legacylock/KSLockScreenViewRequesterTracker.h"
+#include "legacylock/KSPresentingDelegate.h"
+
+#include "foundation/Object.h"
+#include "toolkit/TKAnimation.h"
+#include "toolkit/TKGlintyStringView.h"
+#include "toolkit/TKScrollViewDelegate.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class KSLockOverlayStylePropertiesFactory;
+class KSLockScreenBounceAnimator;
+class KSLockScreenBatteryChargingView;
+class KSLockScreenDateView;
+class KSLockScreenEmergencyCallViewController;
+class KSLockScreenScrollView;
+class KSLockScreenTimerView;
+class KSLockScreenViewDelegate;
+class KSSlideUpAppGrabberView;
+class KSUIChevronView;
+class KSUIPasscodeLockView;
+class KSUIVibrantButton;
+class KSWallpaperEffectView;
+class TKBackdropView;
+class TKLegibilitySettings;
+struct KSLockOverlayStyleProperties;
+
+// The root view of the older lock screen (the one shown while the cover
+// pages are off). A horizontally paging scroll view holds two pages: the
+// passcode page and the main page (time and date, notifications, slide to
+// unlock, corner grabbers). The chevron grabbers and the wallpaper blur lie
+// outside it and stay put. The controller hands in the views other
+// controllers own and hides or freezes elements through named requesters:
+// an element is hidden while any requester asks, and an element whose
+// geometry is taken over is left alone by layout.
+//
+// Page 99 is the passcode page and page 100 the main page; right-to-left
+// layouts put the passcode page on the right. Main thread only.
+class KSLockScreenView final : public KSAlertView,
+                               public TKScrollViewDelegate,
+                               public TKGlintyStringViewDelegate,
+                               public TKAnimationDelegate,
+                               public KSPresentingDelegate,
+                               public KSCoordinatedPresenting {
+public:
+    static constexpr std::int64_t kPasscodePage = 99;
+    static constexpr std::int64_t kMainPage = 100;
+    static constexpr std::int64_t kInvalidPageNumber = 2147483647;
+    // Seconds before slide to unlock starts where a fingerprint may unlock first.
+    static constexpr double kSlideToUnlockDelay = 3.25;
+    static constexpr double kSlideToUnlockRestartDelay = 2.0;
+    static constexpr double kShakeHoldDuration = 1.5;
+    // How far the chevrons move apart over a whole scroll, in points.
+    static constexpr double kGrabberSpread = 24;
+    // A drag from the main page counts as the threshold past this share.
+    static constexpr double kThresholdPercentage = 0.75;
+    static constexpr double kChargingViewHeight = 150;
+    static constexpr double kShownStatusTextAlpha = 0.6;
+
+    using Completion = std::function<void()>;
+
+    static std::shared_ptr<KSLockScreenView> withFrame(const Rect& frame);
+    // Use withFrame, which also builds the view tree.
+    explicit KSLockScreenView(const Rect& frame);
+    ~KSLockScreenView() override;
+
+    // --- Delegate and direction
+    std::shared_ptr<KSLockScreenViewDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<KSLockScreenViewDelegate>& delegate) { _delegate = delegate; }
+    bool isLayoutRightToLeft() const { return _rightToLeft; }
+    void setLayoutRightToLeft(bool rightToLeft);
+
+    // --- Hosted content (each setter takes the previous view out first)
+    const std::shared_ptr<KSLockScreenDateView>& dateView() const { return _dateView; }
+    void setDateView(std::shared_ptr<KSLockScreenDateView> view);
+    const std::shared_ptr<TKView>& statusTextView() const { return _statusTextView; }
+    void setStatusTextView(std::shared_ptr<TKView> view);
+    const std::shared_ptr<TKView>& deviceInformationTextView() const { return _deviceInformationTextView; }
+    void setDeviceInformationTextView(std::shared_ptr<TKView> view);
+    const std::shared_ptr<KSLockScreenTimerView>& timerView() const { return _timerView; }
+    void setTimerView(std::shared_ptr<KSLockScreenTimerView> view);
+    const std::shared_ptr<TKView>& notificationView() const { return _notificationView; }
+    void setNotificationView(std::shared_ptr<TKView> view);
+    const std::shared_ptr<KSLockScreenBatteryChargingView>& batteryChargingView() const { return _batteryChargingView; }
+    void setBatteryChargingView(std::shared_ptr<KSLockScreenBatteryChargingView> view);
+    const std::shared_ptr<KSUIVibrantButton>& logoutButtonView() const { return _logoutButtonView; }
+    void setLogoutButtonView(std::shared_ptr<KSUIVibrantButton> view);
+    const std::shared_ptr<KSUIPasscodeLockView>& passcodeView() const { return _passcodeView; }
+    void setPasscodeView(std::shared_ptr<KSUIPasscodeLockView> view);
+    const std::shared_ptr<KSSlideUpAppGrabberView>& cameraGrabberView() const { return _cameraGrabberView; }
+    void setCameraGrabberView(std::shared_ptr<KSSlideUpAppGrabberView> view);
+    const std::shared_ptr<KSSlideUpAppGrabberView>& bottomLeftGrabberView() const { return _bottomLeftGrabberView; }
+    void setBottomLeftGrabberView(std::shared_ptr<KSSlideUpAppGrabberView> view);
+    const std::shared_ptr<TKView>& pluginBackgroundView() const { return _pluginBackgroundView; }
+    void setPluginBackgroundView(std::shared_ptr<TKView> view) { _pluginBackgroundView = std::move(view); }
+    const std::shared_ptr<KSUIChevronView>& topGrabberView() const { return _topGrabberView; }
+    void setTopGrabberView(std::shared_ptr<KSUIChevronView> view) { _topGrabberView = std::move(view); }
+    const std::shared_ptr<KSUIChevronView>& bottomGrabberView() const { return _bottomGrabberView; }
+    void setBottomGrabberView(std::shared_ptr<KSUIChevronView> view) { _bottomGrabberView = std::move(view); }
+    // This lock screen has no media controls: these do nothing.
+    std::shared_ptr<TKView> mediaControlsView() const { return nullptr; }
+    void setMediaControlsView(const std::shared_ptr<TKView>&) {}
+    void setMediaControlsHiddenForRequester(bool, const std::string&) {}
+    void setMediaControlsContainerAlpha(double) {}
+    bool mediaControlsHidden() const { return true; }
+
+    const std::shared_ptr<KSLockScreenScrollView>& scrollView() const { return _foregroundScrollView; }
+    const std::shared_ptr<TKView>& foregroundView() const { return _foregroundView; }
+    const std::shared_ptr<TKGlintyStringView>& slideToUnlockView() const { return _slideToUnlockView; }
+    const std::shared_ptr<TKBackdropView>& wallpaperBlurView() const { return _wallpaperBlurView; }
+    const std::shared_ptr<TKView>& passcodeOverlayView() const { return _passcodeOverlayView; }
+    const std::shared_ptr<TKView>& lockUnderlayView() const { return _foregroundLockUnderlayView; }
+    const std::shared_ptr<TKView>& whiteUnderlayView() const { return _whiteUnderlayView; }
+    const std::shared_ptr<TKView>& lockHUDView() const { return _foregroundLockHUDView; }
+    const std::shared_ptr<TKView>& lockContentView() const { return _foregroundLockContentView; }
+    const std::shared_ptr<TKView>& lockView() const { return _foregroundLockView; }
+    bool hasTransparentUnderlay() const;
+
+    // --- Pages and scrolling
+    std::int64_t currentPage() const { return _currentPage; }
+    void scrollToPageAnimated(std::int64_t page, bool animated) { scrollToPageAnimatedCompletion(page, animated, {}); }
+    // The completion runs once the scroll settles, at once when the page is
+    // the current one or not a page.
+    void scrollToPageAnimatedCompletion(std::int64_t page, bool animated, Completion completion);
+    void resetContentOffsetToCurrentPage();
+    bool isScrolling() const { return _scrolling; }
+    std::int64_t pageNumberForLockScreenPage(std::int64_t page) const;
+    std::int64_t lockScreenPageForPageNumber(std::int64_t number) const;
+    double horizontalOffsetForLockScreenPage(std::int64_t page) const;
+    // 0 on the main page, 1 on the passcode page, in both directions.
+    double _percentScrolledForOffset(double x) const;
+    double _percentScrolled() const;
+    bool _isScrollOffsetOnPage() const;
+    bool _reachedThreshold() const;
+    void _setEnableTemporaryPasscodeButtonHysteresis(bool enable);
+    // Vertical slide of everything above the blur (slide-up to an application).
+    void slideForegroundVerticallyBy(double translation);
+    double foregroundTranslationY() const { return _foregroundTranslationY; }
+    void abortAnimatedForegroundSlide();
+    void slideUpGestureDidBegin();
+    void slideUpGestureDidCleanup();
+    // The sideways bounce that hints, on a tap, that the main page moves.
+    const std::shared_ptr<KSLockScreenBounceAnimator>& bounceAnimator() const { return _bounceAnimator; }
+    // Who coordinates the lock screen's gestures (the hint manager); held weakly.
+    std::shared_ptr<KSPresentingDelegate> presentingDelegate() const { return _presentingDelegate.lock(); }
+    void setPresentingDelegate(const std::shared_ptr<KSPresentingDelegate>& delegate);
+    // KSCoordinatedPresenting: hint gestures drag the main page sideways (identifier 5, left edge).
+    std::int64_t coordinatedPresentingControllerIdentifier() const override { return 5; }
+    double hintDisplacement() const override;
+    std::uint64_t hintEdge() const override { return 2; }
+    bool isPresentingControllerTransitioning() const override { return !_isScrollOffsetOnPage(); }
+    void beginPresentationWithTouchLocationPresentationBegunHandler(const Point& location,
+                                                                    std::function<void()> handler) override;
+    void updateTransitionWithTouchLocationVelocity(const Point& location, const Point& velocity) override;
+    void endTransitionWithVelocityWasCancelledCompletion(const Point& velocity, bool cancelled,
+                                                         std::function<void(bool)> completion) override;
+    void abortAnimatedTransition() override;
+    // KSPresentingDelegate: the bounce animator's questions, passed on with this view as the presenter.
+    bool presentingControllerGestureRecognizerShouldReceiveTouch(
+        KSCoordinatedPresenting* controller, const std::shared_ptr<TKGestureRecognizer>& recognizer,
+        const std::shared_ptr<TKTouch>& touch) override;
+    bool presentingControllerGestureRecognizerShouldBegin(
+        KSCoordinatedPresenting* controller, const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    void presentingControllerWillHandleGesture(KSCoordinatedPresenting* controller,
+                                               const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    void presentingControllerDidFinishPresentation(KSCoordinatedPresenting* controller) override;
+
+    // --- Slide to unlock
+    void setCustomSlideToUnlockText(const std::optional<std::string>& text);
+    void setCustomSlideToUnlockLanguage(const std::string& language);
+    static std::string _defaultSlideToUnlockText();
+    void startAnimating();
+    void stopAnimating();
+    void shakeSlideToUnlockTextWithCustomText(const std::string& text);
+    bool isShakingSlideToUnlockText() const { return _isShakingSlideToUnlockText; }
+    void setSlideToUnlockHiddenForRequester(bool hidden, const std::string& requester);
+    void setSlideToUnlockBlurHiddenForRequester(bool hidden, const std::string& requester);
+    void setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(bool uses, const std::string& requester);
+    void _adjustTextBlurForPercentScrolled(double percentage);
+
+    // --- Grabbers
+    void setTopGrabberHiddenForRequester(bool hidden, const std::string& requester);
+    void setBottomGrabberHiddenForRequester(bool hidden, const std::string& requester);
+    void setTopBottomGrabbersHiddenForRequester(bool hidden, const std::string& requester);
+    void setCameraGrabberHiddenForRequester(bool hidden, const std::string& requester);
+    void setBottomLeftGrabberHiddenForRequester(bool hidden, const std::string& requester);
+    bool isTopGrabberHidden() const;
+    bool isBottomGrabberHidden() const;
+    bool isCameraGrabberHidden() const;
+    bool isBottomLeftGrabberHidden() const;
+    void invalidateGrabberOrigins();
+    void _layoutGrabberViewAtTopPercentScrolled(const std::shared_ptr<KSUIChevronView>& grabber, bool atTop,
+                                                double percentage);
+    double _topGrabberYOriginForPercentScrolled(double percentage) const;
+    double _bottomGrabberYOriginForPercentScrolled(double percentage) const;
+    void _adjustTopAndBottomGrabbersForPercentScrolled(double percentage);
+
+    // --- Hidden elements
+    void setForegroundHiddenForRequester(bool hidden, const std::string& requester);
+    void setLockContentHiddenForRequester(bool hidden, const std::string& requester);
+    void setLockHUDHiddenForRequester(bool hidden, const std::string& requester);
+    void setLockContentOverlaysHiddenForRequester(bool hidden, const std::string& requester);
+    void setPasscodeHiddenForRequester(bool hidden, const std::string& requester);
+    void setStatusTextHiddenForRequester(bool hidden, const std::string& requester);
+    void setLogoutButtonHiddenForRequester(bool hidden, const std::string& requester);
+    void setDeviceInformationTextHiddenForRequester(bool hidden, const std::string& requester);
+    void setNotificationsHiddenForRequester(bool hidden, const std::string& requester);
+    void setPluginViewHiddenForRequester(bool hidden, const std::string& requester);
+    void setScrollingDisabledForRequester(bool disabled, const std::string& requester);
+    void setScrollViewInteractionDisabledForRequester(bool disabled, const std::string& requester);
+    void setDimmingOverlaysHiddenForZoomDownForRequestor(bool hidden, const std::string& requester);
+    bool notificationsViewHidden() const;
+    bool _lockContentOverlaysShouldBeHidden() const { return !_foregroundContentOverlaysHiddenRequesters.empty(); }
+    bool pluginViewHidden() const;
+
+    // --- Geometry taken over by animations
+    void setRelinquishNotificationListViewGeometryForRequester(bool relinquish, const std::string& requester);
+    bool isRelinquishingNotificationListViewGeometry() const;
+    void setRelinquishDateViewGeometryForRequester(bool relinquish, const std::string& requester);
+    bool isRelinquishingDateViewGeometry() const;
+    void setRelinquishBatteryViewGeometryForRequester(bool relinquish, const std::string& requester);
+    bool isRelinquishingBatteryViewGeometry() const;
+    void setRelinquishTopGrabberGeometryForRequester(bool relinquish, const std::string& requester);
+    bool isRelinquishingTopGrabberGeometry() const;
+    void setRelinquishMediaControlsGeometryForRequester(bool relinquish, const std::string& requester);
+    bool isRelinquishingMediaControlsGeometry() const;
+
+    // --- Underlays, overlays and the passcode tint
+    void _addLockContentUnderlayWithRequester(const std::string& requester);
+    void _removeLockContentUnderlayWithRequester(const std::string& requester);
+    bool _hasLockContentUnderlayRequesterOtherThanRequester(const std::string& requester) const;
+    void _setLockContentUnderlayPropertiesFactoryOverride(std::shared_ptr<KSLockOverlayStylePropertiesFactory> factory);
+    void _addLockContentOverlay(const std::shared_ptr<TKView>& view);
+    void _removeLockContentOverlay(const std::shared_ptr<TKView>& view);
+    void _passcodePropertiesChanged();
+    void _evaluateOverlaysForChange();
+    const std::shared_ptr<const TKColor>& _effectivePasscodeTintColor() const { return _effectivePasscodeTint; }
+    double _effectivePasscodeTintAlpha() const { return _effectivePasscodeAlpha; }
+    double currentBlurRadius() const { return _currentBlurRadius; }
+    // Whether the page on screen lets what lies behind the lock screen show through.
+    bool isCurrentPageTransparent() const;
+
+    // --- Plug-in and emergency call
+    // Places a plug-in's view at the depth its presentation style (1-4) asks.
+    void _configureForPluginView(std::shared_ptr<TKView> view, std::int64_t presentationStyle,
+                                 std::int64_t notificationBehavior);
+    const std::shared_ptr<TKView>& pluginView() const { return _pluginView; }
+    std::int64_t pluginPresentationStyle() const { return _pluginPresentationStyle; }
+    bool _isPluginBelowForegroundScrollView() const { return _pluginView && _pluginPresentationStyle == 3; }
+    void setEmergencyCallViewControllerWithDurationCompletion(
+        const std::shared_ptr<KSLockScreenEmergencyCallViewController>& controller, double duration,
+        Completion completion);
+    const std::shared_ptr<TKView>& emergencyCallView() const { return _emergencyCallView; }
+    bool isShowingEmergencyCall() const { return _showingEmergencyCall; }
+
+    // --- Legibility
+    const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
+    void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
+    bool legibilitySettingsOverrideVibrancy() const { return _legibilitySettingsOverrideVibrancy; }
+    void setLegibilitySettingsOverrideVibrancy(bool overrides);
+    bool _shouldUseVibrancy() const;
+
+    // --- Window and appearance
+    void willMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) override;
+    void didMoveToWindow() override;
+    void _noteAppearing() { _evaluateOverlaysForChange(); }
+    void _noteWillDisappear();
+    void layoutSubviews() override;
+    std::string _debugDescription() const;
+
+    // TKScrollViewDelegate
+    void scrollViewWillBeginDragging(const std::shared_ptr<TKScrollView>& scrollView) override;
+    void scrollViewDidScroll(const std::shared_ptr<TKScrollView>& scrollView) override;
+    void scrollViewWillEndDraggingWithVelocityTargetContentOffset(const std::shared_ptr<TKScrollView>& scrollView,
+                                                                  const Point& velocity,
+                                                                  Point* targetContentOffset) override;
+    void scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<TKScrollView>& scrollView,
+                                                bool decelerate) override;
+    void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) override;
+    void scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>& scrollView) override;
+
+    // TKGlintyStringViewDelegate
+    void glintyFadeOutAnimationDidStop() override;
+    // TKAnimationDelegate: the shake's spring came to rest.
+    void animationDidStopFinished(const std::shared_ptr<TKAnimation>& animation, bool finished) override;
+
+    // Posted with the view as object around each change of window.
+    static constexpr const char* kWillMoveToWindowNotification = "KSLockScreenWillMoveToWindow";
+    static constexpr const char* kDidMoveToWindowNotification = "KSLockScreenDidMoveToWindow";
+
+private:
+    using RequesterSet = std::set<std::string>;
+
+    void _addViews();
+    void _addGrabberViews();
+    void _addBounceAnimator();
+    void _observeNotifications();
+    void _notificationCenterDidPresent();
+    void _notificationCenterWillDismiss();
+    void _setCurrentPage(std::int64_t page);
+    void _scrollingDidFinish();
+    void _scrollBy(double x);
+    void _setScrollingEnabled(bool enabled);
+    void _runScrollCompletions();
+    bool _isTablet() const;
+
+    // One requester rule for every element: hide writes alpha 0; the show that
+    // empties the set writes the shown alpha. Answers whether the alpha was written.
+    static bool _applyHiddenForRequester(RequesterSet& set, bool hidden, const std::string& requester,
+                                         const std::function<void(bool hidden)>& apply);
+    static void _setViewAlphaHidden(const std::shared_ptr<TKView>& view, bool hidden, double shownAlpha = 1);
+    static void _replaceHostedView(std::shared_ptr<TKView>& slot, std::shared_ptr<TKView> view,
+                                   const std::shared_ptr<TKView>& superview);
+    KSLockScreenViewRequesterTracker& _tracker(std::unique_ptr<KSLockScreenViewRequesterTracker>& tracker);
+    static bool _trackerHasRequesters(const std::unique_ptr<KSLockScreenViewRequesterTracker>& tracker);
+
+    // Slide to unlock.
+    void _startAnimatingSlideToUnlockWithDelay(double delay);
+    void _startAnimatingSlideToUnlockDelayFinished();
+    void _cancelDelayedSlideToUnlockStart();
+    void _shakeSlideToUnlockAnimationEnded();
+    void _updateSlideToUnlockBlurVisibility();
+    void _layoutSlideToUnlockView();
+
+    // Layout.
+    void _layoutForegroundView();
+    void _layoutScrollView();
+    void _layoutLockView();
+    void _layoutLockContentView();
+    void _layoutLockHUDView();
+    void _layoutPasscodeView();
+    void _layoutEmergencyCallView();
+    void _layoutOverlayViews();
+    void _layoutDateView();
+    void _layoutTimerView();
+    void _layoutStatusTextView();
+    void _layoutBatteryChargingView();
+    void _layoutLogoutButtonView();
+    void _layoutDeviceInformationTextView();
+    void _layoutCornerGrabberView(const std::shared_ptr<KSSlideUpAppGrabberView>& grabber, bool trailing);
+    void _layoutPluginView();
+    void _updateCornerGrabberView(std::shared_ptr<KSSlideUpAppGrabberView>& slot,
+                                  std::shared_ptr<KSSlideUpAppGrabberView> view, const RequesterSet& hidden);
+
+    // Tint and blur.
+    KSLockOverlayStyleProperties _overlayStylePropertiesFromPropertiesFactory(
+        const KSLockOverlayStylePropertiesFactory& factory) const;
+    bool _needsRealBlur() const;
+    void _setCurrentBlurRadius(double radius);
+    void _applyDefaultUnderlay();
+    void _updateOverlaysForScroll(double percentage);
+    void _updateBlurAndPasscodeViewForPercentScrolled(double percentage);
+    void _showFakeWallpaperBlurWithAlphaWithDuration(double alpha, std::optional<double> duration);
+    void _addZoomDownOverlayViews();
+    void _removeZoomDownOverlayViews();
+
+    // Legibility.
+    void _updateLegibility();
+    void _updateVibrantViewBackgrounds();
+
+    std::weak_ptr<KSLockScreenViewDelegate> _delegate;
+    bool _rightToLeft = false;
+
+    std::shared_ptr<KSLockOverlayStylePropertiesFactory> _contentUnderlayOverride;
+    RequesterSet _contentUnderlayRequesters;
+    std::vector<std::shared_ptr<TKView>> _contentOverlays;
+    std::shared_ptr<TKView> _passcodeOverlayView;
+    std::shared_ptr<TKBackdropView> _wallpaperBlurView;
+    std::shared_ptr<TKView> _foregroundView;
+    std::shared_ptr<KSLockScreenScrollView> _foregroundScrollView;
+    std::shared_ptr<TKView> _foregroundLockView;
+    std::shared_ptr<TKView> _foregroundLockUnderlayView;
+    std::shared_ptr<TKView> _foregroundLockContentView;
+    std::shared_ptr<TKView> _foregroundLockContentOverlaysView;
+    std::shared_ptr<TKView> _foregroundLockHUDView;
+    std::shared_ptr<KSLockScreenDateView> _dateView;
+    std::shared_ptr<TKView> _statusTextView;
+    std::shared_ptr<KSLockScreenTimerView> _timerView;
+    std::shared_ptr<TKGlintyStringView> _slideToUnlockView;
+    std::shared_ptr<TKView> _slideToUnlockParentSpringView;
+    std::shared_ptr<TKView> _slideToUnlockSpringView;
+    bool _isShakingSlideToUnlockText = false;
+    bool _isAnimatingSlideToUnlockText = false;
+    std::map<std::string, int> _slideToUnlockWhiteModeRequesters;
+    std::shared_ptr<KSWallpaperEffectView> _slideToUnlockBackgroundView;
+    std::shared_ptr<KSWallpaperEffectView> _topGrabberBackgroundView;
+    std::shared_ptr<KSWallpaperEffectView> _bottomGrabberBackgroundView;
+    std::shared_ptr<KSWallpaperEffectView> _cameraGrabberBackgroundView;
+    std::shared_ptr<KSWallpaperEffectView> _bottomLeftGrabberBackgroundView;
+    std::shared_ptr<KSWallpaperEffectView> _logoutButtonBackgroundView;
+    std::shared_ptr<KSUIChevronView> _topGrabberView;
+    std::shared_ptr<KSUIChevronView> _bottomGrabberView;
+    std::shared_ptr<KSSlideUpAppGrabberView> _cameraGrabberView;
+    std::shared_ptr<KSSlideUpAppGrabberView> _bottomLeftGrabberView;
+    std::shared_ptr<KSUIPasscodeLockView> _passcodeView;
+    std::shared_ptr<TKView> _passcodeOverscrollBackgroundView;
+    std::shared_ptr<TKView> _zoomDownOverlayTopBackgroundView;
+    std::shared_ptr<TKView> _zoomDownOverlayBottomBackgroundView;
+    std::shared_ptr<KSLockScreenBatteryChargingView> _batteryChargingView;
+    std::shared_ptr<TKView> _notificationView;
+    std::shared_ptr<TKView> _emergencyCallView;
+    std::shared_ptr<KSUIVibrantButton> _logoutButtonView;
+    std::shared_ptr<TKView> _deviceInformationTextView;
+    std::shared_ptr<TKView> _pluginView;
+    std::int64_t _pluginPresentationStyle = 0;
+    std::shared_ptr<TKView> _pluginBackgroundView;
+
+    RequesterSet _foregroundHiddenRequesters;
+    RequesterSet _foregroundContentHiddenRequesters;
+    RequesterSet _foregroundContentOverlaysHiddenRequesters;
+    RequesterSet _foregroundHUDHiddenRequesters;
+    RequesterSet _zoomDownOverlaysHiddenRequesters;
+    RequesterSet _slideToUnlockHiddenRequesters;
+    RequesterSet _modalAlertRequesters;
+    RequesterSet _notificationsHiddenRequesters;
+    RequesterSet _passcodeHiddenRequesters;
+    RequesterSet _topGrabberHiddenRequesters;
+    RequesterSet _bottomGrabberHiddenRequesters;
+    RequesterSet _cameraGrabberHiddenRequesters;
+    RequesterSet _bottomLeftGrabberHiddenRequesters;
+    RequesterSet _statusTextHiddenRequesters;
+    RequesterSet _pluginHiddenRequesters;
+    RequesterSet _scrollingDisabledRequesters;
+    RequesterSet _scrollViewInteractionDisabledRequesters;
+    RequesterSet _logoutButtonHiddenRequesters;
+    RequesterSet _deviceInformationTextHiddenRequesters;
+
+    std::unique_ptr<KSLockScreenViewRequesterTracker> _notificationViewRelinquishGeometryRequesters;
+    std::unique_ptr<KSLockScreenViewRequesterTracker> _dateViewRelinquishGeometryRequesters;
+    std::unique_ptr<KSLockScreenViewRequesterTracker> _batteryViewRelinquishGeometryRequesters;
+    std::unique_ptr<KSLockScreenViewRequesterTracker> _topGrabberRelinquishGeometryRequesters;
+    std::unique_ptr<KSLockScreenViewRequesterTracker> _mediaControlsRelinquishGeometryRequesters;
+
+    double _foregroundTranslationY = 0;
+    std::shared_ptr<KSLockScreenBounceAnimator> _bounceAnimator;
+    std::weak_ptr<KSPresentingDelegate> _presentingDelegate;
+    std::vector<Completion> _scrollCompletionBlocks;
+    std::int64_t _currentPage = 0;
+    Point _startingContentOffset{};
+    bool _scrolling = false;
+    bool _setGrabberOrigins = false;
+    double _topGrabberOriginalOriginY = 0;
+    double _bottomGrabberOriginalOriginY = 0;
+    double _currentBlurRadius = 0;
+    std::shared_ptr<KSLockOverlayStylePropertiesFactory> _defaultUnderlayPropertiesFactory;
+    std::shared_ptr<TKView> _whiteUnderlayView;
+    bool _showingEmergencyCall = false;
+    bool _isPresentingNotificationCenter = false;
+    bool _legibilitySettingsOverrideVibrancy = false;
+    std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
+    std::shared_ptr<const TKColor> _effectivePasscodeTint;
+    double _effectivePasscodeAlpha = 0;
+    std::shared_ptr<Object> _observerToken;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "foundation/Value.h"
+
+#include <functional>
+#include <string>
+
+// What the older lock screen asks of the lock manager: to unlock from a
+// source, and to judge a typed passcode or a fingerprint. The completions
+// hear once whether the attempt succeeded.
+class KSLockScreenViewControllerDelegate {
+public:
+    using AttemptCompletion = std::function<void(bool success)>;
+
+    virtual ~KSLockScreenViewControllerDelegate() = default;
+    virtual bool startUIUnlockFromSourceWithOptions(int source, const Value& options) = 0;
+    virtual void attemptUnlockWithPasscodeCompletion(const std::string& passcode, AttemptCompletion completion) = 0;
+    virtual void attemptUnlockWithTesselCompletion(AttemptCompletion completion) = 0;
+};

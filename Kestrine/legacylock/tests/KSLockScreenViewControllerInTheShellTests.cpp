@@ -1,0 +1,337 @@
+#include "legacylock/KSLockScreenViewController.h"
+
+#include "alerts/KSUIAnimationFadeAlertToKestrine.h"
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "backlight/KSBacklightController.h"
+#include "core/KSDefaults.h"
+#include "icons/KSIconStrings.h"
+#include "legacylock/KSLockOverlayView.h"
+#include "legacylock/KSLockScreenResetRestoreViewController.h"
+#include "kestrineuiservices/KSUILegibilityLabel.h"
+#include "update/KSSyncController.h"
+#include "core/tests/KSLaunchTesting.h"
+#include "legacylock/KSLockScreenDateViewController.h"
+#include "legacylock/KSLockScreenScrollView.h"
+#include "legacylock/KSLockScreenView.h"
+#include "legacylock/KSLockOverlayContext.h"
+#include "lock/KSDeviceLockOutController.h"
+#include "lock/KSLockScreenActionContext.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "kestrineuiservices/KSUIPasscodeLockView.h"
+#include "toolkit/TKGlintyStringView.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "welkin/WKDisplayManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kPasscode = "135790";
+constexpr int kLockButton = 1;
+constexpr int kKeyboard = 2;
+
+// A launched shell with the cover pages off, so that the lock manager shows
+// the older lock screen; the device has a passcode and starts unlocked.
+class KSLockScreenViewControllerInTheShellTests : public testing::Test {
+public:
+    void SetUp() override {
+        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(false);
+        application = launchSetUpKestrinePastStartup();
+        ASSERT_TRUE(application);
+        turnOnScreenAndUnlock();
+        manager = KSLockScreenManager::sharedInstance();
+        controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
+        ASSERT_TRUE(controller) << "the cover pages are off";
+        authentication = KSUserAuthenticationController::sharedInstance();
+    }
+
+    void lock() {
+        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        RunLoop::advance(1);
+        ASSERT_TRUE(manager->isUILocked());
+        ASSERT_EQ(KSWorkspaceActiveAlert(), controller);
+        // The first lock may put the passcode up; start from the main page.
+        controller->setPasscodeLockVisibleAnimated(false, false);
+        ASSERT_TRUE(controller->lockScreenViewIfLoaded());
+    }
+
+    void typePasscode(const std::string& passcode) {
+        const auto passcodeView = controller->lockScreenViewIfLoaded()->passcodeView();
+        ASSERT_TRUE(passcodeView);
+        for (const char digit : passcode)
+            passcodeView->typeDigit(digit);
+        passcodeView->enter();
+    }
+
+    std::shared_ptr<Kestrine> application;
+    std::shared_ptr<KSLockScreenManager> manager;
+    std::shared_ptr<KSLockScreenViewController> controller;
+    std::shared_ptr<KSFUserAuthenticationController> authentication;
+};
+
+} // namespace
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, TheLockScreenComesUpOnItsMainPageWithItsDateAndSlideToUnlock) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    EXPECT_TRUE(view->window()) << "presented as the active alert";
+    EXPECT_EQ(view->currentPage(), KSLockScreenView::kMainPage);
+    EXPECT_TRUE(controller->isMainPageVisible());
+    EXPECT_FALSE(controller->isPasscodeLockVisible());
+    EXPECT_TRUE(view->dateView());
+    EXPECT_TRUE(view->passcodeView()) << "the user has not proved who they are";
+    EXPECT_FALSE(view->slideToUnlockView()->text().empty());
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, SlidingToThePasscodePageAndTypingThePasscodeUnlocks) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    EXPECT_TRUE(controller->isPasscodeLockVisible());
+    EXPECT_TRUE(manager->isUILocked()) << "not authenticated: the passcode page waits for the passcode";
+
+    // A wrong passcode shakes the entry and keeps the lock screen.
+    typePasscode("000000");
+    RunLoop::advance(1);
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(controller->isAttemptingPasscodeUnlock());
+    EXPECT_EQ(view->passcodeView()->failedAttemptCount(), 1u);
+
+    typePasscode(kPasscode);
+    EXPECT_TRUE(controller->isAttemptingPasscodeUnlock());
+    RunLoop::advance(2);
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_FALSE(KSWorkspaceActiveAlert());
+    EXPECT_FALSE(controller->lockScreenViewIfLoaded()) << "the view is released once the lock screen has gone";
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, ReachingThePasscodePageWhileAuthenticatedUnlocksAtOnce) {
+    lock();
+    authentication->setAuthenticated(true);
+    controller->lockScreenViewIfLoaded()->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    RunLoop::advance(2);
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_FALSE(KSWorkspaceActiveAlert());
+
+    // The next lock builds a fresh view with the kept date controller.
+    const auto dateController = controller->dateViewController();
+    lock();
+    EXPECT_EQ(controller->dateViewController(), dateController);
+    EXPECT_EQ(controller->lockScreenViewIfLoaded()->dateView(), dateController->dateView());
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, ThePasscodeIsNeededUnlessAuthenticatedOrBypassed) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    Value::Dictionary bypass;
+    bypass["KSUIUnlockOptionsBypassPasscodeKey"] = true;
+    EXPECT_TRUE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(kKeyboard, Value()));
+    EXPECT_FALSE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(kKeyboard, Value(bypass)));
+
+    const auto context = std::make_shared<KSLockScreenActionContext>();
+    context->setCanBypassPinLock(true);
+    context->setAction([] {});
+    controller->setCustomLockScreenActionContext(context);
+    EXPECT_FALSE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(kKeyboard, Value()));
+    controller->setCustomLockScreenActionContext(nullptr);
+
+    authentication->setAuthenticated(true);
+    EXPECT_FALSE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(kKeyboard, Value()));
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, ThePendingActionDecidesWhetherTheLockScreenMayGo) {
+    lock();
+    struct Case {
+        const char* name;
+        bool hasContext;
+        bool deactivate;
+        int source;
+        bool answer;
+        int actionRuns;
+    };
+    const std::vector<Case> cases = {
+        {"no action, keyboard", false, false, kKeyboard, true, 0},
+        {"no action, fingerprint", false, false, 22, true, 0},
+        {"action that keeps the lock screen, cover", true, false, 3, true, 0},
+        {"action that keeps the lock screen, fingerprint", true, false, 22, false, 1},
+        {"action that keeps the lock screen, keyboard", true, false, kKeyboard, false, 1},
+        {"action that dismisses it", true, true, kKeyboard, true, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        int runs = 0;
+        std::shared_ptr<KSLockScreenActionContext> context;
+        if (test.hasContext) {
+            context = std::make_shared<KSLockScreenActionContext>();
+            context->setDeactivateAwayController(test.deactivate);
+            context->setAction([&runs] { ++runs; });
+        }
+        controller->setCustomLockScreenActionContext(context);
+        EXPECT_EQ(controller->canBeDeactivatedForUIUnlockFromSource(test.source), test.answer);
+        EXPECT_EQ(runs, test.actionRuns);
+    }
+    controller->setCustomLockScreenActionContext(nullptr);
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, LeavingATransparentPassCodePageNeedsNoFade) {
+    // With a passcode, reaching the passcode page does not unlock by itself.
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    const auto request =
+        KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
+    request->setAlertManager(KSWorkspaceMainAlertManager());
+    request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+        context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(controller));
+    });
+
+    const auto shownOpacity = [&view] { return view->layer()->presentationLayer()->opacity(); };
+    // Begins the animation and runs the clock until it has started.
+    const auto start = [](const std::shared_ptr<KSUIAnimationFadeAlertToKestrine>& animation) {
+        animation->begin();
+        for (int step = 0; step < 200 && animation->animationState() == KSUIAnimationControllerState::Waiting; ++step)
+            RunLoop::advance(0.01);
+        ASSERT_NE(animation->animationState(), KSUIAnimationControllerState::Waiting);
+    };
+
+    // With its passcode hidden the passcode page shows what lies behind: no fade.
+    view->setPasscodeHiddenForRequester(true, "test");
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    ASSERT_TRUE(view->isCurrentPageTransparent());
+    const auto immediate = std::make_shared<KSUIAnimationFadeAlertToKestrine>(request);
+    start(immediate);
+    EXPECT_DOUBLE_EQ(immediate->animationSettings()->duration(), 0.5);
+    EXPECT_DOUBLE_EQ(shownOpacity(), 0) << "gone at once, not faded";
+    RunLoop::advance(2);
+    EXPECT_EQ(immediate->animationState(), KSUIAnimationControllerState::CleanedUp);
+    view->setAlpha(1);
+    view->setPasscodeHiddenForRequester(false, "test");
+    view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+
+    // The main page is opaque: the lock screen fades out over a quarter second.
+    const auto faded = std::make_shared<KSUIAnimationFadeAlertToKestrine>(request);
+    start(faded);
+    EXPECT_DOUBLE_EQ(faded->animationSettings()->duration(), 0.75);
+    EXPECT_GT(shownOpacity(), 0.5) << "still fading";
+    RunLoop::advance(2);
+    EXPECT_EQ(faded->animationState(), KSUIAnimationControllerState::CleanedUp);
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, AHotDeviceShowsTheTemperatureOverlayUntilItCools) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    const auto lockOut = application->lockOutController();
+    lockOut->setThermallyBlocked(true);
+    controller->noteDeviceBlockedStatusUpdated();
+    RunLoop::advance(1);
+    ASSERT_FALSE(controller->prioritizedOverlays().empty());
+    EXPECT_EQ(controller->prioritizedOverlays().back()->priority(), 102u);
+    EXPECT_TRUE(controller->isShowingOverheatUI());
+    EXPECT_FALSE(controller->blockedController()) << "a hot device is not also shown as blocked";
+    EXPECT_TRUE(view->isTopGrabberHidden());
+    EXPECT_DOUBLE_EQ(view->passcodeView()->alpha(), 0);
+    EXPECT_EQ(view->slideToUnlockView()->text(), "slide for emergency");
+
+    lockOut->setThermallyBlocked(false);
+    controller->noteDeviceBlockedStatusUpdated();
+    RunLoop::advance(1);
+    EXPECT_TRUE(controller->prioritizedOverlays().empty());
+    EXPECT_FALSE(controller->isShowingOverheatUI());
+    EXPECT_FALSE(view->isTopGrabberHidden());
+    EXPECT_DOUBLE_EQ(view->passcodeView()->alpha(), 1);
+    EXPECT_EQ(view->slideToUnlockView()->text(), KSLockScreenView::_defaultSlideToUnlockText());
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, TheEmergencyDialerSlidesOverThePasscodePageAndLeavesOnCancel) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    view->passcodeView()->pressEmergencyCallButton();
+    RunLoop::advance(1);
+    const auto dialer = controller->emergencyCallController();
+    ASSERT_TRUE(dialer);
+    EXPECT_TRUE(view->isShowingEmergencyCall());
+    EXPECT_TRUE(controller->isMakingEmergencyCall());
+    EXPECT_FALSE(controller->wantsLockScreenIdleTimer());
+    EXPECT_TRUE(view->isCurrentPageTransparent()) << "while the dialer is up";
+    EXPECT_DOUBLE_EQ(view->passcodeView()->alpha(), 0) << "pushed out behind the dialer";
+
+    dialer->cancel();
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->emergencyCallController());
+    EXPECT_FALSE(view->isShowingEmergencyCall());
+    EXPECT_FALSE(view->emergencyCallView());
+    EXPECT_DOUBLE_EQ(view->passcodeView()->alpha(), 1);
+    EXPECT_TRUE(view->scrollView()->isScrollEnabled());
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, TheDisplayGoingDarkReturnsToTheMainPage) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    ASSERT_TRUE(controller->isPasscodeLockVisible());
+    const auto backlight = KSBacklightController::sharedInstance();
+    backlight->setBacklightFactor(0, KSBacklightChangeSourceBoot);
+    RunLoop::advance(1);
+    NotificationCenter::defaultCenter()->post(std::string(KSBacklightFadeFinishedNotification));
+    EXPECT_EQ(view->currentPage(), KSLockScreenView::kMainPage);
+
+    // Waking for backlight source 6 shows the passcode page at once.
+    Value::Dictionary info;
+    info[std::string(KSBacklightChangeSourceKey)] = std::int64_t{6};
+    NotificationCenter::defaultCenter()->post(std::string(KSBacklightWillTurnOnWhileUILockedNotification), nullptr,
+                                              Value(info));
+    EXPECT_EQ(view->currentPage(), KSLockScreenView::kPasscodePage);
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, ARestoreShowsItsProgressUnderTheTemperatureOverlay) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    const auto sync = KSSyncController::sharedInstance();
+    sync->setRestoreState(1);
+    sync->setRestoring(true);
+    controller->noteResetRestoreStateUpdated();
+    RunLoop::advance(1);
+    const auto restore = controller->resetRestoreViewController();
+    ASSERT_TRUE(restore);
+    EXPECT_EQ(controller->prioritizedOverlays().back()->priority(), 100u);
+    EXPECT_EQ(restore->overlayView()->titleLabel()->text(), KSIconLocalizedString("RESTORE_IN_PROGRESS"));
+    EXPECT_FALSE(view->scrollView()->isScrollEnabled());
+
+    // A hotter problem goes on top; the restore waits below it.
+    application->lockOutController()->setThermallyBlocked(true);
+    controller->noteDeviceBlockedStatusUpdated();
+    RunLoop::advance(1);
+    EXPECT_EQ(controller->prioritizedOverlays().size(), 2u);
+    EXPECT_EQ(controller->prioritizedOverlays().back()->priority(), 102u);
+    application->lockOutController()->setThermallyBlocked(false);
+    controller->noteDeviceBlockedStatusUpdated();
+    RunLoop::advance(1);
+    EXPECT_EQ(controller->prioritizedOverlays().back()->priority(), 100u);
+
+    sync->setRestoring(false);
+    controller->noteResetRestoreStateUpdated();
+    RunLoop::advance(1);
+    EXPECT_TRUE(controller->prioritizedOverlays().empty());
+    EXPECT_TRUE(view->scrollView()->isScrollEnabled());
+}

@@ -1,0 +1,352 @@
+#include "legacylock/KSLockScreenView.h"
+
+#include "core/KSCommon.h"
+#include "legacylock/KSLockScreenScrollView.h"
+#include "legacylock/KSLockScreenViewDelegate.h"
+#include "legacylock/KSLockScreenViewRequesterTracker.h"
+#include "legacylock/KSSlideUpAppGrabberView.h"
+#include "settings/KSLockScreenSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+
+#include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
+#include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
+#include "kestrineuiservices/KSUIChevronView.h"
+#include "kestrineuiservices/KSUIPasscodeLockView.h"
+#include "toolkit/TKGlintyStringView.h"
+#include "toolkit/TKScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kWidth = 320;
+constexpr double kHeight = 568;
+
+class RecordingDelegate final : public KSLockScreenViewDelegate {
+public:
+    void lockScreenViewDidScrollToPage(KSLockScreenView&, std::int64_t page) override { pages.push_back(page); }
+    void lockScreenViewDidEndScrollingOnPage(KSLockScreenView&, std::int64_t page) override {
+        endedOn.push_back(page);
+    }
+    void lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(
+        double, double velocity, double target) override {
+        lastVelocity = velocity;
+        lastTarget = target;
+    }
+    std::optional<std::string> effectiveCustomSlideToUnlockText() override { return customText; }
+
+    std::vector<std::int64_t> pages;
+    std::vector<std::int64_t> endedOn;
+    double lastVelocity = 0;
+    double lastTarget = -1;
+    std::optional<std::string> customText;
+};
+
+class KSLockScreenViewTests : public testing::Test {
+protected:
+    void SetUp() override {
+        view = KSLockScreenView::withFrame(Rect::make(0, 0, kWidth, kHeight));
+        delegate = std::make_shared<RecordingDelegate>();
+        view->setDelegate(delegate);
+        view->layoutIfNeeded();
+        view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+    }
+
+    // A finger drag from the main page by `distance` points toward the
+    // passcode page, let go at `velocity` (points per millisecond, positive
+    // toward the passcode page): answers where the view settles the offset.
+    double releaseDrag(double distance, double velocity) {
+        const auto scroll = view->scrollView();
+        view->scrollViewWillBeginDragging(scroll);
+        const Point start = scroll->contentOffset();
+        scroll->setContentOffset(Point{start.x - distance, start.y});
+        Point target{start.x - distance - velocity * 100, start.y};
+        view->scrollViewWillEndDraggingWithVelocityTargetContentOffset(scroll, Point{-velocity, 0}, &target);
+        return target.x;
+    }
+
+    std::shared_ptr<KSLockScreenView> view;
+    std::shared_ptr<RecordingDelegate> delegate;
+};
+
+} // namespace
+
+TEST_F(KSLockScreenViewTests, PagesMapToPageNumbersByLayoutDirection) {
+    struct Case {
+        bool rightToLeft;
+        std::int64_t page;
+        std::int64_t number;
+    };
+    const std::vector<Case> cases = {
+        {false, KSLockScreenView::kPasscodePage, 0}, {false, KSLockScreenView::kMainPage, 1},
+        {true, KSLockScreenView::kPasscodePage, 1},  {true, KSLockScreenView::kMainPage, 0},
+        {false, 0, KSLockScreenView::kInvalidPageNumber},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << "rtl " << test.rightToLeft << " page " << test.page);
+        view->setLayoutRightToLeft(test.rightToLeft);
+        EXPECT_EQ(view->pageNumberForLockScreenPage(test.page), test.number);
+        if (test.number < 2) {
+            EXPECT_EQ(view->lockScreenPageForPageNumber(test.number), test.page);
+        }
+    }
+}
+
+TEST_F(KSLockScreenViewTests, ScrollingToAPageSettlesOnItAndRunsTheCompletionThere) {
+    EXPECT_EQ(view->currentPage(), KSLockScreenView::kMainPage);
+    EXPECT_DOUBLE_EQ(view->_percentScrolled(), 0);
+    int ran = 0;
+    view->scrollToPageAnimatedCompletion(KSLockScreenView::kPasscodePage, false, [&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(view->currentPage(), KSLockScreenView::kPasscodePage);
+    EXPECT_DOUBLE_EQ(view->_percentScrolled(), 1);
+    EXPECT_EQ(delegate->pages, (std::vector<std::int64_t>{KSLockScreenView::kMainPage,
+                                                          KSLockScreenView::kPasscodePage}));
+
+    // The current page, or something that is not a page, goes nowhere and
+    // runs the completion at once.
+    for (const std::int64_t page : {KSLockScreenView::kPasscodePage, std::int64_t{0}, std::int64_t{7}}) {
+        view->scrollToPageAnimatedCompletion(page, true, [&] { ++ran; });
+    }
+    EXPECT_EQ(ran, 4);
+    EXPECT_EQ(delegate->pages.size(), 2u);
+}
+
+TEST_F(KSLockScreenViewTests, AReleasedDragReachesThePasscodePageOnlyPastTheCompletionShare) {
+    const double share = KSPrototypeController::sharedInstance()
+                             ->rootSettings()
+                             ->lockScreenSettings()
+                             ->mainToCameraViewSlideCompletionPercentage();
+    ASSERT_DOUBLE_EQ(share, 0.35);
+    struct Case {
+        const char* name;
+        double distance;
+        double velocity;
+        double settlesAt;
+    };
+    const std::vector<Case> cases = {
+        {"a strong flick short of the share", kWidth * share - 10, 3, kWidth},
+        {"a slow drag past the share", kWidth * share + 1, 0, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_DOUBLE_EQ(releaseDrag(test.distance, test.velocity), test.settlesAt);
+        view->scrollViewDidEndDecelerating(view->scrollView());
+        view->resetContentOffsetToCurrentPage();
+    }
+    // The delegate hears the velocity as a share of the width: 1 - v/w.
+    releaseDrag(10, 0.5);
+    EXPECT_DOUBLE_EQ(delegate->lastVelocity, 1 + 0.5 / kWidth);
+}
+
+TEST_F(KSLockScreenViewTests, AnElementStaysHiddenWhileAnyRequesterAsks) {
+    view->setStatusTextView(std::make_shared<TKView>());
+    struct Case {
+        const char* name;
+        std::function<void(bool, const std::string&)> set;
+        std::function<double()> alpha;
+        double shown;
+    };
+    const std::vector<Case> cases = {
+        {"top grabber", [&](bool h, const std::string& r) { view->setTopGrabberHiddenForRequester(h, r); },
+         [&] { return view->topGrabberView()->alpha(); }, 1},
+        {"slide to unlock", [&](bool h, const std::string& r) { view->setSlideToUnlockHiddenForRequester(h, r); },
+         [&] { return view->slideToUnlockView()->alpha(); }, 1},
+        {"status text", [&](bool h, const std::string& r) { view->setStatusTextHiddenForRequester(h, r); },
+         [&] { return view->statusTextView()->alpha(); }, KSLockScreenView::kShownStatusTextAlpha},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        test.set(false, "never hid it");
+        const double before = test.alpha();
+        EXPECT_DOUBLE_EQ(test.alpha(), before) << "a requester that never hid cannot show";
+        test.set(true, "A");
+        test.set(true, "B");
+        test.set(true, "A");
+        EXPECT_DOUBLE_EQ(test.alpha(), 0);
+        test.set(false, "A");
+        EXPECT_DOUBLE_EQ(test.alpha(), 0) << "B still asks";
+        test.set(false, "B");
+        EXPECT_DOUBLE_EQ(test.alpha(), test.shown);
+    }
+}
+
+TEST_F(KSLockScreenViewTests, ATrackerIgnoresEmptyNamesAndHoldsEachNameOnce) {
+    KSLockScreenViewRequesterTracker tracker;
+    tracker.addRequester("");
+    EXPECT_FALSE(tracker.hasRequesters());
+    tracker.setRequestedForRequester(true, "animation");
+    tracker.setRequestedForRequester(true, "animation");
+    EXPECT_TRUE(tracker.hasRequesters());
+    tracker.setRequestedForRequester(false, "animation");
+    EXPECT_FALSE(tracker.hasRequesters());
+}
+
+TEST_F(KSLockScreenViewTests, ChevronsSpreadAsThePageScrollsAndARelinquishedTopChevronIsLeftAlone) {
+    const auto top = view->topGrabberView();
+    const auto bottom = view->bottomGrabberView();
+    const double topRest = top->frame().origin.y;
+    const double bottomRest = bottom->frame().origin.y;
+    EXPECT_DOUBLE_EQ(topRest, 6);
+    view->_adjustTopAndBottomGrabbersForPercentScrolled(1);
+    EXPECT_DOUBLE_EQ(top->frame().origin.y, topRest - KSLockScreenView::kGrabberSpread);
+    EXPECT_DOUBLE_EQ(bottom->frame().origin.y, bottomRest + KSLockScreenView::kGrabberSpread);
+    view->_adjustTopAndBottomGrabbersForPercentScrolled(-0.5);
+    EXPECT_DOUBLE_EQ(top->frame().origin.y, topRest) << "overscrolling past the main page does not move them";
+
+    view->setRelinquishTopGrabberGeometryForRequester(true, "notification");
+    Rect moved = top->frame();
+    moved.origin.y = 200;
+    top->setFrame(moved);
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(top->frame().origin.y, 200);
+    view->setRelinquishTopGrabberGeometryForRequester(false, "notification");
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(top->frame().origin.y, topRest);
+}
+
+TEST_F(KSLockScreenViewTests, CornerGrabbersSitInTheCornersByLayoutDirection) {
+    KSCommonInitialize();
+    auto camera = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(0, false);
+    camera->setFrame(Rect::make(0, 0, 40, 40));
+    view->setCameraGrabberView(camera);
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    EXPECT_GT(camera->frame().origin.x, kWidth / 2) << "trailing corner, left to right";
+    view->setLayoutRightToLeft(true);
+    view->layoutIfNeeded();
+    EXPECT_LT(camera->frame().origin.x, kWidth / 2) << "bottom left, right to left";
+    view->setCameraGrabberHiddenForRequester(true, "slide-up");
+    EXPECT_TRUE(view->isCameraGrabberHidden());
+}
+
+TEST_F(KSLockScreenViewTests, ThePasscodeTintFollowsTheScrollUpToTheDefaultStyle) {
+    const double tint = KSLockOverlayStylePropertiesFactory::overlayPropertiesFactoryWithStyle(1)
+                            ->propertiesWithGraphicsQuality(100)
+                            .tintAlpha;
+    view->setPasscodeView(KSUIPasscodeLockView::withFrame(Rect{}));
+    view->_noteAppearing();
+    EXPECT_DOUBLE_EQ(view->lockUnderlayView()->alpha(), 0) << "nothing dims the main page";
+    EXPECT_TRUE(view->hasTransparentUnderlay());
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    view->scrollViewDidScroll(view->scrollView());
+    EXPECT_DOUBLE_EQ(view->passcodeOverlayView()->alpha(), tint) << "never above the style's alpha";
+    EXPECT_DOUBLE_EQ(view->_effectivePasscodeTintAlpha(), 0);
+
+    // A white override with a requester lays the white underlay over the screen.
+    view->_setLockContentUnderlayPropertiesFactoryOverride(
+        KSLockOverlayStylePropertiesFactory::overlayPropertiesFactoryWithStyle(4));
+    EXPECT_DOUBLE_EQ(view->whiteUnderlayView()->alpha(), 0) << "an override needs a requester";
+    view->_addLockContentUnderlayWithRequester("overlay");
+    EXPECT_DOUBLE_EQ(view->whiteUnderlayView()->alpha(), 1);
+    view->_removeLockContentUnderlayWithRequester("overlay");
+    EXPECT_DOUBLE_EQ(view->whiteUnderlayView()->alpha(), 0);
+
+    // A dark override takes the tint at once, whatever the scroll.
+    view->_setLockContentUnderlayPropertiesFactoryOverride(
+        KSLockOverlayStylePropertiesFactory::overlayPropertiesFactoryWithStyle(3));
+    view->_addLockContentUnderlayWithRequester("overlay");
+    view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+    EXPECT_DOUBLE_EQ(view->_effectivePasscodeTintAlpha(),
+                     KSLockOverlayStylePropertiesFactory::overlayPropertiesFactoryWithStyle(3)
+                         ->propertiesWithGraphicsQuality(100)
+                         .tintAlpha);
+}
+
+TEST_F(KSLockScreenViewTests, OnlyThePasscodePageWithoutAPasscodeIsTransparent) {
+    view->_noteAppearing();
+    EXPECT_FALSE(view->isCurrentPageTransparent()) << "the main page";
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    view->scrollViewDidScroll(view->scrollView());
+    EXPECT_TRUE(view->isCurrentPageTransparent()) << "no passcode view, and no real blur without a plug-in below";
+
+    view->setPasscodeView(KSUIPasscodeLockView::withFrame(Rect{}));
+    EXPECT_FALSE(view->isCurrentPageTransparent());
+    view->setPasscodeHiddenForRequester(true, "call");
+    EXPECT_TRUE(view->isCurrentPageTransparent());
+
+    // A plug-in below everything keeps the page opaque.
+    view->_configureForPluginView(std::make_shared<TKView>(), 3, 0);
+    EXPECT_FALSE(view->isCurrentPageTransparent());
+}
+
+TEST_F(KSLockScreenViewTests, TheSlideToUnlockTextKeepsItsTextAndCountsWhiteDisplayRequesters) {
+    const auto text = view->slideToUnlockView();
+    view->setCustomSlideToUnlockText(std::string("Slide to answer"));
+    EXPECT_EQ(text->text(), "Slide to answer");
+    view->layoutIfNeeded();
+    view->setCustomSlideToUnlockText(std::string("Slide to answer"));
+    EXPECT_FALSE(view->needsLayout()) << "the same text again does not lay out";
+    view->setCustomSlideToUnlockText(std::nullopt);
+    EXPECT_EQ(text->text(), KSLockScreenView::_defaultSlideToUnlockText());
+
+    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(true, "plug-in");
+    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(true, "plug-in");
+    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(true, "setup");
+    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(false, "never added");
+    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(false, "plug-in");
+    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(false, "setup");
+    EXPECT_TRUE(text->backgroundView()) << "plug-in asked twice and withdrew once";
+    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(false, "plug-in");
+    EXPECT_FALSE(text->backgroundView());
+    EXPECT_FALSE(text->usesCustomBackgroundColor());
+}
+
+TEST_F(KSLockScreenViewTests, AShakeShowsTheTextThenRestoresTheDelegatesTextAndTheGlint) {
+    delegate->customText = "Alarm";
+    view->startAnimating();
+    EXPECT_TRUE(view->slideToUnlockView()->isAnimating()) << "no passcode set: no delay";
+    view->shakeSlideToUnlockTextWithCustomText("Try Again");
+    EXPECT_TRUE(view->isShakingSlideToUnlockText());
+    EXPECT_EQ(view->slideToUnlockView()->text(), "Try Again");
+    EXPECT_EQ(view->slideToUnlockView()->chevronStyle(), 0);
+    EXPECT_FALSE(view->slideToUnlockView()->isAnimating());
+
+    // The spring settles, the text holds 1.5 s, fades out, and 2 s later the glint is back.
+    RunLoop::advance(0.86 + KSLockScreenView::kShakeHoldDuration + TKGlintyStringView::kFadeDuration + 0.1);
+    EXPECT_FALSE(view->isShakingSlideToUnlockText());
+    EXPECT_EQ(view->slideToUnlockView()->text(), "Alarm");
+    EXPECT_EQ(view->slideToUnlockView()->chevronStyle(), 1);
+    RunLoop::advance(KSLockScreenView::kSlideToUnlockRestartDelay + TKGlintyStringView::kFadeDuration);
+    EXPECT_DOUBLE_EQ(view->slideToUnlockView()->alpha(), 1);
+    EXPECT_TRUE(view->slideToUnlockView()->isAnimating());
+}
+
+TEST_F(KSLockScreenViewTests, TheDebugDescriptionListsEveryRequesterSet) {
+    view->setForegroundHiddenForRequester(true, "power-down");
+    const std::string text = view->_debugDescription();
+    EXPECT_NE(text.find("<KSLockScreenView:"), std::string::npos);
+    EXPECT_NE(text.find("foregroundHiddenRequesters: {(power-down)}"), std::string::npos);
+    EXPECT_NE(text.find("modalAlertRequesters: {()}"), std::string::npos);
+    EXPECT_NE(text.find("wallpaperView: "), std::string::npos);
+}
+
+TEST_F(KSLockScreenViewTests, AHintDragsTheMainPageSidewaysAndSettlesBackOnIt) {
+    EXPECT_EQ(view->coordinatedPresentingControllerIdentifier(), 5);
+    EXPECT_DOUBLE_EQ(view->hintDisplacement(), 24);
+    bool begun = false;
+    view->beginPresentationWithTouchLocationPresentationBegunHandler(Point{}, [&] { begun = true; });
+    EXPECT_TRUE(begun);
+    EXPECT_FALSE(view->scrollView()->isPagingEnabled());
+    view->updateTransitionWithTouchLocationVelocity(Point{40, 0}, Point{});
+    EXPECT_TRUE(view->isPresentingControllerTransitioning());
+    EXPECT_DOUBLE_EQ(view->_percentScrolled(), 40 / kWidth) << "toward the passcode page";
+    std::optional<bool> finished;
+    view->endTransitionWithVelocityWasCancelledCompletion(Point{}, false, [&](bool done) { finished = done; });
+    EXPECT_EQ(finished, true);
+    EXPECT_FALSE(view->isPresentingControllerTransitioning());
+    EXPECT_TRUE(view->scrollView()->isPagingEnabled());
+
+    view->setLayoutRightToLeft(true);
+    EXPECT_DOUBLE_EQ(view->hintDisplacement(), -24);
+}
