@@ -561,7 +561,8 @@ void KSUIAnimationController::_noteAnimationDidFinish() {
     KSLogCommon().info("[KSUIAnimationController] noteAnimationDidFinish: Animation succeeded.");
     if (_transition->isTransitioning()) {
         const auto transition = _transition;
-        transition->completeTransition(true);
+        // A stepped animation finished back at its start has cancelled its transition.
+        transition->completeTransition(!transition->transitionWasCancelled());
     } else {
         __noteAnimationDidTerminate();
     }

@@ -107,7 +107,7 @@ public:
     TKInterfaceOrientation orientation() const { return _orientation; }
     void setOrientation(TKInterfaceOrientation orientation);
     double statusBarHeight() const { return _statusBarHeight; }
-    void setStatusBarHeight(double height);
+    virtual void setStatusBarHeight(double height);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     virtual void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
 

@@ -202,6 +202,8 @@ public:
     void updateEditingStateAnimated(bool animated);
     // The mapped view of an icon of this list, or none.
     std::shared_ptr<KSIconView> iconViewForIcon(const std::shared_ptr<KSIcon>& icon) const;
+    // The alpha of the labels of every icon view shown.
+    void setIconsLabelAlpha(double alpha);
 
     std::string description() const override;
 

@@ -72,6 +72,12 @@ std::shared_ptr<KSDockIconListView> KSRootFolderController::dockListView() const
     return view ? view->dockListView() : nullptr;
 }
 
+std::uint64_t KSRootFolderController::dockEdge() const {
+    const auto view = rootFolderView();
+    const auto& dock = view ? view->dockView() : nullptr;
+    return dock ? dock->dockEdge() : KSDockView::kEdgeBottom;
+}
+
 Rect KSRootFolderController::_autoscrollExclusionRegion() const {
     const auto view = rootFolderView();
     const auto& dock = view ? view->dockView() : nullptr;

@@ -23,6 +23,8 @@ public:
     bool setCurrentPageIndexAnimatedCompletion(std::int64_t index, bool animated, Completion completion) override;
     bool isDisplayingIcon(const std::shared_ptr<KSIcon>& icon) const override;
     std::shared_ptr<KSDockIconListView> dockListView() const override;
+    // The edge of the screen the dock lies along (4 the bottom).
+    std::uint64_t dockEdge() const;
     bool hasDock() const override;
     void beginAnimatingDockOffscreenFractionForReason(const std::string& reason) override;
     void setDockOffscreenFraction(double fraction) override;

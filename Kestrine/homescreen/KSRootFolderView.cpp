@@ -14,6 +14,8 @@
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchBlurEffectView.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "statusbar/KSAppStatusBarManager.h"
+#include "toolkit/TKStatusBar.h"
 #include "search/KSSearchGesture.h"
 #include "search/KSViewControllerTransitionContext.h"
 
@@ -282,6 +284,34 @@ void KSRootFolderView::layoutSearchableViews() {
     _searchableTodayWrapperView->setFrame({{_offsetForSearchableTodayViewPage(), inPages.minY()}, inPages.size});
 }
 
+void KSRootFolderView::setStatusBarHeight(double height) {
+    KSFolderView::setStatusBarHeight(height);
+    const double adjustment = std::trunc(std::max(height - TKStatusBar::kDefaultHeight, 0.0));
+    for (const auto& wrapper : {_searchPulldownWrapperView, _searchableTodayWrapperView}) {
+        if (wrapper) {
+            wrapper->setStatusBarHeightAdjustment(adjustment);
+        }
+    }
+}
+
+EdgeInsets KSRootFolderView::_statusBarInsetsForDockEdgeDockOffscreenPercentage(std::uint64_t edge,
+                                                                              double percentage) {
+    EdgeInsets insets;
+    const double onScreen = (1 - percentage) * KSDockIconListView::defaultHeight();
+    if (edge == KSDockView::kEdgeLeft) {
+        insets.left = onScreen;
+    } else if (edge == KSDockView::kEdgeRight) {
+        insets.right = onScreen;
+    }
+    return insets;
+}
+
+void KSRootFolderView::_updateStatusBarInsetsToPercent(double percentage) {
+    const std::uint64_t edge = _dockView ? _dockView->dockEdge() : KSDockView::kEdgeBottom;
+    KSAppStatusBarManager::sharedInstance()->setStatusBarEdgeInsetsForLayoutLayer(
+        _statusBarInsetsForDockEdgeDockOffscreenPercentage(edge, percentage), KSAppStatusBarLayoutLayerHomeScreen);
+}
+
 void KSRootFolderView::_animateViewsForPullingToSearchWithPercent(double percent) {
     _minusPageAnimationStepper->setPercentComplete(percent);
     pageControl()->setAlpha(_minusPageAnimationStepper->pageControlAlpha());
@@ -293,10 +323,12 @@ void KSRootFolderView::_animateViewsForPullingToSearchWithPercent(double percent
     _searchPulldownWrapperView->setFrame(bounds());
     _searchPulldownWrapperView->setHeaderOffset(std::max(iconOffset - shift, 0.0));
     _searchPulldownWrapperView->setExtendedSize(percent < 1 ? Size{0, iconOffset} : Size{});
+    _updateStatusBarInsetsToPercent(percent);
     _pullDownSearchViewController->view()->setAlpha(percent);
 }
 
 void KSRootFolderView::_animateViewsForScrollingToSearchableTodayViewWithPercent(double percent) {
+    const bool unchanged = std::fabs(percent - _minusPageAnimationStepper->percentComplete()) < 1e-9;
     _minusPageAnimationStepper->setPercentComplete(percent);
     if (_dockView) {
         _dockView->setHidden(percent >= 1);
@@ -309,6 +341,13 @@ void KSRootFolderView::_animateViewsForScrollingToSearchableTodayViewWithPercent
                 dockList->setFrame(frame);
             }
         }
+    }
+    const double dockProgress = _searchableTodayViewVisibilityProgress();
+    if (!isPullDownSearchVisible() && !isSearchableTodayViewVisible() && currentPageIndex() >= 0) {
+        _updateStatusBarInsetsToPercent(dockProgress);
+    }
+    if (percent > 0 && !unchanged) {
+        _updateStatusBarInsetsToPercent(KSSearchEtceteraIsSearchVisible() ? 1 : dockProgress);
     }
     pageControl()->setAlpha(_minusPageAnimationStepper->pageControlAlpha());
     const bool searching =

@@ -75,6 +75,10 @@ public:
     bool isPullDownSearchVisible() const;
     bool isPullDownSearchVisibleOrTransitioning() const;
     bool isSearchableTodayViewVisible() const;
+    // Also moves the search and today pages down by what a taller bar adds.
+    void setStatusBarHeight(double height) override;
+    // The status-bar insets a dock along the left or right edge takes, at how far it is off screen.
+    static EdgeInsets _statusBarInsetsForDockEdgeDockOffscreenPercentage(std::uint64_t edge, double percentage);
     void layoutSearchableViews();
     bool isQuesaTransitioningFromBreadcrumb() const { return _quesaTransitioningFromBreadcrumb; }
     void setQuesaTransitioningFromBreadcrumb(bool fromBreadcrumb) { _quesaTransitioningFromBreadcrumb = fromBreadcrumb; }
@@ -151,6 +155,8 @@ private:
     Rect _baseScrollViewFrame() const;
     void _kickoffTransition(const std::shared_ptr<TKViewController>& viewController, bool presenting, bool animated);
     void _animateViewsForPullingToSearchWithPercent(double percent);
+    // Hands the insets of the dock's edge at `percentage` to the status bar (the home screen's layout layer).
+    void _updateStatusBarInsetsToPercent(double percentage);
     void _animateViewsForScrollingToSearchableTodayViewWithPercent(double percent);
     void _captureInitialSearchScrollTrackingState();
     void _resetSearchScrollTrackingState();

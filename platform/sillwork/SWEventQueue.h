@@ -52,6 +52,8 @@ public:
 
     // A new lock on this queue, held until it is relinquished.
     std::shared_ptr<SWEventQueueLock> acquireLockForReason(std::string reason);
+    // Whether any lock is held.
+    bool isLocked() const { return !_locks.empty(); }
 
     std::string description() const override { return descriptionWithMultilinePrefix({}); }
     SWDescriptionBuilder succinctDescriptionBuilder() const override;

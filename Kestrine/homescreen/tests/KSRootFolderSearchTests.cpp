@@ -1,3 +1,5 @@
+#include "homescreen/KSDockIconListView.h"
+#include "homescreen/KSDockView.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderLayoutWrapperView.h"
 #include "homescreen/KSRootFolderView.h"
@@ -7,6 +9,7 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchGesture.h"
 #include "search/KSViewControllerTransitionContext.h"
+#include "statusbar/KSAppStatusBarManager.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
@@ -17,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -155,4 +159,35 @@ TEST_F(KSRootFolderSearchTests, AnAnimatedMoveBetweenIconPagesRunsATodayTransiti
     posted.clear();
     view->setCurrentPageIndexAnimated(-1, false);
     EXPECT_TRUE(view->isSearchableTodayViewVisible());
+}
+
+TEST_F(KSRootFolderSearchTests, ASideDockKeepsTheStatusBarClearOfItselfAsSearchComesDown) {
+    const double dock = KSDockIconListView::defaultHeight();
+    for (const auto& [edge, percentage, left, right] :
+         std::vector<std::tuple<std::uint64_t, double, double, double>>{
+             {KSDockView::kEdgeBottom, 0, 0, 0}, {KSDockView::kEdgeLeft, 0, dock, 0},
+             {KSDockView::kEdgeRight, 0.25, 0, 0.75 * dock}, {KSDockView::kEdgeRight, 1, 0, 0}}) {
+        const EdgeInsets insets = KSRootFolderView::_statusBarInsetsForDockEdgeDockOffscreenPercentage(edge, percentage);
+        EXPECT_EQ(insets, (EdgeInsets{0, left, 0, right})) << edge << " at " << percentage;
+    }
+
+    view->dockView()->setDockEdge(KSDockView::kEdgeRight);
+    const auto statusBar = KSAppStatusBarManager::sharedInstance();
+    ASSERT_TRUE(injector().swipe({200, 250}, {200, 450}, 0.5, 20));
+    RunLoop::advance(0.25);
+    const double progress = view->_pullDownSearchVisibilityProgress();
+    ASSERT_GT(progress, 0);
+    EXPECT_DOUBLE_EQ(statusBar->statusBarEdgeInsets().right, (1 - progress) * dock) << "the home screen's layer";
+    settle();
+    EXPECT_DOUBLE_EQ(statusBar->statusBarEdgeInsets().right, 0) << "search covers the dock";
+}
+
+TEST_F(KSRootFolderSearchTests, ATallerStatusBarMovesTheSearchAndTodayPagesDownByWhatItAdds) {
+    for (const auto& [height, adjustment] :
+         std::vector<std::pair<double, double>>{{40, 20}, {20, 0}, {10, 0}, {44.7, 24}}) {
+        view->setStatusBarHeight(height);
+        EXPECT_DOUBLE_EQ(view->_searchPulldownWrapper()->statusBarHeightAdjustment(), adjustment) << height;
+        EXPECT_DOUBLE_EQ(view->_searchableTodayWrapper()->statusBarHeightAdjustment(), adjustment) << height;
+        EXPECT_DOUBLE_EQ(view->statusBarHeight(), height);
+    }
 }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class KSAppStatusBarSettingsAssertion;
+class KSControlCenterSettings;
+class KSNotificationAndCCMaterialSettings;
+
+// What the control-centre panel's modules ask of the shell: its tuning, to
+// close the panel, to open an application (asking for the passcode first when
+// the device is passcode-locked), the ringer, rotation lock, airplane mode,
+// the front applications, the lock and a hidden status bar. No state of its
+// own; the control-centre controller makes one. Main thread only.
+class KSControlCenterSystemAgent final : public Object {
+public:
+    static constexpr std::int32_t kUnlockSourceControlCenter = 23;
+    static constexpr std::string_view kAppLaunchUnlockName = "Unlock For Control Center Initiated App Launch";
+    static constexpr std::string_view kAuthenticatedUIUnlockName = "Unlock For Control Center Authenticated UI";
+    static constexpr std::string_view kHideStatusBarReason = "Control Center System Agent Client";
+
+    KSControlCenterSystemAgent() = default;
+
+    std::shared_ptr<KSControlCenterSettings> prototypeSettings() const;
+    std::shared_ptr<KSNotificationAndCCMaterialSettings> materialSettings() const;
+    void dismissAnimatedCompletion(bool animated, std::function<void()> completion) const;
+
+    void activateAppWithDisplayIDURL(const std::string& bundleIdentifier, const std::string& url) const {
+        activateAppWithDisplayIDURLUnlockIfNecessary(bundleIdentifier, url, true);
+    }
+    // While passcode-locked (and asked to): the panel closes, the passcode is
+    // asked for, and the application opens only after a successful unlock.
+    // Otherwise it opens at once, marked as opened from the control centre.
+    void activateAppWithDisplayIDURLUnlockIfNecessary(const std::string& bundleIdentifier, const std::string& url,
+                                                      bool unlockIfNecessary) const;
+    // While passcode-locked: the panel closes, the passcode is asked for and,
+    // on success, the panel comes back before YES is reported. Otherwise YES at once.
+    void promptForUnlockIfNecessary(std::function<void(bool)> completion) const;
+
+    bool isRingerMuted() const;
+    void setRingerMuted(bool muted) const;
+    void lockOrientation() const;
+    void unlockOrientation() const;
+    bool isOrientationLocked() const;
+    bool isInAirplaneMode() const;
+    // The identifiers of the applications' scenes in front on the main display, in no order.
+    std::vector<std::string> getFGSceneIdentifiers() const;
+    // The front-most primary application's bundle identifier; empty for none.
+    std::string frontmostApplicationDisplayID() const;
+    // Only the UI-locked bit of the lock state.
+    bool isUILocked() const;
+    // A new assertion that hides the status bar (level 9) until it is invalidated.
+    std::shared_ptr<KSAppStatusBarSettingsAssertion> hideStatusBarAssertion() const;
+};

@@ -1,0 +1,274 @@
+#include "workspace/KSScrunchAppsSystemGestureWorkspaceTransaction.h"
+
+#include "animations/KSUIAnimationZoomDownApp.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "core/KSCommon.h"
+#include "core/KSLog.h"
+#include "core/KSUIController.h"
+#include "core/Kestrine.h"
+#include "hardware/KSControlCenterController.h"
+#include "hardware/KSScrunchSystemGestureRecognizer.h"
+#include "hardware/KSSystemGestureOrientationLock.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
+#include "search/KSViewControllerTransitionContext.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "sillwork/SWPlatform.h"
+#include "sillwork/SWTimingFunction.h"
+#include "toolkit/TKStatusBarAnimationParameters.h"
+#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::int64_t kResignActiveReason = 0;
+constexpr std::int64_t kTabletDeviceClass = 2;
+constexpr double kTabletDuration = 0.5;
+constexpr double kPhoneDuration = 0.4;
+
+Logger& scrunchLog() {
+    return KSLogSystemGestureScrunch();
+}
+
+std::string milestone(std::string_view name) {
+    return std::string(name);
+}
+
+} // namespace
+
+KSScrunchAppsSystemGestureWorkspaceTransaction::KSScrunchAppsSystemGestureWorkspaceTransaction(
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
+    : KSSystemGestureWorkspaceTransaction(std::move(request)),
+      _resignActiveAssertion(std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kResignActiveReason)) {}
+
+KSScrunchAppsSystemGestureWorkspaceTransaction::~KSScrunchAppsSystemGestureWorkspaceTransaction() {
+    _resignActiveAssertion->relinquish();
+    if (_ignoringEvents) {
+        // Never throw from a destructor: say so and give the touches back.
+        scrunchLog().fault("deallocated while still ignoring interaction events");
+        _resumeEventsIfNecessary();
+    }
+}
+
+void KSScrunchAppsSystemGestureWorkspaceTransaction::_begin() {
+    const auto& context = transitionRequest()->applicationContext();
+    const auto layout = context ? context->layoutState() : nullptr;
+    const TKInterfaceOrientation orientation =
+        layout ? layout->interfaceOrientation() : TKInterfaceOrientation::Portrait;
+    _lockOrientation(orientation);
+    if (const auto application = KSApp()) {
+        application->updateNativeOrientationWithLogMessage("ScrunchAppsSystemGestureWorkspaceTransaction _begin-ing");
+    }
+    _resignActiveAssertion->acquire();
+    addMilestone(milestone(kTrackingGestureMilestone));
+    if (const auto& layoutController = this->layoutController()) {
+        layoutController->_beginLayoutStateTransitionWithContext(context);
+    }
+    KSSystemGestureWorkspaceTransaction::_begin();
+}
+
+void KSScrunchAppsSystemGestureWorkspaceTransaction::_setupAnimation() {
+    const double duration =
+        SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass ? kTabletDuration : kPhoneDuration;
+    const auto settings = SWAnimationSettings::settingsWithDurationTimingFunction(
+        duration, SWTimingFunction::functionWithName(SWTimingFunctionName::EaseInEaseOut));
+    _animationController = std::make_shared<KSUIAnimationZoomDownApp>(transitionRequest());
+    _animationController->setAnimationSettings(settings);
+    _animationController->enableSteppingWithAnimationSettings(settings);
+    _animationController->setupInteractiveSideAppAnimationIfNecessary();
+    _animationController->addObserver(std::static_pointer_cast<KSUIAnimationControllerObserver>(
+        sharedFromThis<KSScrunchAppsSystemGestureWorkspaceTransaction>()));
+    const std::weak_ptr<KSWorkspaceTransitionRequest> weakRequest = transitionRequest();
+    const std::weak_ptr<KSViewControllerTransitionContext> weakTransition =
+        _animationController->transitionCoordinator();
+    if (const auto& transition = _animationController->transitionCoordinator()) {
+        transition->animateAlongsideTransitionCompletion(
+            [weakRequest, weakTransition](const TKViewControllerTransitionCoordinator&) {
+                const auto request = weakRequest.lock();
+                const auto context = weakTransition.lock();
+                const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance();
+                if (request && context && whitePoint) {
+                    whitePoint->updateWhitePointAdaptationStrengthWithWorkspaceTransitionRequestAnimationTransitionContext(
+                        request, context);
+                }
+            },
+            nullptr);
+    }
+}
+
+void KSScrunchAppsSystemGestureWorkspaceTransaction::_beginAnimation() {
+    if (!_animationController) {
+        return;
+    }
+    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+        notificationCenter && notificationCenter->isVisible()) {
+        notificationCenter->dismissAnimated(true);
+    }
+    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+        controlCenter && controlCenter->isVisible()) {
+        controlCenter->dismissAnimated(true);
+    }
+    addMilestone(milestone(kAnimationFinishedMilestone));
+    addChildTransaction(_animationController);
+}
+
+void KSScrunchAppsSystemGestureWorkspaceTransaction::systemGestureStateChanged(TKGestureRecognizer& recognizer) {
+    const auto* scrunch = dynamic_cast<KSScrunchSystemGestureRecognizer*>(&recognizer);
+    const double cumulative = scrunch ? scrunch->cumulativePercentage() : 0;
+    scrunchLog().debug("<%{public}@:%p> gesture: %p state: %@ cumulativePercentage: %f", className(),
+                       static_cast<const void*>(this), static_cast<const void*>(&recognizer),
+                       KSGestureRecognizerStateDescription(recognizer.state()).value_or("unknown"), cumulative);
+    switch (recognizer.state()) {
+    case TKGestureRecognizerState::Began:
+        RaiseInternalInconsistency("Not expecting to be told that the system gesture began");
+    case TKGestureRecognizerState::Changed:
+        _suspendGestureChanged(std::min(std::sqrt(std::fabs(std::min(cumulative, 0.0))), kMaximumStepWhileTracking));
+        break;
+    case TKGestureRecognizerState::Ended:
+        _suspendGestureEndedWithCompletionType(
+            scrunch ? scrunch->projectedCompletionTypeForInterval(kProjectionInterval) : -1);
+        break;
+    case TKGestureRecognizerState::Cancelled:
+    case TKGestureRecognizerState::Failed:
+        _suspendGestureCancelled();
+        break;
+    default:
+        break;
+    }
+}
+
+void KSScrunchAppsSystemGestureWorkspaceTransaction::_suspendGestureChanged(double percentage) {
+    scrunchLog().debug("Gesture changed percentage: %f", percentage);
+    if (_animationController) {
+        _animationController->setStepPercentage(percentage);
+    }
+    KSSystemGestureRefreshOrientationLock();
+}
+
+void KSScrunchAppsSystemGestureWorkspaceTransaction::_suspendGestureEndedWithCompletionType(
+    std::int64_t completionType) {
+    scrunchLog().debug("Gesture ended with completionType: %ld", completionType);
+    finishWithCompletionType(completionType);
+}
+
+void KSScrunchAppsSystemGestureWorkspaceTransaction::_suspendGestureCancelled() {
+    scrunchLog().debug("Gesture cancelled");
+    finishWithCompletionType(-1);
+}
+
+void KSScrunchAppsSystemGestureWorkspaceTransaction::_finishWithCompletionType(std::int64_t completionType) {
+    _ignoreEvents();
+    if (_animationController) {
+        if (completionType == 1) {
+            _animationController->finishSteppingForwardToEnd();
+        } else {
+            _animationController->finishSteppingBackwardToStart();
+        }
+    }
+    removeMilestone(milestone(kTrackingGestureMilestone));
+}
+
+void KSScrunchAppsSystemGestureWorkspaceTransaction::animationControllerDidFinishAnimation(
+    const std::shared_ptr<KSUIAnimationController>& controller) {
+    if (!controller || controller != _animationController) {
+        return;
+    }
+    _resumeEventsIfNecessary();
+    const auto& context = transitionRequest()->applicationContext();
+    const auto& layoutController = this->layoutController();
+    if (completionType() != 1) {
+        if (layoutController) {
+            layoutController->_endLayoutStateTransitionForFailedTransactionWithContext(context);
+        }
+        removeMilestone(milestone(kAnimationFinishedMilestone));
+        return;
+    }
+    if (layoutController) {
+        layoutController->_endLayoutStateTransitionForContext(context);
+    }
+    if (const auto workspace = KSMainWorkspace::sharedInstanceIfExists()) {
+        if (const auto transaction = workspace->transactionForTransitionRequest(transitionRequest())) {
+            addChildTransaction(transaction);
+        }
+    }
+    const std::weak_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction> weakSelf =
+        sharedFromThis<KSScrunchAppsSystemGestureWorkspaceTransaction>();
+    _executeUnscatterWithCompletion([weakSelf](bool) {
+        if (const auto self = weakSelf.lock()) {
+            self->removeMilestone(milestone(kAnimationFinishedMilestone));
+        }
+    });
+}
+
+void KSScrunchAppsSystemGestureWorkspaceTransaction::_executeUnscatterWithCompletion(
+    std::function<void(bool)> completion) {
+    addMilestone(milestone(kUnscatterIconsMilestone));
+    TKStatusBarAnimationParameters parameters = TKStatusBarAnimationParameters::defaultParameters();
+    if (const auto settings = _animationController ? _animationController->animationSettings() : nullptr) {
+        parameters.duration = settings->duration();
+        parameters.delay = settings->delay();
+    }
+    if (_animationController) {
+        _animationController->_animateFakeStatusBarWithParameters(parameters);
+    }
+    const std::weak_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction> weakSelf =
+        sharedFromThis<KSScrunchAppsSystemGestureWorkspaceTransaction>();
+    KSUIController::sharedInstance()->restoreContentAndUnscatterIconsAnimatedWithCompletion(
+        true, [weakSelf, completion = std::move(completion)](bool finished) {
+            if (const auto self = weakSelf.lock()) {
+                self->removeMilestone(milestone(kUnscatterIconsMilestone));
+            }
+            if (completion) {
+                completion(finished);
+            }
+        });
+}
+
+void KSScrunchAppsSystemGestureWorkspaceTransaction::_ignoreEvents() {
+    if (_ignoringEvents) {
+        return;
+    }
+    if (const auto application = KSApp()) {
+        application->beginIgnoringInteractionEvents();
+        _ignoringEvents = true;
+    }
+}
+
+void KSScrunchAppsSystemGestureWorkspaceTransaction::_resumeEventsIfNecessary() {
+    if (!_ignoringEvents) {
+        return;
+    }
+    _ignoringEvents = false;
+    if (const auto application = KSApp()) {
+        application->endIgnoringInteractionEvents();
+    }
+}
+
+void KSScrunchAppsSystemGestureWorkspaceTransaction::_lockOrientation(TKInterfaceOrientation orientation) {
+    KSOrientationLockManager::sharedInstance()->enableLockOverrideForReasonSuggestOrientation(
+        std::string(kOrientationLockReason), orientation);
+}
+
+void KSScrunchAppsSystemGestureWorkspaceTransaction::_unlockOrientation() {
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false,
+                                                                                std::string(kOrientationLockReason));
+}
+
+void KSScrunchAppsSystemGestureWorkspaceTransaction::_didComplete() {
+    _resignActiveAssertion->relinquish();
+    _unlockOrientation();
+    KSSystemGestureUnlockOrientation();
+    // Only where the display adapts its white point.
+    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+        whitePoint->updateWhitePointAdaptationStrength();
+    }
+    KSSystemGestureWorkspaceTransaction::_didComplete();
+}
