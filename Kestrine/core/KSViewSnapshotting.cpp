@@ -40,10 +40,10 @@ void ks_generateSnapshotViewAsynchronouslyOnQueueCompletionHandler(
     });
 }
 
-std::shared_ptr<TKView> ks_mainScreenSnapshotView() {
+std::shared_ptr<TKView> ks_mainScreenSnapshotView(const std::vector<std::shared_ptr<TKWindow>>& excluded) {
     const auto screen = TKScreen::mainScreen();
     const double scale = screen ? screen->scale() : 1;
-    const auto surface = screen ? TKRenderer::surfaceWithScreenScale(screen, scale) : nullptr;
+    const auto surface = screen ? TKRenderer::surfaceWithScreenExcludingWindowsScale(screen, excluded, scale) : nullptr;
     return snapshotViewWithImage(surface ? TKImage::imageWithPixelSurfaceScaleOpaque(*surface, scale, false) : nullptr,
                                  screen ? screen->bounds() : Rect(), scale);
 }

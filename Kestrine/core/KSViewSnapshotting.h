@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class DispatchQueue;
 class TKView;
+class TKWindow;
 
 // Renders `view`'s layer at the main screen's scale and hands `completion`,
 // on the main queue, a new plain view of the view's bounds whose layer shows
@@ -16,5 +18,6 @@ void ks_generateSnapshotViewAsynchronouslyOnQueueCompletionHandler(
     std::function<void(std::shared_ptr<TKView>)> completion);
 
 // A new plain view of the main screen's bounds showing what the screen shows
-// now, drawn at once (pending changes are not waited for). Main thread only.
-std::shared_ptr<TKView> ks_mainScreenSnapshotView();
+// now, without the windows in `excluded`, drawn at once (pending changes are
+// not waited for). Main thread only.
+std::shared_ptr<TKView> ks_mainScreenSnapshotView(const std::vector<std::shared_ptr<TKWindow>>& excluded = {});

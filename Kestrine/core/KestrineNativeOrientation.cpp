@@ -1,10 +1,13 @@
 #include "core/Kestrine.h"
 
 #include "backlight/KSOrientationLockManager.h"
+#include "backlight/KSTransientActiveInterfaceOrientationRequester.h"
 #include "homescreen/KSIconListView.h"
 #include "update/KSSetupManager.h"
 
 #include "rearward/RWSOrientationService.h"
+
+#include <algorithm>
 
 TKInterfaceOrientation Kestrine::interfaceOrientationForCurrentDeviceOrientation() const {
     const int rotationStyle = KSIconListView::homeScreenRotationStyle();
@@ -31,4 +34,23 @@ TKInterfaceOrientation Kestrine::interfaceOrientationForCurrentDeviceOrientation
 void Kestrine::updateNativeOrientationWithLogMessage(const std::string& logMessage) {
     noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
         interfaceOrientationForCurrentDeviceOrientation(), 0, true, false, logMessage);
+}
+
+TKInterfaceOrientation Kestrine::activeInterfaceOrientation() const {
+    if (!_activeInterfaceOrientationOverrideStack.empty()) {
+        return _activeInterfaceOrientationOverrideStack.back()->orientation();
+    }
+    return _activeInterfaceOrientation;
+}
+
+void Kestrine::pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation orientation,
+                                                                const std::string& reason) {
+    auto requester = std::make_shared<KSTransientActiveInterfaceOrientationRequester>(orientation, reason);
+    popTransientActiveInterfaceOrientationForReason(reason);
+    _activeInterfaceOrientationOverrideStack.push_back(std::move(requester));
+}
+
+void Kestrine::popTransientActiveInterfaceOrientationForReason(const std::string& reason) {
+    std::erase_if(_activeInterfaceOrientationOverrideStack,
+                  [&reason](const auto& requester) { return requester->reason() == reason; });
 }

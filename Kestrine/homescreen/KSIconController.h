@@ -92,6 +92,16 @@ public:
     void _didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation);
     bool isRotating() const { return _rotating; }
 
+    // --- Search and today view shown from the home screen
+    bool isShowingQuesaOrTodayView() const;
+    bool isShowingTodayView() const;
+    // Dismisses whichever shows, queued behind other workspace events; the
+    // dismissal always animates. Whether either showed.
+    bool dismissQuesaOrTodayViewAnimated(bool animated) { return dismissQuesaOrTodayViewAnimatedEnqueueDismissal(animated, true); }
+    bool dismissQuesaOrTodayViewAnimatedEnqueueDismissal(bool animated, bool enqueueDismissal);
+    bool _dismissTopEdgeQuesa(bool animated);
+    bool _dismissRightEdgeQuesa(bool animated);
+
     // --- Root lists
     void _prepareToResetRootIconLists();
     void _resetRootIconLists();

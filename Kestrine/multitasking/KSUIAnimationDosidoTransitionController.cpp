@@ -3,6 +3,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
 #include "core/KSSecureWindow.h"
 #include "core/KSUIController.h"
@@ -10,6 +11,7 @@
 #include "core/KSWindowSelfHostWrapper.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "multitasking/KSReducedMotionDosidoAnimator.h"
 #include "multitasking/KSSlideOverDosidoAnimator.h"
@@ -37,6 +39,7 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "wallpaper/KSWallpaperController.h"
 
 #include "dispatch/DispatchGroup.h"
 #include "dispatch/DispatchQueue.h"
@@ -53,6 +56,9 @@ namespace {
 
 // Above the status bar of the applications' level.
 constexpr unsigned kHideStatusBarLevel = 3;
+constexpr auto kApplicationStylePriority = static_cast<std::int64_t>(KSWallpaperStylePriority::Application);
+constexpr auto kApplicationAnimationStylePriority =
+    static_cast<std::int64_t>(KSWallpaperStylePriority::ApplicationAnimation);
 const KSLayoutRoleMask kPrimaryRoleMask = KSLayoutRoleMaskForRole(KSLayoutRole::Primary);
 
 bool reduceMotionEnabled() {
@@ -186,6 +192,28 @@ void KSUIAnimationDosidoTransitionController::_setHidden(bool hidden) {
 bool KSUIAnimationDosidoTransitionController::_isTransitionToQuesa() const {
     const auto activating = activatingApp();
     return isFromBreadcrumb(transitionRequest()) && !(activating && activating->application());
+}
+
+std::shared_ptr<TKView> KSUIAnimationDosidoTransitionController::_mainScreenSnapshot() const {
+    std::vector<std::shared_ptr<TKWindow>> excluded;
+    const auto leaving = deactivatingApp();
+    if (leaving && leaving->application() && leaving->application()->isTranslucent()) {
+        if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists(); wallpaper && wallpaper->_window()) {
+            excluded.push_back(wallpaper->_window());
+        }
+    }
+    if (const auto bulletins = KSBulletinWindowController::sharedInstanceIfExists(); bulletins && bulletins->window()) {
+        excluded.push_back(bulletins->window());
+    }
+    const auto app = KSApp();
+    if (app) {
+        app->pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation::Portrait, _animationIdentifier());
+    }
+    auto snapshot = ks_mainScreenSnapshotView(excluded);
+    if (app) {
+        app->popTransientActiveInterfaceOrientationForReason(_animationIdentifier());
+    }
+    return snapshot;
 }
 
 std::shared_ptr<KSSceneLayoutViewController> KSUIAnimationDosidoTransitionController::_layoutController() const {
@@ -343,7 +371,14 @@ void KSUIAnimationDosidoTransitionController::_startAnimation() {
             bannerDestination->_dismissPresentedBannerAnimated(true);
         }
     } else {
-        _fromView = ks_mainScreenSnapshotView();
+        _fromView = _mainScreenSnapshot();
+        if (mainRequest && activating &&
+            (activating->boolForActivationSetting(kKSAppActivationSettingQuesaVisible) ||
+             activating->boolForActivationSetting(kKSAppActivationSettingTodayViewVisible))) {
+            if (const auto icons = KSIconController::sharedInstanceIfExists()) {
+                icons->dismissQuesaOrTodayViewAnimated(false);
+            }
+        }
         if (mainRequest && activating &&
             activating->boolForActivationSetting(kKSAppActivationSettingBannerLongLookVisible) && bannerDestination) {
             bannerDestination->_dismissPresentedBannerAnimated(false);
@@ -368,6 +403,10 @@ void KSUIAnimationDosidoTransitionController::_startAnimation() {
             self->_maybeStartCrossfade();
         }
     });
+    if (const auto& arriving = activating ? activating->application() : nullptr) {
+        KSWallpaperController::sharedInstance()->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+            arriving->wallpaperStyle(), arriving->bundleIdentifier(), kApplicationAnimationStylePriority, factory);
+    }
 }
 
 void KSUIAnimationDosidoTransitionController::_applicationDependencyStateChanged() {
@@ -384,6 +423,11 @@ void KSUIAnimationDosidoTransitionController::_applicationDependencyStateChanged
         _finishedActivating = true;
         _maybeStartCrossfade();
     } else if (settled) {
+        const auto activating = activatingApp();
+        if (const auto& arriving = activating ? activating->application() : nullptr) {
+            KSWallpaperController::sharedInstance()->removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+                arriving->bundleIdentifier(), kApplicationStylePriority, nullptr);
+        }
         _activationFailed = true;
         _maybeReportAnimationFinished();
     }

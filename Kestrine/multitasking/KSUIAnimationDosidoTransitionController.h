@@ -70,6 +70,9 @@ private:
     void _performCrossfadeIfNeeded();
     void _maybeReportAnimationFinished();
     bool _isTransitionToQuesa() const;
+    // The screen as the home screen shows it, in portrait, without the
+    // bulletin window (nor the wallpaper behind a translucent leaving application).
+    std::shared_ptr<TKView> _mainScreenSnapshot() const;
 
     std::shared_ptr<TKView> _fromView;
     std::shared_ptr<TKView> _toView;

@@ -760,6 +760,7 @@ bool KSMainDisplaySceneLayoutViewController::_shouldAdjustViewAffordancesAfterTr
 
 void KSMainDisplaySceneLayoutViewController::_doCommonCleanupUponEndingLayoutTransitionWithContext(
     const std::shared_ptr<KSWorkspaceTransitionContext>& context) {
+    _updateApplicationHomescreenStylesForEndingLayoutStateTransition();
     _postLayoutRoleChangedNotificationsForEndingLayoutStateTransition();
     KSSceneLayoutViewController::_doCommonCleanupUponEndingLayoutTransitionWithContext(context);
     _dropResignActiveAssertionForEndingLayoutStateTransition();
@@ -778,6 +779,41 @@ void KSMainDisplaySceneLayoutViewController::_doCommonCleanupUponEndingLayoutTra
     }
     view()->setNeedsLayout();
     _checkSubviewOrdering();
+}
+
+// An application on screen keeps its own home-screen style (priority 1); one
+// that left loses it. The animations' temporary styles (priority 2) end here.
+void KSMainDisplaySceneLayoutViewController::_updateApplicationHomescreenStylesForEndingLayoutStateTransition() {
+    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    if (!wallpaper) {
+        return;
+    }
+    const auto current = layoutElementControllers();
+    auto all = current;
+    for (const auto& controller : _transitioningLayoutElementControllers()) {
+        if (std::ranges::find(all, controller) == all.end()) {
+            all.push_back(controller);
+        }
+    }
+    constexpr auto application = static_cast<std::int64_t>(KSWallpaperStylePriority::Application);
+    constexpr auto animation = static_cast<std::int64_t>(KSWallpaperStylePriority::ApplicationAnimation);
+    for (const auto& controller : all) {
+        const auto container = std::dynamic_pointer_cast<KSAppContainerViewController>(controller);
+        if (!container || !container->application()) {
+            continue;
+        }
+        const auto& record = container->application();
+        const auto& bundleIdentifier = record->bundleIdentifier();
+        if (std::ranges::find(current, controller) != current.end()) {
+            wallpaper->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+                record->wallpaperStyle(), bundleIdentifier, application, nullptr);
+        } else {
+            wallpaper->removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(bundleIdentifier,
+                                                                                          application, nullptr);
+        }
+        wallpaper->removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(bundleIdentifier, animation,
+                                                                                      nullptr);
+    }
 }
 
 void KSMainDisplaySceneLayoutViewController::_postLayoutRoleChangedNotificationsForEndingLayoutStateTransition() {

@@ -225,6 +225,7 @@ protected:
     bool _shouldRotateToLayoutOrientation(TKInterfaceOrientation orientation) const override;
 
 private:
+    void _updateApplicationHomescreenStylesForEndingLayoutStateTransition();
     void _postLayoutRoleChangedNotificationsForEndingLayoutStateTransition();
     void _dropResignActiveAssertionForEndingLayoutStateTransition();
     void _stopSuppressingKeyboardForEndingLayoutStateTransition();

@@ -6,10 +6,14 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
+#include "assistant/KSBackgroundMultitaskingManager.h"
+#include "assistant/KSDaemonHandler.h"
+#include "assistant/KSDaemonRequest.h"
 #include "backlight/VolumeControl.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidSessionConfiguration.h"
+#include "core/KSLog.h"
 #include "core/KSResetManager.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
@@ -17,6 +21,7 @@
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "statusbar/KSPlatformController.h"
+#include "statusbar/KSStatusBarStateAggregator.h"
 #include "switcher/KSAppSwitcherService.h"
 #include "switcher/KSAppSwitcherServiceManager.h"
 #include "workspace/KSDeactivationSettings.h"
@@ -32,6 +37,7 @@
 #include "rearward/RWSHIDEventServer.h"
 #include "roadlink/RLAppPolicy.h"
 #include "sillwork/SWAuditToken.h"
+#include "sillwork/SWProcessInfo.h"
 #include "sillwork/SWSettingFlag.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKWindow.h"
@@ -249,6 +255,79 @@ void addSystemRequests(KSServicesRequestTable& services) {
     });
 }
 
+// A flag sent as a 32-bit integer or a byte.
+bool flagArgument(const Request& request, std::size_t index) {
+    const KSSMessageValue& value = request.arguments.at(index);
+    if (const auto* integer = std::get_if<std::int32_t>(&value)) return *integer != 0;
+    if (const auto* byte = std::get_if<std::uint8_t>(&value)) return *byte != 0;
+    return false;
+}
+
+// Switches an effect on for the requesting process until it switches it off
+// or exits (KSDaemonHandler): 0, or 5 when the process cannot be watched.
+std::int32_t setKeyedRequest(const Request& request, const std::string& key, bool enabled,
+                             std::function<void(bool)> effect) {
+    const pid_t pid = SWAuditToken::tokenFromAuditToken(request.auditToken)->pid();
+    std::optional<std::string> requester = SWBundleIDForAuditToken(request.auditToken);
+    if (!requester) {
+        requester = SWProcessNameForPID(pid);
+    }
+    const std::string name = requester.value_or("unknown");
+    if (!enabled) {
+        KSLogStatusBarish().info("KSDaemonRequest: removing %{public}@ for pid: %i (%{public}@)", key, pid, name);
+        KSDaemonHandler::removeRequestForKeyForDaemonPid(key, pid);
+        return KSSReturnSuccess;
+    }
+    auto keyed = KSDaemonRequest::requestWithEnablerDisabler(
+        [key, pid, name, effect] {
+            KSLogStatusBarish().info("KSDaemonRequest: enabling %{public}@ for pid: %i (%{public}@)", key, pid, name);
+            effect(true);
+        },
+        [key, pid, name, effect] {
+            KSLogStatusBarish().info("KSDaemonRequest: disabling %{public}@ for pid: %i (%{public}@)", key, pid, name);
+            effect(false);
+        });
+    KSLogStatusBarish().info("KSDaemonRequest: adding %{public}@ for pid: %i (%{public}@)", key, pid, name);
+    return KSDaemonHandler::addRequestForKeyForDaemonPid(keyed, key, pid) ? KSSReturnSuccess : KSSReturnRefused;
+}
+
+void addIndicatorRequests(KSServicesRequestTable& services) {
+    services.setHandler("_KSXXSetShowsProgress", [](const Request& request, Values&) {
+        if (const auto caller = callerOf(request)) {
+            caller->setShowsProgress(flagArgument(request, 0));
+        }
+        return KSSReturnSuccess;
+    });
+    services.setHandler("_KSXXSetApplicationShowsProgress", [](const Request& request, Values&) {
+        if (systemClientResult(request, "_KSXXSetApplicationShowsProgress") != KSSReturnSuccess) {
+            return KSSReturnRefused;
+        }
+        const std::string& bundleIdentifier = KSRequestArgument<std::string>(request, 0);
+        const auto application = bundleIdentifier.empty() ? nullptr : KSWorkspaceApplicationForIdentifier(bundleIdentifier);
+        if (!application) {
+            return KSSReturnRefused;
+        }
+        return setKeyedRequest(request, "ShowProgress-" + bundleIdentifier, flagArgument(request, 1),
+                               [application](bool shows) { application->setShowsProgress(shows); });
+    });
+    const auto statusBarRequest = [&services](const char* routine, const char* key, auto setter) {
+        services.setHandler(routine, [routine, key, setter](const Request& request, Values&) {
+            if (systemClientResult(request, routine) != KSSReturnSuccess) {
+                return KSSReturnRefused;
+            }
+            return setKeyedRequest(request, key, flagArgument(request, 0), [setter](bool shows) {
+                (KSStatusBarStateAggregator::sharedInstance().get()->*setter)(shows);
+            });
+        });
+    };
+    statusBarRequest("_KSXXSetAllApplicationsShowProgress", "ShowProgress-all",
+                     &KSStatusBarStateAggregator::setShowsActivityIndicatorEverywhere);
+    statusBarRequest("_KSXXSetAllApplicationsShowSyncIndicator", "ShowSyncIndicator",
+                     &KSStatusBarStateAggregator::setShowsSyncActivityIndicator);
+    statusBarRequest("_KSXXSetShowsOverridesForRecording", "SetOverridesForRecording",
+                     &KSStatusBarStateAggregator::setShowsOverridesForRecording);
+}
+
 void addCallerSettingRequests(KSServicesRequestTable& services) {
     // The car screen's policy decides which applications may style its
     // status bar; without a car screen no application may.
@@ -428,6 +507,18 @@ void addBackgroundAppRequests(KSServicesRequestTable& backgroundAppServices) {
             }
             return KSCopyStringForReply(localizedNameForDisplayIdentifier(KSRequestArgument<std::string>(request, 0)), values);
         });
+
+    // Served on the port's queue: the work goes to the main queue, the reply does not wait for it.
+    backgroundAppServices.setHandler("_KSXXSetMinimumBackgroundFetchInterval", [](const Request& request, Values&) {
+        const double interval = KSRequestArgument<double>(request, 0);
+        DispatchQueue::main()->async([auditToken = request.auditToken, interval] {
+            if (const auto application = KSApplicationForMessageSender(auditToken)) {
+                KSBackgroundMultitaskingManager::sharedInstance()->applicationDidSetMinimumFetchInterval(
+                    application->bundleIdentifier(), interval);
+            }
+        });
+        return KSSReturnSuccess;
+    });
 }
 
 } // namespace
@@ -438,5 +529,6 @@ void KSAddApplicationRequests(KSServicesRequestTable& services, KSServicesReques
     addIdentityRequests(services);
     addSystemRequests(services);
     addCallerSettingRequests(services);
+    addIndicatorRequests(services);
     addBackgroundAppRequests(backgroundAppServices);
 }

@@ -1,23 +1,61 @@
 #pragma once
 
+#include "alerts/KSAlertObserver.h"
+#include "update/KSLogoutProgressDataSource.h"
+
+#include "accounts/UserManager.h"
 #include "foundation/Object.h"
+#include "foundation/Value.h"
+#include "graphics/Geometry.h"
+#include "graphics/InterfaceOrientation.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
+
+class KSApplication;
+class KSLogoutProgressAlertViewController;
+class KSPolicyAggregator;
+class UMUserSwitchBlockingTask;
+
+// Why a logout was refused or failed.
+struct KSUserSessionControllerError {
+    static constexpr const char* kDomain = "KSUserSessionControllerDomain";
+    std::string domain;
+    std::int64_t code = 0;
+    std::string localizedDescription;
+};
 
 // The user session the shell runs in. On a shared device the login window
 // runs in a session of its own, the login session; every other device has
-// one ordinary session. A registry singleton; main thread only.
-class KSUserSessionController final : public Object {
+// one ordinary session. On a shared device it logs the user out: behind the
+// logout progress alert it ends the running applications, then leaves a
+// frozen overlay on the display and lets the process end, so that the next
+// one starts in the new user's session. A registry singleton; state on the
+// main thread, the user switch's calls on the user manager's queue.
+class KSUserSessionController final : public Object,
+                                      public KSLogoutProgressDataSource,
+                                      public KSAlertObserver,
+                                      public UMUserSwitchStakeholder {
 public:
+    using LogoutCompletion = std::function<void(const std::optional<KSUserSessionControllerError>& error)>;
+    // The logout's lock.
+    static constexpr int kLogoutLockSource = 13;
+
     // The session type of an educational shared device.
     static constexpr std::int64_t kEducationalSessionType = 2;
 
     static std::shared_ptr<KSUserSessionController> sharedInstance();
     static std::shared_ptr<KSUserSessionController> sharedInstanceIfExists();
 
+    // Use sharedInstance, which registers it with the user manager.
     KSUserSessionController() = default;
+    ~KSUserSessionController() override;
+    void _initWithUserManager(std::shared_ptr<UMUserManager> userManager);
 
     std::int64_t sessionType() const { return _sessionType; }
     void setSessionType(std::int64_t sessionType) { _sessionType = sessionType; }
@@ -35,10 +73,61 @@ public:
         _currentUserFamilyName = std::move(familyName);
     }
 
+    // --- Logout
+    const std::shared_ptr<UMUser>& user();
+    // The policy allows it, no logout is under way, and this is an ordinary
+    // session of a shared device.
+    bool canLogout() const;
+    bool isLoggingOut() const { return _loggingOut; }
+    void setLoggingOut(bool loggingOut);
+    void logout() { logoutWithCompletion(nullptr); }
+    void logoutWithCompletion(LogoutCompletion completion);
+    void disableCurrentUser();
+    std::shared_ptr<KSPolicyAggregator> policyAggregator() const;
+    void _setPolicyAggregator(std::shared_ptr<KSPolicyAggregator> aggregator) {
+        _policyAggregator = std::move(aggregator);
+    }
+    const std::shared_ptr<KSLogoutProgressAlertViewController>& progressAlert() const { return _progressAlert; }
+    const Value& debugBlockingTasks() const { return _debugBlockingTasks; }
+
+    std::vector<std::shared_ptr<KSApplication>> pendingApplicationsForLogoutProgressAlertViewController(
+        const std::shared_ptr<KSLogoutProgressAlertViewController>& controller) override;
+    void alertDidDeactivate(const std::shared_ptr<KSAlert>& alert) override;
+    void willSwitchToUser(const std::shared_ptr<UMUser>& user) override;
+    void readyToSwitchToUser(const std::shared_ptr<UMUser>& user) override;
+    void userSwitchBlockingTasksDidUpdate(const Value& bundleIDsToTasks) override;
+
+    void _displayProgressAlertIfNeeded();
+    // The home screen's visible applications, in the main switcher's order
+    // (the others last, by display name).
+    static std::vector<std::shared_ptr<KSApplication>>
+    _massageApplicationListForDisplay(const std::vector<std::shared_ptr<KSApplication>>& applications);
+    void _noteApplicationDidExit(const std::shared_ptr<KSApplication>& application);
+    void _evaluateRunningApplications();
+    // Where the progress indicator of the overlay sits, in portrait.
+    static Point _portraitOrientedProgressLocationForOrientation(TKInterfaceOrientation orientation);
+
+    std::string description() const override;
+
 private:
+    void _terminateRunningApplications();
+    // The shared user manager when none was given.
+    const std::shared_ptr<UMUserManager>& _manager();
+
     std::int64_t _sessionType = 0;
     bool _loginSession = false;
     bool _multiUserSupported = false;
     std::string _currentUserGivenName;
     std::string _currentUserFamilyName;
+    std::shared_ptr<UMUserManager> _userManager;
+    std::shared_ptr<UMUser> _user;
+    mutable std::shared_ptr<KSPolicyAggregator> _policyAggregator;
+    std::shared_ptr<KSLogoutProgressAlertViewController> _progressAlert;
+    std::vector<std::shared_ptr<KSApplication>> _displayApplications;
+    std::set<std::shared_ptr<KSApplication>> _terminatingApplications;
+    std::shared_ptr<UMUserSwitchBlockingTask> _terminateApplicationsTask;
+    std::shared_ptr<Object> _exitObservation;
+    Value _debugBlockingTasks;
+    bool _loggingOut = false;
+    bool _registeredAsStakeholder = false;
 };

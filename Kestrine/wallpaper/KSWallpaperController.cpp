@@ -1,4 +1,5 @@
 #include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperControllerCoordinator.h"
 
 #include "backlight/KSBacklightFactor.h"
 #include "core/KSLog.h"
@@ -812,6 +813,34 @@ bool KSWallpaperController::removeWallpaperStyleForPriorityForVariantWithAnimati
     KS_PARAMETER_ASSERT(info != nullptr);
     info->removePriorityInfoForPriority(priority);
     return _updateEffectViewForVariantWithFactory(variant, factory);
+}
+
+const std::shared_ptr<KSWallpaperControllerCoordinator>& KSWallpaperController::trellisCoordinator() {
+    if (!_trellisCoordinator) {
+        _trellisCoordinator = std::make_shared<KSWallpaperControllerCoordinator>(*this);
+    }
+    return _trellisCoordinator;
+}
+
+bool KSWallpaperController::setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+    KSWallpaperStyle style, const std::optional<std::string>& bundleIdentifier, std::int64_t priority,
+    const std::shared_ptr<const SWUIAnimationFactory>& factory) {
+    return trellisCoordinator()->setHomescreenStyleForBundleIDPriorityAnimationFactory(style, bundleIdentifier,
+                                                                                       priority, factory);
+}
+
+bool KSWallpaperController::setHomescreenStyleTransitionStateForBundleIdentifierWithPriorityAnimationFactory(
+    const KSWallpaperStyleTransitionState& state, const std::optional<std::string>& bundleIdentifier,
+    std::int64_t priority, const std::shared_ptr<const SWUIAnimationFactory>& factory) {
+    return trellisCoordinator()->setHomescreenStyleTransitionStateForBundleIDPriorityAnimationFactory(
+        state, bundleIdentifier, priority, factory);
+}
+
+bool KSWallpaperController::removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+    const std::optional<std::string>& bundleIdentifier, std::int64_t priority,
+    const std::shared_ptr<const SWUIAnimationFactory>& factory) {
+    return trellisCoordinator()->removeHomescreenStyleForBundleIDPriorityAnimationFactory(bundleIdentifier, priority,
+                                                                                          factory);
 }
 
 std::shared_ptr<KSWallpaperEffectView> KSWallpaperController::_newWallpaperEffectViewForVariantTransitionState(

@@ -17,11 +17,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 class KSFakeBlur;
+class KSWallpaperControllerCoordinator;
 class KSWallpaperEffectView;
 class SWUIAnimationFactory;
 class TKColor;
@@ -145,6 +147,17 @@ public:
     void endDelayingHomescreenStyleChangesForReasonAnimationFactory(
         const std::string& reason, const std::shared_ptr<const SWUIAnimationFactory>& factory);
     bool shouldDelayHomescreenStyleUpdates() const { return !_homescreenStyleChangeDelayReasons.empty(); }
+    // Per-application home-screen styles (KSWallpaperControllerCoordinator).
+    bool setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+        KSWallpaperStyle style, const std::optional<std::string>& bundleIdentifier, std::int64_t priority,
+        const std::shared_ptr<const SWUIAnimationFactory>& factory);
+    bool setHomescreenStyleTransitionStateForBundleIdentifierWithPriorityAnimationFactory(
+        const KSWallpaperStyleTransitionState& state, const std::optional<std::string>& bundleIdentifier,
+        std::int64_t priority, const std::shared_ptr<const SWUIAnimationFactory>& factory);
+    bool removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+        const std::optional<std::string>& bundleIdentifier, std::int64_t priority,
+        const std::shared_ptr<const SWUIAnimationFactory>& factory);
+    const std::shared_ptr<KSWallpaperControllerCoordinator>& trellisCoordinator();
     bool isSuspendingMotionEffectsForBlur() const { return _isSuspendingMotionEffectsForBlur; }
 
     // --- Reasons. Each is a set: adding one twice holds it once.
@@ -289,4 +302,5 @@ private:
     double _lockscreenWallpaperScale = 1;
     std::shared_ptr<KSWallpaperStyleInfo> _homescreenStyleInfo = std::make_shared<KSWallpaperStyleInfo>();
     std::shared_ptr<KSWallpaperStyleInfo> _lockscreenStyleInfo = std::make_shared<KSWallpaperStyleInfo>();
+    std::shared_ptr<KSWallpaperControllerCoordinator> _trellisCoordinator;
 };

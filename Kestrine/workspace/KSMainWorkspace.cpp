@@ -38,6 +38,7 @@
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKSceneManager.h"
+#include "welkin/WKSystemService.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 #include "welkin/WKWorkspaceLog.h"
 
@@ -49,6 +50,8 @@ std::shared_ptr<KSMainWorkspace> KSMainWorkspace::sharedInstance() {
             KSAlertManager::withScreenDelegate<KSMainAlertManager>(TKScreen::mainScreen(), workspace);
         workspace->_screenTimeTrackingController =
             KSScreenTimeTrackingController::withAlertManager(workspace->_alertManager);
+        // Other processes open applications through the workspace.
+        WKSystemService::sharedInstance()->setDelegate(workspace);
         return workspace;
     });
 }

@@ -6,11 +6,13 @@
 
 #include "foundation/Date.h"
 #include "foundation/Object.h"
+#include "foundation/Value.h"
 #include "sillwork/SWTransactionObserver.h"
 #include "sillwork/SWWatchdogDelegate.h"
 #include "welkin/WKApplicationProcessObserver.h"
 #include "welkin/WKProcessManagerObserver.h"
 #include "welkin/WKSceneManagerObserver.h"
+#include "welkin/WKSystemServiceDelegate.h"
 
 #include <cstdint>
 #include <deque>
@@ -23,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+class KSActivationSettings;
 class KSAlert;
 class KSAlertManager;
 class KSScreenTimeTrackingController;
@@ -40,6 +43,9 @@ class WKDisplayLayoutTransition;
 class WKSDisplay;
 class WKWorkspaceEventQueue;
 class WKSOpenApplicationError;
+class WKSOpenApplicationRequest;
+class WKSProcessHandle;
+class WKSystemService;
 
 // Posted on the in-process centre, without an object, when setup is over:
 // its application exited and setup mode ended.
@@ -78,7 +84,8 @@ class KSMainWorkspace final : public Object,
                               public WKSceneManagerObserver,
                               public KSAlertManagerDelegate,
                               public KSCorvidScreenManagerObserver,
-                              public KSCorvidScreenControllerObserver {
+                              public KSCorvidScreenControllerObserver,
+                              public WKSystemServiceDelegate {
 public:
     using Request = std::shared_ptr<KSMainWorkspaceTransitionRequest>;
     // Fills a new request.
@@ -321,6 +328,37 @@ public:
     // How often in a row a return to the home screen after a failed
     // transaction may itself fail before the workspace stops trying.
     static constexpr int kMaximumFailedHomeFallbacks = 3;
+
+    // --- Requests of other processes to open applications (the system
+    // service's delegate). Main thread only.
+    void systemServiceCanActivateApplicationWithResult(const std::shared_ptr<WKSystemService>& service,
+                                                       const std::optional<std::string>& bundleIdentifier,
+                                                       const CanActivateResult& result) override;
+    void systemServiceHandleOpenApplicationRequestWithCompletion(
+        const std::shared_ptr<WKSystemService>& service, const std::shared_ptr<const WKSOpenApplicationRequest>& request,
+        const OpenApplicationCompletion& completion) override;
+    // A new record of what a request from another process says of its activation.
+    std::shared_ptr<KSActivationSettings>
+    _commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(
+        const Value& options, bool isTrustedRequest, const std::shared_ptr<WKSProcessHandle>& origin) const;
+    // The application to open, or nullptr with `outError` set (nullptr and no
+    // error for a request that names no application).
+    std::shared_ptr<KSApplication> _validateRequestToOpenApplicationOptionsOriginError(
+        const std::optional<std::string>& bundleIdentifier, const Value& options,
+        const std::shared_ptr<WKSProcessHandle>& origin, std::shared_ptr<const WKSOpenApplicationError>* outError) const;
+    void _handleOpenApplicationRequestOptionsOriginWithResult(const std::optional<std::string>& bundleIdentifier,
+                                                              const Value& options,
+                                                              const std::shared_ptr<WKSProcessHandle>& origin,
+                                                              const OpenApplicationCompletion& result);
+    // Whether a locked device may be unlocked for the request without its
+    // asking; `outReason` (may be null) says why when it may.
+    bool _canImplicitlyUnlockAtLockScreenWhileAuthenticatedFromOriginGivenOriginTrustedRequestOutReason(
+        const std::shared_ptr<WKSProcessHandle>& origin, const std::optional<std::string>& launchOrigin,
+        bool trustedRequest, std::string* outReason) const;
+    void _attemptUnlockToApplicationShowPasscodeOriginCompletion(const std::shared_ptr<KSApplication>& application,
+                                                                 bool showPasscode,
+                                                                 const std::shared_ptr<WKSProcessHandle>& origin,
+                                                                 std::function<void(bool unlocked)> completion);
 
 private:
     void _suspend();

@@ -21,6 +21,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
+#include "display/ScreenSharingServer.h"
 #include "sillwork/SWPlatform.h"
 
 #include <optional>
@@ -107,6 +108,17 @@ void KSWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<KSApplicati
         break;
     case kKSStatusBarStyleOverrideInCallAlert:
         KSInCallAlertManager::sharedInstance()->reactivateAlertFromStatusBarTap();
+        break;
+    case kKSStatusBarStyleOverrideRecording: {
+        const auto app = KSApp();
+        const auto recording = app ? app->nowRecordingApp() : nullptr;
+        if (recording && recording != application) {
+            KSWorkspaceLaunchDoubleHeightStatusBarApplication(recording->bundleIdentifier());
+        }
+        break;
+    }
+    case kKSStatusBarStyleOverrideScreenSharing:
+        ScreenSharingServer::sharedInstance()->statusBarTapped();
         break;
     case kKSStatusBarStyleOverrideTethering:
         openSettingsURL(kTetheringSettingsURL);

@@ -13,6 +13,7 @@ class KSApplication;
 
 // The style overrides a tap acts on.
 inline constexpr std::int64_t kKSStatusBarStyleOverrideInCall = 200;
+inline constexpr std::int64_t kKSStatusBarStyleOverrideRecording = 202;
 inline constexpr std::int64_t kKSStatusBarStyleOverrideTethering = 203;
 inline constexpr std::int64_t kKSStatusBarStyleOverrideInCallAlert = 204;
 inline constexpr std::int64_t kKSStatusBarStyleOverrideNavigation = 205;
@@ -20,6 +21,7 @@ inline constexpr std::int64_t kKSStatusBarStyleOverrideNavigationPaused = 206;
 inline constexpr std::int64_t kKSStatusBarStyleOverrideHearingAid = 207;
 inline constexpr std::int64_t kKSStatusBarStyleOverrideLocating = 208;
 inline constexpr std::int64_t kKSStatusBarStyleOverrideDiagnostics = 209;
+inline constexpr std::int64_t kKSStatusBarStyleOverrideScreenSharing = 210;
 inline constexpr std::int64_t kKSStatusBarStyleOverrideDiagnosticsApplication = 211;
 inline constexpr std::int64_t kKSStatusBarStyleOverrideEmergencySOS = 212;
 

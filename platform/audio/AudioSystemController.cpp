@@ -17,3 +17,15 @@ void AudioSystemController::setActiveAudioRoute(std::string route) {
     NotificationCenter::defaultCenter()->post(std::string(AudioSystemControllerActiveAudioRouteDidChangeNotification),
                                               sharedFromThis<AudioSystemController>());
 }
+
+void AudioSystemController::setRecordingPID(std::int32_t pid) {
+    KS_ASSERT_MAIN_THREAD();
+    if (pid == _recordingPID) {
+        return;
+    }
+    _recordingPID = pid;
+    NotificationCenter::defaultCenter()->post(
+        std::string(AudioSystemControllerRecordingStateDidChangeNotification), sharedFromThis<AudioSystemController>(),
+        Value{{std::string(kAudioSystemControllerIsRecordingKey), Value(pid > 0)},
+              {std::string(kAudioSystemControllerRecordingPIDKey), Value(pid)}});
+}

@@ -2,6 +2,7 @@
 
 #include "foundation/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,14 @@
 // audio route changes.
 inline constexpr std::string_view AudioSystemControllerActiveAudioRouteDidChangeNotification =
     "AudioSystemControllerActiveAudioRouteDidChangeNotification";
+
+// Posted in process (object: the controller) when a process starts or stops
+// recording. User info: kAudioSystemControllerIsRecordingKey (bool) and
+// kAudioSystemControllerRecordingPIDKey (integer process id, 0 for none).
+inline constexpr std::string_view AudioSystemControllerRecordingStateDidChangeNotification =
+    "AudioSystemControllerRecordingStateDidChangeNotification";
+inline constexpr std::string_view kAudioSystemControllerIsRecordingKey = "IsRecording";
+inline constexpr std::string_view kAudioSystemControllerRecordingPIDKey = "RecordingPID";
 
 // The system's audio routing as the shell's process sees it: the route
 // sound plays through ("Speaker", "Headphone", ...). The route is changed by
@@ -22,7 +31,13 @@ public:
     const std::string& activeAudioRoute() const { return _activeAudioRoute; }
     // Posts the change, only when there is one.
     void setActiveAudioRoute(std::string route);
+    // The process recording audio, 0 when none does.
+    std::int32_t recordingPID() const { return _recordingPID; }
+    // Simulation: `pid` starts recording (0: recording stops). Posts the
+    // change, only when there is one.
+    void setRecordingPID(std::int32_t pid);
 
 private:
     std::string _activeAudioRoute = "Speaker";
+    std::int32_t _recordingPID = 0;
 };

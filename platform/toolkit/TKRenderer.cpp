@@ -479,11 +479,15 @@ std::shared_ptr<TKPixelSurface> surfaceOfSizeScale(const Size& size, double scal
 }
 
 std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>& screen,
-                                                 std::optional<TKWindowLevel> highestLevel, double scale) {
+                                                 std::optional<TKWindowLevel> highestLevel, double scale,
+                                                 const std::vector<std::shared_ptr<TKWindow>>& excluded = {}) {
     const std::shared_ptr<TKScreen> target = screen ? screen : TKScreen::mainScreen();
     return surfaceOfSizeScale(target->bounds().size, scale, [&](TKGraphicsContext& context) {
         drawnSpaces().clear();
         for (const auto& window : TKWindowList::sharedInstance()->windowsOnScreen(target)) {
+            if (std::ranges::find(excluded, window) != excluded.end()) {
+                continue;
+            }
             if (!highestLevel || window->windowLevel() <= *highestLevel) {
                 renderLayer(prepare(window->layer()), context, 1, Placement::InSuperlayer);
             }
@@ -502,6 +506,13 @@ std::shared_ptr<TKPixelSurface>
 TKRenderer::surfaceWithWindowsOfScreenAtOrBelowLevelScale(const std::shared_ptr<TKScreen>& screen,
                                                           TKWindowLevel level, double scale) {
     return surfaceOfWindows(screen, level, scale);
+}
+
+std::shared_ptr<TKPixelSurface>
+TKRenderer::surfaceWithScreenExcludingWindowsScale(const std::shared_ptr<TKScreen>& screen,
+                                                   const std::vector<std::shared_ptr<TKWindow>>& excluded,
+                                                   double scale) {
+    return surfaceOfWindows(screen, std::nullopt, scale, excluded);
 }
 
 std::shared_ptr<TKPixelSurface> TKRenderer::surfaceWithWindowScale(const std::shared_ptr<TKWindow>& window,

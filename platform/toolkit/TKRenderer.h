@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TKGraphicsContext;
 class TKLayer;
@@ -44,6 +45,10 @@ public:
     static std::shared_ptr<TKPixelSurface>
     surfaceWithWindowsOfScreenAtOrBelowLevelScale(const std::shared_ptr<TKScreen>& screen,
                                                   TKWindowLevel level, double scale);
+    // The same, leaving out the windows in `excluded`.
+    static std::shared_ptr<TKPixelSurface>
+    surfaceWithScreenExcludingWindowsScale(const std::shared_ptr<TKScreen>& screen,
+                                           const std::vector<std::shared_ptr<TKWindow>>& excluded, double scale);
     // One window in its bounds space (its own transform left out).
     static std::shared_ptr<TKPixelSurface> surfaceWithWindowScale(const std::shared_ptr<TKWindow>& window,
                                                                   double scale);

@@ -18,6 +18,7 @@
 #include "kestrineservices/KSSRequestFrame.h"
 #include "kestrineservices/KSSServicePorts.h"
 
+#include "quillary/QuillaryService.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
@@ -266,6 +267,50 @@ TEST_F(KSServicesCallerTests, TheDeactivationDelayIsTheCallersOwn) {
     EXPECT_TRUE(controller->applicationWithBundleIdentifier("com.example.notes")
                     ->objectForDeactivationSetting(kKSDeactivationSettingAppAnimationDelay)
                     .isNull());
+}
+
+TEST_F(KSServicesCallerTests, TheMinimumFetchIntervalIsTheCallersOwn) {
+    // Answered at once on the port's queue; the work follows on the main queue.
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetMinimumBackgroundFetchInterval", {900.0}), KSSReturnSuccess);
+    RunLoop::runUntilIdle();
+    const auto quillary = QuillaryService::sharedInstance();
+    EXPECT_EQ(quillary->minimumDelayForBundle("com.example.maps"), 900.0);
+    EXPECT_NE(quillary->minimumDelayForBundle("com.example.notes"), 900.0);
+    // A sender that is no application sets nothing.
+    EXPECT_EQ(send(Caller::Daemon, "_KSXXSetMinimumBackgroundFetchInterval", {60.0}), KSSReturnSuccess);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(quillary->minimumDelayForBundle("com.example.maps"), 900.0);
+}
+
+// A keyed indicator holds once per process and key, whatever the number of
+// requests, and goes when its process switches it off.
+TEST_F(KSServicesCallerTests, AnApplicationShowsProgressWhileAProcessHoldsItsKey) {
+    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.maps");
+    const auto request = [this](std::int32_t flag) {
+        return send(Caller::Daemon, "_KSXXSetApplicationShowsProgress", {std::string("com.example.maps"), flag});
+    };
+    EXPECT_EQ(request(1), KSSReturnSuccess);
+    EXPECT_FALSE(maps->showsProgress()) << "the effect follows on the main queue";
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(maps->showsProgress());
+    EXPECT_EQ(request(1), KSSReturnSuccess);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(request(0), KSSReturnSuccess);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(maps->showsProgress()) << "the second request under the key counted nothing";
+    EXPECT_EQ(send(Caller::Daemon, "_KSXXSetApplicationShowsProgress", {std::string("com.example.none"), 1}),
+              KSSReturnRefused);
+    EXPECT_EQ(send(Caller::ForegroundApplication, "_KSXXSetAllApplicationsShowSyncIndicator", {1}), KSSReturnRefused);
+    EXPECT_EQ(send(Caller::Daemon, "_KSXXSetShowsOverridesForRecording", {std::uint8_t(1)}), KSSReturnSuccess);
+    EXPECT_EQ(send(Caller::Daemon, "_KSXXSetShowsOverridesForRecording", {std::uint8_t(0)}), KSSReturnSuccess);
+
+    // A process that exits holding its key gives it back.
+    EXPECT_EQ(request(1), KSSReturnSuccess);
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(maps->showsProgress());
+    SWProcessTable::sharedInstance()->removeProcessWithPID(7003);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(maps->showsProgress());
 }
 
 // Each application keeps its own choice per audio category; a caller that

@@ -4,6 +4,8 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBulletinWindowController.h"
 #include "multitasking/KSUIAnimationDosidoTransitionController.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperStyleInfo.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -28,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -229,6 +232,31 @@ TEST_F(KSAppToAppWorkspaceTransactionTests, SwitchingFromOneApplicationToAnother
     EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->isBusy());
     EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled());
     EXPECT_EQ(dosido->dosidoAnimator(), nullptr) << "the swap's views are taken down";
+}
+
+TEST_F(KSAppToAppWorkspaceTransactionTests, DuringASwapTheHomeWallpaperTakesTheArrivingApplicationsStyle) {
+    launchNotes();
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto homeStyleAt = [&wallpaper](std::int64_t priority) -> std::optional<KSWallpaperStyle> {
+        const auto info = wallpaper->homescreenStyleInfo()->priorityInfoForPriority(priority);
+        return info.valid ? std::optional(info.styleTransitionState.endStyle) : std::nullopt;
+    };
+    constexpr auto application = static_cast<std::int64_t>(KSWallpaperStylePriority::Application);
+    constexpr auto animation = static_cast<std::int64_t>(KSWallpaperStylePriority::ApplicationAnimation);
+    const auto maps = registry->applicationWithBundleIdentifier(kMaps);
+    ASSERT_TRUE(workspace->executeTransitionRequest(
+        workspace->createRequestForApplicationActivationOptions(entityOf(kMaps), 0)));
+    const auto transaction = workspace->currentTransaction();
+    ASSERT_NE(transaction, nullptr);
+    bool animationStyleHeld = false;
+    for (int events = 0; !transaction->isComplete() && events < 1000; ++events) {
+        animationStyleHeld = animationStyleHeld || homeStyleAt(animation) == maps->wallpaperStyle();
+        if (!RunLoop::advanceToNextEvent()) break;
+    }
+    RunLoop::advance(5);
+    EXPECT_TRUE(animationStyleHeld) << "the swap asks for the arriving application's style";
+    EXPECT_EQ(homeStyleAt(animation), std::nullopt) << "the end of the transition takes it back";
+    EXPECT_EQ(homeStyleAt(application), maps->wallpaperStyle());
 }
 
 TEST_F(KSAppToAppWorkspaceTransactionTests,

@@ -9,8 +9,12 @@
 #include "update/KSSetupManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "core/Kestrine.h"
 
+#include "audio/AudioSystemController.h"
 #include "dispatch/RunLoop.h"
+#include "display/ScreenSharingServer.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
@@ -102,3 +106,34 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheHearingAidBarPostsItsNotificati
 }
 
 } // namespace
+
+TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheRecordingBarOpensTheApplicationThatRecords) {
+    const auto weatherly =
+        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+    ASSERT_NE(weatherly, nullptr);
+    KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideRecording);
+    RunLoop::advance(3);
+    ASSERT_EQ(frontmost(), "") << "nothing records yet";
+
+    ASSERT_TRUE(KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(weatherly));
+    RunLoop::advance(5);
+    ASSERT_GT(weatherly->pid(), 0);
+    AudioSystemController::sharedInstance()->setRecordingPID(weatherly->pid());
+    EXPECT_EQ(KSApp()->nowRecordingApp(), weatherly);
+    EXPECT_TRUE(KSWorkspaceIsApplicationRecordingAudio(weatherly));
+    KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideRecording);
+    RunLoop::advance(10);
+    EXPECT_EQ(frontmost(), "com.example.weatherly");
+
+    AudioSystemController::sharedInstance()->setRecordingPID(0);
+    EXPECT_EQ(KSApp()->nowRecordingApp(), nullptr);
+    EXPECT_FALSE(KSWorkspaceIsApplicationRecordingAudio(weatherly));
+}
+
+TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheScreenSharingBarTellsTheScreenSharingServer) {
+    const auto server = ScreenSharingServer::sharedInstance();
+    const auto taps = server->statusBarTapCount();
+    KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideScreenSharing);
+    EXPECT_EQ(server->statusBarTapCount(), taps + 1);
+    EXPECT_EQ(frontmost(), "");
+}

@@ -250,6 +250,27 @@ TEST(TKRendererTests, CaptureAtOrBelowALevelLeavesOutTheWindowsAbove) {
               (TKPixel{255, 0, 0, 255}));
 }
 
+TEST(TKRendererTests, CaptureExcludingWindowsLeavesOutExactlyThose) {
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({20, 20}, 1, TKUserInterfaceIdiom::Phone));
+    auto normal = std::make_shared<TKWindow>();
+    normal->setBackgroundColor(TKColor::withRedGreenBlueAlpha(1, 0, 0, 1));
+    normal->setHidden(false);
+    auto alert = std::make_shared<TKWindow>();
+    alert->setWindowLevel(TKWindowLevelAlert);
+    alert->setBackgroundColor(TKColor::withRedGreenBlueAlpha(0, 0, 1, 1));
+    alert->setHidden(false);
+
+    const auto withoutAlert = TKRenderer::surfaceWithScreenExcludingWindowsScale(nullptr, {alert}, 1);
+    const auto withoutBoth = TKRenderer::surfaceWithScreenExcludingWindowsScale(nullptr, {alert, normal}, 1);
+    const auto withoutNone = TKRenderer::surfaceWithScreenExcludingWindowsScale(nullptr, {}, 1);
+    ASSERT_NE(withoutAlert, nullptr);
+    ASSERT_NE(withoutBoth, nullptr);
+    ASSERT_NE(withoutNone, nullptr);
+    EXPECT_EQ(withoutAlert->pixelBuffer().pixelAt(10, 10), (TKPixel{255, 0, 0, 255}));
+    EXPECT_EQ(withoutBoth->pixelBuffer().pixelAt(10, 10).alpha, 0);
+    EXPECT_EQ(withoutNone->pixelBuffer().pixelAt(10, 10), (TKPixel{0, 0, 255, 255}));
+}
+
 TEST(TKRendererTests, DrawingIsCachedUntilMarkedOrResized) {
     auto pie = std::make_shared<PieView>(Rect::make(0, 0, 20, 20), 0.5);
     TKRenderer::surfaceWithLayerScale(pie->layer(), 1);

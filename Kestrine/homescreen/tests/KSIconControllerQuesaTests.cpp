@@ -1,0 +1,56 @@
+#include "homescreen/KSIconController.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
+
+#include "dispatch/RunLoop.h"
+#include "toolkit/TKEventInjector.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class KSIconControllerQuesaTests : public testing::Test {
+protected:
+    void SetUp() override {
+        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        ASSERT_TRUE(controller);
+        view = controller->_rootFolderController()->rootFolderView();
+        ASSERT_TRUE(view);
+    }
+    static void settle() { RunLoop::advance(3); }
+
+    std::shared_ptr<KSIconController> controller;
+    std::shared_ptr<KSRootFolderView> view;
+};
+
+} // namespace
+
+TEST_F(KSIconControllerQuesaTests, WithNothingShownNothingIsDismissed) {
+    EXPECT_FALSE(controller->isShowingQuesaOrTodayView());
+    EXPECT_FALSE(controller->dismissQuesaOrTodayViewAnimated(true));
+    EXPECT_EQ(view->currentPageIndex(), 0);
+}
+
+TEST_F(KSIconControllerQuesaTests, PullDownSearchIsDismissedEvenWhenAskedWithoutAnimation) {
+    ASSERT_TRUE(TKEventInjector::sharedInstance()->swipe({200, 250}, {200, 450}, 0.5, 20));
+    settle();
+    ASSERT_TRUE(view->isPullDownSearchVisible());
+    EXPECT_TRUE(controller->isShowingQuesaOrTodayView());
+    EXPECT_TRUE(controller->dismissQuesaOrTodayViewAnimated(false));
+    settle();
+    EXPECT_FALSE(view->isPullDownSearchVisibleOrTransitioning());
+    EXPECT_FALSE(controller->isShowingQuesaOrTodayView());
+}
+
+TEST_F(KSIconControllerQuesaTests, TheTodayPageGivesWayToTheFirstPageOfIcons) {
+    view->setCurrentPageIndexAnimatedCompletion(-1, false, nullptr);
+    settle();
+    ASSERT_TRUE(view->isSearchableTodayViewVisible());
+    EXPECT_TRUE(controller->dismissQuesaOrTodayViewAnimatedEnqueueDismissal(true, false));
+    settle();
+    EXPECT_FALSE(view->isSearchableTodayViewVisible());
+    EXPECT_EQ(view->currentPageIndex(), 0);
+}

@@ -1,0 +1,668 @@
+#include "workspace/KSMainWorkspace.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationInfo.h"
+#include "assistant/KSAssistantController.h"
+#include "assistant/KSBackgroundFetchExternalRequest.h"
+#include "assistant/KSBackgroundMultitaskingManager.h"
+#include "backlight/KSBacklightController.h"
+#include "core/Kestrine.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenUnlockRequest.h"
+#include "scenes/KSLayoutElement.h"
+#include "scenes/KSLayoutRole.h"
+#include "scenes/KSLayoutState.h"
+#include "scenes/KSSceneLayoutViewController.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "settings/KSTrellisSettings.h"
+#include "statusbar/KSPlatformController.h"
+#include "update/KSSetupManager.h"
+#include "update/KSSyncController.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSActivationSource.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSProcessSettings.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceDeactivatingEntity.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/KSWorkspaceLockOut.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "kestrineservices/KSSOpenApplicationOptions.h"
+#include "kestrineui/KSUIUnlockSource.h"
+#include "rearward/RWSOpenApplicationOptions.h"
+#include "sillwork/SWEventQueueEvent.h"
+#include "sillwork/SWProcessInfo.h"
+#include "usernotifications/NCNotificationDestination.h"
+#include "welkin/WKWorkspaceLog.h"
+#include "welkin/WKSOpenApplication.h"
+#include "welkin/WKSOpenApplicationRequest.h"
+#include "welkin/WKSOpenURLAction.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSProcessHandle.h"
+#include "welkin/WKUIFetchContentInBackgroundAction.h"
+#include "welkin/WKWorkspaceEventQueue.h"
+
+#include <fmt/format.h>
+
+#include <unistd.h>
+
+namespace {
+
+using Error = std::shared_ptr<const WKSOpenApplicationError>;
+using Code = WKSOpenApplicationErrorCode;
+
+// Set on the options when the road is taken again after a successful unlock.
+constexpr std::string_view kUnlockResultOption = "__KSWorkspaceOpenOptionUnlockResult";
+// Launch origins of requests that come from the car.
+constexpr std::string_view kCorvidLaunchOriginCommand = "ZRPCommandLaunchOriginCorvid";
+constexpr std::string_view kCorvidLaunchOriginWorkspace = "__KSWorkspaceLaunchOriginCorvid";
+// The data-activation application always opens in the background.
+constexpr std::string_view kDataActivationBundleIdentifier = "com.orvane.dataactivation";
+// Source of the unlock a request to open an application asks for.
+constexpr std::int32_t kOpenApplicationUnlockSource = 16;
+// Search over the lock screen shows in these styles.
+constexpr KSSearchEtceteraStyle kLockScreenSearchStyles[] = {257, 8};
+
+// An option read with its type: anything else counts as absent.
+bool boolOption(const Value& options, std::string_view key) {
+    return options[key].asBool().value_or(false);
+}
+
+std::optional<std::string> stringOption(const Value& options, std::string_view key) {
+    return options[key].asString();
+}
+
+const Value& dictionaryOption(const Value& options, std::string_view key) {
+    const Value& value = options[key];
+    return value.isDictionary() ? value : Value::null();
+}
+
+struct LayoutRoleOption {
+    bool recognised = false;
+    KSLayoutRole role = KSLayoutRole::Undefined;
+    bool large = false;
+    bool pinned = true;
+};
+
+LayoutRoleOption parseLayoutRole(const std::optional<std::string>& role) {
+    if (role == KSSOpenApplicationLayoutRolePrimary) return {true, KSLayoutRole::Primary, false, true};
+    if (role == KSSOpenApplicationLayoutRoleSideLarge) return {true, KSLayoutRole::Side, true, true};
+    if (role == KSSOpenApplicationLayoutRoleSideNarrow) return {true, KSLayoutRole::Side, false, true};
+    if (role == KSSOpenApplicationLayoutRoleSideNarrowOverlay) return {true, KSLayoutRole::Side, false, false};
+    return {};
+}
+
+bool isCorvidLaunchOrigin(const std::optional<std::string>& origin) {
+    return origin && (*origin == NCNotificationDestinationCarPlay || *origin == kCorvidLaunchOriginCommand ||
+                      *origin == kCorvidLaunchOriginWorkspace);
+}
+
+bool isBackgroundContentFetch(const Value& options, std::string_view key) {
+    return dictionaryOption(options, WKSOpenApplicationOptionKeyActivateForEvent).contains(key);
+}
+
+std::shared_ptr<KSApplication> applicationWithBundleIdentifier(const std::optional<std::string>& bundleIdentifier) {
+    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    return registry && bundleIdentifier ? registry->applicationWithBundleIdentifier(*bundleIdentifier) : nullptr;
+}
+
+bool isInSetup() {
+    if (KSSetupManager::sharedInstance()->isInSetupMode()) {
+        return true;
+    }
+    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto setup = registry ? registry->setupApplication() : nullptr;
+    return setup && setup->isRunning();
+}
+
+// Answers once, to a result that may be empty.
+void answer(const WKSystemServiceDelegate::OpenApplicationCompletion& result, const Error& error) {
+    if (result) {
+        result(error);
+    }
+}
+
+} // namespace
+
+void KSMainWorkspace::systemServiceCanActivateApplicationWithResult(const std::shared_ptr<WKSystemService>&,
+                                                                    const std::optional<std::string>& bundleIdentifier,
+                                                                    const CanActivateResult& result) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto code = [&bundleIdentifier] {
+        if (!bundleIdentifier) {
+            return Code::InvalidRequest;
+        }
+        if (!applicationWithBundleIdentifier(bundleIdentifier)) {
+            return Code::UnknownApplication;
+        }
+        const auto app = KSApp();
+        const auto icons = KSIconController::sharedInstanceIfExists();
+        const auto model = icons ? icons->model() : nullptr;
+        const auto icon = model ? model->applicationIconForBundleIdentifier(*bundleIdentifier) : nullptr;
+        if ((app && app->isBundleIdentifierRestrictionDisabled(*bundleIdentifier)) || !icon ||
+            !model->isIconVisible(icon.get())) {
+            return Code::UnsupportedOrRestricted;
+        }
+        return Code::None;
+    }();
+    if (result) {
+        result(static_cast<std::uint8_t>(code));
+    }
+}
+
+void KSMainWorkspace::systemServiceHandleOpenApplicationRequestWithCompletion(
+    const std::shared_ptr<WKSystemService>&, const std::shared_ptr<const WKSOpenApplicationRequest>& request,
+    const OpenApplicationCompletion& completion) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto& bundleIdentifier = request->bundleIdentifier();
+    const auto& client = request->clientProcess();
+    const bool trusted = request->isTrusted();
+    WKLogWorkspace().info("Received %{public}@ open application request for \"%{public}@\" from %{public}@.",
+                          trusted ? "trusted" : "untrusted", bundleIdentifier.value_or("(null)"),
+                          client->description());
+    const auto& url = request->options()->url();
+    Value options = request->options()->dictionary();
+    if (!options.isDictionary()) {
+        options = Value(Value::Dictionary{});
+    }
+    const auto target = applicationWithBundleIdentifier(bundleIdentifier);
+    if (target && target->shouldLaunchSuspendedAlways()) {
+        options.set(std::string(WKSOpenApplicationOptionKeyActivateSuspended), true);
+    }
+    if (bundleIdentifier == kDataActivationBundleIdentifier) {
+        options.set(std::string(WKSOpenApplicationOptionKeyIsSensitiveURL), true);
+        options.set(std::string(WKSOpenApplicationOptionKeyActivateSuspended), true);
+    }
+    if (boolOption(options, WKSOpenApplicationOptionKeyActivateSuspended)) {
+        options.remove(WKSOpenApplicationOptionKeyUnlockDevice);
+        options.remove(WKSOpenApplicationOptionKeyPromptUnlockDevice);
+    }
+
+    if (url && (!trusted || KSWorkspaceURLIsHandledInternally(*url))) {
+        // URLs the shell must judge take the open-URL road, which this shell
+        // does not offer to other processes.
+        WKLogWorkspace().error("Refusing to open \"%{public}@\" for %{public}@: URLs are not opened for other processes",
+                               *url, client->description());
+        answer(completion, WKSOpenApplicationErrorCreate(Code::URLNotHandled, "Unable to open %@", *url));
+        return;
+    }
+    if (!trusted) {
+        answer(completion, WKSOpenApplicationErrorCreate(Code::InvalidRequest, "Ignoring untrusted request without a URL"));
+        return;
+    }
+    const bool suspended = boolOption(options, WKSOpenApplicationOptionKeyActivateSuspended);
+    const std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+    auto event = SWEventQueueEvent::eventWithNameHandler(
+        fmt::format("WKSystemService-OpenApplicationRequest: {}", bundleIdentifier.value_or("(null)")),
+        [weakSelf, bundleIdentifier, options, client, completion]() mutable {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                answer(completion, WKSOpenApplicationErrorCreate(Code::NotPossibleNow, "The workspace is gone"));
+                return;
+            }
+            self->_handleOpenApplicationRequestOptionsOriginWithResult(bundleIdentifier, options, client, completion);
+        });
+    if (suspended) {
+        event->execute();
+    } else {
+        _eventQueue->executeOrAppendEvent(std::move(event));
+    }
+}
+
+std::shared_ptr<KSActivationSettings>
+KSMainWorkspace::_commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(
+    const Value& options, bool isTrustedRequest, const std::shared_ptr<WKSProcessHandle>& origin) const {
+    auto settings = std::make_shared<KSActivationSettings>();
+    const auto setIf = [&settings](bool test, std::uint32_t setting) {
+        if (test) settings->setFlagForActivationSetting(SWSettingFlagYes, setting);
+    };
+    const auto setFlag = [&settings](bool value, std::uint32_t setting) {
+        settings->setFlagForActivationSetting(value ? SWSettingFlagYes : SWSettingFlagNo, setting);
+    };
+    const auto setObject = [&settings](const Value& value, std::uint32_t setting) {
+        if (!value.isNull()) settings->setObjectForActivationSetting(value, setting);
+    };
+    setFlag(true, kKSAppActivationSettingFromSystemServiceRequest);
+    setFlag(isTrustedRequest, kKSAppActivationSettingFromTrustedSystemServiceRequest);
+    const auto launchOrigin = stringOption(options, WKSOpenApplicationOptionKeyLaunchOrigin);
+    setIf(launchOrigin == NCNotificationDestinationBanner, kKSAppActivationSettingFromBanner);
+    setIf(launchOrigin == NCNotificationDestinationNotificationCenter, kKSAppActivationSettingFromBulletinList);
+    setIf(isCorvidLaunchOrigin(launchOrigin), kKSAppActivationSettingFromCorvid);
+    setIf(launchOrigin == KSSAppLaunchOriginQuesa, kKSAppActivationSettingFromQuesa);
+    setIf(launchOrigin == KSSOpenApplicationLaunchOriginShortcutItem, kKSAppActivationSettingFromShortcutItem);
+    const bool suspended = boolOption(options, WKSOpenApplicationOptionKeyActivateSuspended);
+    if (!suspended && KSAssistantController::isAssistantVisible()) {
+        if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
+            settings->applyActivationSettings(assistant->activationSettings());
+        }
+    }
+    if (isTrustedRequest) {
+        setFlag(suspended, kKSAppActivationSettingSuspended);
+        setObject(options[WKSOpenApplicationOptionKeyLaunchImageName].isString()
+                      ? options[WKSOpenApplicationOptionKeyLaunchImageName]
+                      : Value(),
+                  kKSAppActivationSettingLaunchImageName);
+        setObject(options[WKSOpenApplicationOptionKeyAppLink], kKSAppActivationSettingAppLink);
+        setObject(dictionaryOption(options, WKSOpenApplicationOptionKeyBrowserAppLinkState),
+                  kKSAppActivationSettingAppLinkState);
+    }
+    if (const auto payloadURL = stringOption(options, WKSOpenApplicationOptionKeyPayloadURL)) {
+        setObject(Value(*payloadURL), kKSAppActivationSettingURL);
+    }
+    setObject(dictionaryOption(options, WKSOpenApplicationOptionKeyPayloadOptions), kKSAppActivationSettingLaunchOptions);
+    setObject(dictionaryOption(options, WKSOpenApplicationOptionKeyPayloadAnnotation),
+              kKSAppActivationSettingAnnotation);
+    setIf(boolOption(options, KSSOpenURLOptionKeyUseLiveContentDuringTransition),
+          kKSAppActivationSettingAnimatePreviousWithoutPNG);
+    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto source = registry && origin ? registry->applicationWithPid(origin->pid()) : nullptr;
+    if (source) {
+        settings->setObjectForActivationSetting(Value(source->bundleIdentifier()), kKSAppActivationSettingSourceIdentifier);
+    }
+    return settings;
+}
+
+std::shared_ptr<KSApplication> KSMainWorkspace::_validateRequestToOpenApplicationOptionsOriginError(
+    const std::optional<std::string>& bundleIdentifier, const Value& options, const std::shared_ptr<WKSProcessHandle>&,
+    Error* outError) const {
+    KS_PARAMETER_ASSERT(outError != nullptr);
+    *outError = nullptr;
+    const auto app = applicationWithBundleIdentifier(bundleIdentifier);
+    const auto fail = [outError](Error error) {
+        *outError = std::move(error);
+        return nullptr;
+    };
+    if (bundleIdentifier && !app) {
+        return fail(WKSOpenApplicationErrorCreate(Code::UnknownApplication, "Unknown application display identifier %@.",
+                                                  *bundleIdentifier));
+    }
+    if (isInSetup() && !(app && app->isLaunchableDuringSetup())) {
+        return fail(WKSOpenApplicationErrorCreate(Code::DeviceLockedOrInSetup, "Device setup is not yet complete."));
+    }
+    const Value& debugging = dictionaryOption(options, WKSOpenApplicationOptionKeyDebuggingOptions);
+    const bool debugOnNextLaunch = boolOption(debugging, RWSDebugOptionKeyDebugOnNextLaunch);
+    const bool cancelDebugOnNextLaunch = boolOption(debugging, RWSDebugOptionKeyCancelDebugOnNextLaunch);
+    const bool suspended = boolOption(options, WKSOpenApplicationOptionKeyActivateSuspended);
+    bool checkLaunchConditions = true;
+    if (debugOnNextLaunch || cancelDebugOnNextLaunch || (app && app->isAnyTerminationAssertionHeld())) {
+        if (app && app->isAnyTerminationAssertionHeld()) {
+            return fail(WKSOpenApplicationErrorCreate(
+                Code::NotPossibleNow, "Application cannot be launched because it has outstanding termination assertions."));
+        }
+        if (stringOption(options, WKSOpenApplicationOptionKeyPayloadURL) || suspended ||
+            (debugOnNextLaunch && cancelDebugOnNextLaunch)) {
+            return fail(WKSOpenApplicationErrorCreate(
+                Code::InvalidRequest,
+                "Invalid arguments passed with KSSApplicationDebugOnNextLaunch or KSSApplicationDebugOnNextLaunch."));
+        }
+        checkLaunchConditions = false;
+    }
+    if (checkLaunchConditions) {
+        const auto sync = KSSyncController::sharedInstanceIfExists();
+        if (sync && (sync->isRestoring() || sync->isResetting())) {
+            return fail(WKSOpenApplicationErrorCreate(Code::NotPossibleNow, "Can't launch %@ when syncing.",
+                                                      bundleIdentifier.value_or("(null)")));
+        }
+        if (!KSWorkspaceIsSystemBootComplete()) {
+            return fail(WKSOpenApplicationErrorCreate(Code::NotPossibleNow, "System boot is not yet complete."));
+        }
+        if (suspended && app && app->suspendingUnsupported()) {
+            return fail(WKSOpenApplicationErrorCreate(
+                Code::UnsupportedOrRestricted,
+                "Unable to launch %@ suspended because this app declares TKApplicationExitsOnSuspend.",
+                app->bundleIdentifier()));
+        }
+    }
+    if (!app) {
+        return nullptr;
+    }
+    if (const auto shell = KSApp(); shell && shell->isBundleIdentifierRestrictionDisabled(app->bundleIdentifier())) {
+        return fail(WKSOpenApplicationErrorCreate(Code::UnsupportedOrRestricted,
+                                                  "Unable to launch %@ because it is disabled or restricted.",
+                                                  app->bundleIdentifier()));
+    }
+    if (isBackgroundContentFetch(options, WKSActivateForEventOptionTypeBackgroundContentFetching) &&
+        !(KSBackgroundMultitaskingManager::shouldFakeAdoption() || app->supportsFetchBackgroundMode() ||
+          app->isSystemApplication())) {
+        return fail(WKSOpenApplicationErrorCreate(
+            Code::UnsupportedOrRestricted, "Unable to launch %@ because this app doesn't declare the proper TKBackgroundMode",
+            app->bundleIdentifier()));
+    }
+    return app;
+}
+
+void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
+    const std::optional<std::string>& bundleIdentifier, const Value& options,
+    const std::shared_ptr<WKSProcessHandle>& origin, const OpenApplicationCompletion& result) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto fail = [&result](Code code, const std::string& reason) {
+        answer(result, WKSOpenApplicationErrorCreateWithReason(code, reason));
+    };
+    Error error;
+    const auto app = _validateRequestToOpenApplicationOptionsOriginError(bundleIdentifier, options, origin, &error);
+    if (bundleIdentifier && !app) {
+        answer(result, error);
+        return;
+    }
+    const auto roleString = stringOption(options, KSSOpenApplicationOptionKeyLayoutRole);
+    const LayoutRoleOption targetRole = parseLayoutRole(roleString);
+    if (options.contains(KSSOpenApplicationOptionKeyLayoutRole) && !targetRole.recognised) {
+        fail(Code::InvalidRequest, fmt::format("layout role '{}' is unsupported'", roleString.value_or("(null)")));
+        return;
+    }
+    if (targetRole.recognised && targetRole.role != KSLayoutRole::Undefined && targetRole.role != KSLayoutRole::Primary) {
+        fail(Code::InvalidRequest, "target bundleID must have the primary app role");
+        return;
+    }
+
+    // A second application beside the first.
+    std::shared_ptr<KSApplication> sideApp;
+    LayoutRoleOption sideRole;
+    const Value& additional = dictionaryOption(options, KSSOpenApplicationOptionKeyAdditionalApplications);
+    if (additional.count() > 0) {
+        const auto platform = KSPlatformController::sharedInstance();
+        if (!platform->isTrellisDevice()) {
+            fail(Code::InvalidRequest, "this device doesn't support opening additional apps");
+            return;
+        }
+        if (additional.count() >= 2) {
+            fail(Code::InvalidRequest, "only one additional app supported");
+            return;
+        }
+        if (targetRole.role != KSLayoutRole::Primary) {
+            fail(Code::InvalidRequest, "must specify a primary app with additional apps");
+            return;
+        }
+        const auto& [sideBundleIdentifier, sideOptions] = *additional.dictionaryValue().begin();
+        const auto sideRoleString = stringOption(sideOptions, KSSOpenApplicationOptionKeyLayoutRole);
+        sideRole = parseLayoutRole(sideRoleString);
+        if (!sideRole.recognised) {
+            fail(Code::InvalidRequest, fmt::format("invalid additional app role '{}'", sideRoleString.value_or("(null)")));
+            return;
+        }
+        if (sideRole.role != KSLayoutRole::Side) {
+            fail(Code::InvalidRequest, "only role currently supported for additional app is side");
+            return;
+        }
+        if (!applicationWithBundleIdentifier(sideBundleIdentifier)) {
+            fail(Code::UnknownApplication,
+                 fmt::format("Unknown additional application display identifier {}.", sideBundleIdentifier));
+            return;
+        }
+        Error sideError;
+        sideApp = _validateRequestToOpenApplicationOptionsOriginError(sideBundleIdentifier, sideOptions, origin,
+                                                                      &sideError);
+        if (!sideApp) {
+            answer(result, sideError);
+            return;
+        }
+    }
+    const bool suspended = boolOption(options, WKSOpenApplicationOptionKeyActivateSuspended);
+    if (sideApp && suspended) {
+        fail(Code::InvalidRequest, "Can't launch suspended with additional applications");
+        return;
+    }
+    bool fetch = false;
+    if (options[WKSOpenApplicationOptionKeyActivateForEvent].isDictionary()) {
+        if (sideApp) {
+            fail(Code::InvalidRequest, "Can't launch for events with additional applications");
+            return;
+        }
+        fetch = isBackgroundContentFetch(options, RWSActivateForEventOptionTypeBackgroundContentFetching);
+    }
+    KSWorkspaceApplication::Actions actions;
+    for (const Value& action : options[WKSOpenApplicationOptionKeyActions].arrayValue()) {
+        if (auto object = action.objectValueAs<WKSAction>()) {
+            actions.insert(std::move(object));
+        }
+    }
+    const auto payloadURL = stringOption(options, WKSOpenApplicationOptionKeyPayloadURL);
+    const bool unlock = boolOption(options, WKSOpenApplicationOptionKeyUnlockDevice);
+    const bool promptUnlock = boolOption(options, WKSOpenApplicationOptionKeyPromptUnlockDevice);
+    const bool revealIcon = boolOption(options, KSSApplicationLaunchOptionRevealIconKey);
+    const auto launchOrigin = stringOption(options, WKSOpenApplicationOptionKeyLaunchOrigin);
+    const bool fromCorvid = isCorvidLaunchOrigin(launchOrigin);
+    const Value& debugging = dictionaryOption(options, WKSOpenApplicationOptionKeyDebuggingOptions);
+    const bool debugOnNextLaunch = boolOption(debugging, RWSDebugOptionKeyDebugOnNextLaunch);
+    const bool cancelDebugOnNextLaunch = boolOption(debugging, RWSDebugOptionKeyCancelDebugOnNextLaunch);
+
+    if (isInSetup() && !(app && app->isLaunchableDuringSetup())) {
+        fail(Code::DeviceLockedOrInSetup, "Device setup is not yet complete");
+        return;
+    }
+    const bool launchable =
+        !debugOnNextLaunch && !cancelDebugOnNextLaunch && !(app && app->isAnyTerminationAssertionHeld());
+    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const bool carMayOpenWhileLocked = fromCorvid && app && !KSWorkspaceApplicationLacksCarSupport(*app);
+    if (launchable && !suspended && !carMayOpenWhileLocked && !boolOption(options, kUnlockResultOption) &&
+        lockManager && lockManager->isUILocked()) {
+        const std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+        auto retry = [weakSelf, bundleIdentifier, options, origin, result](bool unlocked) {
+            const auto self = weakSelf.lock();
+            if (!unlocked || !self) {
+                answer(result, WKSOpenApplicationErrorCreate(
+                                   Code::DeviceLockedOrInSetup,
+                                   "Unable to launch %@ because the device was not, or could not be, unlocked.",
+                                   bundleIdentifier.value_or("(null)")));
+                return;
+            }
+            Value unlockedOptions = options;
+            unlockedOptions.remove(WKSOpenApplicationOptionKeyUnlockDevice);
+            unlockedOptions.remove(WKSOpenApplicationOptionKeyPromptUnlockDevice);
+            unlockedOptions.set(std::string(kUnlockResultOption), true);
+            self->_handleOpenApplicationRequestOptionsOriginWithResult(bundleIdentifier, unlockedOptions, origin, result);
+        };
+        if (unlock || promptUnlock) {
+            _attemptUnlockToApplicationShowPasscodeOriginCompletion(app, promptUnlock, origin, std::move(retry));
+            return;
+        }
+        std::string reason;
+        if (!_canImplicitlyUnlockAtLockScreenWhileAuthenticatedFromOriginGivenOriginTrustedRequestOutReason(
+                origin, launchOrigin, true, &reason)) {
+            fail(Code::DeviceLockedOrInSetup,
+                 fmt::format("Unable to launch {} foreground because the device is locked. see WKSOpenApplicationOptions "
+                             "for ways to do this.",
+                             bundleIdentifier.value_or("(null)")));
+            return;
+        }
+        WKLogWorkspace().info("Allowing openApplication unlock attempt because we're authenticated and %@: %@", reason,
+                              origin ? origin->description() : std::string("(null)"));
+        _attemptUnlockToApplicationShowPasscodeOriginCompletion(app, false, origin, std::move(retry));
+        return;
+    }
+
+    if (revealIcon && bundleIdentifier) {
+        const auto icons = KSIconController::sharedInstanceIfExists();
+        const auto model = icons ? icons->model() : nullptr;
+        if (const auto icon = model ? model->applicationIconForBundleIdentifier(*bundleIdentifier) : nullptr) {
+            icons->scrollToIconListContainingIconAnimate(icon, false);
+        }
+    }
+    if (!suspended) {
+        KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+            KSUIConvertUnlockSourceToBacklightChangeSource(17));
+    }
+    const std::int64_t classic = options[WKSOpenApplicationOptionKeyActivateAsClassic].asInteger().value_or(0);
+    if (sideApp && classic != 0 && classic != -1) {
+        fail(Code::InvalidRequest, "Can't launch in classic mode when we have additional applications");
+        return;
+    }
+    std::shared_ptr<KSBackgroundFetchExternalRequest> fetchRequest;
+    if (fetch && app) {
+        fetchRequest = std::make_shared<KSBackgroundFetchExternalRequest>(app->bundleIdentifier());
+        actions.insert(fetchRequest->action());
+    }
+    if (payloadURL) {
+        actions.insert(std::make_shared<WKSOpenURLAction>(*payloadURL));
+    }
+    const auto extensionBundleIdentifier = stringOption(debugging, WKSDebugOptionKeyExtensionBundleID);
+    const auto extensionPointIdentifier = stringOption(debugging, WKSDebugOptionKeyExtensionPointID);
+    if (!bundleIdentifier && extensionBundleIdentifier && !extensionBundleIdentifier->empty() &&
+        extensionPointIdentifier && !extensionPointIdentifier->empty()) {
+        // No handler for extension points is registered in this shell.
+        fail(Code::NotPossibleNow,
+             fmt::format("No handler for the extension point {}", *extensionPointIdentifier));
+        return;
+    }
+    if (app) {
+        app->applyActivationSettings(
+            _commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(options, true, origin));
+        if (cancelDebugOnNextLaunch) {
+            app->setObjectForActivationSetting(Value(), kKSAppActivationSettingAnnotation);
+            app->clearProcessSettings();
+        } else {
+            const auto setProcess = [&app](const Value& value, std::int64_t setting) {
+                if (!value.isNull()) app->setObjectForProcessSetting(value, setting);
+            };
+            setProcess(debugging[RWSDebugOptionKeyArguments].isArray() ? debugging[RWSDebugOptionKeyArguments] : Value(),
+                       kKSProcessSettingArguments);
+            setProcess(dictionaryOption(debugging, RWSDebugOptionKeyEnvironment), kKSProcessSettingEnvironment);
+            if (const auto path = stringOption(debugging, RWSDebugOptionKeyStandardOutPath)) {
+                setProcess(Value(*path), kKSProcessSettingStandardOut);
+            }
+            if (const auto path = stringOption(debugging, RWSDebugOptionKeyStandardErrorPath)) {
+                setProcess(Value(*path), kKSProcessSettingStandardError);
+            }
+            if (boolOption(debugging, RWSDebugOptionKeyDisableASLR)) {
+                app->setFlagForProcessSetting(SWSettingFlagYes, kKSProcessSettingDisableASLR);
+            }
+            if (boolOption(debugging, RWSDebugOptionKeyWaitForDebugger)) {
+                app->setFlagForProcessSetting(SWSettingFlagYes, kKSProcessSettingWaitForDebugger);
+            }
+        }
+    }
+    if (!app) {
+        if (!actions.empty()) {
+            const auto shell = KSApp();
+            if (const auto scene = shell ? shell->_mainScene() : nullptr) {
+                scene->sendActions({actions.begin(), actions.end()});
+            }
+            answer(result, nullptr);
+        } else {
+            KSWorkspaceRequestKestrineActivation(false, false, false, nullptr, result, nullptr);
+        }
+        return;
+    }
+    if (!launchable) {
+        fail(Code::NotPossibleNow, "The request could not be handled at this time");
+        return;
+    }
+
+    const auto entity = KSWorkspaceApplication::entityForApplicationActions(app, actions);
+    const auto sideEntity = sideApp ? KSWorkspaceApplication::entityForApplication(sideApp) : nullptr;
+    if (sideEntity && !(sideEntity->supportedLayoutRoles() & KSLayoutRoleMaskForRole(KSLayoutRole::Side))) {
+        fail(Code::InvalidRequest, fmt::format("Application {} does not support layout role {}",
+                                               sideApp->bundleIdentifier(), KSLayoutRoleDescription(KSLayoutRole::Side)));
+        return;
+    }
+    const bool background = suspended || entity->boolForActivationSetting(kKSAppActivationSettingSuspended);
+    const auto request =
+        createRequestForApplicationActivationOptions(entity, background ? kKSWorkspaceRequestOptionBackground : 0);
+    if (origin) {
+        request->setAuditToken(std::const_pointer_cast<SWAuditToken>(origin->auditToken()));
+    }
+    request->setEventLabel(fmt::format("OpenApplication({})ForRequester({})", app->bundleIdentifier(),
+                                       SWProcessDescriptionForPID(origin ? origin->pid() : 0)));
+    if (sideEntity) {
+        const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings();
+        if (settings->enablePinningSideApps()) {
+            sideEntity->setFlagForActivationSetting(sideRole.large ? SWSettingFlagYes : SWSettingFlagNotSet,
+                                                    kKSAppActivationSettingResizeSideAppLarge);
+            sideEntity->setFlagForActivationSetting(sideRole.large ? SWSettingFlagNotSet : SWSettingFlagYes,
+                                                    kKSAppActivationSettingResizeSideAppNarrow);
+            sideEntity->setFlagForActivationSetting(sideRole.pinned ? SWSettingFlagYes : SWSettingFlagNo,
+                                                    kKSAppActivationSettingPinSideApp);
+        } else {
+            sideEntity->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingResizeSideAppNarrow);
+        }
+    }
+    request->modifyApplicationContext([result, fetchRequest](KSWorkspaceApplicationTransitionContext& context) {
+        context.setResultBlock([result, fetchRequest](const Error& error) {
+            answer(result, error);
+            if (fetchRequest) {
+                fetchRequest->execute();
+            }
+        });
+    });
+    _determineSourceForTransitionRequest(request);
+    if (request->source() == KSActivationSource::Unspecified) {
+        request->setSource(KSActivationSource::WKSystemService);
+    }
+    const bool primaryGiven = targetRole.role == KSLayoutRole::Primary;
+    executeTransitionRequestWithValidator(request, [primaryGiven, entity, sideEntity](const Request& validated) {
+        const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
+        const auto state = layout ? layout->layoutState() : nullptr;
+        const bool sideShown = state && state->elementWithRole(KSLayoutRole::Side) &&
+                               std::dynamic_pointer_cast<KSWorkspaceEntity>(
+                                   state->elementWithRole(KSLayoutRole::Side)->workspaceEntity());
+        validated->modifyApplicationContext(
+            [primaryGiven, sideShown, &entity, &sideEntity](KSWorkspaceApplicationTransitionContext& context) {
+                if (primaryGiven) {
+                    context.setEntityForLayoutRole(entity, KSLayoutRole::Primary);
+                    context.setEntityForLayoutRole(sideEntity, KSLayoutRole::Side);
+                } else if (sideShown) {
+                    context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceDeactivatingEntity>(),
+                                                   KSLayoutRole::Side);
+                }
+            });
+        return true;
+    });
+}
+
+bool KSMainWorkspace::_canImplicitlyUnlockAtLockScreenWhileAuthenticatedFromOriginGivenOriginTrustedRequestOutReason(
+    const std::shared_ptr<WKSProcessHandle>& origin, const std::optional<std::string>& launchOrigin, bool trustedRequest,
+    std::string* outReason) const {
+    const auto app = KSApp();
+    const auto& authentication = app ? app->authenticationController() : nullptr;
+    if (!authentication || !authentication->isAuthenticated()) {
+        return false;
+    }
+    const auto style = KSSearchEtceteraCurrentStyle();
+    if (!KSSearchEtceteraIsSearchVisible() ||
+        std::ranges::find(kLockScreenSearchStyles, style) == std::end(kLockScreenSearchStyles)) {
+        return false;
+    }
+    if (!KSBacklightController::sharedInstance()->screenIsOn()) {
+        return false;
+    }
+    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto requester = registry && origin ? registry->applicationWithPid(origin->pid()) : nullptr;
+    const bool viewService = requester && requester->hasViewServiceEntitlement();
+    if (!(viewService || launchOrigin == KSSAppLaunchOriginQuesa || (origin && origin->pid() == ::getpid()) ||
+          trustedRequest)) {
+        return false;
+    }
+    if (outReason) {
+        *outReason = "lock-screen Quesa is visible";
+    }
+    return true;
+}
+
+void KSMainWorkspace::_attemptUnlockToApplicationShowPasscodeOriginCompletion(
+    const std::shared_ptr<KSApplication>& application, bool showPasscode,
+    const std::shared_ptr<WKSProcessHandle>& origin, std::function<void(bool unlocked)> completion) {
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setSource(kOpenApplicationUnlockSource);
+    if (application && KSWorkspaceIsApplicationAllowedDuringLockOut(*application)) {
+        request->setIntent(KSLockScreenUnlockRequest::None);
+    } else {
+        request->setIntent(showPasscode ? KSLockScreenUnlockRequest::AuthenticateAndDismiss
+                                        : KSLockScreenUnlockRequest::DismissOnly);
+    }
+    request->setName(fmt::format("KSWorkspaceRequest: Open \"{}\"",
+                                 application ? application->bundleIdentifier() : std::string("(null)")));
+    if (origin && origin->pid() != ::getpid()) {
+        request->setProcess(origin);
+    }
+    KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(request, std::move(completion));
+}

@@ -1,0 +1,208 @@
+#include "workspace/KSMainWorkspace.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "hardware/tests/KSLaunchedShellTesting.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "update/KSSetupManager.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSProcessSettings.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/UserDefaults.h"
+#include "harness/TestEnvironment.h"
+#include "kestrineservices/KSSOpenApplicationOptions.h"
+#include "rearward/RWSOpenApplicationOptions.h"
+#include "sillwork/SWAuditToken.h"
+#include "sillwork/SWProcessTable.h"
+#include "welkin/WKSOpenApplication.h"
+#include "welkin/WKSOpenApplicationRequest.h"
+#include "welkin/WKSProcessHandle.h"
+#include "welkin/WKSystemService.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kWeatherly = "com.example.weatherly";
+// A system application: it may be launched to fetch content.
+constexpr const char* kCalculator = "com.orvane.calculator";
+constexpr pid_t kRequesterPID = 7101;
+
+// The answer a request got: none yet, success, or the error's code and text.
+struct Answer {
+    bool answered = false;
+    std::optional<WKSOpenApplicationErrorCode> code;
+    std::string reason;
+};
+
+class KSMainWorkspaceOpenApplicationTests : public KSLaunchedShellTest {
+protected:
+    void SetUp() override {
+        UserDefaults::forDomain(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))
+            ->setObjectForKey(true, "SetupDone");
+        KSLaunchedShellTest::SetUp();
+        SWProcessTable::Process process;
+        process.processName = "requester";
+        SWProcessTable::sharedInstance()->addProcessWithPID(kRequesterPID, process);
+        requester = WKSProcessHandle::processHandleForPID(kRequesterPID);
+        ASSERT_NE(requester, nullptr);
+    }
+
+    std::shared_ptr<KSApplication> app(const char* bundleIdentifier) const {
+        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+
+    Answer open(std::optional<std::string> bundleIdentifier, Value options = Value(), bool trusted = true,
+                std::optional<std::string> url = std::nullopt) {
+        auto answer = std::make_shared<Answer>();
+        const auto request = std::make_shared<WKSOpenApplicationRequest>(
+            std::move(bundleIdentifier), std::make_shared<WKSOpenApplicationOptions>(std::move(url), std::move(options)),
+            requester, trusted);
+        KSMainWorkspace::sharedInstance()->systemServiceHandleOpenApplicationRequestWithCompletion(
+            WKSystemService::sharedInstance(), request, [answer](const std::shared_ptr<const WKSOpenApplicationError>& error) {
+                answer->answered = true;
+                if (error) {
+                    answer->code = error->code();
+                    answer->reason = error->localizedFailureReason();
+                }
+            });
+        RunLoop::advance(10);
+        return *answer;
+    }
+
+    static std::string frontmost() {
+        const auto application = KSWorkspaceFrontmostApplication();
+        return application ? application->bundleIdentifier() : std::string();
+    }
+
+    std::shared_ptr<WKSProcessHandle> requester;
+};
+
+} // namespace
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, MayAnApplicationBeActivated) {
+    struct Case {
+        std::optional<std::string> bundleIdentifier;
+        WKSOpenApplicationErrorCode expected;
+    };
+    for (const auto& [bundleIdentifier, expected] :
+         {Case{std::nullopt, WKSOpenApplicationErrorCode::InvalidRequest},
+          Case{"com.example.none", WKSOpenApplicationErrorCode::UnknownApplication},
+          Case{kWeatherly, WKSOpenApplicationErrorCode::None}}) {
+        std::optional<std::uint8_t> result;
+        KSMainWorkspace::sharedInstance()->systemServiceCanActivateApplicationWithResult(
+            WKSystemService::sharedInstance(), bundleIdentifier, [&result](std::uint8_t code) { result = code; });
+        EXPECT_EQ(result, static_cast<std::uint8_t>(expected)) << bundleIdentifier.value_or("(none)");
+    }
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, ATrustedRequestBringsTheApplicationToTheFront) {
+    const Answer answer = open(kWeatherly);
+    EXPECT_TRUE(answer.answered);
+    EXPECT_EQ(answer.code, std::nullopt) << answer.reason;
+    EXPECT_EQ(frontmost(), kWeatherly);
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, ASuspendedRequestLaunchesInTheBackground) {
+    const Answer answer = open(kWeatherly, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true}});
+    EXPECT_TRUE(answer.answered);
+    EXPECT_EQ(answer.code, std::nullopt) << answer.reason;
+    EXPECT_TRUE(app(kWeatherly)->isRunning());
+    EXPECT_EQ(frontmost(), "");
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, RefusalsNameTheirReason) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> bundleIdentifier;
+        Value options;
+        bool trusted;
+        WKSOpenApplicationErrorCode code;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {"untrusted without a URL", kWeatherly, Value(), false, WKSOpenApplicationErrorCode::InvalidRequest,
+         "Ignoring untrusted request without a URL"},
+        {"unknown application", "com.example.none", Value(), true, WKSOpenApplicationErrorCode::UnknownApplication,
+         "Unknown application display identifier com.example.none."},
+        {"side role for the target", kWeatherly,
+         Value{{std::string(KSSOpenApplicationOptionKeyLayoutRole), std::string(KSSOpenApplicationLayoutRoleSideLarge)}},
+         true, WKSOpenApplicationErrorCode::InvalidRequest, "target bundleID must have the primary app role"},
+        {"unknown role", kWeatherly, Value{{std::string(KSSOpenApplicationOptionKeyLayoutRole), "Middle"}}, true,
+         WKSOpenApplicationErrorCode::InvalidRequest, "layout role 'Middle' is unsupported'"},
+        {"additional application on a phone", kWeatherly,
+         Value{{std::string(KSSOpenApplicationOptionKeyLayoutRole), std::string(KSSOpenApplicationLayoutRolePrimary)},
+               {std::string(KSSOpenApplicationOptionKeyAdditionalApplications),
+                Value{{std::string(kCalculator), Value(Value::Dictionary{})}}}},
+         true, WKSOpenApplicationErrorCode::InvalidRequest, "this device doesn't support opening additional apps"},
+        {"fetch for an application without the mode", kWeatherly,
+         Value{{std::string(WKSOpenApplicationOptionKeyActivateForEvent),
+                Value{{std::string(WKSActivateForEventOptionTypeBackgroundContentFetching), true}}},
+               {std::string(WKSOpenApplicationOptionKeyActivateSuspended), true}},
+         true, WKSOpenApplicationErrorCode::UnsupportedOrRestricted,
+         "Unable to launch com.example.weatherly because this app doesn't declare the proper TKBackgroundMode"},
+    };
+    for (const Case& c : cases) {
+        const Answer answer = open(c.bundleIdentifier, c.options, c.trusted);
+        EXPECT_TRUE(answer.answered) << c.name;
+        EXPECT_EQ(answer.code, c.code) << c.name;
+        EXPECT_EQ(answer.reason, c.reason) << c.name;
+    }
+    EXPECT_EQ(frontmost(), "");
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, DebugOnNextLaunchKeepsTheProcessSettingsForLater) {
+    const Answer answer =
+        open(kWeatherly, Value{{std::string(WKSOpenApplicationOptionKeyDebuggingOptions),
+                                Value{{std::string(RWSDebugOptionKeyDebugOnNextLaunch), true},
+                                      {std::string(RWSDebugOptionKeyArguments), Value::array({"-verbose"})}}}});
+    EXPECT_EQ(answer.code, WKSOpenApplicationErrorCode::NotPossibleNow);
+    EXPECT_EQ(answer.reason, "The request could not be handled at this time");
+    EXPECT_EQ(app(kWeatherly)->objectForProcessSetting(kKSProcessSettingArguments), Value::array({"-verbose"}));
+    EXPECT_FALSE(app(kWeatherly)->isRunning());
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, ARequestForNoApplicationGoesHome) {
+    ASSERT_EQ(open(kWeatherly).code, std::nullopt);
+    ASSERT_EQ(frontmost(), kWeatherly);
+    const Answer answer = open(std::nullopt);
+    EXPECT_TRUE(answer.answered);
+    EXPECT_EQ(answer.code, std::nullopt) << answer.reason;
+    EXPECT_EQ(frontmost(), "");
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, ALockedDeviceIsNotUnlockedUnlessTheRequestHasAlreadyBeen) {
+    lockScreen->lockUIFromSourceWithOptions(1, Value());
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
+    RunLoop::advance(2);
+    ASSERT_TRUE(lockScreen->isUILocked());
+    const Answer refused = open(kWeatherly);
+    EXPECT_EQ(refused.code, WKSOpenApplicationErrorCode::DeviceLockedOrInSetup);
+    EXPECT_EQ(refused.reason, "Unable to launch com.example.weatherly foreground because the device is locked. see "
+                              "WKSOpenApplicationOptions for ways to do this.");
+    EXPECT_FALSE(app(kWeatherly)->isRunning());
+
+    // The second pass after an unlock skips the lock decision.
+    const Answer after = open(kWeatherly, Value{{"__KSWorkspaceOpenOptionUnlockResult", true}});
+    EXPECT_TRUE(after.answered);
+    EXPECT_NE(after.code, WKSOpenApplicationErrorCode::DeviceLockedOrInSetup) << after.reason;
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, AFetchRequestLaunchesInTheBackgroundAndStartsTheFetch) {
+    const Answer answer = open(kCalculator, Value{{std::string(WKSOpenApplicationOptionKeyActivateForEvent),
+                                                   Value{{std::string(RWSActivateForEventOptionTypeBackgroundContentFetching),
+                                                          true}}},
+                                                  {std::string(WKSOpenApplicationOptionKeyActivateSuspended), true}});
+    EXPECT_TRUE(answer.answered);
+    EXPECT_EQ(answer.code, std::nullopt) << answer.reason;
+    EXPECT_EQ(frontmost(), "");
+    EXPECT_FALSE(
+        TestEnvironment::logs().recordsContaining("Executing the KSBackgroundFetchExternalRequest for: com.orvane.calculator")
+            .empty());
+}
