@@ -13,6 +13,7 @@
 #include "welkin/WKSystemAppMain.h"
 
 #include "simulator/ResourceDirectory.h"
+#include "sillwork/SWPluginManager.h"
 
 #include "graphics/TKFontSet.h"
 
@@ -38,7 +39,7 @@ int ShellProcess::run() {
     }
     FileManager::setHomeDirectory(_options.home);
     Log::addSink(std::make_shared<RecentLogSink>());
-    _installFonts();
+    _installResources();
     if (_options.script) {
         std::string error;
         _script = ScriptRunner::read(*_options.script, error);
@@ -59,11 +60,16 @@ int ShellProcess::run() {
     return _options.virtualTime ? _runOnVirtualClock() : _runOnRealClock();
 }
 
-void ShellProcess::_installFonts() {
+void ShellProcess::_installResources() {
     // Text is laid out with the program's own fonts, so pictures are the same on every machine.
+    // The shell's own plug-ins (the assistant among them) come from the same folder.
     if (std::optional<std::string> resources = ResourceDirectory::path()) {
         TKFontSet::installConfigurationFile(
             FileManager::join(*resources, std::string(TKFontSet::kResourcePath)));
+        const std::string plugins =
+            FileManager::join(*resources, std::string(SWPluginManager::kDefaultPluginFolderName));
+        SWPluginManager::mainManager()->setPluginFolders({plugins});
+        SWPluginManager::mainManager()->setShellPluginFolder(plugins);
     } else {
         ProgramLogLaunch().error("No resources folder: text is laid out with the machine's fonts");
     }

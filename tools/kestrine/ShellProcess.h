@@ -27,7 +27,7 @@ public:
     int run();
 
 private:
-    static void _installFonts();
+    static void _installResources();
     // Why there can be no control channel, or nothing.
     std::optional<std::string> _openControlChannel();
     // Launches the application; each answers the exit status.
