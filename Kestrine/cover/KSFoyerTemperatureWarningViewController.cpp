@@ -11,21 +11,6 @@
 
 #include "sillwork/SWPlatform.h"
 
-#include <algorithm>
-#include <cctype>
-
-namespace {
-
-// The device model's own form of a text: the key with the model's name.
-std::string modelSpecificKey(std::string key) {
-    std::string model = SWPlatform::sharedInstance()->localizedProductName();
-    std::transform(model.begin(), model.end(), model.begin(),
-                   [](unsigned char character) { return static_cast<char>(std::toupper(character)); });
-    return key + "_" + model;
-}
-
-} // namespace
-
 void KSFoyerTemperatureWarningViewController::aggregateAppearance(KSFoyerAppearance& appearance) {
     KSFoyerModalViewControllerBase::aggregateAppearance(appearance);
     appearance.addComponent(KSFoyerComponent::statusBar()->hidden(false));
@@ -40,7 +25,8 @@ void KSFoyerTemperatureWarningViewController::viewDidLoad() {
     const auto card = modalView();
     card->setShowsDateView(false);
     card->setTitleText(KSIconLocalizedString("HANDRA_TOO_HOT"));
-    card->setSubtitleText(KSIconLocalizedString(modelSpecificKey("THERMAL_ALERT_STRING")));
+    card->setSubtitleText(KSIconLocalizedString(
+        SWPlatform::sharedInstance()->modelSpecificLocalizedStringKeyForKey("THERMAL_ALERT_STRING")));
     card->setSecondaryActionButtonText(KSIconLocalizedString("FOYER_BLOCK_EMERGENCY_BUTTON"));
     card->setImage(KSResourceImageNamed(
         "cover", KSThermalController::sharedInstance()->level() < 0 ? "TemperatureCold" : "Temperature"));

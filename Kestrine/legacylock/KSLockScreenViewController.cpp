@@ -845,27 +845,12 @@ void KSLockScreenViewController::_addOrRemoveModalBannerOverlay(bool animated) {
     const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
     _fullScreenOverlayContext->setActivationBlock([weakSelf] {
         if (const auto self = weakSelf.lock())
-            self->_setModalBannerOverlayActive(true);
+            self->_setOverlayActiveForRequester("ModalBanner", true, true, false);
     });
     _fullScreenOverlayContext->setDeactivationBlock([weakSelf] {
         if (const auto self = weakSelf.lock())
-            self->_setModalBannerOverlayActive(false);
+            self->_setOverlayActiveForRequester("ModalBanner", false, true, false);
     });
-}
-
-void KSLockScreenViewController::_setModalBannerOverlayActive(bool active) {
-    _updateDateTimerStatusBarAndLockSlider();
-    const auto view = lockScreenViewIfLoaded();
-    if (!view)
-        return;
-    constexpr const char* kRequester = "ModalBanner";
-    view->setTopBottomGrabbersHiddenForRequester(active, kRequester);
-    view->setNotificationsHiddenForRequester(active, kRequester);
-    view->setCameraGrabberHiddenForRequester(active, kRequester);
-    view->setBottomLeftGrabberHiddenForRequester(active, kRequester);
-    view->setSlideToUnlockHiddenForRequester(active, kRequester);
-    view->setMediaControlsHiddenForRequester(active, kRequester);
-    view->setPluginViewHiddenForRequester(active, kRequester);
 }
 
 void KSLockScreenViewController::_removeModalBannerOverlay(bool animated) {
@@ -916,11 +901,11 @@ void KSLockScreenViewController::_addOrRemoveBlockingOverlayIfNecessary(bool the
     const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
     context->setActivationBlock([weakSelf, requester, hasTelephony] {
         if (const auto self = weakSelf.lock())
-            self->_setBlockingOverlayActive(requester, hasTelephony, true);
+            self->_setOverlayActiveForRequester(requester, true, !hasTelephony, requester == "Temperature");
     });
     context->setDeactivationBlock([weakSelf, requester, hasTelephony] {
         if (const auto self = weakSelf.lock())
-            self->_setBlockingOverlayActive(requester, hasTelephony, false);
+            self->_setOverlayActiveForRequester(requester, false, !hasTelephony, requester == "Temperature");
     });
     _destroyEmergencyDialerAnimated(false);
     view->scrollToPageAnimatedCompletion(KSLockScreenView::kMainPage, true,
@@ -958,8 +943,8 @@ void KSLockScreenViewController::_removeBlockingOverlay(bool thermal, bool anima
     removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, animated, nullptr);
 }
 
-void KSLockScreenViewController::_setBlockingOverlayActive(const std::string& requester, bool hasTelephony,
-                                                           bool active) {
+void KSLockScreenViewController::_setOverlayActiveForRequester(const std::string& requester, bool active,
+                                                               bool hidesSlideToUnlock, bool hidesLogoutButton) {
     _updateDateTimerStatusBarAndLockSlider();
     const auto view = lockScreenViewIfLoaded();
     if (!view)
@@ -968,11 +953,11 @@ void KSLockScreenViewController::_setBlockingOverlayActive(const std::string& re
     view->setNotificationsHiddenForRequester(active, requester);
     view->setCameraGrabberHiddenForRequester(active, requester);
     view->setBottomLeftGrabberHiddenForRequester(active, requester);
-    if (!hasTelephony)
+    if (hidesSlideToUnlock)
         view->setSlideToUnlockHiddenForRequester(active, requester);
     view->setMediaControlsHiddenForRequester(active, requester);
     view->setPluginViewHiddenForRequester(active, requester);
-    if (requester == "Temperature")
+    if (hidesLogoutButton)
         view->setLogoutButtonHiddenForRequester(active, requester);
 }
 
@@ -1134,11 +1119,11 @@ void KSLockScreenViewController::_addOrRemoveResetRestoreViewIfNecessary(bool an
     const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
     _resetRestoreOverlayContext->setActivationBlock([weakSelf] {
         if (const auto self = weakSelf.lock())
-            self->_setResetRestoreOverlayActive(true);
+            self->_setOverlayActiveForRequester("Restore", true, true, true);
     });
     _resetRestoreOverlayContext->setDeactivationBlock([weakSelf] {
         if (const auto self = weakSelf.lock())
-            self->_setResetRestoreOverlayActive(false);
+            self->_setOverlayActiveForRequester("Restore", false, true, true);
     });
     const auto context = _resetRestoreOverlayContext;
     view->scrollToPageAnimatedCompletion(KSLockScreenView::kMainPage, true, [weakSelf, context, animated] {
@@ -1164,18 +1149,3 @@ void KSLockScreenViewController::_removeRestoreView(bool animated) {
     removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, animated, nullptr);
 }
 
-void KSLockScreenViewController::_setResetRestoreOverlayActive(bool active) {
-    _updateDateTimerStatusBarAndLockSlider();
-    const auto view = lockScreenViewIfLoaded();
-    if (!view)
-        return;
-    constexpr const char* kRequester = "Restore";
-    view->setTopBottomGrabbersHiddenForRequester(active, kRequester);
-    view->setNotificationsHiddenForRequester(active, kRequester);
-    view->setCameraGrabberHiddenForRequester(active, kRequester);
-    view->setBottomLeftGrabberHiddenForRequester(active, kRequester);
-    view->setSlideToUnlockHiddenForRequester(active, kRequester);
-    view->setMediaControlsHiddenForRequester(active, kRequester);
-    view->setPluginViewHiddenForRequester(active, kRequester);
-    view->setLogoutButtonHiddenForRequester(active, kRequester);
-}

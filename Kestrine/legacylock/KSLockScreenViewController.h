@@ -216,14 +216,14 @@ private:
                                                      Completion completion);
     void _addOrRemoveModalBannerOverlay(bool animated);
     void _removeModalBannerOverlay(bool animated);
-    void _setModalBannerOverlayActive(bool active);
     // `thermal` picks the temperature overlay, else the device-blocked one.
     void _addOrRemoveBlockingOverlayIfNecessary(bool thermal, bool animated);
     void _removeBlockingOverlay(bool thermal, bool animated);
     void _addOrRemoveResetRestoreViewIfNecessary(bool animated);
     void _removeRestoreView(bool animated);
-    void _setResetRestoreOverlayActive(bool active);
-    void _setBlockingOverlayActive(const std::string& requester, bool hasTelephony, bool active);
+    // Hides the lock screen's own elements while an overlay is up, for its requester.
+    void _setOverlayActiveForRequester(const std::string& requester, bool active, bool hidesSlideToUnlock,
+                                       bool hidesLogoutButton);
     void _presentEmergencyDialer(bool wasBlocked);
     void _destroyEmergencyDialerAnimated(bool animated);
     static void _adjustIdleTimerForEmergencyDialerActive(bool active);
