@@ -120,6 +120,8 @@ void KSPIPController::_init() {
     observe(KSMainDisplaySceneManager::kAppSwitcherQuitAppNotification,
             &KSPIPController::_appSwitcherWillQuitApp);
     observe(TKKeyboardWillChangeFrameNotification, &KSPIPController::_keyboardWillChangeFrame);
+    observe(TKKeyboardWillHideNotification, &KSPIPController::_keyboardWillDisappear);
+    observe(TKKeyboardWillRotateNotification, &KSPIPController::_keyboardWillRotate);
     observe(KSBulletinWindowWillPresentBulletinNotification, &KSPIPController::_bulletinWillPresent);
     observe(KSBulletinWindowWillDismissBulletinNotification, &KSPIPController::_bulletinWillDismiss);
     // The main switcher hides the floating content while it shows.
@@ -341,7 +343,34 @@ void KSPIPController::_appSwitcherWillQuitApp(const Notification& notification) 
     }
 }
 
+namespace {
+
+bool keyboardMovesForRotation(const Notification& notification) {
+    const Value& fromRotation = notification.userInfo()[TKKeyboardFromRotationUserInfoKey];
+    return fromRotation.boolValue();
+}
+
+} // namespace
+
 void KSPIPController::_keyboardWillChangeFrame(const Notification& notification) {
+    // A rotation's frame change is handled by its own will-rotate notice.
+    if (!keyboardMovesForRotation(notification))
+        _adjustPIPInsetsForKeyboardFrameChangeNotification(notification);
+}
+
+void KSPIPController::_keyboardWillRotate(const Notification& notification) {
+    _adjustPIPInsetsForKeyboardFrameChangeNotification(notification);
+}
+
+void KSPIPController::_keyboardWillDisappear(const Notification& notification) {
+    if (keyboardMovesForRotation(notification))
+        return;
+    applyPictureInPictureInsetsFromSourceDuration(
+        {}, KSPIPInsetsSource::Keyboard,
+        notification.userInfo()[TKKeyboardAnimationDurationUserInfoKey].doubleValue());
+}
+
+void KSPIPController::_adjustPIPInsetsForKeyboardFrameChangeNotification(const Notification& notification) {
     const Value& userInfo = notification.userInfo();
     const Rect frame = TKKeyboardFrameEndFromUserInfo(userInfo);
     const double duration = userInfo[TKKeyboardAnimationDurationUserInfoKey].doubleValue();

@@ -144,6 +144,9 @@ private:
     void _lockStateDidChange(const Notification& notification);
     void _appSwitcherWillQuitApp(const Notification& notification);
     void _keyboardWillChangeFrame(const Notification& notification);
+    void _keyboardWillRotate(const Notification& notification);
+    void _keyboardWillDisappear(const Notification& notification);
+    void _adjustPIPInsetsForKeyboardFrameChangeNotification(const Notification& notification);
     void _bulletinWillPresent(const Notification& notification);
     void _bulletinWillDismiss(const Notification& notification);
 

@@ -12,7 +12,13 @@
 // TKKeyboardAnimationDurationUserInfoKey the duration of its move in seconds.
 // A keyboard that has slid off has its top edge at the screen's height.
 inline constexpr std::string_view TKKeyboardWillChangeFrameNotification = "TKKeyboardWillChangeFrameNotification";
+// Posted before the keyboard slides away, and before it turns with its window;
+// their user info has the same keys as a frame change.
+inline constexpr std::string_view TKKeyboardWillHideNotification = "TKKeyboardWillHideNotification";
+inline constexpr std::string_view TKKeyboardWillRotateNotification = "TKKeyboardWillRotateNotification";
 inline constexpr std::string_view TKKeyboardFrameEndUserInfoKey = "TKKeyboardFrameEndUserInfoKey";
+// True when the keyboard moves because its window rotates.
+inline constexpr std::string_view TKKeyboardFromRotationUserInfoKey = "TKKeyboardFromRotationUserInfoKey";
 inline constexpr std::string_view TKKeyboardAnimationDurationUserInfoKey = "TKKeyboardAnimationDurationUserInfoKey";
 
 // The frame under TKKeyboardFrameEndUserInfoKey of such a notification's user info.

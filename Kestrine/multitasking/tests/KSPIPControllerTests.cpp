@@ -26,15 +26,17 @@ namespace {
 const std::string kSwitcher(KSPIPController::kAppSwitcherHiddenReason);
 const std::string kLock(KSPIPController::kLockScreenHiddenReason);
 
-void postKeyboardFrame(const Rect& frame) {
+void postKeyboardFrame(const Rect& frame,
+                       std::string_view name = TKKeyboardWillChangeFrameNotification, bool fromRotation = false) {
     NotificationCenter::defaultCenter()->post(
-        std::string(TKKeyboardWillChangeFrameNotification), nullptr,
+        std::string(name), nullptr,
         Value(Value::Dictionary{{std::string(TKKeyboardFrameEndUserInfoKey),
                                  Value(Value::Dictionary{{"x", Value(frame.origin.x)},
                                                          {"y", Value(frame.origin.y)},
                                                          {"width", Value(frame.size.width)},
                                                          {"height", Value(frame.size.height)}})},
-                                {std::string(TKKeyboardAnimationDurationUserInfoKey), Value(0.25)}}));
+                                {std::string(TKKeyboardAnimationDurationUserInfoKey), Value(0.25)},
+                                {std::string(TKKeyboardFromRotationUserInfoKey), Value(fromRotation)}}));
 }
 
 } // namespace
@@ -186,6 +188,19 @@ TEST_F(KSPIPTest, TheMarginKeepsClearOfTheDockAndTheDockedKeyboard) {
     postKeyboardFrame({{100, 400}, {320, 200}});
     EXPECT_EQ(controller->_pictureInPictureWindowMargin(), (EdgeInsets{0, 0, dock, 0}))
         << "a floating keyboard takes no room";
+
+    postKeyboardFrame({{0, 1024 - 300}, {768, 300}});
+    postKeyboardFrame({{0, 1024 - 400}, {768, 400}}, TKKeyboardWillChangeFrameNotification, true);
+    EXPECT_EQ(controller->_pictureInPictureWindowMargin(), (EdgeInsets{0, 0, 300, 0}))
+        << "a frame change from a rotation waits for the rotation's own notice";
+    postKeyboardFrame({{0, 1024 - 400}, {768, 400}}, TKKeyboardWillRotateNotification, true);
+    EXPECT_EQ(controller->_pictureInPictureWindowMargin(), (EdgeInsets{0, 0, 400, 0}));
+    postKeyboardFrame({{0, 1024}, {768, 400}}, TKKeyboardWillHideNotification, true);
+    EXPECT_EQ(controller->_pictureInPictureWindowMargin(), (EdgeInsets{0, 0, 400, 0}))
+        << "hiding for a rotation keeps the room";
+    postKeyboardFrame({{0, 1024}, {768, 400}}, TKKeyboardWillHideNotification);
+    EXPECT_EQ(controller->_pictureInPictureWindowMargin(), (EdgeInsets{0, 0, dock, 0}))
+        << "a hidden keyboard gives its room back";
 
     controller->applyPictureInPictureInsetsFromSourceDuration({64, 0, 0, 0}, KSPIPInsetsSource::Bulletin, 0);
     EXPECT_EQ(controller->_pictureInPictureWindowMargin(), (EdgeInsets{64, 0, dock, 0}));
