@@ -102,10 +102,11 @@ TEST_F(KSSIMLockManagerTests, AMissingSIMIsToldOnlyWhenNeededOrOnceSeen) {
 TEST_F(KSSIMLockManagerTests, AWrongPINKeepsTheEntryInItsFailureState) {
     simStatus(Radl::SIMStatusPINLocked);
     const auto view = showEntry();
-    EXPECT_EQ(view->statusTitle(), "ENTER_PIN_TITLE");
+    EXPECT_EQ(view->statusTitle(), "Enter SIM PIN");
+    EXPECT_EQ(view->statusSubtitle(), "3 attempts remaining");
     server->pinAttemptsRemaining = 2;
     type(view, "1234");
-    EXPECT_EQ(view->statusTitle(), "WAITING_RESPONSE_TITLE");
+    EXPECT_EQ(view->statusTitle(), "Please Wait");
     RunLoop::advance(0.3);
     EXPECT_EQ(server->pinUnlockAttempts, (std::vector<std::string>{"1234"}));
 
@@ -113,8 +114,8 @@ TEST_F(KSSIMLockManagerTests, AWrongPINKeepsTheEntryInItsFailureState) {
     server->post(Radl::PINEntryError,
                  Value{{std::string(Radl::KeySIMStatus), Value(std::string(Radl::SIMStatusPINLocked))}});
     EXPECT_EQ(sims->lockEntryAlert()->lockEntryView(), view);
-    EXPECT_EQ(view->statusTitle(), "PIN_UNLOCK_FAILED_TITLE");
-    EXPECT_EQ(view->statusSubtitle(), "PIN_ATTEMPT_REMAINING");
+    EXPECT_EQ(view->statusTitle(), "Incorrect PIN");
+    EXPECT_EQ(view->statusSubtitle(), "1 attempt remaining");
     // No new item while the entry alert is up.
     EXPECT_TRUE(shownStatuses().empty());
 
@@ -129,7 +130,7 @@ TEST_F(KSSIMLockManagerTests, UnlockingShowsSuccessForTwoSeconds) {
     simStatus(Radl::SIMStatusPINLocked);
     const auto view = showEntry();
     simStatus(Radl::SIMStatusReady);
-    EXPECT_EQ(view->statusTitle(), "PIN_ENTRY_SUCCESS");
+    EXPECT_EQ(view->statusTitle(), "SIM Unlocked");
     RunLoop::advance(1.9);
     EXPECT_NE(sims->lockEntryAlert(), nullptr);
     RunLoop::advance(0.2);
@@ -143,12 +144,12 @@ TEST_F(KSSIMLockManagerTests, ThePUKEntryAsksTheNewPINTwiceAndKeepsThePUKOnAMism
     view->_passcodeView()->enter();
     EXPECT_EQ(view->state(), 0);
     type(view, "12345678");
-    EXPECT_EQ(view->statusTitle(), "PUK_LOCKED_ENTER_PIN");
+    EXPECT_EQ(view->statusTitle(), "Enter New PIN");
     type(view, "1111");
-    EXPECT_EQ(view->statusTitle(), "PUK_LOCKED_CONFIRM_PIN");
+    EXPECT_EQ(view->statusTitle(), "Confirm New PIN");
     type(view, "2222");
     EXPECT_EQ(view->state(), 1);
-    EXPECT_EQ(view->statusSubtitle(), "PUK_LOCKED_PIN_MISMATCH_LABEL");
+    EXPECT_EQ(view->statusSubtitle(), "The PINs did not match. Try again.");
     type(view, "3333");
     type(view, "3333");
     RunLoop::advance(0.3);
@@ -162,7 +163,7 @@ TEST_F(KSSIMLockManagerTests, TheItemOverTheLockScreenHasNoButtonsAndUnlockingRe
         std::dynamic_pointer_cast<KSSIMLockAlertItem>(alerts->alertItemsOfClass<KSSIMLockAlertItem>()[0]);
     item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(true, false);
     EXPECT_TRUE(item->alertController()->actions().empty());
-    EXPECT_EQ(item->alertController()->title(), "PIN_LOCKED_TITLE");
+    EXPECT_EQ(item->alertController()->title(), "SIM Locked");
 
     item->performUnlockAction();
     const auto remade = sims->currentAlert();

@@ -66,17 +66,17 @@ TEST_F(KSTelephonyAlertTests, ProvisioningFailuresOfferARetryUntilTheThird) {
     EXPECT_TRUE(failed[0]->showsSupportNumber());
 
     const auto first = std::make_shared<KSActivationFailedAlertItem>(1);
-    EXPECT_EQ(buttons(first), (std::vector<std::string>{"ACTIVATION_FAILED_IGNORE_BUTTON",
-                                                        "ACTIVATION_FAILED_RETRY_BUTTON"}));
-    EXPECT_EQ(first->alertMessage(), "ACTIVATION_FAILED_BODY");
+    EXPECT_EQ(buttons(first), (std::vector<std::string>{"Ignore", "Try Again"}));
+    EXPECT_EQ(first->alertMessage(), "Contact your carrier if this problem continues to occur.");
 }
 
 TEST_F(KSTelephonyAlertTests, ActivationFailedShowsTheSupportNumberWhenTheCarrierGivesOne) {
     UserDefaults::forDomain("com.orvane.carrier")
         ->setObjectForKey(Value("5551234567"), "CustomerServicePhoneNumber");
     const auto item = std::make_shared<KSActivationFailedAlertItem>(1);
-    EXPECT_EQ(buttons(item), (std::vector<std::string>{"DISMISS_ALERT"}));
-    EXPECT_EQ(item->alertMessage(), "ACTIVATION_FAILED_BODY_SUPPORT");
+    EXPECT_EQ(buttons(item), (std::vector<std::string>{"Dismiss"}));
+    EXPECT_EQ(item->alertMessage(),
+              "Contact your carrier at (555) 123-4567 from another phone if this problem continues to occur.");
 }
 
 TEST_F(KSTelephonyAlertTests, AProvisioningStartWithAnUnreadySIMRaisesNothingAndCanRaiseLater) {
@@ -91,12 +91,12 @@ TEST_F(KSTelephonyAlertTests, AProvisioningStartWithAnUnreadySIMRaisesNothingAnd
     KSSIMLockManager::sharedInstance()->_tryToUpdateStatus();
     server->post(Radl::ServiceProvisioningStarted);
     ASSERT_EQ(items<KSDismissOnlyAlertItem>().size(), 1u);
-    EXPECT_EQ(items<KSDismissOnlyAlertItem>()[0]->alertTitle(), "WAITING_FOR_ACTIVATION_TITLE");
+    EXPECT_EQ(items<KSDismissOnlyAlertItem>()[0]->alertTitle(), "Waiting for Activation");
     // Raised at most once.
     server->post(Radl::ServiceProvisioningSuccessful);
     server->post(Radl::ServiceProvisioningStarted);
     ASSERT_EQ(items<KSDismissOnlyAlertItem>().size(), 1u);
-    EXPECT_EQ(items<KSDismissOnlyAlertItem>()[0]->alertTitle(), "PHONE_ACTIVATED");
+    EXPECT_EQ(items<KSDismissOnlyAlertItem>()[0]->alertTitle(), "Phone Activated");
 }
 
 TEST_F(KSTelephonyAlertTests, CallForwardingAndADeadRadioAreTold) {
@@ -109,8 +109,10 @@ TEST_F(KSTelephonyAlertTests, CallForwardingAndADeadRadioAreTold) {
     for (const auto& item : items<KSDismissOnlyAlertItem>()) {
         titles.push_back(item->alertTitle() + "/" + item->alertMessage());
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"OUTGOING_CALL_FORWARDED/", "INCOMING_CALL_FORWARDED/",
-                                                "DEAD_RADIO_TITLE/DEAD_RADIO_MESSAGE_TELEPHONY"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{
+                          "Your Call Is Being Forwarded/", "Incoming Call Forwarded/",
+                          "Cellular Radio Not Responding/Calls and cellular data are unavailable. Restart your "
+                          "phone to try again."}));
 }
 
 TEST_F(KSTelephonyAlertTests, UsageReportsGiveTheRemainingPortion) {
@@ -148,7 +150,7 @@ TEST_F(KSTelephonyAlertTests, AnExpiryWithAutorenewRaisesNothing) {
 
 TEST_F(KSTelephonyAlertTests, DecliningAPromptToDisableOffersTheDisableItem) {
     const auto item = std::make_shared<KSDataPlanActivationAlertItem>(std::nullopt, false, true);
-    EXPECT_EQ(buttons(item), (std::vector<std::string>{"DATA_PLAN_LATER", "DATA_PLAN_NOW"}));
+    EXPECT_EQ(buttons(item), (std::vector<std::string>{"Later", "Now"}));
     item->alertController()->actions()[0]->invokeHandler();
     EXPECT_EQ(items<KSDataPlanDisableAlertItem>().size(), 1u);
 }
@@ -158,9 +160,9 @@ TEST_F(KSTelephonyAlertTests, DataPlanItemsConfiguredOverTheLockScreen) {
     EXPECT_EQ(buttons(std::make_shared<KSDataPlanCompletionAlertItem>(std::string("Halden"), true), true),
               (std::vector<std::string>{"OK"}));
     EXPECT_EQ(std::make_shared<KSDataPlanUsageAlertItem>(std::nullopt, 0.01f)->alertMessage(),
-              "DATA_PLAN_ADD_EMPTY_BODY");
-    EXPECT_NE(std::make_shared<KSDataPlanUsageAlertItem>(std::nullopt, 0.02f)->alertMessage(),
-              "DATA_PLAN_ADD_EMPTY_BODY");
+              "You have no cellular data left on your plan. Add more data to keep using the cellular network.");
+    EXPECT_EQ(std::make_shared<KSDataPlanUsageAlertItem>(std::nullopt, 0.02f)->alertMessage(),
+              "You have \u202A2%\u202C of your cellular data plan left.");
 }
 
 TEST(KSDataPlanExpirationAlertItemTests, TheTimeLeftIsWrittenInItsLargestUnit) {
@@ -169,13 +171,13 @@ TEST(KSDataPlanExpirationAlertItemTests, TheTimeLeftIsWrittenInItsLargestUnit) {
         const char* expected;
     };
     const Case cases[] = {
-        {30, "DATA_PLAN_ADD_EXPIRATION_BODY_MINUTES"},
-        {-100, "DATA_PLAN_ADD_EXPIRATION_BODY_MINUTES"},
-        {6000, "DATA_PLAN_ADD_EXPIRATION_BODY_HOURS"},
-        {84600, "DATA_PLAN_ADD_EXPIRATION_BODY_HOURS"},
-        {23.6 * 3600, "DATA_PLAN_ADD_EXPIRATION_BODY_LESS_THAN_DAYS"},
-        {36 * 3600, "DATA_PLAN_ADD_EXPIRATION_BODY_LESS_THAN_DAYS"},
-        {48.1 * 3600, "DATA_PLAN_ADD_EXPIRATION_BODY_DAYS"},
+        {30, "Your cellular data plan expires in 2 minutes."},
+        {-100, "Your cellular data plan expires in 2 minutes."},
+        {6000, "Your cellular data plan expires in 1 hour(s)."},
+        {84600, "Your cellular data plan expires in 23 hour(s)."},
+        {23.6 * 3600, "Your cellular data plan expires in less than 1 day(s)."},
+        {36 * 3600, "Your cellular data plan expires in less than 2 day(s)."},
+        {48.1 * 3600, "Your cellular data plan expires in 2 day(s)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -201,8 +203,8 @@ TEST_F(KSTelephonyAlertTests, TheAirplaneModeCallAlertRaisedWhileLockedOutlastsA
     EXPECT_FALSE(unlocked->reappearsAfterLock());
 
     manager->setIsInAirplaneMode(true);
-    EXPECT_EQ(buttons(unlocked), (std::vector<std::string>{"AIRPLANE_DISABLE", "AIRPLANE_CANCEL"}));
-    EXPECT_EQ(unlocked->alertController()->title(), "AIRPLANE_PROMPT");
+    EXPECT_EQ(buttons(unlocked), (std::vector<std::string>{"Turn Off", "Cancel"}));
+    EXPECT_EQ(unlocked->alertController()->title(), "Turn off Airplane Mode to make a call");
     unlocked->alertController()->actions()[0]->invokeHandler();
     EXPECT_FALSE(manager->isInAirplaneMode());
 }

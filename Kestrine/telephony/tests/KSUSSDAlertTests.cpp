@@ -10,6 +10,7 @@
 #include "telephony/KSNetworkReselectionAlertItem.h"
 #include "telephony/KSPhoneAlertItem.h"
 #include "telephony/KSPrefsNotifications.h"
+#include "telephony/KSSMSClass0AboutViewController.h"
 #include "telephony/KSSMSClass0Alert.h"
 #include "telephony/KSSMSClass0AlertView.h"
 #include "telephony/KSUSSDAlert.h"
@@ -79,7 +80,7 @@ TEST_F(KSUSSDAlertTests, ASessionShowsItsStringsAndEndsWithItsResults) {
     server->post(Radl::USSDSessionError, Value{{std::string(Radl::KeyUSSDErrorString), Value("E42")}});
     EXPECT_TRUE(KSUSSDAlert::sessionAlerts().empty());
     EXPECT_EQ(alert->objectForKey("KSUSSDString").stringValue(),
-              "USSD_ERROR\nE42\n\nSetting PIN Succeeded\n\nSetting Interrogation SucceededVoice Call "
+              "The request could not be completed.\nE42\n\nSetting PIN Succeeded\n\nSetting Interrogation SucceededVoice Call "
               "Waiting\nEnabled");
     EXPECT_FALSE(alert->allowsResponse());
 }
@@ -182,13 +183,17 @@ TEST_F(KSUSSDAlertTests, TheReplyIsLimitedTo182CharactersUnlessTheEditBeganBelow
     EXPECT_TRUE(display->hasReplyButton());
     display->_replyClicked();
     display->responseField()->setText(std::string(181, 'a'));
+    display->_textChanged();
+    EXPECT_EQ(display->charsRemainingText(), "1 character remaining");
     EXPECT_TRUE(display->textFieldShouldInsertTextReplacingRange(0, 5));
     display->responseField()->setText(std::string(182, 'a'));
+    display->_textChanged();
+    EXPECT_EQ(display->charsRemainingText(), "0 characters remaining");
     EXPECT_FALSE(display->textFieldShouldInsertTextReplacingRange(0, 1));
     EXPECT_TRUE(display->textFieldShouldInsertTextReplacingRange(1, 1));
     display->responseField()->setText(std::string(185, 'a'));
     display->_textChanged();
-    EXPECT_EQ(display->charsRemainingText(), "CHARS_REMAINING");
+    EXPECT_EQ(display->charsRemainingText(), "-3 characters remaining");
     display->_okayClicked();
     EXPECT_EQ(server->ussdResponses, (std::vector<std::string>{std::string(185, 'a')}));
     EXPECT_TRUE(alert->sentResponse());
@@ -300,7 +305,9 @@ TEST_F(KSUSSDAlertTests, OneReselectionItemStaysUntilServiceReturnsWithoutAResel
     const auto item = std::make_shared<KSNetworkReselectionAlertItem>();
     server->registrationCauseCode = 3;
     item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
-    EXPECT_EQ(item->alertController()->title(), "NETWORK_RESTRICTED");
+    EXPECT_EQ(item->alertController()->title(), "Network Restricted");
+    EXPECT_EQ(item->alertController()->message(), "The network has refused service to this phone. You can choose "
+                                                  "another network in Carrier settings.");
     ASSERT_EQ(item->alertController()->actions().size(), 2u);
     EXPECT_EQ(item->alertController()->preferredAction(), item->alertController()->actions()[1]);
 }
@@ -312,9 +319,10 @@ TEST_F(KSUSSDAlertTests, OnlyMobilityCausesTwoToSixRaiseAnAlert) {
     }
     std::vector<std::string> bodies;
     for (const auto& item : KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSPhoneAlertItem>()) {
-        bodies.push_back(item->alertMessage());
+        bodies.push_back(item->alertTitle() + "/" + item->alertMessage());
     }
-    EXPECT_EQ(bodies, (std::vector<std::string>{"Phone not allowed", "Phone not allowed"}));
+    EXPECT_EQ(bodies, (std::vector<std::string>{"Network Registration Error 5/Phone not allowed",
+                                                "Network Registration Error 6/Phone not allowed"}));
 }
 
 // --- Call permission
@@ -327,10 +335,26 @@ TEST(KSCallPermissionAlertItemTests, TheCompletionRunsOnceWithTheAnswer) {
     EXPECT_EQ(item->alertController()->title(), "(555) 123-4567");
     const auto actions = item->alertController()->actions();
     ASSERT_EQ(actions.size(), 2u);
-    EXPECT_EQ(actions[0]->title(), "CALL_PERMISSION_ALERT_CANCEL");
+    EXPECT_EQ(actions[0]->title(), "Cancel");
+    EXPECT_EQ(actions[1]->title(), "Call");
     actions[1]->invokeHandler();
     actions[0]->invokeHandler();
     EXPECT_EQ(answers, (std::vector<bool>{true}));
+}
+
+TEST(KSVideoPermissionAlertItemTests, TheButtonsComeFromTheConferenceTable) {
+    const auto item = std::make_shared<KSVideoPermissionAlertItem>("vidlink:5551234567", [](bool) {});
+    item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    const auto actions = item->alertController()->actions();
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0]->title(), "Cancel");
+    EXPECT_EQ(actions[1]->title(), "Call");
+}
+
+TEST(KSSMSClass0AboutViewControllerTests, TheAboutTextNamesBothKindsOfMessageInOrder) {
+    EXPECT_EQ(KSSMSClass0AboutViewController::formattedAboutText(),
+              "A class 0 message, also called a flash message, is a text message that the network asks to show at "
+              "once. It is shown on the screen and is not saved on this device.");
 }
 
 TEST(KSSMSClass0AlertViewTests, ALongMessageIsCutToTheRoomBetweenTitleAndButtons) {
