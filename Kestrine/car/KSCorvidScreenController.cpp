@@ -1,5 +1,6 @@
 #include "car/KSCorvidScreenController.h"
 
+#include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSAssistantWindow.h"
@@ -10,7 +11,10 @@
 #include "car/KSCorvidIconWindow.h"
 #include "car/KSCorvidLockOutViewController.h"
 #include "car/KSCorvidLockOutWindow.h"
+#include "car/KSCorvidNotificationViewController.h"
 #include "car/KSCorvidNotificationWindow.h"
+#include "car/KSCorvidNowPlayingController.h"
+#include "car/KSCorvidNowPlayingWindow.h"
 #include "car/KSCorvidScreenFocusController.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidStatusBarWindow.h"
@@ -32,6 +36,12 @@
 #include "sillwork/SWDescriptionBuilder.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayLayoutElement.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKProcessManager.h"
+#include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneClientProvider.h"
+#include "welkin/WKSceneManager.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKWorkspaceLog.h"
@@ -72,6 +82,18 @@ std::shared_ptr<Window> makeWindow(const std::shared_ptr<KSCorvidSessionConfigur
     window->setWindowLevel(level);
     return window;
 }
+
+// The shell draws the car's now-playing scene itself, in the now-playing
+// layout element's scene workspace.
+class NowPlayingSceneClientProvider final : public WKSceneClientProvider {
+public:
+    std::shared_ptr<WKProcess> clientProcess() const override {
+        return WKProcessManager::sharedInstance()->systemApplicationProcess();
+    }
+    std::string sceneWorkspaceIdentifier() const override {
+        return std::string(KSSDisplayLayoutElementNowPlayingIdentifier);
+    }
+};
 
 template <class Window> void hideAndDrop(std::shared_ptr<Window>& window) {
     if (window) {
@@ -259,6 +281,9 @@ void KSCorvidScreenController::_noteConnectSetupCompleted() {
     }
     const auto previous = state();
     _screenState = ScreenConnected;
+    if (_notificationController) {
+        _notificationController->setSuspendedForReason(false, kLockOutSuspensionReason);
+    }
     _hideWindowsForSetup(false);
     _takeFocus(kLauncherFocusPriority, kTopDisplayFocusReason, _iconWindow, kClientIdentifier, ::getpid());
     _dropFocus(kLockOutFocusReason);
@@ -328,6 +353,16 @@ void KSCorvidScreenController::_updateLockOutMode() {
 
 void KSCorvidScreenController::_buildHomeScreen() {
     const auto self = sharedFromThis<KSCorvidScreenController>();
+    _nowPlayingScene = _newNowPlayingScene();
+    _nowPlayingSceneHostManager = _nowPlayingScene ? _nowPlayingScene->hostManager() : nullptr;
+    _nowPlayingController = KSCorvidNowPlayingController::make();
+    _nowPlayingWindow = KSCorvidNowPlayingWindow::withScreenLayoutStrategyDebugNameScene(
+        _screen, KSCarWindowLayoutStrategy::strategyWithConfigurationLayout(_configuration, KSCarWindowLayout::NowPlaying),
+        "CorvidNowPlaying", _nowPlayingScene);
+    _nowPlayingWindow->setWindowLevel(TKWindowLevelNormal);
+    _nowPlayingWindow->setRootViewController(_nowPlayingController);
+    _nowPlayingWindow->setHidden(false);
+    _nowPlayingWindow->setCorvidWindowDelegate(std::static_pointer_cast<KSCorvidWindowDelegate>(self));
     _iconWindow = makeWindow<KSCorvidIconWindow>(_configuration, _screen, KSCarWindowLayout::Content,
                                                  TKWindowLevelNormal - 1, "CorvidIcons");
     _iconWindow->setHidden(false);
@@ -339,10 +374,14 @@ void KSCorvidScreenController::_buildHomeScreen() {
     _notificationWindow =
         makeWindow<KSCorvidNotificationWindow>(_configuration, _screen, KSCarWindowLayout::FullScreen,
                                                TKWindowLevelNormal + 6, "CorvidNotifications");
-    _notificationWindow->setHidden(false);
     if (_dizDisplay && _dizDisplay->isCarDisplay()) {
         _systemGestureManager = std::make_shared<KSCorvidSystemGestureManager>(_dizDisplay);
     }
+    // The window shows itself while a banner is up.
+    const auto presenter = KSCorvidNotificationViewController::make(_configuration);
+    _notificationWindow->setFocusController(_focusController);
+    _notificationWindow->setNotificationViewController(presenter);
+    _notificationController = presenter;
     // Hidden until the assistant shows on the car.
     _veskaWindow = makeWindow<KSAssistantWindow>(_configuration, _screen, KSCarWindowLayout::Content,
                                                  TKWindowLevelNormal + 3, "CorvidVeska");
@@ -352,6 +391,7 @@ void KSCorvidScreenController::_buildHomeScreen() {
 
     _screenState = ScreenWaitingForConnect;
     _hideWindowsForSetup(true);
+    presenter->setSuspendedForReason(true, kLockOutSuspensionReason);
     if (const auto delegate = _delegate.lock()) {
         delegate->corvidScreenControllerWantsRelockUI(self);
     }
@@ -400,11 +440,20 @@ void KSCorvidScreenController::_tearDownAndInvalidate(bool invalidate) {
         _makeFocusController();
     }
     _actualTopDisplay = nullptr;
+    // While the controller goes away its weak hold on the alert has lapsed already.
+    const auto alert = std::dynamic_pointer_cast<KSAlert>(_effectiveTopDisplay);
+    if (const auto self = weak_from_this().lock(); alert && self) {
+        alert->removeObserver(std::dynamic_pointer_cast<KSAlertObserver>(self));
+    }
     _effectiveTopDisplay = nullptr;
     _showingNowPlaying = false;
+    _tearDownNowPlaying();
     hideAndDrop(_iconWindow);
     _statusBarViewController = nullptr;
     hideAndDrop(_statusBarWindow);
+    if (_notificationWindow) {
+        _notificationWindow->setFocusController(nullptr);
+    }
     hideAndDrop(_notificationWindow);
     _notificationController = nullptr;
     _systemGestureManager = nullptr;
@@ -429,6 +478,35 @@ void KSCorvidScreenController::_tearDownAndInvalidate(bool invalidate) {
         _alertBorrowScreenToken = nullptr;
     }
     _tearDownSceneManagerIfAppropriate();
+}
+
+std::shared_ptr<WKScene> KSCorvidScreenController::_newNowPlayingScene() const {
+    auto settings = std::make_shared<WKSMutableSceneSettings>();
+    settings->setFrame(sceneFrameForAlerts(_screen));
+    settings->setLevel(TKWindowLevelNormal);
+    settings->setBackgrounded(true);
+    settings->setInterfaceOrientation(TKInterfaceOrientation::Portrait);
+    return WKSceneManager::sharedInstance()
+        ->createSceneWithIdentifierDisplaySettingsInitialClientSettingsClientProviderTransitionContext(
+            fmt::format("com.orvane.kestrine.car.nowPlaying-{}", static_cast<const void*>(this)), _dizDisplay,
+            settings, nullptr, std::make_shared<NowPlayingSceneClientProvider>(), nullptr);
+}
+
+void KSCorvidScreenController::_tearDownNowPlaying() {
+    _nowPlayingController = nullptr;
+    if (_nowPlayingWindow) {
+        _nowPlayingWindow->setHidden(true);
+        _nowPlayingWindow->setCorvidWindowDelegate({});
+        _nowPlayingWindow = nullptr;
+    }
+    if (_nowPlayingScene) {
+        const auto manager = WKSceneManager::sharedInstanceIfExists();
+        if (manager && manager->sceneWithIdentifier(_nowPlayingScene->identifier())) {
+            manager->destroySceneWithTransitionContext(_nowPlayingScene->identifier(), nullptr);
+        }
+        _nowPlayingScene = nullptr;
+    }
+    _nowPlayingSceneHostManager = nullptr;
 }
 
 void KSCorvidScreenController::_tearDownSceneManagerIfAppropriate() {

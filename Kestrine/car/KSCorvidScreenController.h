@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertManagerDelegate.h"
 #include "alerts/KSAlertManagerObserver.h"
+#include "alerts/KSAlertObserver.h"
 #include "assistant/KSAssistantCorvidPresenting.h"
 #include "car/KSCorvidScreenControllerObserver.h"
 #include "car/KSCorvidStatusBarViewController.h"
@@ -28,10 +29,14 @@ class KSCorvidScreenFocusController;
 class KSCorvidIconWindow;
 class KSCorvidLockOutViewController;
 class KSCorvidLockOutWindow;
+class KSCorvidNotificationViewController;
 class KSCorvidNotificationWindow;
+class KSCorvidNowPlayingController;
+class KSCorvidNowPlayingWindow;
 class KSCorvidPresenterSuspension;
 class KSCorvidSessionConfiguration;
 class KSCorvidStatusBarWindow;
+class KSWorkspaceApplication;
 class KSCorvidSystemGestureManager;
 class SWUIAnimationFactory;
 class TKScreen;
@@ -62,6 +67,7 @@ enum class KSCorvidLockOutMode : std::int64_t {
 class KSCorvidScreenController final : public Object,
                                        public KSAlertManagerDelegate,
                                        public KSAlertManagerObserver,
+                                       public KSAlertObserver,
                                        public KSCorvidStatusBarStyleDelegate,
                                        public KSAssistantCorvidPresenting,
                                        public TKSettingsKeyObserver,
@@ -75,6 +81,12 @@ public:
     static constexpr const char* kNowPlayingFocusReason = "corvidNowPlaying";
     static constexpr const char* kStatusBarFocusReason = "statusBarFocus";
     static constexpr const char* kLockOutFocusReason = "corvidLockOutFocus";
+    // Car banners are held back from the home screen's build until connected.
+    static constexpr const char* kLockOutSuspensionReason = "corvidLockOut";
+    // Car banners are held back while the effective top display suppresses them.
+    static constexpr const char* kTopDisplaySuppressesNotificationsReason = "TopDisplaySuppressesNotifications";
+    // The now-playing scene is hosted in its window only while now playing shows.
+    static constexpr const char* kNowPlayingHostingRequester = "corvidScreenController";
     static constexpr double kLauncherFocusPriority = 1;
     static constexpr double kApplicationFocusPriority = 2;
     static constexpr double kNowPlayingFocusPriority = 3;
@@ -119,8 +131,13 @@ public:
         return _notificationWindow;
     }
     const std::shared_ptr<KSAssistantWindow>& assistantWindow() const { return _veskaWindow; }
-    // The car banner presenter, as the car animations hold it back; set by
-    // the presenter's owner while the home screen is built, nullptr before.
+    const std::shared_ptr<KSCorvidNowPlayingWindow>& nowPlayingWindow() const { return _nowPlayingWindow; }
+    const std::shared_ptr<KSCorvidNowPlayingController>& nowPlayingController() const {
+        return _nowPlayingController;
+    }
+    const std::shared_ptr<WKScene>& nowPlayingScene() const { return _nowPlayingScene; }
+    // The car banner presenter (the notification window's root), as the car
+    // animations hold it back; made with the home screen, nullptr before.
     const std::shared_ptr<KSCorvidPresenterSuspension>& notificationController() const {
         return _notificationController;
     }
@@ -132,8 +149,8 @@ public:
     const std::shared_ptr<KSCorvidSystemGestureManager>& systemGestureManager() const {
         return _systemGestureManager;
     }
-    // The car now-playing scene's host manager, published by the now-playing
-    // controller while its scene exists; nullptr otherwise.
+    // The car now-playing scene's host manager while the home screen is
+    // built; nullptr otherwise.
     const std::shared_ptr<WKSceneHostManager>& nowPlayingSceneHostManager() const {
         return _nowPlayingSceneHostManager;
     }
@@ -206,6 +223,10 @@ public:
     // it is not within the timeout; at once with false while the car has no
     // now playing of its own.
     void notifyWhenNowPlayingIsActiveWithTimeout(const std::function<void(bool)>& block, double timeout);
+    // By the car transactions: the launcher's now-playing icon shows what is
+    // playing now ("nowplaying"), any other way in the application's current
+    // content ("current").
+    void setNowPlayingForWorkspaceApplication(const std::shared_ptr<KSWorkspaceApplication>& application);
 
     // The car's buttons.
     // The car's home button came up.
@@ -262,6 +283,8 @@ public:
     void alertManagerDidDeactivateAlertTop(const Manager& manager, const Alert& alert, bool top) override;
     void alertManagerDidCreateAlertWindow(const Manager& manager,
                                           const std::shared_ptr<KSAlertWindow>& window) override;
+    // KSAlertObserver: the effective top alert's banner suppression changed.
+    void alertBannerSuppressionChanged(const std::shared_ptr<KSAlert>& alert) override;
 
     std::string description() const override;
 
@@ -273,6 +296,8 @@ private:
     void _buildHomeScreen();
     void _tearDownAndInvalidate(bool invalidate);
     void _tearDownSceneManagerIfAppropriate();
+    std::shared_ptr<WKScene> _newNowPlayingScene() const;
+    void _tearDownNowPlaying();
     void _hideWindowsForSetup(bool hidden);
     void _didChangeFromState(KSCorvidScreenControllerState previousState);
     void _setLockOutModeOnViewController();
@@ -287,6 +312,7 @@ private:
     void _handleMenuEventAndTakeScreen(bool take);
     void _handleSuspendTopMost();
     void _toggleNowPlayingVisible(bool visible);
+    void _toggleNotificationSuspendedState();
     void _screenAvailabilityChanged(bool available);
     bool _allowInCallOverrideStyle() const;
     bool _allowNavigationOverrideStyle() const;
@@ -314,6 +340,9 @@ private:
     std::shared_ptr<KSCorvidStatusBarWindow> _statusBarWindow;
     std::shared_ptr<KSCorvidNotificationWindow> _notificationWindow;
     std::shared_ptr<KSAssistantWindow> _veskaWindow;
+    std::shared_ptr<WKScene> _nowPlayingScene;
+    std::shared_ptr<KSCorvidNowPlayingController> _nowPlayingController;
+    std::shared_ptr<KSCorvidNowPlayingWindow> _nowPlayingWindow;
     std::shared_ptr<KSAlertManager> _alertManager;
     std::shared_ptr<KSCorvidPresenterSuspension> _notificationController;
     std::shared_ptr<KSCorvidSystemGestureManager> _systemGestureManager;

@@ -7,6 +7,8 @@
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSAssistantRootViewController.h"
 #include "assistant/KSAssistantWindow.h"
+#include "car/KSCorvidBannerTarget.h"
+#include "car/KSCorvidPresenterSuspension.h"
 #include "car/KSCorvidScreenFocusController.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -60,6 +62,9 @@ bool KSCorvidScreenController::presentVeskaViewController(
         viewController->willAnimateAppearanceFromContext(appearanceContext());
     }
     post(KSCorvidVeskaWillAppearNotification);
+    if (_notificationController) {
+        _notificationController->setSuspendedForReason(true, KSCorvidNotificationSuspensionReasonAssistant);
+    }
     const auto factory = animated ? SWUIAnimationFactory::factoryWithDuration(kVeskaAnimationDuration) : nullptr;
     const std::string requester = _acBackRequesterWithBase("Veska-Presenting");
     _setACBackEnabledForRequester(false, requester);
@@ -168,6 +173,10 @@ void KSCorvidScreenController::_dismissVeskaWithFactory(const std::shared_ptr<SW
                     }
                 });
                 post(KSCorvidVeskaDidDisappearNotification);
+                if (controller->_notificationController) {
+                    controller->_notificationController->setSuspendedForReason(
+                        false, KSCorvidNotificationSuspensionReasonAssistant);
+                }
             }
             if (completion) {
                 completion();

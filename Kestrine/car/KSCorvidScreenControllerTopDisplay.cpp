@@ -15,6 +15,9 @@
 #include "applications/KSApplicationController.h"
 #include "car/KSCorvidIconWindow.h"
 #include "car/KSCorvidLoggingAlertItem.h"
+#include "car/KSCorvidNotificationWindow.h"
+#include "car/KSCorvidNowPlayingController.h"
+#include "car/KSCorvidNowPlayingWindow.h"
 #include "car/KSCorvidScreenFocusController.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidStatusBarWindow.h"
@@ -41,6 +44,8 @@
 #include "foundation/Clock.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineservices/KSSCorvidIdentifiers.h"
+#include "kestrineuiservices/KSSUICarDisplayNowPlaying.h"
 #include "roadlink/RLAppPolicy.h"
 #include "roadlink/RLDiagnostics.h"
 #include "sillwork/SWSettingFlag.h"
@@ -48,6 +53,7 @@
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKScene.h"
+#include "welkin/WKSceneHostManager.h"
 #include "welkin/WKWorkspaceLog.h"
 
 #include <fmt/format.h>
@@ -122,11 +128,15 @@ void KSCorvidScreenController::setEffectiveTopDisplayActualTopDisplay(
         return;
     }
 
+    if (const auto previous = asAlert(_effectiveTopDisplay)) {
+        previous->removeObserver(std::static_pointer_cast<KSAlertObserver>(sharedFromThis<KSCorvidScreenController>()));
+    }
     std::string base;
     std::shared_ptr<TKWindow> window;
     double priority = kLauncherFocusPriority;
     std::string bundleIdentifier = kClientIdentifier;
     if (const auto alert = asAlert(effective)) {
+        alert->addObserver(std::static_pointer_cast<KSAlertObserver>(sharedFromThis<KSCorvidScreenController>()));
         base = alert->className();
         window = _alertManager ? _alertManager->alertWindow() : nullptr;
         priority = kCarAlertFocusPriority;
@@ -144,6 +154,7 @@ void KSCorvidScreenController::setEffectiveTopDisplayActualTopDisplay(
     _takeFocus(priority, kTopDisplayFocusReason, window, bundleIdentifier, focusPid);
     _actualTopDisplay = actual;
     _effectiveTopDisplay = effective;
+    _toggleNotificationSuspendedState();
     _toggleNowPlayingVisible(showNowPlaying);
     if (corvidTrigger) {
         _takeScreenIfNecessaryForTopDisplayActivation();
@@ -209,15 +220,41 @@ void KSCorvidScreenController::_takeScreenIfNecessaryForTopDisplayActivation() {
 }
 
 void KSCorvidScreenController::notifyWhenNowPlayingIsActiveWithTimeout(const std::function<void(bool)>& block,
-                                                                       double) {
-    if (block) {
+                                                                       double timeout) {
+    if (_nowPlayingController) {
+        _nowPlayingController->notifyWhenActiveWithTimeout(block, timeout);
+    } else if (block) {
         block(false);
     }
 }
 
+void KSCorvidScreenController::setNowPlayingForWorkspaceApplication(
+    const std::shared_ptr<KSWorkspaceApplication>& application) {
+    if (!application || !application->application() || !_nowPlayingController) {
+        return;
+    }
+    const Value leaf = application->objectForActivationSetting(kKSAppActivationSettingFromIconWithLeafIdentifier);
+    const bool fromNowPlayingIcon = leaf.asString() == KSCorvidNowPlayingIdentifier;
+    _nowPlayingController->switchToState(std::make_shared<const KSSUICarNowPlayingStateContext>(
+        std::string(fromNowPlayingIcon ? "nowplaying" : "current"), application->application()->bundleIdentifier()));
+}
+
 void KSCorvidScreenController::_toggleNowPlayingVisible(bool visible) {
     _showingNowPlaying = visible;
-    if (!visible) {
+    if (_nowPlayingWindow) {
+        _nowPlayingWindow->setUserInteractionEnabled(visible);
+    }
+    if (visible) {
+        if (_nowPlayingSceneHostManager) {
+            _nowPlayingSceneHostManager->disableHostingForRequester(kNowPlayingHostingRequester);
+        }
+        _takeFocus(kNowPlayingFocusPriority, kNowPlayingFocusReason, _nowPlayingWindow, kClientIdentifier,
+                   ::getpid());
+    } else {
+        if (_nowPlayingSceneHostManager) {
+            _nowPlayingSceneHostManager->enableHostingForRequesterPriority(kNowPlayingHostingRequester,
+                                                                          kNowPlayingFocusPriority);
+        }
         _dropFocus(kNowPlayingFocusReason);
     }
 }
@@ -270,8 +307,26 @@ void KSCorvidScreenController::handleEndCallButtonPress() {
     }
 }
 
+void KSCorvidScreenController::alertBannerSuppressionChanged(const std::shared_ptr<KSAlert>& alert) {
+    if (alert && alert == _effectiveTopDisplay) {
+        _toggleNotificationSuspendedState();
+    }
+}
+
+void KSCorvidScreenController::_toggleNotificationSuspendedState() {
+    if (_notificationController) {
+        const auto alert = asAlert(_effectiveTopDisplay);
+        _notificationController->setSuspendedForReason(alert && alert->suppressesBanners(),
+                                                       kTopDisplaySuppressesNotificationsReason);
+    }
+}
+
 void KSCorvidScreenController::_handleMenuEventAndTakeScreen(bool take) {
     if (_screenState != ScreenLockedOut) {
+        const auto presenter = _notificationWindow ? _notificationWindow->notificationViewController() : nullptr;
+        if (presenter && presenter->handleMenuEvent()) {
+            return;
+        }
         if (take) {
             WKLogWorkspace().info(
                 "[KSCorvidScreenController] handleMenuEventAndTakeScreen: corvidScreen: taking");

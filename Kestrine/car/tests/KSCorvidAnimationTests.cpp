@@ -28,11 +28,15 @@ namespace {
 using namespace KSCorvidTesting;
 using Provider = KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider;
 
-// Stands in for the car's banner presenter: it keeps the reasons it is held for.
+// Stands in for the car's banner presenter: it keeps the reasons the
+// animations hold it for (the top display's own hold is not looked at here).
 class RecordingPresenter final : public KSCorvidPresenterSuspension {
 public:
     void setSuspendedCancellingCurrentForReason(bool suspended, bool cancellingCurrent,
                                                 const std::string& reason) override {
+        if (reason == KSCorvidScreenController::kTopDisplaySuppressesNotificationsReason) {
+            return;
+        }
         calls.emplace_back(suspended, cancellingCurrent, reason);
         if (suspended) {
             reasons.insert(reason);

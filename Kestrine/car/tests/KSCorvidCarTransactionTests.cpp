@@ -309,7 +309,9 @@ TEST_F(KSCorvidCarTransactionTests, WaitingForTheCarsNowPlayingFailsWhenItNeverC
     EXPECT_EQ(KSWaitForCarNowPlayingActiveTransaction(controller, 3).timeout(), 3);
     const auto wait = std::make_shared<KSWaitForCarNowPlayingActiveTransaction>(controller, 0);
     wait->begin();
-    RunLoop::runUntilIdle();
+    RunLoop::advance(9.9);
+    EXPECT_FALSE(wait->isComplete()) << "the car's now playing is still asked for";
+    RunLoop::advance(0.2);
     EXPECT_TRUE(wait->isComplete());
     EXPECT_TRUE(wait->isFailed());
 }

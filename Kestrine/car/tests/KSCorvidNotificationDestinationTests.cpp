@@ -57,12 +57,11 @@ TEST(KSCorvidNotificationDestinationTests, NotificationsOfTheDispatcherBecomeBan
     const auto controller = plugInCar();
     ASSERT_NE(controller, nullptr);
     controller->_noteConnectSetupCompleted();
-    const auto presenter = KSCorvidNotificationViewController::make(controller->sessionConfiguration());
-    controller->setNotificationController(presenter);
+    const auto presenter =
+        std::dynamic_pointer_cast<KSCorvidNotificationViewController>(controller->notificationController());
+    ASSERT_NE(presenter, nullptr);
     const auto window = controller->notificationWindow();
     ASSERT_NE(window, nullptr);
-    window->setFocusController(controller->focusController());
-    window->setNotificationViewController(presenter);
     RunLoop::runUntilIdle();
     EXPECT_TRUE(window->isHidden()) << "no banner yet";
 

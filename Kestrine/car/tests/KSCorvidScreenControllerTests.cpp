@@ -7,6 +7,7 @@
 #include "car/KSCorvidLockOutViewController.h"
 #include "car/KSCorvidLockOutWindow.h"
 #include "car/KSCorvidNotificationWindow.h"
+#include "car/KSCorvidNowPlayingWindow.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidStatusBarWindow.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -170,6 +171,7 @@ TEST(KSCorvidScreenControllerTests, TheCarWindowsStandAtTheirLevelsAndFrames) {
         for (const Window& expected : std::vector<Window>{
                  {controller->lockoutWindow(), "CorvidLockOut", -2, full},
                  {controller->iconWindow(), "CorvidIcons", -1, testCase.content},
+                 {controller->nowPlayingWindow(), "CorvidNowPlaying", 0, {{0, 0}, {756, 480}}},
                  {controller->animationWindow(), "CorvidAnimationWindow", 1, full},
                  {controller->assistantWindow(), "CorvidVeska", 3, testCase.content},
                  {controller->statusBarWindow(), "CorvidStatusBar", 5, full},

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace KSCorvidTesting {
 
 constexpr const char* kNavigation = "com.example.navigation";
@@ -45,6 +47,7 @@ protected:
             Value::Dictionary{{std::string(KSPlatformController::kCarIntegrationCapability), Value(true)}});
         device.applications = {carApplicationProfile(kNavigation, "screen"), carApplicationProfile(kMessages, "screen"),
                                carApplicationProfile(kPodcasts, "audio"), carApplicationProfile(kNotes, nullptr)};
+        device.applications.insert(device.applications.end(), extraApplications.begin(), extraApplications.end());
         SimulatedDevice::sharedInstance()->setProfile(std::move(device));
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
         registry = KSApplicationController::sharedInstance();
@@ -85,6 +88,8 @@ protected:
     }
 
     std::shared_ptr<KSApplicationController> registry;
+    // Installed besides the car applications; a fixture sets them before SetUp.
+    std::vector<ApplicationProfile> extraApplications;
 };
 
 } // namespace KSCorvidTesting
