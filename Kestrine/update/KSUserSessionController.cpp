@@ -98,12 +98,13 @@ const std::shared_ptr<UMUser>& KSUserSessionController::user() {
 }
 
 std::shared_ptr<KSPolicyAggregator> KSUserSessionController::policyAggregator() const {
-    if (!_policyAggregator) {
-        const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
-        const auto manager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
-        _policyAggregator = manager ? manager->policyAggregator() : nullptr;
+    if (_policyAggregator) {
+        return _policyAggregator;
     }
-    return _policyAggregator;
+    // Asked each time, not kept: the scene manager's aggregator reaches back into the shell.
+    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto manager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
+    return manager ? manager->policyAggregator() : nullptr;
 }
 
 bool KSUserSessionController::canLogout() const {

@@ -121,7 +121,7 @@ private:
     std::string _currentUserFamilyName;
     std::shared_ptr<UMUserManager> _userManager;
     std::shared_ptr<UMUser> _user;
-    mutable std::shared_ptr<KSPolicyAggregator> _policyAggregator;
+    std::shared_ptr<KSPolicyAggregator> _policyAggregator;
     std::shared_ptr<KSLogoutProgressAlertViewController> _progressAlert;
     std::vector<std::shared_ptr<KSApplication>> _displayApplications;
     std::set<std::shared_ptr<KSApplication>> _terminatingApplications;
