@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -44,7 +45,20 @@ KSSServicesConnection::KSSServicesConnection(int socket) : _socket(socket) {}
 KSSServicesConnection::~KSSServicesConnection() { ::close(_socket); }
 
 bool KSSServicesConnection::send(const std::vector<std::uint8_t>& datagram) {
-    return ::send(_socket, datagram.data(), datagram.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(datagram.size());
+    // A large packet can find the kernel short of buffer memory for a moment on a busy machine:
+    // such a send is tried again a few times before it counts as failed.
+    constexpr int kAttempts = 50;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const ssize_t sent = ::send(_socket, datagram.data(), datagram.size(), MSG_NOSIGNAL);
+        if (sent >= 0) {
+            return sent == static_cast<ssize_t>(datagram.size());
+        }
+        if (errno != EINTR && errno != ENOBUFS && errno != ENOMEM && errno != EAGAIN) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return false;
 }
 
 std::optional<std::vector<std::uint8_t>> KSSServicesConnection::receive(bool wait) {
