@@ -121,9 +121,6 @@ KSStatusBarStateAggregator::KSStatusBarStateAggregator() {
     } else {
         _countryCodesShowingEmergencyOnlyStatus = {"au"};
     }
-    if (const auto modem = SimulatedCellularModem::sharedInstanceIfExists()) {
-        _cellularState = modem->state();
-    }
 }
 
 KSStatusBarStateAggregator::~KSStatusBarStateAggregator() {
@@ -181,10 +178,8 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
                     self._noteNotChargingStatusChanged();
                 }
             }));
-    // The modem's and the Wi-Fi link's changes stand in for the telephony
-    // and Wi-Fi notifications.
-    observe(SimulatedCellularModem::kDidChangeNotification,
-            _coalesced([](KSStatusBarStateAggregator& self) { self._cellularModemDidChange(); }));
+    _registerForTelephonyNotifications();
+    // The Wi-Fi link's changes stand in for the Wi-Fi manager's notifications.
     observe(SimulatedWiFiLink::kDidChangeNotification, _coalesced([](KSStatusBarStateAggregator& self) {
                 self.updateStatusBarItem(6);
                 self.updateStatusBarItem(26);

@@ -5,7 +5,6 @@
 
 #include "foundation/Object.h"
 #include "foundation/ObserverList.h"
-#include "simulator/SimulatedCellularModem.h"
 #include "simulator/SimulatedPowerSource.h"
 #include "toolkit/TKStatusBarData.h"
 
@@ -126,8 +125,10 @@ private:
 
     // The cellular and network items (2 airplane mode, 3 signal, 4 service,
     // 6 data network, 13 TTY, 24 VPN, 25 call forwarding) and the tethering
-    // count, from the device's modem and Wi-Fi link.
-    void _cellularModemDidChange();
+    // count, from the telephony manager and the Wi-Fi link.
+    void _registerForTelephonyNotifications();
+    // The telephony manager exists and reports a data connection.
+    static bool _telephonyHasDataConnection();
     void _updateAirplaneMode();
     void _noteAirplaneModeChanged();
     void _updateSignalStrengthItem();
@@ -138,8 +139,9 @@ private:
     void _updateCallForwardingItem();
     void _updateTetheringState();
     void _removeTetheringStatusBarStyleOverrideAssertion();
-    static std::optional<std::string> _displayStringForSIMStatus(SimulatedSIMStatus status);
-    static bool _simStatusMeansLocked(SimulatedSIMStatus status);
+    // SIM statuses are the telephony server's texts; none is no status.
+    static std::optional<std::string> _displayStringForSIMStatus(const std::optional<std::string>& status);
+    static bool _simStatusMeansLocked(const std::optional<std::string>& status);
     static std::optional<std::string> _displayStringForRegistrationStatus(std::int32_t status);
     static std::optional<std::string> _ksCarrierNameForOperator(const std::string& operatorName);
     bool _shouldShowEmergencyOnlyStatus() const;
@@ -202,8 +204,6 @@ private:
     bool _cachedShowRSSI = false;
     bool _cachedShowGSMRSSI = false;
     std::shared_ptr<UserDefaultsObservation> _signalDefaultsObservation;
-    // The modem's state the rules last heard of, to tell what a change changed.
-    SimulatedCellularState _cellularState;
     std::string _serviceString;
     std::string _serviceCrossfadeString;
     std::vector<std::string> _countryCodesShowingEmergencyOnlyStatus;

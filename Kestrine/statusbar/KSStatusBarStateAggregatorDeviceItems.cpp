@@ -16,6 +16,7 @@
 #include "core/KSSheetController.h"
 #include "core/Kestrine.h"
 #include "notifications/KSQuietModeStateAggregator.h"
+#include "telephony/KSTelephonyManager.h"
 #include "update/KSUserSessionController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -289,13 +290,12 @@ void KSStatusBarStateAggregator::_removeAssistantEyesFreeStatusBarStyleOverride(
 
 void KSStatusBarStateAggregator::_updateActivityItem() {
     const bool sync = _syncActivityIndicatorCount > 0;
-    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
     bool enabled = sync;
     std::string identifier;
     if (!sync) {
         const auto session = KSUserSessionController::sharedInstanceIfExists();
         const auto display = RWSDisplayState::sharedInstanceIfExists();
-        const bool hasDataConnection = (modem && SimulatedIsDataConnection(modem->state().dataConnectionType)) ||
+        const bool hasDataConnection = _telephonyHasDataConnection() ||
                                        (display && display->isDisplayTethered()) ||
                                        (session && session->isLoginSession());
         if (hasDataConnection) {
@@ -312,7 +312,8 @@ void KSStatusBarStateAggregator::_updateActivityItem() {
         }
     }
     _setItemEnabled(26, enabled);
-    const bool slow = modem && modem->state().usingSlowDataConnection && !sync;
+    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const bool slow = telephony && telephony->isUsingSlowDataConnection() && !sync;
     const bool slowChanged = KSSetStatusBarDataFlag(_data.activityFlags, kSlowActivity, slow);
     const bool syncChanged = KSSetStatusBarDataFlag(_data.activityFlags, TKStatusBarData::kSyncActivity, sync);
     if (!slowChanged && !syncChanged && identifier == _activityDisplayIdentifier) {

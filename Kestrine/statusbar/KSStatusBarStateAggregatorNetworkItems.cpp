@@ -1,5 +1,5 @@
-// The cellular and network items of the status bar, from the device's modem
-// and Wi-Fi link.
+// The cellular and network items of the status bar, from the telephony
+// manager and the Wi-Fi link.
 #include "statusbar/KSStatusBarStateAggregator.h"
 
 #include "statusbar/KSStatusBarDataFields.h"
@@ -10,12 +10,16 @@
 #include "core/KSExternalOperatorDefaults.h"
 #include "core/KSLog.h"
 #include "icons/KSIconStrings.h"
+#include "telephony/KSTelephonyManager.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/NumberFormatter.h"
+#include "telephony/RadlTelephonyServer.h"
 #include "toolkit/TKStatusBar.h"
 #include "welkin/WKProcessManager.h"
 
@@ -23,6 +27,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -38,12 +43,16 @@ enum DataNetworkType : std::uint32_t { GPRS = 0, Edge = 1, UMTS = 2, FourG = 3, 
 // The record's service content types.
 enum ServiceContentType : std::uint32_t { CarrierName = 0, StatusText = 1, RadioInactive = 2 };
 
-// The record's type for each connection type of the modem; -1 for none. A
+// The record's type for each data connection type of the telephony manager;
+// -1 for none. A
 // Bluetooth link is a phone's hotspot; Wi-Fi depends on the network joined.
 constexpr std::array<std::int64_t, 11> kRecordTypeForConnection = {-1, OneX, GPRS, Edge, UMTS, UMTS,
                                                                    FourG, LTE, Hotspot, WiFi, -1};
 
 constexpr std::int32_t kRegistered = 2;
+constexpr std::int32_t kNoDataConnection = 0;
+constexpr std::int32_t kDataConnectionWiFi = 9;
+constexpr std::int32_t kDataConnectionUnavailable = 10;
 constexpr std::int32_t kEmergencyCallsOnly = 4;
 constexpr std::int32_t kRecordingSignalBars = 5;
 constexpr std::int32_t kRecordingWiFiBars = 3;
@@ -69,86 +78,83 @@ std::string dataNetworkTypeLogName(std::uint32_t type) {
     return type < kNames.size() ? std::string(kNames[type]) : "(" + std::to_string(type) + ")";
 }
 
+std::shared_ptr<KSTelephonyManager> existingTelephonyManager() {
+    return KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+}
+
 } // namespace
 
-void KSStatusBarStateAggregator::_cellularModemDidChange() {
-    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
-    if (!modem) {
-        return;
-    }
-    const SimulatedCellularState previous = _cellularState;
-    const SimulatedCellularState& now = modem->state();
-    _cellularState = now;
-
-    // Each change runs the rules its own notification would, in one post.
-    std::vector<int> items;
-    const auto add = [&items](std::initializer_list<int> more) {
-        for (const int item : more) {
-            if (std::find(items.begin(), items.end(), item) == items.end()) {
-                items.push_back(item);
-            }
-        }
+void KSStatusBarStateAggregator::_registerForTelephonyNotifications() {
+    const auto center = NotificationCenter::defaultCenter();
+    const std::weak_ptr<KSStatusBarStateAggregator> weakSelf = sharedFromThis<KSStatusBarStateAggregator>();
+    const auto observe = [&](std::string_view name, std::function<void(const Notification&)> block) {
+        _notificationTokens.push_back(
+            center->addObserverForName(std::string(name), nullptr, DispatchQueue::main(), std::move(block)));
     };
-    const bool serviceChanged =
-        previous.hasCellularTelephony != now.hasCellularTelephony || previous.radioActive != now.radioActive ||
-        previous.needsIdentificationModule != now.needsIdentificationModule || previous.simStatus != now.simStatus ||
-        previous.registrationStatus != now.registrationStatus ||
-        previous.cellRegistrationStatus != now.cellRegistrationStatus ||
-        previous.registeredWithoutCellular != now.registeredWithoutCellular;
-    if (serviceChanged) {
-        add({2, 25, 6, 4, 3});
+    const auto items = [this](std::vector<int> numbers) {
+        return _coalesced([numbers = std::move(numbers)](KSStatusBarStateAggregator& self) {
+            for (const int item : numbers) {
+                self.updateStatusBarItem(item);
+            }
+        });
+    };
+    // An airplane-mode switch changes many items: they are posted together.
+    observe(KSTelephonyManagerWillProcessAirplaneModeChangeNotification, [weakSelf](const Notification&) {
+        if (const auto self = weakSelf.lock()) {
+            self->beginCoalescentBlock();
+        }
+    });
+    observe(KSTelephonyManagerAirplaneModeDidChangeNotification, [weakSelf](const Notification&) {
+        if (const auto self = weakSelf.lock()) {
+            self->_noteAirplaneModeChanged();
+        }
+    });
+    observe(KSTelephonyManagerDidProcessAirplaneModeChangeNotification, [weakSelf](const Notification&) {
+        if (const auto self = weakSelf.lock()) {
+            self->endCoalescentBlock();
+        }
+    });
+    observe("KSLastKnownNetworkCountryCodeDidChangeNotification", items({4}));
+    observe("KSSignalStrengthChangedNotification", items({3}));
+    observe("KSTTYChangedNotification", items({13}));
+    observe("KSVPNConnectionChangedNotification", items({24}));
+    observe("KSCallForwardingChangedNotification", items({25}));
+    observe("KSDataConnectionTypeChangedNotification", items({24, 6, 26}));
+    for (const std::string_view name : {"KSOperatorNameChangedNotification", "KSOperatorBundleChangedNotification"}) {
+        observe(name, items({4, 3}));
     }
-    if (previous.operatorName != now.operatorName) {
-        add({4, 3});
+    for (const std::string_view name :
+         {std::string_view("KSTelephonyManagerDidStartNotification"), KSTelephonyDaemonRestartNotification,
+          std::string_view("KSServiceAvailabilityChangedNotification"),
+          std::string_view("KSPostponementStatusChangedNotification"),
+          std::string_view("KSSIMStatusChangedNotification")}) {
+        observe(name, items({2, 25, 6, 4, 3}));
     }
-    if (previous.lastKnownNetworkCountryCode != now.lastKnownNetworkCountryCode) {
-        add({4});
-    }
-    if (previous.signalStrengthRaw != now.signalStrengthRaw || previous.signalStrengthBars != now.signalStrengthBars) {
-        add({3});
-    }
-    if (previous.ttyEnabled != now.ttyEnabled) {
-        add({13});
-    }
-    if (previous.usingVPNConnection != now.usingVPNConnection) {
-        add({24});
-    }
-    if (previous.callForwardingActive != now.callForwardingActive) {
-        add({25});
-    }
-    if (previous.dataConnectionType != now.dataConnectionType) {
-        add({24, 6, 26});
-    }
-    if (previous.usingSlowDataConnection != now.usingSlowDataConnection) {
-        add({26});
-    }
+    observe(KSNetworkTetheringStateChangedNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self._updateTetheringState(); }));
+}
 
-    beginCoalescentBlock();
-    if (previous.airplaneMode != now.airplaneMode) {
-        _noteAirplaneModeChanged();
+bool KSStatusBarStateAggregator::_telephonyHasDataConnection() {
+    const auto telephony = existingTelephonyManager();
+    if (!telephony) {
+        return false;
     }
-    for (const int item : items) {
-        updateStatusBarItem(item);
-    }
-    if (previous.networkTethering != now.networkTethering ||
-        previous.networkTetheredDevices != now.networkTetheredDevices) {
-        _updateTetheringState();
-    }
-    endCoalescentBlock();
+    const std::int32_t type = telephony->dataConnectionType();
+    return type != kNoDataConnection && type != kDataConnectionUnavailable;
 }
 
 void KSStatusBarStateAggregator::_updateAirplaneMode() {
-    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
-    _setItemEnabled(2, modem && modem->state().airplaneMode);
+    const auto telephony = existingTelephonyManager();
+    _setItemEnabled(2, telephony && telephony->isInAirplaneMode());
 }
 
 void KSStatusBarStateAggregator::_noteAirplaneModeChanged() {
-    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
-    if (!modem) {
+    const auto telephony = existingTelephonyManager();
+    if (!telephony) {
         return;
     }
     beginCoalescentBlock();
-    const bool airplaneMode = modem->state().airplaneMode;
+    const bool airplaneMode = telephony->isInAirplaneMode();
     _setItemEnabled(2, airplaneMode);
     _requestActions(kTKStatusBarActionAirplaneModeChanged);
     ++_airplaneTransitionToken;
@@ -188,21 +194,21 @@ void KSStatusBarStateAggregator::_updateSignalStrengthItem() {
         }
         return;
     }
-    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
+    const auto telephony = existingTelephonyManager();
     bool enabled = false;
-    if (modem) {
-        const SimulatedCellularState& state = modem->state();
-        enabled = state.radioActive && state.cellRegistrationStatus == kRegistered && !state.airplaneMode;
-        if (state.needsIdentificationModule) {
-            enabled = enabled && !_displayStringForSIMStatus(state.simStatus);
+    if (telephony) {
+        enabled = telephony->cellularRadioCapabilityIsActive() && telephony->cellRegistrationStatus() == kRegistered &&
+                  !telephony->isInAirplaneMode();
+        if (telephony->needsUserIdentificationModule()) {
+            enabled = enabled && !_displayStringForSIMStatus(telephony->SIMStatus());
         }
     }
     _setItemEnabled(3, enabled);
     if (!enabled) {
         return;
     }
-    const std::int32_t raw = modem->state().signalStrengthRaw;
-    const std::int32_t bars = modem->state().signalStrengthBars;
+    const std::int32_t raw = telephony->signalStrength();
+    const std::int32_t bars = telephony->signalStrengthBars();
     if (bars == 0) {
         KSLogCommon().log(
             "Status bar data manager: telephony manager reports 0 signal strength bars and raw signal strength of %d.",
@@ -224,16 +230,16 @@ void KSStatusBarStateAggregator::_updateSignalStrengthItem() {
 }
 
 void KSStatusBarStateAggregator::_updateServiceItem() {
-    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
-    if (_showsRecordingOverrides > 0 || !modem || _shouldShowPersonName() ||
+    const auto telephony = existingTelephonyManager();
+    if (_showsRecordingOverrides > 0 || !telephony || _shouldShowPersonName() ||
         _suppressCellServiceForAirplaneModeTransition) {
         _setItemEnabled(4, false);
         return;
     }
-    const SimulatedCellularState& state = modem->state();
-    if (state.airplaneMode) {
-        _setItemEnabled(4, state.registeredWithoutCellular);
-        if (!state.registeredWithoutCellular) {
+    if (telephony->isInAirplaneMode()) {
+        const bool registeredWithoutCellular = telephony->registeredWithoutCellular();
+        _setItemEnabled(4, registeredWithoutCellular);
+        if (!registeredWithoutCellular) {
             return;
         }
     } else {
@@ -243,23 +249,27 @@ void KSStatusBarStateAggregator::_updateServiceItem() {
     std::optional<std::string> text;
     std::optional<std::string> crossfade;
     std::uint32_t contentType = StatusText;
-    if (!state.radioActive) {
-        text = state.operatorName;
+    const std::optional<std::string> operatorName = telephony->operatorName();
+    if (!telephony->cellularRadioCapabilityIsActive()) {
+        text = operatorName;
         contentType = RadioInactive;
-    } else if (state.registrationStatus == kRegistered) {
-        text = _ksCarrierNameForOperator(state.operatorName).value_or(state.operatorName);
+    } else if (telephony->registrationStatus() == kRegistered) {
+        const auto carrierName = operatorName ? _ksCarrierNameForOperator(*operatorName) : std::nullopt;
+        text = carrierName ? carrierName : operatorName;
         contentType = CarrierName;
     } else {
-        const auto simText = _displayStringForSIMStatus(state.simStatus);
+        const std::optional<std::string> simStatus = telephony->SIMStatus();
+        const auto simText = _displayStringForSIMStatus(simStatus);
+        const bool needsIdentificationModule = telephony->needsUserIdentificationModule();
         if (_shouldShowEmergencyOnlyStatus()) {
             text = KSIconLocalizedString("SOS_ONLY");
-            if (simText && state.needsIdentificationModule) {
+            if (simText && needsIdentificationModule) {
                 crossfade = simText;
             }
-        } else if (simText && (_simStatusMeansLocked(state.simStatus) || state.needsIdentificationModule)) {
+        } else if (simText && (_simStatusMeansLocked(simStatus) || needsIdentificationModule)) {
             text = simText;
         } else {
-            text = _displayStringForRegistrationStatus(state.registrationStatus);
+            text = _displayStringForRegistrationStatus(telephony->registrationStatus());
         }
     }
 
@@ -287,25 +297,25 @@ void KSStatusBarStateAggregator::_updateServiceItem() {
     }
 }
 
-std::optional<std::string> KSStatusBarStateAggregator::_displayStringForSIMStatus(SimulatedSIMStatus status) {
-    switch (status) {
-    case SimulatedSIMStatus::NotInserted:
+std::optional<std::string>
+KSStatusBarStateAggregator::_displayStringForSIMStatus(const std::optional<std::string>& status) {
+    if (!status) {
+        return std::nullopt;
+    }
+    if (*status == Radl::SIMStatusNotInserted) {
         return KSIconLocalizedString("NO_SIM");
-    case SimulatedSIMStatus::MemoryFailure:
-    case SimulatedSIMStatus::PermanentlyLocked:
+    }
+    if (*status == Radl::SIMStatusMemoryFailure || *status == Radl::SIMStatusPermanentlyLocked) {
         return KSIconLocalizedString("BAD_SIM");
-    case SimulatedSIMStatus::PINLocked:
-    case SimulatedSIMStatus::PUKLocked:
+    }
+    if (_simStatusMeansLocked(status)) {
         return KSIconLocalizedString("LOCKED_SIM");
-    case SimulatedSIMStatus::Unknown:
-    case SimulatedSIMStatus::Ready:
-        break;
     }
     return std::nullopt;
 }
 
-bool KSStatusBarStateAggregator::_simStatusMeansLocked(SimulatedSIMStatus status) {
-    return status == SimulatedSIMStatus::PINLocked || status == SimulatedSIMStatus::PUKLocked;
+bool KSStatusBarStateAggregator::_simStatusMeansLocked(const std::optional<std::string>& status) {
+    return status && (*status == Radl::SIMStatusPINLocked || *status == Radl::SIMStatusPUKLocked);
 }
 
 std::optional<std::string> KSStatusBarStateAggregator::_displayStringForRegistrationStatus(std::int32_t status) {
@@ -348,14 +358,14 @@ std::optional<std::string> KSStatusBarStateAggregator::_ksCarrierNameForOperator
 }
 
 bool KSStatusBarStateAggregator::_shouldShowEmergencyOnlyStatus() const {
-    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
-    if (!modem) {
+    const auto telephony = existingTelephonyManager();
+    if (!telephony || !telephony->hasCellularTelephony() || telephony->registrationStatus() != kEmergencyCallsOnly) {
         return false;
     }
-    const SimulatedCellularState& state = modem->state();
-    return state.hasCellularTelephony && state.registrationStatus == kEmergencyCallsOnly &&
-           std::find(_countryCodesShowingEmergencyOnlyStatus.begin(), _countryCodesShowingEmergencyOnlyStatus.end(),
-                     state.lastKnownNetworkCountryCode) != _countryCodesShowingEmergencyOnlyStatus.end();
+    const auto code = telephony->lastKnownNetworkCountryCode();
+    return code && std::find(_countryCodesShowingEmergencyOnlyStatus.begin(),
+                             _countryCodesShowingEmergencyOnlyStatus.end(),
+                             *code) != _countryCodesShowingEmergencyOnlyStatus.end();
 }
 
 void KSStatusBarStateAggregator::_updateDataNetworkItem() {
@@ -369,12 +379,13 @@ void KSStatusBarStateAggregator::_updateDataNetworkItem() {
         type = WiFi;
         bars = kRecordingWiFiBars;
         showsRaw = false;
-    } else if (const auto modem = SimulatedCellularModem::sharedInstanceIfExists()) {
-        const SimulatedDataConnectionType connection = modem->state().dataConnectionType;
+    } else if (const auto telephony = existingTelephonyManager()) {
+        const std::int32_t connection = telephony->dataConnectionType();
         const auto index = static_cast<std::size_t>(connection);
-        const std::int64_t connectionType = index < kRecordTypeForConnection.size() ? kRecordTypeForConnection[index] : -1;
+        const std::int64_t connectionType =
+            connection >= 0 && index < kRecordTypeForConnection.size() ? kRecordTypeForConnection[index] : -1;
         enabled = connectionType >= 0;
-        if (connection == SimulatedDataConnectionType::WiFi) {
+        if (connection == kDataConnectionWiFi) {
             const auto wifi = KSWiFiManager::sharedInstance();
             type = wifi->isAssociatedToNorrixHotspot() ? Hotspot : WiFi;
             bars = wifi->signalStrengthBars();
@@ -413,14 +424,13 @@ void KSStatusBarStateAggregator::_updateDataNetworkItem() {
 }
 
 void KSStatusBarStateAggregator::_updateTTYItem() {
-    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
-    _setItemEnabled(13, modem && modem->state().ttyEnabled);
+    const auto telephony = existingTelephonyManager();
+    _setItemEnabled(13, telephony && telephony->isTTYEnabled());
 }
 
 void KSStatusBarStateAggregator::_updateVPNItem() {
-    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
-    _setItemEnabled(24, modem && SimulatedIsDataConnection(modem->state().dataConnectionType) &&
-                            modem->state().usingVPNConnection);
+    const auto telephony = existingTelephonyManager();
+    _setItemEnabled(24, _telephonyHasDataConnection() && telephony->isUsingVPNConnection());
 }
 
 void KSStatusBarStateAggregator::_removeTetheringStatusBarStyleOverrideAssertion() {
@@ -430,16 +440,16 @@ void KSStatusBarStateAggregator::_removeTetheringStatusBarStyleOverrideAssertion
 }
 
 void KSStatusBarStateAggregator::_updateCallForwardingItem() {
-    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
-    _setItemEnabled(25, modem && modem->state().callForwardingActive);
+    const auto telephony = existingTelephonyManager();
+    _setItemEnabled(25, telephony && telephony->callForwardingIndicator() == 1);
 }
 
 void KSStatusBarStateAggregator::_updateTetheringState() {
-    const auto modem = SimulatedCellularModem::sharedInstanceIfExists();
+    const auto telephony = existingTelephonyManager();
     std::uint32_t count = 0;
     std::string statusText;
-    if (modem && modem->state().networkTethering) {
-        count = modem->state().networkTetheredDevices;
+    if (telephony && telephony->isNetworkTethering()) {
+        count = static_cast<std::uint32_t>(std::max(telephony->numberOfNetworkTetheredDevices(), 0));
         statusText = KSIconStringWithName(
             KSIconLocalizedString(count == 1 ? "INTERNET_TETHERING_SINGLE_HOST" : "INTERNET_TETHERING_MULTIPLE_HOSTS"),
             NumberFormatter().stringFromNumber(count));

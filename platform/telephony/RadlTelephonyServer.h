@@ -203,7 +203,7 @@ public:
     bool fallingBackToCellular = false;
     // Internet sharing: the key it publishes under (none: the service is
     // unavailable) and the interfaces and hosts it publishes.
-    std::optional<std::string> sharingStoreKey;
+    std::optional<std::string> sharingStoreKey = "State:/Network/Sharing";
     Value sharingState;
 
     // --- What the shell did (read by tests)

@@ -1,4 +1,5 @@
 #include "statusbar/KSStatusBarStateAggregator.h"
+#include "statusbar/tests/KSStatusBarTelephony.h"
 #include "statusbar/tests/KSStatusBarBatchObserver.h"
 
 #include "backlight/KSOrientationLockManager.h"
@@ -15,7 +16,6 @@
 #include "foundation/NotificationCenter.h"
 #include "simulator/SimulatedAudioRoutes.h"
 #include "simulator/SimulatedBluetoothRadio.h"
-#include "simulator/SimulatedCellularModem.h"
 #include "simulator/SimulatedDevice.h"
 #include "simulator/SimulatedExternalScreen.h"
 #include "simulator/SimulatedLiquidSensor.h"
@@ -35,19 +35,20 @@ protected:
         aggregator->addPostingObserver(observer);
         observer->clear();
     }
-    static void setDataConnection(SimulatedDataConnectionType type, bool slow = false) {
-        SimulatedCellularState state = SimulatedCellularModem::sharedInstance()->state();
-        state.operatorName = "Halden";
-        state.dataConnectionType = type;
-        state.usingSlowDataConnection = slow;
-        SimulatedCellularModem::sharedInstance()->setState(state);
-        RunLoop::runUntilIdle();
+    // A registered phone whose data connection has `indicator` (none when
+    // empty); 2G and 2.5G are slow.
+    void setDataConnection(std::string_view indicator) {
+        if (!telephony) {
+            telephony = KSStatusBarTelephony::startRegisteredPhone();
+        }
+        KSStatusBarTelephony::reportDataIndicator(indicator);
     }
     const TKStatusBarData& data() const { return aggregator->_statusBarData(); }
     bool enabled(int item) const { return data().itemIsEnabled[item] != 0; }
 
     std::shared_ptr<KSStatusBarBatchObserver> observer = std::make_shared<KSStatusBarBatchObserver>();
     std::shared_ptr<KSStatusBarStateAggregator> aggregator;
+    std::shared_ptr<KSTelephonyManager> telephony;
 };
 
 } // namespace
@@ -76,7 +77,7 @@ TEST_F(KSStatusBarDeviceItemsTests, ASignedInUserReplacesTheCarrierText) {
     session->setMultiUserSupported(true);
     session->setLoginSession(true);
     session->setCurrentUserNames("Ada", "Brennt");
-    setDataConnection(SimulatedDataConnectionType::LTE);
+    setDataConnection(Radl::DataIndicator4G);
     startAggregator();
     EXPECT_FALSE(enabled(5)) << "the login session shows no name";
     EXPECT_TRUE(enabled(4));
@@ -92,7 +93,7 @@ TEST_F(KSStatusBarDeviceItemsTests, ASignedInUserReplacesTheCarrierText) {
 }
 
 TEST_F(KSStatusBarDeviceItemsTests, AnOverrideNameShowsOnAnyDevice) {
-    setDataConnection(SimulatedDataConnectionType::LTE);
+    setDataConnection(Radl::DataIndicator4G);
     startAggregator();
     aggregator->setUserNameOverride("Guest");
     EXPECT_TRUE(enabled(5));
@@ -129,7 +130,7 @@ TEST_F(KSStatusBarDeviceItemsTests, AlarmRotationLockAndLiquidFollowTheirSources
 }
 
 TEST_F(KSStatusBarDeviceItemsTests, SyncShowsActivityEvenWithoutAConnection) {
-    setDataConnection(SimulatedDataConnectionType::None, true);
+    setDataConnection("");
     startAggregator();
     aggregator->setShowsActivityIndicatorEverywhere(true);
     EXPECT_FALSE(enabled(26)) << "no data connection, no activity";
@@ -143,7 +144,7 @@ TEST_F(KSStatusBarDeviceItemsTests, SyncShowsActivityEvenWithoutAConnection) {
 }
 
 TEST_F(KSStatusBarDeviceItemsTests, WithAConnectionTheHomeScreenAndCallersAskForActivity) {
-    setDataConnection(SimulatedDataConnectionType::EDGE, true);
+    setDataConnection(Radl::DataIndicator25G);
     startAggregator();
     EXPECT_FALSE(enabled(26));
 
@@ -155,7 +156,7 @@ TEST_F(KSStatusBarDeviceItemsTests, WithAConnectionTheHomeScreenAndCallersAskFor
 
     aggregator->setShowsActivityIndicatorEverywhere(true);
     EXPECT_TRUE(enabled(26));
-    setDataConnection(SimulatedDataConnectionType::None);
+    setDataConnection("");
     EXPECT_FALSE(enabled(26)) << "the connection went away";
 
     RWSDisplayState::sharedInstance()->setDisplayTethered(true);
@@ -321,8 +322,8 @@ TEST_F(KSStatusBarDeviceItemsTests, OnlyAWirelessDisplayCountsAsScreenMirroring)
 }
 
 TEST_F(KSStatusBarDeviceItemsTests, TheHomeScreensRequestCountsOnlyWhileNoApplicationIsInFront) {
+    setDataConnection(Radl::DataIndicator4G);
     const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace({"com.example.notes"});
-    setDataConnection(SimulatedDataConnectionType::LTE);
     startAggregator();
     aggregator->setShowsActivityIndicatorOnHomeScreen(true);
     ASSERT_TRUE(enabled(26));

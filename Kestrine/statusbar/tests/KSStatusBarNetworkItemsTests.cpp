@@ -1,45 +1,41 @@
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "statusbar/tests/KSStatusBarBatchObserver.h"
+#include "statusbar/tests/KSStatusBarTelephony.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
-#include "simulator/SimulatedCellularModem.h"
 #include "simulator/SimulatedWiFiLink.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
+using namespace KSStatusBarTelephony;
+
 class KSStatusBarNetworkItemsTests : public ::testing::Test {
 protected:
-    // A phone registered with its carrier, on LTE with four bars.
-    static SimulatedCellularState registered() {
-        SimulatedCellularState state;
-        state.operatorName = "Halden";
-        state.lastKnownNetworkCountryCode = "nz";
-        state.signalStrengthRaw = -90;
-        state.signalStrengthBars = 4;
-        state.dataConnectionType = SimulatedDataConnectionType::LTE;
-        return state;
-    }
-
-    void startAggregator(const SimulatedCellularState& state = registered()) {
-        SimulatedCellularModem::sharedInstance()->setState(state);
+    // A phone registered with its carrier, on LTE with four bars; `prepare`
+    // changes the telephony state before the status bar first reads it.
+    void startAggregator(const std::function<void()>& prepare = nullptr, bool cellularTelephony = true) {
+        startRegisteredPhone(cellularTelephony);
+        if (prepare) {
+            prepare();
+        }
         aggregator = KSStatusBarStateAggregator::sharedInstance();
         aggregator->addPostingObserver(observer);
         observer->clear();
-    }
-    void change(const std::function<void(SimulatedCellularState&)>& edit) {
-        SimulatedCellularState state = SimulatedCellularModem::sharedInstance()->state();
-        edit(state);
-        SimulatedCellularModem::sharedInstance()->setState(state);
-        RunLoop::runUntilIdle();
     }
     const TKStatusBarData& data() const { return aggregator->_statusBarData(); }
     bool enabled(int item) const { return data().itemIsEnabled[item] != 0; }
@@ -64,13 +60,15 @@ TEST_F(KSStatusBarNetworkItemsTests, ARegisteredPhoneShowsItsCarrierSignalAndDat
     EXPECT_TRUE(enabled(6));
     EXPECT_EQ(data().dataNetworkType, 4U);
 
-    change([](SimulatedCellularState& state) { state.signalStrengthBars = 2; });
-    ASSERT_EQ(observer->batches.size(), 1U);
-    EXPECT_EQ(observer->batches.front(), std::vector<int>{3}) << "only the signal's rule reports a change";
+    reportSignal(-90, 2);
+    std::vector<std::vector<int>> updating;
+    std::copy_if(observer->batches.begin(), observer->batches.end(), std::back_inserter(updating),
+                 [](const std::vector<int>& batch) { return !batch.empty(); });
+    EXPECT_EQ(updating, std::vector<std::vector<int>>{{3}}) << "only the signal's rule reports a change";
     EXPECT_EQ(data().gsmSignalStrengthBars, 2);
 }
 
-TEST_F(KSStatusBarNetworkItemsTests, WithoutAModemTheCellularItemsAreOff) {
+TEST_F(KSStatusBarNetworkItemsTests, WithoutATelephonyManagerTheCellularItemsAreOff) {
     aggregator = KSStatusBarStateAggregator::sharedInstance();
     aggregator->addPostingObserver(observer);
     for (const int item : {2, 3, 4, 6, 13, 24, 25}) {
@@ -80,16 +78,14 @@ TEST_F(KSStatusBarNetworkItemsTests, WithoutAModemTheCellularItemsAreOff) {
 
 TEST_F(KSStatusBarNetworkItemsTests, AirplaneModeSilencesTheServiceTextForFiveSeconds) {
     startAggregator();
-    change([](SimulatedCellularState& state) {
-        state.callForwardingActive = true;
-        state.usingVPNConnection = true;
-        state.registeredWithoutCellular = true;
-    });
+    setCallForwarding(true);
+    setVPN(true);
+    reportRegistration(Radl::RegistrationStatusHome, true);
     ASSERT_TRUE(enabled(24));
     ASSERT_TRUE(enabled(25));
     observer->clear();
 
-    change([](SimulatedCellularState& state) { state.airplaneMode = true; });
+    setAirplaneMode(true);
     EXPECT_TRUE(enabled(2));
     for (const int item : {4, 3, 6, 25, 24, 26}) {
         EXPECT_FALSE(enabled(item)) << item;
@@ -104,15 +100,13 @@ TEST_F(KSStatusBarNetworkItemsTests, AirplaneModeSilencesTheServiceTextForFiveSe
 }
 
 TEST_F(KSStatusBarNetworkItemsTests, OnlyTheLastAirplaneSwitchEndsTheSilence) {
-    SimulatedCellularState start = registered();
-    start.registeredWithoutCellular = true;
-    startAggregator(start);
-    change([](SimulatedCellularState& state) { state.airplaneMode = true; });
+    startAggregator([] { reportRegistration(Radl::RegistrationStatusHome, true); });
+    setAirplaneMode(true);
     RunLoop::advance(2);
-    change([](SimulatedCellularState& state) { state.airplaneMode = false; });
+    setAirplaneMode(false);
     EXPECT_TRUE(enabled(4)) << "switching airplane mode off ends the silence at once";
     RunLoop::advance(1);
-    change([](SimulatedCellularState& state) { state.airplaneMode = true; });
+    setAirplaneMode(true);
     EXPECT_FALSE(enabled(4));
 
     RunLoop::advance(2);
@@ -121,59 +115,70 @@ TEST_F(KSStatusBarNetworkItemsTests, OnlyTheLastAirplaneSwitchEndsTheSilence) {
     EXPECT_TRUE(enabled(4));
 }
 
-TEST_F(KSStatusBarNetworkItemsTests, TheServiceTextFollowsRegistrationAndTheSIM) {
-    const struct {
-        const char* name;
-        std::string country;
-        bool needsIdentificationModule;
-        SimulatedSIMStatus sim;
-        std::int32_t registration;
-        std::string text;
-        std::string crossfade;
-    } cases[] = {
-        {"emergency only in a listed country", "au", true, SimulatedSIMStatus::PINLocked, 4, "SOS_ONLY",
-         "LOCKED_SIM"},
-        {"emergency only elsewhere", "nz", true, SimulatedSIMStatus::PINLocked, 4, "LOCKED_SIM", ""},
-        {"a locked SIM the network does not need", "nz", false, SimulatedSIMStatus::PUKLocked, 3, "LOCKED_SIM", ""},
-        {"no SIM on a network without one", "nz", false, SimulatedSIMStatus::NotInserted, 3, "NO_SERVICE", ""},
-        {"no SIM on a network that needs one", "nz", true, SimulatedSIMStatus::NotInserted, 3, "NO_SIM", ""},
-        {"searching", "nz", true, SimulatedSIMStatus::Ready, 1, "SEARCHING", ""},
-    };
+struct KSServiceTextCase {
+    const char* name;
+    std::string mobileCountryCode;
+    bool needsIdentificationModule;
+    std::string_view sim;
+    std::string_view registration;
+    std::string text;
+    std::string crossfade;
+};
+
+void PrintTo(const KSServiceTextCase& c, std::ostream* os) { *os << c.name; }
+
+class KSStatusBarServiceTextTests : public KSStatusBarNetworkItemsTests,
+                                    public ::testing::WithParamInterface<KSServiceTextCase> {};
+
+TEST_P(KSStatusBarServiceTextTests, TheServiceTextFollowsRegistrationAndTheSIM) {
+    const KSServiceTextCase& c = GetParam();
+    server()->requiresUIM = c.needsIdentificationModule;
     startAggregator();
-    for (const auto& c : cases) {
-        change([&](SimulatedCellularState& state) {
-            state.lastKnownNetworkCountryCode = c.country;
-            state.needsIdentificationModule = c.needsIdentificationModule;
-            state.simStatus = c.sim;
-            state.registrationStatus = c.registration;
-        });
-        EXPECT_EQ(service(), c.text) << c.name;
-        EXPECT_EQ(crossfade(), c.crossfade) << c.name;
-        EXPECT_EQ(data().serviceContentType, 1U) << c.name;
-    }
+    reportMobileCountryCode(c.mobileCountryCode);
+    reportSIMStatus(c.sim);
+    reportRegistration(c.registration);
+    EXPECT_EQ(service(), c.text);
+    EXPECT_EQ(crossfade(), c.crossfade);
+    EXPECT_EQ(data().serviceContentType, 1U);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KSStatusBarServiceTextTests,
+    ::testing::Values(
+        KSServiceTextCase{"EmergencyOnlyInAListedCountry", "505", true, Radl::SIMStatusPINLocked,
+                          Radl::RegistrationStatusEmergencyOnly, "SOS_ONLY", "LOCKED_SIM"},
+        KSServiceTextCase{"EmergencyOnlyElsewhere", "530", true, Radl::SIMStatusPINLocked,
+                          Radl::RegistrationStatusEmergencyOnly, "LOCKED_SIM", ""},
+        KSServiceTextCase{"ALockedSIMTheNetworkDoesNotNeed", "530", false, Radl::SIMStatusPUKLocked,
+                          Radl::RegistrationStatusDenied, "LOCKED_SIM", ""},
+        KSServiceTextCase{"NoSIMOnANetworkWithoutOne", "530", false, Radl::SIMStatusNotInserted,
+                          Radl::RegistrationStatusDenied, "NO_SERVICE", ""},
+        KSServiceTextCase{"NoSIMOnANetworkThatNeedsOne", "530", true, Radl::SIMStatusNotInserted,
+                          Radl::RegistrationStatusDenied, "NO_SIM", ""},
+        KSServiceTextCase{"Searching", "530", true, Radl::SIMStatusReady, Radl::RegistrationStatusSearching,
+                          "SEARCHING", ""}),
+    [](const ::testing::TestParamInfo<KSServiceTextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KSStatusBarNetworkItemsTests, ServiceChangesAskForTheirActions) {
     startAggregator();
-    change([](SimulatedCellularState& state) {
-        state.lastKnownNetworkCountryCode = "au";
-        state.simStatus = SimulatedSIMStatus::PINLocked;
-        state.registrationStatus = 4;
-    });
+    reportMobileCountryCode("505");
+    reportSIMStatus(Radl::SIMStatusPINLocked);
+    observer->clear();
+    reportRegistration(Radl::RegistrationStatusEmergencyOnly);
     EXPECT_EQ(observer->actions, kTKStatusBarActionServiceChanged | kTKStatusBarActionServiceCrossfadeChanged);
     EXPECT_FALSE(enabled(3)) << "a locked SIM the network needs shows no signal";
 
     observer->clear();
-    change([](SimulatedCellularState& state) { state.signalStrengthRaw = -100; });
+    reportSignal(-100, 4);
     EXPECT_EQ(observer->actions, 0U) << "an unchanged text asks for nothing";
 }
 
 TEST_F(KSStatusBarNetworkItemsTests, AnInactiveRadioShowsTheOperatorName) {
-    SimulatedCellularState state = registered();
-    state.radioActive = false;
-    state.registrationStatus = 0;
-    startAggregator(state);
-    EXPECT_EQ(service(), "Halden");
+    // A data-only device whose carrier hides the cellular indicators: the
+    // telephony manager names the device instead.
+    server()->hideDataIndicator = true;
+    startAggregator([] { reportRegistration(Radl::RegistrationStatusNotRegistered); }, false);
+    EXPECT_EQ(service(), "Handra");
     EXPECT_EQ(data().serviceContentType, 2U);
     EXPECT_FALSE(enabled(3));
 }
@@ -193,36 +198,38 @@ TEST_F(KSStatusBarNetworkItemsTests, TheLastMatchingCarrierEntryNamesTheCarrier)
 }
 
 TEST_F(KSStatusBarNetworkItemsTests, TheDataNetworkComesFromTheConnection) {
-    SimulatedWiFiLink::sharedInstance()->setState(
-        {.associated = true, .personalHotspot = true, .signalStrengthBars = 2, .signalStrengthRSSI = -60});
     const struct {
-        SimulatedDataConnectionType connection;
+        const char* name;
+        std::string_view indicator;
+        std::string_view technology;
+        bool wifi;
         bool enabled;
         std::uint32_t type;
         std::int32_t bars;
     } cases[] = {
-        {SimulatedDataConnectionType::HSDPA, true, 2, 0},
-        {SimulatedDataConnectionType::LTEShownAs4G, true, 3, 0},
-        {SimulatedDataConnectionType::WiFi, true, 6, 2},
-        {SimulatedDataConnectionType::Bluetooth, true, 6, 0},
-        {SimulatedDataConnectionType::OneX, true, 7, 0},
-        {SimulatedDataConnectionType::None, false, 7, 0},
+        {"3.75G", Radl::DataIndicator375G, Radl::RATGSM, false, true, 2, 0},
+        {"Wi-Fi on a phone's hotspot", Radl::DataIndicator4G, Radl::RATGSM, true, true, 6, 2},
+        {"2G on 1x", Radl::DataIndicator2G, Radl::RATeHRPD, false, true, 7, 0},
+        {"none", "", Radl::RATGSM, false, false, 7, 0},
     };
     startAggregator();
     for (const auto& c : cases) {
-        change([&](SimulatedCellularState& state) { state.dataConnectionType = c.connection; });
-        EXPECT_EQ(enabled(6), c.enabled) << static_cast<int>(c.connection);
-        EXPECT_EQ(data().dataNetworkType, c.type) << static_cast<int>(c.connection);
-        EXPECT_EQ(data().wifiSignalStrengthBars, c.bars) << static_cast<int>(c.connection);
+        SCOPED_TRACE(c.name);
+        SimulatedWiFiLink::sharedInstance()->setState(
+            c.wifi ? SimulatedWiFiLinkState{.associated = true, .personalHotspot = true, .signalStrengthBars = 2,
+                                            .signalStrengthRSSI = -60}
+                   : SimulatedWiFiLinkState{});
+        reportDataIndicator(c.indicator, c.technology);
+        EXPECT_EQ(enabled(6), c.enabled);
+        EXPECT_EQ(data().dataNetworkType, c.type);
+        EXPECT_EQ(data().wifiSignalStrengthBars, c.bars);
     }
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(LogLevel::Default, "dataNetworkType changed to Hotspot"));
 }
 
 TEST_F(KSStatusBarNetworkItemsTests, TheRawWiFiValueIsAnnouncedOnlyWhenShown) {
     SimulatedWiFiLink::sharedInstance()->setState({.associated = true, .signalStrengthBars = 3, .signalStrengthRSSI = -50});
-    SimulatedCellularState state = registered();
-    state.dataConnectionType = SimulatedDataConnectionType::WiFi;
-    startAggregator(state);
+    startAggregator();
     EXPECT_EQ(data().dataNetworkType, 5U);
 
     SimulatedWiFiLink::sharedInstance()->setState({.associated = true, .signalStrengthBars = 3, .signalStrengthRSSI = -55});
@@ -255,29 +262,24 @@ TEST_F(KSStatusBarNetworkItemsTests, RecordingShowsFullSignalAndWiFi) {
 
 TEST_F(KSStatusBarNetworkItemsTests, TetheredDevicesTravelAsNonItemData) {
     startAggregator();
-    change([](SimulatedCellularState& state) {
-        state.networkTethering = true;
-        state.networkTetheredDevices = 2;
-    });
+    setTethering(2);
     EXPECT_EQ(data().tetheringConnectionCount, 2U);
     EXPECT_EQ(observer->nonItemPosts, 1);
 
-    change([](SimulatedCellularState& state) { state.networkTethering = false; });
+    setTethering(0);
     EXPECT_EQ(data().tetheringConnectionCount, 0U);
     EXPECT_EQ(observer->nonItemPosts, 2);
 }
 
-TEST_F(KSStatusBarNetworkItemsTests, TheSmallCellularItemsFollowTheModem) {
+TEST_F(KSStatusBarNetworkItemsTests, TheSmallCellularItemsFollowTheTelephonyManager) {
     startAggregator();
-    change([](SimulatedCellularState& state) {
-        state.ttyEnabled = true;
-        state.callForwardingActive = true;
-        state.usingVPNConnection = true;
-    });
+    setTTY(true);
+    setCallForwarding(true);
+    setVPN(true);
     EXPECT_TRUE(enabled(13));
     EXPECT_TRUE(enabled(24));
     EXPECT_TRUE(enabled(25));
 
-    change([](SimulatedCellularState& state) { state.dataConnectionType = SimulatedDataConnectionType::None; });
+    reportDataIndicator("");
     EXPECT_FALSE(enabled(24)) << "no VPN without a data connection";
 }

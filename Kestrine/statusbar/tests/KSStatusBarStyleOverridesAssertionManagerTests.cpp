@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "core/tests/KSLaunchTesting.h"
+#include "statusbar/tests/KSStatusBarTelephony.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
@@ -12,7 +13,6 @@
 #include "dispatch/RunLoop.h"
 #include "harness/TestEnvironment.h"
 #include "sillwork/SWProcessTable.h"
-#include "simulator/SimulatedCellularModem.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarServer.h"
 #include "welkin/WKApplicationProcess.h"
@@ -240,13 +240,7 @@ TEST_F(KSStatusBarStyleOverridesAssertionManagerTests, ABandsTextIsPostedOnlyWhe
 
 TEST_F(KSStatusBarStyleOverridesAssertionManagerTests, TheShellHoldsTheTetheringBandWhileDevicesShareItsConnection) {
     constexpr long kTetheringStyle = 203;
-    const auto tether = [](bool on, std::uint32_t devices) {
-        SimulatedCellularState state = SimulatedCellularModem::sharedInstance()->state();
-        state.networkTethering = on;
-        state.networkTetheredDevices = devices;
-        SimulatedCellularModem::sharedInstance()->setState(state);
-        RunLoop::runUntilIdle();
-    };
+    const auto tether = [](bool on, std::int32_t devices) { KSStatusBarTelephony::setTethering(on ? devices : 0); };
     tether(true, 1);
     EXPECT_EQ(TKStatusBarServer::styleOverrides() & TKStatusBar::kStyleOverrideTethering,
               TKStatusBar::kStyleOverrideTethering);
