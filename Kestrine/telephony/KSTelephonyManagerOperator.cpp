@@ -424,11 +424,16 @@ void KSTelephonyManager::_updateLastKnownNetworkCountryCode() {
             if (!self) {
                 return;
             }
+            // Announced only when it changed: readers such as the status bar
+            // fetch it again as they update, which must not come round again.
+            const bool changed = code != self->_lastKnownNetworkCountryCode;
             self->_lastKnownNetworkCountryCode = code;
             KSLogCommon().log("[KSTelephonyManager] _updateLastKnownNetworkCountryCode: got last known "
                               "network country code: %{public}@",
                               code.value_or("(null)"));
-            NotificationCenter::defaultCenter()->post("KSLastKnownNetworkCountryCodeDidChangeNotification");
+            if (changed) {
+                NotificationCenter::defaultCenter()->post("KSLastKnownNetworkCountryCodeDidChangeNotification");
+            }
         },
         nullptr);
 }

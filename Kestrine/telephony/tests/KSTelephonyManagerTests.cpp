@@ -203,6 +203,14 @@ TEST_F(KSTelephonyManagerTests, CountryCodesReachThePhoneNumberLibrary) {
     EXPECT_EQ(server->homeCountryCode, "au");
     KSNotificationCounter posts({"KSLastKnownNetworkCountryCodeDidChangeNotification"});
     EXPECT_EQ(manager->lastKnownNetworkCountryCode(), "nz");
+    server->post(Radl::RegistrationCellChanged);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(posts.count("KSLastKnownNetworkCountryCodeDidChangeNotification"), 0) << "fetched again, unchanged";
+    server->lastKnownNetworkCountryCode = "505";
+    server->post(Radl::RegistrationCellChanged);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(posts.count("KSLastKnownNetworkCountryCodeDidChangeNotification"), 1);
+    EXPECT_EQ(manager->lastKnownNetworkCountryCode(), "au");
 
     server->failNextCalls(1);
     manager->updateLocale();
