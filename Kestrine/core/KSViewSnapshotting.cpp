@@ -1,5 +1,7 @@
 #include "core/KSViewSnapshotting.h"
 
+#include "core/Kestrine.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
@@ -46,4 +48,17 @@ std::shared_ptr<TKView> ks_mainScreenSnapshotView(const std::vector<std::shared_
     const auto surface = screen ? TKRenderer::surfaceWithScreenExcludingWindowsScale(screen, excluded, scale) : nullptr;
     return snapshotViewWithImage(surface ? TKImage::imageWithPixelSurfaceScaleOpaque(*surface, scale, false) : nullptr,
                                  screen ? screen->bounds() : Rect(), scale);
+}
+
+std::shared_ptr<TKView> ks_snapshotViewImmediatelyFramedForPortrait() {
+    static constexpr const char* kReason = "KSPortraitFramedSnapshot";
+    const auto app = KSApp();
+    if (app) {
+        app->pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation::Portrait, kReason);
+    }
+    auto snapshot = ks_mainScreenSnapshotView();
+    if (app) {
+        app->popTransientActiveInterfaceOrientationForReason(kReason);
+    }
+    return snapshot;
 }

@@ -21,3 +21,7 @@ void ks_generateSnapshotViewAsynchronouslyOnQueueCompletionHandler(
 // now, without the windows in `excluded`, drawn at once (pending changes are
 // not waited for). Main thread only.
 std::shared_ptr<TKView> ks_mainScreenSnapshotView(const std::vector<std::shared_ptr<TKWindow>>& excluded = {});
+
+// ks_mainScreenSnapshotView of the whole screen taken while the shell reports
+// portrait, so that it is framed for portrait whatever the orientation.
+std::shared_ptr<TKView> ks_snapshotViewImmediatelyFramedForPortrait();
