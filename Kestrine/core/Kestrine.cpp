@@ -25,6 +25,7 @@
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinBannerController.h"
 #include "banners/KSBulletinModalController.h"
+#include "car/KSApplicationRoadlinkService.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "core/KSBaseStartupTransition.h"
@@ -367,6 +368,7 @@ void Kestrine::registerApplicationClass() {
 void Kestrine::initializeSystemServices() {
     WKSystemApp::initializeSystemServices();
     KSApplicationServer::sharedInstance();
+    KSApplicationRoadlinkService::sharedInstance();
     KSRemoteAlertServer::sharedInstance();
 }
 
