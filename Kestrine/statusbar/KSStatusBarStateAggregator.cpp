@@ -5,6 +5,7 @@
 #include "statusbar/KSDateTimeController.h"
 #include "statusbar/KSPlatformController.h"
 #include "statusbar/KSStatusBarDataFields.h"
+#include "statusbar/KSWiFiManager.h"
 
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSOrientationLockManager.h"
@@ -29,7 +30,6 @@
 #include "simulator/SimulatedBluetoothRadio.h"
 #include "simulator/SimulatedExternalScreen.h"
 #include "simulator/SimulatedLiquidSensor.h"
-#include "simulator/SimulatedWiFiLink.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -179,11 +179,29 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
                 }
             }));
     _registerForTelephonyNotifications();
-    // The Wi-Fi link's changes stand in for the Wi-Fi manager's notifications.
-    observe(SimulatedWiFiLink::kDidChangeNotification, _coalesced([](KSStatusBarStateAggregator& self) {
-                self.updateStatusBarItem(6);
-                self.updateStatusBarItem(26);
-            }));
+    // A Wi-Fi link change is one coalescing block, from its will-change to its
+    // did-change; a did-change whose will-change came before we listened closes nothing.
+    const auto openWiFiLinkBlocks = std::make_shared<int>(0);
+    const auto weakAggregator = std::weak_ptr<KSStatusBarStateAggregator>(sharedFromThis<KSStatusBarStateAggregator>());
+    observe(KSWifiManagerLinkWillChangeNotification, [weakSelf = weakAggregator, openWiFiLinkBlocks](const Notification&) {
+        if (const auto self = weakSelf.lock()) {
+            ++*openWiFiLinkBlocks;
+            self->beginCoalescentBlock();
+        }
+    });
+    observe(KSWifiManagerLinkDidChangeNotification, [weakSelf = weakAggregator, openWiFiLinkBlocks](const Notification&) {
+        const auto self = weakSelf.lock();
+        if (self && *openWiFiLinkBlocks > 0) {
+            --*openWiFiLinkBlocks;
+            self->endCoalescentBlock();
+        }
+    });
+    for (const auto name : {KSWifiSignalStrengthChangedNotification, KSWifiManagerLinkHotSpotnessDidChangeNotification}) {
+        observe(name, _coalesced([](KSStatusBarStateAggregator& self) {
+                    self.updateStatusBarItem(6);
+                    self.updateStatusBarItem(26);
+                }));
+    }
     observe(SimulatedBluetoothRadio::kDidChangeNotification, _coalesced([](KSStatusBarStateAggregator& self) {
         self.updateStatusBarItem(12);
         self.updateStatusBarItem(11);

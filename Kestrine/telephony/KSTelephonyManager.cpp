@@ -4,7 +4,6 @@
 #include "core/KSExternalDefaults.h"
 #include "core/KSLog.h"
 #include "simulator/SimulatedDevice.h"
-#include "simulator/SimulatedWiFiLink.h"
 
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
@@ -13,6 +12,7 @@
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "statusbar/KSWiFiManager.h"
 #include "telephony/RadlTelephonyServer.h"
 
 #include <fmt/format.h>
@@ -273,12 +273,7 @@ void KSTelephonyManager::_init() {
             self->_cellularFallbackChanged();
         }
     });
-    _observeShell("KSWifiManagerPrimaryInterfaceMayHaveChangedNotification", [weakSelf](const Notification&) {
-        if (const auto self = weakSelf.lock()) {
-            self->_updateDataConnectionType();
-        }
-    });
-    _observeShell(SimulatedWiFiLink::kDidChangeNotification, [weakSelf](const Notification&) {
+    _observeShell(KSWifiManagerPrimaryInterfaceMayHaveChangedNotification, [weakSelf](const Notification&) {
         if (const auto self = weakSelf.lock()) {
             self->_updateDataConnectionType();
         }

@@ -6,7 +6,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
-#include "simulator/SimulatedWiFiLink.h"
+#include "statusbar/KSWiFiManager.h"
 #include "telephony/RadlTelephonyServer.h"
 
 namespace {
@@ -192,16 +192,20 @@ void KSTelephonyManager::_HideDataIndicatorChanged(const Notification& notificat
 }
 
 void KSTelephonyManager::_updateDataConnectionType() {
-    // Wi-Fi is in use when it is powered, the primary interface and
-    // associated; the simulated device's Wi-Fi is powered and primary while it
-    // is joined to a network.
-    const auto link = SimulatedWiFiLink::sharedInstanceIfExists();
-    const bool associated = link && link->state().associated;
+    // Wi-Fi is in use when it is powered, the primary interface and associated.
     std::weak_ptr<KSTelephonyManager> weakSelf = sharedFromThis<KSTelephonyManager>();
-    KSWiFiUpdateQueue::shared()->async([weakSelf, associated] {
-        DispatchQueue::main()->async([weakSelf, associated] {
+    KSWiFiUpdateQueue::shared()->async([weakSelf, wifi = KSWiFiManager::sharedInstance()] {
+        bool usingWiFi = false;
+        if (wifi->isPowered() && wifi->isPrimaryInterface()) {
+            usingWiFi = wifi->isAssociated();
+            if (!usingWiFi) {
+                KSLogCommon().error("NO WIFI BARS: current WiFi network name is %@",
+                                    wifi->currentNetworkName().value_or("(null)"));
+            }
+        }
+        DispatchQueue::main()->async([weakSelf, usingWiFi] {
             if (const auto self = weakSelf.lock()) {
-                self->_setIsUsingWiFiConnection(associated);
+                self->_setIsUsingWiFiConnection(usingWiFi);
             }
         });
     });

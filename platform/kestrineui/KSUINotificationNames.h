@@ -32,3 +32,12 @@ inline constexpr std::string_view KSDisplayDidDeactivateNotification = "KSDispla
 inline constexpr std::string_view KSDisplayDidLaunchNotification = "KSDisplayDidLaunchNotification";
 inline constexpr std::string_view kKSNotificationKeyDisplayIdentifier = "KSNotificationKeyDisplayIdentifier";
 inline constexpr std::string_view kKSNotificationKeyDisplaySuspended = "KSNotificationKeyDisplaySuspended";
+
+// The shell's Wi-Fi manager: the Wi-Fi device appeared or went, a new Wi-Fi
+// device was adopted, Wi-Fi power was re-read. No object, no user info.
+inline constexpr std::string_view KSWifiManagerDevicePresenceDidChangeNotification =
+    "KSWifiManagerDevicePresenceDidChangeNotification";
+inline constexpr std::string_view KSWifiManagerCurrentDeviceDidChangeNotification =
+    "KSWifiManagerCurrentDeviceDidChangeNotification";
+inline constexpr std::string_view KSWifiManagerPowerStateDidChangeNotification =
+    "KSWifiManagerPowerStateDidChangeNotification";

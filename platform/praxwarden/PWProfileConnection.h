@@ -100,6 +100,13 @@ public:
     const std::optional<double>& effectiveAutoLockTime() const { return _autoLockTime; }
     void setEffectiveAutoLockTime(std::optional<double> seconds);
 
+    // The names of the Wi-Fi networks that installed profiles configure, or
+    // none when no profile speaks of Wi-Fi.
+    const std::optional<std::set<std::string>>& installedWiFiNetworkNames() const { return _wifiNetworkNames; }
+    void setInstalledWiFiNetworkNames(std::optional<std::set<std::string>> names) {
+        _wifiNetworkNames = std::move(names);
+    }
+
 private:
     void _postEffectiveSettingsChanged();
 
@@ -114,4 +121,5 @@ private:
     std::optional<std::set<std::string>> _allowedAppBundleIDs;
     std::optional<std::int32_t> _maximumAppsRating;
     std::optional<double> _autoLockTime;
+    std::optional<std::set<std::string>> _wifiNetworkNames;
 };

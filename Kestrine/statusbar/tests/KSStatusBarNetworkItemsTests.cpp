@@ -216,7 +216,7 @@ TEST_F(KSStatusBarNetworkItemsTests, TheDataNetworkComesFromTheConnection) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SimulatedWiFiLink::sharedInstance()->setState(
-            c.wifi ? SimulatedWiFiLinkState{.associated = true, .personalHotspot = true, .signalStrengthBars = 2,
+            c.wifi ? SimulatedWiFiLinkState{.associated = true, .personalHotspot = true, .scaledRSSI = 0.5,
                                             .signalStrengthRSSI = -60}
                    : SimulatedWiFiLinkState{});
         reportDataIndicator(c.indicator, c.technology);
@@ -228,11 +228,11 @@ TEST_F(KSStatusBarNetworkItemsTests, TheDataNetworkComesFromTheConnection) {
 }
 
 TEST_F(KSStatusBarNetworkItemsTests, TheRawWiFiValueIsAnnouncedOnlyWhenShown) {
-    SimulatedWiFiLink::sharedInstance()->setState({.associated = true, .signalStrengthBars = 3, .signalStrengthRSSI = -50});
+    SimulatedWiFiLink::sharedInstance()->setState({.associated = true, .scaledRSSI = 1.0, .signalStrengthRSSI = -50});
     startAggregator();
     EXPECT_EQ(data().dataNetworkType, 5U);
 
-    SimulatedWiFiLink::sharedInstance()->setState({.associated = true, .signalStrengthBars = 3, .signalStrengthRSSI = -55});
+    SimulatedWiFiLink::sharedInstance()->setState({.associated = true, .scaledRSSI = 1.0, .signalStrengthRSSI = -55});
     RunLoop::runUntilIdle();
     EXPECT_EQ(data().wifiSignalStrengthRaw, -55) << "stored";
     EXPECT_FALSE(observer->updated(6)) << "but not announced";
@@ -241,9 +241,31 @@ TEST_F(KSStatusBarNetworkItemsTests, TheRawWiFiValueIsAnnouncedOnlyWhenShown) {
     RunLoop::runUntilIdle();
     EXPECT_TRUE(observer->updated(6)) << "the raw value is now shown";
     observer->clear();
-    SimulatedWiFiLink::sharedInstance()->setState({.associated = true, .signalStrengthBars = 3, .signalStrengthRSSI = -58});
+    SimulatedWiFiLink::sharedInstance()->setState({.associated = true, .scaledRSSI = 1.0, .signalStrengthRSSI = -58});
     RunLoop::runUntilIdle();
     EXPECT_TRUE(observer->updated(6));
+}
+
+TEST_F(KSStatusBarNetworkItemsTests, ARoamToAHotspotIsPostedAsOneBatch) {
+    SimulatedWiFiLink::sharedInstance()->setState(
+        {.associated = true, .networkName = "Home", .scaledRSSI = 0.5, .signalStrengthRSSI = -70});
+    startAggregator();
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(data().dataNetworkType, 5U);
+    ASSERT_EQ(data().wifiSignalStrengthBars, 2);
+    observer->clear();
+
+    // The hotspot flag and the signal change inside one link change: one post.
+    SimulatedWiFiLink::sharedInstance()->setState({.associated = true,
+                                                   .networkName = "Pocket",
+                                                   .personalHotspot = true,
+                                                   .scaledRSSI = 1.0,
+                                                   .signalStrengthRSSI = -50});
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(data().dataNetworkType, 6U);
+    EXPECT_EQ(data().wifiSignalStrengthBars, 3);
+    ASSERT_EQ(observer->batches.size(), 1U);
+    EXPECT_EQ(std::ranges::count(observer->batches.front(), 6), 1);
 }
 
 TEST_F(KSStatusBarNetworkItemsTests, RecordingShowsFullSignalAndWiFi) {

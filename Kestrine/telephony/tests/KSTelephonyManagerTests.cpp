@@ -2,6 +2,7 @@
 
 #include "foundation/FileManager.h"
 #include "foundation/SingletonRegistry.h"
+#include "simulator/SimulatedWiFiClient.h"
 #include "simulator/SimulatedWiFiLink.h"
 #include "telephony/RadlRadioPreferences.h"
 
@@ -309,6 +310,26 @@ TEST_F(KSTelephonyManagerTests, WiFiWinsUnlessTheStackFallsBackToCellular) {
     RunLoop::runUntilIdle();
     RadlRadioPreferences::setDeviceAirplaneMode(true);
     EXPECT_EQ(manager->dataConnectionType(), KSDataConnectionTypeNone);
+}
+
+TEST_F(KSTelephonyManagerTests, WiFiCountsOnlyWhilePoweredAndPrimary) {
+    server->dataStatus =
+        Value{{std::string(Radl::KeyDataIndicator), Value(std::string(Radl::DataIndicator4G))}};
+    start();
+    const auto wifi = SimulatedWiFi::sharedInstance();
+    wifi->setPathMonitorStalled(true);
+    SimulatedWiFiLink::sharedInstance()->setState({.associated = true, .networkName = "Home"});
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(manager->dataConnectionType(), KSDataConnectionTypeLTE) << "joined, but Wi-Fi is not primary";
+
+    SystemPathMonitor::sharedMonitor()->report(true);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(manager->dataConnectionType(), KSDataConnectionTypeWiFi);
+
+    wifi->setPathMonitorStalled(false);
+    wifi->setPowered(false);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(manager->dataConnectionType(), KSDataConnectionTypeLTE) << "powered off";
 }
 
 TEST_F(KSTelephonyManagerTests, AHideIndicatorNoticeWithoutEntriesResetsTheOverrides) {
