@@ -9,3 +9,10 @@ inline constexpr std::string_view TKTextSelectionInteractionWillBeginNotificatio
     "TKTextSelectionInteractionWillBeginNotification";
 inline constexpr std::string_view TKTextSelectionInteractionDidEndNotification =
     "TKTextSelectionInteractionDidEndNotification";
+
+// Posted on the default notification centre, with no object, before and after
+// reachability moves the content that text may be selected in.
+inline constexpr std::string_view TKTextSelectionWillTranslateForReachabilityNotification =
+    "TKTextSelectionWillTranslateForReachabilityNotification";
+inline constexpr std::string_view TKTextSelectionDidTranslateForReachabilityNotification =
+    "TKTextSelectionDidTranslateForReachabilityNotification";

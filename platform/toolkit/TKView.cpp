@@ -212,6 +212,40 @@ void TKView::setBackgroundColor(std::shared_ptr<const TKColor> color) {
     _changeLayer({"backgroundColor"}, [&] { _layer->setBackgroundColor(std::move(color)); });
 }
 
+// --- Layout direction
+
+void TKView::setSemanticContentAttribute(TKSemanticContentAttribute attribute) {
+    if (attribute == _semanticContentAttribute) {
+        return;
+    }
+    _semanticContentAttribute = attribute;
+    setNeedsLayout();
+}
+
+TKUserInterfaceLayoutDirection TKView::effectiveUserInterfaceLayoutDirection() const {
+    if (_semanticContentAttribute != TKSemanticContentAttribute::Unspecified) {
+        return userInterfaceLayoutDirectionForSemanticContentAttribute(_semanticContentAttribute);
+    }
+    for (auto view = superview(); view; view = view->superview()) {
+        if (view->_semanticContentAttribute != TKSemanticContentAttribute::Unspecified) {
+            return userInterfaceLayoutDirectionForSemanticContentAttribute(view->_semanticContentAttribute);
+        }
+    }
+    return TKApplicationUserInterfaceLayoutDirection();
+}
+
+TKUserInterfaceLayoutDirection TKView::userInterfaceLayoutDirectionForSemanticContentAttribute(
+    TKSemanticContentAttribute attribute) {
+    switch (attribute) {
+    case TKSemanticContentAttribute::Unspecified: return TKApplicationUserInterfaceLayoutDirection();
+    case TKSemanticContentAttribute::ForceRightToLeft: return TKUserInterfaceLayoutDirection::RightToLeft;
+    case TKSemanticContentAttribute::Playback:
+    case TKSemanticContentAttribute::Spatial:
+    case TKSemanticContentAttribute::ForceLeftToRight: break;
+    }
+    return TKUserInterfaceLayoutDirection::LeftToRight;
+}
+
 // --- The view tree
 
 const TKView* TKView::_topView() const {

@@ -5,6 +5,7 @@
 #include "toolkit/TKCoordinateSpace.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayerDelegate.h"
+#include "toolkit/TKLayoutDirection.h"
 #include "toolkit/TKResponder.h"
 #include "toolkit/TKViewAnimation.h"
 
@@ -107,6 +108,22 @@ public:
     void setUserInteractionEnabled(bool enabled) { _userInteractionEnabled = enabled; }
     long tag() const { return _tag; }
     void setTag(long tag) { _tag = tag; }
+
+    // --- Layout direction
+    TKSemanticContentAttribute semanticContentAttribute() const { return _semanticContentAttribute; }
+    // Marks the view for layout on a change.
+    void setSemanticContentAttribute(TKSemanticContentAttribute attribute);
+    // The direction the view lays out in: fixed by its own attribute unless it
+    // is unspecified; then by the nearest ancestor whose attribute is not, and
+    // failing that the application's.
+    TKUserInterfaceLayoutDirection effectiveUserInterfaceLayoutDirection() const;
+    // Whether the view lays out right to left.
+    bool _shouldReverseLayoutDirection() const {
+        return effectiveUserInterfaceLayoutDirection() == TKUserInterfaceLayoutDirection::RightToLeft;
+    }
+    // The direction of an attribute, where unspecified means the application's.
+    static TKUserInterfaceLayoutDirection userInterfaceLayoutDirectionForSemanticContentAttribute(
+        TKSemanticContentAttribute attribute);
 
     // --- The view tree
     std::shared_ptr<TKView> superview() const { return _superview.lock(); }
@@ -270,6 +287,7 @@ private:
     std::shared_ptr<TKLayer> _layer;
     bool _userInteractionEnabled = true;
     long _tag = 0;
+    TKSemanticContentAttribute _semanticContentAttribute = TKSemanticContentAttribute::Unspecified;
     TKViewAutoresizing _autoresizingMask = TKViewAutoresizingNone;
     bool _autoresizesSubviews = true;
     bool _needsLayout = false;

@@ -1,0 +1,64 @@
+#include "toolkit/TKApplicationPerformanceTests.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/Clock.h"
+#include "foundation/Logger.h"
+#include "foundation/SingletonRegistry.h"
+
+namespace {
+
+Logger& testLog() {
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.toolkit", "PerformanceTest");
+    return logger;
+}
+
+} // namespace
+
+std::shared_ptr<TKApplicationPerformanceTests> TKApplicationPerformanceTests::sharedInstance() {
+    KS_ASSERT_MAIN_THREAD();
+    return SharedInstance<TKApplicationPerformanceTests>::get(
+        [] { return std::make_shared<TKApplicationPerformanceTests>(); });
+}
+
+std::shared_ptr<TKApplicationPerformanceTests> TKApplicationPerformanceTests::sharedInstanceIfExists() {
+    return SharedInstance<TKApplicationPerformanceTests>::ifExists();
+}
+
+void TKApplicationPerformanceTests::startedTest(const std::string& name) {
+    if (_runningTest && *_runningTest != name) {
+        finishedTest(*_runningTest);
+    }
+    _runningTest = name;
+    _report(ReportKind::StartedTest, name, {});
+}
+
+void TKApplicationPerformanceTests::finishedTest(const std::string& name) {
+    if (!isRunningTest(name)) {
+        return;
+    }
+    _report(ReportKind::FinishedTest, name, {});
+    _runningTest.reset();
+}
+
+void TKApplicationPerformanceTests::startedSubTestForTest(const std::string& subTest, const std::string& test) {
+    if (isRunningTest(test)) {
+        _report(ReportKind::StartedSubTest, test, subTest);
+    }
+}
+
+void TKApplicationPerformanceTests::finishedSubTestForTest(const std::string& subTest, const std::string& test) {
+    if (isRunningTest(test)) {
+        _report(ReportKind::FinishedSubTest, test, subTest);
+    }
+}
+
+void TKApplicationPerformanceTests::_report(ReportKind kind, const std::string& test, const std::string& subTest) {
+    static constexpr const char* kVerbs[] = {"started test", "finished test", "started sub-test", "finished sub-test"};
+    const TimeInterval time = Clock::current().mediaTime();
+    _reports.push_back({kind, test, subTest, time});
+    if (subTest.empty()) {
+        testLog().info("%s %{public}@ at %f", kVerbs[static_cast<int>(kind)], test, time);
+    } else {
+        testLog().info("%s %{public}@ of %{public}@ at %f", kVerbs[static_cast<int>(kind)], subTest, test, time);
+    }
+}

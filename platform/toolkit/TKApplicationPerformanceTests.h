@@ -1,0 +1,48 @@
+#pragma once
+
+#include "foundation/Object.h"
+#include "foundation/Date.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The application's performance-test reporting. A test runs from
+// startedTest to finishedTest; sub-tests are spans timed inside a test. Each
+// report is kept in order with the media time it was made at, for the
+// harness that runs the test, and logged. Reports about a test that is not
+// running are dropped. A registry singleton; main thread only.
+class TKApplicationPerformanceTests final : public Object {
+public:
+    enum class ReportKind { StartedTest, FinishedTest, StartedSubTest, FinishedSubTest };
+    struct Report {
+        ReportKind kind;
+        std::string test;
+        std::string subTest; // empty for the test's own start and finish
+        TimeInterval time;
+        bool operator==(const Report& other) const = default;
+    };
+
+    static std::shared_ptr<TKApplicationPerformanceTests> sharedInstance();
+    static std::shared_ptr<TKApplicationPerformanceTests> sharedInstanceIfExists();
+
+    // Whether any test, or the test `name`, is running.
+    bool isRunningTest() const { return _runningTest.has_value(); }
+    bool isRunningTest(const std::string& name) const { return _runningTest == name; }
+    const std::optional<std::string>& runningTest() const { return _runningTest; }
+
+    // Starts `name`, ending any other test that runs.
+    void startedTest(const std::string& name);
+    void finishedTest(const std::string& name);
+    void startedSubTestForTest(const std::string& subTest, const std::string& test);
+    void finishedSubTestForTest(const std::string& subTest, const std::string& test);
+
+    const std::vector<Report>& reports() const { return _reports; }
+
+private:
+    void _report(ReportKind kind, const std::string& test, const std::string& subTest);
+
+    std::optional<std::string> _runningTest;
+    std::vector<Report> _reports;
+};
