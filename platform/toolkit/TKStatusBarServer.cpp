@@ -2,6 +2,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 
 #include <map>
@@ -30,6 +31,7 @@ void TKStatusBarServer::postStatusBarData(const TKStatusBarData& data, std::uint
     server.data = data;
     server.actions = actions;
     ++server.count;
+    NotificationCenter::defaultCenter()->post(kDidPostStatusBarDataNotification);
 }
 
 const TKStatusBarData& TKStatusBarServer::lastPostedData() {

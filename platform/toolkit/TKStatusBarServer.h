@@ -11,6 +11,10 @@
 // Main thread only.
 class TKStatusBarServer {
 public:
+    // Posted on the process's notification centre after each post of data.
+    static constexpr const char* kDidPostStatusBarDataNotification =
+        "TKStatusBarServerDidPostStatusBarDataNotification";
+
     static void postStatusBarData(const TKStatusBarData& data, std::uint32_t actions);
     // The last post (all zero before the first), its actions, and how many there were.
     static const TKStatusBarData& lastPostedData();

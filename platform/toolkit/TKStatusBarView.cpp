@@ -1,0 +1,192 @@
+#include "toolkit/TKStatusBarView.h"
+
+#include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarData.h"
+#include "toolkit/TKStatusBarServer.h"
+
+#include "foundation/NotificationCenter.h"
+#include "graphics/TKAttributedString.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKGraphicsContextStack.h"
+#include "graphics/TKTextLayout.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr double kFontSize = 12;
+constexpr double kEdgeMargin = 6;
+constexpr double kItemSpacing = 5;
+constexpr double kSignalDotDiameter = 5.5;
+constexpr double kSignalDotSpacing = 1;
+constexpr double kWiFiBarWidth = 3;
+constexpr double kWiFiBarSpacing = 1;
+constexpr double kWiFiBarHeightStep = 3;
+constexpr Size kBatterySize{24, 11};
+constexpr Size kBatteryNubSize{2, 4};
+constexpr double kBatteryLineWidth = 1;
+constexpr double kBatteryFillInset = 2;
+// The faint part of the items: empty dots and bars.
+constexpr double kDimAlpha = 0.3;
+
+// The record's data network types.
+constexpr std::uint32_t kDataNetworkWiFi = 5;
+constexpr std::uint32_t kDataNetworkHotspot = 6;
+constexpr std::array<std::string_view, 8> kDataNetworkNames{"GPRS", "E", "3G", "4G", "LTE", "", "", "1x"};
+
+// A text field of the record, up to its terminator.
+template <std::size_t Size> std::string fieldText(const char (&field)[Size]) {
+    return std::string(field, strnlen(field, Size));
+}
+
+TKColor faint(const TKColor& color) {
+    return TKColor(color.red(), color.green(), color.blue(), color.alpha() * kDimAlpha);
+}
+
+bool isOn(const TKStatusBarData& data, int item) {
+    return data.itemIsEnabled[item] != 0;
+}
+
+TKTextLayout lineOfText(const std::string& text, bool bold, const std::shared_ptr<const TKColor>& color) {
+    TKTextAttributes attributes;
+    attributes.font = bold ? TKFont::boldSystemFontOfSize(kFontSize) : TKFont::systemFontOfSize(kFontSize);
+    attributes.foregroundColor = color;
+    return TKTextLayout(TKAttributedString(text, attributes), Size{0, 0}, 1);
+}
+
+// Draws the text centred on the bar's middle line with its left edge at x;
+// answers its width.
+double drawText(TKGraphicsContext& context, const TKTextLayout& text, double x, double height) {
+    text.drawInContextAtPoint(context, Point{x, (height - text.size().height) / 2});
+    return text.size().width;
+}
+
+// The cellular signal: filled dots for its bars, faint ones for the rest.
+double drawSignalDots(TKGraphicsContext& context, const TKColor& color, int bars, double x, double height) {
+    const double top = (height - kSignalDotDiameter) / 2;
+    for (int dot = 0; dot < TKStatusBarView::kSignalDots; ++dot) {
+        context.setFillColor(dot < bars ? color : faint(color));
+        context.addEllipseInRect(Rect{{x + dot * (kSignalDotDiameter + kSignalDotSpacing), top},
+                                      {kSignalDotDiameter, kSignalDotDiameter}});
+        context.fillPath();
+    }
+    return TKStatusBarView::kSignalDots * (kSignalDotDiameter + kSignalDotSpacing) - kSignalDotSpacing;
+}
+
+// The Wi-Fi signal: rising bars, faint past its strength.
+double drawWiFiBars(TKGraphicsContext& context, const TKColor& color, int bars, double x, double height) {
+    const double tallest = kWiFiBarHeightStep * TKStatusBarView::kWiFiBars;
+    const double bottom = (height + tallest) / 2;
+    for (int bar = 0; bar < TKStatusBarView::kWiFiBars; ++bar) {
+        const double barHeight = kWiFiBarHeightStep * (bar + 1);
+        context.setFillColor(bar < bars ? color : faint(color));
+        context.fillRect(Rect{{x + bar * (kWiFiBarWidth + kWiFiBarSpacing), bottom - barHeight},
+                              {kWiFiBarWidth, barHeight}});
+    }
+    return TKStatusBarView::kWiFiBars * (kWiFiBarWidth + kWiFiBarSpacing) - kWiFiBarSpacing;
+}
+
+// The battery, its right end (the nub) at `right`, filled to its capacity.
+double drawBattery(TKGraphicsContext& context, const TKColor& color, int capacity, double right,
+                   double height) {
+    const Rect body{{right - kBatteryNubSize.width - kBatterySize.width, (height - kBatterySize.height) / 2},
+                    kBatterySize};
+    context.setStrokeColor(color);
+    context.setLineWidth(kBatteryLineWidth);
+    context.strokeRect(body.insetBy(kBatteryLineWidth / 2, kBatteryLineWidth / 2));
+    context.setFillColor(color);
+    context.fillRect(Rect{{body.maxX(), body.midY() - kBatteryNubSize.height / 2}, kBatteryNubSize});
+    const Rect inside = body.insetBy(kBatteryFillInset, kBatteryFillInset);
+    const double level = std::clamp(capacity, 0, 100) / 100.0;
+    context.fillRect(Rect{inside.origin, {inside.size.width * level, inside.size.height}});
+    return kBatterySize.width + kBatteryNubSize.width;
+}
+
+} // namespace
+
+TKStatusBarView::TKStatusBarView(const Rect& frame, bool showForegroundView)
+    : TKView(frame), _showsForegroundView(showForegroundView) {
+    setUserInteractionEnabled(false);
+    _postObserver = NotificationCenter::defaultCenter()->addObserverForName(
+        TKStatusBarServer::kDidPostStatusBarDataNotification, nullptr, nullptr,
+        [this](const Notification&) { setNeedsDisplay(); });
+}
+
+TKStatusBarView::~TKStatusBarView() {
+    NotificationCenter::defaultCenter()->removeObserver(_postObserver);
+}
+
+void TKStatusBarView::requestStyle(long style) {
+    if (style != _requestedStyle) {
+        _requestedStyle = style;
+        setNeedsDisplay();
+    }
+}
+
+std::shared_ptr<const TKColor> TKStatusBarView::foregroundColor() const {
+    return _requestedStyle == kDefaultStyle ? TKColor::blackColor() : TKColor::whiteColor();
+}
+
+const TKStatusBarData& TKStatusBarView::statusBarData() {
+    return TKStatusBarServer::lastPostedData();
+}
+
+Size TKStatusBarView::sizeThatFits(const Size&) const {
+    return {bounds().size.width, TKStatusBar::heightForStyleOrientation(_requestedStyle, _orientation)};
+}
+
+void TKStatusBarView::drawRect(const Rect&) {
+    const auto context = TKGraphicsGetCurrentContext();
+    if (!context || !_showsForegroundView) {
+        return;
+    }
+    const TKStatusBarData& data = statusBarData();
+    const auto color = foregroundColor();
+    const Size size = bounds().size;
+    // The bar's items are one line high whatever its height.
+    const double line = TKStatusBar::kDefaultHeight;
+
+    double left = kEdgeMargin;
+    if (isOn(data, kSignalStrengthItem)) {
+        left += drawSignalDots(*context, *color, data.gsmSignalStrengthBars, left, line) + kItemSpacing;
+    }
+    if (isOn(data, kServiceItem)) {
+        const std::string service = fieldText(data.serviceString);
+        if (!service.empty()) {
+            left += drawText(*context, lineOfText(service, false, color), left, line) + kItemSpacing;
+        }
+    }
+    if (isOn(data, kDataNetworkItem)) {
+        if (data.dataNetworkType == kDataNetworkWiFi || data.dataNetworkType == kDataNetworkHotspot) {
+            left += drawWiFiBars(*context, *color, data.wifiSignalStrengthBars, left, line) + kItemSpacing;
+        } else if (data.dataNetworkType < kDataNetworkNames.size()) {
+            const std::string name(kDataNetworkNames[data.dataNetworkType]);
+            left += drawText(*context, lineOfText(name, false, color), left, line) + kItemSpacing;
+        }
+    }
+
+    double right = size.width - kEdgeMargin;
+    if (isOn(data, kBatteryItem)) {
+        right -= drawBattery(*context, *color, data.batteryCapacity, right, line) + kItemSpacing;
+    }
+    if (isOn(data, kBatteryPercentItem)) {
+        const TKTextLayout percent = lineOfText(std::to_string(data.batteryCapacity) + "%", false, color);
+        right -= percent.size().width;
+        drawText(*context, percent, right, line);
+        right -= kItemSpacing;
+    }
+
+    if (isOn(data, kTimeItem)) {
+        const TKTextLayout time = lineOfText(fieldText(data.timeString), true, color);
+        // Centred, unless the side items leave no room there.
+        const double x =
+            std::clamp((size.width - time.size().width) / 2, left, std::max(left, right - time.size().width));
+        drawText(*context, time, x, line);
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "graphics/InterfaceOrientation.h"
+#include "toolkit/TKView.h"
+
+#include <memory>
+
+class Object;
+class TKColor;
+struct TKStatusBarData;
+
+// A status bar as a view of its own, for a screen that lays a bar over its
+// content itself: it draws the items of the content the system-wide
+// status-bar server last posted (TKStatusBarServer), and draws them again at
+// every post. The time is centred; the cellular signal, the carrier and the
+// data network are on the left; the battery, with its percentage when that
+// item is on, is on the right. Its requested style decides the items'
+// colour: the default style draws them black, every other style white.
+// Made without the foreground view it draws nothing. It never takes
+// touches. Main thread only.
+class TKStatusBarView final : public TKView {
+public:
+    static constexpr long kDefaultStyle = 0;
+    // The items of the status-bar record that the bar draws.
+    static constexpr int kTimeItem = 0;
+    static constexpr int kSignalStrengthItem = 3;
+    static constexpr int kServiceItem = 4;
+    static constexpr int kDataNetworkItem = 6;
+    static constexpr int kBatteryItem = 8;
+    static constexpr int kBatteryPercentItem = 9;
+    // The cellular signal's dots and the Wi-Fi signal's bars.
+    static constexpr int kSignalDots = 5;
+    static constexpr int kWiFiBars = 3;
+
+    TKStatusBarView(const Rect& frame, bool showForegroundView);
+    ~TKStatusBarView() override;
+
+    bool showsForegroundView() const { return _showsForegroundView; }
+    TKInterfaceOrientation orientation() const { return _orientation; }
+    void setOrientation(TKInterfaceOrientation orientation) { _orientation = orientation; }
+    long requestedStyle() const { return _requestedStyle; }
+    void requestStyle(long style);
+    // The colour the items are drawn in.
+    std::shared_ptr<const TKColor> foregroundColor() const;
+    // The content drawn.
+    static const TKStatusBarData& statusBarData();
+
+    // The bar's width at the height of its style in its orientation.
+    Size sizeThatFits(const Size& size) const override;
+    void drawRect(const Rect& rect) override;
+
+protected:
+    bool _drawsContent() const override { return true; }
+
+private:
+    bool _showsForegroundView;
+    TKInterfaceOrientation _orientation = TKInterfaceOrientation::Portrait;
+    long _requestedStyle = kDefaultStyle;
+    std::shared_ptr<Object> _postObserver;
+};

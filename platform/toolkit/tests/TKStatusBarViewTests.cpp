@@ -1,0 +1,103 @@
+#include "toolkit/TKStatusBarView.h"
+
+#include "foundation/FileManager.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKGoldenImage.h"
+#include "graphics/TKPixelSurface.h"
+#include "harness/TestEnvironment.h"
+#include "toolkit/TKRenderer.h"
+#include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarData.h"
+#include "toolkit/TKStatusBarServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kWidth = 320;
+constexpr double kScale = 2;
+
+// What the shell posts for a phone on a carrier and Wi-Fi, its battery at 60 %.
+TKStatusBarData phoneData() {
+    TKStatusBarData data{};
+    for (int item : {TKStatusBarView::kTimeItem, TKStatusBarView::kSignalStrengthItem,
+                     TKStatusBarView::kServiceItem, TKStatusBarView::kDataNetworkItem,
+                     TKStatusBarView::kBatteryItem, TKStatusBarView::kBatteryPercentItem}) {
+        data.itemIsEnabled[item] = 1;
+    }
+    std::strcpy(data.timeString, "9:41");
+    std::strcpy(data.serviceString, "Orvane");
+    data.gsmSignalStrengthBars = 3;
+    data.dataNetworkType = 5;
+    data.wifiSignalStrengthBars = 2;
+    data.batteryCapacity = 60;
+    return data;
+}
+
+// The bar over a mid-grey backing, so that black and white items both show.
+struct Bar {
+    explicit Bar(bool showForeground, long style = TKStatusBarView::kDefaultStyle)
+        : backing(std::make_shared<TKView>(Rect::make(0, 0, kWidth, TKStatusBar::kDefaultHeight))),
+          bar(std::make_shared<TKStatusBarView>(backing->bounds(), showForeground)) {
+        backing->setBackgroundColor(TKColor::withWhiteAlpha(0.5, 1));
+        bar->requestStyle(style);
+        backing->addSubview(bar);
+    }
+    std::shared_ptr<TKPixelSurface> render() const {
+        return TKRenderer::surfaceWithLayerScale(backing->layer(), kScale);
+    }
+    // The battery's nub, at the bar's right end.
+    TKPixel nub() const {
+        return render()->pixelBuffer().pixelAt(int((kWidth - 7) * kScale), int(10 * kScale));
+    }
+
+    std::shared_ptr<TKView> backing;
+    std::shared_ptr<TKStatusBarView> bar;
+};
+
+} // namespace
+
+TEST(TKStatusBarViewTests, DrawsTheItemsOfTheLastPostAndDrawsAgainAtEachPost) {
+    TKStatusBarServer::postStatusBarData(phoneData(), 0);
+    const Bar bar(true, 303);
+    const auto surface = bar.render();
+    ASSERT_TRUE(surface);
+    const TKGoldenImage::Comparison comparison = TKGoldenImage::compareWithGoldenFile(
+        surface->pixelBuffer(), FileManager::join(TestEnvironment::sourceDirectory(),
+                                                  "platform/toolkit/tests/golden/status-bar-view.png"));
+    EXPECT_TRUE(comparison.matches) << comparison.message;
+    EXPECT_FALSE(bar.bar->needsDisplay());
+
+    TKStatusBarData empty{};
+    TKStatusBarServer::postStatusBarData(empty, 0);
+    EXPECT_TRUE(bar.bar->needsDisplay()) << "a post marks the bar";
+    const TKPixel grey = bar.render()->pixelBuffer().pixelAt(1, 1);
+    EXPECT_EQ(bar.nub(), grey) << "no items are on: only the backing shows";
+}
+
+TEST(TKStatusBarViewTests, ItsStyleColoursTheItemsAndWithoutTheForegroundItDrawsNone) {
+    TKStatusBarServer::postStatusBarData(phoneData(), 0);
+    struct Case {
+        const char* name;
+        bool showForeground;
+        long style;
+        std::uint8_t nubRed;
+    };
+    for (const Case& c : std::vector<Case>{{"default style", true, TKStatusBarView::kDefaultStyle, 0},
+                                           {"a light style", true, 303, 255},
+                                           {"no foreground", false, 303, 128}}) {
+        SCOPED_TRACE(c.name);
+        const Bar bar(c.showForeground, c.style);
+        EXPECT_NEAR(bar.nub().red, c.nubRed, 1);
+    }
+    const Bar bar(true);
+    EXPECT_EQ(bar.bar->sizeThatFits({}), (Size{kWidth, TKStatusBar::kDefaultHeight}));
+    bar.bar->requestStyle(TKStatusBar::kFirstDoubleHeightStyle);
+    EXPECT_EQ(bar.bar->sizeThatFits({}), (Size{kWidth, TKStatusBar::kDoubleHeight}));
+    EXPECT_FALSE(bar.bar->isUserInteractionEnabled());
+}
