@@ -20,6 +20,9 @@ public:
 
     const std::string& identifier() const { return _identifier; }
     void setIdentifier(std::string identifier) { _identifier = std::move(identifier); }
+    // What the lock screen's unlock line says the unlock will do (empty: nothing).
+    const std::string& lockLabel() const { return _lockLabel; }
+    void setLockLabel(std::string label) { _lockLabel = std::move(label); }
     std::int32_t source() const { return _source; }
     void setSource(std::int32_t source) { _source = source; }
     std::int32_t intent() const { return _intent; }
@@ -47,6 +50,7 @@ public:
 
 private:
     std::string _identifier;
+    std::string _lockLabel;
     std::int32_t _source = 0;
     std::int32_t _intent = 0;
     Action _action;

@@ -19,6 +19,7 @@ std::shared_ptr<KSLockScreenActionContext>
 KSLockScreenActionContextFactory::lockScreenActionContextForAlertItem(const std::shared_ptr<KSAlertItem>& alertItem) const {
     auto context = std::make_shared<KSLockScreenActionContext>();
     context->setIdentifier(alertItem->lockLabel());
+    context->setLockLabel(alertItem->lockLabel());
     context->setIntent(kIntentDismissWithAuthentication);
     const std::weak_ptr<KSAlertItem> weakItem = alertItem;
     context->setAction([weakItem] {
@@ -53,6 +54,7 @@ std::shared_ptr<KSLockScreenActionContext> KSLockScreenActionContextFactory::loc
         if (completion) completion();
     });
     context->setIdentifier(chosen->identifier);
+    context->setLockLabel(bulletin->unlockActionLabel);
     const bool foreground = chosen->activationMode != TDBulletinAction::ActivationModeBackground;
     context->setCanBypassPinLock(chosen->canBypassPinLock);
     context->setDeactivateAwayController(foreground && !chosen->pluginAction);

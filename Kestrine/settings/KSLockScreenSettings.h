@@ -48,6 +48,12 @@ public:
     Setting<double> unlockSwipeWallpaperAlpha{this, "unlockSwipeWallpaperAlpha"};
     // The tap bounce of the older lock screen's slide-up grabbers.
     Child<KSBounceSettings> verticalBounceSettings{this, "verticalBounceSettings"};
+    // How far (points) the older lock screen's notification list or one of
+    // its rows must be dragged before the idle timer is held off, on a phone
+    // and on a tablet.
+    Setting<double> notificationScrollForIdleTimerDisabledOffset{this, "notificationScrollForIdleTimerDisabledOffset"};
+    Setting<double> notificationScrollForIdleTimerDisabledOffsetSlabra{
+        this, "notificationScrollForIdleTimerDisabledOffsetSlabra"};
     // The upward speed (points per second) a released slide-up must reach to open its application.
     Setting<double> appGrabberSlideUpVelocityThreshold{this, "appGrabberSlideUpVelocityThreshold"};
 
@@ -61,6 +67,8 @@ public:
         appGrabberSlideUpVelocityThreshold = 450;
         unlockSlideForIdleTimerDisabledPercentage = 0.2;
         unlockSlideForIdleTimerDisabledPercentageSlabra = 0.2;
+        notificationScrollForIdleTimerDisabledOffset = 30;
+        notificationScrollForIdleTimerDisabledOffsetSlabra = 30;
     }
 
 private:

@@ -22,4 +22,8 @@ EdgeInsets KSFLockScreenMetrics::logoutInsets() { return EdgeInsets{0, 16, 16, 1
 
 EdgeInsets KSFLockScreenMetrics::deviceInformationInsets() { return EdgeInsets{8, 8, 8, 8}; }
 
+EdgeInsets KSFLockScreenMetrics::notificationListInsets() {
+    return isTablet() ? EdgeInsets{0, 20, 0, 20} : EdgeInsets{};
+}
+
 double KSFLockScreenMetrics::slideUpGrabberInset() { return isTablet() ? 12 : 8; }

@@ -18,6 +18,9 @@ public:
     static EdgeInsets logoutInsets();
     // Around the device-information text between the texts and the grabbers.
     static EdgeInsets deviceInformationInsets();
+    // Around the notification list inside its view: none on a phone, a margin
+    // on each side on a tablet.
+    static EdgeInsets notificationListInsets();
     // From the bottom corners to the corner grabbers.
     static double slideUpGrabberInset();
 };

@@ -9,6 +9,8 @@
 inline constexpr std::string_view kClockAlarmIdentifierKey = "ClockAlarmIdentifier";
 // A running countdown timer names itself with a non-empty string under this key.
 inline constexpr std::string_view kClockTimerIdentifierKey = "ClockTimerIdentifier";
+// An alarm's request that a snooze made holds true under this key.
+inline constexpr std::string_view kClockAlarmIsFromSnoozeKey = "ClockAlarmIsFromSnooze";
 
 // The clock's timer manager: it keeps the timer shortcut item of the clock's
 // icon in step with the running timer when asked. The simulated device has
