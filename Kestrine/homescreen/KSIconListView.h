@@ -48,7 +48,7 @@ enum class KSIconProposedOrder : std::int32_t {
 };
 
 // Where the icons of a list show: the location its icon views are given.
-enum class KSIconListLocation : std::int64_t { HomeScreen = 1, Dock = 3, FolderPage = 7 };
+enum class KSIconListLocation : std::int64_t { HomeScreen = 1, CarDisplay = 2, Dock = 3, FolderPage = 7 };
 
 // One icon list (a home-screen page, the dock, a folder page) shown as a grid.
 // The list owns the grid arithmetic: rows and columns by device class, screen
