@@ -241,8 +241,11 @@ KSWorkspaceApplicationTransitionContext::executionContextForApplication(const KS
 
     const Value given = entity.objectForProcessSetting(kKSProcessSettingEnvironment);
     Value environment = given.isDictionary() ? given : Value(Value::Dictionary{});
-    if (application && application->defaultClassicModeOverride() != -1) {
-        environment.set("CLASSIC", Value(application->defaultClassicModeOverride()));
+    if (application && application->_defaultClassicMode() != -1) {
+        environment.set("CLASSIC", Value(application->_defaultClassicMode()));
+        if (application->classicAppPhoneAppRunningOnPad()) {
+            environment.set("CLASSIC_SUFFIX", Value("handra"));
+        }
     }
     context->setEnvironment(std::move(environment));
 

@@ -194,6 +194,13 @@ std::string WKSceneHostManager::description() const {
     return builder.build();
 }
 
+void WKSceneHostManager::clientDidDrawFrame() {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_invalidated) {
+        _updateActiveRequester();
+    }
+}
+
 void WKSceneHostManager::sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(
     const std::shared_ptr<WKSceneManager>& /*manager*/, const std::shared_ptr<WKScene>& scene,
     std::uint64_t /*transactionID*/, bool /*success*/) {

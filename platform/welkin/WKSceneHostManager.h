@@ -87,6 +87,10 @@ public:
     snapshotViewWithContext(const std::shared_ptr<const WKSceneSnapshotContext>& context) const;
     std::shared_ptr<TKView> snapshotViewForSnapshot(const std::shared_ptr<WKSceneSnapshot>& snapshot) const;
 
+    // The scene's client drew a new frame outside a commit (a shell window
+    // drawing into its local scene): the active requester's view shows it.
+    void clientDidDrawFrame();
+
     void addObserver(const std::shared_ptr<WKSceneHostManagerObserver>& observer);
     void removeObserver(const WKSceneHostManagerObserver* observer);
 
