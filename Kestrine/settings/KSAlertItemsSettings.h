@@ -2,9 +2,12 @@
 
 #include "settings/KSUISettingsSubclass.h"
 
-// The tunable settings of alert items. So far it has no values of its own.
+// The tunable settings of alert items.
 class KSAlertItemsSettings : public KSUISettingsSubclass<KSAlertItemsSettings> {
 public:
+    // Switches the per-section bulletin alert handlers off.
+    Setting<bool> disableTDHandlers{this, "disableTDHandlers"};
+
     // Does not call KSUISettings's, so the object does not follow prototyping changes.
-    void setDefaultValues() override {}
+    void setDefaultValues() override { disableTDHandlers = false; }
 };

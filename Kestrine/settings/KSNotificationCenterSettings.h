@@ -8,6 +8,20 @@ class KSNotificationCenterSettings : public KSUISettingsSubclass<KSNotificationC
 public:
     // The bounce that settles the sheet when a pull ends with it down.
     Child<KSBounceSettings> bounceSettings{this, "bounceSettings"};
+    // The controls drawn on the notification backdrops, each tint a grey of
+    // a white level and an alpha: action and edit buttons, mode controls.
+    Setting<double> actionButtonVibrantTintLevel{this, "actionButtonVibrantTintLevel"};
+    Setting<double> actionButtonVibrantTintAlpha{this, "actionButtonVibrantTintAlpha"};
+    Setting<double> actionButtonSelectedVibrantTintLevel{this, "actionButtonSelectedVibrantTintLevel"};
+    Setting<double> actionButtonSelectedVibrantTintAlpha{this, "actionButtonSelectedVibrantTintAlpha"};
+    Setting<double> actionButtonOverlayTintLevel{this, "actionButtonOverlayTintLevel"};
+    Setting<double> actionButtonOverlayTintAlpha{this, "actionButtonOverlayTintAlpha"};
+    Setting<double> actionButtonSelectedOverlayTintLevel{this, "actionButtonSelectedOverlayTintLevel"};
+    Setting<double> actionButtonSelectedOverlayTintAlpha{this, "actionButtonSelectedOverlayTintAlpha"};
+    Setting<double> modeButtonTintLevel{this, "modeButtonTintLevel"};
+    Setting<double> modeButtonTintAlpha{this, "modeButtonTintAlpha"};
+    Setting<double> modeLabelTintLevel{this, "modeLabelTintLevel"};
+    Setting<double> modeLabelTintAlpha{this, "modeLabelTintAlpha"};
 
     // Does not call KSUISettings's, so the object does not follow prototyping changes.
     void setDefaultValues() override {
@@ -15,5 +29,17 @@ public:
         bounceSettings()->elasticity = 0.35;
         bounceSettings()->friction = 0.2;
         bounceSettings()->resistance = 5.5;
+        actionButtonVibrantTintLevel = 0.55;
+        actionButtonVibrantTintAlpha = 1;
+        actionButtonSelectedVibrantTintLevel = 0.55;
+        actionButtonSelectedVibrantTintAlpha = 0.55;
+        actionButtonOverlayTintLevel = 1;
+        actionButtonOverlayTintAlpha = 0.2;
+        actionButtonSelectedOverlayTintLevel = 1;
+        actionButtonSelectedOverlayTintAlpha = 0.04;
+        modeButtonTintLevel = 0.55;
+        modeButtonTintAlpha = 1;
+        modeLabelTintLevel = 1;
+        modeLabelTintAlpha = 0.2;
     }
 };

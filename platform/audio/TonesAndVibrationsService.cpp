@@ -9,7 +9,13 @@
 #include <vector>
 
 std::shared_ptr<ToneAlert> ToneAlert::alertWithConfiguration(const Value& configuration) {
-    const std::string identifier = configuration["toneIdentifier"].stringValue(std::string_view());
+    std::string identifier = configuration["toneIdentifier"].stringValue(std::string_view());
+    // A configuration of an alert type alone plays the user's current tone of that type.
+    if (identifier.empty() && configuration["toneAlertType"].isInteger()) {
+        identifier = TonesAndVibrationsService::sharedInstance()
+                         ->currentToneIdentifierForAlertType(configuration["toneAlertType"].integerValue())
+                         .value_or(std::string());
+    }
     if (identifier.empty()) {
         return nullptr;
     }

@@ -22,7 +22,8 @@ enum class ToneAlertCompletionType : std::int64_t {
 };
 
 // One alert tone of the tones-and-vibrations service, made from an alert
-// configuration (a dictionary with at least "toneIdentifier"). It plays for
+// configuration (a dictionary with "toneIdentifier", or with "toneAlertType"
+// for the current tone of that alert type). It plays for
 // kPlaybackDuration seconds on the clock; a tone the service does not know
 // fails at once. The completion runs on a queue of the service (here: the
 // main queue, later).

@@ -106,6 +106,26 @@ void TDBulletinServer::withdrawBulletinWithID(const std::string& bulletinID) {
     });
 }
 
+void TDBulletinServer::removeBulletinsFromFeed(const std::vector<TDBulletinRef>& bulletins, std::uint64_t feed) {
+    for (const auto& bulletin : bulletins) {
+        if (!bulletin) {
+            continue;
+        }
+        auto known = _bulletins.find(bulletin->bulletinID);
+        if (known == _bulletins.end() || (known->second.feeds & feed) == 0) {
+            continue;
+        }
+        Published published = known->second;
+        known->second.feeds &= ~feed;
+        if (known->second.feeds == 0) {
+            _bulletins.erase(known);
+        }
+        deliver(feed, [&published](TDObserver& observer, TDObserverDelegate& delegate) {
+            delegate.observerRemoveBulletin(observer, published.bulletin);
+        });
+    }
+}
+
 TDBulletinRef TDBulletinServer::bulletinWithID(const std::string& bulletinID) const {
     auto known = _bulletins.find(bulletinID);
     return known == _bulletins.end() ? nullptr : known->second.bulletin;
@@ -157,6 +177,14 @@ std::shared_ptr<TDDataProviderProxy> TDBulletinServer::registerDataProvider(cons
 std::optional<TDSectionInfo> TDBulletinServer::sectionInfoForSectionID(const std::string& sectionID) const {
     auto known = _dataProviders.find(sectionID);
     return known == _dataProviders.end() ? std::nullopt : std::optional(known->second.sectionInfo);
+}
+
+std::vector<TDSectionInfo> TDBulletinServer::allSectionInfos() const {
+    std::vector<TDSectionInfo> infos;
+    for (const auto& [sectionID, registration] : _dataProviders) {
+        infos.push_back(registration.sectionInfo);
+    }
+    return infos;
 }
 
 void TDBulletinServer::publishBulletinFromProvider(const TDDataProviderProxy& proxy, const TDBulletinRef& bulletin,

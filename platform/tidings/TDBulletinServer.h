@@ -46,6 +46,9 @@ public:
     void publishBulletin(const TDBulletinRef& bulletin, std::uint64_t feeds);
     void withdrawBulletinWithID(const std::string& bulletinID);
     TDBulletinRef bulletinWithID(const std::string& bulletinID) const;
+    // Takes each bulletin off `feed`: the observers of that feed hear it
+    // removed; it stays published for its other feeds.
+    void removeBulletinsFromFeed(const std::vector<TDBulletinRef>& bulletins, std::uint64_t feed);
 
     // What a gateway answered for a bulletin it was offered (whether it
     // presents it); none before it answered or once the bulletin is withdrawn.
@@ -73,6 +76,7 @@ public:
                                                               const std::string& sectionID,
                                                               TDSectionInfo defaultSectionInfo);
     std::optional<TDSectionInfo> sectionInfoForSectionID(const std::string& sectionID) const;
+    std::vector<TDSectionInfo> allSectionInfos() const;
     // A provider publishes into its own section only.
     void publishBulletinFromProvider(const TDDataProviderProxy& proxy, const TDBulletinRef& bulletin,
                                      std::uint64_t feeds);

@@ -41,3 +41,52 @@ void TDObserver::getSectionOrderRuleWithCompletion(const std::function<void(std:
         completion(TDBulletinServer::sharedInstance()->sectionOrderRule());
     }
 }
+
+void TDObserver::getSectionInfoWithCompletion(
+    const std::function<void(const std::vector<TDSectionInfo>&)>& completion) const {
+    if (completion) {
+        completion(TDBulletinServer::sharedInstance()->allSectionInfos());
+    }
+}
+
+void TDObserver::removeBulletinsInSectionFromFeed(const std::vector<TDBulletinRef>& bulletins,
+                                                  const std::string& sectionID, std::uint64_t feed) {
+    (void)sectionID;
+    // Without a server nothing is published, so there is nothing to remove.
+    if (const auto server = TDBulletinServer::sharedInstanceIfExists()) {
+        server->removeBulletinsFromFeed(bulletins, feed);
+    }
+}
+
+void TDObserver::clearBulletinsInSection(const std::vector<TDBulletinRef>& bulletins, const std::string& sectionID) {
+    (void)sectionID;
+    const auto server = TDBulletinServer::sharedInstanceIfExists();
+    if (!server) {
+        return;
+    }
+    for (const auto& bulletin : bulletins) {
+        if (bulletin) {
+            server->withdrawBulletinWithID(bulletin->bulletinID);
+        }
+    }
+}
+
+std::shared_ptr<Object> TDBulletin::composedAttachmentImageWithObserver(TDObserver& observer) const {
+    if (primaryAttachmentType == 0 || primaryAttachmentThumbnailData.empty()) {
+        return nullptr;
+    }
+    const auto delegate = observer.delegate().lock();
+    return delegate ? delegate->observerComposedAttachmentImageForTypeThumbnailDataKey(
+                          observer, primaryAttachmentType, primaryAttachmentThumbnailData, bulletinID)
+                    : nullptr;
+}
+
+void TDObserver::clearBulletinsInSection(const std::vector<std::string>& bulletinIDs,
+                                         const std::string& sectionID) const {
+    const auto server = TDBulletinServer::sharedInstanceIfExists();
+    if (!server || !_valid) return;
+    for (const auto& bulletinID : bulletinIDs) {
+        const auto bulletin = server->bulletinWithID(bulletinID);
+        if (bulletin && bulletin->sectionID == sectionID) server->withdrawBulletinWithID(bulletinID);
+    }
+}

@@ -2,11 +2,14 @@
 
 #include "foundation/Object.h"
 #include "tidings/TDBulletin.h"
+#include "tidings/TDSectionInfo.h"
+#include "tidings/TDThumbnailSizeConstraints.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +41,8 @@ public:
     virtual void observerAddBulletinForFeed(TDObserver&, const TDBulletinRef&, std::uint64_t) {}
     virtual void observerModifyBulletin(TDObserver&, const TDBulletinRef&) {}
     virtual void observerRemoveBulletin(TDObserver&, const TDBulletinRef&) {}
+    // Bulletins the server no longer knows, by identifier.
+    virtual void observerNoteInvalidatedBulletinIDs(TDObserver&, const std::vector<std::string>&) {}
     // Gateways only: a new bulletin, in place of observerAddBulletinForFeed.
     // The reply says whether the gateway presents it; a delegate that does not
     // answer declines.
@@ -45,6 +50,19 @@ public:
                                                                         std::uint64_t, bool,
                                                                         const std::function<void(bool)>& reply) {
         reply(false);
+    }
+    // Attachments: whether the server fetches the thumbnail before it
+    // delivers the bulletin, the constraints it renders a thumbnail to, and
+    // the image shown from a rendered thumbnail (PNG data). None by default.
+    virtual bool observerShouldFetchAttachmentImageBeforeBulletinDelivery(TDObserver&) { return false; }
+    virtual std::optional<TDThumbnailSizeConstraints>
+    observerThumbnailSizeConstraintsForAttachmentType(TDObserver&, std::int64_t) {
+        return std::nullopt;
+    }
+    virtual std::shared_ptr<Object> observerComposedAttachmentImageForTypeThumbnailDataKey(TDObserver&, std::int64_t,
+                                                                                           const Value::Bytes&,
+                                                                                           const std::string&) {
+        return nullptr;
     }
 };
 
@@ -74,6 +92,19 @@ public:
     // The completions run at once, with the server's current value.
     void getAlertBehaviorOverridesWithCompletion(const std::function<void(std::uint64_t)>& completion) const;
     void getSectionOrderRuleWithCompletion(const std::function<void(std::int64_t)>& completion) const;
+    // Every section's settings, in section order of identifiers.
+    void getSectionInfoWithCompletion(const std::function<void(const std::vector<TDSectionInfo>&)>& completion) const;
+
+    // Takes the bulletins off `feed` only: observers of that feed hear them
+    // removed, the other feeds keep them.
+    void removeBulletinsInSectionFromFeed(const std::vector<TDBulletinRef>& bulletins, const std::string& sectionID,
+                                          std::uint64_t feed);
+    // The user is done with the bulletins: the server withdraws them.
+    void clearBulletinsInSection(const std::vector<TDBulletinRef>& bulletins, const std::string& sectionID);
+
+    // Withdraws the bulletins of `bulletinIDs` that belong to `sectionID`
+    // (the user cleared them); others are left alone.
+    void clearBulletinsInSection(const std::vector<std::string>& bulletinIDs, const std::string& sectionID) const;
 
     // Called by the server.
     bool wantsFeed(std::uint64_t feed) const { return _valid && (_feed & feed) != 0; }

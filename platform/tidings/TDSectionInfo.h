@@ -1,7 +1,10 @@
 #pragma once
 
+#include "tidings/TDBulletin.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The settings of one section (an application's bulletins) as the bulletin
 // server keeps them. A data provider gives its section's defaults when it
@@ -24,6 +27,13 @@ struct TDSectionInfo {
     std::int64_t alertType = 0;
     // How the section's bulletins show on a car screen.
     std::int64_t roadlinkSetting = 0;
+    // The icon its bulletins show, and whether they show as critical.
+    std::optional<TDSectionIcon> icon;
+    bool displaysCriticalBulletins = false;
+    // Kinds within the section with settings of their own (a subsection's
+    // own identifier is `subsectionID`).
+    std::string subsectionID;
+    std::vector<TDSectionInfo> subsections;
 
     bool operator==(const TDSectionInfo&) const = default;
 };

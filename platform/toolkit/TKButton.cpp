@@ -1,6 +1,7 @@
 #include "toolkit/TKButton.h"
 
 #include "graphics/TKColor.h"
+#include "toolkit/TKImageView.h"
 #include "toolkit/TKLabel.h"
 
 namespace {
@@ -60,16 +61,66 @@ void TKButton::setSelected(bool selected) {
     _updateTitle();
 }
 
+namespace {
+
+template <class T> T forStateOrNormal(const std::map<TKControlState, T>& values, TKControlState state) {
+    if (const auto found = values.find(state); found != values.end()) {
+        return found->second;
+    }
+    const auto normal = values.find(TKControlStateNormal);
+    return normal != values.end() ? normal->second : T();
+}
+
+} // namespace
+
+void TKButton::setTitleColorForState(std::shared_ptr<const TKColor> color, TKControlState state) {
+    _titleColors[state] = std::move(color);
+    _updateTitle();
+}
+
+std::shared_ptr<const TKColor> TKButton::titleColorForState(TKControlState state) const {
+    return forStateOrNormal(_titleColors, state);
+}
+
+void TKButton::setBackgroundImageForState(std::shared_ptr<TKImage> image, TKControlState state) {
+    _backgroundImages[state] = std::move(image);
+    if (!_backgroundImageView) {
+        _backgroundImageView = std::make_shared<TKImageView>();
+        insertSubviewAtIndex(_backgroundImageView, 0);
+    }
+    _updateTitle();
+}
+
+std::shared_ptr<TKImage> TKButton::backgroundImageForState(TKControlState state) const {
+    return forStateOrNormal(_backgroundImages, state);
+}
+
+void TKButton::setTitleEdgeInsets(const EdgeInsets& insets) {
+    _titleEdgeInsets = insets;
+    setNeedsLayout();
+}
+
 void TKButton::_updateTitle() {
     titleLabel()->setText(currentTitle());
+    if (!_titleColors.empty()) {
+        _titleLabel->setTextColor(titleColorForState(state()));
+    }
+    if (_backgroundImageView) {
+        _backgroundImageView->setImage(backgroundImageForState(state()));
+    }
     setNeedsLayout();
 }
 
 Size TKButton::sizeThatFits(const Size& size) const {
-    return _titleLabel->sizeThatFits(size);
+    const Size title = _titleLabel->sizeThatFits(size);
+    return {title.width + _titleEdgeInsets.left + _titleEdgeInsets.right,
+            title.height + _titleEdgeInsets.top + _titleEdgeInsets.bottom};
 }
 
 void TKButton::layoutSubviews() {
     TKControl::layoutSubviews();
-    titleLabel()->setFrame(bounds());
+    if (_backgroundImageView) {
+        _backgroundImageView->setFrame(bounds());
+    }
+    titleLabel()->setFrame(_titleEdgeInsets.insetRect(bounds()));
 }

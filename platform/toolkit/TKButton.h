@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+class TKColor;
+class TKImage;
+class TKImageView;
 class TKLabel;
 
 enum class TKButtonType : std::int64_t { Custom = 0, System = 1 };
@@ -28,6 +31,15 @@ public:
     std::string currentTitle() const { return titleForState(state()); }
     // Added to the button on first use.
     const std::shared_ptr<TKLabel>& titleLabel();
+    // Per state, the normal state's standing in for states without one, like titles.
+    void setTitleColorForState(std::shared_ptr<const TKColor> color, TKControlState state);
+    std::shared_ptr<const TKColor> titleColorForState(TKControlState state) const;
+    // Stretched over the bounds, behind the title.
+    void setBackgroundImageForState(std::shared_ptr<TKImage> image, TKControlState state);
+    std::shared_ptr<TKImage> backgroundImageForState(TKControlState state) const;
+    // The title's inset from the bounds (and added to its fitting size).
+    const EdgeInsets& titleEdgeInsets() const { return _titleEdgeInsets; }
+    void setTitleEdgeInsets(const EdgeInsets& insets);
 
     bool canBecomeFirstResponder() const override { return _type == TKButtonType::System; }
     void setHighlighted(bool highlighted) override;
@@ -42,4 +54,9 @@ private:
     const TKButtonType _type;
     std::map<TKControlState, std::string> _titles;
     std::shared_ptr<TKLabel> _titleLabel;
+    std::map<TKControlState, std::shared_ptr<const TKColor>> _titleColors;
+    std::map<TKControlState, std::shared_ptr<TKImage>> _backgroundImages;
+    // Made with the first background image.
+    std::shared_ptr<TKImageView> _backgroundImageView;
+    EdgeInsets _titleEdgeInsets;
 };

@@ -490,7 +490,14 @@ void TKViewController::_transitionPresentation(bool presenting, bool animated, b
         }
     });
     _presentationTransition = context;
+    _presentationTransitionPresents = presenting;
     animator->animateTransition(context);
+}
+
+bool TKViewController::_isInPresentationTransition(bool presenting) const {
+    const std::shared_ptr<TKViewController> presenter = presentingViewController();
+    return presenter && presenter->_presentedViewController.get() == this && presenter->_presentationTransition &&
+           presenter->_presentationTransitionPresents == presenting;
 }
 
 void TKViewController::_presentationTransitionDidEnd(bool presenting, bool didComplete) {

@@ -165,6 +165,9 @@ public:
     // with a log line.
     void dismissViewControllerAnimatedCompletion(bool animated, std::function<void()> completion);
     std::shared_ptr<TKViewController> presentedViewController() const { return _presentedViewController; }
+    // While this controller's presentation, or its dismissal, is in flight.
+    bool isBeingPresented() const { return _isInPresentationTransition(true); }
+    bool isBeingDismissed() const { return _isInPresentationTransition(false); }
     std::shared_ptr<TKViewController> presentingViewController() const {
         return _presentingViewController.lock();
     }
@@ -211,6 +214,7 @@ private:
     void _transitionPresentation(bool presenting, bool animated, bool presenterReturns,
                                  std::function<void()> completion);
     void _presentationTransitionDidEnd(bool presenting, bool didComplete);
+    bool _isInPresentationTransition(bool presenting) const;
 
     std::shared_ptr<TKView> _view;
     bool _isLoadingView = false;
@@ -231,4 +235,5 @@ private:
     std::weak_ptr<TKViewControllerTransitioningDelegate> _transitioningDelegate;
     // The presentation or dismissal in flight, held until it completes.
     std::shared_ptr<TKViewControllerTransitionContext> _presentationTransition;
+    bool _presentationTransitionPresents = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Date.h"
+#include "graphics/InterfaceOrientation.h"
 #include "toolkit/TKView.h"
 
 #include <cstdint>
@@ -94,6 +96,19 @@ public:
     // reaches the screen in the same frame as the window that shows it.
     static void synchronizeDrawing();
 
+    // The orientation the window's interface is shown in (portrait until a
+    // rotation sets another).
+    TKInterfaceOrientation interfaceOrientation() const { return _interfaceOrientation; }
+    // Turns the interface to `orientation`; the window's views keep their
+    // geometry, so callers that turn content place it themselves. A forced
+    // turn applies even where the window would refuse the orientation.
+    void _setRotatableViewOrientationDurationForce(TKInterfaceOrientation orientation, TimeInterval duration,
+                                                   bool force) {
+        (void)duration;
+        (void)force;
+        _interfaceOrientation = orientation;
+    }
+
     // Whether the window is turning its interface to another orientation.
     bool isRotating() const { return _rotating; }
     // For whatever turns the interface: the end of a rotation posts
@@ -112,4 +127,5 @@ private:
     std::uint32_t _contextIdentifier;
     std::uint64_t _orderSequence = 0;
     bool _rotating = false;
+    TKInterfaceOrientation _interfaceOrientation = TKInterfaceOrientation::Portrait;
 };

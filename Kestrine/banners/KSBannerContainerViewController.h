@@ -1,0 +1,210 @@
+#pragma once
+
+#include "banners/KSBannerButtonViewController.h"
+#include "banners/KSBulletinWindowClient.h"
+
+#include "foundation/Object.h"
+#include "graphics/Geometry.h"
+#include "graphics/InterfaceOrientation.h"
+#include "toolkit/TKViewController.h"
+#include "toolkit/TKViewControllerTransitioning.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class KSBannerContainerView;
+class KSBannerContainerViewController;
+class KSBannerContextView;
+class KSBulletinWindowPresentationController;
+class KSUIBannerAction;
+class KSUIBannerContext;
+class Notification;
+class TKGestureRecognizer;
+class TKImage;
+class TKView;
+class WKUIApplicationSceneDeactivationAssertion;
+
+// What a banner container view controller tells the banner controller. Each
+// call passes the container first.
+class KSBannerContextViewControllerDelegate {
+public:
+    virtual ~KSBannerContextViewControllerDelegate() = default;
+
+    // `context` is the action context of the chosen action, or none.
+    virtual void
+    bannerViewControllerWillSelectActionWithContext(KSBannerContainerViewController& controller,
+                                                    const std::shared_ptr<KSUIBannerAction>& action,
+                                                    const std::shared_ptr<Object>& context) = 0;
+    virtual void bannerViewControllerDidSelectAction(KSBannerContainerViewController& controller) = 0;
+    virtual void bannerViewControllerDidRequestDismissal(KSBannerContainerViewController& controller) = 0;
+    virtual void bannerViewControllerDidRequestSticky(KSBannerContainerViewController& controller) = 0;
+    virtual void bannerViewControllerDidRequestSticky(KSBannerContainerViewController& controller,
+                                                      bool sticky) = 0;
+    virtual void bannerViewControllerDidReceiveRaiseGesture(KSBannerContainerViewController& controller) = 0;
+    virtual void bannerViewControllerDidShrinkForKeyboard(KSBannerContainerViewController& controller) = 0;
+    virtual void bannerViewControllerDidPullDown(KSBannerContainerViewController& controller) = 0;
+};
+
+// The view controller the banner controller presents in the bulletin window
+// for the banner it shows. It owns the banner context view (the banner), the
+// container view (the banner above a dimming background), and the action
+// buttons that extend a pulled-down banner. It turns the pull reported by the
+// gesture handlers into banner geometry, decides when a banner counts as
+// pulled down, keeps the heights within the space the screen and the keyboard
+// leave, and animates its own presentation (0.375 s, in from above) and
+// dismissal (0.1875 s, up and away), posting the bulletin window's will-present
+// and will-dismiss notices before each. It is its own transitioning delegate
+// and animator. Make it with make(); main thread only.
+class KSBannerContainerViewController final : public TKViewController,
+                                              public KSBulletinWindowClient,
+                                              public KSBannerButtonViewControllerDelegate,
+                                              public TKViewControllerTransitioningDelegate,
+                                              public TKViewControllerAnimatedTransitioning {
+public:
+    static constexpr TimeInterval kPresentationDuration = 0.375;
+    static constexpr TimeInterval kDismissalDuration = 0.1875;
+    static constexpr std::int64_t kDeactivationReason = 6;
+    static constexpr std::size_t kMaximumButtonCount = 3;
+
+    // Joins the bulletin window's clients and starts following the keyboard.
+    static std::shared_ptr<KSBannerContainerViewController> make();
+    KSBannerContainerViewController();
+    ~KSBannerContainerViewController() override;
+
+    std::shared_ptr<KSBannerContextViewControllerDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<KSBannerContextViewControllerDelegate>& delegate) {
+        _delegate = delegate;
+    }
+    const std::shared_ptr<TKImage>& backgroundImage() const { return _backgroundImage; }
+    void setBackgroundImage(const std::shared_ptr<TKImage>& image);
+
+    const std::shared_ptr<KSUIBannerContext>& bannerContext() const { return _bannerContext; }
+    // Shows `context` once its children have loaded; the replace reason (the
+    // banner view's reason numbers) goes to the outgoing content. The same
+    // context again only runs the completion.
+    void setBannerContextWithReplaceReasonCompletion(const std::shared_ptr<KSUIBannerContext>& context,
+                                                     std::int32_t replaceReason,
+                                                     std::function<void()> completion);
+
+    // Loads the view when needed.
+    std::shared_ptr<KSBannerContextView> bannerContextView();
+    std::shared_ptr<KSBannerContextView> bannerContextViewIfLoaded() const { return _bannerContextView; }
+    const std::shared_ptr<TKView>& backgroundView() const { return _backgroundView; }
+    const std::shared_ptr<KSBannerContainerView>& containerView() const { return _containerView; }
+    const std::shared_ptr<KSBannerButtonViewController>& buttonViewController() const {
+        return _buttonViewController;
+    }
+
+    // Points, positive downwards, as the gesture handler reports them.
+    void setBannerPullDisplacement(double displacement);
+    // 1 is fully pulled down.
+    void setBannerPullPercentage(double percentage);
+    double preferredMaximumHeight();
+    double maximumBannerHeight() const { return _maximumBannerHeight; }
+    // With action buttons to show.
+    bool canPullDown() const;
+    // The banner has no inline text field here.
+    bool showsKeyboard() const { return false; }
+    // Latched the first time the banner is fully pulled down.
+    bool isPulledDown() const { return _pulledDown; }
+    const std::shared_ptr<WKUIApplicationSceneDeactivationAssertion>& resignActiveAssertion() const {
+        return _resignActiveAssertion;
+    }
+
+    // Sent by the banner controller when it stops using the container.
+    void invalidate();
+
+    // --- Actions and input (KSBannerContainerViewControllerActions.cpp):
+    // every action goes will-select, its block, did-select to the delegate.
+    void willPresentFromActionIdentifier(const std::string& identifier);
+    void transitionToActionWithIdentifier(const std::string& identifier);
+    // A tap on the banner runs its default action, once.
+    void _handleBannerTapGesture(TKGestureRecognizer& recognizer);
+    // A tap around a pulled-down banner asks for its dismissal.
+    void _handleBannerContainerTapGesture(TKGestureRecognizer& recognizer);
+    void buttonViewControllerDidSelectButtonAtIndex(KSBannerButtonViewController& controller,
+                                                    std::size_t index) override;
+    const std::shared_ptr<TKGestureRecognizer>& bannerTapGestureRecognizer() const {
+        return _bannerTapGestureRecognizer;
+    }
+
+    // --- Bulletin window client: the window becomes key while a banner shows.
+    bool requiresKeyWindow() const override { return true; }
+
+    // --- View controller
+    void loadView() override;
+    void viewWillLayoutSubviews() override;
+    TKInterfaceOrientation preferredInterfaceOrientationForPresentation() const override;
+    void viewWillTransitionToSizeWithTransitionCoordinator(
+        const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) override;
+
+    // --- Transitions
+    std::shared_ptr<TKViewControllerAnimatedTransitioning>
+    animationControllerForPresentedControllerPresentingControllerSourceController(
+        const std::shared_ptr<TKViewController>& presented,
+        const std::shared_ptr<TKViewController>& presenting,
+        const std::shared_ptr<TKViewController>& source) override;
+    std::shared_ptr<TKViewControllerAnimatedTransitioning>
+    animationControllerForDismissedController(const std::shared_ptr<TKViewController>& dismissed) override;
+    // The presentation controller of a presentation of this controller.
+    std::shared_ptr<KSBulletinWindowPresentationController>
+    presentationControllerForPresentedViewControllerPresentingViewControllerSourceViewController(
+        const std::shared_ptr<TKViewController>& presented,
+        const std::shared_ptr<TKViewController>& presenting, const std::shared_ptr<TKViewController>& source);
+    TimeInterval transitionDuration(
+        const std::shared_ptr<TKViewControllerContextTransitioning>& transitionContext) override;
+    void animateTransition(
+        const std::shared_ptr<TKViewControllerContextTransitioning>& transitionContext) override;
+    void animationEnded(bool transitionCompleted) override;
+
+    // --- Geometry
+    Rect _bannerFrameForOrientation(TKInterfaceOrientation orientation);
+    Rect _bannerFrame();
+    void _updateMaximumHeightsWithOrientation(TKInterfaceOrientation orientation);
+    void _updateMaximumHeights();
+    void _noteDidPullDown();
+
+private:
+    std::shared_ptr<KSBannerContextView> _bannerViewCreatingIfNecessary() { return bannerContextView(); }
+    std::shared_ptr<TKView> _newBackgroundViewWithFrame(const Rect& frame);
+    void _loadRemoteViewControllersWithCompletion(std::function<void()> completion);
+    void _setPullDownViewWithCompletion(const std::function<void()>& completion);
+    void _setButtonViewController(const std::shared_ptr<KSBannerButtonViewController>& controller);
+    void _addChildViewControllerWithSetup(const std::shared_ptr<TKViewController>& child,
+                                          const std::function<void()>& setup);
+    void _removeChildViewControllerWithCleanup(const std::shared_ptr<TKViewController>& child,
+                                               const std::function<void()>& cleanup);
+    void _keyboardWillChange(const Notification& notification);
+    void _selectActionWithContextResponse(const std::shared_ptr<KSUIBannerAction>& action,
+                                          const std::shared_ptr<Object>& actionContext,
+                                          const std::shared_ptr<Object>& response);
+    void _transitionToAction(const std::shared_ptr<KSUIBannerAction>& action);
+    double _bannerContentHeight();
+    double _minimumBannerContentHeight();
+    double _preferredPullDownViewHeight();
+    double _pullDownViewHeight();
+    TKInterfaceOrientation _windowOrientation() const;
+    std::shared_ptr<KSBulletinWindowPresentationController>
+    _presentationControllerFor(const std::shared_ptr<TKViewController>& presenting);
+
+    std::shared_ptr<KSBannerButtonViewController> _buttonViewController;
+    std::shared_ptr<KSUIBannerContext> _bannerContext;
+    std::shared_ptr<KSBannerContainerView> _containerView;
+    std::shared_ptr<KSBannerContextView> _bannerContextView;
+    std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _resignActiveAssertion;
+    std::shared_ptr<TKView> _backgroundView;
+    Rect _keyboardFrame;
+    double _maximumBannerHeight = 0;
+    bool _pulledDown = false;
+    bool _manualDismissalEnabled = true;
+    bool _invalidated = false;
+    bool _joinedWindowClients = false;
+    // The transition in flight presents (else it dismisses) the controller.
+    bool _transitionPresents = false;
+    std::weak_ptr<KSBannerContextViewControllerDelegate> _delegate;
+    std::shared_ptr<TKImage> _backgroundImage;
+    std::shared_ptr<TKGestureRecognizer> _bannerTapGestureRecognizer;
+    std::shared_ptr<KSBulletinWindowPresentationController> _presentationController;
+};

@@ -1,0 +1,19 @@
+#include "banners/KSBulletinActionUnlock.h"
+
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenUnlockRequest.h"
+#include "lock/KSLockStateAggregator.h"
+
+bool KSBulletinActionUnlockIfNeeded(const std::string& requesterName, bool needsUnlock,
+                                    std::function<void(bool unlocked)> completion) {
+    if (!needsUnlock || (KSLockStateAggregator::sharedInstance()->lockState() &
+                         KSLockStateAggregator::kPasscodeLocked) == 0) {
+        return false;
+    }
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setSource(10);
+    request->setIntent(2);
+    request->setName(requesterName);
+    KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(request, std::move(completion));
+    return true;
+}

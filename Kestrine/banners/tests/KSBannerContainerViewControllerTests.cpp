@@ -1,0 +1,152 @@
+#include "banners/KSBannerContainerViewController.h"
+
+#include "banners/KSBannerButtonViewController.h"
+#include "banners/KSBannerContainerView.h"
+#include "banners/KSBannerContextView.h"
+#include "banners/tests/KSBannerTesting.h"
+#include "core/KSCommon.h"
+
+#include "foundation/NotificationCenter.h"
+#include "toolkit/TKKeyboardNotifications.h"
+#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace banners_testing;
+
+class Delegate final : public Object, public KSBannerContextViewControllerDelegate {
+public:
+    void bannerViewControllerWillSelectActionWithContext(KSBannerContainerViewController&,
+                                                         const std::shared_ptr<KSUIBannerAction>& action,
+                                                         const std::shared_ptr<Object>&) override {
+        calls.push_back("will-select " + (action ? action->title() : std::string("none")));
+    }
+    void bannerViewControllerDidSelectAction(KSBannerContainerViewController&) override {
+        calls.push_back("did-select");
+    }
+    void bannerViewControllerDidRequestDismissal(KSBannerContainerViewController&) override {
+        calls.push_back("dismissal");
+    }
+    void bannerViewControllerDidRequestSticky(KSBannerContainerViewController&) override {
+        calls.push_back("sticky");
+    }
+    void bannerViewControllerDidRequestSticky(KSBannerContainerViewController&, bool) override {
+        calls.push_back("sticky flag");
+    }
+    void bannerViewControllerDidReceiveRaiseGesture(KSBannerContainerViewController&) override {
+        calls.push_back("raise");
+    }
+    void bannerViewControllerDidShrinkForKeyboard(KSBannerContainerViewController&) override {
+        calls.push_back("shrink");
+    }
+    void bannerViewControllerDidPullDown(KSBannerContainerViewController&) override {
+        calls.push_back("pull-down");
+    }
+    std::vector<std::string> calls;
+};
+
+class KSBannerContainerViewControllerTests : public testing::Test {
+protected:
+    void SetUp() override {
+        controller->setDelegate(delegate);
+        for (const char* title : {"One", "Two", "Three", "Four"}) {
+            item->actions.push_back(std::make_shared<KSUIBannerAction>(
+                title, [this, title](const auto&, const auto&) { ran.push_back(title); }));
+        }
+        controller->setBannerContextWithReplaceReasonCompletion(context, 0, [this] { ++completions; });
+        const auto view = controller->bannerContextView();
+        view->setFrame(Rect::make(0, 0, 320, view->minimumHeight()));
+    }
+    void TearDown() override { controller->invalidate(); }
+
+    std::shared_ptr<KSBannerContainerViewController> controller = KSBannerContainerViewController::make();
+    std::shared_ptr<Delegate> delegate = std::make_shared<Delegate>();
+    std::shared_ptr<Source> source = std::make_shared<Source>();
+    std::shared_ptr<Item> item = std::make_shared<Item>("a");
+    std::shared_ptr<KSUIBannerContext> context = std::make_shared<KSUIBannerContext>(source, item);
+    std::vector<std::string> ran;
+    int completions = 0;
+};
+
+} // namespace
+
+TEST_F(KSBannerContainerViewControllerTests, AContextShowsOnceAndTheSameContextAgainOnlyCompletes) {
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(controller->bannerContextView()->bannerContext(), context);
+    ASSERT_TRUE(controller->buttonViewController());
+    EXPECT_EQ(controller->buttonViewController()->buttons().size(), 3u) << "at most three buttons";
+    const auto buttons = controller->buttonViewController();
+    controller->setBannerContextWithReplaceReasonCompletion(context, 0, [this] { ++completions; });
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(controller->buttonViewController(), buttons) << "nothing is reloaded";
+    EXPECT_TRUE(controller->canPullDown());
+}
+
+TEST_F(KSBannerContainerViewControllerTests, PullingGrowsTheBannerWithResistanceBeyondItsMaximum) {
+    const auto view = controller->bannerContextView();
+    const double minimum = view->minimumHeight();
+    const double maximum = controller->maximumBannerHeight();
+    ASSERT_GT(maximum, minimum);
+
+    controller->setBannerPullDisplacement(-20);
+    EXPECT_EQ(view->frame().minY(), -20);
+    EXPECT_EQ(view->frame().height(), minimum) << "pushed up, the banner keeps its height";
+
+    controller->setBannerPullDisplacement(maximum - minimum + 70);
+    EXPECT_DOUBLE_EQ(view->frame().height(), maximum + 10);
+    EXPECT_EQ(view->frame().minY(), 0);
+    EXPECT_TRUE(controller->isPulledDown());
+    EXPECT_EQ(delegate->calls, std::vector<std::string>{"pull-down"});
+    EXPECT_TRUE(controller->resignActiveAssertion()->isAcquired());
+
+    controller->setBannerPullPercentage(1);
+    EXPECT_EQ(delegate->calls, std::vector<std::string>{"pull-down"}) << "the pull-down is noted once";
+}
+
+TEST_F(KSBannerContainerViewControllerTests, AKeyboardTakesItsHeightFromTheSpaceOfThePulledDownBanner) {
+    const Rect screen = KSMainScreenBoundsForOrientation(TKInterfaceOrientation::Portrait);
+    const auto post = [](const Rect& frame) {
+        NotificationCenter::defaultCenter()->post(
+            std::string(TKKeyboardWillChangeFrameNotification), nullptr,
+            Value(Value::Dictionary{{std::string(TKKeyboardFrameEndUserInfoKey),
+                                     Value(Value::Dictionary{{"x", Value(frame.minX())},
+                                                             {"y", Value(frame.minY())},
+                                                             {"width", Value(frame.width())},
+                                                             {"height", Value(frame.height())}})}}));
+    };
+    post(Rect::make(0, screen.height() - 200, screen.width(), 200));
+    EXPECT_EQ(controller->containerView()->maximumHeight(), screen.height() - 200);
+    post(Rect::make(0, 0, 250, screen.height() + 10));
+    EXPECT_EQ(controller->containerView()->maximumHeight(), screen.height() - 250)
+        << "a frame taller than the screen is in turned coordinates: its width is the height";
+}
+
+TEST_F(KSBannerContainerViewControllerTests, ButtonsAndTapsRunTheirActionsThroughTheDelegate) {
+    controller->buttonViewControllerDidSelectButtonAtIndex(*controller->buttonViewController(), 1);
+    EXPECT_EQ(ran, std::vector<std::string>{"Two"});
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"will-select Two", "did-select"}));
+
+    delegate->calls.clear();
+    controller->_handleBannerContainerTapGesture(*controller->bannerTapGestureRecognizer());
+    EXPECT_TRUE(delegate->calls.empty()) << "a tap around a collapsed banner does not dismiss it";
+    controller->setBannerPullPercentage(1);
+    delegate->calls.clear();
+    controller->_handleBannerContainerTapGesture(*controller->bannerTapGestureRecognizer());
+    EXPECT_EQ(delegate->calls, std::vector<std::string>{"dismissal"});
+
+    delegate->calls.clear();
+    controller->_handleBannerTapGesture(*controller->bannerTapGestureRecognizer());
+    EXPECT_FALSE(controller->bannerTapGestureRecognizer()->isEnabled()) << "a banner answers one tap";
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"will-select none", "did-select"}));
+}
+
+TEST_F(KSBannerContainerViewControllerTests, TheTransitionTakesTheDismissalDurationWithoutAContext) {
+    EXPECT_EQ(controller->transitionDuration(nullptr), KSBannerContainerViewController::kDismissalDuration);
+    EXPECT_EQ(KSBannerContainerViewController::kDismissalDuration, 0.1875);
+}

@@ -1,0 +1,142 @@
+#include "banners/KSDefaultBannerTextView.h"
+
+#include "banners/KSRelativeDateLabel.h"
+
+#include "dispatch/RunLoop.h"
+#include "graphics/TKAttributedString.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKFont.h"
+#include "graphics/TKTextLayout.h"
+#include "sillwork/SWPlatform.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KSDefaultBannerTextViewTests : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SWPlatform::sharedInstance()->setDeviceClass(SWPlatform::kDefaultDeviceClass);
+    }
+
+    std::shared_ptr<KSDefaultBannerTextView> makeView(double width) {
+        auto view = std::make_shared<KSDefaultBannerTextView>(Rect::make(0, 0, width, 60));
+        return view;
+    }
+};
+
+double oneLineWidth(const std::string& text, const std::shared_ptr<const TKFont>& font) {
+    TKTextAttributes attributes;
+    attributes.font = font;
+    return TKTextLayout(TKAttributedString(text, attributes), Size{0, 0}, 1).size().width;
+}
+
+} // namespace
+
+TEST_F(KSDefaultBannerTextViewTests, ALongTitleOnAPhoneLeavesRoomForTenPointsAndTheDate) {
+    const auto view = makeView(200);
+    view->setPrimaryText(std::string(80, 'W'));
+    view->setRelevanceDate(Date::now());
+    const auto& label = view->relevanceDateLabel();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "now");
+    view->layoutIfNeeded();
+    const Rect primary = view->_primaryTextRectForBounds(view->bounds());
+    EXPECT_DOUBLE_EQ(primary.width() + 10 + label->frame().width(), 200);
+    EXPECT_DOUBLE_EQ(label->frame().minX(), primary.width() + 10);
+    // The title line truncates at the tail.
+    EXPECT_EQ(view->_primaryTextAttributedString()->runs().front().attributes.paragraphStyle->lineBreakMode,
+              TKLineBreakMode::TruncatingTail);
+}
+
+TEST_F(KSDefaultBannerTextViewTests, OnATabletTheDateSitsAtTheTrailingEdge) {
+    SWPlatform::sharedInstance()->setDeviceClass(2);
+    const auto view = makeView(300);
+    view->setPrimaryText(std::string("Hi"));
+    view->setRelevanceDate(Date::now());
+    view->layoutIfNeeded();
+    const auto& label = view->relevanceDateLabel();
+    EXPECT_DOUBLE_EQ(label->frame().maxX(), 300);
+    // The date shares the title's baseline.
+    const double baseline = view->_primaryTextBaselineForBounds(view->bounds());
+    EXPECT_NEAR(label->frame().minY() + KSDefaultBannerTextView::_defaultRelevanceDateFont()->ascender(),
+                baseline, 0.5);
+}
+
+TEST_F(KSDefaultBannerTextViewTests, TextWillWrapWhenEitherMessageIsWiderThanTheWidth) {
+    const auto view = makeView(300);
+    const std::string longText = "A message that is certainly too long for a narrow column";
+    const double width = oneLineWidth(longText, KSDefaultBannerTextView::_secondaryTextFont()) - 1;
+    view->setSecondaryText(std::string("short"));
+    EXPECT_FALSE(view->textWillWrapForWidth(width));
+    view->setAlternateSecondaryText(longText);
+    EXPECT_TRUE(view->textWillWrapForWidth(width));
+    view->setAlternateSecondaryText(std::nullopt);
+    view->setSecondaryText(longText);
+    EXPECT_TRUE(view->textWillWrapForWidth(width));
+}
+
+TEST_F(KSDefaultBannerTextViewTests, WithoutSecondaryTextsTheFittingSizeIsThePrimaryRectangle) {
+    const auto view = makeView(300);
+    view->setPrimaryText(std::string("Title"));
+    const Size size = view->sizeThatFits(Size{300, 100});
+    const Rect primary = view->_primaryTextRectForBounds(Rect::make(0, 0, 300, 100));
+    EXPECT_DOUBLE_EQ(size.width, primary.width());
+    EXPECT_DOUBLE_EQ(size.height, primary.maxY());
+
+    view->setSecondaryText(std::string("Message"));
+    const Size withMessage = view->sizeThatFits(Size{300, 100});
+    EXPECT_GT(withMessage.height, size.height);
+}
+
+TEST_F(KSDefaultBannerTextViewTests, ItalicTextIsDrawnAtHalfAlphaAndTheSecondaryTextSitsBelowTheSubtitle) {
+    const auto view = makeView(300);
+    view->setPrimaryText(std::string("Title"));
+    view->setSecondaryTextItalicized(std::string("2 Attachments"), true);
+    const auto& run = view->secondaryTextAttributedString()->runs().front();
+    EXPECT_DOUBLE_EQ(run.attributes.foregroundColor->alpha(), 0.5);
+    view->setSubtitleText(std::string("Subtitle"));
+    const Rect bounds = view->bounds();
+    const Rect subtitle = view->_subtitleTextRectForBounds(bounds);
+    EXPECT_DOUBLE_EQ(subtitle.minY(), view->_primaryTextRectForBounds(bounds).maxY());
+    EXPECT_DOUBLE_EQ(
+        view->_secondaryTextRectForBoundsText(bounds, view->secondaryTextAttributedString().get()).minY(),
+        subtitle.maxY());
+}
+
+TEST_F(KSDefaultBannerTextViewTests, TheSameTitleKeepsTheComposedLine) {
+    const auto view = makeView(300);
+    view->setPrimaryText(std::string("Title"));
+    const auto composed = view->_primaryTextAttributedString();
+    view->setPrimaryText(std::string("Title"));
+    EXPECT_EQ(view->_primaryTextAttributedString(), composed);
+    view->setPrimaryText(std::string("Other"));
+    EXPECT_FALSE(view->_hasComposedPrimaryText());
+    EXPECT_EQ(view->_primaryTextAttributedString()->string(), "Other");
+}
+
+TEST_F(KSDefaultBannerTextViewTests, ClearingTheDateRecyclesTheLabel) {
+    const auto view = makeView(300);
+    view->setRelevanceDate(Date::now());
+    const auto label = view->relevanceDateLabel();
+    EXPECT_EQ(label->superview(), view);
+    view->setRelevanceDate(std::nullopt);
+    EXPECT_FALSE(view->relevanceDateLabel());
+    EXPECT_FALSE(label->superview());
+    EXPECT_EQ(KSRelativeDateLabelFactory::sharedInstance()->recycledLabelCount(), 1u);
+}
+
+TEST_F(KSDefaultBannerTextViewTests, TheDateLabelKeepsItselfCurrentOnTheClock) {
+    const auto view = makeView(300);
+    view->setPrimaryText(std::string("Title"));
+    view->setRelevanceDate(Date::now());
+    view->layoutIfNeeded();
+    const auto& label = view->relevanceDateLabel();
+    const double narrowWidth = label->frame().width();
+    RunLoop::advance(125);
+    EXPECT_EQ(label->text(), "2m ago");
+    EXPECT_GT(label->frame().width(), narrowWidth) << "resized to its new text";
+    EXPECT_TRUE(view->needsLayout());
+    RunLoop::advance(2 * 3600);
+    EXPECT_EQ(label->text(), "2h ago");
+}

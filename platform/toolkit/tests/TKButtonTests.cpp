@@ -1,0 +1,56 @@
+#include "toolkit/TKButton.h"
+
+#include "graphics/TKColor.h"
+#include "graphics/TKGraphicsContextStack.h"
+#include "graphics/TKImage.h"
+#include "toolkit/TKImageView.h"
+#include "toolkit/TKLabel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<TKImage> blank(double side) {
+    TKGraphicsBeginImageContextWithOptions({side, side}, false, 1);
+    auto image = TKGraphicsGetImageFromCurrentImageContext();
+    TKGraphicsEndImageContext();
+    return image;
+}
+
+} // namespace
+
+TEST(TKButtonTests, TitleColoursAndBackgroundsFollowTheStateAndFallBackToNormal) {
+    const auto button = TKButton::buttonWithType(TKButtonType::Custom);
+    const auto normal = blank(4);
+    const auto pressed = blank(5);
+    button->setTitleForState("Go", TKControlStateNormal);
+    button->setTitleColorForState(TKColor::whiteColor(), TKControlStateNormal);
+    button->setTitleColorForState(TKColor::blackColor(), TKControlStateHighlighted);
+    button->setBackgroundImageForState(normal, TKControlStateNormal);
+    button->setBackgroundImageForState(pressed, TKControlStateHighlighted);
+    EXPECT_EQ(*button->titleColorForState(TKControlStateSelected), *TKColor::whiteColor());
+    EXPECT_EQ(button->backgroundImageForState(TKControlStateSelected), normal);
+
+    const auto background = std::dynamic_pointer_cast<TKImageView>(button->subviews().front());
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->image(), normal);
+    EXPECT_EQ(*button->titleLabel()->textColor(), *TKColor::whiteColor());
+    button->setHighlighted(true);
+    EXPECT_EQ(background->image(), pressed);
+    EXPECT_EQ(*button->titleLabel()->textColor(), *TKColor::blackColor());
+
+    button->setFrame(Rect::make(0, 0, 100, 30));
+    button->layoutIfNeeded();
+    EXPECT_EQ(background->frame(), button->bounds());
+}
+
+TEST(TKButtonTests, TitleInsetsWidenTheFitAndNarrowTheTitle) {
+    const auto button = TKButton::buttonWithType(TKButtonType::Custom);
+    button->setTitleForState("Go", TKControlStateNormal);
+    const Size plain = button->sizeThatFits({1000, 1000});
+    button->setTitleEdgeInsets({0, 5, 0, 5});
+    EXPECT_EQ(button->sizeThatFits({1000, 1000}).width, plain.width + 10);
+    button->setFrame(Rect::make(0, 0, 100, 30));
+    button->layoutIfNeeded();
+    EXPECT_EQ(button->titleLabel()->frame(), Rect::make(5, 0, 90, 30));
+}
