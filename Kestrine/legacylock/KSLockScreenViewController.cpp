@@ -3,6 +3,7 @@
 #include "backlight/KSBacklightController.h"
 #include "banners/KSBannerController.h"
 #include "core/KSCommon.h"
+#include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockOverlayTransition.h"
@@ -10,6 +11,10 @@
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "cover/KSFoyerResetRestoreViewController.h"
 #include "legacylock/KSLockScreenDeviceBlockViewController.h"
+#include "legacylock/KSLockScreenNotificationListController.h"
+#include "legacylock/KSLockScreenNotificationListView.h"
+#include "legacylock/KSLockScreenNowPlayingController.h"
+#include "statusbar/KSMediaController.h"
 #include "legacylock/KSLockScreenResetRestoreViewController.h"
 #include "legacylock/KSLockScreenTemperatureWarningViewController.h"
 #include "legacylock/KSLockScreenScrollView.h"
@@ -34,6 +39,9 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "kestrineuiservices/KSUIChevronView.h"
+#include "tidings/TDObserver.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 
@@ -150,6 +158,11 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                             if (const auto controller = weakSelf.lock())
                                 controller->_handleDisplayTurnedOnWhileUILocked(notification.userInfo());
                         });
+    center->addObserver(_observerToken, "KSNotificationCenterControllerDidPresent", nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto controller = weakSelf.lock())
+                                controller->_notificationCenterDidPresent();
+                        });
     if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists())
         wallpaper->addObserverForVariant(self, kLockVariant);
     lockScreenActionManager();
@@ -205,6 +218,7 @@ void KSLockScreenViewController::loadView() {
     _addRemoveOrChangePasscodeViewIfNecessary();
     _addTimerViewIfNecessary();
     _addDateView();
+    _addNotificationView();
     updateLegibility();
     if (const auto passcode = _lockScreenView->passcodeView())
         passcode->setScreenOn(!_inScreenOffMode);
@@ -272,7 +286,9 @@ void KSLockScreenViewController::_updateDateTimerStatusBarAndLockSlider() {
 }
 
 void KSLockScreenViewController::_releaseLockScreenView() {
-    const auto view = lockScreenViewIfLoaded();
+    // The alert lets go of its view when it disappears, before its display
+    // does: the view is still this controller's to take apart.
+    const auto view = _lockScreenView;
     if (!view)
         return;
     _removeAllOverlays();
@@ -285,6 +301,9 @@ void KSLockScreenViewController::_releaseLockScreenView() {
         _dateViewController->removeFromParentViewController();
     }
     _removeTimerView();
+    _removeNotificationView();
+    _setNowPlayingControllerEnabled(false);
+    _hasAuthenticatedForNotificationAction = false;
     view->removeFromSuperview();
     _lockScreenView = nullptr;
     setDisplay(nullptr);
@@ -297,6 +316,7 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
     if (!view)
         return;
     view->_noteAppearing();
+    _setNowPlayingControllerEnabled(true);
     _updateDateTimerStatusBarAndLockSlider();
     view->layoutIfNeeded();
     view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
@@ -430,6 +450,8 @@ void KSLockScreenViewController::finishUIUnlockFromSource(int source) {
             KSLockScreenViewControllerBase::finishUIUnlockFromSource(source);
         }
     }
+    if (_notificationController)
+        _notificationController->removeItemsForUnlock();
     if (const auto view = lockScreenViewIfLoaded())
         view->_noteWillDisappear();
     _wasAutoUnlocked = shouldAutoUnlockForSource(source);
@@ -630,6 +652,10 @@ void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
     if (_timerViewController)
         _timerViewController->setEnabled(!screenOff);
+    if (screenOff)
+        _hasAuthenticatedForNotificationAction = false;
+    if (_notificationController)
+        _notificationController->setInScreenOffMode(screenOff);
     const auto view = lockScreenViewIfLoaded();
     if (const auto passcode = view ? view->passcodeView() : nullptr)
         passcode->setScreenOn(!screenOff);
@@ -721,6 +747,8 @@ void KSLockScreenViewController::lockScreenViewWillEndDraggingWithPercentScrolle
 }
 
 void KSLockScreenViewController::lockScreenViewDidEndScrollingOnPage(KSLockScreenView& view, std::int64_t page) {
+    if (_notificationController)
+        _notificationController->lockScreenViewDidEndScrollingOnPage(page);
     const auto backlight = KSBacklightController::sharedInstanceIfExists();
     if (!_disableIdleTimer(false) || !backlight)
         return;
@@ -1149,3 +1177,186 @@ void KSLockScreenViewController::_removeRestoreView(bool animated) {
     removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, animated, nullptr);
 }
 
+
+// --- Notification list
+
+void KSLockScreenViewController::_addNotificationView() {
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return;
+    if (!_notificationController) {
+        _notificationController = KSLockScreenNotificationListController::make();
+        _notificationController->setDelegate(_self());
+        lockScreenActionManager().registerLockScreenActionProviderForSource(_notificationController, 5);
+        // Bulletins reach the list through an observer of the lock screen's
+        // feed and of every bulletin that becomes a notification; the list
+        // refuses the ones it must not show.
+        _bulletinObserver = std::make_shared<TDObserver>();
+        _bulletinObserver->setDelegate(_notificationController);
+        _bulletinObserver->setObserverFeed(TDObserverFeedLockScreen | TDObserverFeedNotifications);
+    }
+    addChildViewController(_notificationController);
+    view->setNotificationView(_notificationController->view());
+    _notificationController->didMoveToParentViewController(_self());
+    _notificationController->setIsOnscreen(true);
+}
+
+void KSLockScreenViewController::_removeNotificationView() {
+    if (!_notificationController || _notificationController->parentViewController().get() != this)
+        return;
+    _notificationController->willMoveToParentViewController(nullptr);
+    if (const auto view = lockScreenViewIfLoaded())
+        view->setNotificationView(nullptr);
+    _notificationController->removeFromParentViewController();
+    _notificationController->setIsOnscreen(false);
+}
+
+bool KSLockScreenViewController::lockScreenIsShowingBulletins() const {
+    return hasNotifications() && _notificationController->isViewLoaded();
+}
+
+bool KSLockScreenViewController::hasNotifications() const {
+    return _notificationController && _notificationController->hasAnyContent();
+}
+
+std::shared_ptr<TKScrollView> KSLockScreenViewController::lockScreenScrollView() {
+    const auto view = lockScreenViewIfLoaded();
+    return view ? view->scrollView() : nullptr;
+}
+
+void KSLockScreenViewController::attemptToUnlockUIFromNotification() {
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    int source = kUnlockSourceLockScreen;
+    bool noPasscodeAnimation = false;
+    if (!_isAuthenticated() && notificationCenter && notificationCenter->isVisible() &&
+        notificationCenter->lockScreenActionContext()) {
+        // The notification centre slides away over the lock screen to reveal the passcode.
+        if (const auto banners = KSBannerController::sharedInstanceIfExists(); banners && banners->isShowingBanner())
+            banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, 3, false);
+        notificationCenter->dismissAnimated(true);
+        source = kUnlockSourceNotificationCenter;
+        noPasscodeAnimation = true;
+    }
+    const Value options(Value::Dictionary{{kKSUIUnlockOptionsNoPasscodeAnimationKey, Value(noPasscodeAnimation)}});
+    delegate()->startUIUnlockFromSourceWithOptions(source, options);
+}
+
+void KSLockScreenViewController::notificationListBecomingVisible(bool visible) {
+    _notificationListVisible = visible;
+    const auto view = lockScreenViewIfLoaded();
+    if (!view)
+        return;
+    const std::weak_ptr<KSLockScreenView> weakView = view;
+    TKView::animateWithDurationAnimations(kNotificationListFadeDuration, [weakView, visible] {
+        const auto lockView = weakView.lock();
+        if (!lockView)
+            return;
+        if (visible) {
+            if (!lockView->_hasLockContentUnderlayRequesterOtherThanRequester(kNotificationListRequester))
+                lockView->_setLockContentUnderlayPropertiesFactoryOverride(
+                    KSLockScreenNotificationListController::underlayPropertiesFactory());
+            lockView->_addLockContentUnderlayWithRequester(kNotificationListRequester);
+            NotificationCenter::defaultCenter()->post("KSLockScreenNotificationListDidAppearNotification");
+        } else {
+            lockView->_removeLockContentUnderlayWithRequester(kNotificationListRequester);
+            NotificationCenter::defaultCenter()->post("KSLockScreenNotificationListDidDisappearNotification");
+        }
+    });
+    updateLegibility();
+}
+
+void KSLockScreenViewController::authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion) {
+    if (!completion)
+        return;
+    if (_hasAuthenticatedForNotificationAction) {
+        completion(true);
+        return;
+    }
+    // The passcode overlay that asks for it is not part of this lock screen yet.
+    KSLockScreenViewControllerBase::authenticateForNotificationActionWithCompletion(std::move(completion));
+}
+
+void KSLockScreenViewController::_notificationCenterDidPresent() {
+    if (_notificationController && lockScreenViewIfLoaded())
+        _notificationController->removeItemsForNotificationCenterPresentation();
+}
+
+void KSLockScreenViewController::_translateNotificationListView() {
+    const auto view = lockScreenViewIfLoaded();
+    const auto listView = _notificationController ? _notificationController->notificationView() : nullptr;
+    if (!view || !listView)
+        return;
+    const Rect region = listView->visibleRegionUsingPresentationLayer(false);
+    const double shift = listView->convertRectToView(region, nullptr).maxY() + kNotificationUnlockShift;
+    std::vector<std::shared_ptr<TKView>> stationary;
+    if (_dateViewController && _dateViewController->viewIfLoaded())
+        stationary.push_back(_dateViewController->viewIfLoaded());
+    if (isShowingMediaControls() && view->mediaControlsView())
+        stationary.push_back(view->mediaControlsView());
+    std::vector<std::shared_ptr<TKView>> containers;
+    TKView::performWithoutAnimation([&] {
+        for (const auto& element : stationary) {
+            const auto superview = element->superview();
+            if (!superview)
+                continue;
+            const double top = listView->convertRectToView(region, superview).minY() - shift;
+            auto container = std::make_shared<TKView>(Rect::make(0, top, superview->bounds().width(), shift));
+            container->setClipsToBounds(true);
+            container->setAutoresizesSubviews(false);
+            const Rect onScreen = element->superview()->convertRectToView(element->frame(), superview);
+            superview->addSubview(container);
+            container->addSubview(element);
+            element->setFrame(superview->convertRectToView(onScreen, container));
+            containers.push_back(std::move(container));
+        }
+    });
+    Rect frame = listView->frame();
+    frame.origin.y -= shift;
+    listView->setFrame(frame);
+    for (const auto& container : containers) {
+        Rect containerFrame = container->frame();
+        containerFrame.size.height -= shift;
+        container->setFrame(containerFrame);
+    }
+}
+
+void KSLockScreenViewController::_translateTopGrabber() {
+    const auto view = lockScreenViewIfLoaded();
+    const auto grabber = view ? view->topGrabberView() : nullptr;
+    if (!grabber)
+        return;
+    Rect frame = grabber->frame();
+    frame.origin.y -= kNotificationUnlockShift;
+    grabber->setFrame(frame);
+}
+
+void KSLockScreenViewController::_setStationaryContentAlpha(double alpha) {
+    if (const auto view = viewIfLoaded())
+        view->setAlpha(alpha);
+}
+
+bool KSLockScreenViewController::_didNotificationsPassTopGrabber() const {
+    const auto view = lockScreenViewIfLoaded();
+    const auto listView = _notificationController ? _notificationController->notificationView() : nullptr;
+    const auto grabber = view ? view->topGrabberView() : nullptr;
+    if (!listView || !grabber || !grabber->superview())
+        return false;
+    const double listBottom = listView->convertRectToView(listView->visibleRegionUsingPresentationLayer(true), nullptr).maxY();
+    const double grabberTop = grabber->superview()->convertRectToView(grabber->frame(), nullptr).minY();
+    return listBottom < grabberTop;
+}
+
+bool KSLockScreenViewController::_isAnimatingNotificationListView() const {
+    const auto listView = _notificationController ? _notificationController->notificationView() : nullptr;
+    return listView && !listView->layer()->animationKeys().empty();
+}
+
+void KSLockScreenViewController::_setNowPlayingControllerEnabled(bool enabled) {
+    if (enabled && !_nowPlayingController) {
+        _nowPlayingController = std::make_shared<KSLockScreenNowPlayingController>(KSMediaController::sharedInstance());
+        _nowPlayingController->setEnabled(true);
+    } else if (!enabled && _nowPlayingController) {
+        _nowPlayingController->setEnabled(false);
+        _nowPlayingController = nullptr;
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "legacylock/KSLockOverlayViewController.h"
+#include "legacylock/KSLockScreenNotificationListDelegate.h"
 #include "legacylock/KSLockScreenTimerViewController.h"
 #include "legacylock/KSLockScreenViewControllerDelegate.h"
 #include "legacylock/KSLockScreenViewDelegate.h"
@@ -24,7 +25,10 @@ class KSLockScreenResetRestoreViewController;
 class KSLockScreenTemperatureWarningViewController;
 class KSLockScreenActionManager;
 class KSLockScreenDateViewController;
+class KSLockScreenNotificationListController;
+class KSLockScreenNowPlayingController;
 class KSLockScreenView;
+class TDObserver;
 
 // The older lock screen, shown while the cover pages are off. It owns its
 // two-page view (passcode page 99, main page 100) and the date and timer
@@ -40,7 +44,8 @@ class KSLockScreenViewController : public KSLockScreenViewControllerBase,
                                    public KSLockScreenActionProvider,
                                    public KSWallpaperObserver,
                                    public KSLockOverlayViewControllerDelegate,
-                                   public KSLockScreenEmergencyCallViewControllerDelegate {
+                                   public KSLockScreenEmergencyCallViewControllerDelegate,
+                                   public KSLockScreenNotificationListDelegate {
 public:
     static constexpr double kPasscodeIdleDuration = 20;
     static constexpr double kPluginIdleDuration = 25;
@@ -190,6 +195,38 @@ public:
     // KSLockOverlayViewControllerDelegate
     void overlayWantsStyleChange(KSLockOverlayViewController& overlay, std::uint64_t style) override;
 
+    // --- Notification list
+    static constexpr int kUnlockSourceNotificationCenter = 4;
+    static constexpr double kNotificationListFadeDuration = 0.15;
+    // How far the list and the top grabber move up while notifications unlock.
+    static constexpr double kNotificationUnlockShift = 77;
+    static constexpr const char* kNotificationListRequester = "NotificationList";
+    const std::shared_ptr<KSLockScreenNotificationListController>& notificationController() const {
+        return _notificationController;
+    }
+    // The observer through which bulletins reach the list.
+    const std::shared_ptr<TDObserver>& bulletinObserver() const { return _bulletinObserver; }
+    bool isNotificationListVisible() const { return _notificationListVisible; }
+    // The media controls' feed: made and enabled while the view is up.
+    const std::shared_ptr<KSLockScreenNowPlayingController>& nowPlayingController() const { return _nowPlayingController; }
+    void _setNowPlayingControllerEnabled(bool enabled);
+    bool lockScreenIsShowingBulletins() const override;
+    bool hasNotifications() const;
+    std::optional<bool> hasAuthenticatedForNotificationAction() const override {
+        return _hasAuthenticatedForNotificationAction;
+    }
+    // KSLockScreenNotificationListDelegate
+    void attemptToUnlockUIFromNotification() override;
+    void notificationListBecomingVisible(bool visible) override;
+    std::shared_ptr<TKScrollView> lockScreenScrollView() override;
+    void authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion) override;
+    // Geometry for the animation that unlocks from a notification.
+    void _translateNotificationListView();
+    void _translateTopGrabber();
+    void _setStationaryContentAlpha(double alpha);
+    bool _didNotificationsPassTopGrabber() const;
+    bool _isAnimatingNotificationListView() const;
+
     // Holds the idle timer off (or lets it go) for a slide; answers whether that changed.
     static bool _disableIdleTimer(bool disable);
 
@@ -227,6 +264,9 @@ private:
     void _presentEmergencyDialer(bool wasBlocked);
     void _destroyEmergencyDialerAnimated(bool animated);
     static void _adjustIdleTimerForEmergencyDialerActive(bool active);
+    void _addNotificationView();
+    void _removeNotificationView();
+    void _notificationCenterDidPresent();
     void _handleDisplayTurnedOff();
     // A wake for backlight source 6 asks for the passcode page at once.
     void _handleDisplayTurnedOnWhileUILocked(const Value& userInfo);
@@ -253,4 +293,9 @@ private:
     bool _attemptingPasscodeUnlock = false;
     bool _wasAutoUnlocked = false;
     bool _suppressWallpaperAlphaChangeOnScroll = false;
+    std::shared_ptr<KSLockScreenNotificationListController> _notificationController;
+    std::shared_ptr<TDObserver> _bulletinObserver;
+    std::shared_ptr<KSLockScreenNowPlayingController> _nowPlayingController;
+    bool _notificationListVisible = false;
+    bool _hasAuthenticatedForNotificationAction = false;
 };

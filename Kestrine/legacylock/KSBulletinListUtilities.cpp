@@ -1,0 +1,10 @@
+#include "legacylock/KSBulletinListUtilities.h"
+
+#include "toolkit/TKViewController.h"
+
+void KSBulletinListUtilities::requestSecondaryContentViewControllerForBulletinCompletion(
+    const TDBulletinRef&, const Completion& completion) {
+    if (completion) {
+        completion(nullptr);
+    }
+}

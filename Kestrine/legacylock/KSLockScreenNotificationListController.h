@@ -1,0 +1,171 @@
+#pragma once
+
+#include "legacylock/KSLockScreenNotificationListDelegate.h"
+#include "legacylock/KSLockScreenNotificationViewDelegate.h"
+
+#include "alerts/KSAlertItemPresenter.h"
+#include "lock/KSLockScreenActionProvider.h"
+
+#include "tidings/TDObserver.h"
+#include "toolkit/TKViewController.h"
+#include "usernotifications/UserNotificationCenter.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class KSAwayBulletinListItem;
+class KSAwayListItem;
+class KSLockOverlayStylePropertiesFactory;
+class KSLockScreenNotificationListView;
+class KSLockScreenNotificationCell;
+
+// Posted in process when the list's bulletins have been seen on the lock screen.
+inline constexpr const char* KSMarkLockedBulletinsAsReadNotification =
+    "KSMarkLockedBulletinsAsReadNotification";
+
+// The model and controller of the legacy lock screen's notification list.
+// It keeps one sorted list of items (bulletins, system alerts shown on the
+// lock screen, snoozed alarms) from their feeds and drives its view through a
+// deferred model update, so that the table and the model change in one
+// step. Bulletin work runs one request at a time, in order, on the main
+// queue, so a removal never overtakes an addition still being prepared. It
+// tells the lock screen when the list becomes visible or empty, and runs the
+// actions the user chooses: at once, after the passcode, or after unlock.
+// Main thread, except the bulletin entry points.
+class KSLockScreenNotificationListController final : public TKViewController,
+                                                     public KSLockScreenNotificationViewDelegate,
+                                                     public KSLockScreenNotificationModel,
+                                                     public KSLockScreenActionProvider,
+                                                     public TDObserverDelegate,
+                                                     public KSAlertItemPresenter {
+public:
+    // Where the user acted: the lock screen.
+    static constexpr std::int64_t kLockScreenOrigin = 4;
+
+    // Observes the clock's pending requests and becomes the alert-item
+    // controller's lock-screen presenter.
+    static std::shared_ptr<KSLockScreenNotificationListController> make();
+    KSLockScreenNotificationListController();
+    ~KSLockScreenNotificationListController() override;
+
+    // The underlay look of the list.
+    static std::shared_ptr<KSLockOverlayStylePropertiesFactory> underlayPropertiesFactory();
+
+    std::shared_ptr<KSLockScreenNotificationListDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<KSLockScreenNotificationListDelegate>& delegate) {
+        _delegate = delegate;
+    }
+    const std::shared_ptr<KSLockScreenNotificationListView>& notificationView() const {
+        return _notificationView;
+    }
+    const std::vector<std::shared_ptr<KSAwayListItem>>& listItems() const { return _listItems; }
+
+    void loadView() override;
+    void prepareForTeardown();
+
+    // --- State for the lock screen
+    bool hasAnyContent() const;
+    bool hasMissedUnreadNotifications() const { return _missedUnread; }
+    void setIsOnscreen(bool onscreen);
+    void setInScreenOffMode(bool screenOff);
+    void lockScreenViewDidEndScrollingOnPage(std::int64_t page);
+    bool removeItemsForUnlock();
+    bool removeItemsForNotificationCenterPresentation();
+    bool removeLockScreenNotificationsPassingTest(const std::function<bool(const KSAwayListItem&)>& test);
+    bool quietModeEnabled() const { return _quietModeEnabled; }
+    // The visible row at a point in window coordinates, or nullptr.
+    std::shared_ptr<KSLockScreenNotificationCell> cellAtTouchLocation(const Point& location) const;
+
+    // --- Message privacy: coalesced runs split while messages show, joined again when hidden
+    void revealForChangeInMessagePrivacy();
+    void concealForChangeInMessagePrivacy();
+
+    // --- Actions
+    void
+    handleLockScreenActionWithContext(const std::shared_ptr<KSLockScreenActionContext>& context) override;
+    std::shared_ptr<KSLockScreenActionContext> lockScreenActionContext() const override {
+        return _actionContext;
+    }
+    void invalidateLockScreenActionContext() override { setLockScreenActionContext(nullptr); }
+    // No context is kept while a cover case is closed and latched.
+    void setLockScreenActionContext(std::shared_ptr<KSLockScreenActionContext> context);
+
+    // --- KSLockScreenNotificationModel
+    long count() const override { return static_cast<long>(_listItems.size()); }
+    std::shared_ptr<KSAwayListItem> listItemAtIndexPath(const TKIndexPath& indexPath) const override;
+
+    // --- KSLockScreenNotificationViewDelegate
+    void noteUnlockActionChanged(const std::shared_ptr<KSLockScreenActionContext>& context) override {
+        setLockScreenActionContext(context);
+    }
+    std::shared_ptr<TKScrollView> lockScreenScrollView() override;
+    void listViewDidBeginScrolling(KSLockScreenNotificationListView&) override {}
+    void listViewDidEndScrolling(KSLockScreenNotificationListView&) override {}
+    void listViewCellDidBeginScrolling(KSLockScreenNotificationListView&,
+                                       const std::shared_ptr<KSLockScreenNotificationCell>&) override {}
+    void listViewCellDidEndScrolling(KSLockScreenNotificationListView&,
+                                     const std::shared_ptr<KSLockScreenNotificationCell>&) override {}
+    void noteListViewReadyForModelUpdate() override;
+
+    // --- Bulletins (TDObserverDelegate); any thread
+    void observerAddBulletinForFeed(TDObserver& observer, const TDBulletinRef& bulletin,
+                                    std::uint64_t feed) override;
+    void observerAddBulletinForFeedPlayLightsAndSirensWithReply(
+        TDObserver& observer, const TDBulletinRef& bulletin, std::uint64_t feed, bool playLightsAndSirens,
+        const std::function<void(bool)>& reply) override;
+    void observerModifyBulletin(TDObserver& observer, const TDBulletinRef& bulletin) override;
+    void observerRemoveBulletin(TDObserver& observer, const TDBulletinRef& bulletin) override;
+    void observerNoteAlertBehaviorOverridesChanged(TDObserver& observer, std::uint64_t overrides) override;
+    void observerNoteServerConnectionStateChanged(TDObserver& observer, bool connected) override;
+
+    // --- Alert items (KSAlertItemPresenter)
+    bool canPresentMultipleAlertItemsSimultaneously() const override { return true; }
+    void presentAlertItemAnimated(const std::shared_ptr<KSAlertItem>& alertItem, bool animated) override;
+    void dismissAlertItemAnimated(const std::shared_ptr<KSAlertItem>& alertItem, bool animated) override;
+
+    // --- Snoozed alarms: the clock's pending requests
+    void _scheduledClockPendingNotificationRequestsDidChange(
+        const std::vector<UserNotificationRequestRef>& requests);
+
+private:
+    using RequestDone = std::function<void()>;
+    using Request = std::function<void(RequestDone done)>;
+
+    // The bulletin request queue: one request at a time, in order, on the main queue.
+    void _enqueueRequest(Request request);
+    void _runNextRequest();
+    void _placeBulletin(const TDBulletinRef& bulletin,
+                        const std::shared_ptr<KSAwayBulletinListItem>& prepared);
+    std::shared_ptr<KSAwayBulletinListItem>
+    _bulletinItemHoldingBulletinID(const std::string& bulletinID) const;
+
+    long _sortedIndexForItem(const std::shared_ptr<KSAwayListItem>& item) const;
+    void _sortListItems();
+    void _addItem(const std::shared_ptr<KSAwayListItem>& item);
+    void _modifyItem(const std::shared_ptr<KSAwayListItem>& item);
+    void _removeItem(const std::shared_ptr<KSAwayListItem>& item, bool updateView);
+    // Runs the model update through the view's table update, or at once without a view.
+    void _performModelUpdate(std::function<void()> update, const std::function<void()>& viewUpdate);
+    void _dismissBulletinsForContext(const KSLockScreenActionContext& context);
+    void _clearActionContextIfItBelongsToBulletinID(const std::string& bulletinID);
+
+    std::weak_ptr<KSLockScreenNotificationListDelegate> _delegate;
+    std::shared_ptr<KSLockScreenNotificationListView> _notificationView;
+    std::shared_ptr<TDObserver> _observer;
+    std::vector<std::shared_ptr<KSAwayListItem>> _listItems;
+    bool _quietModeEnabled = false;
+    std::function<void()> _deferredModelUpdate;
+    bool _hasDeferredUpdateToClear = false;
+    std::shared_ptr<KSLockScreenActionContext> _actionContext;
+    bool _onscreen = false;
+    bool _missedUnread = false;
+    int _messagePrivacyRevealState = 0;
+    std::shared_ptr<Object> _clockToken;
+
+    std::mutex _requestLock;
+    std::deque<Request> _requests;
+    bool _requestRunning = false;
+};

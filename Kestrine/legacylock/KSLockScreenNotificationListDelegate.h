@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class TKScrollView;
+
+// What the lock-screen notification list asks of the lock screen that hosts it.
+class KSLockScreenNotificationListDelegate {
+public:
+    virtual ~KSLockScreenNotificationListDelegate() = default;
+    // An action needs the device unlocked.
+    virtual void attemptToUnlockUIFromNotification() = 0;
+    // The list gains its first item (YES) or loses its last one (NO).
+    virtual void notificationListBecomingVisible(bool visible) = 0;
+    // The lock screen's horizontal page scroll view.
+    virtual std::shared_ptr<TKScrollView> lockScreenScrollView() = 0;
+    // Asks for the passcode before an action; the completion hears whether it was given.
+    virtual void authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion) = 0;
+};

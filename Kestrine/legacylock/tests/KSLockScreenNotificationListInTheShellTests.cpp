@@ -1,0 +1,392 @@
+#include "core/KSDefaults.h"
+#include "core/tests/KSLaunchTesting.h"
+#include "legacylock/KSAwayBulletinListItem.h"
+#include "legacylock/KSLockScreenBulletinCell.h"
+#include "legacylock/KSLockScreenNotificationListController.h"
+#include "legacylock/KSLockScreenNotificationListView.h"
+#include "legacylock/KSLockScreenNotificationTableView.h"
+#include "legacylock/KSLockScreenNowPlayingController.h"
+#include "legacylock/KSLockScreenView.h"
+#include "legacylock/KSLockScreenViewController.h"
+#include "legacylock/KSSnoozedAlarmListItem.h"
+#include "lock/KSLockScreenActionContext.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "notifications/KSClockNotificationManager.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKGoldenImage.h"
+#include "graphics/TKPixelSurface.h"
+#include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "kestrineuiservices/KSUIPasscodeLockView.h"
+#include "simulator/SimulatedTimerManager.h"
+#include "tidings/TDBulletinServer.h"
+#include "tidings/TDObserver.h"
+#include "toolkit/TKLabel.h"
+#include "toolkit/TKRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kPasscode = "135790";
+constexpr int kLockButton = 1;
+
+// A launched shell with the cover pages off: the lock manager shows the
+// older lock screen, whose list takes the bulletins posted while locked.
+class KSLockScreenNotificationListInTheShellTests : public testing::Test {
+public:
+    void SetUp() override {
+        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(false);
+        application = launchSetUpKestrinePastStartup();
+        ASSERT_TRUE(application);
+        turnOnScreenAndUnlock();
+        manager = KSLockScreenManager::sharedInstance();
+        controller =
+            std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
+        ASSERT_TRUE(controller) << "the cover pages are off";
+        authentication = KSUserAuthenticationController::sharedInstance();
+    }
+
+    void lock() {
+        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        RunLoop::advance(1);
+        ASSERT_TRUE(manager->isUILocked());
+        controller->setPasscodeLockVisibleAnimated(false, false);
+        ASSERT_TRUE(controller->lockScreenViewIfLoaded());
+        list = controller->notificationController();
+        ASSERT_TRUE(list);
+    }
+
+    std::shared_ptr<TDBulletin> post(const std::string& identifier, const std::string& title,
+                                     const std::string& message) {
+        auto bulletin = std::make_shared<TDBulletin>();
+        bulletin->bulletinID = identifier;
+        bulletin->sectionID = "com.example.messages";
+        bulletin->title = title;
+        bulletin->message = message;
+        bulletin->date = Date::now();
+        bulletin->lastInterruptDate = Date::now();
+        return bulletin;
+    }
+
+    void publish(const std::shared_ptr<TDBulletin>& bulletin,
+                 std::uint64_t feed = TDObserverFeedNotifications) {
+        TDBulletinServer::sharedInstance()->publishBulletin(bulletin, feed);
+        RunLoop::advance(1);
+    }
+
+    std::vector<std::string> listedTitles() const {
+        std::vector<std::string> titles;
+        for (const auto& item : list->listItems()) {
+            if (const auto bulletinItem = std::dynamic_pointer_cast<KSAwayBulletinListItem>(item))
+                titles.push_back(bulletinItem->title());
+        }
+        return titles;
+    }
+
+    std::shared_ptr<KSLockScreenNotificationListView> listView() const { return list->notificationView(); }
+
+    std::shared_ptr<KSLockScreenBulletinCell> cellAtRow(long row) const {
+        controller->lockScreenViewIfLoaded()->layoutIfNeeded();
+        listView()->layoutIfNeeded();
+        listView()->tableView()->layoutIfNeeded();
+        return std::dynamic_pointer_cast<KSLockScreenBulletinCell>(
+            listView()->tableView()->cellForRowAtIndexPath({0, row}));
+    }
+
+    void typePasscode(const std::string& passcode) {
+        const auto passcodeView = controller->lockScreenViewIfLoaded()->passcodeView();
+        ASSERT_TRUE(passcodeView);
+        for (const char digit : passcode)
+            passcodeView->typeDigit(digit);
+        passcodeView->enter();
+    }
+
+    std::shared_ptr<Kestrine> application;
+    std::shared_ptr<KSLockScreenManager> manager;
+    std::shared_ptr<KSLockScreenViewController> controller;
+    std::shared_ptr<KSFUserAuthenticationController> authentication;
+    std::shared_ptr<KSLockScreenNotificationListController> list;
+};
+
+} // namespace
+
+TEST_F(KSLockScreenNotificationListInTheShellTests, BulletinsPostedWhileLockedShowNewestFirst) {
+    lock();
+    EXPECT_FALSE(controller->lockScreenIsShowingBulletins());
+    publish(post("a", "Ada", "Lunch at noon?"));
+    RunLoop::advance(1);
+    publish(post("b", "Grace", "Running late"));
+    EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Grace", "Ada"}));
+    EXPECT_TRUE(controller->lockScreenIsShowingBulletins());
+    EXPECT_TRUE(controller->isNotificationListVisible());
+    EXPECT_EQ(controller->lockScreenViewIfLoaded()->notificationView(), listView());
+
+    const auto top = cellAtRow(0);
+    const auto second = cellAtRow(1);
+    ASSERT_TRUE(top && second);
+    EXPECT_EQ(top->primaryText(), "Grace");
+    EXPECT_EQ(top->secondaryText(), "Running late");
+    EXPECT_TRUE(top->isTopCell());
+    EXPECT_FALSE(second->isTopCell());
+    EXPECT_TRUE(top->lockScreenActionContext() == nullptr) << "a bulletin without actions offers none";
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests, ABulletinPostedWhileUnlockedStaysOffTheLockScreen) {
+    lock();
+    ASSERT_TRUE(controller->nowPlayingController());
+    EXPECT_TRUE(controller->nowPlayingController()->isEnabled())
+        << "the media controls' feed runs while the view is up";
+    manager->unlockUIFromSourceWithOptions(14, Value());
+    RunLoop::advance(1);
+    ASSERT_FALSE(manager->isUILocked());
+    RunLoop::advance(5);
+    EXPECT_FALSE(controller->lockScreenViewIfLoaded());
+    EXPECT_FALSE(controller->nowPlayingController()) << "and goes with the view";
+    // On the lock screen's own feed, so that no banner comes up.
+    publish(post("a", "Ada", "Lunch at noon?"), TDObserverFeedLockScreen);
+    EXPECT_TRUE(list->listItems().empty());
+
+    auto allowed = post("b", "Ada", "Pinned");
+    allowed->allowsAddingToLockScreenWhenUnlocked = true;
+    publish(allowed, TDObserverFeedLockScreen);
+    EXPECT_EQ(list->listItems().size(), 1u);
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests,
+       ABulletinPublishedAgainChangesItsRowAndWithdrawingRemovesIt) {
+    lock();
+    publish(post("a", "Ada", "Lunch at noon?"));
+    publish(post("a", "Ada", "Lunch at one?"));
+    ASSERT_EQ(list->listItems().size(), 1u);
+    EXPECT_EQ(std::dynamic_pointer_cast<KSAwayBulletinListItem>(list->listItems().front())->message(),
+              "Lunch at one?");
+
+    TDBulletinServer::sharedInstance()->withdrawBulletinWithID("a");
+    RunLoop::advance(1);
+    EXPECT_TRUE(list->listItems().empty());
+    EXPECT_FALSE(controller->lockScreenIsShowingBulletins());
+    EXPECT_FALSE(controller->isNotificationListVisible());
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests, TheDismissRowActionClearsTheBulletin) {
+    lock();
+    auto withActions = post("a", "Ada", "Lunch at noon?");
+    TDBulletinAction reply;
+    reply.identifier = "reply";
+    reply.appearance = TDBulletinAction::Appearance{"Reply", std::nullopt, {}, 0};
+    withActions->supplementaryActions.push_back(reply);
+    publish(withActions);
+    publish(post("b", "Grace", "Running late"));
+    ASSERT_EQ(list->listItems().size(), 2u);
+
+    const long adaRow = 1;
+    const auto actions = listView()->tableView()->editActionsForRowAtIndexPath({0, adaRow});
+    ASSERT_EQ(actions.size(), 2u) << "reply, then dismiss";
+    actions.back()->performForIndexPath({0, adaRow});
+    RunLoop::advance(1);
+    EXPECT_FALSE(TDBulletinServer::sharedInstance()->bulletinWithID("a"));
+    EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Grace"}));
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests, AnActionThatNeedsUnlockRunsOnceThePasscodeIsGiven) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    int opened = 0;
+    auto bulletin = post("a", "Ada", "Lunch at noon?");
+    TDBulletinAction open;
+    open.identifier = "open";
+    open.handler = [&opened](std::int64_t origin) {
+        EXPECT_EQ(origin, KSLockScreenNotificationListController::kLockScreenOrigin);
+        ++opened;
+        return true;
+    };
+    bulletin->defaultAction = open;
+    bulletin->unlockActionLabel = "slide to view";
+    publish(bulletin);
+    const auto cell = cellAtRow(0);
+    ASSERT_TRUE(cell);
+    const auto context = cell->lockScreenActionContext();
+    ASSERT_TRUE(context);
+    ASSERT_TRUE(cell->unlockTextLabel());
+    EXPECT_EQ(cell->unlockTextLabel()->text(), "slide to view");
+
+    list->handleLockScreenActionWithContext(context);
+    RunLoop::advance(1);
+    EXPECT_EQ(opened, 0) << "it waits for the unlock";
+    EXPECT_EQ(list->lockScreenActionContext(), context);
+    EXPECT_TRUE(manager->isUILocked());
+
+    controller->lockScreenViewIfLoaded()->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    typePasscode(kPasscode);
+    RunLoop::advance(2);
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests, AnActionThatNeedsNoUnlockRunsAtOnce) {
+    lock();
+    int marked = 0;
+    auto bulletin = post("a", "Ada", "Lunch at noon?");
+    TDBulletinAction mark;
+    mark.identifier = "mark";
+    mark.activationMode = TDBulletinAction::ActivationModeBackground;
+    mark.canBypassPinLock = true;
+    mark.handler = [&marked](std::int64_t) { return ++marked > 0; };
+    bulletin->defaultAction = mark;
+    publish(bulletin);
+    const auto cell = cellAtRow(0);
+    ASSERT_TRUE(cell && cell->lockScreenActionContext());
+    list->handleLockScreenActionWithContext(cell->lockScreenActionContext());
+    EXPECT_EQ(marked, 1);
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(list->lockScreenActionContext());
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests, UnlockTakesAwayOnlyTheItemsThatAllowIt) {
+    lock();
+    auto removable = post("a", "Ada", "Seen");
+    removable->allowsAutomaticRemovalFromLockScreen = true;
+    publish(removable);
+    publish(post("b", "Grace", "Kept"));
+    ASSERT_EQ(list->listItems().size(), 2u);
+    manager->unlockUIFromSourceWithOptions(14, Value());
+    RunLoop::advance(1);
+    ASSERT_FALSE(manager->isUILocked());
+    EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Grace"}));
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests, ASnoozedAlarmLeadsTheListAndGoesWithItsRequest) {
+    lock();
+    publish(post("a", "Ada", "Lunch at noon?"));
+    const auto snooze = std::make_shared<const UserNotificationRequest>(
+        "snooze-1", "Alarm", "",
+        Value(Value::Dictionary{{std::string(kClockAlarmIsFromSnoozeKey), Value(true)},
+                                {std::string(kClockAlarmIdentifierKey), Value("wake")}}),
+        Date::now().dateByAddingTimeInterval(540));
+    KSClockNotificationManager::sharedInstance()->addNotificationRequestWithCompletionHandler(snooze,
+                                                                                              nullptr);
+    RunLoop::advance(1);
+    ASSERT_EQ(list->listItems().size(), 2u);
+    const auto alarm = std::dynamic_pointer_cast<KSSnoozedAlarmListItem>(list->listItems().front());
+    ASSERT_TRUE(alarm) << "above every bulletin";
+    EXPECT_EQ(alarm->fireDate(), snooze->triggerDate());
+
+    KSClockNotificationManager::sharedInstance()->removePendingNotificationRequestsWithIdentifier("snooze-1");
+    RunLoop::advance(1);
+    EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Ada"}));
+    EXPECT_EQ(list->listItems().size(), 1u);
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests, ANewRowDimsTheOthersWhichFadeBackAfterAPause) {
+    lock();
+    publish(post("a", "Ada", "Lunch at noon?"));
+    ASSERT_TRUE(cellAtRow(0));
+    EXPECT_DOUBLE_EQ(listView()->currentTextAlpha(), 1) << "the first row dims nothing";
+    publish(post("b", "Grace", "Running late"));
+    const auto older = cellAtRow(1);
+    ASSERT_TRUE(older);
+    EXPECT_DOUBLE_EQ(older->primaryLabel()->alpha(), KSLockScreenNotificationListView::kDimmedAlpha);
+    EXPECT_DOUBLE_EQ(cellAtRow(0)->primaryLabel()->alpha(), 1) << "the new row stays bright";
+    RunLoop::advance(KSLockScreenNotificationListView::kFadeBackDelay + 6);
+    EXPECT_FALSE(listView()->isFading());
+    EXPECT_DOUBLE_EQ(older->primaryLabel()->alpha(), 1);
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests, TheUnlockLineMovesToANewTopRow) {
+    lock();
+    const auto withOpen = [this](const std::string& identifier, const std::string& title) {
+        auto bulletin = post(identifier, title, "Hello");
+        TDBulletinAction open;
+        open.identifier = "open";
+        open.handler = [](std::int64_t) { return true; };
+        bulletin->defaultAction = open;
+        bulletin->unlockActionLabel = "slide to view";
+        return bulletin;
+    };
+    publish(withOpen("a", "Ada"));
+    const auto first = cellAtRow(0);
+    ASSERT_TRUE(first && first->unlockTextLabel());
+    const double firstHeight = listView()->tableView()->rectForRowAtIndexPath({0, 0}).height();
+    RunLoop::advance(1);
+    publish(withOpen("b", "Grace"));
+    const auto top = cellAtRow(0);
+    const auto second = cellAtRow(1);
+    ASSERT_TRUE(top && second);
+    EXPECT_EQ(top->primaryText(), "Grace");
+    EXPECT_TRUE(top->unlockTextLabel());
+    EXPECT_FALSE(second->unlockTextLabel());
+    EXPECT_LT(listView()->tableView()->rectForRowAtIndexPath({0, 1}).height(), firstHeight)
+        << "the old top row was measured again without its unlock line";
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests, ARowBeyondTheModelGetsAThrowawayCell) {
+    lock();
+    publish(post("a", "Ada", "Lunch at noon?"));
+    const auto cell = listView()->tableViewCellForRowAtIndexPath(*listView()->tableView(), {0, 5});
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->reuseIdentifier(), "throwaway cell");
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests,
+       RevealingMessagesSplitsACoalescedRowAndConcealingJoinsIt) {
+    lock();
+    std::vector<std::shared_ptr<TDBulletin>> bulletins;
+    for (const char* identifier : {"a", "b"}) {
+        auto bulletin = post(identifier, "Ada", "Secret");
+        bulletin->contactInfo = "ada@example.com";
+        bulletin->suppressesMessageForPrivacy = true;
+        bulletins.push_back(bulletin);
+        publish(bulletin);
+    }
+    ASSERT_EQ(list->listItems().size(), 1u) << "private bulletins of one person share a row";
+
+    // Once the messages show, the bulletins no longer coalesce.
+    for (const auto& bulletin : bulletins)
+        bulletin->suppressesMessageForPrivacy = false;
+    list->revealForChangeInMessagePrivacy();
+    EXPECT_EQ(list->listItems().size(), 2u);
+
+    for (const auto& bulletin : bulletins)
+        bulletin->suppressesMessageForPrivacy = true;
+    list->concealForChangeInMessagePrivacy();
+    ASSERT_EQ(list->listItems().size(), 1u);
+    EXPECT_EQ(
+        std::dynamic_pointer_cast<KSAwayBulletinListItem>(list->listItems().front())->bulletins().size(), 2u);
+    list->concealForChangeInMessagePrivacy();
+    EXPECT_EQ(list->listItems().size(), 1u) << "concealing again changes nothing";
+}
+
+TEST_F(KSLockScreenNotificationListInTheShellTests, TheListLooksRight) {
+    lock();
+    auto message = post("a", "Ada", "Lunch at noon?");
+    message->sectionID = "com.orvane.messages";
+    publish(message);
+    RunLoop::advance(1);
+    auto event = post("b", "Calendar", "Stand-up in 10 minutes");
+    event->sectionID = "com.orvane.calendar";
+    publish(event);
+    RunLoop::advance(KSLockScreenNotificationListView::kFadeBackDelay + 6);
+    const auto view = listView();
+    // The lock screen's wallpaper stands behind the white texts.
+    view->setBackgroundColor(TKColor::withRedGreenBlueAlpha(0.15, 0.3, 0.45, 1));
+    view->setFrame(Rect::make(0, 0, 320, 200));
+    view->layoutIfNeeded();
+    view->tableView()->layoutIfNeeded();
+    const auto surface = TKRenderer::surfaceWithLayerScale(view->layer(), 1);
+    ASSERT_TRUE(surface);
+    const auto comparison = TKGoldenImage::compareWithGoldenFile(
+        surface->pixelBuffer(),
+        FileManager::join(TestEnvironment::sourceDirectory(),
+                          "Kestrine/legacylock/tests/goldens/KSLockScreenNotificationList.png"));
+    EXPECT_TRUE(comparison.matches) << comparison.message;
+}
