@@ -6,6 +6,7 @@
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidSessionConfiguring.h"
 #include "car/KSUICorvidStartupToAppAnimation.h"
+#include "car/KSUICorvidStartupToHomeAnimation.h"
 #include "car/KSUICorvidStartupToLockoutAnimation.h"
 #include "core/KSWindow.h"
 #include "icons/KSIconStrings.h"
@@ -228,9 +229,7 @@ KSCorvidLockOutViewController::_startupAnimationToMode(std::int64_t mode) {
         return KSUICorvidStartupToNowPlaying::withActivatingAppFromLockoutViewCorvidScreenController(
             nullptr, previous, controller);
     }
-    // To the launcher, which has no zoom of its own yet: the lock-out
-    // screen fades away over it.
-    return std::make_shared<KSUICorvidStartupToLockoutAnimation>(previous, nullptr, controller);
+    return std::make_shared<KSUICorvidStartupToHomeAnimation>(previous, controller);
 }
 
 void KSCorvidLockOutViewController::animationControllerDidFinishAnimation(

@@ -8,6 +8,8 @@
 #include "car/KSCarWindowLayoutStrategy.h"
 #include "car/KSCorvidAlertWindow.h"
 #include "car/KSCorvidAnimationWindow.h"
+#include "car/KSCorvidFakeIconOperationController.h"
+#include "car/KSCorvidIconController.h"
 #include "car/KSCorvidIconWindow.h"
 #include "car/KSCorvidLockOutViewController.h"
 #include "car/KSCorvidLockOutWindow.h"
@@ -363,8 +365,12 @@ void KSCorvidScreenController::_buildHomeScreen() {
     _nowPlayingWindow->setRootViewController(_nowPlayingController);
     _nowPlayingWindow->setHidden(false);
     _nowPlayingWindow->setCorvidWindowDelegate(std::static_pointer_cast<KSCorvidWindowDelegate>(self));
+    _createFakeIconOperationController();
     _iconWindow = makeWindow<KSCorvidIconWindow>(_configuration, _screen, KSCarWindowLayout::Content,
                                                  TKWindowLevelNormal - 1, "CorvidIcons");
+    _iconController = KSCorvidIconController::make(_configuration, self);
+    _iconController->setFakeIconOperationController(_fakeIconOperationController);
+    _iconWindow->setRootViewController(_iconController);
     _iconWindow->setHidden(false);
     _statusBarWindow = makeWindow<KSCorvidStatusBarWindow>(
         _configuration, _screen, KSCarWindowLayout::FullScreen, TKWindowLevelNormal + 5, "CorvidStatusBar");
@@ -448,7 +454,13 @@ void KSCorvidScreenController::_tearDownAndInvalidate(bool invalidate) {
     _effectiveTopDisplay = nullptr;
     _showingNowPlaying = false;
     _tearDownNowPlaying();
+    if (_iconController) {
+        _iconController->setFakeIconOperationController(nullptr);
+        _iconController->invalidate();
+        _iconController = nullptr;
+    }
     hideAndDrop(_iconWindow);
+    _fakeIconOperationController = nullptr;
     _statusBarViewController = nullptr;
     hideAndDrop(_statusBarWindow);
     if (_notificationWindow) {

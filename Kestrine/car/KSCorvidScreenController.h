@@ -4,6 +4,7 @@
 #include "alerts/KSAlertManagerObserver.h"
 #include "alerts/KSAlertObserver.h"
 #include "assistant/KSAssistantCorvidPresenting.h"
+#include "car/KSCorvidIconControllerDelegate.h"
 #include "car/KSCorvidScreenControllerObserver.h"
 #include "car/KSCorvidStatusBarViewController.h"
 #include "car/KSCorvidWindowDelegate.h"
@@ -24,7 +25,9 @@ class KSApplication;
 class KSAssistantWindow;
 class KSCarDisplaySettings;
 class KSCorvidAnimationWindow;
+class KSCorvidFakeIconOperationController;
 class KSCorvidFocusMovementManager;
+class KSCorvidIconController;
 class KSCorvidScreenFocusController;
 class KSCorvidIconWindow;
 class KSCorvidLockOutViewController;
@@ -72,6 +75,7 @@ class KSCorvidScreenController final : public Object,
                                        public KSAssistantCorvidPresenting,
                                        public TKSettingsKeyObserver,
                                        public RLCarDeviceDelegate,
+                                       public KSCorvidIconControllerDelegate,
                                        public KSCorvidWindowDelegate {
 public:
     static constexpr const char* kClientIdentifier = "com.orvane.kestrine";
@@ -126,6 +130,12 @@ public:
     }
     const std::shared_ptr<KSCorvidAnimationWindow>& animationWindow() const { return _animationWindow; }
     const std::shared_ptr<KSCorvidIconWindow>& iconWindow() const { return _iconWindow; }
+    // The car launcher, the icon window's root; nullptr while locked out.
+    const std::shared_ptr<KSCorvidIconController>& iconController() const { return _iconController; }
+    // What the launcher's built-in icons do; made with the home screen.
+    const std::shared_ptr<KSCorvidFakeIconOperationController>& fakeIconOperationController() const {
+        return _fakeIconOperationController;
+    }
     const std::shared_ptr<KSCorvidStatusBarWindow>& statusBarWindow() const { return _statusBarWindow; }
     const std::shared_ptr<KSCorvidNotificationWindow>& notificationWindow() const {
         return _notificationWindow;
@@ -237,8 +247,14 @@ public:
     void handleLongBackPress();
     // The car's end-call button: it ends the assistant's turn while it is up.
     void handleEndCallButtonPress();
-    // Back on the launcher: the first page, then the car's own interface.
-    void handleBackPress();
+    // KSCorvidIconControllerDelegate. Back on the launcher: the first page,
+    // then the car's own interface.
+    void handleBackPress() override;
+    std::shared_ptr<KSWindow> animationWindowForIconController(KSCorvidIconController& controller) override;
+    bool iconControllerShouldPersistIconsForFakeApps(KSCorvidIconController&) override { return true; }
+    // Brings the car's now playing forward: the application playing now, else
+    // the music application, launched for the car from the now-playing icon.
+    static void _launchNowPlaying();
     // Back while the status bar has focus.
     void handleStatusBarBackPress();
     // A knob movement the car scene manager got from a scene.
@@ -317,6 +333,9 @@ private:
     bool _allowInCallOverrideStyle() const;
     bool _allowNavigationOverrideStyle() const;
     void _openApplicationForButton(const std::shared_ptr<KSApplication>& application);
+    void _createFakeIconOperationController();
+    // Scrolls the launcher to its first page; NO when it shows it already or scrolls.
+    bool _scrollToFirstIconPageIfPossible();
     // Screenshots of both screens go to the car's diagnostics, bracketed by two alert items.
     void _collectRoadlinkDiagnostics();
     std::string _acBackRequesterWithBase(const std::string& base) const;
@@ -337,6 +356,8 @@ private:
     std::shared_ptr<WKDisplayLayoutElement> _lockOutLayoutElement;
     std::shared_ptr<KSCorvidAnimationWindow> _animationWindow;
     std::shared_ptr<KSCorvidIconWindow> _iconWindow;
+    std::shared_ptr<KSCorvidIconController> _iconController;
+    std::shared_ptr<KSCorvidFakeIconOperationController> _fakeIconOperationController;
     std::shared_ptr<KSCorvidStatusBarWindow> _statusBarWindow;
     std::shared_ptr<KSCorvidNotificationWindow> _notificationWindow;
     std::shared_ptr<KSAssistantWindow> _veskaWindow;

@@ -13,6 +13,7 @@
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
 #include "applications/KSApplicationController.h"
+#include "car/KSCorvidIconController.h"
 #include "car/KSCorvidIconWindow.h"
 #include "car/KSCorvidLoggingAlertItem.h"
 #include "car/KSCorvidNotificationWindow.h"
@@ -191,6 +192,9 @@ void KSCorvidScreenController::updateStatusBarStateForDisplay(const std::shared_
 void KSCorvidScreenController::cleanupForTopDisplayIfNecessaryWithAnimationFactory(
     const std::shared_ptr<SWUIAnimationFactory>& factory) {
     const bool launcherHidden = _showingNowPlaying || asApplication(_effectiveTopDisplay) != nullptr;
+    if (_iconController) {
+        _iconController->setHiddenWithAnimationFactory(launcherHidden, factory);
+    }
     const auto alert = asAlert(_effectiveTopDisplay);
     const bool hideSeparator = launcherHidden || (alert && alert->_impersonatesApplicationWithBundleID());
     if (const auto statusBar = _statusBarViewController) {
@@ -336,6 +340,8 @@ void KSCorvidScreenController::_handleMenuEventAndTakeScreen(bool take) {
         }
         if (_actualTopDisplay || _effectiveTopDisplay || KSAssistantController::isAssistantVisible()) {
             _handleSuspendTopMost();
+        } else {
+            _scrollToFirstIconPageIfPossible();
         }
         return;
     }
@@ -375,6 +381,9 @@ void KSCorvidScreenController::_handleSuspendTopMost() {
 }
 
 void KSCorvidScreenController::handleBackPress() {
+    if (_scrollToFirstIconPageIfPossible()) {
+        return;
+    }
     if (_configuration->isACBackSupported() && _isACBackEnabled() && _externalDevice) {
         _externalDevice->requestCarUIForURL(std::string("oem:back"));
     }
@@ -534,6 +543,10 @@ void KSCorvidScreenController::carDeviceShowUIForURL(const std::shared_ptr<RLCar
         if (url.empty()) {
             KSLogCommon().error("Norrix Roadlink UI requested with a blank URL=<%p:%{public}@ %{public}@>",
                                 controller.get(), controller->className(), url);
+            return;
+        }
+        if (url.starts_with("nowplaying:")) {
+            _launchNowPlaying();
             return;
         }
         // The car names the URL: only what any application may open is opened.

@@ -65,8 +65,7 @@ void KSUICorvidScreenAnimationController::_disableHostingOnManager(
 
 std::shared_ptr<WKSceneHostManager> KSUICorvidScreenAnimationController::_alertHostManager() const {
     const auto& alertManager = _corvidScreenController->alertManager();
-    const auto scene = alertManager ? alertManager->alertScene() : nullptr;
-    return scene ? scene->hostManager() : nullptr;
+    return alertManager ? alertManager->contextHostManager() : nullptr;
 }
 
 void KSUICorvidScreenAnimationController::_hideTransitioningFromPrimaryElementView() const {

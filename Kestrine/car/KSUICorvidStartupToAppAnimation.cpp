@@ -3,6 +3,7 @@
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "animations/KSWaitForSceneCreationTransaction.h"
 #include "applications/KSApplication.h"
+#include "car/KSCorvidIconController.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidStatusBarViewController.h"
 #include "car/KSWaitForCarNowPlayingActiveTransaction.h"
@@ -236,6 +237,10 @@ void KSUICorvidStartupToAppAnimation::_applicationDependencyStateChanged() {
 }
 
 void KSUICorvidStartupToAppAnimation::_prepareAnimation() {
+    // The launcher stays hidden: whatever returns to it shows it again.
+    if (const auto& launcher = _screenController->iconController()) {
+        launcher->setHiddenWithAnimationFactory(true, nullptr);
+    }
     if (const auto& statusBar = _screenController->statusBarViewController()) {
         statusBar->setStatusBarHiddenForReasonWithAnimationFactory(true, _animationIdentifier(), nullptr);
     }

@@ -79,6 +79,9 @@ void KSCorvidAlertToAppWorkspaceTransaction::_begin() {
         _alert->animateDeactivation();
     }
     _deactivateAlertIfNecessary();
+    if (to && to->isCorvidNowPlayingEntity()) {
+        corvidScreenController()->setNowPlayingForWorkspaceApplication(to->workspaceApplication());
+    }
     KSCorvidToAppWorkspaceTransaction::_begin();
 }
 

@@ -7,6 +7,8 @@
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSUICorvidDosidoAnimation.h"
 #include "car/KSUICorvidDosidoNowPlayingAnimation.h"
+#include "car/KSUICorvidZoomDownAppToHomeAnimation.h"
+#include "car/KSUICorvidZoomUpAppFromHomeAnimation.h"
 #include "search/KSViewControllerTransitionContext.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSActivationSettings.h"
@@ -164,7 +166,35 @@ KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromNowPlayingToNowPlaying() 
         corvidScreenController());
 }
 
+std::shared_ptr<KSUIAnimationController> KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromAppToLauncher() {
+    const auto from = _fromApplicationEntity();
+    return from ? std::make_shared<KSUICorvidZoomDownAppToHomeAnimation>(from, nullptr, corvidScreenController())
+                : nullptr;
+}
+
+std::shared_ptr<KSUIAnimationController> KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromLauncherToApp() {
+    return std::make_shared<KSUICorvidZoomUpAppFromHomeAnimation>(_toApplicationEntity(), nullptr,
+                                                                  corvidScreenController());
+}
+
+std::shared_ptr<KSUIAnimationController>
+KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromNowPlayingToLauncher() {
+    const auto from = _fromApplicationEntity();
+    return from ? std::make_shared<KSUICorvidZoomDownNowPlayingToHomeAnimation>(from, nullptr,
+                                                                                corvidScreenController())
+                : nullptr;
+}
+
+std::shared_ptr<KSUIAnimationController>
+KSCorvidAppToAppWorkspaceTransaction::_newAnimationFromLauncherToNowPlaying() {
+    return KSUICorvidZoomUpNowPlayingFromHomeAnimation::withActivatingAppAlertImpersonatorCorvidScreenController(
+        _toApplicationEntity(), nullptr, corvidScreenController());
+}
+
 void KSCorvidAppToAppWorkspaceTransaction::_beginAnimation() {
+    if (const auto to = toEntity(); isNowPlaying(to)) {
+        corvidScreenController()->setNowPlayingForWorkspaceApplication(to->workspaceApplication());
+    }
     auto animation = _setupAnimation();
     _cleanUpAnimation();
     if (!animation) {

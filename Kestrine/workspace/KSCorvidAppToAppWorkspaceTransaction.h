@@ -82,12 +82,12 @@ protected:
     // One per transition; nullptr runs it without animation.
     virtual std::shared_ptr<KSUIAnimationController> _newAnimationFromAppToApp();
     virtual std::shared_ptr<KSUIAnimationController> _newAnimationFromAppToNowPlaying();
-    virtual std::shared_ptr<KSUIAnimationController> _newAnimationFromAppToLauncher() { return nullptr; }
-    virtual std::shared_ptr<KSUIAnimationController> _newAnimationFromLauncherToApp() { return nullptr; }
+    virtual std::shared_ptr<KSUIAnimationController> _newAnimationFromAppToLauncher();
+    virtual std::shared_ptr<KSUIAnimationController> _newAnimationFromLauncherToApp();
     virtual std::shared_ptr<KSUIAnimationController> _newAnimationFromNowPlayingToApp();
     virtual std::shared_ptr<KSUIAnimationController> _newAnimationFromNowPlayingToNowPlaying();
-    virtual std::shared_ptr<KSUIAnimationController> _newAnimationFromNowPlayingToLauncher() { return nullptr; }
-    virtual std::shared_ptr<KSUIAnimationController> _newAnimationFromLauncherToNowPlaying() { return nullptr; }
+    virtual std::shared_ptr<KSUIAnimationController> _newAnimationFromNowPlayingToLauncher();
+    virtual std::shared_ptr<KSUIAnimationController> _newAnimationFromLauncherToNowPlaying();
 
     // The application entities of the two sides.
     std::shared_ptr<KSWorkspaceApplication> _fromApplicationEntity() const;

@@ -2,6 +2,7 @@
 
 #include "car/KSUICorvidDosidoAnimation.h"
 #include "car/KSUICorvidDosidoNowPlayingAnimation.h"
+#include "car/KSUICorvidZoomUpAppFromHomeAnimation.h"
 
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
@@ -110,6 +111,12 @@ std::shared_ptr<KSUIAnimationController>
 KSCorvidAppToImpersonatedAppWorkspaceTransaction::_newAnimationFromNowPlayingToApp() {
     return KSUICorvidDosidoNowPlayingAnimation::fromNowPlayingToAlertImpersonatorCorvidScreenController(
         _activatingAlert ? _activatingAlert->alert() : nullptr, corvidScreenController());
+}
+
+std::shared_ptr<KSUIAnimationController>
+KSCorvidAppToImpersonatedAppWorkspaceTransaction::_newAnimationFromLauncherToApp() {
+    return std::make_shared<KSUICorvidZoomUpAppFromHomeAnimation>(
+        _toApplicationEntity(), _activatingAlert ? _activatingAlert->alert() : nullptr, corvidScreenController());
 }
 
 void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_finishCommit() {

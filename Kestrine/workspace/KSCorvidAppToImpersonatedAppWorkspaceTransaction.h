@@ -30,6 +30,7 @@ protected:
     // The car shows the impersonating alert in place of the application.
     std::shared_ptr<KSUIAnimationController> _newAnimationFromAppToApp() override;
     std::shared_ptr<KSUIAnimationController> _newAnimationFromNowPlayingToApp() override;
+    std::shared_ptr<KSUIAnimationController> _newAnimationFromLauncherToApp() override;
 
 private:
     void _finishCommit();

@@ -151,6 +151,7 @@ void KSCorvidConnectWorkspaceTransaction::_begin() {
     if (frontPolicy && frontPolicy->canDisplayOnCarScreen()) {
         _screenController->setEffectiveTopDisplay(front, false, nullptr);
     } else if (frontPolicy && frontPolicy->launchUsingMusicUIService()) {
+        _screenController->setNowPlayingForWorkspaceApplication(KSWorkspaceApplication::entityForApplication(front));
         _screenController->setEffectiveTopDisplayActualTopDisplay(nullptr, front, false, nullptr);
     }
     if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {

@@ -3,6 +3,7 @@
 #include "animations/KSUIAnimationController.h"
 #include "car/KSUICorvidDosidoAnimation.h"
 #include "car/KSUICorvidDosidoNowPlayingAnimation.h"
+#include "car/KSUICorvidZoomDownAppToHomeAnimation.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSWorkspaceAlert.h"
@@ -56,6 +57,14 @@ std::shared_ptr<KSUIAnimationController>
 KSCorvidImpersonatedAppToAppWorkspaceTransaction::_newAnimationFromAppToNowPlaying() {
     return KSUICorvidDosidoNowPlayingAnimation::fromAlertImpersonatorToNowPlayingWithCorvidScreenController(
         _deactivatingAlert, corvidScreenController());
+}
+
+std::shared_ptr<KSUIAnimationController>
+KSCorvidImpersonatedAppToAppWorkspaceTransaction::_newAnimationFromAppToLauncher() {
+    const auto from = _fromApplicationEntity();
+    return from ? std::make_shared<KSUICorvidZoomDownAppToHomeAnimation>(from, _deactivatingAlert,
+                                                                         corvidScreenController())
+                : nullptr;
 }
 
 void KSCorvidImpersonatedAppToAppWorkspaceTransaction::animationControllerDidFinishAnimation(

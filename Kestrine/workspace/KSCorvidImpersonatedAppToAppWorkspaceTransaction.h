@@ -33,6 +33,7 @@ protected:
     // The car leaves the impersonating alert for the new content.
     std::shared_ptr<KSUIAnimationController> _newAnimationFromAppToApp() override;
     std::shared_ptr<KSUIAnimationController> _newAnimationFromAppToNowPlaying() override;
+    std::shared_ptr<KSUIAnimationController> _newAnimationFromAppToLauncher() override;
 
 private:
     void _deactivateAlertIfPossible();

@@ -3,7 +3,6 @@
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "car/KSCarDosidoAnimator.h"
 #include "car/KSCorvidAnimationWindow.h"
-#include "car/KSCorvidPresenterSuspension.h"
 #include "car/KSUICorvidAnimationZoomDownApp.h"
 #include "car/KSUICorvidDosidoAnimation.h"
 #include "car/KSUICorvidNullAnimationController.h"
@@ -27,27 +26,6 @@ namespace {
 
 using namespace KSCorvidTesting;
 using Provider = KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider;
-
-// Stands in for the car's banner presenter: it keeps the reasons the
-// animations hold it for (the top display's own hold is not looked at here).
-class RecordingPresenter final : public KSCorvidPresenterSuspension {
-public:
-    void setSuspendedCancellingCurrentForReason(bool suspended, bool cancellingCurrent,
-                                                const std::string& reason) override {
-        if (reason == KSCorvidScreenController::kTopDisplaySuppressesNotificationsReason) {
-            return;
-        }
-        calls.emplace_back(suspended, cancellingCurrent, reason);
-        if (suspended) {
-            reasons.insert(reason);
-        } else {
-            reasons.erase(reason);
-        }
-    }
-
-    std::vector<std::tuple<bool, bool, std::string>> calls;
-    std::set<std::string> reasons;
-};
 
 class KSCorvidAnimationTests : public KSCorvidPhoneWithCarApplications {
 protected:

@@ -138,6 +138,8 @@ TEST(KSCorvidTopDisplayTests, WhileTheCarShowsItsOwnInterfaceItsElementStandsInT
 
 TEST(KSCorvidTopDisplayTests, TheTopDisplaysStatusBarSettingsStyleAndHideTheCarStatusBar) {
     const auto controller = activeCar();
+    // The launcher's arrival hides the bar for its own reason until the icons land.
+    RunLoop::advance(3);
     const auto& statusBar = controller->statusBarViewController();
     ASSERT_NE(statusBar, nullptr);
     const auto alert = std::make_shared<KSAlert>();

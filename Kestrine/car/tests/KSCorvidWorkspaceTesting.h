@@ -5,6 +5,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "car/KSCorvidPresenterSuspension.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "core/KSCommon.h"
 #include "scenes/KSAppView.h"
@@ -24,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace KSCorvidTesting {
@@ -32,6 +36,27 @@ constexpr const char* kNavigation = "com.example.navigation";
 constexpr const char* kPodcasts = "com.example.podcasts";
 constexpr const char* kMessages = "com.example.messages";
 constexpr const char* kNotes = "com.example.notes";
+
+// Stands in for the car's banner presenter: it keeps the reasons the
+// animations hold it for (the top display's own hold is not looked at here).
+class RecordingPresenter final : public KSCorvidPresenterSuspension {
+public:
+    void setSuspendedCancellingCurrentForReason(bool suspended, bool cancellingCurrent,
+                                                const std::string& reason) override {
+        if (reason == KSCorvidScreenController::kTopDisplaySuppressesNotificationsReason) {
+            return;
+        }
+        calls.emplace_back(suspended, cancellingCurrent, reason);
+        if (suspended) {
+            reasons.insert(reason);
+        } else {
+            reasons.erase(reason);
+        }
+    }
+
+    std::vector<std::tuple<bool, bool, std::string>> calls;
+    std::set<std::string> reasons;
+};
 
 // A phone with car support running the workspace, with a navigation and a
 // messaging application that can run on the car, a podcast player that plays

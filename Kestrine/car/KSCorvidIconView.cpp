@@ -1,0 +1,37 @@
+#include "car/KSCorvidIconView.h"
+
+Size KSCorvidIconView::defaultIconSize() {
+    const Size base = KSIconView::defaultIconSize();
+    const EdgeInsets padding = iconImagePaddingInsets();
+    return {base.width + padding.left + padding.right, base.height + padding.top + padding.bottom};
+}
+
+Rect KSCorvidIconView::_rectForLayoutMetric(std::int32_t metric) {
+    const EdgeInsets padding = iconImagePaddingInsets();
+    return KSIconView::_rectForLayoutMetric(metric).offsetBy(padding.left, padding.top);
+}
+
+Size KSCorvidIconView::maxLabelSize() {
+    return {defaultIconSize().width + 10, 22};
+}
+
+void KSCorvidIconView::setAlwaysAppearsFocused(bool alwaysAppearsFocused) {
+    if (_alwaysAppearsFocused == alwaysAppearsFocused) {
+        return;
+    }
+    _alwaysAppearsFocused = alwaysAppearsFocused;
+    invalidateLabelLayoutGeometry();
+}
+
+void KSCorvidIconView::setFocused(bool focused) {
+    if (_focused == focused) {
+        return;
+    }
+    _focused = focused;
+    if (focused) {
+        if (const auto parent = superview()) {
+            parent->bringSubviewToFront(sharedFromThis<TKView>());
+        }
+    }
+    invalidateLabelLayoutGeometry();
+}

@@ -1,0 +1,121 @@
+#include "car/KSCorvidScreenController.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "car/KSCorvidFakeIconOperationController.h"
+#include "car/KSCorvidIconController.h"
+#include "car/KSCorvidIconWindow.h"
+#include "core/KSUIController.h"
+#include "homescreen/KSFolderController.h"
+#include "homescreen/KSFolderView.h"
+#include "workspace/KSActivationSettings.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "kestrineservices/KSSCorvidIdentifiers.h"
+#include "roadlink/RLCarDevice.h"
+#include "sillwork/SWSettingFlag.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKProcessManager.h"
+#include "welkin/WKWorkspaceLog.h"
+
+namespace {
+
+constexpr const char* kMusicNowPlayingURL = "music://cardisplay/show-now-playing";
+constexpr const char* kHomeScreenAnimationRequester = "HomeScreenAnimation";
+constexpr double kFirstPageBackHold = 0.5;
+
+// The application whose audio plays now, as the process host knows it.
+std::shared_ptr<KSApplication> nowPlayingApplication(const KSApplicationController& applications) {
+    const auto processes = WKProcessManager::sharedInstanceIfExists();
+    if (!processes) {
+        return nullptr;
+    }
+    for (const auto& process : processes->allApplicationProcesses()) {
+        if (process && process->isNowPlayingWithAudio()) {
+            if (auto application =
+                    applications.applicationWithBundleIdentifier(process->bundleIdentifier())) {
+                return application;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<KSWindow>
+KSCorvidScreenController::animationWindowForIconController(KSCorvidIconController&) {
+    return _iconWindow;
+}
+
+void KSCorvidScreenController::_createFakeIconOperationController() {
+    if (_fakeIconOperationController) {
+        return;
+    }
+    _fakeIconOperationController = std::make_shared<KSCorvidFakeIconOperationController>();
+    _fakeIconOperationController->addLaunchOperationWithDisplayID([] { _launchNowPlaying(); },
+                                                                  std::string(KSCorvidNowPlayingIdentifier));
+    const std::weak_ptr<KSCorvidScreenController> weakSelf = sharedFromThis<KSCorvidScreenController>();
+    _fakeIconOperationController->addLaunchOperationWithDisplayID(
+        [weakSelf] {
+            const auto controller = weakSelf.lock();
+            if (!controller) {
+                return;
+            }
+            WKLogWorkspace().info("[KSCorvidScreenController] _createFakeIconOperationController: "
+                                  "corvidScreen: requesting car ui");
+            if (controller->_externalDevice) {
+                controller->_externalDevice->requestCarUIForURL(std::nullopt);
+            }
+        },
+        std::string(KSCorvidOEMIdentifier));
+}
+
+void KSCorvidScreenController::_launchNowPlaying() {
+    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    if (!applications) {
+        return;
+    }
+    const auto music = applications->musicApplication();
+    std::shared_ptr<KSApplication> application = nowPlayingApplication(*applications);
+    if (!application) {
+        application = music;
+    }
+    if (!application) {
+        WKLogWorkspace().info(
+            "[KSCorvidScreenController] _launchNowPlaying: corvidScreen: nothing plays and no music "
+            "application is installed");
+        return;
+    }
+    application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAsNowPlaying);
+    application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
+    application->setObjectForActivationSetting(Value(std::string(KSCorvidNowPlayingIdentifier)),
+                                               kKSAppActivationSettingFromIconWithLeafIdentifier);
+    if (application == music) {
+        application->setObjectForActivationSetting(Value(std::string(kMusicNowPlayingURL)),
+                                                   kKSAppActivationSettingURL);
+    }
+    KSUIController::sharedInstance()->activateApplication(application);
+}
+
+bool KSCorvidScreenController::_scrollToFirstIconPageIfPossible() {
+    if (!_iconController || !_iconController->isLoaded()) {
+        return false;
+    }
+    const auto folderController = _iconController->currentFolderController();
+    const std::int64_t page = folderController ? folderController->currentPageIndex() : 0;
+    if (page <= 0 || page == KSFolderView::kNoPage || folderController->isScrolling()) {
+        return false;
+    }
+    const std::string requester = _acBackRequesterWithBase(kHomeScreenAnimationRequester);
+    const std::weak_ptr<KSCorvidScreenController> weakSelf = sharedFromThis<KSCorvidScreenController>();
+    _iconController->scrollToIconListAtIndexAnimatedCompletion(0, true, [weakSelf, requester] {
+        DispatchQueue::main()->after(kFirstPageBackHold, [weakSelf, requester] {
+            if (const auto controller = weakSelf.lock()) {
+                controller->_setACBackEnabledForRequester(true, requester);
+            }
+        });
+    });
+    _setACBackEnabledForRequester(false, requester);
+    return true;
+}

@@ -1,0 +1,470 @@
+#include "car/tests/KSCorvidWorkspaceTesting.h"
+
+#include "applications/KSApplicationRestrictionController.h"
+#include "car/KSApplicationRoadlinkService.h"
+#include "car/KSCorvidFakeIconOperationController.h"
+#include "car/KSCorvidFolderView.h"
+#include "car/KSCorvidIconController.h"
+#include "car/KSCorvidIconListPageControl.h"
+#include "car/KSCorvidIconView.h"
+#include "car/KSCorvidIconWindow.h"
+#include "car/KSCorvidRootFolderController.h"
+#include "car/KSCorvidRootIconListView.h"
+#include "car/KSRoadlinkIconModel.h"
+#include "car/KSRoadlinkIconModelStore.h"
+#include "core/KSCommon.h"
+#include "icons/KSIconStateArchiver.h"
+#include "icons/KSLeafIcon.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
+
+#include "foundation/FileManager.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/PropertyList.h"
+#include "kestrineservices/KSSApplicationRoadlinkService.h"
+#include "kestrineservices/KSSCorvidIdentifiers.h"
+#include "services/KSApplicationServer.h"
+#include "sillwork/SWAuditToken.h"
+#include "sillwork/SWProcessTable.h"
+#include "toolkit/TKButton.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKProcessManager.h"
+#include "welkin/WKSceneHostManager.h"
+#include "welkin/WKSystemServiceClient.h"
+#include "welkin/WKSystemServiceFacility.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace KSCorvidTesting;
+
+Value strings(std::initializer_list<const char*> items) {
+    Value array = Value(Value::Array());
+    for (const char* item : items) {
+        array.append(std::string(item));
+    }
+    return array;
+}
+
+class KSCorvidLauncherTests : public KSCorvidPhoneWithCarApplications {
+protected:
+    void SetUp() override {
+        KSCorvidPhoneWithCarApplications::SetUp();
+        registry->restrictionController()->beginPostingChanges();
+        // Icons launch only once the shell has booted.
+        KSWorkspaceNoteSystemBootComplete();
+        first.certificateSerialNumber = "serial-first";
+        first.pairingStatus = RLPairedVehicle::Paired;
+        second.certificateSerialNumber = "serial-second";
+        second.pairingStatus = RLPairedVehicle::Paired;
+        RLPairedVehicleManager::setVehicles({first, second});
+        RunLoop::runUntilIdle();
+    }
+
+    std::shared_ptr<KSCorvidScreenController> connect(const RLPairedVehicle& vehicle) {
+        RLCarDevice::Description description;
+        description.certificateSerialNumber = vehicle.certificateSerialNumber;
+        auto controller = plugInCar(std::move(description));
+        RunLoop::advance(5);
+        EXPECT_EQ(controller->state(), KSCorvidScreenControllerState::Active);
+        EXPECT_EQ(controller->sessionConfiguration()->layoutId(), vehicle.identifier.UUIDString());
+        presenter = std::make_shared<RecordingPresenter>();
+        controller->setNotificationController(presenter);
+        return controller;
+    }
+    static void disconnect() {
+        ASSERT_TRUE(RLSimulatedCar::unplug());
+        RunLoop::advance(5);
+    }
+    static std::string currentStatePath(const RLPairedVehicle& vehicle) {
+        return FileManager::join(KSLibraryDirectoryPath(),
+                                 vehicle.identifier.UUIDString() + "-CarDisplayIconState.plist");
+    }
+    static std::vector<std::string> flattened(const Value& pages) {
+        std::vector<std::string> identifiers;
+        for (std::size_t page = 0; page < pages.count(); ++page) {
+            for (std::size_t i = 0; i < pages[page].count(); ++i) {
+                identifiers.push_back(pages[page][i].asString().value_or(""));
+            }
+        }
+        return identifiers;
+    }
+    // The suspensions a class of animation made, in order.
+    std::size_t holdsBy(const std::string& animation) const {
+        return static_cast<std::size_t>(
+            std::count_if(presenter->calls.begin(), presenter->calls.end(), [&](const auto& call) {
+                return std::get<0>(call) && std::get<2>(call) == animation;
+            }));
+    }
+
+    RLPairedVehicle first;
+    RLPairedVehicle second;
+    std::shared_ptr<RecordingPresenter> presenter;
+};
+
+TEST_F(KSCorvidLauncherTests, EachVehicleKeepsItsOwnLayoutAcrossReconnects) {
+    auto controller = connect(first);
+    const auto launcher = controller->iconController();
+    ASSERT_NE(launcher, nullptr);
+    ASSERT_TRUE(launcher->isLoaded());
+    EXPECT_EQ(controller->iconWindow()->rootViewController(), launcher);
+
+    // The car applications and the built-in now-playing icon; notes declares no car support.
+    const Value initial = launcher->exportIconStateForDrivekit();
+    std::vector<std::string> shown = flattened(initial[KSIconStateArchiver::kKSRoadlinkIconOrderKey]);
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> expected{kMessages, kNavigation, kPodcasts,
+                                      std::string(KSCorvidNowPlayingIdentifier),
+                                      std::string(KSCorvidOEMIdentifier)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(initial[KSIconStateArchiver::kKSRoadlinkMaxRowsKey].integerValue(),
+              static_cast<std::int64_t>(KSCorvidRootIconListView::kKSRoadlinkDefaultRowCount));
+    // The first layout wrote the vehicle's file, with the car's metadata.
+    const auto stored = PropertyList::readFile(currentStatePath(first));
+    ASSERT_TRUE(stored);
+    const Value& metadata = stored.value["metadata"];
+    EXPECT_EQ(metadata[KSRoadlinkIconModel::kKSRoadlinkScreenBoundsKey].asString(), "{{0, 0}, {800, 480}}");
+    EXPECT_EQ(metadata[KSIconStateArchiver::kKSRoadlinkHiddenIconKey], Value(Value::Array()));
+
+    // The driver reorders and hides an application on this car.
+    launcher->importIconState(Value{
+        {KSIconStateArchiver::kKSRoadlinkIconOrderKey,
+         Value::array({strings({kPodcasts, kNavigation}), strings({KSCorvidNowPlayingIdentifier.data()})})},
+        {KSIconStateArchiver::kKSRoadlinkHiddenIconKey, strings({kMessages})}});
+    const Value arranged = controller->iconController()->exportIconStateForDrivekit();
+    const Value& pages = arranged[KSIconStateArchiver::kKSRoadlinkIconOrderKey];
+    ASSERT_EQ(pages.count(), 2u);
+    EXPECT_EQ(pages[0][0].asString(), kPodcasts);
+    EXPECT_EQ(pages[0][1].asString(), kNavigation);
+    EXPECT_EQ(pages[1][0].asString(), std::string(KSCorvidNowPlayingIdentifier));
+    const std::vector<std::string> arrangedOrder = flattened(pages);
+    EXPECT_EQ(std::count(arrangedOrder.begin(), arrangedOrder.end(), kMessages), 0);
+    EXPECT_EQ(arranged[KSIconStateArchiver::kKSRoadlinkHiddenIconKey], strings({kMessages}));
+    EXPECT_GE(launcher->rootFolderController()->iconListViewCount(), 2u);
+
+    disconnect();
+    EXPECT_TRUE(launcher->isInvalidated());
+
+    // Another car has a layout of its own.
+    controller = connect(second);
+    EXPECT_EQ(controller->iconController()
+                  ->exportIconStateForDrivekit()[KSIconStateArchiver::kKSRoadlinkHiddenIconKey],
+              Value(Value::Array()));
+    EXPECT_TRUE(FileManager::fileExists(currentStatePath(second)));
+    disconnect();
+
+    // The first car comes back as the driver left it.
+    controller = connect(first);
+    EXPECT_EQ(controller->iconController()->exportIconStateForDrivekit(), arranged);
+
+    // A reset goes back to the default car layout with nothing hidden.
+    controller->iconController()->resetIconModelState();
+    const Value reset = controller->iconController()->exportIconStateForDrivekit();
+    EXPECT_EQ(reset[KSIconStateArchiver::kKSRoadlinkHiddenIconKey], Value(Value::Array()));
+    EXPECT_EQ(flattened(reset[KSIconStateArchiver::kKSRoadlinkIconOrderKey]).size(), expected.size());
+}
+
+TEST_F(KSCorvidLauncherTests, AStoredHiddenListKeepsOnlyInstalledApplicationsOnce) {
+    const Value state{
+        {"iconLists", Value::array({strings({kNavigation, kPodcasts})})},
+        {"buttonBar", Value(Value::Array())},
+        {"metadata", Value{{KSIconStateArchiver::kKSRoadlinkHiddenIconKey,
+                            strings({kMessages, "com.example.uninstalled", kMessages})},
+                           {KSRoadlinkIconModel::kKSRoadlinkScreenBoundsKey, Value("nonsense")}}}};
+    ASSERT_FALSE(PropertyList::writeFile(state, currentStatePath(first), PropertyList::Format::Binary));
+
+    const auto controller = connect(first);
+    const Value exported = controller->iconController()->exportIconStateForDrivekit();
+    EXPECT_EQ(exported[KSIconStateArchiver::kKSRoadlinkHiddenIconKey], strings({kMessages}));
+    const std::vector<std::string> order = flattened(exported[KSIconStateArchiver::kKSRoadlinkIconOrderKey]);
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], kNavigation);
+    EXPECT_EQ(order[1], kPodcasts);
+    // Unparsable bounds leave the car's own.
+    EXPECT_EQ(controller->iconController()->iconModel()->screenBounds(), Rect::make(0, 0, 800, 480));
+}
+
+TEST_F(KSCorvidLauncherTests, ADamagedLayoutFileIsKeptAsideAndTheDefaultLayoutShows) {
+    const std::string path = currentStatePath(first);
+    ASSERT_FALSE(FileManager::writeAtomically(path, std::string("this is no property list")));
+
+    const auto controller = connect(first);
+    EXPECT_GE(TestEnvironment::logs().recordsContaining("kept aside as").size(), 1u);
+    EXPECT_TRUE(FileManager::fileExists(path + ".corrupt-1"));
+    const std::vector<std::string> order =
+        flattened(controller->iconController()
+                      ->exportIconStateForDrivekit()[KSIconStateArchiver::kKSRoadlinkIconOrderKey]);
+    EXPECT_NE(std::find(order.begin(), order.end(), kNavigation), order.end());
+    // The layout shown is written back in place of the damaged one.
+    EXPECT_TRUE(PropertyList::readFile(path));
+}
+
+TEST_F(KSCorvidLauncherTests, ALaunchFromACarIconZoomsUpAndHomeZoomsBackDown) {
+    const auto controller = connect(first);
+    const auto launcher = controller->iconController();
+    const auto icon = launcher->leafIconForIdentifier(kNavigation);
+    ASSERT_NE(icon, nullptr);
+
+    launcher->tapIcon(icon);
+    EXPECT_EQ(launcher->highlightedIcon(), icon);
+    RunLoop::advance(10);
+    EXPECT_EQ(controller->effectiveTopDisplay(), registry->applicationWithBundleIdentifier(kNavigation));
+    EXPECT_EQ(holdsBy("KSUICorvidZoomUpAppFromHomeAnimation"), 1u);
+    EXPECT_TRUE(launcher->isHidden());
+    // The highlight goes 1.5 s after the launch.
+    EXPECT_EQ(launcher->highlightedIcon(), nullptr);
+    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(carSceneID(kNavigation));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->hostManager()->description().find("KSUICorvidZoomUpAppFromHomeAnimation"),
+              std::string::npos);
+
+    ASSERT_TRUE(KSWorkspaceActivateKestrine());
+    RunLoop::advance(10);
+    EXPECT_EQ(controller->effectiveTopDisplay(), nullptr);
+    EXPECT_EQ(holdsBy("KSUICorvidZoomDownAppToHomeAnimation"), 1u);
+    EXPECT_FALSE(launcher->isHidden());
+}
+
+TEST_F(KSCorvidLauncherTests, TheNowPlayingIconBringsThePlayingApplicationsNowPlayingForward) {
+    const auto controller = connect(first);
+    launch(kPodcasts);
+    ASSERT_TRUE(KSWorkspaceActivateKestrine());
+    RunLoop::advance(10);
+    KSWorkspaceSetApplicationNowPlayingWithAudio(registry->applicationWithBundleIdentifier(kPodcasts), true);
+
+    const auto launcher = controller->iconController();
+    launcher->tapIcon(launcher->leafIconForIdentifier(std::string(KSCorvidNowPlayingIdentifier)));
+    RunLoop::advance(15);
+    EXPECT_TRUE(controller->isShowingNowPlaying());
+    EXPECT_EQ(controller->actualTopDisplay(), registry->applicationWithBundleIdentifier(kPodcasts));
+}
+
+TEST_F(KSCorvidLauncherTests, ABuiltInIconWithoutAnOperationOnlyFlashes) {
+    const auto controller = connect(first);
+    const auto launcher = controller->iconController();
+    launcher->setFakeIconOperationController(std::make_shared<KSCorvidFakeIconOperationController>());
+    const auto icon = launcher->leafIconForIdentifier(std::string(KSCorvidNowPlayingIdentifier));
+    launcher->tapIcon(icon);
+    EXPECT_EQ(launcher->highlightedIcon(), icon);
+    RunLoop::advance(2);
+    EXPECT_EQ(launcher->highlightedIcon(), nullptr);
+    EXPECT_EQ(controller->effectiveTopDisplay(), nullptr);
+    EXPECT_FALSE(controller->isShowingNowPlaying());
+}
+
+TEST_F(KSCorvidLauncherTests, TheLauncherArrivesWithItsIconsAndGivesTheStatusBarBack) {
+    const auto controller = connect(first);
+    RunLoop::advance(20);
+    EXPECT_GE(TestEnvironment::logs().recordsContaining("KSUICorvidStartupToHomeAnimation").size(), 1u);
+    EXPECT_FALSE(controller->iconController()->isHidden());
+    EXPECT_EQ(controller->statusBarViewController()->statusBarHideReasons(), std::set<std::string>{});
+    EXPECT_FALSE(controller->statusBarViewController()->isSeparatorHidden());
+}
+
+TEST_F(KSCorvidLauncherTests, BackOnALaterPageScrollsToTheFirstBeforeAskingForTheCarsInterface) {
+    RLCarDevice::Description description;
+    description.certificateSerialNumber = first.certificateSerialNumber;
+    description.supportsEnhancedRequestCarUI = true;
+    const auto controller = plugInCar(std::move(description));
+    RunLoop::advance(15);
+    const auto launcher = controller->iconController();
+    launcher->importIconState(Value{{KSIconStateArchiver::kKSRoadlinkIconOrderKey,
+                                     Value::array({strings({kNavigation}), strings({kPodcasts})})}});
+    const auto pages = launcher->currentFolderController();
+    const auto folderView = std::dynamic_pointer_cast<KSCorvidFolderView>(pages->contentView());
+    ASSERT_NE(folderView, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<KSCorvidIconListPageControl>(folderView->pageControl()), nullptr);
+    // The car is worked by touch at touch level 1: paging arrows, the left one off on the first page.
+    folderView->layoutIfNeeded();
+    ASSERT_TRUE(folderView->buttonUXEnabled());
+    EXPECT_FALSE(folderView->scrollLeftButton()->isHidden());
+    EXPECT_FALSE(folderView->scrollLeftButton()->isEnabled());
+    EXPECT_TRUE(folderView->scrollRightButton()->isEnabled());
+    folderView->scrollRightButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    RunLoop::advance(1);
+    ASSERT_EQ(pages->currentPageIndex(), 1);
+    EXPECT_TRUE(folderView->scrollLeftButton()->isEnabled());
+    EXPECT_FALSE(folderView->scrollRightButton()->isEnabled());
+    const auto device = controller->sessionConfiguration()->device();
+
+    controller->handleBackPress();
+    RunLoop::advance(1);
+    EXPECT_EQ(launcher->currentFolderController()->currentPageIndex(), 0);
+    EXPECT_TRUE(device->carUIRequests().empty());
+
+    controller->handleBackPress();
+    EXPECT_EQ(device->carUIRequests(), std::vector<std::string>{"oem:back"});
+}
+
+// Vehicle settings, in another process, through the application service.
+class KSCorvidVehicleSettingsTests : public KSCorvidLauncherTests {
+protected:
+    void SetUp() override {
+        KSCorvidLauncherTests::SetUp();
+        KSApplicationRoadlinkService::sharedInstance();
+        launch(kMessages);
+        const auto processes =
+            WKProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kMessages);
+        ASSERT_FALSE(processes.empty());
+        settingsApp =
+            std::make_shared<WKSystemServiceClient>(SWAuditToken::tokenForPID(processes.front()->pid()));
+        SWProcessTable::Process stranger;
+        stranger.processName = "stranger";
+        SWProcessTable::sharedInstance()->addProcessWithPID(4242, stranger);
+        strangerClient = std::make_shared<WKSystemServiceClient>(SWAuditToken::tokenForPID(4242));
+        ASSERT_TRUE(KSWorkspaceActivateKestrine());
+        RunLoop::advance(10);
+    }
+    std::optional<Value> send(KSSApplicationRoadlinkServiceMessageType type, Value payload,
+                              const std::shared_ptr<WKSystemServiceClient>& client, bool expectsReply) {
+        std::optional<Value> reply;
+        EXPECT_TRUE(WKSystemServiceFacility::sendMessageToServiceFromClient(
+            KSApplicationServer::kIdentifier, static_cast<std::int64_t>(type), std::move(payload), client,
+            expectsReply
+                ? WKSystemServiceMessage::ReplyHandler([&reply](const Value& answer) { reply = answer; })
+                : WKSystemServiceMessage::ReplyHandler()));
+        RunLoop::runUntilIdle();
+        return reply;
+    }
+    static Value forVehicle(const RLPairedVehicle& vehicle) {
+        return Value{{std::string(kKSSApplicationRoadlinkServiceClientMessageKeyVehicleIdentifier),
+                      Value(vehicle.identifier.UUIDString())}};
+    }
+    std::optional<Value> fetch(const RLPairedVehicle& vehicle,
+                               const std::shared_ptr<WKSystemServiceClient>& client) {
+        return send(KSSApplicationRoadlinkServiceMessageType::FetchIconState, forVehicle(vehicle), client,
+                    true);
+    }
+    static Value hiddenOf(const std::optional<Value>& reply) {
+        return reply ? (*reply)[std::string(kKSSApplicationRoadlinkServiceMessageKeyIconState)]
+                               [KSIconStateArchiver::kKSRoadlinkHiddenIconKey]
+                     : Value();
+    }
+
+    std::shared_ptr<WKSystemServiceClient> settingsApp;
+    std::shared_ptr<WKSystemServiceClient> strangerClient;
+};
+
+TEST_F(KSCorvidVehicleSettingsTests, SettingsReadAndChangeTheConnectedCarAndOthersAndStrangersGetNothing) {
+    const auto controller = connect(first);
+    const auto connected = fetch(first, settingsApp);
+    ASSERT_TRUE(connected);
+    EXPECT_EQ((*connected)[std::string(kKSSApplicationRoadlinkServiceMessageKeyIconState)],
+              controller->iconController()->exportIconStateForDrivekit());
+
+    // Another vehicle: only its files change.
+    Value change = forVehicle(second);
+    change.set(std::string(kKSSApplicationRoadlinkServiceMessageKeyIconState),
+               Value::array({strings({kPodcasts, kMessages})}));
+    change.set(std::string(kKSSApplicationRoadlinkServiceClientMessageKeyHiddenIcons),
+               strings({kNavigation}));
+    send(KSSApplicationRoadlinkServiceMessageType::SetIconState, change, settingsApp, false);
+    EXPECT_TRUE(FileManager::fileExists(currentStatePath(second)));
+    EXPECT_EQ(hiddenOf(fetch(second, settingsApp)), strings({kNavigation}));
+    EXPECT_EQ(hiddenOf(fetch(first, settingsApp)), Value(Value::Array()));
+
+    // The connected car changes on screen at once; an order without hidden icons shows them all.
+    Value connectedChange = forVehicle(first);
+    connectedChange.set(std::string(kKSSApplicationRoadlinkServiceClientMessageKeyHiddenIcons),
+                        strings({kPodcasts}));
+    send(KSSApplicationRoadlinkServiceMessageType::SetIconState, connectedChange, settingsApp, false);
+    EXPECT_EQ(controller->iconController()
+                  ->exportIconStateForDrivekit()[KSIconStateArchiver::kKSRoadlinkHiddenIconKey],
+              strings({kPodcasts}));
+    send(KSSApplicationRoadlinkServiceMessageType::SetIconState, forVehicle(first), settingsApp, false);
+    EXPECT_EQ(controller->iconController()
+                  ->exportIconStateForDrivekit()[KSIconStateArchiver::kKSRoadlinkHiddenIconKey],
+              Value(Value::Array()));
+
+    // A malformed order is refused; nothing changes.
+    Value malformed = forVehicle(second);
+    malformed.set(std::string(kKSSApplicationRoadlinkServiceMessageKeyIconState), Value("everything"));
+    send(KSSApplicationRoadlinkServiceMessageType::SetIconState, malformed, settingsApp, false);
+    EXPECT_EQ(hiddenOf(fetch(second, settingsApp)), strings({kNavigation}));
+
+    // A process that is no application: empty answers at once, and no effect.
+    const auto refused = fetch(second, strangerClient);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->contains(std::string(kKSSApplicationRoadlinkServiceMessageKeyIconState)));
+    send(KSSApplicationRoadlinkServiceMessageType::ResetIconState, forVehicle(second), strangerClient, false);
+    EXPECT_EQ(hiddenOf(fetch(second, settingsApp)), strings({kNavigation}));
+
+    send(KSSApplicationRoadlinkServiceMessageType::ResetIconState, forVehicle(second), settingsApp, false);
+    EXPECT_EQ(hiddenOf(fetch(second, settingsApp)), Value(Value::Array()));
+
+    Value describe = forVehicle(first);
+    describe.set(std::string(kKSSApplicationServiceMessageKeyBundleIdentifier),
+                 Value(std::string(kNavigation)));
+    const auto description =
+        send(KSSApplicationRoadlinkServiceMessageType::FetchApplication, describe, settingsApp, true);
+    ASSERT_TRUE(description);
+    EXPECT_EQ(
+        (*description)[std::string(kKSSApplicationRoadlinkServiceServerMessageKeyDisplayName)].asString(),
+        registry->applicationWithBundleIdentifier(kNavigation)->displayName());
+}
+
+// Before the restriction controller has posted its tags.
+class KSCorvidLauncherBeforeRestrictionsTests : public KSCorvidPhoneWithCarApplications {};
+
+TEST_F(KSCorvidLauncherBeforeRestrictionsTests, ALauncherStaysUnloadedUntilTheFirstRestrictionPost) {
+    const auto launcher = KSCorvidIconController::make(
+        KSCorvidSessionConfiguration::configurationForSettingsLayoutWithId("vehicle"), nullptr);
+    EXPECT_FALSE(launcher->isLoaded());
+    try {
+        launcher->rootFolder();
+        ADD_FAILURE() << "the model was used before loading";
+    } catch (const InternalInconsistencyException& exception) {
+        EXPECT_NE(exception.reason().find(
+                      "called -[KSCorvidIconController rootFolder] before we've been fully setup"),
+                  std::string::npos)
+            << exception.reason();
+    }
+    launcher->relayout();
+    EXPECT_FALSE(launcher->isLoaded());
+
+    registry->restrictionController()->beginPostingChanges();
+    RunLoop::runUntilIdle();
+    ASSERT_TRUE(launcher->isLoaded());
+    EXPECT_NE(launcher->leafIconForIdentifier(kNavigation), nullptr);
+    EXPECT_EQ(launcher->leafIconForIdentifier(kNotes), nullptr);
+    launcher->invalidate();
+}
+
+TEST(KSCorvidLauncherLayoutTests, TheColumnsFollowTheCarScreensWidth) {
+    struct Case {
+        double width;
+        std::size_t columns;
+    };
+    const double pitch = KSCorvidIconView::maxLabelSize().width + 10;
+    for (const Case c : {Case{320, KSCorvidRootIconListView::kKSRoadlinkDefaultColumnCount},
+                         Case{480, KSCorvidRootIconListView::kKSRoadlinkDefaultColumnCount},
+                         Case{481, KSCorvidRootIconListView::kKSRoadlinkDefaultColumnCount},
+                         Case{pitch * 5, 5}, Case{2000, KSCorvidRootIconListView::kMaximumColumnCount}}) {
+        EXPECT_EQ(KSCorvidRootIconListView::iconColumnsForScreenWidth(c.width), c.columns) << c.width;
+    }
+}
+
+TEST(KSCorvidLauncherLayoutTests, AVehicleIdentifierNamesNoFileOutsideTheLibrary) {
+    EXPECT_EQ(KSRoadlinkIconModelStore::fileNameComponentForVehicleId("6A1F-22"), "6A1F-22");
+    EXPECT_EQ(KSRoadlinkIconModelStore::fileNameComponentForVehicleId("../../etc/x"), "..%2F..%2Fetc%2Fx");
+    EXPECT_EQ(KSRoadlinkIconModelStore::fileNameComponentForVehicleId("50%"), "50%25");
+    const KSRoadlinkIconModelStore store("../escape");
+    EXPECT_EQ(FileManager::deletingLastPathComponent(store.currentIconStateURL()), KSLibraryDirectoryPath());
+}
+
+TEST(KSCorvidLauncherLayoutTests, BoundsReadBackOnlyFromTheirTextualForm) {
+    EXPECT_EQ(KSRoadlinkIconModel::rectFromString("{{0, 0}, {800, 480}}"), Rect::make(0, 0, 800, 480));
+    EXPECT_EQ(KSRoadlinkIconModel::rectFromString("{{1.5,2},{3,4}}"), Rect::make(1.5, 2, 3, 4));
+    for (const char* bad : {"", "{800, 480}", "{{0, 0}, {800}}", "{{a, 0}, {1, 1}}"}) {
+        EXPECT_EQ(KSRoadlinkIconModel::rectFromString(bad), std::nullopt) << bad;
+    }
+}
+
+} // namespace
