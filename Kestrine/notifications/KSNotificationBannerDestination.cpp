@@ -7,11 +7,12 @@
 
 #include "banners/KSBulletinWindowNotifications.h"
 
+#include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
+#include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockStateAggregator.h"
-#include "applications/KSApplication.h"
 #include "settings/KSNotificationAndCCMaterialSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -61,7 +62,22 @@ std::shared_ptr<KSNotificationBannerDestination> KSNotificationBannerDestination
     destination->_observeSystemEvents();
     destination->_setupTimers();
     KSAssistantController::sharedInstance()->addObserver(destination);
+    // The cover holds its providers weakly: a destination that goes leaves it.
+    if (const auto foyer = _foyerViewController()) {
+        foyer->registerExternalBehaviorProvider(destination);
+    }
     return destination;
+}
+
+std::shared_ptr<KSFoyerViewController> KSNotificationBannerDestination::_foyerViewController() {
+    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    return lockScreenManager ? lockScreenManager->foyerViewController() : nullptr;
+}
+
+void KSNotificationBannerDestination::_behaviorChanged() {
+    if (const auto foyer = _foyerViewController()) {
+        foyer->externalBehaviorProviderBehaviorChanged(sharedFromThis<KSNotificationBannerDestination>());
+    }
 }
 
 KSNotificationBannerDestination::~KSNotificationBannerDestination() {
@@ -815,6 +831,7 @@ void KSNotificationBannerDestination::notificationViewControllerDidPresentLongLo
         banner.reloadStaticContentProvider();
     }
     KSWorkspaceUpdateFrontmostApplicationEventPort();
+    _behaviorChanged();
     _updateMotionGestureObservation();
 }
 
@@ -831,6 +848,7 @@ void KSNotificationBannerDestination::notificationViewControllerDidDismissLongLo
     }
     _resignActiveAssertion->relinquish();
     KSWorkspaceUpdateFrontmostApplicationEventPort();
+    _behaviorChanged();
 }
 
 bool KSNotificationBannerDestination::shouldLoadAudioAccessoryViewForNotificationViewController(

@@ -4,6 +4,7 @@
 
 #include "assistant/KSAssistantObserver.h"
 #include "backlight/KSMotionGestureController.h"
+#include "cover/KSFoyerExternalBehaviorProviding.h"
 #include "hardware/KSNotificationDestinationHomeButtonPressHandler.h"
 
 #include "foundation/Object.h"
@@ -20,6 +21,7 @@
 class DispatchSemaphore;
 class DispatchTimer;
 class KSAppStatusBarSettingsAssertion;
+class KSFoyerViewController;
 class KSLockScreenManager;
 class KSNotificationBannerWindow;
 class KSNotificationCenterController;
@@ -51,15 +53,18 @@ class WKUIApplicationSceneDeactivationAssertion;
 // application resign active until the long look is dismissed. The raise
 // gesture expands a banner that brings an audio message and plays it. The
 // status bars (the shell's and the front application's) stay hidden while
-// a banner is up. Timers fire on a global queue and act on the
-// main queue; everything else runs on the main thread. Make it with make().
+// a banner is up. It takes part in the cover's behaviour: an active
+// participant while its own banner is expanded. Timers fire on a global
+// queue and act on the main queue; everything else runs on the main thread.
+// Make it with make().
 class KSNotificationBannerDestination final : public Object,
                                               public NCNotificationDestination,
                                               public KSNotificationExtensionVisibilityProviding,
                                               public KSNotificationDestinationHomeButtonPressHandler,
                                               public NCNotificationViewControllerDelegate,
                                               public KSMotionGestureObserver,
-                                              public KSAssistantObserver {
+                                              public KSAssistantObserver,
+                                              public KSFoyerExternalBehaviorProviding {
 public:
     static constexpr TimeInterval kPresentDelay = 1;
     static constexpr TimeInterval kReplaceDelay = 2;
@@ -67,7 +72,8 @@ public:
     // How long a banner's presentation waits for its content.
     static constexpr TimeInterval kPresentationWait = 10;
 
-    // Observes the shell's events and sets up the present timer.
+    // Observes the shell's events, sets up the present timer and registers
+    // with the cover's controller, when there is one.
     static std::shared_ptr<KSNotificationBannerDestination> make();
     ~KSNotificationBannerDestination() override;
 
@@ -181,6 +187,27 @@ public:
         return _resignActiveAssertion;
     }
 
+    // The cover's behaviour: the cover hears of each long look that comes
+    // or goes.
+    std::string foyerIdentifier() const override { return "KSNotificationBannerDestination"; }
+    KSFoyerParticipantState participantState() const override {
+        return _isPresentingBannerInLongLook() ? KSFoyerParticipantState::Active
+                                               : KSFoyerParticipantState::Inactive;
+    }
+    KSFoyerIdleTimerDuration idleTimerDuration() const override {
+        return KSFoyerIdleTimerDuration::UserAction;
+    }
+    KSFoyerIdleTimerMode idleTimerMode() const override { return KSFoyerIdleTimerMode::Automatic; }
+    KSFoyerIdleWarnMode idleWarnMode() const override { return KSFoyerIdleWarnMode::Inherit; }
+    KSFoyerScrollingStrategy scrollingStrategy() const override { return KSFoyerScrollingStrategy::Inherit; }
+    KSFoyerNotificationBehavior notificationBehavior() const override {
+        return KSFoyerNotificationBehavior::Inherit;
+    }
+    KSFoyerCapability restrictedCapabilities() const override { return 0; }
+    KSFoyerProximityDetectionMode proximityDetectionMode() const override {
+        return KSFoyerProximityDetectionMode::Inherit;
+    }
+
     // The materials the notification list and the control centre share.
     std::shared_ptr<Object> materialSettingsForNotificationViewController(NCNotificationShortLookViewController&) override;
     // While its content is suppressed a banner shows the hidden preview.
@@ -232,6 +259,9 @@ private:
     void _lockStateChanged();
     void _setupModeChanged();
     void _observeSystemEvents();
+    // The cover's controller of the shared lock manager; none without one.
+    static std::shared_ptr<KSFoyerViewController> _foyerViewController();
+    void _behaviorChanged();
 
     bool _isPresentingBanner() const { return presentedBanner() != nullptr; }
     bool _isPresentingBannerInLongLook() const;

@@ -10,14 +10,18 @@
 #include "cover/KSFoyerViewController.h"
 #include "cover/KSPagedScrollView.h"
 #include "lock/KSLockScreenManager.h"
+#include "search/KSSearchBackdropView.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraNavigationController.h"
 
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "kestrineuiservices/KSUIChevronView.h"
 #include "sillwork/SWFloat.h"
+#include "sillwork/SWGeometry.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBackdropViewSettings.h"
@@ -26,7 +30,10 @@
 #include "toolkit/TKPageControl.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarView.h"
+#include "toolkit/TKStatusBarWindow.h"
 #include "toolkit/TKView.h"
+#include "toolkit/TKWindow.h"
 #include "usernotifications/NCNotificationListViewController.h"
 
 #include <algorithm>
@@ -47,6 +54,9 @@ constexpr double kNotificationsFullyShownPull = 280;
 // The search header sits this much higher at first and eases down.
 constexpr double kSearchFieldEntryLead = 12;
 constexpr double kHapticTickSpacing = 3;
+// The tab's corners while it shows alone.
+constexpr double kSoloGrabberCornerRadius = 6;
+constexpr const char* kBackdropGroupName = "KSNotificationCenterBackdropGroupName";
 
 constexpr TKViewAutoresizing kFlexibleSize = TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight;
 
@@ -87,6 +97,17 @@ public:
 
     void setPassThroughViews(std::vector<std::weak_ptr<TKView>> views) { _passThroughViews = std::move(views); }
     void setHitTestsAsOpaque(bool opaque) { _hitTestsAsOpaque = opaque; }
+    // Heard before the new width is laid out.
+    void setWidthChangeHandler(std::function<void()> handler) { _widthChangeHandler = std::move(handler); }
+
+    void setFrame(const Rect& frame) override {
+        _willChangeWidth(frame.size.width);
+        TKView::setFrame(frame);
+    }
+    void setBounds(const Rect& bounds) override {
+        _willChangeWidth(bounds.size.width);
+        TKView::setBounds(bounds);
+    }
 
     std::shared_ptr<TKView> hitTestWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) override {
         auto hit = TKView::hitTestWithEvent(point, event);
@@ -99,7 +120,14 @@ public:
     }
 
 private:
+    void _willChangeWidth(double width) {
+        if (_widthChangeHandler && width != bounds().size.width) {
+            _widthChangeHandler();
+        }
+    }
+
     std::vector<std::weak_ptr<TKView>> _passThroughViews;
+    std::function<void()> _widthChangeHandler;
     bool _hitTestsAsOpaque = false;
 };
 
@@ -139,18 +167,73 @@ void KSNotificationCenterViewController::viewDidLoad() {
     _containerView->addSubview(_contentClippingView);
     _contentView = clippingViewWithFrame(_containerView->bounds());
     _contentClippingView->addSubview(_contentView);
+    _loadStatusBar();
     _loadNotificationCenterWithSearchViewControllerView();
     _bottomSeparator = KSNotificationSeparatorView::separatorForCurrentState();
     _bottomSeparator->setFrame(
         {{0, size.height - kBottomStripHeight - _bottomSeparator->height()}, {size.width, _bottomSeparator->height()}});
     _bottomSeparator->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleTopMargin);
     _contentView->addSubview(_bottomSeparator);
-    _scrollToTopView = std::make_shared<KSNotificationCenterScrollToTopView>(
-        Rect{{0, 0}, {size.width, TKStatusBar::kDefaultHeight}});
+    _loadSearchBackdropView();
+    _scrollToTopView = std::make_shared<KSNotificationCenterScrollToTopView>(_statusBar->frame());
     _scrollToTopView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleBottomMargin);
     _contentView->addSubview(_scrollToTopView);
-    std::static_pointer_cast<KSNotificationCenterRootView>(root)->setPassThroughViews({_clippingView});
+    const auto rootView = std::static_pointer_cast<KSNotificationCenterRootView>(root);
+    rootView->setPassThroughViews({_clippingView});
+    const std::weak_ptr<KSNotificationCenterViewController> weakSelf =
+        std::static_pointer_cast<KSNotificationCenterViewController>(shared_from_this());
+    rootView->setWidthChangeHandler([weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_rootViewDidChangeWidth();
+        }
+    });
+    const auto center = NotificationCenter::defaultCenter();
+    center->addObserver(
+        weakSelf, std::string(TKAccessibilitySettings::kEnhanceBackgroundContrastStatusDidChangeNotification),
+        nullptr, [weakSelf](const Notification&) {
+            if (const auto self = weakSelf.lock()) {
+                self->_backgroundContrastDidChange();
+            }
+        });
+    center->addObserver(weakSelf, std::string(KSFUserAuthenticationStateDidChangeNotification), nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_authenticationStateChanged();
+                            }
+                        });
     _updateGrabberAndPageControlForMode(_notificationCenterWithSearchViewController->currentMode());
+}
+
+// The sheet's own status bar, at the top of its content.
+void KSNotificationCenterViewController::_loadStatusBar() {
+    const Rect content = _contentView->bounds();
+    _statusBar = std::make_shared<TKStatusBarView>(
+        Rect{content.origin, {content.size.width, TKStatusBar::kDefaultHeight}}, true);
+    _statusBar->setOrientation(TKStatusBar::applicationStatusBar().statusBarWindow()->orientation());
+    _statusBar->requestStyle(kStatusBarStyle);
+    _statusBar->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleBottomMargin);
+    _contentView->addSubview(_statusBar);
+}
+
+// The blur search shows on, at the back of the content, clear until search shows.
+void KSNotificationCenterViewController::_loadSearchBackdropView() {
+    auto settings =
+        TKBackdropViewSettings::settingsForPrivateStyle(TKBackdropViewSettings::kPrivateStyleLightBlur);
+    settings->grayscaleTintAlpha = 0;
+    settings->grayscaleTintLevel = 0;
+    settings->colorTintAlpha = 0;
+    settings->saturationDeltaFactor = 1;
+    _searchBackdropView =
+        KSSearchBackdropView::withFrameBackdropViewSettings(_contentClippingView->bounds(), settings);
+    _searchBackdropView->setGroupName(KSSearchBackdropView::kDefaultGroupName);
+    _searchBackdropView->setUsesTint(false);
+    _searchBackdropView->setLowQualityStyle(KSSearchBackdropView::LowQualityNone);
+    _searchBackdropView->setAutoresizingMask(kFlexibleSize);
+    _searchBackdropView->prepareForTransition();
+    _searchBackdropView->completeTransitionToBlurred(true);
+    _searchBackdropView->setAlpha(0);
+    _contentClippingView->addSubview(_searchBackdropView);
+    _contentClippingView->sendSubviewToBack(_searchBackdropView);
 }
 
 void KSNotificationCenterViewController::_loadGrabberContentView() {
@@ -159,17 +242,78 @@ void KSNotificationCenterViewController::_loadGrabberContentView() {
         Rect{{(size.width - kGrabberTabSize.width) / 2, size.height - kBottomStripHeight}, kGrabberTabSize});
     _grabberContentView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleTopMargin);
     _grabberContentView->setClipsToBounds(true);
+    // Its own background shows only while the tab shows alone.
+    _grabberBackgroundView = _newBackgroundView();
+    _grabberBackgroundView->setFrame(_grabberContentView->bounds());
+    _grabberContentView->addSubview(_grabberBackgroundView);
+    _grabberTintView = _newTintView();
+    if (_grabberTintView) {
+        _grabberTintView->setFrame(_grabberContentView->bounds());
+        _grabberContentView->addSubview(_grabberTintView);
+    }
     // Centred in the tab below a 6-point inset, then 2 points up.
     const double top = 6;
-    _grabberView = std::make_shared<KSUIChevronView>(colorForElement(kElementGrabber));
+    _grabberView = _newGrabberView();
     const Size chevron = _grabberView->sizeThatFits({});
     _grabberView->setFrame({{(kGrabberTabSize.width - chevron.width) / 2,
                              top + (kGrabberTabSize.height - top - chevron.height) / 2 - 2},
                             chevron});
-    _grabberView->setAutoresizingMask(TKViewAutoresizingFlexibleLeftMargin | TKViewAutoresizingFlexibleRightMargin);
     _grabberContentView->addSubview(_grabberView);
+    _configureGrabberForSoloMode(_grabberEnabled);
     // The tab sits in the bottom strip, over the sheet's background.
     _containerView->addSubview(_grabberContentView);
+}
+
+std::shared_ptr<KSUIChevronView> KSNotificationCenterViewController::_newGrabberView() const {
+    auto chevron = std::make_shared<KSUIChevronView>(colorForElement(kElementGrabber));
+    chevron->setAutoresizingMask(TKViewAutoresizingFlexibleLeftMargin |
+                                 TKViewAutoresizingFlexibleRightMargin);
+    chevron->sizeToFit();
+    return chevron;
+}
+
+// A new chevron for the new contrast, in the old one's place and state.
+void KSNotificationCenterViewController::_updateContrastSettingsForGrabberView() {
+    const auto old = _grabberView;
+    _grabberView = _newGrabberView();
+    _grabberView->setState(old->state());
+    _grabberView->setFrame(old->frame());
+    _grabberView->setAlpha(old->alpha());
+    if (const auto superview = old->superview()) {
+        superview->insertSubviewAboveSubview(_grabberView, old);
+    }
+    old->removeFromSuperview();
+}
+
+void KSNotificationCenterViewController::_backgroundContrastDidChange() {
+    if (!isViewLoaded()) {
+        return;
+    }
+    _updateContrastSettingsForGrabberView();
+    _bottomSeparator->updateForCurrentState();
+}
+
+// Who may see the today page changed: the shared content lays itself out
+// again, and the page control or the chevron follows.
+void KSNotificationCenterViewController::_authenticationStateChanged() {
+    const auto shared = _notificationCenterWithSearchViewController
+                            ? _notificationCenterWithSearchViewController->_forwardableIsolatedController()
+                            : nullptr;
+    const auto layout = shared ? shared->contentView() : nullptr;
+    if (!layout) {
+        return;
+    }
+    layout->updateViewForInitialPresentation();
+    _updateGrabberAndPageControlForMode(layout->currentMode());
+}
+
+void KSNotificationCenterViewController::_configureGrabberForSoloMode(bool solo) {
+    for (const auto& background : {_grabberBackgroundView, _grabberTintView}) {
+        if (background) {
+            background->setHidden(!solo);
+        }
+    }
+    _grabberContentView->layer()->setCornerRadius(solo ? kSoloGrabberCornerRadius : 0);
 }
 
 void KSNotificationCenterViewController::_loadNotificationCenterWithSearchViewControllerView() {
@@ -199,19 +343,70 @@ void KSNotificationCenterViewController::_updateGrabberAndPageControlForMode(KSS
     _pageControl->setAlpha(chevron ? 0 : 1);
 }
 
-// Search entered from a partial pull-down comes in over the sheet, which
-// meanwhile goes fully down underneath it; leaving search puts every view back.
+// Search entered from a partial pull-down comes in over the sheet: the
+// status bar, the search header, the hairline and the tab stay where they
+// are on screen while the sheet goes fully down beneath them, and a
+// background takes the sheet's former place. Leaving search slides the
+// search header and the status bar up and out. The end of either puts every
+// view back.
 void KSNotificationCenterViewController::searchEtceteraViewControllerWillChangeToModeAnimated(
-    KSSearchEtceteraMultiplexingViewController&, KSSearchEtceteraViewControllerModes mode, bool) {
-    if (!searchIsPresentingOrDismissingForPartialPulldown() || mode != KSSearchEtceteraViewControllerModeSearch) {
-        return;
+    KSSearchEtceteraMultiplexingViewController& host, KSSearchEtceteraViewControllerModes mode, bool) {
+    const auto embedded = _notificationCenterWithSearchViewController;
+    const bool toSearch = mode == KSSearchEtceteraViewControllerModeSearch;
+    if (searchIsPresentingOrDismissingForPartialPulldown()) {
+        if (const auto pages = embedded->notificationAndTodayContainerView()) {
+            pages->setHidden(true);
+        }
+        for (const auto& background : {_backgroundView, _tintView}) {
+            if (background) {
+                background->setHidden(true);
+            }
+        }
+        if (toSearch) {
+            const double scale = TKScreen::mainScreen()->scale();
+            const double statusBarTop =
+                SWFloatFloorForScale(_statusBar->center().y - _statusBar->frame().size.height / 2, scale);
+            _resetAdjustedViewPositions();
+            const Rect sheet = SWRectRoundForScale(_containerFrame(), scale);
+            positionContentForTouchAtLocation({0, sheet.size.height});
+            // Where they were on screen, over the sheet now fully down.
+            const AffineTransform stay = AffineTransform::makeTranslation(0, sheet.origin.y);
+            _bottomSeparator->setTransform(stay);
+            _grabberContentView->setTransform(stay);
+            _bottomSeparator->setAlpha(0);
+            embedded->setSeparatorVisibleAnimated(false, false);
+            const AffineTransform header = AffineTransform::makeTranslation(0, statusBarTop + sheet.origin.y);
+            embedded->view()->setTransform(header);
+            if (const auto content = embedded->contentContainerView()) {
+                content->setTransform(header.invert());
+            }
+            _statusBar->setTransform(header);
+            _addQuesaBackgroundForPresentation(true);
+            const double sheetBottom = sheet.origin.y + sheet.size.height;
+            if (_quesaTopBackgroundView) {
+                Rect frame = _quesaTopBackgroundView->frame();
+                frame.size.height = sheetBottom;
+                _quesaTopBackgroundView->setFrame(frame);
+            }
+            if (_quesaTransitioningBackgroundView) {
+                Rect frame = _quesaTransitioningBackgroundView->frame();
+                frame.origin.y = sheetBottom;
+                frame.size.height -= sheetBottom;
+                _quesaTransitioningBackgroundView->setFrame(frame);
+            }
+        } else {
+            _addQuesaBackgroundForPresentation(false);
+        }
     }
-    _resetAdjustedViewPositions();
-    const double scale = TKScreen::mainScreen()->scale();
-    const double height = SWFloatRoundForScale(_containerFrame().size.height, scale);
-    positionContentForTouchAtLocation({0, height});
-    _bottomSeparator->setAlpha(0);
-    _notificationCenterWithSearchViewController->setSeparatorVisibleAnimated(false, false);
+    if (!toSearch) {
+        _searchBackdropView->setAlpha(0);
+        TKWindow::synchronizeDrawing();
+        if (host.currentMode() == KSSearchEtceteraViewControllerModeSearch) {
+            _contentView->bringSubviewToFront(_statusBar);
+        }
+    } else {
+        _contentView->bringSubviewToFront(_statusBar);
+    }
 }
 
 void KSNotificationCenterViewController::searchEtceteraViewControllerChangingToModeAnimated(
@@ -220,17 +415,51 @@ void KSNotificationCenterViewController::searchEtceteraViewControllerChangingToM
         _updateGrabberAndPageControlForMode(mode);
         return;
     }
+    const auto embedded = _notificationCenterWithSearchViewController;
     _bottomSeparator->setAlpha(0);
     _grabberContentView->setAlpha(0);
-    _notificationCenterWithSearchViewController->setSeparatorVisibleAnimated(false, false);
+    embedded->setSeparatorVisibleAnimated(false, false);
+    if (mode == KSSearchEtceteraViewControllerModeSearch) {
+        _statusBar->setTransform(AffineTransform::identity());
+        embedded->view()->setTransform(AffineTransform::identity());
+        if (const auto content = embedded->contentContainerView()) {
+            content->setTransform(AffineTransform::identity());
+        }
+        _transitionQuesaBackgroundForPresentation(true);
+        return;
+    }
+    // The search header and the status bar slide up by the bar's bottom edge.
+    if (const auto bar = _navigationBar()) {
+        const AffineTransform up = AffineTransform::makeTranslation(0, -bar->frame().maxY());
+        bar->setTransform(up);
+        _statusBar->setTransform(up);
+    }
+    _transitionQuesaBackgroundForPresentation(false);
 }
 
 void KSNotificationCenterViewController::searchEtceteraViewControllerDidChangeToModeAnimated(
     KSSearchEtceteraMultiplexingViewController&, KSSearchEtceteraViewControllerModes mode, bool) {
+    const auto embedded = _notificationCenterWithSearchViewController;
     if (searchIsPresentingOrDismissingForPartialPulldown()) {
+        for (const auto& background : {_backgroundView, _tintView}) {
+            if (background) {
+                background->setHidden(false);
+            }
+        }
+        const auto pages = embedded->notificationAndTodayContainerView();
+        for (const auto& moved :
+             std::vector<std::shared_ptr<TKView>>{_bottomSeparator, _grabberContentView, _statusBar,
+                                                  _navigationBar(), pages, embedded->view()}) {
+            if (moved) {
+                moved->setTransform(AffineTransform::identity());
+            }
+        }
         _bottomSeparator->setAlpha(1);
         _grabberContentView->setAlpha(1);
-        _notificationCenterWithSearchViewController->view()->setTransform(AffineTransform::identity());
+        if (pages) {
+            pages->setHidden(false);
+        }
+        _removeQuesaBackgrounds();
         if (mode != KSSearchEtceteraViewControllerModeSearch) {
             _searchIsPresentedForPartialPulldown = false;
             _searchIsDismissingFromPartialPulldown = false;
@@ -239,9 +468,14 @@ void KSNotificationCenterViewController::searchEtceteraViewControllerDidChangeTo
         _grabberView->setState(-1);
     }
     _updateGrabberAndPageControlForMode(mode);
-    if (const auto content = _notificationCenterWithSearchViewController->contentContainerView()) {
+    if (const auto content = embedded->contentContainerView()) {
         _pageControl->setCurrentPage(static_cast<std::int64_t>(content->_scrollView()->currentPageIndex()));
     }
+    if (mode == KSSearchEtceteraViewControllerModeSearch) {
+        _searchBackdropView->setAlpha(1);
+        TKWindow::synchronizeDrawing();
+    }
+    _contentView->sendSubviewToBack(_statusBar);
     // The idle timer's duration follows the mode.
     const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
     if (const auto foyer = lockScreenManager ? lockScreenManager->foyerViewController() : nullptr) {
@@ -268,15 +502,21 @@ KSFoyerIdleTimerDuration KSNotificationCenterViewController::idleTimerDuration()
 
 // --- Background
 
-std::shared_ptr<TKView> KSNotificationCenterViewController::_newBackgroundView() const {
-    const Rect bounds = _containerView->bounds();
-    if (!_blursBackground) {
-        auto plain = std::make_shared<TKView>(bounds);
-        plain->setBackgroundColor(TKColor::withWhiteAlpha(0.2, 1));
+std::shared_ptr<TKView>
+KSNotificationCenterViewController::_newNonBlurredBackgroundViewWithAutoresizing(bool autoresizing) const {
+    auto plain = std::make_shared<TKView>(_containerView->bounds());
+    plain->setBackgroundColor(TKColor::withWhiteAlpha(0.2, 1));
+    if (autoresizing) {
         plain->setAutoresizingMask(kFlexibleSize);
-        return plain;
     }
-    auto backdrop = std::make_shared<TKBackdropView>(bounds);
+    return plain;
+}
+
+std::shared_ptr<TKView> KSNotificationCenterViewController::_newBackgroundView() const {
+    if (!_blursBackground) {
+        return _newNonBlurredBackgroundViewWithAutoresizing(true);
+    }
+    auto backdrop = std::make_shared<TKBackdropView>(_containerView->bounds());
     backdrop->transitionToSettings(
         TKBackdropViewSettings::settingsForPrivateStyle(TKBackdropViewSettings::kPrivateStyleLightBlur));
     backdrop->setAutoresizingMask(kFlexibleSize);
@@ -323,6 +563,74 @@ void KSNotificationCenterViewController::setBlursBackground(bool blurs) {
     if (blurs != _blursBackground) {
         _blursBackground = blurs;
         _backgroundValid = false;
+    }
+}
+
+std::shared_ptr<TKBackdropView> KSNotificationCenterViewController::backdropView() const {
+    return std::dynamic_pointer_cast<TKBackdropView>(_backgroundView);
+}
+
+// --- The backgrounds while search comes in from a partial pull-down
+
+std::shared_ptr<TKView> KSNotificationCenterViewController::_newQuesaBackgroundView() const {
+    if (!_blursBackground) {
+        return _newNonBlurredBackgroundViewWithAutoresizing(false);
+    }
+    auto backdrop = KSSearchBackdropView::withFramePrivateStyle(
+        _containerView->bounds(), TKBackdropViewSettings::kPrivateStyleLightBlur);
+    backdrop->setGroupName(kBackdropGroupName);
+    backdrop->setUsesTint(tintsBackground());
+    backdrop->setLowQualityStyle(KSSearchBackdropView::LowQualityGrey);
+    return backdrop;
+}
+
+void KSNotificationCenterViewController::_addQuesaBackgroundForPresentation(bool presenting) {
+    if (!_showsBackground) {
+        return;
+    }
+    // An earlier change that never ended leaves none behind.
+    _removeQuesaBackgrounds();
+    _quesaTransitioningBackgroundView = _newQuesaBackgroundView();
+    if (const auto backdrop =
+            std::dynamic_pointer_cast<KSSearchBackdropView>(_quesaTransitioningBackgroundView)) {
+        backdrop->prepareForTransition();
+        backdrop->completeTransitionToBlurred(!presenting);
+    } else {
+        _quesaTransitioningBackgroundView->setAlpha(presenting ? 0 : 1);
+    }
+    _containerView->insertSubviewAtIndex(_quesaTransitioningBackgroundView, 0);
+    if (!presenting) {
+        return;
+    }
+    _quesaTopBackgroundView = _newQuesaBackgroundView();
+    _containerView->insertSubviewBelowSubview(_quesaTopBackgroundView, _quesaTransitioningBackgroundView);
+    if (const auto backdrop = std::dynamic_pointer_cast<KSSearchBackdropView>(_quesaTopBackgroundView)) {
+        backdrop->prepareForTransition();
+        backdrop->completeTransitionToBlurred(true);
+    } else {
+        _quesaTopBackgroundView->setAlpha(1);
+    }
+}
+
+void KSNotificationCenterViewController::_transitionQuesaBackgroundForPresentation(bool presenting) {
+    _searchBackdropView->setAlpha(presenting ? 1 : 0);
+    if (!_quesaTransitioningBackgroundView) {
+        return;
+    }
+    if (const auto backdrop =
+            std::dynamic_pointer_cast<KSSearchBackdropView>(_quesaTransitioningBackgroundView)) {
+        backdrop->completeTransitionToBlurred(presenting);
+    } else {
+        _quesaTransitioningBackgroundView->setAlpha(presenting ? 1 : 0);
+    }
+}
+
+void KSNotificationCenterViewController::_removeQuesaBackgrounds() {
+    for (auto* background : {&_quesaTopBackgroundView, &_quesaTransitioningBackgroundView}) {
+        if (*background) {
+            (*background)->removeFromSuperview();
+            background->reset();
+        }
     }
 }
 
@@ -407,15 +715,17 @@ Rect KSNotificationCenterViewController::_grabberContentViewFrameForDefaultGrabb
     return Rect{{(width - kGrabberTabSize.width) / 2, -6}, kGrabberTabSize}.integral();
 }
 
-double KSNotificationCenterViewController::_initialStatusBarSearchFieldOffset() const {
-    double searchFieldBottom = 0;
+std::shared_ptr<TKView> KSNotificationCenterViewController::_navigationBar() const {
     const auto navigation = _notificationCenterWithSearchViewController
                                 ? _notificationCenterWithSearchViewController->navigationController()
                                 : nullptr;
-    if (navigation && navigation->navigationBar()) {
-        // In the bar's own superview, which moves with the search header.
-        searchFieldBottom = navigation->navigationBar()->frame().maxY();
-    }
+    return navigation ? navigation->navigationBar() : nullptr;
+}
+
+double KSNotificationCenterViewController::_initialStatusBarSearchFieldOffset() const {
+    // In the bar's own superview, which moves with the search header.
+    const auto bar = _navigationBar();
+    const double searchFieldBottom = bar ? bar->frame().maxY() : 0;
     return _bottomSeparator->frame().origin.y - searchFieldBottom - kSearchFieldGap;
 }
 
@@ -424,13 +734,36 @@ double KSNotificationCenterViewController::_speedupOffsetForNotificationPulldown
     return (reveal + 4 * (reveal + kRubberbandReach)) / 5;
 }
 
-void KSNotificationCenterViewController::_placeGrabberInContainer() {
-    if (_grabberContentView->superview() != _containerView) {
+// Hung at the sheet's bottom edge, or at `tab` (in the root view) on screen.
+void KSNotificationCenterViewController::_placeGrabberInContainer(const Rect& tab, bool hangAtBottom) {
+    const bool solo = _grabberContentView->superview() != _containerView;
+    if (solo) {
         _containerView->insertSubviewBelowSubview(_grabberContentView, _contentClippingView);
     }
-    const Rect tab = _grabberContentViewFrameForDefaultGrabberPresentation();
-    _grabberContentView->setFrame(
-        {{tab.origin.x, _containerView->bounds().size.height - tab.size.height}, tab.size});
+    if (hangAtBottom) {
+        if (solo) {
+            _configureGrabberForSoloMode(false);
+        }
+        _grabberContentView->setFrame(
+            {{tab.origin.x, _containerView->bounds().size.height - tab.size.height}, tab.size});
+    } else {
+        _grabberContentView->setFrame(view()->convertRectToView(tab, _containerView));
+    }
+}
+
+Rect KSNotificationCenterViewController::_grabberContentViewFrameForRegisteredGrabber() {
+    if (_cachedGrabberContentViewFrameForRegisteredGrabber.size == Size{} && _grabberEnabled &&
+        _registeredGrabberView) {
+        // The own chevron is drawn exactly over the lent one.
+        const auto borrowed = _registeredGrabberView;
+        const Rect onScreen = view()->convertRectFromView(borrowed->frame(), borrowed->superview());
+        const double width = _containerView->bounds().size.width;
+        _cachedGrabberContentViewFrameForRegisteredGrabber =
+            Rect{{(width - kGrabberTabSize.width) / 2, onScreen.minY() - _grabberView->frame().minY()},
+                 kGrabberTabSize}
+                .integral();
+    }
+    return _cachedGrabberContentViewFrameForRegisteredGrabber;
 }
 
 Rect KSNotificationCenterViewController::positionContentForTouchAtLocation(const Point& location) {
@@ -491,9 +824,13 @@ Rect KSNotificationCenterViewController::positionContentForTouchAtLocation(const
     } else {
         _setContainerFrame(frame);
     }
-    const Rect tab = _grabberContentViewFrameForDefaultGrabberPresentation();
+    // The tab hangs at the sheet's edge, or waits over a lent chevron until the edge reaches it.
+    const Rect tab = _registeredGrabberView ? _grabberContentViewFrameForRegisteredGrabber()
+                                            : _grabberContentViewFrameForDefaultGrabberPresentation();
     if (!_grabberEnabled || SWFloatGreaterThanOrEqualToFloat(frame.maxY(), tab.maxY())) {
-        _placeGrabberInContainer();
+        _placeGrabberInContainer(tab, true);
+    } else if (_registeredGrabberView) {
+        _placeGrabberInContainer(tab, false);
     }
     if (partial) {
         const auto positionSearch = [&] { _positionSearchRelatedViewsWithTouchLocation(position); };
@@ -532,15 +869,15 @@ void KSNotificationCenterViewController::_positionSearchRelatedViewsWithTouchLoc
     translation = SWFloatFloorForScale(translation, TKScreen::mainScreen()->scale());
     const auto host = _notificationCenterWithSearchViewController;
     const auto hostView = host->view();
+    _statusBar->setCenter(translatedCenterPoint(_statusBar->bounds(), translation));
     hostView->setCenter(translatedCenterPoint(hostView->bounds(), translation));
     const double speedup = _speedupOffsetForNotificationPulldown();
     const double fade = scaledValue(position, speedup, kNotificationsFullyShownPull, 0, 1);
     if (host->currentMode() != KSSearchEtceteraViewControllerModeSearch) {
         if (const auto pages = host->notificationAndTodayContainerView()) {
             Rect bounds = pages->bounds();
-            const auto navigation = host->navigationController();
-            const double barBottom =
-                navigation && navigation->navigationBar() ? navigation->navigationBar()->frame().maxY() : 0;
+            const auto bar = _navigationBar();
+            const double barBottom = bar ? bar->frame().maxY() : 0;
             bounds.origin.y = std::min(bounds.size.height,
                                        std::max(bounds.size.height - (height - (barBottom + translation)), 0.0));
             pages->setBounds(bounds);
@@ -554,8 +891,9 @@ void KSNotificationCenterViewController::_positionSearchRelatedViewsWithTouchLoc
 }
 
 void KSNotificationCenterViewController::_resetAdjustedViewPositions() {
-    if (const auto host = _notificationCenterWithSearchViewController) {
-        host->view()->setCenter(translatedCenterPoint(host->view()->bounds(), 0));
+    for (const auto& moved : std::vector<std::shared_ptr<TKView>>{
+             _statusBar, _notificationCenterWithSearchViewController->view()}) {
+        moved->setCenter(translatedCenterPoint(moved->bounds(), 0));
     }
 }
 
@@ -591,6 +929,7 @@ void KSNotificationCenterViewController::prepareForTransition() {
     if (!_allowPartialPulldownForCurrentTransition) {
         return;
     }
+    _updateContentClippingView();
     _maxStatusBarOffsetForPartialPulldown = _containerView->frame().size.height;
     _bottomSeparator->setAlpha(0);
     _notificationCenterWithSearchViewController->setSeparatorVisibleAnimated(false, false);
@@ -602,12 +941,18 @@ void KSNotificationCenterViewController::cleanUpAfterTransition() {
     if (!isViewLoaded()) {
         return;
     }
+    _updateContentClippingView();
     _resetAdjustedViewPositions();
     const auto host = _notificationCenterWithSearchViewController;
-    host->view()->setTransform(AffineTransform::identity());
+    const auto pages = host->notificationAndTodayContainerView();
+    for (const auto& moved :
+         std::vector<std::shared_ptr<TKView>>{_statusBar, host->view(), _navigationBar(), pages}) {
+        if (moved) {
+            moved->setTransform(AffineTransform::identity());
+        }
+    }
     if (host->currentMode() != KSSearchEtceteraViewControllerModeSearch) {
-        if (const auto pages = host->notificationAndTodayContainerView()) {
-            pages->setTransform(AffineTransform::identity());
+        if (pages) {
             Rect bounds = pages->bounds();
             bounds.origin.y = 0;
             pages->setBounds(bounds);
@@ -747,9 +1092,65 @@ void KSNotificationCenterViewController::setGrabberViewEnabled(bool enabled) {
     }
     _grabberEnabled = enabled;
     _grabberLockEngaged = enabled;
+    if (_grabberContentView) {
+        _configureGrabberForSoloMode(enabled && !_registeredGrabberView);
+    }
+}
+
+void KSNotificationCenterViewController::registerSharedGrabberViewWithHideBlock(
+    const std::shared_ptr<KSUIChevronView>& chevron, std::function<void()> hideBlock) {
+    _registerGrabberViewWithHideBlock(chevron, std::move(hideBlock));
+}
+
+std::shared_ptr<KSUIChevronView> KSNotificationCenterViewController::unregisterSharedGrabberView() {
+    auto registered = _registeredGrabberView;
+    _registerGrabberViewWithHideBlock(nullptr, nullptr);
+    return registered;
+}
+
+void KSNotificationCenterViewController::_registerGrabberViewWithHideBlock(
+    const std::shared_ptr<KSUIChevronView>& chevron, std::function<void()> hideBlock) {
+    if (chevron == _registeredGrabberView) {
+        return;
+    }
+    view();
+    _registeredGrabberView = chevron;
+    _registeredGrabberHideBlock = std::move(hideBlock);
+    if (chevron) {
+        _grabberView->setStateAnimated(chevron->state(), false);
+    }
+    _cachedGrabberContentViewFrameForRegisteredGrabber = {};
+    setGrabberViewEnabled(chevron != nullptr);
+    disableGrabberLock();
+    _grabberContentView->removeFromSuperview();
+}
+
+// A new width moves the tab's places: it is laid out afresh at the next pull.
+void KSNotificationCenterViewController::_rootViewDidChangeWidth() {
+    if (_grabberContentView) {
+        _grabberContentView->removeFromSuperview();
+    }
+    _cachedGrabberContentViewFrameForRegisteredGrabber = {};
 }
 
 // --- The list
+
+double KSNotificationCenterViewController::contentBottomInset() const {
+    return (_bottomSeparator ? _bottomSeparator->bounds().size.height : 0) + kBottomStripHeight;
+}
+
+// The content is clipped, unless the shared content presents something of
+// its own over a sheet that is on screen: the presentation may reach past
+// the sheet's content.
+void KSNotificationCenterViewController::_updateContentClippingView() {
+    const auto shared = KSSearchEtceteraIsolatedViewController::sharedInstanceIfExists();
+    if (!shared || !shared->presentedViewController()) {
+        _contentClippingView->setClipsToBounds(true);
+        return;
+    }
+    const auto delegate = _delegate.lock();
+    _contentClippingView->setClipsToBounds(!(delegate && delegate->shouldClipContentView()));
+}
 
 bool KSNotificationCenterViewController::shouldAllowInteractiveDismissal() const {
     const auto destination = notificationCenterDestination();
@@ -813,4 +1214,10 @@ void KSNotificationCenterViewController::_setFoyerRegistration(bool registered) 
     } else {
         foyer->unregisterExternalBehaviorProvider(self);
     }
+}
+
+TKInterfaceOrientation
+KSNotificationCenterViewController::preferredInterfaceOrientationForPresentation() const {
+    const auto application = KSApp();
+    return application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }

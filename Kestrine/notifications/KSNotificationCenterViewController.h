@@ -15,29 +15,41 @@
 class KSNotificationCenterWithSearchViewController;
 class KSNotificationCenterScrollToTopView;
 class KSNotificationSeparatorView;
+class KSSearchBackdropView;
 class KSUIChevronView;
+class TDBulletin;
+class TKBackdropView;
 class TKColor;
 class TKPageControl;
+class TKStatusBarView;
 class TKView;
 
 // The pull-down sheet of the notification centre. A clipping view holds the
 // sheet (the container), which carries its background (a blurred backdrop
-// with a dark tint, or a plain dark view), the content (the notification
-// centre's search host, which shows the shared search, today and
-// notifications pages, above a 30-point strip at the bottom, with a hairline
-// over the strip) and, in that strip, the page control (while the host pages
-// between today and notifications) or the grabber tab. During a pull the
-// sheet's bottom edge follows the finger; a pull from inside an application
-// may stop at the search field (the partial pull-down), with a rubber band
-// before the notifications come. While on screen it takes part in the
-// cover's behaviour, and it posts "KSNotificationCenterWillAppearNotification"
-// and "KSNotificationCenterDidDisappearNotification". Main thread only.
+// with a dark tint, or a plain dark view), the content (its own status bar
+// at the top, and the notification centre's search host, which shows the
+// shared search, today and notifications pages, above a 30-point strip at
+// the bottom, with a hairline over the strip; behind them the blur that
+// search shows on) and, in that strip, the page control (while the host
+// pages between today and notifications) or the grabber tab. During a pull
+// the sheet's bottom edge follows the finger; a pull from inside an
+// application may stop at the search field (the partial pull-down), with a
+// rubber band before the notifications come: the status bar and the search
+// header then ride down with the sheet and rest at the top of the screen,
+// and when search opens from there they stay in place while the sheet goes
+// fully down beneath them. Another screen may lend it its chevron: the tab
+// then waits over that chevron until the sheet's edge reaches it. While on
+// screen it takes part in the cover's behaviour, and it posts
+// "KSNotificationCenterWillAppearNotification" and
+// "KSNotificationCenterDidDisappearNotification". Main thread only.
 class KSNotificationCenterViewController final : public TKViewController,
                                                  public KSFoyerExternalBehaviorProviding,
                                                  public KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate,
                                                  public KSNotificationCenterWithSearchViewControllerPresentationDelegate {
 public:
     static constexpr double kBottomStripHeight = 30;
+    // The style the sheet's status bar asks for.
+    static constexpr long kStatusBarStyle = 303;
     static constexpr Size kGrabberTabSize{62, 36};
     // Elements whose colour banners borrow.
     static constexpr long kElementGrabber = 0;
@@ -62,6 +74,8 @@ public:
     bool tintsBackground() const { return _blursBackground; }
     bool showsBackground() const { return _showsBackground; }
     void setShowsBackground(bool shows);
+    // The background when it is a blurred backdrop.
+    std::shared_ptr<TKBackdropView> backdropView() const;
 
     // 0 phone portrait, 1 phone landscape, 2 tablet portrait, 3 tablet landscape.
     long layoutMode() const;
@@ -95,6 +109,16 @@ public:
     const std::shared_ptr<KSNotificationSeparatorView>& bottomSeparator() const { return _bottomSeparator; }
     // The tap target over the sheet's status-bar strip.
     const std::shared_ptr<KSNotificationCenterScrollToTopView>& scrollToTopView() const { return _scrollToTopView; }
+    const std::shared_ptr<TKStatusBarView>& statusBar() const { return _statusBar; }
+    // The blur behind search.
+    const std::shared_ptr<KSSearchBackdropView>& searchBackdropView() const { return _searchBackdropView; }
+    // While search comes in from a partial pull-down: the background over
+    // the sheet's former place, and the one below it that blurs with the
+    // mode change.
+    const std::shared_ptr<TKView>& quesaTopBackgroundView() const { return _quesaTopBackgroundView; }
+    const std::shared_ptr<TKView>& quesaTransitioningBackgroundView() const {
+        return _quesaTransitioningBackgroundView;
+    }
     // Whether touches outside the sheet's own views stay with it.
     bool viewHitTestsAsOpaque() const { return _viewHitTestsAsOpaque; }
 
@@ -108,6 +132,7 @@ public:
     double _speedupOffsetForNotificationPulldown() const;
     static bool _velocityIsSufficientToRevealNotificationCenter(const Point& velocity);
     const std::shared_ptr<TKView>& containerView() const { return _containerView; }
+    const std::shared_ptr<TKView>& contentClippingView() const { return _contentClippingView; }
     const std::shared_ptr<TKView>& contentView() const { return _contentView; }
     const std::shared_ptr<TKView>& backgroundView() const { return _backgroundView; }
     const std::shared_ptr<TKView>& tintView() const { return _tintView; }
@@ -124,6 +149,17 @@ public:
     bool isGrabberViewEnabled() const { return _grabberEnabled; }
     bool isGrabberLocked() const { return _grabberEnabled && _grabberLockEngaged; }
     void disableGrabberLock() { _grabberLockEngaged = false; }
+    // A chevron lent by another screen enables the grabber, without its lock.
+    // The hide block is kept with it.
+    void registerSharedGrabberViewWithHideBlock(const std::shared_ptr<KSUIChevronView>& chevron,
+                                                std::function<void()> hideBlock);
+    // Answers the chevron that was lent.
+    std::shared_ptr<KSUIChevronView> unregisterSharedGrabberView();
+    const std::shared_ptr<KSUIChevronView>& registeredGrabberView() const { return _registeredGrabberView; }
+    // The tab's frame over the lent chevron, in the root view: worked out
+    // once, until the registration or the root view's width changes.
+    Rect _grabberContentViewFrameForRegisteredGrabber();
+    const std::shared_ptr<TKView>& grabberBackgroundView() const { return _grabberBackgroundView; }
 
     // NO while the list or the shared search content presents something of its own.
     bool shouldAllowInteractiveDismissal() const;
@@ -135,6 +171,13 @@ public:
     EdgeInsets clippingInsets() const;
     void setClippingInsets(const EdgeInsets& insets);
     std::shared_ptr<const TKColor> colorForElement(long element) const;
+    // The sheet has no rows of its own: an empty rectangle.
+    Rect revealRectForBulletin(const std::shared_ptr<TDBulletin>&) const { return {}; }
+    // Accepted; the sheet's list updates as it always does.
+    void setSuppressesNotificationUpdates(bool) {}
+    void setContentViewAlpha(double) {}
+    void updateForChangeInLockedState() {}
+    void prepareLayoutForPresentationFromBanner() {}
 
     void loadView() override;
     void viewDidLoad() override;
@@ -143,6 +186,8 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
+    bool shouldAutorotate() const override { return false; }
+    TKInterfaceOrientation preferredInterfaceOrientationForPresentation() const override;
 
     // The cover's behaviour while the sheet is on screen.
     std::string foyerIdentifier() const override { return "KSNotificationCenterViewController"; }
@@ -172,29 +217,47 @@ public:
     void searchEtceteraViewControllerWillDismissSearchWithReason(KSSearchEtceteraMultiplexingViewController& host,
                                                                  KSSearchDismissalReason reason) override;
 
-    // The search host's questions. The sheet keeps the bottom strip free
-    // under the content and always clips the content, also while the shared
-    // content presents.
+    // The search host's questions. The sheet keeps its hairline and the
+    // bottom strip free under the content; a modal presentation of the
+    // shared content changes the content's clipping.
     bool searchIsPresentingOrDismissingForPartialPulldown() const override {
         return _searchIsPresentedForPartialPulldown || _searchIsDismissingFromPartialPulldown;
     }
-    double contentBottomInset() const override { return kBottomStripHeight; }
-    void didPresentOrDismissModalViewController() override {}
+    double contentBottomInset() const override;
+    void didPresentOrDismissModalViewController() override { _updateContentClippingView(); }
 
 private:
     std::shared_ptr<TKView> _newBackgroundView() const;
+    std::shared_ptr<TKView> _newNonBlurredBackgroundViewWithAutoresizing(bool autoresizing) const;
     std::shared_ptr<TKView> _newTintView() const;
     void _validateBackgroundViewIfNecessary();
     void _insertBackgroundViews();
     void _loadGrabberContentView();
     void _loadNotificationCenterWithSearchViewControllerView();
+    void _loadStatusBar();
+    void _loadSearchBackdropView();
+    void _configureGrabberForSoloMode(bool solo);
+    std::shared_ptr<KSUIChevronView> _newGrabberView() const;
+    void _updateContrastSettingsForGrabberView();
+    void _backgroundContrastDidChange();
+    void _authenticationStateChanged();
+    void _registerGrabberViewWithHideBlock(const std::shared_ptr<KSUIChevronView>& chevron,
+                                           std::function<void()> hideBlock);
+    void _updateContentClippingView();
+    void _rootViewDidChangeWidth();
+    std::shared_ptr<TKView> _newQuesaBackgroundView() const;
+    void _addQuesaBackgroundForPresentation(bool presenting);
+    void _transitionQuesaBackgroundForPresentation(bool presenting);
+    void _removeQuesaBackgrounds();
+    // The search header's bar and its bottom edge; none before the host has one.
+    std::shared_ptr<TKView> _navigationBar() const;
     void _updateGrabberAndPageControlForMode(KSSearchEtceteraViewControllerModes mode);
     void _setFoyerRegistration(bool registered);
     void _setViewHitTestAsOpaque(bool opaque);
     Rect _grabberContentViewFrameForDefaultGrabberPresentation() const;
     void _positionSearchRelatedViewsWithTouchLocation(double position);
     void _resetAdjustedViewPositions();
-    void _placeGrabberInContainer();
+    void _placeGrabberInContainer(const Rect& tab, bool hangAtBottom);
 
     std::shared_ptr<TKView> _clippingView;
     std::shared_ptr<TKView> _containerView;
@@ -205,7 +268,16 @@ private:
     std::shared_ptr<TKPageControl> _pageControl;
     std::shared_ptr<TKView> _grabberContentView;
     std::shared_ptr<KSUIChevronView> _grabberView;
+    std::shared_ptr<TKView> _grabberBackgroundView;
+    std::shared_ptr<TKView> _grabberTintView;
+    std::shared_ptr<KSUIChevronView> _registeredGrabberView;
+    std::function<void()> _registeredGrabberHideBlock;
+    Rect _cachedGrabberContentViewFrameForRegisteredGrabber;
     std::shared_ptr<KSNotificationSeparatorView> _bottomSeparator;
+    std::shared_ptr<TKStatusBarView> _statusBar;
+    std::shared_ptr<KSSearchBackdropView> _searchBackdropView;
+    std::shared_ptr<TKView> _quesaTopBackgroundView;
+    std::shared_ptr<TKView> _quesaTransitioningBackgroundView;
     std::shared_ptr<KSNotificationCenterScrollToTopView> _scrollToTopView;
     std::weak_ptr<KSNotificationCenterViewControllerDelegate> _delegate;
     std::shared_ptr<KSNotificationCenterWithSearchViewController> _notificationCenterWithSearchViewController;

@@ -6,9 +6,14 @@
 #include "notifications/KSNotificationCenterViewController.h"
 #include "notifications/KSNotificationCenterWithSearchViewController.h"
 
+#include "notifications/tests/KSNotificationsTesting.h"
+
+#include "backlight/KSBacklightController.h"
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
 #include "core/tests/KSLaunchTesting.h"
+#include "cover/KSFoyerBehavior.h"
+#include "cover/KSFoyerViewController.h"
 #include "lock/KSLockStateAggregator.h"
 #include "search/KSIsolationTankController.h"
 #include "search/KSIsolationTankWindow.h"
@@ -24,6 +29,7 @@
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKTouch.h"
 #include "usernotifications/NCNotificationDispatcher.h"
+#include "usernotifications/NCNotificationShortLookViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -101,4 +107,48 @@ TEST(KSNotificationBannersInTheShell, APostedBulletinShowsAsABannerOnTheHomeScre
     notificationCenter->dismissAnimated(true);
     RunLoop::advance(1);
     EXPECT_FALSE(notificationCenter->isVisible());
+}
+
+TEST(KSNotificationBannersInTheShell, TheCoverTakesTheBannersBehaviourOnlyWhileItsBannerIsExpanded) {
+    const auto application = launchUnlockedKestrineWithTheCover();
+    ASSERT_TRUE(application);
+    const auto banners = application->notificationDispatcher()->bannerDestination();
+    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    const auto cover = lockScreen->foyerViewController();
+    ASSERT_TRUE(cover);
+    lockScreen->lockUIFromSourceWithOptions(1, Value::Dictionary());
+    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceBoot);
+    RunLoop::advance(1);
+    ASSERT_TRUE(cover->isActiveParticipant());
+    const auto idleTimerDuration = [&] { return cover->activeBehavior()->idleTimerDuration(); };
+    const KSFoyerIdleTimerDuration before = idleTimerDuration();
+    ASSERT_LT(before, KSFoyerIdleTimerDuration::UserAction);
+    EXPECT_EQ(banners->participantState(), KSFoyerParticipantState::Inactive);
+
+    // A request for the lock screen too, so a banner may come up while locked.
+    auto request = KSNotificationsTestRequest(
+        "call back", {NCNotificationDestinationBanner, NCNotificationDestinationLockScreen});
+    request.options.dismissAutomatically = true;
+    banners->postNotificationRequest(NCNotificationRequest::withMutableRequest(std::move(request)));
+    RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
+    const auto banner = banners->presentedBanner();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(idleTimerDuration(), before) << "a short look leaves the cover as it was";
+
+    // Pulled down by the user into its long look.
+    banner->touchesBeganWithEvent({std::make_shared<TKTouch>(Point{60, 40}, TKTouchType::Direct, 1)},
+                                  nullptr);
+    banner->touchesEndedWithEvent({std::make_shared<TKTouch>(Point{60, 90}, TKTouchType::Direct, 1)},
+                                  nullptr);
+    RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
+    ASSERT_TRUE(banners->isPresentingBannerInLongLook());
+    EXPECT_EQ(banners->participantState(), KSFoyerParticipantState::Active);
+    EXPECT_EQ(idleTimerDuration(), KSFoyerIdleTimerDuration::UserAction)
+        << "the cover heard of the long look";
+
+    banners->_dismissPresentedBannerAnimated(true);
+    RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
+    EXPECT_FALSE(banners->isPresentingBanner());
+    EXPECT_EQ(idleTimerDuration(), before) << "and of its end";
 }

@@ -4,21 +4,31 @@
 #include "notifications/KSNotificationCenterDestination.h"
 #include "notifications/KSNotificationCenterViewController.h"
 
+#include "notifications/KSNotificationCenterWithSearchViewController.h"
+
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
 #include "core/Kestrine.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "lock/KSLockStateAggregator.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
+#include "graphics/TKGoldenImage.h"
+#include "graphics/TKPixelSurface.h"
+#include "harness/TestEnvironment.h"
 #include "rearward/RWSTouchInjector.h"
 #include "tidings/TDBulletin.h"
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
 #include "toolkit/TKEvent.h"
+#include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarView.h"
 #include "usernotifications/NCNotificationListViewController.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +150,55 @@ TEST_F(KSNotificationCenterPullInTheShell, ATapOnTheSheetsStatusBarIsAStatusBarT
     NotificationCenter::defaultCenter()->removeObserver(token);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<TKEvent>(events[0])) << "with the touch's event";
+}
+
+namespace {
+
+// The same shell with one application installed.
+class KSNotificationCenterPullOverAnApplication : public KSNotificationCenterPullInTheShell {
+protected:
+    void SetUp() override {
+        DeviceProfile device;
+        device.applications = {KSWorkspaceTestingApplications::application(kNotes)};
+        SimulatedDevice::sharedInstance()->setProfile(device);
+        KSNotificationCenterPullInTheShell::SetUp();
+    }
+    static constexpr const char* kNotes = "com.example.notes";
+};
+
+} // namespace
+
+TEST_F(KSNotificationCenterPullOverAnApplication, AShortSlowPullStopsAtSearchUnderTheSheetsStatusBar) {
+    const auto notes = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes);
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(notes, {}, nullptr));
+    RunLoop::advance(5);
+    ASSERT_EQ(KSWorkspaceForegroundPrimaryApplication(), notes);
+
+    const double middle = screen().midX();
+    drag({middle, 1}, {middle, 150}, 0.6, 0.3);
+    RunLoop::advance(3);
+    const auto sheet = notificationCenter->viewController();
+    ASSERT_TRUE(sheet->searchIsPresentedFromPartialPulldown()) << "the pull stopped at the search field";
+    EXPECT_EQ(sheet->notificationCenterWithSearchViewController()->currentMode(),
+              KSSearchEtceteraViewControllerModeSearch);
+    EXPECT_DOUBLE_EQ(sheet->contentFrame().origin.y, 0) << "the sheet went fully down beneath search";
+    const auto statusBar = sheet->statusBar();
+    EXPECT_EQ(statusBar->window(), KSBulletinWindowController::sharedInstance()->window());
+    EXPECT_EQ(statusBar->convertRectToView(statusBar->bounds(), nullptr).origin, (Point{0, 0}))
+        << "the sheet's status bar at the top of the screen";
+
+    const auto surface = TKRenderer::surfaceWithScreenScale(nullptr, 1);
+    ASSERT_TRUE(surface);
+    const auto comparison = TKGoldenImage::compareWithGoldenFile(
+        surface->pixelBuffer(),
+        FileManager::join(TestEnvironment::sourceDirectory(),
+                          "Kestrine/notifications/tests/goldens/"
+                          "KSNotificationCenterPullOverAnApplication-partialPulldownSearch.png"));
+    EXPECT_TRUE(comparison.matches) << comparison.message;
+
+    notificationCenter->dismissAnimated(true);
+    RunLoop::advance(3);
+    EXPECT_FALSE(notificationCenter->isVisible());
+    EXPECT_FALSE(sheet->searchIsPresentedFromPartialPulldown());
 }

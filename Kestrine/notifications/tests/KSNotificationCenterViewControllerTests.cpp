@@ -1,15 +1,18 @@
 #include "notifications/KSNotificationCenterViewController.h"
 
 #include "notifications/KSNotificationSeparatorView.h"
+#include "notifications/tests/KSNotificationsTesting.h"
 
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
-#include "toolkit/TKAccessibilitySettings.h"
-#include "toolkit/TKLayer.h"
+#include "kestrineuiservices/KSUIChevronView.h"
 #include "sillwork/SWFloat.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKBackdropView.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
+#include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +46,6 @@ protected:
         std::make_shared<KSNotificationCenterViewController>();
 };
 
-// A controller that lets the pull stop at the search field.
-class PartialPulldownDelegate final : public KSNotificationCenterViewControllerDelegate {
-public:
-    bool shouldClipContentView() const override { return true; }
-    bool shouldAllowPartialPulldownForCurrentTransition() const override { return true; }
-    bool shouldPinViewsForPartialPulldown() const override { return false; }
-    void dismissPartialPulldownQuesaAnimatedCompletion(bool, std::function<void()>) override {}
-};
-
 class KSNotificationCenterGeometryTests : public KSNotificationCenterViewControllerTests {
 protected:
     double height() const { return controller->view()->bounds().size.height; }
@@ -63,7 +57,8 @@ protected:
     }
     double reveal() const { return height() - controller->_initialStatusBarSearchFieldOffset(); }
 
-    std::shared_ptr<PartialPulldownDelegate> delegate = std::make_shared<PartialPulldownDelegate>();
+    std::shared_ptr<KSNotificationsTestPartialPulldownDelegate> delegate =
+        std::make_shared<KSNotificationsTestPartialPulldownDelegate>();
 };
 
 } // namespace
@@ -243,4 +238,61 @@ TEST_F(KSNotificationCenterViewControllerTests, AppearingAndDisappearingAreAnnou
     for (const auto& token : tokens) {
         NotificationCenter::defaultCenter()->removeObserver(token);
     }
+}
+
+TEST_F(KSNotificationCenterGeometryTests,
+       ALentChevronEnablesTheGrabberAndTheTabWaitsOverItUntilTheSheetsEdgeComes) {
+    // The lock screen's chevron, 40 points down its own window.
+    const auto lender = std::make_shared<TKWindow>(TKScreen::mainScreen()->bounds());
+    const auto chevron = std::make_shared<KSUIChevronView>(TKColor::whiteColor());
+    chevron->setFrame({{100, 40}, chevron->sizeThatFits({})});
+    chevron->setState(1);
+    lender->addSubview(chevron);
+    controller->registerSharedGrabberViewWithHideBlock(chevron, nullptr);
+    EXPECT_TRUE(controller->isGrabberViewEnabled());
+    EXPECT_FALSE(controller->isGrabberLocked()) << "a pull brings the sheet";
+    EXPECT_EQ(controller->grabberView()->state(), 1) << "the own chevron takes the lent one's state";
+    EXPECT_TRUE(controller->grabberBackgroundView()->isHidden()) << "not the look of a tab alone";
+
+    const Rect tab = controller->_grabberContentViewFrameForRegisteredGrabber();
+    EXPECT_EQ(tab.minY() + controller->grabberView()->frame().minY(), 40)
+        << "the own chevron over the lent one";
+    EXPECT_EQ(tab.midX(), controller->view()->bounds().midX()) << "centred, on whole points";
+    const auto tabOnScreen = [&] {
+        const auto view = controller->grabberContentView();
+        return view->superview()->convertRectToView(view->frame(), controller->view());
+    };
+    controller->positionContentForTouchAtLocation({0, tab.maxY() - 20});
+    EXPECT_EQ(tabOnScreen(), tab) << "it waits while the sheet's edge is above it";
+    controller->positionContentForTouchAtLocation({0, tab.maxY() + 10});
+    EXPECT_EQ(tabOnScreen().maxY(), tab.maxY() + 10) << "then it hangs at the edge";
+
+    // A new width moves the lent chevron's place: it is found again.
+    const Rect bounds = controller->view()->bounds();
+    controller->view()->setFrame({bounds.origin, {bounds.size.width + 100, bounds.size.height}});
+    EXPECT_FALSE(controller->grabberContentView()->superview());
+    EXPECT_EQ(controller->_grabberContentViewFrameForRegisteredGrabber().midX(),
+              (bounds.size.width + 100) / 2);
+
+    EXPECT_EQ(controller->unregisterSharedGrabberView(), chevron);
+    EXPECT_FALSE(controller->isGrabberViewEnabled());
+    EXPECT_FALSE(controller->registeredGrabberView());
+    controller->setGrabberViewEnabled(true);
+    EXPECT_FALSE(controller->grabberBackgroundView()->isHidden()) << "alone, the tab has its own background";
+}
+
+TEST_F(KSNotificationCenterViewControllerTests,
+       AContrastChangeGivesTheTabANewChevronInTheOldOnesPlaceAndState) {
+    const auto old = controller->grabberView();
+    old->setState(-1);
+    const Rect frame = old->frame();
+    const auto accessibility = TKAccessibilitySettings::sharedInstance();
+    accessibility->setEnhanceBackgroundContrastEnabled(true);
+    const auto chevron = controller->grabberView();
+    EXPECT_NE(chevron, old);
+    EXPECT_FALSE(old->superview());
+    EXPECT_EQ(chevron->superview(), controller->grabberContentView());
+    EXPECT_EQ(chevron->state(), -1);
+    EXPECT_EQ(chevron->frame(), frame);
+    accessibility->setEnhanceBackgroundContrastEnabled(false);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "notifications/KSNotificationCenterViewControllerDelegate.h"
+
 #include "lock/KSLockScreenManager.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "foundation/Value.h"
 #include "usernotifications/NCNotificationRequest.h"
 
+#include <functional>
 #include <string>
 
 // Locks the UI the way start-up allows it.
@@ -29,3 +32,12 @@ inline NCMutableNotificationRequest KSNotificationsTestRequest(const std::string
     request.requestDestinations = std::move(destinations);
     return request;
 }
+
+// A controller of the sheet that lets a pull stop at the search field.
+class KSNotificationsTestPartialPulldownDelegate final : public KSNotificationCenterViewControllerDelegate {
+public:
+    bool shouldClipContentView() const override { return true; }
+    bool shouldAllowPartialPulldownForCurrentTransition() const override { return true; }
+    bool shouldPinViewsForPartialPulldown() const override { return false; }
+    void dismissPartialPulldownQuesaAnimatedCompletion(bool, std::function<void()>) override {}
+};
