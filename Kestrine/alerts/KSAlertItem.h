@@ -75,6 +75,8 @@ public:
     virtual bool dismissOnLock() const { return false; }
     virtual void performUnlockAction() {}
     virtual bool allowLockScreenDismissal() const { return true; }
+    // The older lock screen's list shows the alert's preferred action as a button on its row.
+    virtual bool displayActionButtonOnLockScreen() const { return false; }
     virtual std::string lockLabel() const { return {}; }
     virtual std::string shortLockLabel() const { return {}; }
     virtual void _playPresentationSound() {}

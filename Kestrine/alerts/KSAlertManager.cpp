@@ -29,6 +29,7 @@
 #include "welkin/WKSceneLayerManager.h"
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSceneClientProvider.h"
+#include "welkin/WKSceneHostManager.h"
 
 #include <fmt/format.h>
 
@@ -141,6 +142,11 @@ std::shared_ptr<WKScene> KSAlertManager::alertScene() {
         _alertScene->layerManager()->addObserver(_self());
     }
     return _alertScene;
+}
+
+std::shared_ptr<WKSceneHostManager> KSAlertManager::contextHostManager() {
+    const auto scene = alertScene();
+    return scene ? scene->hostManager() : nullptr;
 }
 
 std::shared_ptr<KSAlert> KSAlertManager::activeAlert() const {
@@ -444,6 +450,9 @@ void KSAlertManager::applicationFinishedAnimatingBeneathAlert() {
 void KSAlertManager::_makeAlertWindowOpaque(bool opaque) {
     if (_alertWindow) {
         _alertWindow->setBackgroundColor(opaque ? TKColor::blackColor() : nullptr);
+    }
+    if (const auto hostManager = contextHostManager()) {
+        hostManager->setDefaultBackgroundColorWhileHosting(opaque ? TKColor::blackColor() : nullptr);
     }
 }
 

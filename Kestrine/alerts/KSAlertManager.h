@@ -20,6 +20,7 @@ class KSAlertManagerObserver;
 class KSAlertWindow;
 class TKScreen;
 class WKScene;
+class WKSceneHostManager;
 class WKSDisplay;
 
 // The stack of full-screen alerts of one screen, the active (top) one at
@@ -67,6 +68,9 @@ public:
     }
     // The alert scene (made on first need); nullptr when the scene host refused it.
     std::shared_ptr<WKScene> alertScene();
+    // The host manager of the alert scene: hosting it shows the alert window's
+    // content elsewhere. nullptr when there is no scene.
+    std::shared_ptr<WKSceneHostManager> contextHostManager();
 
     // The top alert, or nullptr.
     std::shared_ptr<KSAlert> activeAlert() const;

@@ -8,6 +8,7 @@
 #include "workspace/KSDeactivationSettings.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "welkin/WKSceneWindowClient.h"
 
 std::shared_ptr<KSAlertWindow> KSAlertWindow::withScreenRootViewControllerDebugNameScene(
     std::shared_ptr<TKScreen> screen, std::shared_ptr<KSAlertWindowViewController> rootViewController,
@@ -19,12 +20,25 @@ std::shared_ptr<KSAlertWindow> KSAlertWindow::withScreenRootViewControllerDebugN
     window->_alertWindowController = std::move(rootViewController);
     window->_alertWindowController->setAlertWindowViewControllerDelegate(window);
     window->setWindowLevel(kWindowLevel);
+    if (window->scene()) {
+        window->_sceneClient = WKSceneWindowClient::clientWithWindowScene(window, window->scene());
+    }
     return window;
 }
 
 KSAlertWindow::~KSAlertWindow() {
     if (_alertWindowController) {
         _alertWindowController->setAlertWindowViewControllerDelegate(nullptr);
+    }
+    if (_sceneClient) {
+        _sceneClient->invalidate();
+    }
+}
+
+void KSAlertWindow::setHidden(bool hidden) {
+    KSWindowSubclass::setHidden(hidden);
+    if (_sceneClient) {
+        _sceneClient->windowDidChangeVisibility();
     }
 }
 

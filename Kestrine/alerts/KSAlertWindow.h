@@ -13,6 +13,7 @@ class KSAlertView;
 class KSAlertWindowDelegate;
 class KSAlertWindowViewController;
 class TKView;
+class WKSceneWindowClient;
 
 // The window of a screen's full-screen alerts. It keeps the display view
 // shown for each alert and, with its root view controller, puts a newly
@@ -29,6 +30,12 @@ public:
         std::shared_ptr<TKScreen> screen, std::shared_ptr<KSAlertWindowViewController> rootViewController,
         std::string debugName, std::shared_ptr<WKScene> scene);
     ~KSAlertWindow() override;
+
+    // Shown, the window's layer is in its alert scene; hidden, it leaves it.
+    void setHidden(bool hidden) override;
+    // What draws the window into its alert scene, so that the scene can be
+    // hosted elsewhere (the switcher's alert card); nullptr without a scene.
+    const std::shared_ptr<WKSceneWindowClient>& sceneClient() const { return _sceneClient; }
 
     bool ks_autorotates() const override { return true; }
     bool _isSecure() const override { return true; }
@@ -68,4 +75,5 @@ private:
     std::shared_ptr<KSAlertWindowViewController> _alertWindowController;
     std::weak_ptr<KSAlertWindowDelegate> _alertWindowDelegate;
     std::map<std::shared_ptr<KSAlert>, std::shared_ptr<TKView>> _alertToDisplayMap;
+    std::shared_ptr<WKSceneWindowClient> _sceneClient;
 };

@@ -101,6 +101,8 @@ void KSAppSwitcherRemoteAlertCellView::_updateHosting() {
             return;
         _contextHostManager->enableHostingForRequesterOrderFront(kHostRequester, true);
         hostView->setBackgroundColor(TKColor::blackColor());
+        // The wrappers size the container after the cell's own layout: the host view follows.
+        hostView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
         _installed = false;
         _setContentView(hostView);
         _portraitContentWrapper->addContentView(_alertContentViewWrapper);

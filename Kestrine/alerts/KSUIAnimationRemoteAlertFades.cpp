@@ -17,7 +17,6 @@
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
-#include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
 
 namespace {
@@ -47,8 +46,7 @@ std::shared_ptr<KSRemoteAlertAdapter> remoteAlertToDeactivate(const KSWorkspaceT
 }
 
 std::shared_ptr<WKSceneHostManager> alertSceneHostManager(const std::shared_ptr<KSAlertManager>& manager) {
-    const auto scene = manager ? manager->alertScene() : nullptr;
-    return scene ? scene->hostManager() : nullptr;
+    return manager ? manager->contextHostManager() : nullptr;
 }
 
 // The alert scene's content, hosted for `requester` (enabled and ordered front).

@@ -1273,12 +1273,6 @@ Size KSApplication::defaultLaunchingSizeForScreen(const TKScreen& screen) const 
     return screen.bounds().size;
 }
 
-std::int64_t KSApplication::classicMode() const {
-    if (_classicMode != -1) {
-        return _classicMode;
-    }
-    return _defaultClassicModeOverride != -1 ? _defaultClassicModeOverride : 0;
-}
 
 void KSApplication::deleteSnapshotForContext(const std::shared_ptr<const WKSceneSnapshotContext>& context) {
     if (!context || context->sceneID().empty() || !(context->scale() > 0)) {

@@ -220,18 +220,37 @@ public:
 
     // Derived facts.
     bool hasHiddenTag() const;
-    // It may run side by side with another application: it does not want full screen.
-    bool isTrellisCapable() const { return !_appInfo->wantsFullScreen(); }
+    // It may run side by side with another application: it does not want full
+    // screen and is not already known to run in a compatibility mode.
+    bool isTrellisCapable() const { return !_appInfo->wantsFullScreen() && !_isAlreadyKnownToBeClassic(); }
     // The background style the application last asked for (state setting 3),
     // else its information's default; the wallpaper style that shows; anything
     // but the hidden wallpaper makes the application translucent.
     std::int64_t backgroundStyle() const;
     std::int64_t wallpaperStyle() const;
     bool isTranslucent() const;
-    // The compatibility mode: the running process's, else the default
-    // override, else none (0). A record in a compatibility mode is classic.
+    // The compatibility mode: the running process's, else the default one.
+    // A record in a compatibility mode is classic.
     std::int64_t classicMode() const;
     bool isClassic() const { return classicMode() > 0; }
+    // isClassic, but NO while the supported types are not known yet, so that
+    // asking does not work them out.
+    bool _isAlreadyKnownToBeClassic() const { return _supportedTypesCalculated && isClassic(); }
+    // The mode a launch gives the application (KSApplicationClassicMode.cpp):
+    // the default override, else the one its opener asked for (activation
+    // setting 20, phone applications only), else the launch-interface rule,
+    // else the one its supported screens give.
+    std::int64_t _defaultClassicMode() const;
+    std::int64_t _classicModeFromVistage() const;
+    std::int64_t _pad_classicModeFromVistage() const;
+    std::int64_t _phone_on_pad_classicModeFromVistage() const;
+    std::int64_t _phone_classicModeFromVistage() const { return 0; }
+    std::int64_t _classicModeFromSupportedTypes() const;
+    std::int64_t _classicModeFromStateOverrides() const;
+    // Whether the application can run in `mode` on this device.
+    bool _supportsClassicMode(std::int64_t mode) const;
+    // The supported type that running without a compatibility mode needs here.
+    std::uint32_t _supportedTypeForClassicModeNone() const;
     // The size a launch lays the application out at on `screen`: on the main
     // screen a classic application's mode's size, else the screen's size.
     Size defaultLaunchingSizeForScreen(const TKScreen& screen) const;

@@ -3,6 +3,7 @@
 #include "applications/KSApplicationInfo.h"
 #include "applications/KSLaunchImageIngestor.h"
 #include "core/KSCommon.h"
+#include "workspace/KSActivationSettings.h"
 
 #include "foundation/Value.h"
 #include "simulator/SimulatedDevice.h"
@@ -41,6 +42,11 @@ bool isPhoneClassDevice() {
 // The height of the main screen's reference (portrait) bounds.
 double referenceHeight() {
     return TKScreen::mainScreen()->bounds().height();
+}
+
+// Code outside the shell would ask the interface idiom; here the main screen's stands for it.
+bool idiomIsTablet() {
+    return TKScreen::mainScreen()->userInterfaceIdiom() == TKUserInterfaceIdiom::Pad;
 }
 
 bool isLandscape(std::int64_t orientation) {
@@ -106,6 +112,101 @@ void KSApplication::_recalculateApplicationSupportedTypes() {
 bool KSApplication::_supportsApplicationType(std::uint32_t mask) const {
     _calculateSupportedTypesLazilyIfNecessary();
     return (_supportedTypes & mask) != 0;
+}
+
+std::uint32_t KSApplication::_supportedTypeForClassicModeNone() const {
+    const double height = referenceHeight();
+    if (isTablet())
+        return height > 1024 ? kType1366 : KSApplicationTypeTablet;
+    if (isPhoneClassDevice())
+        return height > 667 ? kType736 : height > 568 ? kType667 : kType568;
+    return kType568;
+}
+
+bool KSApplication::_supportsClassicMode(std::int64_t mode) const {
+    _calculateSupportedTypesLazilyIfNecessary();
+    const bool tallTablet = isTablet() && referenceHeight() > 1024;
+    switch (mode) {
+    case 0:
+        return _supportsApplicationType(_supportedTypeForClassicModeNone());
+    case 1:
+        return _supportsApplicationType(KSApplicationTypePhone);
+    case 2:
+        return _supportsApplicationType(kType568) && (!isTablet() || referenceHeight() > 1024);
+    case 4:
+        return _supportsApplicationType(KSApplicationTypeTablet) && tallTablet;
+    default:
+        // 3 is only ever given, never asked for.
+        return false;
+    }
+}
+
+std::int64_t KSApplication::_classicModeFromSupportedTypes() const {
+    const double height = referenceHeight();
+    const auto has = [this](std::uint32_t type) { return (_supportedTypes & type) != 0; };
+    if (isTablet()) {
+        if (has(KSApplicationTypeTablet))
+            return height > 1024 && !has(kType1366) ? 4 : 0;
+        if (height > 1024)
+            return has(kType667) ? 3 : has(kType568) ? 2 : 1;
+        return 1;
+    }
+    if (isPhoneClassDevice()) {
+        if (height > 667 && has(kType736))
+            return 0;
+        if (height > 568 && has(kType667))
+            return 0;
+        if (height > 568 && has(kType568))
+            return 2;
+    }
+    return has(kType568) ? 0 : 1;
+}
+
+std::int64_t KSApplication::_pad_classicModeFromVistage() const {
+    if (_disablesClassicMode() || !isTablet())
+        return 0;
+    return referenceHeight() > 1024 && !_isRegaloLinked() ? 4 : 0;
+}
+
+std::int64_t KSApplication::_phone_on_pad_classicModeFromVistage() const {
+    return isTablet() && referenceHeight() > 1024 ? 3 : 1;
+}
+
+std::int64_t KSApplication::_classicModeFromVistage() const {
+    // An application with a launch interface lays itself out at any size.
+    if (!_disablesClassicMode() && !_usesVistage())
+        return -1;
+    if (idiomIsTablet()) {
+        return (_supportedTypes & KSApplicationTypeTablet) ? _pad_classicModeFromVistage()
+                                                           : _phone_on_pad_classicModeFromVistage();
+    }
+    return _phone_classicModeFromVistage();
+}
+
+std::int64_t KSApplication::_classicModeFromStateOverrides() const {
+    if (!(_supportedTypes & KSApplicationTypePhone))
+        return -1;
+    const Value requested = objectForActivationSetting(kKSAppActivationSettingClassicOverride);
+    const std::int64_t mode = requested.isNumber() ? requested.integerValue() : 0;
+    return mode != 0 ? mode : -1;
+}
+
+std::int64_t KSApplication::_defaultClassicMode() const {
+    if (_defaultClassicModeOverride != -1)
+        return _defaultClassicModeOverride;
+    _calculateSupportedTypesLazilyIfNecessary();
+    const std::int64_t fromVistage = _classicModeFromVistage();
+    const std::int64_t fromTypes = _classicModeFromSupportedTypes();
+    const std::int64_t fromOverrides = _classicModeFromStateOverrides();
+    if (fromOverrides != -1)
+        return fromOverrides;
+    if (fromVistage != -1)
+        return fromVistage;
+    return fromTypes != -1 ? fromTypes : 0;
+}
+
+std::int64_t KSApplication::classicMode() const {
+    return _classicMode != -1 ? _classicMode : _defaultClassicMode();
 }
 
 bool KSApplication::_classicAppScaledOnPhone() const {

@@ -1,5 +1,6 @@
 #include "switcher/KSDeckSwitcherPageViewProvider.h"
 
+#include "alerts/KSAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertCellView.h"
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
@@ -231,11 +232,15 @@ KSDeckSwitcherPageViewProvider::_viewForService(const std::shared_ptr<KSAppSwitc
 std::shared_ptr<KSAppSwitcherRemoteAlertCellView> KSDeckSwitcherPageViewProvider::_viewForRemoteAlertPlaceholderDisplayItem(
     const std::shared_ptr<KSRemoteAlertAdapter>& alert, bool placeholder, const Item& item) {
     auto cell = KSAppSwitcherRemoteAlertCellView::withFrameRemoteAlertDisplayItem(TKScreen::mainScreen()->bounds(), alert, item);
-    // An alert on screen would be shown by a live copy of its scene; alerts
-    // here live in a plain window, with no scene to copy, so such a card
-    // shows its wallpaper only.
-    const auto view = alert ? alert->viewIfLoaded() : nullptr;
-    if (!placeholder && alert && !(view && view->window())) {
+    if (placeholder || !alert)
+        return cell;
+    // An alert on screen is shown by a live copy of its alert scene; one that
+    // is not lends the card its own view.
+    const auto view = alert->viewIfLoaded();
+    if (view && view->window()) {
+        const auto manager = alert->alertManager();
+        cell->hostAlertWithManager(manager ? manager->contextHostManager() : nullptr);
+    } else {
         const auto delegate = _delegate.lock();
         cell->installAlertInViewController(delegate ? delegate->containerViewControllerForPageViewFromProvider()
                                                     : nullptr);

@@ -1,8 +1,14 @@
 #include "applications/KSApplication.h"
+#include "applications/KSLaunchImageIngestor.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 
 #include "simulator/DeviceProfile.h"
+#include "workspace/KSActivationSettings.h"
+
+#include "foundation/FileManager.h"
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKImage.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +23,37 @@ using KSApplicationRecordTesting::record;
 constexpr const char* kNotes = "com.example.notes";
 constexpr const char* kViewServiceEntitlement = "com.orvane.Viewkit.vends-view-services";
 
+// The family bits an application's information names.
+Value families(std::initializer_list<int> bits) {
+    Value::Array array;
+    for (const int bit : bits)
+        array.push_back(Value(bit));
+    return Value(std::move(array));
+}
+
+// An application of those families, with a launch interface or not, whose
+// bundle holds the given launch image files.
+std::shared_ptr<KSApplication> application(std::initializer_list<int> familyBits, bool launchInterface,
+                                           const std::vector<std::string>& launchImages = {}) {
+    Value::Dictionary info{{"TKDeviceFamily", families(familyBits)}};
+    if (launchInterface)
+        info["TKLaunchStoryboardName"] = Value("LaunchScreen");
+    ApplicationProfile bundle = profile(kNotes, 2, std::move(info));
+    bundle.bundlePath = FileManager::join(FileManager::homeDirectory(), "Notes.app");
+    FileManager::removeItem(bundle.bundlePath);
+    FileManager::createDirectory(bundle.bundlePath);
+    for (const std::string& name : launchImages) {
+        const auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
+            Size{4, 6}, 1, TKBitmapColorModel::RGB, true);
+        FileManager::writeAtomically(FileManager::join(bundle.bundlePath, name), *context->makeImage()->pngData());
+    }
+    auto made = record(bundle);
+    made->setMainSceneID("main");
+    made->reingestLaunchImagesInSnapshotManifest();
+    return made;
+}
+
+
 } // namespace
 
 TEST(KSApplicationClassicMode, APictureOfACompatibilityModeLiesWhereItsModeIsShownOnTheScreen) {
@@ -30,7 +67,7 @@ TEST(KSApplicationClassicMode, APictureOfACompatibilityModeLiesWhereItsModeIsSho
         Rect frame;
         double scale;
     } cases[] = {
-        {"no compatibility mode: the bounds", 1, {375, 667}, -1, 1, std::nullopt, {{0, 0}, {375, 667}}, 1},
+        {"no compatibility mode: the bounds", 1, {375, 667}, 0, 1, std::nullopt, {{0, 0}, {375, 667}}, 1},
         // 568 scaled by 375 / 320 falls less than a point short of the screen's 667.
         {"a 320 x 568 application on a larger phone fills it", 1, {375, 667}, 2, 1, std::nullopt,
          {{0, 0}, {375, 667}}, 375.0 / 320},
@@ -98,4 +135,71 @@ TEST(KSApplicationClassicMode, TheMainSceneTakesTheOrientationsTheBundleNames) {
     EXPECT_FALSE(portraitOnly->_mainSceneSupportsInterfaceOrientation(0));
     const auto unnamed = record(profile("com.example.maps"));
     EXPECT_EQ(unnamed->_mainSceneSupportedInterfaceOrientations(), 30u) << "a bundle that names none takes all four";
+}
+
+TEST(KSApplicationClassicMode, AnApplicationRunsInTheCompatibilityModeOfTheScreensItWasMadeFor) {
+    constexpr std::int64_t kPhone = 1;
+    constexpr std::int64_t kTablet = 2;
+    const struct {
+        const char* what;
+        std::int64_t deviceClass;
+        Size screen;
+        std::initializer_list<int> families;
+        bool launchInterface;
+        std::vector<std::string> launchImages;
+        std::int64_t mode;
+        Size launchSize;
+    } cases[] = {
+        {"a launch interface lays itself out on any phone", kPhone, {375, 667}, {1, 2}, true, {}, 0, {375, 667}},
+        {"no launch interface nor image: the base phone size", kPhone, {375, 667}, {1, 2}, false, {}, 1,
+         kBaseHandraSize},
+        {"only a 320 x 568 image on a taller phone", kPhone, {375, 667}, {1}, false, {"Default-568h@2x.png"}, 2,
+         {320, 568}},
+        {"a 320 x 568 image on a phone of that size", kPhone, {320, 568}, {1}, false, {"Default-568h@2x.png"}, 0,
+         {320, 568}},
+        {"no image on the small phone", kPhone, {320, 568}, {1}, false, {}, 1, kBaseHandraSize},
+        {"a universal application on a tablet", kTablet, {768, 1024}, {1, 2}, true, {}, 0, {768, 1024}},
+        {"a phone application on a tablet, launch interface or not", kTablet, {768, 1024}, {1}, true, {}, 1,
+         kBaseHandraSize},
+        {"and without one", kTablet, {768, 1024}, {1}, false, {}, 1, kBaseHandraSize},
+        {"a phone application on the large tablet", kTablet, {1024, 1366}, {1}, true, {}, 3, {375, 667}},
+        {"a tablet application made before the large tablet", kTablet, {1024, 1366}, {2}, true, {}, 4,
+         kBaseSlabraSize},
+        {"one without a launch interface nor a 1024 x 1366 image", kTablet, {1024, 1366}, {2}, false, {}, 4,
+         kBaseSlabraSize},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        useDevice(testCase.deviceClass, testCase.screen, 2);
+        const auto notes = application(testCase.families, testCase.launchInterface, testCase.launchImages);
+        EXPECT_EQ(notes->classicMode(), testCase.mode);
+        EXPECT_EQ(notes->isClassic(), testCase.mode > 0);
+        EXPECT_EQ(notes->defaultLaunchingSizeForScreen(*TKScreen::mainScreen()), testCase.launchSize);
+        if (testCase.mode > 0)
+            EXPECT_FALSE(notes->isTrellisCapable()) << "a compatibility application runs alone";
+    }
+}
+
+TEST(KSApplicationClassicMode, AnOpenerOrTheRecordCanAskForAnotherModeAndARunningProcessKeepsItsOwn) {
+    useDevice(1, {375, 667}, 2);
+    const auto phone = application({1}, true);
+    ASSERT_EQ(phone->classicMode(), 0);
+    phone->setObjectForActivationSetting(Value(2), kKSAppActivationSettingClassicOverride);
+    EXPECT_EQ(phone->classicMode(), 2) << "the opener's request";
+    phone->setDefaultClassicModeOverride(1);
+    EXPECT_EQ(phone->classicMode(), 1) << "the record's own override comes first";
+
+    useDevice(2, {768, 1024}, 2);
+    const auto tablet = application({2}, true);
+    tablet->setObjectForActivationSetting(Value(1), kKSAppActivationSettingClassicOverride);
+    EXPECT_EQ(tablet->classicMode(), 0) << "a tablet-only application ignores the request";
+
+    const struct {
+        std::int64_t mode;
+        bool supported;
+    } supported[] = {{0, true}, {1, false}, {2, false}, {3, false}, {4, false}};
+    for (const auto& c : supported) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(tablet->_supportsClassicMode(c.mode), c.supported);
+    }
 }

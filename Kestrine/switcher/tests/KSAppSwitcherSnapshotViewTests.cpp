@@ -364,9 +364,9 @@ TEST_F(KSAppSwitcherSnapshotViewWithApplicationTests, ClassicAndTranslucentAppli
         bool rounded;
         bool blackBackstop;
     } cases[] = {
-        {"plain", -1, 0, false, true, true, false},
+        {"plain", 0, 0, false, true, true, false},
         {"classic: stretched into square black bars", 2, 0, true, true, false, true},
-        {"translucent", -1, 2, false, false, true, false},
+        {"translucent", 0, 2, false, false, true, false},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.what);

@@ -1,5 +1,7 @@
 #include "switcher/KSMainSwitcherViewController.h"
 
+#include "alerts/KSAlertManager.h"
+#include "alerts/KSAlertWindow.h"
 #include "alerts/KSAppSwitcherRemoteAlertCellView.h"
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
@@ -46,6 +48,7 @@
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
+#include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKRenderer.h"
@@ -53,6 +56,7 @@
 #include "toolkit/TKWindow.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
+#include "welkin/WKSceneHostView.h"
 #include "welkin/WKSceneManager.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
@@ -570,6 +574,54 @@ TEST_F(KSMainSwitcherRemoteAlertTests, TheSwitcherOpensOnTheCallsScreenAndGoesBa
     const auto primary = request->applicationContext()->entityForLayoutRole(KSLayoutRole::Primary);
     ASSERT_NE(primary, nullptr);
     EXPECT_TRUE(primary->isHomeScreenEntity()) << "the home screen lies under the alert";
+}
+
+TEST_F(KSMainSwitcherRemoteAlertTests, TheCardOfTheCallOnScreenShowsItLiveAndGivesItBackOnTheWayOut) {
+    launch(kNotes);
+    const auto call = alertOf(callService);
+    KSAppSwitcherRemoteAlertManager::sharedInstance()->addRemoteAlert(call);
+    ASSERT_TRUE(KSWorkspaceActivateAlert(call));
+    settle();
+    const auto alertWindow = call->alertManager() ? call->alertManager()->alertWindow() : nullptr;
+    ASSERT_NE(alertWindow, nullptr);
+    // A red square on the call's screen tells its picture apart from the card's wallpaper.
+    const Point inside{120, 220};
+    const auto marker = std::make_shared<TKView>(Rect{{100, 200}, {40, 40}});
+    marker->setBackgroundColor(TKColor::withRedGreenBlueAlpha(1, 0, 0, 1));
+    call->view()->addSubview(marker);
+    const TKPixel red{255, 0, 0, 255};
+    const auto screenPixel = [&] {
+        return TKRenderer::surfaceWithScreenScale(nullptr, 1)->pixelBuffer().pixelAt(int(inside.x), int(inside.y));
+    };
+    ASSERT_EQ(screenPixel(), red) << "the call shows on the screen";
+
+    present();
+    const auto cell = cellOf(remoteAlertCard(kCallService));
+    ASSERT_NE(cell, nullptr);
+    const auto hostView = std::dynamic_pointer_cast<WKSceneHostView>(cell->contentView());
+    ASSERT_NE(hostView, nullptr) << "a call on screen is hosted, not taken out of its window";
+    EXPECT_EQ(call->view()->window(), alertWindow);
+    EXPECT_TRUE(hostView->isHosting());
+    const auto inCard = TKRenderer::surfaceWithLayerScale(hostView->layer(), 1);
+    EXPECT_EQ(inCard->pixelBuffer().pixelAt(int(inside.x), int(inside.y)), red) << "the card shows the call";
+    EXPECT_EQ(alertWindow->alpha(), 0) << "the call's screen moved into the card, off the switcher";
+
+    // The picture follows the call while the switcher shows.
+    marker->setBackgroundColor(TKColor::withRedGreenBlueAlpha(0, 0, 1, 1));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(TKRenderer::surfaceWithLayerScale(hostView->layer(), 1)->pixelBuffer().pixelAt(int(inside.x),
+                                                                                             int(inside.y)),
+              (TKPixel{0, 0, 255, 255}));
+    marker->setBackgroundColor(TKColor::withRedGreenBlueAlpha(1, 0, 0, 1));
+
+    // Going back into the call gives its screen back.
+    ASSERT_TRUE(switcher->dismissSwitcherNoninteractively());
+    settle();
+    EXPECT_FALSE(switcher->isVisible());
+    EXPECT_FALSE(hostView->isHosting());
+    EXPECT_EQ(KSWorkspaceActiveAlert(), call);
+    EXPECT_EQ(alertWindow->alpha(), 1);
+    EXPECT_EQ(screenPixel(), red) << "the call is back on the screen";
 }
 
 TEST_F(KSMainSwitcherRemoteAlertTests, AHostedCardPutsTheAlertsWallpaperAwayAndGivesItBackOnlyToAShownAlert) {
