@@ -94,12 +94,19 @@ std::shared_ptr<KSIconListPageControl> KSFolderView::_newPageControl() const {
 
 double KSFolderView::_pageWidth() const { return _scrollView ? _scrollView->frame().width() : 0; }
 
+// Left to right the minus pages come first; right to left page 0 is the
+// rightmost list page and later pages lie to its left.
 double KSFolderView::_scrollOffsetForFirstListView() const {
+    if (_shouldReverseLayoutDirection()) {
+        const auto count = static_cast<double>(_iconListViews.size());
+        return std::max(count - 1, 0.0) * _pageWidth();
+    }
     return static_cast<double>(_minusPageCount()) * _pageWidth();
 }
 
 double KSFolderView::_scrollOffsetForPageAtIndex(std::int64_t index) const {
-    return _scrollOffsetForFirstListView() + static_cast<double>(index) * _pageWidth();
+    const double step = static_cast<double>(index) * _pageWidth();
+    return _scrollOffsetForFirstListView() + (_shouldReverseLayoutDirection() ? -step : step);
 }
 
 Size KSFolderView::_scrollViewContentSize() const {
@@ -111,10 +118,17 @@ std::int64_t KSFolderView::_pageIndexForOffset(double offset) const {
     const double width = _pageWidth();
     if (std::abs(width) < std::numeric_limits<float>::epsilon()) return 0;
     const auto count = static_cast<std::int64_t>(_iconListViews.size());
-    const double covered = (offset + 0.001) - _scrollOffsetForFirstListView();
+    const bool rightToLeft = _shouldReverseLayoutDirection();
+    const double covered = rightToLeft ? _scrollOffsetForFirstListView() - (offset - 0.001)
+                                       : (offset + 0.001) - _scrollOffsetForFirstListView();
     const auto raw = static_cast<std::int64_t>(std::floor(covered / width));
     const std::int64_t lowest = -_minusPageCount();
     const std::int64_t last = count == 0 ? 0 : count - 1;
+    if (rightToLeft) {
+        if (count == 0 || raw < lowest) return lowest;
+        if (raw > last || offset < 0) return last;
+        return raw;
+    }
     if (offset < 0 || count == 0 || raw < lowest) return lowest;
     return std::min(raw, last);
 }
@@ -601,7 +615,7 @@ void KSFolderView::_updateIconListFrames() {
         const auto& view = _iconListViews[index];
         _updateIconListContainmentAtIndex(view, index);
         view->setFrame(_iconListFrameForPageRectAtIndex(page, index));
-        page.origin.x += width;
+        page.origin.x += _shouldReverseLayoutDirection() ? -width : width;
     }
     _scrollView->setContentSize(_scrollViewContentSize());
 }

@@ -15,6 +15,7 @@
 #include "search/KSSearchBlurEffectView.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "statusbar/KSAppStatusBarManager.h"
+#include "testing/KSApplicationTestingManager.h"
 #include "toolkit/TKStatusBar.h"
 #include "search/KSSearchGesture.h"
 #include "search/KSViewControllerTransitionContext.h"
@@ -22,6 +23,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "sillwork/SWFloat.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKMediaTimingFunction.h"
 #include "toolkit/TKScrollView.h"
 
@@ -148,23 +150,78 @@ void KSRootFolderView::_updateEditingStateAnimated(bool animated) {
     }
 }
 
-Rect KSRootFolderView::_baseScrollViewFrame() const {
+// The pages take all the room the dock leaves: the page control stands over their foot.
+Rect KSRootFolderView::_scrollViewFrameForDockEdge(std::uint64_t edge) const {
     const Rect bounds = scalingView()->bounds();
-    const double dockHeight = _dockView ? KSDockView::defaultHeight() : 0;
-    return {{0, 0}, {bounds.width(), std::max(bounds.height() - dockHeight, 0.0)}};
+    const double dock = _dockView ? KSDockView::defaultHeight() : 0;
+    Rect frame{{0, 0}, bounds.size};
+    switch (edge) {
+    case 0:
+    case KSDockView::kEdgeBottom:
+    case 15: frame.size.height -= dock; break;
+    case KSDockView::kEdgeTop:
+        frame.size.height -= dock;
+        frame.origin.y += dock;
+        break;
+    case KSDockView::kEdgeLeft:
+        frame.size.width -= dock;
+        frame.origin.x += dock;
+        break;
+    case KSDockView::kEdgeRight: frame.size.width -= dock; break;
+    default: break;
+    }
+    frame.size.width = std::max(frame.size.width, 0.0);
+    frame.size.height = std::max(frame.size.height, 0.0);
+    return frame;
+}
+
+Rect KSRootFolderView::effectiveDockFrame() const {
+    const Rect bounds = scalingView()->bounds();
+    const double dock = KSDockView::defaultHeight();
+    switch (_dockEdge) {
+    case 0:
+    case KSDockView::kEdgeBottom:
+    case 15: return {{0, bounds.maxY() - dock}, {bounds.width(), dock}};
+    case KSDockView::kEdgeLeft: return {{0, 0}, {dock, bounds.height()}};
+    case KSDockView::kEdgeRight: return {{bounds.maxX() - dock, 0}, {dock, bounds.height()}};
+    default: return {{0, 0}, {bounds.width(), dock}};
+    }
+}
+
+void KSRootFolderView::setDockEdge(std::uint64_t edge) {
+    if (edge == _dockEdge) {
+        return;
+    }
+    _dockEdge = edge;
+    if (_dockView) {
+        _dockView->setDockEdge(edge);
+    }
+    _updateDockViewZOrdering();
+    setNeedsLayout();
+}
+
+void KSRootFolderView::_updateDockViewZOrdering() {
+    if (!_dockView || _dockView->superview() != scalingView()) {
+        return;
+    }
+    const bool sideOrBottom = _dockEdge == KSDockView::kEdgeLeft || _dockEdge == KSDockView::kEdgeBottom || _dockEdge == 15;
+    if (_dockEdge == KSDockView::kEdgeRight || (sideOrBottom && !_slideOverTransition)) {
+        scalingView()->bringSubviewToFront(_dockView);
+    } else {
+        scalingView()->sendSubviewToBack(_dockView);
+    }
 }
 
 void KSRootFolderView::_layoutSubviews() {
-    const Rect bounds = scalingView()->bounds();
-    const double pagesHeight = _baseScrollViewFrame().height();
+    const Rect pages = _baseScrollViewFrame();
     const double controlHeight = pageControl()->defaultHeight();
     const double scale = KSScreenScale();
-    const double controlY = std::round((pagesHeight - controlHeight) * scale) / scale;
-    pageControl()->setFrame({{0, controlY}, {bounds.width(), controlHeight}});
+    const double controlY = std::round((pages.maxY() - controlHeight) * scale) / scale;
+    pageControl()->setFrame({{pages.minX(), controlY}, {pages.width(), controlHeight}});
     // Also places the pages, which move down as search is pulled.
     layoutSearchableViews();
     if (_dockView) {
-        _dockView->setFrame({{0, pagesHeight}, {bounds.width(), KSDockView::defaultHeight()}});
+        _dockView->setFrame(effectiveDockFrame());
         _dockView->layoutIfNeeded();
         if (const auto dock = dockListView()) dock->layoutIconsIfNeeded(0, false);
     }
@@ -201,10 +258,10 @@ void KSRootFolderView::_setDockOffscreenFraction(double fraction) {
     if (!_dockView) return;
     AffineTransform dock;
     AffineTransform control;
-    const double length = _dockView->dockEdge() == KSDockView::kEdgeLeft || _dockView->dockEdge() == KSDockView::kEdgeRight
+    const double length = _dockEdge == KSDockView::kEdgeLeft || _dockEdge == KSDockView::kEdgeRight
                               ? _dockView->frame().width()
                               : _dockView->frame().height();
-    switch (_dockView->dockEdge()) {
+    switch (_dockEdge) {
     case 0:
     case KSDockView::kEdgeBottom:
     case 15:
@@ -258,8 +315,10 @@ std::int64_t KSRootFolderView::_minusPageCount() const {
 }
 
 double KSRootFolderView::_offsetForSearchableTodayViewPage() const {
+    // Right to left the today page lies right of page 0.
+    if (_shouldReverseLayoutDirection()) return KSFolderView::_scrollOffsetForPageAtIndex(0) + _pageWidth();
     if (!_dockView) return 0;
-    switch (_dockView->dockEdge()) {
+    switch (_dockEdge) {
     case KSDockView::kEdgeLeft: return KSDockIconListView::defaultHeight();
     case KSDockView::kEdgeRight: return -KSDockIconListView::defaultHeight();
     default: return 0;
@@ -307,7 +366,7 @@ EdgeInsets KSRootFolderView::_statusBarInsetsForDockEdgeDockOffscreenPercentage(
 }
 
 void KSRootFolderView::_updateStatusBarInsetsToPercent(double percentage) {
-    const std::uint64_t edge = _dockView ? _dockView->dockEdge() : KSDockView::kEdgeBottom;
+    const std::uint64_t edge = _dockEdge;
     KSAppStatusBarManager::sharedInstance()->setStatusBarEdgeInsetsForLayoutLayer(
         _statusBarInsetsForDockEdgeDockOffscreenPercentage(edge, percentage), KSAppStatusBarLayoutLayerHomeScreen);
 }
@@ -332,12 +391,12 @@ void KSRootFolderView::_animateViewsForScrollingToSearchableTodayViewWithPercent
     _minusPageAnimationStepper->setPercentComplete(percent);
     if (_dockView) {
         _dockView->setHidden(percent >= 1);
-        const auto edge = _dockView->dockEdge();
+        const auto edge = _dockEdge;
         if (edge == 0 || edge == KSDockView::kEdgeBottom || edge == 15) {
             // The bottom dock's icons leave with the first page; its background fades with the blur.
             if (const auto dockList = dockListView()) {
                 Rect frame = dockList->frame();
-                frame.origin.x = _pageWidth() * percent;
+                frame.origin.x = _pageWidth() * percent * (_shouldReverseLayoutDirection() ? -1 : 1);
                 dockList->setFrame(frame);
             }
         }
@@ -410,9 +469,25 @@ void KSRootFolderView::transitionWillBegin(const std::shared_ptr<KSViewControlle
         }
     }
     controller->beginAppearanceTransitionAnimated(presenting, context->isAnimated());
+    if (context->isAnimated() && controller == _searchableTodayViewController) {
+        const char* test = _todayTestNameForPresenting(presenting);
+        if (KSApplicationTestingManager::isCurrentTest(test)) {
+            TKApplicationPerformanceTests::sharedInstance()->startedTest(test);
+        }
+    }
 }
 
-void KSRootFolderView::transitionDidBegin(const std::shared_ptr<KSViewControllerTransitionContext>&) {}
+const char* KSRootFolderView::_todayTestNameForPresenting(bool presenting) {
+    return presenting ? kSwipeLeftToTodayViewTestName : kSwipeRightFromTodayViewTestName;
+}
+
+void KSRootFolderView::transitionDidBegin(const std::shared_ptr<KSViewControllerTransitionContext>&) {
+    _updateDockViewZOrdering();
+}
+
+void KSRootFolderView::transitionDidReverse(const std::shared_ptr<KSViewControllerTransitionContext>&) {
+    _updateDockViewZOrdering();
+}
 
 void KSRootFolderView::transitionWillReverse(const std::shared_ptr<KSViewControllerTransitionContext>& context) {
     const auto animator = std::dynamic_pointer_cast<KSFramewiseInteractiveTransitionAnimator>(context->animator());
@@ -441,6 +516,11 @@ void KSRootFolderView::transitionDidFinish(const std::shared_ptr<KSViewControlle
         _pullDownSearchViewController->view()->setTransform(AffineTransform{});
     }
     const bool presenting = animator && animator->isPresenting();
+    if (context->isAnimated() && context == _slideOverTransition) {
+        const auto tests = TKApplicationPerformanceTests::sharedInstanceIfExists();
+        const char* test = _todayTestNameForPresenting(presenting);
+        if (tests && tests->isRunningTest(test)) tests->finishedTest(test);
+    }
     const bool shown = presenting != context->transitionWasCancelled();
     NotificationCenter::defaultCenter()->post(shown ? kQuesaDidAppearNotification : kQuesaDidDismissNotification);
     for (const auto& framewise : {_pullDownAnimator, _slideOverAnimator}) {
@@ -456,6 +536,7 @@ void KSRootFolderView::transitionDidFinish(const std::shared_ptr<KSViewControlle
     _slideOverAnimator = nullptr;
     _slideOverInteractor = nullptr;
     layoutSearchableViews();
+    _updateDockViewZOrdering();
 }
 
 void KSRootFolderView::transitionContextUpdateTransitionProgress(
@@ -524,7 +605,8 @@ void KSRootFolderView::_captureInitialSearchScrollTrackingState() {
     _scrollToSearchIsDraggingOrAnimating = true;
     _contentOffsetWhenScrollToSearchBeganDragging = scrollView()->contentOffset();
     _pageWidthWhenScrollToSearchBeganDragging = _pageWidth();
-    _baseOffsetForDeterminingScrollToSearchThreshold = _pageWidth();
+    _baseOffsetForDeterminingScrollToSearchThreshold =
+        _shouldReverseLayoutDirection() ? _scrollOffsetForFirstListView() : _pageWidth();
     _currentPageIndexWhenScrollToSearchBeganDragging = currentPageIndex();
     _searchWasVisibleWhenScrollToSearchBeganDragging = currentPageIndex() < 0;
 }
@@ -550,7 +632,8 @@ void KSRootFolderView::updateIconListIndexAndVisibility(bool force) {
     const std::int64_t page = moving ? _pageIndexForOffset(x) : currentPageIndex();
     double progress = 0;
     if (page < 0) {
-        const double distance = _baseOffsetForDeterminingScrollToSearchThreshold - x;
+        const double distance = _shouldReverseLayoutDirection() ? x - _baseOffsetForDeterminingScrollToSearchThreshold
+                                                                : _baseOffsetForDeterminingScrollToSearchThreshold - x;
         if (!_slideOverTransition && distance <= 0) return;
         progress = std::clamp(distance / _pageWidthWhenScrollToSearchBeganDragging, 0.0, 1.0);
         if (!_slideOverTransition) {

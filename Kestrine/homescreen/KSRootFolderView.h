@@ -41,6 +41,9 @@ public:
     static constexpr const char* kQuesaWillDismissNotification = "KSQuesaWillDismissInHomeScreenViewNotification";
     static constexpr const char* kQuesaDidAppearNotification = "KSQuesaDidAppearInHomeScreenViewNotification";
     static constexpr const char* kQuesaDidDismissNotification = "KSQuesaDidDismissInHomeScreenViewNotification";
+    // The performance tests of the today page: scrolling to it, and back.
+    static constexpr const char* kSwipeLeftToTodayViewTestName = "HomeScreenSwipeLeftToTodayView";
+    static constexpr const char* kSwipeRightFromTodayViewTestName = "HomeScreenSwipeRightFromTodayView";
 
     KSRootFolderView(std::shared_ptr<KSRootFolder> folder, TKInterfaceOrientation orientation,
                      std::shared_ptr<KSIconViewMap> viewMap);
@@ -48,6 +51,17 @@ public:
 
     const std::shared_ptr<KSDockView>& dockView() const { return _dockView; }
     std::shared_ptr<KSDockIconListView> dockListView() const;
+    // The edge the dock sits on (the rectangle-edge bits: 1 top, 2 left, 4 bottom, 8 right); bottom at first.
+    std::uint64_t dockEdge() const { return _dockEdge; }
+    void setDockEdge(std::uint64_t edge);
+    // Where the dock goes: a strip of its height along its edge.
+    Rect effectiveDockFrame() const;
+    // Where the pages go with the dock on `edge`.
+    Rect _scrollViewFrameForDockEdge(std::uint64_t edge) const;
+    // A dock on the right is always in front of the pages; on the left or at
+    // the bottom it is too, except while the today page slides; otherwise
+    // the pages are in front.
+    void _updateDockViewZOrdering();
 
     // The dock's list where the dock is, else the current page's.
     std::shared_ptr<KSIconListView> iconListViewAtPoint(const Point& point) const override;
@@ -123,6 +137,7 @@ public:
     void transitionWillBegin(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
     void transitionDidBegin(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
     void transitionWillReverse(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
+    void transitionDidReverse(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
     void transitionWillFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
     void transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
 
@@ -152,7 +167,9 @@ private:
 
     void _setDockOffscreenFraction(double fraction);
     void _setUpSearchableViews();
-    Rect _baseScrollViewFrame() const;
+    Rect _baseScrollViewFrame() const { return _scrollViewFrameForDockEdge(_dockEdge); }
+    // The today page's performance test a transition of the today controller acts out.
+    static const char* _todayTestNameForPresenting(bool presenting);
     void _kickoffTransition(const std::shared_ptr<TKViewController>& viewController, bool presenting, bool animated);
     void _animateViewsForPullingToSearchWithPercent(double percent);
     // Hands the insets of the dock's edge at `percentage` to the status bar (the home screen's layout layer).
@@ -164,6 +181,7 @@ private:
     void _startSearchableTodayTransitionIfNeeded(bool animated);
 
     std::shared_ptr<KSDockView> _dockView;
+    std::uint64_t _dockEdge = 4;
     std::set<std::string> _dockOffscreenProgressSettingReasons;
 
     std::shared_ptr<KSRootFolderLayoutWrapperView> _searchPulldownWrapperView;

@@ -5,7 +5,14 @@
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 
 KSHomeScreenPullDownSearchViewController::KSHomeScreenPullDownSearchViewController()
-    : KSSearchEtceteraMultiplexingViewController(KSSearchEtceteraStylePullDownSearch) {}
+    : KSSearchEtceteraMultiplexingViewController(KSSearchEtceteraStylePullDownSearch) {
+    setReachabilityEnabled(true);
+}
+
+void KSHomeScreenPullDownSearchViewController::viewDidLoad() {
+    KSSearchEtceteraMultiplexingViewController::viewDidLoad();
+    setReachabilityContainerView(view());
+}
 
 std::optional<std::string> KSHomeScreenPullDownSearchViewController::displayLayoutElementIdentifier() const {
     return std::string(KSSDisplayLayoutElementQuesaIdentifier);

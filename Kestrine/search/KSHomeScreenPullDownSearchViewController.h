@@ -6,10 +6,13 @@
 // over the icon pages: it opens on search, and a dismissal the search view
 // asks for only records its reason for the next transition and resets the
 // search pull-down gesture (the home screen, watching the gesture, carries
-// the dismissal out). Main thread only.
+// the dismissal out). It takes part in reachability, sliding its own view.
+// Main thread only.
 class KSHomeScreenPullDownSearchViewController final : public KSSearchEtceteraMultiplexingViewController {
 public:
     KSHomeScreenPullDownSearchViewController();
+
+    void viewDidLoad() override;
 
     KSSearchEtceteraViewControllerModes initialPresentationMode() const override {
         return KSSearchEtceteraViewControllerModeSearch;

@@ -7,6 +7,7 @@
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 
+#include "search/KSIsolationTankController.h"
 #include "search/KSSearchEtceteraBlurringPullTransitionAnimator.h"
 #include "search/KSSearchEtceteraBlurringPushTransitionAnimator.h"
 #include "search/KSSearchEtceteraDateViewController.h"
@@ -19,6 +20,7 @@
 #include "search/KSSearchEtceteraTodayLayoutContentView.h"
 #include "search/KSViewControllerTransitionContext.h"
 #include "search/KSWidgetController.h"
+#include "testing/KSApplicationTestingManager.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -27,17 +29,23 @@
 #include "foundation/Value.h"
 #include "searchui/QSUISearchNavigationBar.h"
 #include "searchui/QSUISearchViewController.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
+#include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKStatusBar.h"
+#include "toolkit/TKWindow.h"
 #include "usernotifications/NCNotificationListViewController.h"
 #include "widgets/WGWidgetGroupViewController.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr KSSearchDismissalReason kSwipeUpDismissalReason = 3;
+// The performance test that focuses the search field on the today page and leaves search again.
+constexpr const char* kFocusSearchFieldTestName = "TodayViewFocusSearchFieldToQuesa";
 
 bool isAppearingOrAppeared(TKViewControllerAppearState state) {
     return state == TKViewControllerAppearState::Appearing || state == TKViewControllerAppearState::Appeared;
@@ -330,10 +338,58 @@ void KSSearchEtceteraIsolatedViewController::_cleanupTransitionStateTracking() {
     _transitioningToChildViewController = nullptr;
 }
 
+void KSSearchEtceteraIsolatedViewController::_viewDidMoveToWindow() {
+    TKViewController::_viewDidMoveToWindow();
+    const auto center = NotificationCenter::defaultCenter();
+    center->removeObserver(this, KSIsolationTankRectDidChangeNotification, nullptr);
+    const auto window = viewIfLoaded() ? viewIfLoaded()->window() : nullptr;
+    if (!window) {
+        return;
+    }
+    // The navigation bar may stand out of the window while it moves.
+    window->setClipsToBounds(false);
+    const std::weak_ptr<KSSearchEtceteraIsolatedViewController> weakSelf =
+        sharedFromThis<KSSearchEtceteraIsolatedViewController>();
+    center->addObserver(weakSelf, std::string(KSIsolationTankRectDidChangeNotification), window,
+                        [weakSelf](const Notification& notification) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_isolationTankRectDidChange(notification);
+                            }
+                        });
+}
+
+void KSSearchEtceteraIsolatedViewController::_isolationTankRectDidChange(const Notification& notification) {
+    const auto view = viewIfLoaded();
+    const auto window = view ? view->window() : nullptr;
+    if (!window || notification.object() != window) {
+        return;
+    }
+    const bool rightToLeft = view->_shouldReverseLayoutDirection();
+    const double originX = notification.userInfo()[KSIsolationTankRectInScreenSpaceKey]["x"].doubleValue();
+    const double width = window->bounds().width();
+    const double offsetX = std::clamp(rightToLeft ? originX : -originX, -width, width);
+    _todayListController->_updateSearchViewControllerForIsolationTankOffsetX(offsetX, rightToLeft);
+}
+
 void KSSearchEtceteraIsolatedViewController::transitionWillBegin(
     const std::shared_ptr<KSViewControllerTransitionContext>& context) {
     _currentTransition = context;
     _willChangeToModeAnimated(_transitioningToMode, context->isAnimated());
+    if (context->isAnimated() && KSApplicationTestingManager::isCurrentTest(kFocusSearchFieldTestName)) {
+        const bool presenting = _isTransitionFromTodayToSearch();
+        // The animation's delay ends once its first frame is committed.
+        TKLayerTransaction::addCommitHandler([presenting] {
+            const auto tests = TKApplicationPerformanceTests::sharedInstance();
+            tests->finishedSubTestForTest(presenting ? "present-animation-delay" : "dismiss-animation-delay",
+                                          kFocusSearchFieldTestName);
+            tests->startedSubTestForTest(presenting ? "presentQuesa" : "dismissQuesa", kFocusSearchFieldTestName);
+        });
+    }
+}
+
+bool KSSearchEtceteraIsolatedViewController::_isTransitionFromTodayToSearch() const {
+    return _transitioningFromChildViewController && _transitioningFromChildViewController == _todayChild &&
+           _transitioningToChildViewController == _searchChild;
 }
 
 void KSSearchEtceteraIsolatedViewController::transitionDidReverse(
@@ -348,7 +404,18 @@ void KSSearchEtceteraIsolatedViewController::transitionWillFinish(
                              context->isAnimated());
 }
 
-void KSSearchEtceteraIsolatedViewController::transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>&) {
+void KSSearchEtceteraIsolatedViewController::transitionDidFinish(
+    const std::shared_ptr<KSViewControllerTransitionContext>& context) {
+    if (context->isAnimated() && KSApplicationTestingManager::isCurrentTest(kFocusSearchFieldTestName)) {
+        const auto tests = TKApplicationPerformanceTests::sharedInstance();
+        if (_isTransitionFromTodayToSearch()) {
+            tests->finishedSubTestForTest("presentQuesa", kFocusSearchFieldTestName);
+            tests->startedSubTestForTest("dismiss-animation-delay", kFocusSearchFieldTestName);
+        } else {
+            tests->finishedSubTestForTest("dismissQuesa", kFocusSearchFieldTestName);
+            tests->finishedTest(kFocusSearchFieldTestName);
+        }
+    }
     _cleanupTransitionStateTracking();
     _currentTransition = nullptr;
 }

@@ -21,6 +21,7 @@ class KSSearchEtceteraLayoutView;
 class KSSearchEtceteraNavigationController;
 class KSSearchEtceteraIsolatedViewControllerAnimatedTransitioning;
 class KSViewControllerTransitionContext;
+class Notification;
 class QSUISearchViewController;
 class WGWidgetGroupViewController;
 class TKScrollView;
@@ -159,6 +160,10 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
+    // Follows where the tank window shows: observes its rectangle notice from the new window.
+    void _viewDidMoveToWindow() override;
+    // The navigation bar keeps to the screen as the tank window moves sideways.
+    void _isolationTankRectDidChange(const Notification& notification);
 
     // --- KSViewControllerTransitionContextDelegate
     void transitionWillBegin(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
@@ -192,6 +197,8 @@ private:
     void _updateTodayViewContentInsets();
     void _updateAlternateDateLabel();
     void _cleanupTransitionStateTracking();
+    // Whether the running transition goes from the today child to the search child.
+    bool _isTransitionFromTodayToSearch() const;
     void _trackChangeToMode(KSSearchEtceteraViewControllerModes mode);
     std::shared_ptr<KSSearchEtceteraIsolatedViewControllerAnimatedTransitioning> _animatorForChange(bool interactive);
 

@@ -165,6 +165,8 @@ void KSSearchEtceteraLayoutView::layoutSubviews() {
     const Rect bounds = this->bounds();
     const Rect pages{bounds.origin, {bounds.width(), bounds.height() - _contentBottomInset}};
     const Size previousSize = _pagedScrollView->frame().size;
+    // Right to left the notifications page comes first, left of today.
+    _pagedScrollView->setLayoutRightToLeft(_shouldReverseLayoutDirection());
     _pagedScrollView->setFrame(pages);
     if (previousSize != pages.size) {
         _pagedScrollView->layoutIfNeeded();

@@ -83,6 +83,11 @@ KSSearchEtceteraMultiplexingViewController::_forwardableIsolatedController() con
     return KSSearchEtceteraIsolatedViewController::sharedInstance();
 }
 
+void KSSearchEtceteraMultiplexingViewController::viewDidLoad() {
+    KSMultiplexingViewController::viewDidLoad();
+    _updateReachabilityObservation();
+}
+
 // --- Appearance and the display-layout element
 
 void KSSearchEtceteraMultiplexingViewController::viewDidAppear(bool animated) {

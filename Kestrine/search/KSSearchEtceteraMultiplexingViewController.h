@@ -5,7 +5,11 @@
 #include "search/KSSearchEtceteraModes.h"
 #include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
 
+#include "hardware/KSReachabilityObserver.h"
+
+#include "graphics/Geometry.h"
 #include "searchui/QSUISearchViewControllerDelegate.h"
+#include "toolkit/TKGestureRecognizerDelegate.h"
 #include "widgets/WGWidgetGroupViewControllerDelegate.h"
 
 #include <functional>
@@ -14,6 +18,7 @@
 #include <string>
 
 class KSSearchEtceteraIsolatedViewController;
+class TKTapGestureRecognizer;
 class WKDisplayLayoutElement;
 
 // A host of the one shared search, today and notifications controller, in
@@ -23,11 +28,18 @@ class WKDisplayLayoutElement;
 // style, modes, sources and reasons, and passes its mode changes on to its
 // own hooks and its appearance delegate. A host the tank does not let talk
 // to the controller changes nothing (completions get NO). It publishes a
-// display-layout element while visible. Main thread only.
+// display-layout element while visible.
+//
+// With reachability enabled (and supported by the device) the host slides
+// its container view down while the one-handed mode is active, as an event of
+// the workspace queue, and a tap above the slid content leaves the mode.
+// Main thread only.
 class KSSearchEtceteraMultiplexingViewController : public KSMultiplexingViewController,
                                                    public KSSearchEtceteraIsolatedViewControllerAppearanceDelegate,
                                                    public QSUISearchViewControllerDelegate,
-                                                   public WGWidgetGroupViewControllerDelegate {
+                                                   public WGWidgetGroupViewControllerDelegate,
+                                                   public KSReachabilityObserver,
+                                                   public TKGestureRecognizerDelegate {
 public:
     using Completion = std::function<void(bool finished)>;
     using Animations = std::function<void()>;
@@ -100,7 +112,45 @@ public:
     void _setCurrentMode(KSSearchEtceteraViewControllerModes mode);
     const std::shared_ptr<WKDisplayLayoutElement>& displayLayoutElement() const { return _displayLayoutElement; }
 
+    // --- Reachability
+    static constexpr const char* kReachabilityEventName = "Search Reachability";
+    static constexpr const char* kDismissesByTouchMetricKey = "com.orvane.kestrine.reachability.dismissesByTouch";
+
+    bool isReachabilityEnabled() const { return _reachabilityEnabled; }
+    // Takes part in reachability only where the device supports it.
+    void setReachabilityEnabled(bool enabled);
+    const std::shared_ptr<TKView>& reachabilityContainerView() const { return _reachabilityContainerView; }
+    void setReachabilityContainerView(std::shared_ptr<TKView> view) { _reachabilityContainerView = std::move(view); }
+    // Made (disabled) once reachability is enabled on a supporting device.
+    const std::shared_ptr<TKTapGestureRecognizer>& dismissReachabilityGesture() const {
+        return _dismissReachabilityGesture;
+    }
+    bool reachabilityModeActive() const;
+    static bool reachabilitySupported();
+    void handleReachabilityModeActivated() override;
+    void handleReachabilityModeDeactivated() override;
+    // Leaves the mode on behalf of this host, and slides back.
+    void handleCancelReachabilityGesture();
+    // The tap's action: leaves the mode when the user's setting allows reachability.
+    void dismissReachability();
+    // Hooks for subclasses, called inside the slide's animation.
+    virtual void reachabilityWillEnableWithOffset(const Point&) {}
+    virtual void reachabilityWillDisable() {}
+    void notifyTextSelectionViewWillTranslateForReachability();
+    void notifyTextSelectionViewDidTranslateForReachability();
+    void setTextSelectionReachabilityOffsetActivating(const Point& offset, bool activating);
+    std::shared_ptr<TKView> _effectiveReachabilityContainerView();
+    std::shared_ptr<TKView> _effectiveReachabilityGestureView();
+    // Not while an icon's quick-action menu peeks or shows.
+    static bool _shouldRespondToReachability();
+    void _performReachabilityTransactionForActivateImmediately(bool activate, bool immediately);
+
+    // --- TKGestureRecognizerDelegate: the dismiss tap only takes touches above the container.
+    bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<TKGestureRecognizer>& recognizer,
+                                             const std::shared_ptr<TKTouch>& touch) override;
+
     // --- KSMultiplexingViewController
+    void viewDidLoad() override;
     std::shared_ptr<TKViewController> createViewControllerForIsolation() override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -147,4 +197,12 @@ private:
     KSSearchPresentationSource _searchViewPresentationSourceForNextTransition = 0;
     KSSearchDismissalReason _searchViewDismissalReasonForNextTransition = 0;
     std::shared_ptr<WKDisplayLayoutElement> _displayLayoutElement;
+
+    // Registers with the reachability manager or leaves it, as enabled and
+    // supported; waits for the view to load when asked during construction.
+    void _updateReachabilityObservation();
+
+    bool _reachabilityEnabled = false;
+    std::shared_ptr<TKView> _reachabilityContainerView;
+    std::shared_ptr<TKTapGestureRecognizer> _dismissReachabilityGesture;
 };

@@ -137,10 +137,15 @@ void KSSearchEtceteraTodayLayoutContentView::layoutSubviews() {
     updateContentInsets();
 
     const double topInset = _accessoryTopInset();
+    const bool rightToLeft = _shouldReverseLayoutDirection();
     Rect weatherFrame = Rect::null();
     if (_weatherView) {
-        const Point corner = KSFFoyerViewMetrics::suggestedLeadingBottomCornerForWeatherViewForPageBounds(bounds);
+        Point corner = KSFFoyerViewMetrics::suggestedLeadingBottomCornerForWeatherViewForPageBounds(bounds);
         const Size size = _weatherView->bounds().size;
+        // The leading corner is on the right when the page reads right to left.
+        if (rightToLeft) {
+            corner.x = bounds.width() - (corner.x + size.width);
+        }
         weatherFrame = {{corner.x, corner.y - size.height - topInset - _weatherViewOffset.y}, size};
         _weatherView->setFrame(weatherFrame);
     }
@@ -153,7 +158,9 @@ void KSSearchEtceteraTodayLayoutContentView::layoutSubviews() {
             if (dateFrame.intersects(clearance)) {
                 const double overlap = dateFrame.intersection(clearance).width();
                 dateFrame.size.width -= overlap;
-                dateFrame.origin.x += overlap;
+                if (!rightToLeft) {
+                    dateFrame.origin.x += overlap;
+                }
             }
         }
         _dateView->setFrame(dateFrame);

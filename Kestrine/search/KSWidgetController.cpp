@@ -8,6 +8,7 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "testing/KSTodayWidgetDevstudioDebuggingUtility.h"
 
 #include "widgets/WGWidgetDiscoveryController.h"
 #include "widgets/WGWidgetGroupViewController.h"
@@ -122,7 +123,17 @@ bool KSWidgetController::isWidgetExtensionVisible(const std::string& bundleIdent
 
 void KSWidgetController::launchExtensionWithBundleIDOptionsCompletion(const std::string& bundleIdentifier,
                                                                       const Value& options, Completion completion) {
-    _discoveryController->debugWidgetWithBundleIDOptionsCompletion(bundleIdentifier, options, std::move(completion));
+    const auto utility = std::make_shared<KSTodayWidgetDevstudioDebuggingUtility>();
+    const std::weak_ptr<WGWidgetDiscoveryController> weakDiscovery = _discoveryController;
+    utility->launchTodayViewFromCurrentContextWithCompletion(
+        [weakDiscovery, bundleIdentifier, options, completion = std::move(completion)](bool success) {
+            const auto discovery = weakDiscovery.lock();
+            if (success && discovery) {
+                discovery->debugWidgetWithBundleIDOptionsCompletion(bundleIdentifier, options, completion);
+            } else if (completion) {
+                completion(std::nullopt);
+            }
+        });
 }
 
 void KSWidgetController::widgetDiscoveryControllerWidgetWithBundleIdentifierDidEncounterProblematicSnapshotAtURL(

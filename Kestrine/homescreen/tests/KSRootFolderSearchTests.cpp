@@ -9,16 +9,23 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchGesture.h"
 #include "search/KSViewControllerTransitionContext.h"
+#include "search/KSWidgetController.h"
 #include "statusbar/KSAppStatusBarManager.h"
+#include "testing/KSApplicationTestingManager.h"
+#include "workspace/KSExtensionHandling.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKScrollView.h"
+#include "widgets/WGWidgetDiscoveryController.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -171,7 +178,7 @@ TEST_F(KSRootFolderSearchTests, ASideDockKeepsTheStatusBarClearOfItselfAsSearchC
         EXPECT_EQ(insets, (EdgeInsets{0, left, 0, right})) << edge << " at " << percentage;
     }
 
-    view->dockView()->setDockEdge(KSDockView::kEdgeRight);
+    view->setDockEdge(KSDockView::kEdgeRight);
     const auto statusBar = KSAppStatusBarManager::sharedInstance();
     ASSERT_TRUE(injector().swipe({200, 250}, {200, 450}, 0.5, 20));
     RunLoop::advance(0.25);
@@ -190,4 +197,151 @@ TEST_F(KSRootFolderSearchTests, ATallerStatusBarMovesTheSearchAndTodayPagesDownB
         EXPECT_DOUBLE_EQ(view->_searchableTodayWrapper()->statusBarHeightAdjustment(), adjustment) << height;
         EXPECT_DOUBLE_EQ(view->statusBarHeight(), height);
     }
+}
+
+TEST_F(KSRootFolderSearchTests, TheTodayPageLiesBeforeTheFirstPageInReadingOrder) {
+    struct Case {
+        TKSemanticContentAttribute attribute;
+        bool rightToLeft;
+    };
+    for (const auto& c : std::vector<Case>{{TKSemanticContentAttribute::ForceLeftToRight, false},
+                                           {TKSemanticContentAttribute::ForceRightToLeft, true}}) {
+        SCOPED_TRACE(c.rightToLeft ? "right to left" : "left to right");
+        view->setCurrentPageIndexAnimated(0, false);
+        view->setSemanticContentAttribute(c.attribute);
+        view->layoutIfNeeded();
+        view->resetContentOffsetToCurrentPage();
+        const auto pages = static_cast<double>(view->iconListViewCount());
+        ASSERT_GE(pages, 2);
+        const double firstPage = c.rightToLeft ? (pages - 1) * kWidth : kWidth;
+        const double today = c.rightToLeft ? pages * kWidth : 0;
+        const double secondPage = c.rightToLeft ? (pages - 2) * kWidth : 2 * kWidth;
+        EXPECT_EQ(view->scrollView()->contentOffset().x, firstPage);
+        EXPECT_EQ(view->_scrollOffsetForPageAtIndex(-1), today);
+        EXPECT_EQ(view->_scrollOffsetForPageAtIndex(1), secondPage);
+        EXPECT_EQ(view->_pageIndexForOffset(today), -1);
+        EXPECT_EQ(view->_pageIndexForOffset(secondPage), 1);
+        EXPECT_EQ(view->iconListViewAtIndex(1)->frame().minX(), secondPage);
+        EXPECT_EQ(view->_searchableTodayWrapper()->frame().origin.x, today);
+
+        // Half a page towards the today page, with the finger moving against the reading direction.
+        const double direction = c.rightToLeft ? -1 : 1;
+        const Point start{c.rightToLeft ? kWidth - 50 : 50.0, 300};
+        const auto finger = injector().touchDown(start);
+        ASSERT_TRUE(finger);
+        for (double moved = 10; moved <= kWidth / 2 + 20; moved += 10) {
+            injector().touchMove(*finger, {start.x + direction * moved, 300});
+            RunLoop::advance(0.02);
+        }
+        ASSERT_TRUE(view->_currentSlideOverTransition());
+        const double travelled = std::abs(view->scrollView()->contentOffset().x - firstPage);
+        EXPECT_NEAR(view->_searchableTodayViewVisibilityProgress(), travelled / kWidth, 1e-9);
+        EXPECT_GT(view->_searchableTodayViewVisibilityProgress(), 0.4);
+        if (const auto dockList = view->dockListView()) {
+            EXPECT_NEAR(dockList->frame().minX(), direction * travelled, 1e-6)
+                << "the bottom dock's icons leave with the first page";
+        }
+        injector().touchUp(*finger);
+        settle();
+        EXPECT_TRUE(view->isSearchableTodayViewVisible());
+        EXPECT_EQ(view->currentPageIndex(), -1);
+        EXPECT_EQ(view->scrollView()->contentOffset().x, today);
+        view->setCurrentPageIndexAnimated(0, true);
+        settle();
+        EXPECT_FALSE(view->isSearchableTodayViewVisible());
+    }
+}
+
+TEST_F(KSRootFolderSearchTests, TheDockStandsInFrontOfThePagesByItsEdgeAndTheTodaySlide) {
+    const auto scaling = view->dockView()->superview();
+    ASSERT_TRUE(scaling);
+    const auto inFront = [&] { return scaling->subviews().back() == view->dockView(); };
+    const auto behind = [&] { return scaling->subviews().front() == view->dockView(); };
+    struct Case {
+        std::uint64_t edge;
+        bool frontAtRest;
+        bool frontWhileSliding;
+    };
+    const std::vector<Case> cases{
+        {KSDockView::kEdgeBottom, true, false}, {KSDockView::kEdgeLeft, true, false},
+        {15, true, false},                      {KSDockView::kEdgeRight, true, true},
+        {KSDockView::kEdgeTop, false, false},   {0, false, false},
+    };
+    for (const auto& c : cases) {
+        view->setDockEdge(c.edge);
+        EXPECT_EQ(view->dockView()->dockEdge(), c.edge);
+        EXPECT_EQ(inFront(), c.frontAtRest) << c.edge;
+        EXPECT_EQ(behind(), !c.frontAtRest) << c.edge;
+        view->setCurrentPageIndexAnimated(1, true);
+        ASSERT_TRUE(view->_currentSlideOverTransition());
+        EXPECT_EQ(inFront(), c.frontWhileSliding) << c.edge << " while the today page slides";
+        settle();
+        EXPECT_EQ(inFront(), c.frontAtRest) << c.edge << " after the slide";
+        view->setCurrentPageIndexAnimated(0, false);
+    }
+}
+
+TEST_F(KSRootFolderSearchTests, ASideDockTakesAStripBesideThePages) {
+    const double dock = KSDockView::defaultHeight();
+    const Rect bounds = view->dockView()->superview()->bounds();
+    struct Case {
+        std::uint64_t edge;
+        Rect pages;
+        Rect dockFrame;
+    };
+    const std::vector<Case> cases{
+        {KSDockView::kEdgeBottom, {{0, 0}, {kWidth, bounds.height() - dock}}, {{0, bounds.height() - dock}, {kWidth, dock}}},
+        {KSDockView::kEdgeLeft, {{dock, 0}, {kWidth - dock, bounds.height()}}, {{0, 0}, {dock, bounds.height()}}},
+        {KSDockView::kEdgeRight, {{0, 0}, {kWidth - dock, bounds.height()}}, {{kWidth - dock, 0}, {dock, bounds.height()}}},
+    };
+    for (const auto& c : cases) {
+        view->setDockEdge(c.edge);
+        view->layoutIfNeeded();
+        EXPECT_EQ(view->scrollView()->frame(), c.pages) << c.edge;
+        EXPECT_EQ(view->dockView()->frame(), c.dockFrame) << c.edge;
+        EXPECT_EQ(view->pageControl()->frame().width(), c.pages.width()) << c.edge;
+    }
+}
+
+TEST_F(KSRootFolderSearchTests, TheTodayPagePerformanceTestsRunWithTheirSlides) {
+    const auto tests = TKApplicationPerformanceTests::sharedInstance();
+    struct Case {
+        const char* test;
+        std::int64_t fromPage;
+        std::int64_t toPage;
+    };
+    for (const auto& c : std::vector<Case>{{KSRootFolderView::kSwipeLeftToTodayViewTestName, 0, -1},
+                                           {KSRootFolderView::kSwipeRightFromTodayViewTestName, -1, 0}}) {
+        view->setCurrentPageIndexAnimated(c.fromPage, false);
+        const std::size_t before = tests->reports().size();
+        KSApplicationTestingManager::sharedInstance()->setCurrentTestName(std::string(c.test));
+        view->setCurrentPageIndexAnimated(c.toPage, true);
+        EXPECT_TRUE(tests->isRunningTest(c.test));
+        settle();
+        EXPECT_FALSE(tests->isRunningTest());
+        ASSERT_EQ(tests->reports().size(), before + 2) << c.test;
+        EXPECT_EQ(tests->reports()[before].kind, TKApplicationPerformanceTests::ReportKind::StartedTest);
+        EXPECT_EQ(tests->reports()[before + 1].kind, TKApplicationPerformanceTests::ReportKind::FinishedTest);
+        EXPECT_EQ(tests->reports()[before + 1].test, c.test);
+    }
+    // Another test does not start with the slide.
+    KSApplicationTestingManager::sharedInstance()->setCurrentTestName(std::string("scrollIconList"));
+    view->setCurrentPageIndexAnimated(-1, true);
+    settle();
+    EXPECT_FALSE(tests->isRunningTest());
+}
+
+TEST_F(KSRootFolderSearchTests, AWidgetIsDebuggedOnTheTodayPage) {
+    const auto handler = KSWorkspaceExtensionPointHandler(KSWidgetController::kWidgetExtensionPointIdentifier);
+    ASSERT_NE(handler, nullptr);
+    std::vector<std::optional<std::string>> results;
+    handler->launchExtensionWithBundleIDOptionsCompletion(
+        "com.example.widget", Value(), [&results](const std::optional<std::string>& error) { results.push_back(error); });
+    EXPECT_TRUE(results.empty()) << "waits for the today page";
+    settle();
+    EXPECT_TRUE(view->isSearchableTodayViewVisible());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], std::nullopt);
+    EXPECT_EQ(KSWidgetController::sharedInstance()->_widgetDiscoveryController()->lastDebuggedWidgetIdentifier(),
+              "com.example.widget");
 }

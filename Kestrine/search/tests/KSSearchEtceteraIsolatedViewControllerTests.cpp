@@ -1,12 +1,15 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSIsolationTankController.h"
 #include "search/KSSearchEtceteraDateViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraMetrics.h"
+#include "search/KSSearchEtceteraNavigationController.h"
 #include "search/KSSearchEtceteraTodayLayoutContentView.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
+#include "searchui/QSUISearchNavigationBar.h"
 #include "searchui/QSUISearchViewController.h"
 #include "graphics/TKColor.h"
 #include "toolkit/TKLegibilitySettings.h"
@@ -240,4 +243,45 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, TheDateHeaderSitsOnTheTodayP
     controller->setDelegate(host);
     EXPECT_EQ(date->legibilitySettings(), host->legibility);
     EXPECT_EQ(search->legibilitySettings(), host->legibility);
+}
+
+TEST(KSSearchEtceteraTankPositionTests, TheNavigationBarKeepsToTheScreenAsTheTankWindowMoves) {
+    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto navigation = KSSearchEtceteraNavigationController::withRootViewController(controller);
+    const auto window = std::make_shared<TKWindow>(Rect{{0, 0}, {375, 667}});
+    window->setRootViewController(navigation);
+    window->setHidden(false);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(window->clipsToBounds());
+    const auto bar = navigation->searchNavigationBar();
+    ASSERT_NE(bar, nullptr);
+    const auto post = [&](const std::shared_ptr<Object>& from, double x) {
+        NotificationCenter::defaultCenter()->post(
+            std::string(KSIsolationTankRectDidChangeNotification), from,
+            Value(Value::Dictionary{{std::string(KSIsolationTankRectInScreenSpaceKey),
+                                     Value(Value::Dictionary{{"x", Value(x)}, {"y", Value(0.0)}})}}));
+    };
+    struct Case {
+        TKSemanticContentAttribute direction;
+        double windowX;
+        double barX;
+        bool rounded;
+    };
+    using A = TKSemanticContentAttribute;
+    const std::vector<Case> cases{
+        {A::ForceLeftToRight, 40, -40, false},  {A::ForceLeftToRight, -40, 0, true},
+        {A::ForceRightToLeft, -40, 40, true},   {A::ForceRightToLeft, 40, 0, false},
+        {A::ForceLeftToRight, 1000, -375, false},
+    };
+    for (const auto& c : cases) {
+        controller->view()->setSemanticContentAttribute(c.direction);
+        post(window, c.windowX);
+        EXPECT_DOUBLE_EQ(bar->frame().origin.x, c.barX) << c.windowX;
+        EXPECT_EQ(bar->isRoundedCornerVisible(), c.rounded) << c.windowX;
+    }
+    // Only the controller's own window counts.
+    post(std::make_shared<TKWindow>(), 80);
+    EXPECT_DOUBLE_EQ(bar->frame().origin.x, -375);
+    window->setHidden(true);
+    RunLoop::runUntilIdle();
 }

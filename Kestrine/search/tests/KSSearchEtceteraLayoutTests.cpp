@@ -7,6 +7,7 @@
 
 #include "cover/KSPagedScrollView.h"
 
+#include "foundation/Locale.h"
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKScreen.h"
@@ -282,4 +283,50 @@ TEST(KSSearchEtceteraTodayLayoutContentViewTests, TheListIsInsetBelowTheHeaderAn
     page->setCurrentStyle(KSSearchEtceteraStylePullDownSearch);
     page->updateContentInsets();
     EXPECT_DOUBLE_EQ(list->contentInset().top, newTop);
+}
+
+TEST(KSSearchEtceteraLayoutViewTests, PagesAndTodayAccessoriesFollowTheLayoutDirection) {
+    struct Case {
+        const char* language;
+        TKSemanticContentAttribute attribute;
+        bool rightToLeft;
+    };
+    const std::vector<Case> cases{
+        {"en-US", TKSemanticContentAttribute::Unspecified, false},
+        {"ar-EG", TKSemanticContentAttribute::Unspecified, true},
+        {"he", TKSemanticContentAttribute::ForceLeftToRight, false},
+        {"en", TKSemanticContentAttribute::ForceRightToLeft, true},
+    };
+    for (const auto& c : cases) {
+        Locale::setPreferredLanguages({c.language});
+        const auto view = KSSearchEtceteraLayoutView::withFrame(kPageBounds);
+        view->setSemanticContentAttribute(c.attribute);
+        view->layoutIfNeeded();
+        view->setCurrentStyle(KSSearchEtceteraStyleNotificationCenter);
+        view->setCurrentMode(KSSearchEtceteraViewControllerModeNotifications);
+        // Right to left the notifications page lies left of today.
+        EXPECT_EQ(view->_scrollView()->contentOffset().x, c.rightToLeft ? 0 : kPageBounds.width()) << c.language;
+        view->setCurrentMode(KSSearchEtceteraViewControllerModeToday);
+        EXPECT_EQ(view->_scrollView()->contentOffset().x, c.rightToLeft ? kPageBounds.width() : 0) << c.language;
+
+        const auto page = view->todayContentView();
+        const auto weather = std::make_shared<TKView>(Rect{{0, 0}, {200, 60}});
+        const auto date = std::make_shared<TKView>();
+        page->setCurrentStyle(KSSearchEtceteraStyleNotificationCenter);
+        page->setWeatherView(weather);
+        page->setDateView(date);
+        page->layoutIfNeeded();
+        const Rect bounds = page->bounds();
+        const Point corner = KSFFoyerViewMetrics::suggestedLeadingBottomCornerForWeatherViewForPageBounds(bounds);
+        // The weather widget sits at the leading corner: mirrored right to left.
+        const double weatherX = c.rightToLeft ? bounds.width() - (corner.x + 200) : corner.x;
+        EXPECT_EQ(weather->frame(), (Rect{{weatherX, corner.y - 60}, {200, 60}})) << c.language;
+        const Rect suggested = KSFFoyerViewMetrics::suggestedFrameForDateOnlyViewInScreenCoordinatesMultiLineDate(
+            bounds, KSSearchEtceteraMetrics::shouldUseMultiLineDateViewForStyle(KSSearchEtceteraStyleNotificationCenter));
+        const double overlap = suggested.intersection(weather->frame().insetBy(-10, 0)).width();
+        ASSERT_GT(overlap, 0) << c.language;
+        // The date header narrows by the overlap; only left to right does it also move.
+        EXPECT_DOUBLE_EQ(date->frame().width(), suggested.width() - overlap) << c.language;
+        EXPECT_DOUBLE_EQ(date->frame().minX(), suggested.minX() + (c.rightToLeft ? 0 : overlap)) << c.language;
+    }
 }

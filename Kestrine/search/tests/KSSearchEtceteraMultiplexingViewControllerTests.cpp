@@ -2,11 +2,13 @@
 #include "search/KSIsolationTankController.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraMultiplexingViewController.h"
+#include "testing/KSApplicationTestingManager.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "harness/TestEnvironment.h"
 #include "searchui/QSUISearchViewController.h"
+#include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKWindow.h"
 #include "welkin/WKDisplayLayoutElement.h"
 
@@ -17,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -207,4 +210,38 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheTestOnlyModeSetterGuard
     EXPECT_EQ(host->currentMode(), KSSearchEtceteraViewControllerModeSearch);
     const auto window = showInWindow(host);
     EXPECT_THROW(host->_setCurrentMode(KSSearchEtceteraViewControllerModeToday), InternalInconsistencyException);
+}
+
+TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheSearchFieldPerformanceTestTimesEntryAndExit) {
+    Log log;
+    const auto host = std::make_shared<TestSearchHost>(KSSearchEtceteraStyleHomeScreenToday, 2, log);
+    const auto window = showInWindow(host);
+    const std::string test = "TodayViewFocusSearchFieldToQuesa";
+    KSApplicationTestingManager::sharedInstance()->setCurrentTestName(test);
+    const auto tests = TKApplicationPerformanceTests::sharedInstance();
+    tests->startedTest(test);
+    tests->startedSubTestForTest("present-animation-delay", test);
+
+    host->_enterQuesaAnimatedCompletion(true, nullptr);
+    RunLoop::advance(1.0);
+    host->_exitQuesaForReasonAnimatedCompletion(1, true, nullptr);
+    RunLoop::advance(1.0);
+
+    using Kind = TKApplicationPerformanceTests::ReportKind;
+    std::vector<std::pair<Kind, std::string>> reports;
+    for (const auto& report : tests->reports()) reports.emplace_back(report.kind, report.subTest);
+    EXPECT_EQ(reports, (std::vector<std::pair<Kind, std::string>>{
+                           {Kind::StartedTest, ""},
+                           {Kind::StartedSubTest, "present-animation-delay"},
+                           // Once the entry's first frame is on screen.
+                           {Kind::FinishedSubTest, "present-animation-delay"},
+                           {Kind::StartedSubTest, "presentQuesa"},
+                           {Kind::FinishedSubTest, "presentQuesa"},
+                           {Kind::StartedSubTest, "dismiss-animation-delay"},
+                           {Kind::FinishedSubTest, "dismiss-animation-delay"},
+                           {Kind::StartedSubTest, "dismissQuesa"},
+                           {Kind::FinishedSubTest, "dismissQuesa"},
+                           {Kind::FinishedTest, ""},
+                       }));
+    EXPECT_FALSE(tests->isRunningTest());
 }

@@ -196,21 +196,20 @@ TEST(KSWidgetControllerTests, UnlockRequestAuthenticatesOnly) {
         "[Unlock Request] AuthenticateOnly specified, and we are authenticated. Succeeding."));
 }
 
-TEST(KSWidgetControllerTests, WidgetExtensionLaunchesForDebugging) {
+TEST(KSWidgetControllerTests, WithoutATodayViewToShowNoWidgetIsLaunchedForDebugging) {
     const auto controller = KSWidgetController::sharedInstance();
     const auto handler = KSWorkspaceExtensionPointHandler(KSWidgetController::kWidgetExtensionPointIdentifier);
     ASSERT_NE(handler, nullptr);
 
+    // No home screen here: the today view cannot come up, so the widget is not debugged.
     std::vector<std::optional<std::string>> results;
     handler->launchExtensionWithBundleIDOptionsCompletion(
         "com.example.widget", Value(), [&results](const std::optional<std::string>& error) { results.push_back(error); });
-    handler->launchExtensionWithBundleIDOptionsCompletion(
-        "", Value(), [&results](const std::optional<std::string>& error) { results.push_back(error); });
 
-    ASSERT_EQ(results.size(), 2u);
+    ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0], std::nullopt);
-    EXPECT_TRUE(results[1].has_value());
-    EXPECT_EQ(controller->_widgetDiscoveryController()->lastDebuggedWidgetIdentifier(), "com.example.widget");
+    EXPECT_EQ(controller->_widgetDiscoveryController()->lastDebuggedWidgetIdentifier(), "");
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Can't show the today view for widget debugging from here"));
 }
 
 TEST(KSWidgetControllerTests, WidgetInAQuickActionPlatterIsVisibleWhileTodayIsHidden) {

@@ -1,0 +1,35 @@
+#include "testing/KSTodayWidgetDevstudioDebuggingUtility.h"
+
+#include "core/KSLog.h"
+#include "homescreen/KSIconController.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSRootFolderView.h"
+#include "lock/KSLockScreenManager.h"
+#include "search/KSSearchEtceteraIsolatedViewController.h"
+
+void KSTodayWidgetDevstudioDebuggingUtility::launchTodayViewFromCurrentContextWithCompletion(Completion completion) {
+    const auto finish = [completion](bool success) {
+        if (completion) {
+            completion(success);
+        }
+    };
+    if (KSSearchEtceteraIsTodayViewVisible()) {
+        finish(true);
+        return;
+    }
+    const auto lock = KSLockScreenManager::sharedInstanceIfExists();
+    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto rootController = icons ? icons->_rootFolderController() : nullptr;
+    const auto root = rootController ? rootController->rootFolderView() : nullptr;
+    if ((lock && lock->isUILocked()) || !root || root->_minusPageCount() == 0) {
+        KSLogCommon().info("Can't show the today view for widget debugging from here");
+        finish(false);
+        return;
+    }
+    icons->_dismissTopEdgeQuesa(false);
+    const std::weak_ptr<KSRootFolderView> weakRoot = root;
+    root->setCurrentPageIndexAnimatedCompletion(-1, true, [weakRoot, finish] {
+        const auto view = weakRoot.lock();
+        finish(view && view->currentPageIndex() == -1);
+    });
+}
