@@ -26,19 +26,9 @@ std::shared_ptr<const SWAnimationSettings> KSUIAnimationForAlertAnimationProvide
 }
 
 void KSUIAnimationForAlertAnimationProvider::_startAnimation() {
-    std::weak_ptr<KSUIAnimationForAlertAnimationProvider> weakSelf =
-        sharedFromThis<KSUIAnimationForAlertAnimationProvider>();
     std::dynamic_pointer_cast<KSWorkspaceAlertAnimationProviding>(_alert)->setVisibleAnimatedCompletion(
-        _visible, true, [weakSelf](bool finished) {
+        _visible, true, [completion = _completionNotingAnimationEnd()](bool finished) {
             // The alert may answer from any thread; the animation ends on the main queue.
-            DispatchQueue::main()->async([weakSelf, finished] {
-                const auto self = weakSelf.lock();
-                if (!self) return;
-                if (finished) {
-                    self->_noteAnimationDidFinish();
-                } else {
-                    self->_noteAnimationDidFail();
-                }
-            });
+            DispatchQueue::main()->async([completion, finished] { completion(finished); });
         });
 }

@@ -568,6 +568,21 @@ void KSUIAnimationController::_noteAnimationDidFinish() {
     }
 }
 
+std::function<void(bool finished)> KSUIAnimationController::_completionNotingAnimationEnd() {
+    return [weakSelf = std::weak_ptr<KSUIAnimationController>(sharedFromThis<KSUIAnimationController>())](
+               bool finished) {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        if (finished) {
+            self->_noteAnimationDidFinish();
+        } else {
+            self->_noteAnimationDidFail();
+        }
+    };
+}
+
 void KSUIAnimationController::_noteAnimationDidFail() {
     KSLogCommon().info("[KSUIAnimationController] noteAnimationDidFail: Animation failed.");
     if (_transition->isTransitioning()) {

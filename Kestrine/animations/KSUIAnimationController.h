@@ -149,6 +149,9 @@ public:
     // --- For subclasses: how the animation ended.
     virtual void _noteAnimationDidFinish();
     void _noteAnimationDidFail();
+    // A completion that notes, while this controller lives, whether the
+    // animation finished or failed.
+    std::function<void(bool finished)> _completionNotingAnimationEnd();
     void _noteAnimationDidRevealApplication();
     // Also given to every wait-for-activation dependency.
     void _addDebugLogCategoryToDependencies(const Logger& category);

@@ -29,18 +29,7 @@ void KSUIBlockAnimationController::_startAnimation() {
     // Taken out first: the block runs once even when it starts the animation again.
     const AnimationBlock block = std::move(_animationBlock);
     _animationBlock = nullptr;
-    std::weak_ptr<KSUIBlockAnimationController> weakSelf = sharedFromThis<KSUIBlockAnimationController>();
-    block(workspaceTransitionRequest(), _animationSettings, [weakSelf](bool finished) {
-        const auto self = weakSelf.lock();
-        if (!self) {
-            return;
-        }
-        if (finished) {
-            self->_noteAnimationDidFinish();
-        } else {
-            self->_noteAnimationDidFail();
-        }
-    });
+    block(workspaceTransitionRequest(), _animationSettings, _completionNotingAnimationEnd());
 }
 
 void KSUIBlockAnimationController::_didComplete() {

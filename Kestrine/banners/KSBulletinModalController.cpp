@@ -207,31 +207,28 @@ void KSBulletinModalController::_sendEventToBoundHandler(KSBulletinAlertHandlerE
         event, bulletin, *KSUserAgent::sharedUserAgent()->modalBulletinAlertHandlerRegistry());
 }
 
-void KSBulletinModalController::observerModifyBulletinForFeed(TDObserver&, const TDBulletinRef& bulletin,
-                                                              std::uint64_t feed) {
+void KSBulletinModalController::_sendEventToBoundHandlerWhenAllowed(KSBulletinAlertHandlerEvent event,
+                                                                    const TDBulletinRef& bulletin,
+                                                                    std::uint64_t feed) {
     if (!bulletin)
         return;
     const std::weak_ptr<KSBulletinModalController> weakSelf = sharedFromThis<KSBulletinModalController>();
     _executeOrPendEventBlockForFeedBulletin(
-        [weakSelf, bulletin] {
+        [weakSelf, event, bulletin] {
             if (const auto self = weakSelf.lock()) {
-                self->_sendEventToBoundHandler(KSBulletinAlertHandlerEvent::Modified, bulletin);
+                self->_sendEventToBoundHandler(event, bulletin);
             }
         },
         feed, bulletin);
 }
 
+void KSBulletinModalController::observerModifyBulletinForFeed(TDObserver&, const TDBulletinRef& bulletin,
+                                                              std::uint64_t feed) {
+    _sendEventToBoundHandlerWhenAllowed(KSBulletinAlertHandlerEvent::Modified, bulletin, feed);
+}
+
 void KSBulletinModalController::observerRemoveBulletin(TDObserver&, const TDBulletinRef& bulletin) {
-    if (!bulletin)
-        return;
-    const std::weak_ptr<KSBulletinModalController> weakSelf = sharedFromThis<KSBulletinModalController>();
-    _executeOrPendEventBlockForFeedBulletin(
-        [weakSelf, bulletin] {
-            if (const auto self = weakSelf.lock()) {
-                self->_sendEventToBoundHandler(KSBulletinAlertHandlerEvent::Removed, bulletin);
-            }
-        },
-        kAllFeeds, bulletin);
+    _sendEventToBoundHandlerWhenAllowed(KSBulletinAlertHandlerEvent::Removed, bulletin, kAllFeeds);
 }
 
 void KSBulletinModalController::handleEventWithBulletinForRegistry(KSBulletinAlertHandlerEvent event,

@@ -103,6 +103,9 @@ private:
     void _dequeuePendedEventsIfPossible();
     void _syncDismissalForBulletin(const TDBulletinRef& bulletin);
     void _addBulletin(const TDBulletinRef& bulletin);
+    // _sendEventToBoundHandler, run now or held back as the feed says.
+    void _sendEventToBoundHandlerWhenAllowed(KSBulletinAlertHandlerEvent event, const TDBulletinRef& bulletin,
+                                             std::uint64_t feed);
     void _sendEventToBoundHandler(KSBulletinAlertHandlerEvent event, const TDBulletinRef& bulletin);
 
     std::shared_ptr<TDObserver> _observer;

@@ -3,11 +3,11 @@
 #include "core/Kestrine.h"
 
 #include "graphics/AffineTransform.h"
+#include "graphics/InterfaceOrientation.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewController.h"
 #include "toolkit/TKWindow.h"
 
-#include <numbers>
 
 KSBulletinWindowPresentationController::KSBulletinWindowPresentationController(
     std::shared_ptr<TKViewController> presented, std::shared_ptr<TKViewController> presenting)
@@ -17,16 +17,7 @@ KSBulletinWindowPresentationController::KSBulletinWindowPresentationController(
 
 double
 KSBulletinWindowPresentationController::angleForInterfaceOrientation(TKInterfaceOrientation orientation) {
-    switch (orientation) {
-    case TKInterfaceOrientation::PortraitUpsideDown:
-        return std::numbers::pi;
-    case TKInterfaceOrientation::LandscapeRight:
-        return std::numbers::pi / 2;
-    case TKInterfaceOrientation::LandscapeLeft:
-        return -std::numbers::pi / 2;
-    default:
-        return 0;
-    }
+    return TKInterfaceOrientationAngle(orientation);
 }
 
 Rect KSBulletinWindowPresentationController::_frameForTransitionViewInPresentationSuperview(

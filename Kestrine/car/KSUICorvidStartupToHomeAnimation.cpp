@@ -113,19 +113,7 @@ void KSUICorvidStartupToHomeAnimation::_startAnimation() {
         _noteAnimationDidFinish();
         return;
     }
-    const std::weak_ptr<KSUICorvidStartupToHomeAnimation> weak =
-        sharedFromThis<KSUICorvidStartupToHomeAnimation>();
-    _iconAnimator->animateToFraction(0, 0, [weak](bool finished) {
-        const auto self = weak.lock();
-        if (!self) {
-            return;
-        }
-        if (finished) {
-            self->_noteAnimationDidFinish();
-        } else {
-            self->_noteAnimationDidFail();
-        }
-    });
+    _iconAnimator->animateToFraction(0, 0, _completionNotingAnimationEnd());
 }
 
 void KSUICorvidStartupToHomeAnimation::_cleanupEverything() {

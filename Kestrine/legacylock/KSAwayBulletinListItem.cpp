@@ -77,26 +77,14 @@ void KSAwayBulletinListItem::addBulletin(const TDBulletinRef& bulletin) {
 }
 
 void KSAwayBulletinListItem::removeBulletin(const TDBulletinRef& bulletin) {
-    if (!bulletin)
+    if (!bulletin || !_eraseBulletinWithID(bulletin->bulletinID))
         return;
-    const auto found = std::find_if(_bulletins.begin(), _bulletins.end(), [&](const TDBulletinRef& held) {
-        return held->bulletinID == bulletin->bulletinID;
-    });
-    if (found == _bulletins.end())
-        return;
-    _bulletins.erase(found);
     _updateItem();
 }
 
 void KSAwayBulletinListItem::modifyBulletin(const TDBulletinRef& bulletin) {
-    if (!bulletin)
+    if (!bulletin || !_eraseBulletinWithID(bulletin->bulletinID))
         return;
-    const auto found = std::find_if(_bulletins.begin(), _bulletins.end(), [&](const TDBulletinRef& held) {
-        return held->bulletinID == bulletin->bulletinID;
-    });
-    if (found == _bulletins.end())
-        return;
-    _bulletins.erase(found);
     _bulletins.push_back(bulletin);
     _updateItem();
 }
@@ -106,10 +94,22 @@ void KSAwayBulletinListItem::removeAllBulletins() {
     _updateItem();
 }
 
+std::vector<TDBulletinRef>::const_iterator
+KSAwayBulletinListItem::_findBulletinWithID(const std::string& bulletinID) const {
+    return std::find_if(_bulletins.begin(), _bulletins.end(),
+                        [&](const TDBulletinRef& held) { return held->bulletinID == bulletinID; });
+}
+
+bool KSAwayBulletinListItem::_eraseBulletinWithID(const std::string& bulletinID) {
+    const auto found = _findBulletinWithID(bulletinID);
+    if (found == _bulletins.end())
+        return false;
+    _bulletins.erase(found);
+    return true;
+}
+
 TDBulletinRef KSAwayBulletinListItem::bulletinWithID(const std::string& bulletinID) const {
-    const auto found = std::find_if(_bulletins.begin(), _bulletins.end(), [&](const TDBulletinRef& held) {
-        return held->bulletinID == bulletinID;
-    });
+    const auto found = _findBulletinWithID(bulletinID);
     return found == _bulletins.end() ? nullptr : *found;
 }
 

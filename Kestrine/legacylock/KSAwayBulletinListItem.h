@@ -87,6 +87,9 @@ public:
     std::string description() const override;
 
 private:
+    std::vector<TDBulletinRef>::const_iterator _findBulletinWithID(const std::string& bulletinID) const;
+    // Whether a bulletin with that identifier was held (and is now erased).
+    bool _eraseBulletinWithID(const std::string& bulletinID);
     void _updateItem();
     std::optional<std::string> _messageForBulletins() const;
 

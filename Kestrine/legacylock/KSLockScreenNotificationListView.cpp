@@ -394,14 +394,7 @@ void KSLockScreenNotificationListView::updateForRemovalOfItems() {
 
 void KSLockScreenNotificationListView::prepareForRemoval() {
     _setIdleTimerDisabled(false);
-    if (_oldTextDisabledTimer) {
-        _oldTextDisabledTimer->invalidate();
-        _oldTextDisabledTimer = nullptr;
-    }
-    if (_displayLink) {
-        _displayLink->invalidate();
-        _displayLink = nullptr;
-    }
+    _invalidateFadeTimers();
 }
 
 // --- Heights and pockets
@@ -717,7 +710,7 @@ void KSLockScreenNotificationListView::_fadeTick(TKDisplayLink& link) {
     }
 }
 
-void KSLockScreenNotificationListView::_resetAllFadeTimers() {
+void KSLockScreenNotificationListView::_invalidateFadeTimers() {
     if (_oldTextDisabledTimer) {
         _oldTextDisabledTimer->invalidate();
         _oldTextDisabledTimer = nullptr;
@@ -726,6 +719,10 @@ void KSLockScreenNotificationListView::_resetAllFadeTimers() {
         _displayLink->invalidate();
         _displayLink = nullptr;
     }
+}
+
+void KSLockScreenNotificationListView::_resetAllFadeTimers() {
+    _invalidateFadeTimers();
     _currentTextAlpha = 1;
     _indexOfNewItem = -1;
     for (const auto& cell : visibleNotificationCells())

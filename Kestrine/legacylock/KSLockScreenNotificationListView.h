@@ -120,6 +120,8 @@ private:
     void _openUpdate();
     // Dims every row but the new one and starts the wait before the fade back.
     void _dimOldCellsForNewItemAtIndex(long index);
+    // Stops the fade timer and the display link.
+    void _invalidateFadeTimers();
     void _resetAllFadeTimers();
     void _startFadeBack();
     void _fadeTick(TKDisplayLink& link);
