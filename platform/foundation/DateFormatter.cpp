@@ -1,6 +1,7 @@
 #include "foundation/DateFormatter.h"
 
 #include <unicode/datefmt.h>
+#include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
@@ -94,5 +95,39 @@ std::string DateFormatter::stringFromDate(Date date) const {
     }
     std::string result;
     text.toUTF8String(result);
+    return result;
+}
+
+std::string DateFormatter::effectiveDateFormat() const {
+    if (_formatter == nullptr) {
+        return {};
+    }
+    icu::UnicodeString pattern;
+    {
+        std::lock_guard lock(_formatter->mutex);
+        const auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(_formatter->format.get());
+        if (simple == nullptr) {
+            return {};
+        }
+        simple->toPattern(pattern);
+    }
+    std::string result;
+    pattern.toUTF8String(result);
+    return result;
+}
+
+std::string DateFormatter::dateFormatFromTemplate(const std::string& skeleton, const Locale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icu::Locale(locale.localeIdentifier().c_str()), status));
+    if (U_FAILURE(status) || generator == nullptr) {
+        return {};
+    }
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString::fromUTF8(skeleton), status);
+    if (U_FAILURE(status)) {
+        return {};
+    }
+    std::string result;
+    pattern.toUTF8String(result);
     return result;
 }

@@ -34,6 +34,13 @@ public:
     // pattern is malformed.
     std::string stringFromDate(Date date) const;
 
+    // The pattern in use: the fixed pattern, or the one the styles give in
+    // this locale ("h:mm a"); empty when there is none.
+    std::string effectiveDateFormat() const;
+    // The locale's own pattern for the fields of `skeleton` ("j" gives the
+    // locale's hour: "H時" or "h a"); empty when the skeleton is malformed.
+    static std::string dateFormatFromTemplate(const std::string& skeleton, const Locale& locale);
+
 private:
     struct Formatter;
     void rebuild();

@@ -29,6 +29,10 @@ void KSSoftwareUpdateDefaults::setLastOSVersion(const std::optional<std::string>
     setValueForProperty(value, "lastOSVersion");
 }
 
+Value KSSoftwareUpdateDefaults::storedLastOSVersion() const {
+    return store()->objectForKey(keyForProperty("lastOSVersion").value_or("lastOSVersion"));
+}
+
 void KSSoftwareUpdateDefaults::clearLegacyBadgePreference() {
     store()->removeObjectForKey(kLegacyBadgeKey);
 }

@@ -14,6 +14,8 @@ public:
     void setSoftwareUpdateState(const Value& value);
     std::optional<std::string> lastOSVersion() const;
     void setLastOSVersion(const std::optional<std::string>& value);
+    // The stored last OS version as it is, of whatever type.
+    Value storedLastOSVersion() const;
 
     // Removes the update badge that older builds kept in the shell's own domain.
     void clearLegacyBadgePreference();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <string>
+
+// What the software-update manager knows of how a download came about.
+struct SUDownloadMetadata {
+    bool isAutoDownload = false;      // the manager started it on its own
+    int activeDownloadPolicyType = 0; // the policy the download runs under
+};
+
+// A download of one over-the-air update, as the software-update manager
+// reports it.
+class SUDownload final : public Object {
+public:
+    SUDownload(std::string descriptor, SUDownloadMetadata metadata, bool isDone = false);
+
+    // The update being downloaded, by its product version and build.
+    const std::string& descriptor() const { return _descriptor; }
+    const SUDownloadMetadata& metadata() const { return _metadata; }
+    bool isDone() const { return _isDone; }
+
+    std::string description() const override;
+
+private:
+    std::string _descriptor;
+    SUDownloadMetadata _metadata;
+    bool _isDone;
+};
