@@ -375,6 +375,7 @@ void KSCorvidScreenController::_buildHomeScreen() {
     _statusBarWindow = makeWindow<KSCorvidStatusBarWindow>(
         _configuration, _screen, KSCarWindowLayout::FullScreen, TKWindowLevelNormal + 5, "CorvidStatusBar");
     _statusBarViewController = std::make_shared<KSCorvidStatusBarViewController>(_configuration, self);
+    _statusBarViewController->setStatusBarStyleDelegate(self);
     _statusBarWindow->setRootViewController(_statusBarViewController);
     _statusBarWindow->setHidden(false);
     _notificationWindow =
@@ -461,7 +462,10 @@ void KSCorvidScreenController::_tearDownAndInvalidate(bool invalidate) {
     }
     hideAndDrop(_iconWindow);
     _fakeIconOperationController = nullptr;
-    _statusBarViewController = nullptr;
+    if (_statusBarViewController) {
+        _statusBarViewController->setStatusBarStyleDelegate(nullptr);
+        _statusBarViewController = nullptr;
+    }
     hideAndDrop(_statusBarWindow);
     if (_notificationWindow) {
         _notificationWindow->setFocusController(nullptr);

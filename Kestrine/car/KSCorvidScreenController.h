@@ -72,6 +72,7 @@ class KSCorvidScreenController final : public Object,
                                        public KSAlertManagerObserver,
                                        public KSAlertObserver,
                                        public KSCorvidStatusBarStyleDelegate,
+                                       public KSCorvidStatusBarViewControllerDelegate,
                                        public KSAssistantCorvidPresenting,
                                        public TKSettingsKeyObserver,
                                        public RLCarDeviceDelegate,
@@ -256,7 +257,7 @@ public:
     // the music application, launched for the car from the now-playing icon.
     static void _launchNowPlaying();
     // Back while the status bar has focus.
-    void handleStatusBarBackPress();
+    void handleStatusBarBackPress() override;
     // A knob movement the car scene manager got from a scene.
     void handleFocusMovementActionFromScene(std::uint64_t heading, const std::shared_ptr<WKScene>& scene);
     // The car's back button is enabled while nothing holds it back.

@@ -3,6 +3,7 @@
 #include "car/KSCorvidIconController.h"
 #include "car/KSCorvidIconWindow.h"
 #include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidStatusBarViewController.h"
 #include "homescreen/KSFolderController.h"
 #include "search/KSCenterAppIconZoomAnimator.h"
@@ -17,14 +18,21 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "sillwork/SWAnimationSettings.h"
+#include "sillwork/SWSpringAnimationSettings.h"
 #include "sillwork/SWTimingFunction.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKStatusBarView.h"
 #include "toolkit/TKView.h"
 
 namespace {
 
 constexpr double kSeparatorDuration = 0.25;
 constexpr double kSeparatorDelay = 0.6;
+constexpr double kFakeStatusBarFadeDuration = 0.25;
+constexpr double kFakeStatusBarSlideMass = 12;
+constexpr double kFakeStatusBarSlideStiffness = 800;
+constexpr double kFakeStatusBarSlideDamping = 250;
+constexpr double kFakeStatusBarSlideDelay = 0.25;
 
 std::shared_ptr<KSIconAnimationSettings> iconAnimationSettings() {
     const auto& root = KSPrototypeController::sharedInstance()->rootSettings()->rootAnimationSettings();
@@ -62,6 +70,15 @@ void KSUICorvidStartupToHomeAnimation::_prepareAnimation() {
     if (const auto& statusBar = controller->statusBarViewController()) {
         statusBar->setStatusBarHiddenForReasonWithAnimationFactory(true, _animationIdentifier(), nullptr);
         statusBar->setSeparatorHidden(true);
+        _fakeStatusBar = statusBar->newFakeStatusBarWithStyle(KSCorvidStatusBarViewController::kStartupStyle);
+        const double width = _fakeStatusBar->bounds().size.width;
+        const Rect inStatusBarWindow = statusBar->view()->convertRectToView(_fakeStatusBar->frame(), nullptr);
+        _fakeStatusBar->setFrame(containerView()->convertRectFromView(inStatusBarWindow, nullptr));
+        const bool rightHandDrive =
+            controller->sessionConfiguration()->layoutJustification() == KSCorvidLayoutJustification::RightHandDrive;
+        _fakeStatusBar->setTransform(AffineTransform::makeTranslation(rightHandDrive ? width : -width, 0));
+        _fakeStatusBar->setAlpha(0);
+        containerView()->addSubview(_fakeStatusBar);
     }
     KSUICorvidStartupAnimation::_prepareAnimation();
 }
@@ -101,6 +118,18 @@ void KSUICorvidStartupToHomeAnimation::_startAnimation() {
     if (const auto& from = fromLockoutView()) {
         TKView::animateWithDurationAnimations(kFadeOutDuration, [from] { from->setAlpha(0); });
     }
+    if (const auto fake = _fakeStatusBar) {
+        const auto curve = SWTimingFunction::functionWithControlPoints(Point{0.25, 0.1}, Point{0.25, 1.0});
+        SWUIAnimationFactory::animateWithFactoryActions(
+            SWUIAnimationFactory::factoryWithSettings(
+                SWAnimationSettings::settingsWithDurationDelayTimingFunction(kFakeStatusBarFadeDuration, 0, curve)),
+            [fake] { fake->setAlpha(1); });
+        SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
+            SWUIAnimationFactory::factoryWithSettings(std::make_shared<SWSpringAnimationSettings>(
+                kFakeStatusBarSlideMass, kFakeStatusBarSlideStiffness, kFakeStatusBarSlideDamping)),
+            kFakeStatusBarSlideDelay, TKViewAnimationOptions{}, [fake] { fake->setTransform(AffineTransform::identity()); },
+            nullptr);
+    }
     if (const auto& statusBar = corvidScreenController()->statusBarViewController()) {
         const auto settings = SWAnimationSettings::settingsWithDurationDelayTimingFunction(
             kSeparatorDuration, kSeparatorDelay,
@@ -125,6 +154,9 @@ void KSUICorvidStartupToHomeAnimation::_cleanupEverything() {
     }
     if (const auto& statusBar = corvidScreenController()->statusBarViewController()) {
         statusBar->setStatusBarHiddenForReasonWithAnimationFactory(false, _animationIdentifier(), nullptr);
+    }
+    if (const auto fake = std::exchange(_fakeStatusBar, nullptr)) {
+        fake->removeFromSuperview();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 class KSIconAnimator;
+class TKStatusBarView;
 
 // A lock-out screen (or nothing) to the car launcher: the lock-out screen
 // fades, the launcher's icons fly in from beyond the screen and the status
@@ -19,6 +20,8 @@ public:
                                      std::shared_ptr<KSCorvidScreenController> corvidScreenController);
 
     const std::shared_ptr<KSIconAnimator>& iconAnimator() const { return _iconAnimator; }
+    // The copy of the car status bar that slides in from the driver's edge.
+    const std::shared_ptr<TKStatusBarView>& fakeStatusBar() const { return _fakeStatusBar; }
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
     void _startAnimation() override;
 
@@ -34,5 +37,6 @@ private:
     void _cleanupEverything();
 
     std::shared_ptr<KSIconAnimator> _iconAnimator;
+    std::shared_ptr<TKStatusBarView> _fakeStatusBar;
     bool _finishedCleanup = false;
 };

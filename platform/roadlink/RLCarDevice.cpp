@@ -75,3 +75,12 @@ void RLCarDevice::_setShowingPhone(bool wasShowing) {
                             : RLCarDeviceScreenBecameUnavailableNotification),
         sharedFromThis<RLCarDevice>());
 }
+
+void RLCarDevice::setElectronicTollCollectionState(std::int64_t state) {
+    if (state == _electronicTollCollectionState) {
+        return;
+    }
+    _electronicTollCollectionState = state;
+    NotificationCenter::defaultCenter()->post(std::string(RLCarDeviceElectronicTollCollectionStateChangedNotification),
+                                              sharedFromThis<RLCarDevice>());
+}

@@ -15,6 +15,10 @@ inline constexpr std::string_view RLCarDeviceScreenBecameAvailableNotification =
     "RLCarDeviceScreenBecameAvailableNotification";
 inline constexpr std::string_view RLCarDeviceScreenBecameUnavailableNotification =
     "RLCarDeviceScreenBecameUnavailableNotification";
+// Posted, with the device as object, when the car's electronic toll
+// collection state changes; it may come on any thread.
+inline constexpr std::string_view RLCarDeviceElectronicTollCollectionStateChangedNotification =
+    "RLCarDeviceElectronicTollCollectionStateChangedNotification";
 
 // How the phone reaches the car.
 enum class RLCarTransportType : std::int64_t { Unknown = 0, USB = 1, Bluetooth = 2, Wireless = 3 };
@@ -88,6 +92,11 @@ public:
     }
     std::int64_t screenTouchLevels() const { return _description.screenTouchLevels; }
     bool screenSupportsFocus() const { return _description.screenSupportsFocus; }
+    // The car's electronic toll collection: 0 unknown, 1 not present, 2 a
+    // card is in and ready, 3 present without a usable card.
+    std::int64_t electronicTollCollectionState() const { return _electronicTollCollectionState; }
+    // Simulation: the car reports a new toll collection state.
+    void setElectronicTollCollectionState(std::int64_t state);
 
     std::shared_ptr<RLCarDeviceDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<RLCarDeviceDelegate>& delegate) { _delegate = delegate; }
@@ -118,4 +127,5 @@ private:
     bool _screenTaken = false;
     std::size_t _borrowCount = 0;
     std::vector<std::string> _carUIRequests;
+    std::int64_t _electronicTollCollectionState = 1;
 };
