@@ -44,8 +44,8 @@ bool KSBannerToNotificationCenterGestureHandler::handleGestureTypeStateLocationD
         _pullDownSize = {};
         _pullDownTargetRect = {};
         if (_canPullDown) {
+            KSNotificationCenterController::sharedInstance()->prepareLayoutForPresentationFromBanner();
             const auto centre = centreViewController();
-            centre->prepareLayoutForPresentationFromBanner();
             centre->setSuppressesNotificationUpdates(true);
             _rootSize = centre->view()->bounds().size;
             _pullDownSize = centre->contentFrame().size;

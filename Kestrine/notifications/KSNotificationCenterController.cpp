@@ -615,6 +615,16 @@ void KSNotificationCenterController::transitionDidFinish(
 
 // --- Driven by a finger
 
+void KSNotificationCenterController::prepareLayoutForPresentationFromBanner() {
+    if (_transitionState != 0 || _presentedState != 0 || !_viewController) {
+        return;
+    }
+    _viewController->prepareLayoutForPresentationFromBanner();
+    const auto sheet = _viewController->view();
+    sheet->setFrame(bulletinWindowController()->rootViewController()->view()->bounds());
+    sheet->layoutIfNeeded();
+}
+
 void KSNotificationCenterController::beginPresentationWithTouchLocationPresentationBegunHandler(
     const Point& location, std::function<void()> handler) {
     if (!_viewController->parentViewController() && !_activeTransitionContext && _presentedState <= 1) {

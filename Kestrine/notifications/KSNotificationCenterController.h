@@ -160,6 +160,10 @@ public:
     void hideGrabberAnimatedCompletion(bool animated, std::function<void()> completion);
 
     // --- Driven by a finger (the edge gestures, and whoever drags the sheet)
+    // Before a banner is dragged into the sheet, while the sheet is neither
+    // moving nor shown: the sheet takes the bulletin window's bounds and is
+    // laid out, so that its sizes are those it will show with.
+    void prepareLayoutForPresentationFromBanner();
     void beginPresentationWithTouchLocationPresentationBegunHandler(const Point& location,
                                                                     std::function<void()> handler);
     void updateTransitionWithTouchLocationVelocity(const Point& location, const Point& velocity);
