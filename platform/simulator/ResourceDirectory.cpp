@@ -18,12 +18,16 @@ const char* environmentValue(std::string_view name) {
     return value && *value ? value : nullptr;
 }
 
-std::optional<std::string> besideExecutable() {
+std::optional<std::filesystem::path> executablePath() {
     std::error_code error;
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {
         return std::nullopt;
     }
+    return executable;
+}
+
+std::optional<std::string> aboveExecutable(const std::filesystem::path& executable) {
     for (std::filesystem::path folder = executable.parent_path(); !folder.empty();
          folder = folder.parent_path()) {
         std::string candidate =
@@ -54,5 +58,24 @@ std::optional<std::string> ResourceDirectory::path() {
             return candidate;
         }
     }
-    return besideExecutable();
+    std::optional<std::filesystem::path> executable = executablePath();
+    if (executable) {
+        if (std::optional<std::string> found = aboveExecutable(*executable)) {
+            return found;
+        }
+        const std::string installed =
+            (executable->parent_path() / KS_INSTALLED_RESOURCES_FROM_BINDIR).lexically_normal().string();
+        if (FileManager::isDirectory(installed)) {
+            return installed;
+        }
+    }
+    if (FileManager::isDirectory(KS_BUILD_SOURCE_RESOURCES_DIR)) {
+        return std::string(KS_BUILD_SOURCE_RESOURCES_DIR);
+    }
+    return std::nullopt;
+}
+
+std::string ResourceDirectory::missingAdvice() {
+    return "set " + std::string(kEnvironmentVariable) +
+           " to the folder that holds the program's resources (devices/, fonts/)";
 }

@@ -52,8 +52,9 @@ std::optional<std::string> SimulatedDevice::loadEmbeddedProfile(const std::strin
     }
     std::optional<std::string> resources = ResourceDirectory::path();
     if (!resources) {
-        logDevice().error("No resources folder, so no embedded device profile %{public}@", name);
-        return "there is no resources folder";
+        logDevice().error("No resources folder, so no embedded device profile %{public}@: %{public}@", name,
+                          ResourceDirectory::missingAdvice());
+        return "there is no resources folder: " + ResourceDirectory::missingAdvice();
     }
     return loadProfile(
         FileManager::join(FileManager::join(*resources, std::string(kEmbeddedProfilesFolderName)), name));

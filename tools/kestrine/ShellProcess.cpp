@@ -71,7 +71,8 @@ void ShellProcess::_installResources() {
         SWPluginManager::mainManager()->setPluginFolders({plugins});
         SWPluginManager::mainManager()->setShellPluginFolder(plugins);
     } else {
-        ProgramLogLaunch().error("No resources folder: text is laid out with the machine's fonts");
+        ProgramLogLaunch().error("No resources folder: text is laid out with the machine's fonts (%{public}@)",
+                                 ResourceDirectory::missingAdvice());
     }
 }
 
