@@ -100,6 +100,11 @@ TEST_F(KSServicesPortTests, UnknownIdsAndMalformedDatagramsGetTheirCodes) {
     truncated.resize(30);
     EXPECT_EQ(roundTrip(*connection, truncated, {E::String})->returnCode, KSSReturnMalformed);
     EXPECT_EQ(roundTrip(*connection, Bytes{1, 2, 3}, {})->returnCode, KSSReturnMalformed);
+    // A string whose count holds no NUL does not end in the field after it.
+    const KSSRequestLayout volumeHUDEnabled{2000012, {E::String, E::Int32}, true};
+    Bytes unended = *KSSRequestFrame::encode(volumeHUDEnabled, {std::string("abc"), std::int32_t(0)});
+    unended[43] = 'd';
+    EXPECT_EQ(roundTrip(*connection, unended, {})->returnCode, KSSReturnMalformed);
 }
 
 TEST_F(KSServicesPortTests, ANameAlreadyServedIsAFatalStartUpError) {
