@@ -151,7 +151,8 @@ TEST_F(KSServicesPortTests, AClientThatTakesNoRepliesIsDisconnectedAndTheLoopGoe
     ASSERT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
     const Bytes request = *KSSRequestFrame::encode(kIsAlive, {});
     bool disconnected = false;
-    for (int round = 0; round < 200 && !disconnected; ++round) {
+    // The shell's end holds replies up to its buffer for the largest message.
+    for (int round = 0; round < 4000 && !disconnected; ++round) {
         for (int i = 0; i < 8; ++i) {
             disconnected |= ::send(client, request.data(), request.size(), MSG_NOSIGNAL) < 0 && errno == EPIPE;
         }

@@ -79,6 +79,57 @@ TEST_F(IconStateCommandTests, AStateOfTheWrongShapeIsRefusedAndNothingChanges) {
     EXPECT_EQ(control("icon-state get").output, before.output);
 }
 
+// `lists` with pages of made-up identifiers added after them, so that they
+// come to exactly `size` bytes as a binary property list.
+Value::Array paddedState(Value::Array lists, std::size_t size) {
+    constexpr std::size_t kPerPage = 24;
+    constexpr std::size_t kIdentifierLength = 1000;
+    const auto written = [&lists] { return PropertyList::write(Value(lists), PropertyList::Format::Binary).bytes.size(); };
+    // Short of the size by a little, whatever each identifier costs beyond its characters.
+    const std::size_t count = (size - written()) / (kIdentifierLength + 16);
+    Value::Array page;
+    for (std::size_t index = 0; index < count; ++index) {
+        std::string identifier = "com.example.padding" + std::to_string(index) + ".";
+        identifier.resize(kIdentifierLength, 'x');
+        page.emplace_back(identifier);
+        if (page.size() == kPerPage) {
+            lists.emplace_back(std::exchange(page, {}));
+        }
+    }
+    page.emplace_back("com.example.padding.last");
+    lists.emplace_back(std::move(page));
+    // The last identifier takes up what is left.
+    for (std::size_t now = written(); now != size; now = written()) {
+        Value::Array last = lists.back().arrayValue();
+        std::string identifier = last.back().stringValue();
+        identifier.resize(identifier.size() + size - now, 'x');
+        last.back() = Value(identifier);
+        lists.back() = Value(std::move(last));
+    }
+    return lists;
+}
+
+TEST_F(IconStateCommandTests, AStateOfTheLargestSizeTheShellTakesIsDelivered) {
+    const ProgramRun before = control("icon-state get");
+    ASSERT_EQ(before.status, 0) << before.errors;
+    const Value::Array state = paddedState(PropertyList::read(before.output).value.arrayValue(), 1024 * 1024);
+
+    const ProgramRun set = control("icon-state set " + quoted(file("large.plist", Value(state))));
+    EXPECT_EQ(set.status, 0) << set.errors;
+    EXPECT_EQ(control("icon-state get").status, 0);
+}
+
+TEST_F(IconStateCommandTests, ARequestThatCannotBeSentIsReportedAsSuch) {
+    const ProgramRun before = control("icon-state get");
+    ASSERT_EQ(before.status, 0) << before.errors;
+    const Value::Array state = paddedState(PropertyList::read(before.output).value.arrayValue(), 9 * 1024 * 1024);
+
+    const ProgramRun set = control("icon-state set " + quoted(file("huge.plist", Value(state))));
+    EXPECT_EQ(set.status, 1);
+    EXPECT_TRUE(set.errors.starts_with("kestrinectl: could not send the request: Message too long")) << set.errors;
+    EXPECT_EQ(control("icon-state get").output, before.output);
+}
+
 TEST(IconStateCommandUsageTests, BadCommandLinesAreExplained) {
     for (const char* arguments : {"icon-state", "icon-state get extra", "icon-state set", "icon-state put x"}) {
         SCOPED_TRACE(arguments);
