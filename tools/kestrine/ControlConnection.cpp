@@ -17,8 +17,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-ControlConnection::ControlConnection(int descriptor, pid_t clientProcessID, std::shared_ptr<ControlCommandQueue> queue)
-    : _descriptor(descriptor), _queue(std::move(queue)), _client(std::make_shared<ControlClient>(clientProcessID)) {}
+ControlConnection::ControlConnection(int descriptor, const SWPeerCredentials& client,
+                                     std::shared_ptr<ControlCommandQueue> queue)
+    : _descriptor(descriptor), _queue(std::move(queue)), _client(std::make_shared<ControlClient>(client)) {}
 
 ControlConnection::~ControlConnection() {
     if (_source) {

@@ -9,6 +9,7 @@
 class ControlClient;
 class ControlCommandQueue;
 class FileDescriptorSource;
+struct SWPeerCredentials;
 
 // One client of the control socket: the lines it sends become requests on
 // the command queue, and their replies go back in the same order. A client
@@ -19,8 +20,8 @@ public:
     // The longest line a client may send; a longer one ends the connection.
     static constexpr std::size_t kLongestLine = 64 * 1024;
 
-    // Takes the connected socket `descriptor` of the process `clientProcessID`.
-    ControlConnection(int descriptor, pid_t clientProcessID, std::shared_ptr<ControlCommandQueue> queue);
+    // Takes the connected socket `descriptor` of the process `client`.
+    ControlConnection(int descriptor, const SWPeerCredentials& client, std::shared_ptr<ControlCommandQueue> queue);
     ~ControlConnection();
     ControlConnection(const ControlConnection&) = delete;
     ControlConnection& operator=(const ControlConnection&) = delete;

@@ -5,6 +5,8 @@
 
 #include "kestrine/protocol/ControlSocket.h"
 
+#include "sillwork/SWPeerCredentials.h"
+
 #include "dispatch/FileDescriptorSource.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/Logger.h"
@@ -112,18 +114,22 @@ void ControlServer::_accept() {
         }
         return;
     }
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
-        credentials.uid != ::geteuid()) {
+    std::string error;
+    const std::optional<SWPeerCredentials> credentials = SWPeerCredentials::ofPeerOfSocket(descriptor, &error);
+    if (!credentials) {
+        ProgramLogControl().error("Refusing a control client without peer credentials: %{public}@", error);
+        ::close(descriptor);
+        return;
+    }
+    if (credentials->uid != ::geteuid()) {
         ProgramLogControl().error("Refusing a control client that does not run as this user (uid %d)",
-                                  static_cast<int>(credentials.uid));
+                                  static_cast<int>(credentials->uid));
         ::close(descriptor);
         return;
     }
     timeval timeout{kSendTimeoutSeconds, 0};
     ::setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    auto connection = std::make_shared<ControlConnection>(descriptor, credentials.pid, _queue);
+    auto connection = std::make_shared<ControlConnection>(descriptor, *credentials, _queue);
     connection->start();
     _connections.push_back(std::move(connection));
 }

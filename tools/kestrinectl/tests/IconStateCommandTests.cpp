@@ -1,6 +1,12 @@
 #include "ProgramRun.h"
 #include "RunningKestrine.h"
 
+#include "kestrineservices/KSSReplyFrame.h"
+#include "kestrineservices/KSSRequestCatalogue.h"
+#include "kestrineservices/KSSRequestFrame.h"
+#include "kestrineservices/KSSServicePorts.h"
+#include "kestrineservices/KSSServicesConnection.h"
+
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Value.h"
@@ -8,10 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <string>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,6 +139,75 @@ TEST_F(IconStateCommandTests, ARequestThatCannotBeSentIsReportedAsSuch) {
     EXPECT_EQ(set.status, 1);
     EXPECT_TRUE(set.errors.starts_with("kestrinectl: could not send the request: Message too long")) << set.errors;
     EXPECT_EQ(control("icon-state get").output, before.output);
+}
+
+// This test program admitted over the running kestrine's control socket, as
+// kestrinectl is: the admission lasts while the connection stays open.
+class AdmittedClient {
+public:
+    AdmittedClient() {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = FileManager::join(kestrineHome(), "Run/kestrine.sock");
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        _control = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::connect(_control, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        const std::string line = "services admit\n";
+        EXPECT_EQ(::send(_control, line.data(), line.size(), MSG_NOSIGNAL), static_cast<ssize_t>(line.size()));
+        std::string reply;
+        char byte;
+        while (!reply.ends_with('\n') && ::recv(_control, &byte, 1, 0) == 1) {
+            reply += byte;
+        }
+        EXPECT_TRUE(reply.starts_with("ok admitted process ")) << reply;
+        // The ports are under the kestrine's home.
+        FileManager::setHomeDirectory(kestrineHome());
+        _port = KSSServicesConnection::connectToPort(KSSServicesPortName);
+        FileManager::setHomeDirectory(TestEnvironment::home());
+        EXPECT_TRUE(_port);
+    }
+    ~AdmittedClient() { ::close(_control); }
+
+    // The return code of the request `name`.
+    std::int32_t request(std::string_view name, const std::vector<KSSMessageValue>& arguments,
+                         const std::vector<KSSMessageEncoding>& expected = {}) {
+        const KSSRequestCatalogue::Entry* entry = KSSRequestCatalogue::entryForName(name);
+        if (!entry || !_port || !_port->send(*KSSRequestFrame::encode(entry->layout, arguments))) {
+            return -1;
+        }
+        const std::optional<std::vector<std::uint8_t>> reply = _port->receive(true);
+        const std::optional<KSSReplyFrame::Decoded> decoded = reply ? KSSReplyFrame::decode(*reply, expected) : std::nullopt;
+        return decoded ? decoded->returnCode : -1;
+    }
+
+private:
+    int _control = -1;
+    std::shared_ptr<KSSServicesConnection> _port;
+};
+
+TEST_F(IconStateCommandTests, AnAdmittedProcessReachesTheIconStateAndNothingASystemClientMay) {
+    AdmittedClient client;
+    EXPECT_EQ(client.request("_KSXXGetIconState", {std::uint8_t(1)}, {KSSMessageEncoding::Data}), KSSReturnSuccess);
+    struct Case {
+        std::string_view name;
+        std::vector<KSSMessageValue> arguments;
+    };
+    const std::vector<Case> systemClientsOnly = {
+        {"_KSXXDisplayIdentifierForPID", {std::int32_t(50)}},
+        {"_KSXXApplicationDisplayIdentifiers", {std::uint8_t(0), std::uint8_t(0)}},
+        {"_KSXXFrontmostApplicationDisplayIdentifier", {}},
+        {"_KSXXBundlePathForDisplayIdentifier", {std::string("com.orvane.mobilephone")}},
+        {"_KSXXSetApplicationShowsProgress", {std::string("com.orvane.mobilephone"), std::int32_t(1)}},
+        {"_KSXXSuspendFrontmostApp", {}},
+        {"_KSXXReboot", {}},
+        {"_KSXXShutDown", {}},
+    };
+    for (const Case& refused : systemClientsOnly) {
+        EXPECT_EQ(client.request(refused.name, refused.arguments), KSSReturnRefused) << refused.name;
+    }
+    // The device is still up.
+    const ProgramRun processes = control("dump processes");
+    EXPECT_EQ(processes.status, 0) << processes.errors;
 }
 
 TEST(IconStateCommandUsageTests, BadCommandLinesAreExplained) {
