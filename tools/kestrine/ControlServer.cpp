@@ -17,13 +17,10 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
 
-// A client that stops reading its replies holds the shell up at most this long.
-constexpr time_t kSendTimeoutSeconds = 10;
 constexpr int kBacklog = 16;
 constexpr mode_t kSocketMode = 0600;
 
@@ -107,7 +104,7 @@ std::optional<std::string> ControlServer::listen(const std::string& path) {
 
 void ControlServer::_accept() {
     std::erase_if(_connections, [](const auto& connection) { return !connection->isOpen(); });
-    const int descriptor = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const int descriptor = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (descriptor < 0) {
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) {
             ProgramLogControl().error("Accepting a control client failed: %{public}s", std::strerror(errno));
@@ -127,8 +124,6 @@ void ControlServer::_accept() {
         ::close(descriptor);
         return;
     }
-    timeval timeout{kSendTimeoutSeconds, 0};
-    ::setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     auto connection = std::make_shared<ControlConnection>(descriptor, *credentials, _queue);
     connection->start();
     _connections.push_back(std::move(connection));
