@@ -57,7 +57,7 @@ bool isSystemClient(const SWAuditToken& auditToken, const SWProcessTable::Proces
 <<<<<<< HEAD
 bool isTKApplication(const SWAuditToken& auditToken) {
 =======
-bool isUIApplication(const SWAuditToken& auditToken, const SWProcessTable::Process& record) {
+bool isTKApplication(const SWAuditToken& auditToken, const SWProcessTable::Process& record) {
     if (record.isAdmittedPeer) {
         return false;
     }
@@ -134,7 +134,7 @@ bool WKServiceClientAuthenticator::authenticate(const std::shared_ptr<const SWAu
 <<<<<<< HEAD
     if ((_additionalCredentials & WKServiceClientCredentialTKApplication) && isTKApplication(*auditToken)) {
 =======
-    if ((_additionalCredentials & WKServiceClientCredentialUIApplication) && isUIApplication(*auditToken, *process)) {
+    if ((_additionalCredentials & WKServiceClientCredentialTKApplication) && isTKApplication(*auditToken, *process)) {
 >>>>>>> rel-ports
         return true;
     }
