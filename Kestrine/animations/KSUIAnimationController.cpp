@@ -5,7 +5,7 @@
 #include "animations/KSUIAnimationControllerSteppedAnimator.h"
 #include "animations/KSWaitForAppActivationTransaction.h"
 #include "applications/KSApplication.h"
-#include "core/KSNotifications.h"
+#include "base/KSNotifications.h"
 #include "search/KSViewControllerTransitionContext.h"
 #include "sillwork/SWBlockTransaction.h"
 #include "toolkit/TKLayerTransaction.h"

@@ -2,7 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/KSStartupTransitionContext.h"
 #include "core/KSStartupTransitionToHome.h"
 #include "core/KSUIStartupFromBlackAnimationController.h"

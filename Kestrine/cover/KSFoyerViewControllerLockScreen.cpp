@@ -21,7 +21,7 @@
 #include "applications/KSApplication.h"
 #include "hardware/KSControlCenterController.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSUserAuthenticationController.h"

@@ -7,8 +7,8 @@
 #include "hardware/KSSystemGestureManager.h"
 
 #include "applications/KSApplication.h"
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
+#include "base/KSScreenScale.h"
 #include "core/KSUIController.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderView.h"

@@ -1,6 +1,6 @@
 #include "homescreen/KSFolderController.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSFolderContainerView.h"

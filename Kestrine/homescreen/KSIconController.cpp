@@ -5,10 +5,10 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSCommon.h"
-#include "core/KSDefaults.h"
+#include "base/KSScreenScale.h"
+#include "base/KSDefaults.h"
 #include "core/Kestrine.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/KSUIController.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKMotionEffects.h"

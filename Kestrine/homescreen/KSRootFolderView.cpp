@@ -1,8 +1,8 @@
 #include "homescreen/KSRootFolderView.h"
 
 #include "animations/KSSteppedAnimationTimingFunctionCalculator.h"
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
+#include "base/KSScreenScale.h"
+#include "base/KSLog.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSDockView.h"
 #include "homescreen/KSPercentPassthroughInteractiveTransition.h"

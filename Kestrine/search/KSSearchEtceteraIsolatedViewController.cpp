@@ -1,6 +1,6 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"

@@ -2,8 +2,8 @@
 
 #include "animations/KSUIAnimationZoomDownApp.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
+#include "base/KSStateDescriptions.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "hardware/KSControlCenterController.h"

@@ -3,7 +3,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSNotifications.h"
+#include "base/KSNotifications.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"

@@ -14,7 +14,7 @@
 #include "scenes/KSAppView.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSUIController.h"
 #include "core/KSUIStartupFromBlackAnimationController.h"

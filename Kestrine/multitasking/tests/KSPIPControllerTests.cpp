@@ -5,7 +5,7 @@
 #include "alerts/tests/KSAlertItemsTesting.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "banners/KSBulletinWindowNotifications.h"
-#include "core/KSTracePointSink.h"
+#include "base/KSTracePointSink.h"
 #include "hardware/KSControlCenterController.h"
 #include "homescreen/KSDockIconListView.h"
 #include "lock/KSLockStateAggregator.h"

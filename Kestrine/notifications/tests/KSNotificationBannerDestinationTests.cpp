@@ -6,7 +6,7 @@
 
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "notifications/KSNotificationBannerWindow.h"
 #include "settings/KSPrototypeController.h"
 #include "statusbar/KSAppStatusBarManager.h"

@@ -5,7 +5,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
 #include "scenes/KSLayoutState.h"
