@@ -49,7 +49,7 @@
 #include "hardware/KSCombinationHardwareButton.h"
 #include "hardware/KSLockHardwareButton.h"
 #include "hardware/KSScreenshotGestureRecognizer.h"
-#include "hardware/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "hardware/KSPowerDownController.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"

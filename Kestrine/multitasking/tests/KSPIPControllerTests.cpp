@@ -6,7 +6,7 @@
 #include "alerts/tests/KSAlertTesting.h"
 #include "banners/KSBulletinWindowNotifications.h"
 #include "base/KSTracePointSink.h"
-#include "hardware/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "homescreen/KSDockIconListView.h"
 #include "lock/KSLockStateAggregator.h"
 #include "scenes/KSMainDisplaySceneManager.h"

@@ -1,5 +1,5 @@
-#include "hardware/KSControlCenterController.h"
-#include "hardware/KSControlCenterSystemAgent.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterSystemAgent.h"
 #include "hardware/KSIgnoredForAutorotationSecureWindow.h"
 
 #include "backlight/KSBacklightController.h"

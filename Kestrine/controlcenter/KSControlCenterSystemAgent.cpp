@@ -1,6 +1,6 @@
-#include "hardware/KSControlCenterSystemAgent.h"
+#include "controlcenter/KSControlCenterSystemAgent.h"
 
-#include "hardware/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterController.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"

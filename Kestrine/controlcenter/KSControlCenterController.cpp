@@ -1,6 +1,6 @@
-#include "hardware/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterController.h"
 
-#include "hardware/KSControlCenterSystemAgent.h"
+#include "controlcenter/KSControlCenterSystemAgent.h"
 #include "hardware/KSIgnoredForAutorotationSecureWindow.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"

@@ -1,6 +1,6 @@
 // The interactive half of the control-centre controller: the bottom-edge
 // gesture, the grabber, pans and the settling of a released swipe.
-#include "hardware/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterController.h"
 
 #include "hardware/KSIgnoredForAutorotationSecureWindow.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
