@@ -6,7 +6,7 @@
 #include "animations/KSWaitForAppActivationTransaction.h"
 #include "applications/KSApplication.h"
 #include "base/KSNotifications.h"
-#include "search/KSViewControllerTransitionContext.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "sillwork/SWBlockTransaction.h"
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKView.h"

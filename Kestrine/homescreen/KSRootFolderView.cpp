@@ -18,7 +18,7 @@
 #include "testing/KSApplicationTestingManager.h"
 #include "toolkit/TKStatusBar.h"
 #include "search/KSSearchGesture.h"
-#include "search/KSViewControllerTransitionContext.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
