@@ -1,4 +1,4 @@
-#include "core/KSUIStartupApplicationAnimationController.h"
+#include "animations/KSUIStartupApplicationAnimationController.h"
 
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutState.h"

@@ -1,4 +1,4 @@
-#include "core/KSUIStartupToLoginWindowAnimationController.h"
+#include "animations/KSUIStartupToLoginWindowAnimationController.h"
 
 #include "core/KSSecureWindow.h"
 #include "lock/KSLockScreenManager.h"

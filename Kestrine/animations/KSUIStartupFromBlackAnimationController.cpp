@@ -1,4 +1,4 @@
-#include "core/KSUIStartupFromBlackAnimationController.h"
+#include "animations/KSUIStartupFromBlackAnimationController.h"
 
 #include "core/KSSecureWindow.h"
 #include "foundation/SingletonRegistry.h"

@@ -1,4 +1,4 @@
-#include "core/KSUIStartupToUserSetupAppZoomInAnimationController.h"
+#include "animations/KSUIStartupToUserSetupAppZoomInAnimationController.h"
 
 #include "core/KSSecureWindow.h"
 #include "core/KSViewSnapshotting.h"

@@ -1,4 +1,4 @@
-#include "core/KSUIStartupFromOverlayAnimationController.h"
+#include "animations/KSUIStartupFromOverlayAnimationController.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "rearward/RWSDisplayRenderOverlay.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSUIStartupApplicationAnimationController.h"
+#include "animations/KSUIStartupApplicationAnimationController.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "core/KSUIStartupToHomescreenAnimationController.h"
+#include "animations/KSUIStartupToHomescreenAnimationController.h"
 
 #include "core/KSUIController.h"
 #include "foundation/InternalInconsistencyException.h"
