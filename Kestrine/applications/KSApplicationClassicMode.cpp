@@ -2,7 +2,7 @@
 
 #include "applications/KSApplicationInfo.h"
 #include "applications/KSLaunchImageIngestor.h"
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
 #include "workspace/KSActivationSettings.h"
 
 #include "foundation/Value.h"

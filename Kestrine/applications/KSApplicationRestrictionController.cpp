@@ -3,9 +3,9 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationRestrictionDataSource.h"
-#include "core/KSDefaults.h"
-#include "core/KSExternalCarrierDefaults.h"
-#include "core/KSExternalDefaults.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalCarrierDefaults.h"
+#include "base/KSExternalDefaults.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "dispatch/DispatchQueue.h"

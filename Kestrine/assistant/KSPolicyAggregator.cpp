@@ -9,7 +9,7 @@
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSVoiceDisabledBundles.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerBehavior.h"

@@ -2,7 +2,7 @@
 
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSVoiceControlAlert.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "lock/KSLockScreenManager.h"
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyManager.h"

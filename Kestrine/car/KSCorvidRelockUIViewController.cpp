@@ -1,7 +1,7 @@
 #include "car/KSCorvidRelockUIViewController.h"
 
+#include "base/KSScreenScale.h"
 #include "car/KSCorvidLockOutViewController.h"
-#include "core/KSCommon.h"
 #include "homescreen/KSIconListView.h"
 #include "icons/KSIconStrings.h"
 

@@ -1,8 +1,8 @@
 #include "core/KSMainMigration.h"
 
 #include "applications/KSApplicationController.h"
-#include "core/KSCommon.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
+#include "base/KSLibraryDirectory.h"
 #include "settings/KSPrototypeController.h"
 
 #include "kestrinefoundation/KSFMappedImageCache.h"

@@ -7,7 +7,7 @@
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerSetupView.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSetupRegulatoryInfoViewController.h"
 #include "update/KSSetupWiFiScanner.h"

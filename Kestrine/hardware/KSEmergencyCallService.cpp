@@ -1,6 +1,6 @@
 #include "hardware/KSEmergencyCallService.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "simulator/SimulatedEmergencyCallManager.h"

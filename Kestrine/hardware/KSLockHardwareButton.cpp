@@ -1,9 +1,9 @@
 #include "hardware/KSLockHardwareButton.h"
 
 #include "applications/KSApplication.h"
-#include "core/KSCommon.h"
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
+#include "base/KSProximity.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSRestartManager.h"
 #include "core/KSRestartTransitionRequest.h"

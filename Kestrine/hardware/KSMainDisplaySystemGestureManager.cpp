@@ -1,7 +1,7 @@
 #include "hardware/KSMainDisplaySystemGestureManager.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 #include "homescreen/KSIconController.h"
 #include "workspace/KSMainWorkspace.h"
 

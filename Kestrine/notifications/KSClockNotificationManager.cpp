@@ -1,7 +1,7 @@
 #include "notifications/KSClockNotificationManager.h"
 
 #include "applications/KSApplicationController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 
 #include "dispatch/DispatchQueue.h"

@@ -1,6 +1,6 @@
 #include "statusbar/KSBluetoothController.h"
 
-#include "core/KSTracePointSink.h"
+#include "base/KSTracePointSink.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 #include "simulator/SimulatedAudioRoutes.h"

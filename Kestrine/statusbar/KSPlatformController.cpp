@@ -1,6 +1,6 @@
 #include "statusbar/KSPlatformController.h"
 
-#include "core/KSTracePointSink.h"
+#include "base/KSTracePointSink.h"
 #include "icons/KSIconStateArchiver.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"

@@ -9,8 +9,8 @@
 
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 

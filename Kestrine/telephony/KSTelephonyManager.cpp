@@ -1,8 +1,8 @@
 #include "telephony/KSTelephonyManager.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSExternalDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalDefaults.h"
+#include "base/KSLog.h"
 #include "simulator/SimulatedDevice.h"
 
 #include "dispatch/DelayedMessages.h"

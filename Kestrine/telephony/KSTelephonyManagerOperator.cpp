@@ -4,8 +4,8 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "backlight/KSBacklightController.h"
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/FileManager.h"

@@ -2,10 +2,10 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSDefaults.h"
-#include "core/KSExternalDefaults.h"
-#include "core/KSExternalSettingsDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalDefaults.h"
+#include "base/KSExternalSettingsDefaults.h"
+#include "base/KSLog.h"
 #include "update/KSUserSessionController.h"
 
 #include "dispatch/DispatchQueue.h"

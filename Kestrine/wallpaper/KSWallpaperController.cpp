@@ -2,7 +2,7 @@
 #include "wallpaper/KSWallpaperControllerCoordinator.h"
 
 #include "backlight/KSBacklightFactor.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "settings/KSFWallpaperSettings.h"
 #include "settings/KSPrototypeController.h"

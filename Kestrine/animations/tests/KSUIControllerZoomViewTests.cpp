@@ -1,6 +1,6 @@
 #include "animations/KSZoomView.h"
 #include "applications/KSApplication.h"
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "core/KSUIController.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
 #include "statusbar/KSFakeStatusBarView.h"

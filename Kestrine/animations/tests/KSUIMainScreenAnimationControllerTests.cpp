@@ -9,7 +9,7 @@
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
 #include "icons/KSLeafIcon.h"
-#include "search/KSViewControllerTransitionContext.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSActivationSettings.h"

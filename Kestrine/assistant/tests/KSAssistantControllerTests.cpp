@@ -3,8 +3,8 @@
 #include "assistant/KSAssistantWindow.h"
 
 #include "alerts/KSModalAlertPresentationCoordinator.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "core/KSUIPluginManager.h"
-#include "hardware/KSControlCenterController.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"

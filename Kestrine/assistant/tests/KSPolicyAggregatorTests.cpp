@@ -12,7 +12,7 @@
 #include "assistant/tests/KSAssistantTesting.h"
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSVoiceDisabledBundles.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSRestartManager.h"
 #include "lock/KSDeviceLockOutController.h"

@@ -2,7 +2,7 @@
 #include "assistant/KSVoiceControlController.h"
 #include "assistant/tests/KSAssistantTesting.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "telephony/KSTelephonyManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"

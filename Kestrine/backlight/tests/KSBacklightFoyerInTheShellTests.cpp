@@ -1,7 +1,7 @@
 #include "backlight/KSBacklightController.h"
 
 #include "backlight/tests/KSBacklightTesting.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "cover/KSFoyerViewController.h"
 

@@ -3,7 +3,8 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
+#include "core/KSCommonInitialize.h"
 #include "kestrineui/KSUISound.h"
 #include "settings/KSAlertItemsSettings.h"
 #include "settings/KSPrototypeController.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backlight/KSBacklightController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"

@@ -1,5 +1,5 @@
 #include "core/Kestrine.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "kestrinefoundation/KSBootDefaults.h"
 #include "core/tests/KSLaunchTesting.h"
 
@@ -8,9 +8,9 @@
 #include "applications/KSApplicationInfo.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSResetManager.h"
 #include "core/KSSheetController.h"
-#include "core/KSTracePointSink.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"

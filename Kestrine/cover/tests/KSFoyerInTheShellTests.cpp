@@ -7,7 +7,7 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDiskSpaceAlertItem.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/KSUILockOptions.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "lock/KSHomeButtonPressSpeedTesselUnlockTrigger.h"

@@ -6,7 +6,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/KSUILockOptions.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "settings/KSPrototypeController.h"

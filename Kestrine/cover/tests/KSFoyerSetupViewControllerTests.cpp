@@ -8,7 +8,7 @@
 #include "alerts/KSAlertManager.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSetupRegulatoryInfoViewController.h"
 #include "workspace/KSMainWorkspace.h"

@@ -1,6 +1,6 @@
 #include "hardware/KSPowerDownController.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/KSRestartManager.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"

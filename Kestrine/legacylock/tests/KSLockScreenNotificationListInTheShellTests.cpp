@@ -1,4 +1,4 @@
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "legacylock/KSAwayBulletinListItem.h"
 #include "legacylock/KSLockScreenBulletinCell.h"

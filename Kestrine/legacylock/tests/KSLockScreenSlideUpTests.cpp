@@ -11,7 +11,7 @@
 #include "applications/KSApplicationController.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
 #include "backlight/KSBacklightController.h"
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "lock/KSLockScreenManager.h"

@@ -4,7 +4,7 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "backlight/KSBacklightController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockScreenResetRestoreViewController.h"

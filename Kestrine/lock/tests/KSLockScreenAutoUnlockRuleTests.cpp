@@ -1,4 +1,4 @@
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "lock/KSAutoUnlockComposableRule.h"
 #include "lock/KSLockScreenAutoUnlockAggregateRule.h"

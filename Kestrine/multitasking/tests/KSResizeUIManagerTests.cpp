@@ -3,7 +3,7 @@
 #include "multitasking/KSMainDisplaySceneLayoutResizeUIManagerDelegate.h"
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
 
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "settings/KSPrototypeController.h"

@@ -5,7 +5,7 @@
 #include "multitasking/KSSideSwitcherViewController.h"
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
 
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"

@@ -3,7 +3,7 @@
 #include "notifications/tests/KSNotificationsTesting.h"
 
 #include "backlight/KSBacklightController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "lock/KSLockScreenManager.h"

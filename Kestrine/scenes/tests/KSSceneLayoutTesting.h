@@ -1,7 +1,7 @@
 #pragma once
 
 #include "assistant/KSKeyboardSuppressionManager.h"
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "scenes/KSSceneManager.h"

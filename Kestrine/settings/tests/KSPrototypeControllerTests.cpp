@@ -7,9 +7,9 @@
 #include "settings/tests/KSSettingsTesting.h"
 
 #include "backlight/KSBacklightController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSSecureWindow.h"
-#include "core/KSTracePointSink.h"
 #include "testing/KSTestRecipe.h"
 
 #include "dispatch/RunLoop.h"

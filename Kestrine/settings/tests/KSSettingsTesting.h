@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/Kestrine.h"
 
 #include "dispatch/RunLoop.h"

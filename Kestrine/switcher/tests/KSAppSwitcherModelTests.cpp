@@ -1,7 +1,7 @@
 #include "switcher/KSAppSwitcherModel.h"
 
 #include "applications/KSApplicationController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "scenes/KSDisplayItem.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 

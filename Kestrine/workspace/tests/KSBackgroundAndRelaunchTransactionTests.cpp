@@ -1,7 +1,7 @@
 #include "workspace/KSRelaunchAppWorkspaceTransaction.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSExternalSetupDefaults.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalSetupDefaults.h"
 #include "core/tests/KSLaunchTesting.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"

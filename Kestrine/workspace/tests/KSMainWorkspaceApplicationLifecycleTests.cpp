@@ -1,8 +1,8 @@
 #include "workspace/KSMainWorkspace.h"
 
 #include "assistant/KSCommandTabController.h"
-#include "core/KSDefaults.h"
-#include "core/KSExternalSetupDefaults.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalSetupDefaults.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"

@@ -5,7 +5,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "core/KSAnalytics.h"
+#include "base/KSAnalytics.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
