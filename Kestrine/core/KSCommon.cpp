@@ -2,6 +2,7 @@
 
 #include "core/KSLog.h"
 #include "core/Kestrine.h"
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchOnce.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/SignalSource.h"
@@ -16,7 +17,6 @@
 #include "kestrineui/KSUINotificationNames.h"
 #include "kestrineuiservices/KSUICommon.h"
 #include "rearward/RWSProximitySensor.h"
-#include "simulator/SimulatedDevice.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKViewController.h"
@@ -159,7 +159,7 @@ long KSHomeScreenStatusBarStyle() {
 }
 
 unsigned long KSMainScreenPitch() {
-    return SimulatedDevice::capabilityAnswer("main-screen-pitch").unsignedIntegerValue();
+    return DeviceInfo::capabilityAnswer("main-screen-pitch").unsignedIntegerValue();
 }
 
 unsigned long KSEstimatedMainScreenPitch() {

@@ -6,12 +6,25 @@
 #include "foundation/Locale.h"
 #include "foundation/Logger.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/ResourceDirectory.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/TimeZone.h"
 #include "sillwork/SWPlatform.h"
 #include "simulator/DeviceProfileReader.h"
-#include "simulator/ResourceDirectory.h"
+#include "simulator/SimulatedAudioRoutes.h"
+#include "simulator/SimulatedBluetoothRadio.h"
+#include "simulator/SimulatedEmergencyCallManager.h"
+#include "simulator/SimulatedExternalScreen.h"
+#include "simulator/SimulatedLiquidSensor.h"
+#include "simulator/SimulatedLocationService.h"
+#include "simulator/SimulatedNearbyWiFiNetworks.h"
+#include "simulator/SimulatedPowerSource.h"
+#include "simulator/SimulatedSubscriber.h"
+#include "simulator/SimulatedTimerManager.h"
+#include "simulator/SimulatedWiFi.h"
+#include "simulator/SimulatedWiFiLink.h"
 #include "toolkit/TKScreen.h"
+#include "welkin/WKHostedDevice.h"
 
 #include <cmath>
 #include <utility>
@@ -23,7 +36,42 @@ Logger& logDevice() {
     return logger;
 }
 
+// What the scene host runs on the simulated device: its current profile.
+class SimulatedHostedDevice final : public WKHostedDevice {
+public:
+    explicit SimulatedHostedDevice(std::shared_ptr<SimulatedDevice> device) : _device(std::move(device)) {}
+
+    std::shared_ptr<const WKDeviceApplications> applications() const override { return _device->profile(); }
+    bool isSetUp() const override { return _device->hasProfile(); }
+    std::optional<std::string> setUpWithProfile(const std::string& nameOrPath) override {
+        return nameOrPath.find('/') == std::string::npos ? _device->loadEmbeddedProfile(nameOrPath)
+                                                         : _device->loadProfile(nameOrPath);
+    }
+
+private:
+    const std::shared_ptr<SimulatedDevice> _device;
+};
+
 } // namespace
+
+void SimulatedDevice::installAsPlatformBackend() {
+    KS_ASSERT_MAIN_THREAD();
+    const std::shared_ptr<SimulatedDevice> device = sharedInstance();
+    DeviceInfo::install(device);
+    WKHostedDevice::install(std::make_shared<SimulatedHostedDevice>(device));
+    PowerSource::install(SimulatedPowerSource::sharedInstance());
+    LiquidSensor::install(SimulatedLiquidSensor::sharedInstance());
+    AudioRoutes::install(SimulatedAudioRoutes::sharedInstance());
+    ExternalScreen::install(SimulatedExternalScreen::sharedInstance());
+    BluetoothRadio::install(SimulatedBluetoothRadio::sharedInstance());
+    LocationService::install(SimulatedLocationService::sharedInstance());
+    WiFiLink::install(SimulatedWiFiLink::sharedInstance());
+    WiFiService::install(SimulatedWiFi::sharedInstance());
+    NearbyWiFiNetworks::install(SimulatedNearbyWiFiNetworks::sharedInstance());
+    Subscriber::install(SimulatedSubscriber::sharedInstance());
+    SimulatedEmergencyCallManager::setLibraryInstalled(true);
+    ClockTimerManager::install(SimulatedTimerManager::sharedInstance());
+}
 
 std::shared_ptr<SimulatedDevice> SimulatedDevice::sharedInstance() {
     return SharedInstance<SimulatedDevice>::get([] { return std::make_shared<SimulatedDevice>(); });
@@ -68,10 +116,11 @@ void SimulatedDevice::setProfile(DeviceProfile profile) {
     {
         std::lock_guard lock(_mutex);
         previous = std::exchange(_profile, current);
+        _hasProfile = true;
     }
     if (previous->capabilities != current->capabilities) {
-        NotificationCenter::defaultCenter()->post(
-            std::string(kSimulatedDeviceCapabilitiesDidChangeNotification), sharedFromThis<SimulatedDevice>());
+        NotificationCenter::defaultCenter()->post(std::string(kCapabilitiesDidChangeNotification),
+                                                  sharedFromThis<SimulatedDevice>());
     }
 }
 
@@ -80,8 +129,29 @@ std::shared_ptr<const DeviceProfile> SimulatedDevice::profile() const {
     return _profile;
 }
 
-Value SimulatedDevice::capabilityAnswer(std::string_view name) {
-    return sharedInstance()->profile()->capabilities[name];
+bool SimulatedDevice::hasProfile() const {
+    std::lock_guard lock(_mutex);
+    return _hasProfile;
+}
+
+Value SimulatedDevice::answerForCapability(std::string_view name) const {
+    return profile()->capabilities[name];
+}
+
+std::string SimulatedDevice::buildVersion() const {
+    return profile()->buildVersion;
+}
+
+Size SimulatedDevice::mainScreenSize() const {
+    return profile()->screenSize;
+}
+
+double SimulatedDevice::mainScreenScale() const {
+    return profile()->screenScale;
+}
+
+std::string SimulatedDevice::resourceFolder() const {
+    return profile()->path;
 }
 
 void SimulatedDevice::apply(const DeviceProfile& profile) {
