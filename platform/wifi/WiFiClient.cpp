@@ -4,6 +4,15 @@
 #include "foundation/PlatformBackend.h"
 #include "foundation/SingletonRegistry.h"
 
+namespace {
+
+std::vector<std::string> installedDeviceNames() {
+    const auto service = WiFiService::installed();
+    return service ? service->deviceNames() : std::vector<std::string>();
+}
+
+} // namespace
+
 // --- WiFiDevice
 
 bool WiFiDevice::isPowered() const {
@@ -79,8 +88,7 @@ void WiFiClient::setDeviceAttachmentCallback(std::function<void()> callback) {
 }
 
 std::vector<std::shared_ptr<WiFiDevice>> WiFiClient::copyDevices() {
-    const auto service = WiFiService::installed();
-    const std::vector<std::string> names = service ? service->deviceNames() : std::vector<std::string>();
+    const std::vector<std::string> names = installedDeviceNames();
     std::vector<std::shared_ptr<WiFiDevice>> devices;
     std::lock_guard lock(_mutex);
     for (const auto& name : names) {
@@ -123,8 +131,7 @@ void WiFiClient::setProperty(std::string_view key, Value value) {
 
 std::vector<std::shared_ptr<WiFiDevice>> WiFiClient::_snapshotDevices() {
     // The devices this client has handed out, first device first.
-    const auto service = WiFiService::installed();
-    const std::vector<std::string> names = service ? service->deviceNames() : std::vector<std::string>();
+    const std::vector<std::string> names = installedDeviceNames();
     std::vector<std::shared_ptr<WiFiDevice>> devices;
     std::lock_guard lock(_mutex);
     for (const auto& name : names) {
