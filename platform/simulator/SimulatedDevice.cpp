@@ -6,6 +6,7 @@
 #include "foundation/Locale.h"
 #include "foundation/Logger.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/PlatformBackend.h"
 #include "foundation/ResourceDirectory.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/TimeZone.h"
@@ -36,9 +37,15 @@ Logger& logDevice() {
     return logger;
 }
 
-// What the scene host runs on the simulated device: its current profile.
+// What the scene host runs on the simulated device: its current profile. A
+// registry singleton beside the device's.
 class SimulatedHostedDevice final : public WKHostedDevice {
 public:
+    static std::shared_ptr<SimulatedHostedDevice> sharedInstance() {
+        return SharedInstance<SimulatedHostedDevice>::get(
+            [] { return std::make_shared<SimulatedHostedDevice>(SimulatedDevice::sharedInstance()); });
+    }
+
     explicit SimulatedHostedDevice(std::shared_ptr<SimulatedDevice> device) : _device(std::move(device)) {}
 
     std::shared_ptr<const WKDeviceApplications> applications() const override { return _device->profile(); }
@@ -52,25 +59,37 @@ private:
     const std::shared_ptr<SimulatedDevice> _device;
 };
 
+// Each service answers with the simulated part's current singleton, made on
+// first use.
+template <class Service, class Simulated>
+void provide() {
+    PlatformBackend<Service>::installProvider(
+        []() -> std::shared_ptr<Service> { return Simulated::sharedInstance(); });
+}
+
 } // namespace
 
 void SimulatedDevice::installAsPlatformBackend() {
     KS_ASSERT_MAIN_THREAD();
-    const std::shared_ptr<SimulatedDevice> device = sharedInstance();
-    DeviceInfo::install(device);
-    WKHostedDevice::install(std::make_shared<SimulatedHostedDevice>(device));
-    PowerSource::install(SimulatedPowerSource::sharedInstance());
-    LiquidSensor::install(SimulatedLiquidSensor::sharedInstance());
-    AudioRoutes::install(SimulatedAudioRoutes::sharedInstance());
-    ExternalScreen::install(SimulatedExternalScreen::sharedInstance());
-    BluetoothRadio::install(SimulatedBluetoothRadio::sharedInstance());
-    LocationService::install(SimulatedLocationService::sharedInstance());
-    WiFiLink::install(SimulatedWiFiLink::sharedInstance());
-    WiFiService::install(SimulatedWiFi::sharedInstance());
-    NearbyWiFiNetworks::install(SimulatedNearbyWiFiNetworks::sharedInstance());
-    Subscriber::install(SimulatedSubscriber::sharedInstance());
-    SimulatedEmergencyCallManager::setLibraryInstalled(true);
-    ClockTimerManager::install(SimulatedTimerManager::sharedInstance());
+    provide<DeviceInfo, SimulatedDevice>();
+    provide<WKHostedDevice, SimulatedHostedDevice>();
+    provide<PowerSource, SimulatedPowerSource>();
+    provide<LiquidSensor, SimulatedLiquidSensor>();
+    provide<AudioRoutes, SimulatedAudioRoutes>();
+    provide<ExternalScreen, SimulatedExternalScreen>();
+    provide<BluetoothRadio, SimulatedBluetoothRadio>();
+    provide<LocationService, SimulatedLocationService>();
+    provide<WiFiLink, SimulatedWiFiLink>();
+    provide<NearbyWiFiNetworks, SimulatedNearbyWiFiNetworks>();
+    provide<Subscriber, SimulatedSubscriber>();
+    provide<EmergencyCallManager, SimulatedEmergencyCallManager>();
+    provide<ClockTimerManager, SimulatedTimerManager>();
+    // The Wi-Fi service is made on the main thread, here; a client that asks
+    // elsewhere before it is made again (after a reset) finds none.
+    PlatformBackend<WiFiService>::installProvider([]() -> std::shared_ptr<WiFiService> {
+        return DispatchQueue::isMainThread() ? SimulatedWiFi::sharedInstance() : SimulatedWiFi::sharedInstanceIfExists();
+    });
+    SimulatedWiFi::sharedInstance();
 }
 
 std::shared_ptr<SimulatedDevice> SimulatedDevice::sharedInstance() {

@@ -35,13 +35,14 @@ public:
     static std::shared_ptr<SimulatedDevice> sharedInstance();
     static std::shared_ptr<SimulatedDevice> sharedInstanceIfExists();
 
-    // Installs the simulated device as the implementation of every platform
+    // Installs the simulated device as the provider of every platform
     // service it simulates: the device's information and installed
     // applications, its power source and liquid sensor, audio routes,
     // external screen, Bluetooth radio, location service, Wi-Fi service,
     // link and scan, subscriber, emergency-call service and clock timer
-    // manager. The program calls it at start, the test harness before each
-    // test. Main thread.
+    // manager. Each service answers with the simulated part's current
+    // singleton, so a reset of the registry starts them afresh. The program
+    // calls it at start, the test harness before each test. Main thread.
     static void installAsPlatformBackend();
 
     SimulatedDevice();

@@ -60,4 +60,18 @@ TEST(PlatformStateServiceTests, AResetOfTheSingletonsDropsTheInstallation) {
     EXPECT_FALSE(PlatformBackend<Lamp>::installed());
 }
 
+TEST(PlatformStateServiceTests, AProviderAnswersWhileNothingIsInstalledAndOutlivesResets) {
+    PlatformBackend<Lamp>::installProvider([]() -> std::shared_ptr<Lamp> {
+        return SharedInstance<LitLamp>::get([] { return std::make_shared<LitLamp>(); });
+    });
+    EXPECT_TRUE(Lamp::current()->state().lit);
+    Lamp::install(nullptr);
+    EXPECT_FALSE(Lamp::current()->state().lit) << "an installed none wins over the provider";
+
+    SingletonRegistry::resetAll();
+    EXPECT_TRUE(Lamp::current()->state().lit) << "after a reset the provider answers again";
+    PlatformBackend<Lamp>::installProvider(nullptr);
+    EXPECT_FALSE(Lamp::current()->state().lit);
+}
+
 } // namespace

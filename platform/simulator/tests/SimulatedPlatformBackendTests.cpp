@@ -117,12 +117,30 @@ TEST(SimulatedPlatformBackendTests, TheSimulatedHardwareIsWhatTheServicesReport)
     EXPECT_EQ(SimulatedTimerManager::timerShortcutItemUpdateCount(), 1U);
 }
 
+TEST(SimulatedPlatformBackendTests, AResetOfTheRegistryStartsTheDeviceAfresh) {
+    SimulatedPowerSource::sharedInstance()->setState(PowerState{10, false, false});
+    SimulatedDevice::sharedInstance()->setProfile(profileWithCapabilities());
+    SimulatedEmergencyCallManager::setLibraryInstalled(false);
+    SingletonRegistry::resetAll();
+
+    EXPECT_EQ(DeviceInfo::current(), SimulatedDevice::sharedInstance());
+    EXPECT_FALSE(WKHostedDevice::current()->isSetUp());
+    EXPECT_EQ(PowerSource::current()->state(), PowerState{});
+    EXPECT_EQ(EmergencyCallManager::loadedManager(), SimulatedEmergencyCallManager::sharedInstance());
+    EXPECT_TRUE(WiFiClient::deviceHasWiFiRadio());
+}
+
 TEST(SimulatedPlatformBackendTests, WithNothingInstalledEachServiceGivesItsDefault) {
     SimulatedPowerSource::sharedInstance()->setState(PowerState{10, false, false});
     SimulatedBluetoothRadio::sharedInstance()->setState(BluetoothRadioState{.connected = true});
     SimulatedDevice::sharedInstance()->setProfile(profileWithCapabilities());
-    // The registry's reset drops the installation, as between two tests.
-    SingletonRegistry::resetAll();
+    DeviceInfo::install(nullptr);
+    WKHostedDevice::install(nullptr);
+    PowerSource::install(nullptr);
+    BluetoothRadio::install(nullptr);
+    WiFiService::install(nullptr);
+    EmergencyCallManager::install(nullptr);
+    ClockTimerManager::install(nullptr);
 
     EXPECT_TRUE(DeviceInfo::capabilityAnswer("wi-fi").isNull());
     EXPECT_EQ(DeviceInfo::current()->buildVersion(), "");
