@@ -2,7 +2,7 @@
 
 #include "base/KSDeviceClass.h"
 #include "base/KSScreenScale.h"
-#include "simulator/SimulatedDevice.h"
+#include "deviceinfo/DeviceInfo.h"
 #include "toolkit/TKScreen.h"
 
 Rect KSMainScreenBoundsForOrientation(TKInterfaceOrientation orientation) {
@@ -10,7 +10,7 @@ Rect KSMainScreenBoundsForOrientation(TKInterfaceOrientation orientation) {
 }
 
 unsigned long KSMainScreenPitch() {
-    return SimulatedDevice::capabilityAnswer("main-screen-pitch").unsignedIntegerValue();
+    return DeviceInfo::capabilityAnswer("main-screen-pitch").unsignedIntegerValue();
 }
 
 unsigned long KSEstimatedMainScreenPitch() {

@@ -1,8 +1,8 @@
 #include "base/KSResourceImage.h"
 
 #include "foundation/FileManager.h"
+#include "foundation/ResourceDirectory.h"
 #include "graphics/TKImage.h"
-#include "simulator/ResourceDirectory.h"
 
 #include <optional>
 #include <string>

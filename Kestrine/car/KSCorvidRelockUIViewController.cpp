@@ -6,11 +6,11 @@
 #include "icons/KSIconStrings.h"
 
 #include "foundation/FileManager.h"
+#include "foundation/ResourceDirectory.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "graphics/TKImage.h"
 #include "sillwork/SWBundle.h"
-#include "simulator/ResourceDirectory.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLabel.h"
 

@@ -101,11 +101,12 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "audio/AudioSystemController.h"
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/MemoryPressureSource.h"
 #include "foundation/InternalInconsistencyException.h"
-#include "foundation/NumberFormatter.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/NumberFormatter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"
@@ -120,8 +121,8 @@
 #include "rearward/RWSHIDEvent.h"
 #include "rearward/RWSHIDEventRouter.h"
 #include "rearward/RWSHIDServicesBacklight.h"
-#include "rearward/RWSHIDUsage.h"
 #include "rearward/RWSHIDServicesOrientation.h"
+#include "rearward/RWSHIDUsage.h"
 #include "rearward/RWSRenderOverlayRegistry.h"
 #include "sillwork/SWDateFormatterCache.h"
 #include "sillwork/SWDescriptionBuilder.h"
@@ -129,7 +130,6 @@
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWPluginManager.h"
 #include "sillwork/SWTransactionBlockObserver.h"
-#include "simulator/SimulatedDevice.h"
 #include "tidings/TDDataProvider.h"
 #include "tidings/TDServer.h"
 #include "toolkit/TKEvent.h"
@@ -638,7 +638,7 @@ void Kestrine::_initializeDeferredItems() {
     KSSyncController::sharedInstance()->startObserving();
     KSTelephonyManager::sharedTelephonyManager();
     KSRegisterForTelephonyAlerts();
-    if (SimulatedDevice::capabilityAnswer(kBluetoothCapability).boolValue()) {
+    if (DeviceInfo::capabilityAnswer(kBluetoothCapability).boolValue()) {
         KSBluetoothController::sharedInstance()->startWatchingForDevices();
     }
     std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
@@ -969,7 +969,7 @@ void Kestrine::_observeTetherState() {
 void Kestrine::_tetherPreferencesNeedUpdate() {
     const auto localDefaults = KSDefaults::localDefaults();
     const auto power = localDefaults->powerDefaults();
-    power->setDisableIdleSleep(!SimulatedDevice::capabilityAnswer(kDisplayPortCapability).boolValue());
+    power->setDisableIdleSleep(!DeviceInfo::capabilityAnswer(kDisplayPortCapability).boolValue());
     power->setHideACPower(true);
     localDefaults->miscellaneousDefaults()->setBacklightLevel(0.9);
     localDefaults->soundDefaults()->setCalendarAlarmPath(std::string());

@@ -7,9 +7,9 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/FileManager.h"
-#include "simulator/SimulatedDevice.h"
 #include "telephony/RadlTelephonyServer.h"
 
 #include <filesystem>
@@ -132,7 +132,7 @@ std::optional<std::string> KSTelephonyManager::operatorName() {
     if (cellularRadioCapabilityIsActive() || registeredWithoutCellular()) {
         return _operatorName;
     }
-    return SimulatedDevice::capabilityAnswer("GSDeviceName").asString();
+    return DeviceInfo::capabilityAnswer("GSDeviceName").asString();
 }
 
 void KSTelephonyManager::_OperatorNameChanged(const Notification& notification) {

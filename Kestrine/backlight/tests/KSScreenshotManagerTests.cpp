@@ -15,8 +15,8 @@
 #include "foundation/UserDefaults.h"
 #include "graphics/TKImage.h"
 #include "harness/TestEnvironment.h"
+#include "photos/PhotoLibrary.h"
 #include "praxwarden/PWProfileConnection.h"
-#include "simulator/SimulatedPhotoLibrary.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindowList.h"
 #include "welkin/WKDisplayManager.h"
@@ -48,9 +48,7 @@ private:
 
 class KSScreenshotManagerTests : public KSLaunchedShellTest {
 protected:
-    static std::size_t savedCount() {
-        return SimulatedPhotoLibrary::sharedInstance()->savedImagePaths().size();
-    }
+    static std::size_t savedCount() { return PhotoLibrary::sharedInstance()->savedImagePaths().size(); }
     static long screenshotSounds() {
         const auto& records = SystemSoundServices::sharedInstance()->playRecords();
         return std::count_if(records.begin(), records.end(), [](const auto& record) {
@@ -95,7 +93,7 @@ TEST_F(KSScreenshotManagerTests, TheMainScreenIsCapturedFlashedSavedAndSoundedOn
     EXPECT_EQ(screenshotSounds(), 1);
 
     RunLoop::advance(1.5);
-    const auto saved = SimulatedPhotoLibrary::sharedInstance()->savedImagePaths();
+    const auto saved = PhotoLibrary::sharedInstance()->savedImagePaths();
     ASSERT_EQ(saved.size(), 1U);
     EXPECT_EQ(saved.front().substr(saved.front().size() - 4), ".PNG");
     const auto reread = TKImage::imageWithContentsOfFile(saved.front());

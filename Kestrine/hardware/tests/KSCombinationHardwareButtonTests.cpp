@@ -11,8 +11,8 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "harness/TestEnvironment.h"
+#include "photos/PhotoLibrary.h"
 #include "rearward/RWSHIDEventServer.h"
-#include "simulator/SimulatedPhotoLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->buttonUp(button));
     }
     static std::vector<std::string> screenshots() {
-        return SimulatedPhotoLibrary::sharedInstance()->savedImagePaths();
+        return PhotoLibrary::sharedInstance()->savedImagePaths();
     }
 };
 
@@ -56,8 +56,7 @@ TEST_F(KSCombinationHardwareButtonTests, LockThenHomeTakesOneScreenshotAndNeithe
     const auto shots = screenshots();
     ASSERT_EQ(shots.size(), 1U);
     EXPECT_TRUE(FileManager::fileExists(shots.front()));
-    EXPECT_EQ(FileManager::deletingLastPathComponent(shots.front()),
-              SimulatedPhotoLibrary::cameraRollDirectory());
+    EXPECT_EQ(FileManager::deletingLastPathComponent(shots.front()), PhotoLibrary::cameraRollDirectory());
     EXPECT_FALSE(lockScreen->isUILocked()) << "the lock single press did not run";
     EXPECT_FALSE(application->lockHardwareButton()->isButtonDown());
     EXPECT_FALSE(application->homeHardwareButton()->isButtonDown());

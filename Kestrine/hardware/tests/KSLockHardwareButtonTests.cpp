@@ -182,8 +182,7 @@ std::vector<DiagnosticsMetricRecord> pressSequenceRecords() {
 }
 
 std::size_t triggeredEmergencyCalls() {
-    const auto manager = SimulatedEmergencyCallManager::loadedManager();
-    return manager ? manager->triggeredCallCount() : 0;
+    return SimulatedEmergencyCallManager::sharedInstance()->triggeredCallCount();
 }
 
 TEST_F(KSLockHardwareButtonTests, FiveQuickPressesStartOneEmergencyCallAndAreLoggedAsSuch) {
@@ -193,7 +192,7 @@ TEST_F(KSLockHardwareButtonTests, FiveQuickPressesStartOneEmergencyCallAndAreLog
     EXPECT_EQ(triggeredEmergencyCalls(), 1U);
     EXPECT_TRUE(application->lockHardwareButton()->buttonActions()->isSOSGestureActive())
         << "active until the call attempt ends";
-    SimulatedEmergencyCallManager::loadedManager()->endPendingCalls();
+    SimulatedEmergencyCallManager::sharedInstance()->endPendingCalls();
     RunLoop::advance(2);
     EXPECT_FALSE(application->lockHardwareButton()->buttonActions()->isSOSGestureActive());
     const auto messages = TestEnvironment::logs().messages();
@@ -216,7 +215,7 @@ TEST_F(KSLockHardwareButtonTests, WithoutTheEmergencyServiceQuickPressesStartNoC
         SCOPED_TRACE(libraryInstalled ? "device without support" : "library missing");
         SimulatedEmergencyCallManager::setLibraryInstalled(libraryInstalled);
         if (libraryInstalled) {
-            SimulatedEmergencyCallManager::loadedManager()->setDeviceSupportsSOS(false);
+            SimulatedEmergencyCallManager::sharedInstance()->setDeviceSupportsSOS(false);
         }
         TestEnvironment::logs().clear();
         ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->clickButton(RWSHIDButton::Lock, 5, 0.1, 0.2));

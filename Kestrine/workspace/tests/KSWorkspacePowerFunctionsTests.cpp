@@ -169,7 +169,7 @@ TEST(KSWorkspacePowerFunctionsTests, TheSleepWakeHistoryKeepsTheNewestEntriesWhi
 }
 
 TEST(KSWorkspacePowerFunctionsTests, UsageLinesGoOnlyToAnExistingLogAndNeedAMinuteUnlessPowerGoes) {
-    SimulatedPowerState battery;
+    PowerState battery;
     battery.batteryLevel = 42;
     ASSERT_EQ(SimulatedPowerSource::sharedInstance()->setState(battery), std::nullopt);
     KSUIController::sharedInstance();

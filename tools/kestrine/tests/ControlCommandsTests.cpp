@@ -138,7 +138,7 @@ TEST_F(ControlCommandsTests, BatteryAndExternalPower) {
     EXPECT_EQ(run("battery 20 --unplugged").wireText(), "ok battery at 20%, not charging, on battery\n");
     EXPECT_EQ(run("power plugged").wireText(), "ok battery at 20%, charging, on external power\n");
     EXPECT_EQ(run("power unplugged").wireText(), "ok battery at 20%, not charging, on battery\n");
-    EXPECT_EQ(SimulatedPowerSource::sharedInstance()->state(), (SimulatedPowerState{20, false, false}));
+    EXPECT_EQ(SimulatedPowerSource::sharedInstance()->state(), (PowerState{20, false, false}));
     EXPECT_EQ(RWSHistory::sharedInstance()->recordsForRequest("powerSource").size(), 6u);
 
     ControlReply both = run("battery 50 --plugged --unplugged");

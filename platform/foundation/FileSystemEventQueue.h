@@ -9,13 +9,14 @@
 #include <optional>
 #include <string>
 
-// File-system event flags of the simulated kernel.
+// File-system event flags of the kernel.
 inline constexpr std::uint32_t kFileSystemEventLowDiskSpace = 0x4;
 inline constexpr std::uint32_t kFileSystemEventQuotaReached = 0x1000;
 
-// A kernel event queue that watches the simulated device's file-system
-// events. Its descriptor becomes readable while events wait; `takeEvent`
-// takes one without waiting. The queue closes its descriptor when it goes.
+// A kernel event queue that watches the device's file-system events, kept
+// inside the process: its descriptor becomes readable while events wait;
+// `takeEvent` takes one without waiting. The queue closes its descriptor when
+// it goes.
 class FileSystemEventQueue final : public Object {
 public:
     // A new queue, or none with the system's reason in `error`.
@@ -32,8 +33,9 @@ public:
     // The flags of the oldest waiting event, or none when nothing waits.
     std::optional<std::uint32_t> takeEvent();
 
-    // The simulated device reports a file-system event to every queue that
-    // watches one of its flags. Safe from any thread.
+    // The kernel reports a file-system event (in this platform, the
+    // simulation does) to every queue that watches one of its flags. Safe
+    // from any thread.
     static void post(std::uint32_t flags);
     // The next `count` creations fail, as a kernel out of queues would.
     static void failNextCreations(int count);

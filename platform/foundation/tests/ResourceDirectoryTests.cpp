@@ -1,4 +1,4 @@
-#include "simulator/ResourceDirectory.h"
+#include "foundation/ResourceDirectory.h"
 
 #include "foundation/FileManager.h"
 #include "harness/TestEnvironment.h"

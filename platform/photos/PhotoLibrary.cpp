@@ -1,4 +1,4 @@
-#include "simulator/SimulatedPhotoLibrary.h"
+#include "photos/PhotoLibrary.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/FileManager.h"
@@ -16,7 +16,7 @@ namespace {
 constexpr double kJPEGQuality = 0.9;
 
 Logger& photoLibraryLog() {
-    static Logger& logger = Logger::forSubsystemCategory("com.orvane.simulator", "PhotoLibrary");
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.photos", "PhotoLibrary");
     return logger;
 }
 
@@ -29,23 +29,20 @@ bool isPlainExtension(const std::string& extension) {
 
 } // namespace
 
-std::shared_ptr<SimulatedPhotoLibrary> SimulatedPhotoLibrary::sharedInstance() {
-    return SharedInstance<SimulatedPhotoLibrary>::get(
-        [] { return std::make_shared<SimulatedPhotoLibrary>(); });
+std::shared_ptr<PhotoLibrary> PhotoLibrary::sharedInstance() {
+    return SharedInstance<PhotoLibrary>::get([] { return std::make_shared<PhotoLibrary>(); });
 }
 
-SimulatedPhotoLibrary::SimulatedPhotoLibrary()
-    : _queue(DispatchQueue::serial("com.orvane.simulator.photolibrary")) {}
+PhotoLibrary::PhotoLibrary() : _queue(DispatchQueue::serial("com.orvane.photos.library")) {}
 
-std::string SimulatedPhotoLibrary::cameraRollDirectory() {
+std::string PhotoLibrary::cameraRollDirectory() {
     return FileManager::join(FileManager::join(FileManager::homeDirectory(), "Media"), "DCIM");
 }
 
-void SimulatedPhotoLibrary::saveImageToCameraRollWithTypeExtensionCompletion(std::shared_ptr<TKImage> image,
-                                                                             std::string type,
-                                                                             std::string extension,
-                                                                             SaveCompletion completion) {
-    auto self = sharedFromThis<SimulatedPhotoLibrary>();
+void PhotoLibrary::saveImageToCameraRollWithTypeExtensionCompletion(std::shared_ptr<TKImage> image,
+                                                                    std::string type, std::string extension,
+                                                                    SaveCompletion completion) {
+    auto self = sharedFromThis<PhotoLibrary>();
     _queue->async([self, image = std::move(image), type = std::move(type), extension = std::move(extension),
                    completion = std::move(completion)] {
         std::optional<std::string> error;
@@ -63,8 +60,8 @@ void SimulatedPhotoLibrary::saveImageToCameraRollWithTypeExtensionCompletion(std
     });
 }
 
-std::optional<std::string> SimulatedPhotoLibrary::_writeImage(const TKImage& image, const std::string& type,
-                                                              const std::string& extension) {
+std::optional<std::string> PhotoLibrary::_writeImage(const TKImage& image, const std::string& type,
+                                                     const std::string& extension) {
     if (!isPlainExtension(extension)) {
         return "the extension \"" + extension + "\" is not a plain word";
     }
@@ -95,7 +92,7 @@ std::optional<std::string> SimulatedPhotoLibrary::_writeImage(const TKImage& ima
     return std::nullopt;
 }
 
-std::vector<std::string> SimulatedPhotoLibrary::savedImagePaths() const {
+std::vector<std::string> PhotoLibrary::savedImagePaths() const {
     std::lock_guard lock(_mutex);
     return _saved;
 }

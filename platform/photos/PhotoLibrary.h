@@ -17,15 +17,15 @@ class TKImage;
 // home directory ("Media/DCIM"), numbered in the order saved. Saving encodes
 // and writes on the library's own serial queue, and the completion runs
 // there. A singleton of the registry; safe from any thread.
-class SimulatedPhotoLibrary final : public Object {
+class PhotoLibrary final : public Object {
 public:
     // The image saved (nullptr when none was given) and the error, if any.
     using SaveCompletion =
         std::function<void(const std::shared_ptr<TKImage>& image, const std::optional<std::string>& error)>;
 
-    static std::shared_ptr<SimulatedPhotoLibrary> sharedInstance();
+    static std::shared_ptr<PhotoLibrary> sharedInstance();
 
-    SimulatedPhotoLibrary();
+    PhotoLibrary();
 
     // <home>/Media/DCIM
     static std::string cameraRollDirectory();

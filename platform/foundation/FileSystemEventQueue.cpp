@@ -1,4 +1,4 @@
-#include "simulator/SimulatedFileSystemEvents.h"
+#include "foundation/FileSystemEventQueue.h"
 
 #include <algorithm>
 #include <cerrno>

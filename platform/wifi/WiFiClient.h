@@ -15,10 +15,9 @@
 class DispatchQueue;
 
 // The device's Wi-Fi client, its devices and the system's network path
-// monitor, backed by the simulated device: the joined network comes from
-// SimulatedWiFiLink, the rest (radio, devices, power, known networks, path
-// monitor) from SimulatedWiFi. Clients and devices are safe from any thread;
-// their callbacks run on the queue the client is scheduled on.
+// monitor, answered by the installed Wi-Fi service (WiFiService); without
+// one the device has no Wi-Fi radio. Clients and devices are safe from any
+// thread; their callbacks run on the queue the client is scheduled on.
 
 // A Wi-Fi network record; records compare by value.
 struct WiFiNetwork {
@@ -29,7 +28,7 @@ struct WiFiNetwork {
     bool operator==(const WiFiNetwork& other) const = default;
 };
 
-class SimulatedWiFi;
+class WiFiService;
 
 // One Wi-Fi device (a network interface) as one client sees it; devices
 // compare by their interface name.
@@ -60,9 +59,9 @@ public:
     bool operator==(const WiFiDevice& other) const { return _interfaceName == other._interfaceName; }
 
 private:
-    friend class WiFiClient;
-    friend class SimulatedWiFi;
+    friend class WiFiService;
     Callback _callback(Callback WiFiDevice::*member) const;
+    LinkQualityCallback _linkQualityCallback() const;
 
     const std::string _interfaceName;
     mutable std::mutex _mutex;
@@ -89,14 +88,15 @@ public:
     std::vector<std::shared_ptr<WiFiDevice>> copyDevices();
     std::vector<WiFiNetwork> copyKnownNetworks() const;
     void removeNetwork(const WiFiNetwork& network);
-    // Switches the radio's power; the devices' power callbacks follow.
+    // Asks the service to switch the radio's power; the devices' power
+    // callbacks follow when it has.
     void setPower(bool powered);
     // Null when unset; setting null removes the property.
     Value copyProperty(std::string_view key) const;
     void setProperty(std::string_view key, Value value);
 
 private:
-    friend class SimulatedWiFi;
+    friend class WiFiService;
     void _deliver(std::function<void(WiFiClient&)> event);
     std::vector<std::shared_ptr<WiFiDevice>> _snapshotDevices();
     std::function<void()> _callback(std::function<void()> WiFiClient::*member);
@@ -120,7 +120,7 @@ public:
     // while `owner` lives.
     void observeWiFiPrimary(std::weak_ptr<Object> owner, std::function<void(bool)> observer);
 
-    // The monitor's report (by the simulated device).
+    // The monitor's report (by the Wi-Fi service).
     void report(bool wifiPrimary);
 
 private:
@@ -129,49 +129,50 @@ private:
     std::vector<std::pair<std::weak_ptr<Object>, std::function<void(bool)>>> _observers;
 };
 
-// The simulated device's Wi-Fi hardware and service beside its link. Made on
-// the main thread (by the first client); a registry singleton. Simulation
-// calls are main thread only; Wi-Fi is primary while powered and joined,
-// reported at every link or power change unless the path monitor is stalled.
-class SimulatedWiFi final : public Object {
+// The device's Wi-Fi hardware and service that the clients ask, installed by
+// the program; the events it reports reach every client on its queue. The
+// questions may come from any thread.
+class WiFiService : public Object {
 public:
-    static std::shared_ptr<SimulatedWiFi> sharedInstance();
-    static std::shared_ptr<SimulatedWiFi> sharedInstanceIfExists();
-    SimulatedWiFi();
+    // The installed service, or none: the device then has no Wi-Fi radio.
+    static std::shared_ptr<WiFiService> installed();
+    static void install(std::shared_ptr<WiFiService> service);
 
-    void setHasRadio(bool hasRadio);
-    // The interface names of the devices; a change runs the attachment callbacks.
-    void setDevices(std::vector<std::string> interfaceNames);
-    void setPowered(bool powered);
-    void setKnownNetworks(std::vector<WiFiNetwork> networks);
-    std::vector<WiFiNetwork> knownNetworks() const;
-    Value clientProperty(std::string_view key) const;
-    void setClientProperty(std::string_view key, Value value);
-    // A stalled path monitor reports nothing.
-    void setPathMonitorStalled(bool stalled);
-    // The Wi-Fi service restarted.
-    void restartServer();
-    // The first device reports its link quality.
-    void reportLinkQuality(Value report);
+    virtual bool hasRadio() const = 0;
+    // The interface names of the devices, first device first.
+    virtual std::vector<std::string> deviceNames() const = 0;
+    virtual bool isPowered() const = 0;
+    // The joined network while powered and joined.
+    virtual std::optional<WiFiNetwork> currentNetwork() const = 0;
+    // A property of the joined link; null when there is none or nothing is joined.
+    virtual Value linkProperty(std::string_view key) const = 0;
+    virtual std::vector<WiFiNetwork> knownNetworks() const = 0;
+    virtual void removeKnownNetwork(const WiFiNetwork& network) = 0;
+    // Switches the radio's power on the service's own time.
+    virtual void requestPower(bool powered) = 0;
+    // Null when unset; setting null removes the property.
+    virtual Value clientProperty(std::string_view key) const = 0;
+    virtual void setClientProperty(std::string_view key, Value value) = 0;
+
+    // The client hears the service's events from now on, while it lives.
+    void addClient(const std::shared_ptr<WiFiClient>& client);
+
+protected:
+    // The devices attached or went: the clients' attachment callbacks.
+    void reportDevicesChanged();
+    // The radio's power changed: every device's power callback.
+    void reportPowerChanged();
+    // The link changed: every device's link callback, then, while joined,
+    // its link-quality callback with `report`.
+    void reportLinkChanged(bool joined, const Value& report);
+    // The first device's link-quality callback with `report`.
+    void reportLinkQuality(const Value& report);
+    // The service restarted: the clients' restart callbacks.
+    void reportServerRestarted();
 
 private:
-    friend class WiFiClient;
-    friend class WiFiDevice;
-    void _linkChanged();
-    void _reportPath();
     void _broadcast(const std::function<void(WiFiClient&)>& event);
 
-    mutable std::mutex _mutex;
-    bool _hasRadio = true;
-    std::vector<std::string> _devices{"en0"};
-    bool _powered = true;
-    std::vector<WiFiNetwork> _knownNetworks;
-    std::map<std::string, Value, std::less<>> _properties;
-    bool _pathMonitorStalled = false;
-    bool _associated = false;
-    WiFiNetwork _network;
-    double _scaledRSSI = 0;
-    std::int32_t _rssi = 0;
+    mutable std::mutex _clientsMutex;
     std::vector<std::weak_ptr<WiFiClient>> _clients;
-    std::shared_ptr<Object> _linkObservation;
 };

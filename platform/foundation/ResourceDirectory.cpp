@@ -1,4 +1,4 @@
-#include "simulator/ResourceDirectory.h"
+#include "foundation/ResourceDirectory.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/Logger.h"
@@ -9,7 +9,7 @@
 namespace {
 
 Logger& logResources() {
-    static Logger& logger = Logger::forSubsystemCategory("com.orvane.simulator", "Resources");
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.foundation", "Resources");
     return logger;
 }
 
