@@ -5,7 +5,7 @@
 #include "alerts/KSUserNotificationKeys.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "testsupport/KSTestShell.h"
 #include "settings/KSPrototypeController.h"
 
 #include "kestrineservices/KSSMessageBytes.h"
@@ -16,6 +16,9 @@
 #include "foundation/PropertyList.h"
 #include "toolkit/TKAlertController.h"
 #include "toolkit/TKWindow.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "core/Kestrine.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +38,8 @@ public:
         process.processName = "sender";
         process.entitlements = Value{{std::string(KSUserNotificationCenter::kEntitlement), Value(true)}};
         SWProcessTable::sharedInstance()->addProcessWithPID(::getpid(), process);
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_TRUE(application);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot());
+        application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
         manager->lockUIFromSourceWithOptions(kLockButton, Value());
@@ -89,6 +91,7 @@ public:
         return app && (app->isRunning() || app->isActivating());
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> manager;
     std::shared_ptr<KSSServicesConnection> connection;

@@ -4,7 +4,7 @@
 #include "animations/KSZoomView.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinWindowController.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "testsupport/KSTestShell.h"
 #include "homescreen/KSIconController.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
@@ -17,7 +17,7 @@
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -30,6 +30,7 @@
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/tests/WKSceneTestFixture.h"
+#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,8 @@ protected:
 class KSUIMainScreenAnimationControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        using KSWorkspaceTestingApplications::application;
-        KSWorkspaceTestingApplications::install({application(kNotes), application(kMaps)}, false);
+        using KSTestDevice::application;
+        KSTestDevice::install({application(kNotes), application(kMaps)}, false);
         KSMainWorkspace::start();
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
     }
@@ -243,9 +244,9 @@ TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAn
 }
 
 TEST(KSUIMainScreenAnimationControllerInTheShell, StartingTakesDownTheNotificationBanner) {
-    const auto application = launchSetUpKestrinePastStartup();
-    ASSERT_TRUE(application);
-    turnOnScreenAndUnlock();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto application = shell.application();
     NotificationCenter::defaultCenter()->post(std::string(KSAggregateLockStateDidChangeNotification));
     RunLoop::advance(1.1);
     auto bulletin = std::make_shared<TDBulletin>();

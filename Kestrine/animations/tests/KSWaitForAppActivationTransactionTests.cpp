@@ -1,17 +1,18 @@
 #include "animations/KSUIAnimationController.h"
 #include "animations/KSWaitForAppActivationTransaction.h"
 #include "workspace/KSWorkspaceApplication.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
+#include "applications/KSApplication.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 std::shared_ptr<KSApplication> installedApplication() {
-    const auto controller = KSWorkspaceTestingApplications::install(
-        {KSWorkspaceTestingApplications::application("com.example.notes")}, false);
+    const auto controller = KSTestDevice::install(
+        {KSTestDevice::application("com.example.notes")}, false);
     return controller->applicationWithBundleIdentifier("com.example.notes");
 }
 

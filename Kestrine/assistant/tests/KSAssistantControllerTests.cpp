@@ -4,8 +4,9 @@
 
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "core/KSUIPluginManager.h"
+#include "core/Kestrine.h"
 #include "hardware/KSControlCenterController.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "testsupport/KSTestShell.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "notifications/KSNotificationCenterController.h"
@@ -71,9 +72,8 @@ protected:
         const auto pluginFolder = FileManager::join(*resources, "PlugIns");
         SWPluginManager::mainManager()->setShellPluginFolder(pluginFolder);
         SWPluginManager::mainManager()->setPluginFolders({pluginFolder});
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_NE(application, nullptr);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot());
+        application = shell.application();
         controller = KSAssistantController::sharedInstanceIfExists();
         ASSERT_NE(controller, nullptr) << "start-up makes the assistant controller";
         plugin = controller->pluginController();
@@ -97,6 +97,7 @@ protected:
         ASSERT_TRUE(controller->isPluginVisible());
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSAssistantController> controller;
     std::shared_ptr<KSUIPluginController> plugin;

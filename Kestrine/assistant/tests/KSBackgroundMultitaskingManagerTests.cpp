@@ -6,7 +6,8 @@
 #include "assistant/KSBackgroundFetchTask.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "workspace/KSMainWorkspace.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/UserDefaults.h"
@@ -45,7 +46,7 @@ constexpr const char* kPaper = "com.example.paper";
 constexpr const char* kRadio = "com.example.radio";
 
 ApplicationProfile fetchingApplication(const std::string& bundleIdentifier, bool declaresFetch, int result) {
-    ApplicationProfile profile = KSWorkspaceTestingApplications::application(bundleIdentifier);
+    ApplicationProfile profile = KSTestDevice::application(bundleIdentifier);
     if (declaresFetch) {
         Value::Dictionary info = profile.infoDictionary.dictionaryValue();
         info["TKBackgroundModes"] = Value::array({"fetch", "remote-notification"});
@@ -58,7 +59,7 @@ ApplicationProfile fetchingApplication(const std::string& bundleIdentifier, bool
 class KSBackgroundMultitaskingManagerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::install(
+        registry = KSTestDevice::install(
             {fetchingApplication(kNews, true, 1), fetchingApplication(kMail, false, 0),
              fetchingApplication(kSlow, true, -1), fetchingApplication(kPaper, true, 1),
              fetchingApplication(kRadio, true, 1)},

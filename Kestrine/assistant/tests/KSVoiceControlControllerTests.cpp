@@ -3,7 +3,7 @@
 #include "assistant/tests/KSAssistantTesting.h"
 
 #include "core/KSDefaults.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "testsupport/KSTestShell.h"
 #include "telephony/KSTelephonyManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
@@ -46,8 +46,7 @@ public:
 class KSVoiceControlControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(launchSetUpKestrinePastStartup(), nullptr);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot());
         plugin = std::make_shared<HeadsetPlugin>();
         plugin->setSupportedAndEnabled(false);
         KSAssistantController::sharedInstance()->_pluginDidLoad(plugin);
@@ -58,6 +57,7 @@ protected:
 
     static bool logged(const std::string& message) { return TestEnvironment::logs().containsMessage(message); }
 
+    KSTestShell shell;
     std::shared_ptr<HeadsetPlugin> plugin;
     std::shared_ptr<KSVoiceControlController> controller;
 };

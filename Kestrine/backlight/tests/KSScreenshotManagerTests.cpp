@@ -5,7 +5,7 @@
 #include "backlight/KSScreenshotManagerDataSource.h"
 #include "core/KSWindow.h"
 #include "core/Kestrine.h"
-#include "hardware/tests/KSLaunchedShellTesting.h"
+#include "testsupport/KSShellTest.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -46,8 +46,11 @@ private:
     std::vector<std::shared_ptr<TKScreen>> _screens;
 };
 
-class KSScreenshotManagerTests : public KSLaunchedShellTest {
+class KSScreenshotManagerTests : public KSShellTest {
 protected:
+    // A device whose setup assistant has not run.
+    KSScreenshotManagerTests() { options.setUp = false; }
+
     static std::size_t savedCount() {
         return SimulatedPhotoLibrary::sharedInstance()->savedImagePaths().size();
     }

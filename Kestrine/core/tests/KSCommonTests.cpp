@@ -1,6 +1,7 @@
 #include "core/KSCommon.h"
 
 #include "core/Kestrine.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -19,7 +20,6 @@
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKSystemApp.h"
-#include "welkin/WKSystemAppMain.h"
 
 #include <gtest/gtest.h>
 
@@ -159,11 +159,8 @@ TEST(KSCommonTests, ProximityChangesAreKeptLoggedAndPostedInProcess) {
 }
 
 TEST(KSCommonTests, SignalsReachTheApplicationObjectOnTheMainQueue) {
-    Kestrine::registerApplicationClass();
-    RunLoop::main().stop();
-    char program[] = "kestrine";
-    char* arguments[] = {program, nullptr};
-    ASSERT_EQ(WKSystemAppMain(1, arguments, "Kestrine", "Kestrine"), 0);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot({.setUp = false, .pastStartup = false}));
     KSCommonInitialize();
     ASSERT_NE(KSApp(), nullptr);
     EXPECT_EQ(KSApp(), WKSystemApp::sharedApplication());

@@ -1,7 +1,7 @@
 #include "core/KSSheetController.h"
 
 #include "core/KSWindow.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "testsupport/KSTestShell.h"
 #include "scenes/KSSheetView.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
@@ -13,6 +13,8 @@
 #include "toolkit/TKRemoteApplication.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 
@@ -168,10 +170,10 @@ TEST_F(KSSheetControllerTests, DismissingEverythingTellsOfTheTopSheetAlsoWhenNot
 }
 
 TEST(KSSheetControllerOrientationTests, ASheetWaitsOffScreenOnTheSideTheOrientationPutsBelow) {
-    const auto app = launchSetUpKestrinePastStartup();
-    ASSERT_NE(app, nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto app = shell.application();
     // The lock screen would hold the shell's orientation.
-    turnOnScreenAndUnlock();
     const auto sheets = KSSheetController::sharedInstance();
     const auto notes = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.Music");
     ASSERT_NE(notes, nullptr);
@@ -200,9 +202,9 @@ TEST(KSSheetControllerOrientationTests, ASheetWaitsOffScreenOnTheSideTheOrientat
 }
 
 TEST(KSSheetControllerOrientationTests, NobodyTakesDeviceOrientationEventsWhileASheetIsOnTop) {
-    const auto app = launchSetUpKestrinePastStartup();
-    ASSERT_NE(app, nullptr);
-    turnOnScreenAndUnlock();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto app = shell.application();
     const auto service = RWSOrientationService::sharedInstance();
     app->setWantsOrientationEventsLogMessage(true, "test");
     app->updateOrientationDetectionSettings();

@@ -7,7 +7,7 @@
 #include "core/KSStartupTransitionToLoginWindow.h"
 #include "core/KSStartupTransitionToSetup.h"
 #include "core/KSUIStartupFromOverlayAnimationController.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "testsupport/KSTestShell.h"
 #include "core/KSUIStartupToLoginWindowAnimationController.h"
 #include "core/KSUIStartupToUserSetupAppZoomInAnimationController.h"
 #include "banners/KSBulletinWindowController.h"
@@ -24,6 +24,7 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBulletinWindowController.h"
 #include "kestrinefoundation/KSBootDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
 #include "rearward/RWSDisplayRenderOverlayDescriptor.h"
@@ -42,12 +43,14 @@
 #include "lock/KSLockScreenManager.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
 #include "harness/TestEnvironment.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +80,9 @@ public:
 class KSStartupDestinationTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::install(
-            {KSWorkspaceTestingApplications::application("com.example.notes"),
-             KSWorkspaceTestingApplications::application(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
+        registry = KSTestDevice::install(
+            {KSTestDevice::application("com.example.notes"),
+             KSTestDevice::application(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
             false);
         KSMainWorkspace::start();
         // As when the start-up transition begins, on an unlocked device.
@@ -417,9 +420,9 @@ TEST_F(KSStartupDestinationTests, TheOverlayAnimationEndsWithItsSettingsOrAtOnce
 }
 
 TEST(KSStartupApplicationOrientationTests, OverTheLastRunsPictureTheApplicationLaunchesInItsOrientationOnlyWhenAllAgree) {
-    const auto app = launchSetUpKestrinePastStartup();
-    ASSERT_NE(app, nullptr);
-    turnOnScreenAndUnlock();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto app = shell.application();
     struct Case {
         const char* bundleIdentifier;
         TKInterfaceOrientation shell;

@@ -1,5 +1,5 @@
 #include "core/Kestrine.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
@@ -23,6 +23,7 @@
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
 #include "kestrinefoundation/KSSoundDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -96,10 +97,12 @@ std::vector<std::uint32_t> sequenceTracePoints() {
     return codes;
 }
 
-// A device whose setup is done, so the first screen is not setup.
+// The shell of a device whose setup is done, so the first screen is not
+// setup, to the end of its first turn: these tests follow the start-up.
 std::shared_ptr<Kestrine> launchSetUpKestrine() {
-    KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(true);
-    return launchKestrine();
+    KSTestShell shell;
+    EXPECT_TRUE(shell.boot({.pastStartup = false}));
+    return shell.application();
 }
 
 // A simulated device whose one installed application is `bundleIdentifier`.
@@ -149,8 +152,8 @@ TEST(KestrineStartupTests, BootIsAnnouncedAfterTheLaunchAndTheEndOfStartup) {
 
 TEST(KestrineStartupTests, TheHomeScreenAfterStartupHasNoApplicationInTheForeground) {
     // The shell's own scenes are up, but none of them is an application's.
-    launchSetUpKestrinePastStartup();
-    turnOnScreenAndUnlock();
+    KSTestShell shell;
+    shell.boot();
     RunLoop::advance(5);
     EXPECT_FALSE(KSWorkspaceMainDisplayHasForegroundApplications());
     EXPECT_TRUE(KSWorkspaceForegroundApplications().empty());
@@ -576,7 +579,9 @@ TEST(KestrineStartupSetupTests, AFirstScreenOfSetupHoldsTheDeferredLaunchWorkUnt
         return std::count(codes.begin(), codes.end(), 0x2B840070u);
     };
 
-    const auto application = launchKestrine();
+    KSTestShell shell;
+    shell.boot({.setUp = false, .pastStartup = false});
+    const auto application = shell.application();
 
     EXPECT_EQ(application->startupTransitionDestination(), KSStartupTransitionDestination::Setup);
     EXPECT_EQ(countLaunchWork(), 0);
@@ -640,8 +645,9 @@ TEST(KestrineStartupIdleTests, AChangeOfTheAudioRouteResetsTheIdleTimer) {
 TEST(KestrineDarkBootTests, ADarkBootLeavesTheScreenAloneUntilTheFirstScreenIsUp) {
     WKSystemApp::_setBootedDark(true);
     RWSHIDServicesSetBacklightFactorWithFadeDurationSilently(0.4F, 0, true);
-    const auto application = launchKestrine();
-    ASSERT_NE(application, nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot({.setUp = false, .pastStartup = false}));
+    const auto application = shell.application();
     EXPECT_TRUE(application->wasBootedDark());
     EXPECT_TRUE(KSSpuriousScreenUndimmingAssertion::isAnyActive());
     EXPECT_EQ(KSBacklightFactor(), -1.0F) << "the boot asks for no brightness";

@@ -5,8 +5,9 @@
 #include "cover/KSFoyerViewControllerProtocol.h"
 
 #include "applications/KSApplicationInfo.h"
+#include "applications/KSApplicationController.h"
 #include "telephony/KSConferenceManager.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -17,6 +18,7 @@
 #include "simulator/SimulatedDevice.h"
 #include "toolkit/TKWindow.h"
 #include "welkin/WKApplicationLibrary.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,7 @@ constexpr const char* kCamera = "com.orvane.camera";
 void installDevice(bool hasCamera) {
     DeviceProfile device;
     device.capabilities = hasCamera ? Value({{"still-camera", true}}) : Value(Value::Dictionary());
-    device.applications = {KSWorkspaceTestingApplications::application(kCamera)};
+    device.applications = {KSTestDevice::application(kCamera)};
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
     KSApplicationController::sharedInstance();

@@ -9,7 +9,8 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "core/KSTracePointSink.h"
 #include "core/KSDefaults.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "core/Kestrine.h"
+#include "testsupport/KSTestShell.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenTimerView.h"
@@ -61,8 +62,8 @@ TQBatteryDevice::State accessory(int percentCharge, bool charging) {
 class KSFoyerChargingInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
-        application = launchUnlockedKestrineWithTheCover();
-        ASSERT_TRUE(application);
+        ASSERT_TRUE(shell.boot({.cover = true}));
+        application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
@@ -103,6 +104,7 @@ protected:
         return false;
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> manager;
     std::shared_ptr<KSFoyerViewController> cover;

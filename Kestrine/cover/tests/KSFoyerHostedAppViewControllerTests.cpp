@@ -8,11 +8,13 @@
 #include "scenes/KSAppView.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "workspace/KSMainWorkspace.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "welkin/WKSDisplayLayoutElement.h"
+#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +56,7 @@ std::shared_ptr<const KSFoyerEvent> event(KSFoyerEventType type) { return KSFoye
 class KSFoyerHostedAppViewControllerTests : public testing::Test {
 protected:
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(kCamera)}, false);
+        registry = KSTestDevice::install({KSTestDevice::application(kCamera)}, false);
         KSMainWorkspace::start();
         RunLoop::runUntilIdle();
         entity = KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(kCamera));
@@ -173,7 +175,7 @@ TEST_F(KSFoyerHostedAppViewControllerTests, WhileTheCoverHasResignedActiveTheApp
 
 TEST(KSFoyerSlidingAppViewControllerTests, ItFadesItsWholeViewWhenTheCoverWasPushedAwayElseOnlyTheApplication) {
     const auto registry =
-        KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(kCamera)}, false);
+        KSTestDevice::install({KSTestDevice::application(kCamera)}, false);
     const auto entity = KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(kCamera));
     // Both views start at 0.5, so the one the fade leaves alone keeps it.
     struct Case {

@@ -8,7 +8,8 @@
 #include "applications/KSApplicationController.h"
 #include "core/KSDefaults.h"
 #include "core/KSUILockOptions.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "core/Kestrine.h"
+#include "testsupport/KSTestShell.h"
 #include "settings/KSPrototypeController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -25,6 +26,9 @@
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKWindow.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "backlight/KSBacklightController.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +47,8 @@ constexpr int kHomeButton = 11;
 class KSFoyerPasscodeInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
-        application = launchUnlockedKestrineWithTheCover();
-        ASSERT_TRUE(application);
+        ASSERT_TRUE(shell.boot({.cover = true}));
+        application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
@@ -120,6 +124,7 @@ protected:
         EXPECT_TRUE(comparison.matches) << comparison.message;
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> manager;
     std::shared_ptr<KSFoyerViewController> cover;

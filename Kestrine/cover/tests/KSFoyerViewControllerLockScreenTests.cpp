@@ -26,7 +26,7 @@
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -69,9 +69,9 @@ public:
 
 void installDevice() {
     DeviceProfile device;
-    device.applications = {KSWorkspaceTestingApplications::application(kCamera),
-                           KSWorkspaceTestingApplications::application(kCalculator),
-                           KSWorkspaceTestingApplications::application(kNotes)};
+    device.applications = {KSTestDevice::application(kCamera),
+                           KSTestDevice::application(kCalculator),
+                           KSTestDevice::application(kNotes)};
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
     KSApplicationController::sharedInstance();

@@ -8,7 +8,8 @@
 #include "backlight/KSBacklightController.h"
 #include "core/KSRestartManager.h"
 #include "core/KSUIController.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "core/Kestrine.h"
+#include "testsupport/KSTestShell.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
 #include "hardware/KSPowerDownController.h"
 #include "hardware/KSSystemGestureManager.h"
@@ -67,11 +68,11 @@ std::int64_t counter(const char* key) {
 class KSHomeHardwareButtonTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_NE(application, nullptr);
+        ASSERT_TRUE(shell.boot({.unlocked = false}));
+        application = shell.application();
         lockScreen = KSLockScreenManager::sharedInstance();
         backlight = KSBacklightController::sharedInstance();
-        turnOnScreenAndUnlock();
+        shell.turnOnScreenAndUnlock();
         ASSERT_FALSE(lockScreen->isUILocked());
         button = application->homeHardwareButton();
         ASSERT_NE(button, nullptr);
@@ -102,6 +103,7 @@ protected:
     }
 
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> lockScreen;
     std::shared_ptr<KSBacklightController> backlight;

@@ -4,7 +4,7 @@
 #include "applications/KSApplicationController.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSScrunchAppsSystemGestureWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -27,9 +27,8 @@ class KSScrunchSystemGestureTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("tablet"), std::nullopt);
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_TRUE(application);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot());
+        application = shell.application();
         RunLoop::advance(1.1);
         ui = KSUIController::sharedInstance();
         ASSERT_TRUE(ui->scrunchSystemGestureRecognizer()) << "made on tablets";
@@ -87,6 +86,7 @@ protected:
         }
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSUIController> ui;
 };

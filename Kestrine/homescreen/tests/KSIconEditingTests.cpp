@@ -6,7 +6,7 @@
 #include "alerts/KSSharedModalAlertItemPresenter.h"
 
 #include "core/KSUIController.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "testsupport/KSTestShell.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSHomeScreenWindow.h"
@@ -35,7 +35,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "toolkit/TKImageView.h"
@@ -469,8 +469,8 @@ TEST_F(KSIconEditingTests, RemovedIconsLeaveNoGapAndAnEmptiedClosedFolderGoesToo
 }
 
 TEST(KSIconEditingHomeButtonTests, APressOfTheHomeButtonEndsEditing) {
-    ASSERT_NE(launchSetUpKestrinePastStartup(), nullptr);
-    turnOnScreenAndUnlock();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
     const auto controller = KSIconController::sharedInstance();
     controller->setIsEditing(true);
     ASSERT_TRUE(controller->isEditing());

@@ -10,6 +10,7 @@
 #include "animations/KSScreenFadeAnimationController.h"
 #include "applications/KSApplicationController.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
+#include "applications/KSApplication.h"
 #include "backlight/KSBacklightController.h"
 #include "core/KSCommon.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -9,7 +9,7 @@
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElementViewController.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
@@ -22,6 +22,7 @@
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKVisualEffectView.h"
 #include "welkin/WKDisplayManager.h"
+#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,8 @@
 
 namespace {
 
-using KSWorkspaceTestingApplications::application;
-using KSWorkspaceTestingApplications::install;
+using KSTestDevice::application;
+using KSTestDevice::install;
 
 constexpr const char* kNotes = "com.example.notes";
 

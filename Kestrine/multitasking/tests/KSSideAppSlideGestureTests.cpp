@@ -6,6 +6,7 @@
 #include "applications/KSApplication.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include "dispatch/RunLoop.h"
 #include "scenes/KSSceneLayoutWindow.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-using KSWorkspaceTestingApplications::application;
+using KSTestDevice::application;
 
 constexpr const char* kPrimary = "com.example.primary";
 constexpr const char* kSide = "com.example.side";

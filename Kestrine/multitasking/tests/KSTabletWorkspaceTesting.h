@@ -11,7 +11,7 @@
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 
@@ -27,7 +27,7 @@ class KSTabletWorkspaceTest : public ::testing::Test {
 protected:
     void installApplications(std::vector<ApplicationProfile> applications) {
         useDevice(2, Size{768, 1024}, 2);
-        registry = KSWorkspaceTestingApplications::install(std::move(applications), true);
+        registry = KSTestDevice::install(std::move(applications), true);
         KSMainWorkspace::start();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         workspace = KSMainWorkspace::sharedInstance();

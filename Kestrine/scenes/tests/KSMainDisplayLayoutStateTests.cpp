@@ -10,7 +10,7 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "foundation/InternalInconsistencyException.h"
 
@@ -25,8 +25,8 @@ namespace {
 
 using Entity = std::shared_ptr<KSWorkspaceEntity>;
 using Context = std::shared_ptr<KSWorkspaceApplicationTransitionContext>;
-using KSWorkspaceTestingApplications::application;
-using KSWorkspaceTestingApplications::install;
+using KSTestDevice::application;
+using KSTestDevice::install;
 
 const std::string kA = "com.example.a";
 const std::string kB = "com.example.b";

@@ -13,7 +13,7 @@
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "sillwork/SWTransactionAuditHistory.h"
@@ -25,6 +25,9 @@
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSynchronizedTransaction.h"
 #include "welkin/tests/WKSceneTestFixture.h"
+#include "welkin/WKApplicationLibrary.h"
+#include "simulator/SimulatedDevice.h"
+#include "applications/KSApplicationInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -124,9 +127,9 @@ public:
 class Fixture : public ::testing::Test {
 protected:
     void install(bool sideBySideTablet) {
-        auto landscape = KSWorkspaceTestingApplications::application(kLandscape, sideBySideTablet);
+        auto landscape = KSTestDevice::application(kLandscape, sideBySideTablet);
         landscape.behavior.clientSettings = Value{{"InterfaceOrientation", 3}};
-        auto landscapeLeft = KSWorkspaceTestingApplications::application(kLandscapeLeft, sideBySideTablet);
+        auto landscapeLeft = KSTestDevice::application(kLandscapeLeft, sideBySideTablet);
         landscapeLeft.behavior.clientSettings = Value{{"InterfaceOrientation", 4}};
         DeviceProfile device;
         if (sideBySideTablet) {
@@ -135,8 +138,8 @@ protected:
         }
         device.screenSize = WKSceneTesting::kScreenSize;
         device.screenScale = 1;
-        device.applications = {KSWorkspaceTestingApplications::application(kNotes, sideBySideTablet),
-                               KSWorkspaceTestingApplications::application(kMaps, sideBySideTablet), landscape,
+        device.applications = {KSTestDevice::application(kNotes, sideBySideTablet),
+                               KSTestDevice::application(kMaps, sideBySideTablet), landscape,
                                landscapeLeft};
         SimulatedDevice::sharedInstance()->setProfile(device);
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());

@@ -19,7 +19,7 @@
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "display/DisplayAdaptationClient.h"
@@ -60,7 +60,7 @@ protected:
         device.capabilities =
             Value{{"trellis-side-app", true}, {kDisplayWhitePointAdaptationCapability, adapts}};
         for (const char* identifier : {kReader, kPlayer, kStrange}) {
-            device.applications.push_back(KSWorkspaceTestingApplications::application(identifier, true));
+            device.applications.push_back(KSTestDevice::application(identifier, true));
         }
         SimulatedDevice::sharedInstance()->setProfile(device);
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());

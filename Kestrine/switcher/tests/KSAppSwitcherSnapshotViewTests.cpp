@@ -7,7 +7,7 @@
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "scenes/KSDisplayItem.h"
 #include "workspace/KSStateSettings.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 #include "switcher/KSSwitcherSnapshotImageView.h"
 #include "switcher/KSZoomableCrossfadeView.h"
 
@@ -180,7 +180,7 @@ class KSAppSwitcherSnapshotViewWithApplicationTests : public ::testing::Test {
 protected:
     void SetUp() override {
         useDevice(0, kScreenSize, 1);
-        registry = KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(kNotes)},
+        registry = KSTestDevice::install({KSTestDevice::application(kNotes)},
                                                            false);
         application = registry->applicationWithBundleIdentifier(kNotes);
         ASSERT_NE(application, nullptr);

@@ -2,7 +2,7 @@
 
 #include "core/KSDefaults.h"
 #include "core/KSExternalSetupDefaults.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "testsupport/KSTestShell.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -30,6 +30,8 @@
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +101,8 @@ class KSRelaunchAppWorkspaceTransactionTests : public ::testing::Test {
 protected:
     void SetUp() override {
         registry =
-            KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(kSetup),
-                                                     KSWorkspaceTestingApplications::application(kNotes)},
+            KSTestDevice::install({KSTestDevice::application(kSetup),
+                                                     KSTestDevice::application(kNotes)},
                                                     false);
         KSMainWorkspace::start();
         workspace = KSMainWorkspace::sharedInstance();
@@ -187,10 +189,10 @@ TEST_F(KSRelaunchAppWorkspaceTransactionTests, ARelaunchNeedsAnApplicationMarked
 }
 
 TEST(KSLockedOutExitTests, AnApplicationExitOnALockedOutDeviceReturnsToTheLockScreenWithoutAnimation) {
-    KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(kNotes)}, false);
-    const auto application = launchSetUpKestrinePastStartup();
-    ASSERT_TRUE(application);
-    turnOnScreenAndUnlock();
+    KSTestDevice::install({KSTestDevice::application(kNotes)}, false);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto application = shell.application();
     const auto notes = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes);
     ASSERT_NE(notes, nullptr);
     // Without the zoom: only the layout matters here.

@@ -25,6 +25,8 @@
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 

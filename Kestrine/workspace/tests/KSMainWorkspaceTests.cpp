@@ -1,6 +1,7 @@
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSApplicationLibraryObserver.h"
+#include "applications/KSApplicationController.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -11,7 +12,7 @@
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/SingletonRegistry.h"
@@ -19,6 +20,7 @@
 #include "sillwork/SWEventQueueEvent.h"
 #include "welkin/WKSOpenApplication.h"
 #include "welkin/WKWorkspaceEventQueue.h"
+#include "simulator/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -91,10 +93,10 @@ struct ResultRecorder {
 class KSMainWorkspaceRequestTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::install(
-            {KSWorkspaceTestingApplications::application(kApplication),
-             KSWorkspaceTestingApplications::application("com.example.maps"),
-             KSWorkspaceTestingApplications::application("com.example.old")},
+        registry = KSTestDevice::install(
+            {KSTestDevice::application(kApplication),
+             KSTestDevice::application("com.example.maps"),
+             KSTestDevice::application("com.example.old")},
             false);
         KSMainWorkspace::start();
         workspace = KSMainWorkspace::sharedInstance();

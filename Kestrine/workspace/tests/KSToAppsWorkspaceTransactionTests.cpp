@@ -33,6 +33,8 @@
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

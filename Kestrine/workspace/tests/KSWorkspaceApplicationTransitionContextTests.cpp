@@ -2,7 +2,7 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "backlight/KSOrientationLockManager.h"
 #include "legacylock/KSActivityContinuationAction.h"
@@ -15,6 +15,7 @@
 #include "welkin/WKMutableProcessExecutionContext.h"
 #include "welkin/WKSOpenApplication.h"
 #include "welkin/WKSOpenURLAction.h"
+#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,8 @@
 
 namespace {
 
-using KSWorkspaceTestingApplications::application;
-using KSWorkspaceTestingApplications::install;
+using KSTestDevice::application;
+using KSTestDevice::install;
 
 const std::string kNotes = "com.example.notes";
 const std::string kMaps = "com.example.maps";

@@ -4,9 +4,9 @@
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
 #include "applications/KSApplicationController.h"
-#include "hardware/tests/KSLaunchedShellTesting.h"
+#include "lock/KSLockScreenManager.h"
+#include "testsupport/KSShellTest.h"
 #include "telephony/KSInCallAlertManager.h"
-#include "update/KSSetupManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -16,7 +16,6 @@
 #include "dispatch/RunLoop.h"
 #include "display/ScreenSharingServer.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/UserDefaults.h"
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +23,10 @@
 namespace {
 
 // A device already set up: the setup application is not in front.
-class KSWorkspaceDoubleHeightStatusBarTests : public KSLaunchedShellTest {
+class KSWorkspaceDoubleHeightStatusBarTests : public KSShellTest {
 protected:
     void SetUp() override {
-        UserDefaults::forDomain(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))
-            ->setObjectForKey(true, "SetupDone");
-        KSLaunchedShellTest::SetUp();
+        KSShellTest::SetUp();
     }
     // Taps the bar with `styleOverride` over the home screen; answers whether
     // the calls screen came up as the in-call alert.
@@ -97,9 +94,9 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheHearingAidBarPostsItsNotificati
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideHearingAid);
     EXPECT_EQ(posts, 1);
 
-    lockScreen->lockUIFromSourceWithOptions(1, Value());
+    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
     RunLoop::advance(1);
-    ASSERT_TRUE(lockScreen->isUILocked());
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideHearingAid);
     EXPECT_EQ(posts, 1) << "over the lock screen only the application the front alert stands for may act";
     NotificationCenter::defaultCenter()->removeObserver(token);

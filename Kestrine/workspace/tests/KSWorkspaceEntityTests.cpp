@@ -3,7 +3,8 @@
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "workspace/KSMainWorkspace.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "alerts/KSWorkspaceAlert.h"
 #include "car/KSCorvidWorkspaceNowPlayingEntity.h"
@@ -15,6 +16,7 @@
 #include "foundation/SingletonRegistry.h"
 #include "welkin/WKSAction.h"
 #include "welkin/WKSDisplay.h"
+#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +27,8 @@
 
 namespace {
 
-using KSWorkspaceTestingApplications::application;
-using KSWorkspaceTestingApplications::install;
+using KSTestDevice::application;
+using KSTestDevice::install;
 
 const std::string kNotes = "com.example.notes";
 const std::string kMaps = "com.example.maps";

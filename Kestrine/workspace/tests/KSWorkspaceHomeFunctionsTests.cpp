@@ -5,7 +5,7 @@
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/SingletonRegistry.h"
@@ -15,6 +15,7 @@
 #include "welkin/WKApplicationProcessExitContext.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKWorkspaceEventQueue.h"
+#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,9 @@ public:
 class KSWorkspaceHomeFunctionsTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::install(
-            {KSWorkspaceTestingApplications::application("com.example.notes"),
-             KSWorkspaceTestingApplications::application("com.example.maps")},
+        registry = KSTestDevice::install(
+            {KSTestDevice::application("com.example.notes"),
+             KSTestDevice::application("com.example.maps")},
             false);
         KSMainWorkspace::start();
     }

@@ -1,4 +1,4 @@
-#include "BootedShell.h"
+#include "StandInShellTest.h"
 #include "ControlClient.h"
 
 #include "kestrine/protocol/ControlLine.h"
@@ -12,13 +12,13 @@
 
 namespace {
 
-class ServicesCommandsTests : public BootedShell {
+class ServicesCommandsTests : public StandInShellTest {
 protected:
     ControlReply runFor(const std::shared_ptr<ControlClient>& client, const std::string& line) {
         std::optional<ControlReply> reply;
-        queue->submit({ControlLine::split(line), std::nullopt,
+        shell.queue()->submit({ControlLine::split(line), std::nullopt,
                        [&reply](const ControlReply& answer) { reply = answer; }, client});
-        queue->runPendingOnVirtualClock();
+        shell.queue()->runPendingOnVirtualClock();
         return reply.value_or(ControlReply::failure("no reply"));
     }
 };
@@ -48,6 +48,6 @@ TEST_F(ServicesCommandsTests, TheEndOfAnOldConnectionLeavesALaterProcessOfTheSam
 }
 
 TEST_F(ServicesCommandsTests, AScriptHasNoProcessToAdmit) {
-    EXPECT_EQ(run("services admit").wireText(),
+    EXPECT_EQ(shell.run("services admit").wireText(),
               "error only a process connected to the control socket can be admitted\n");
 }
