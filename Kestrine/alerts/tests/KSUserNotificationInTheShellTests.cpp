@@ -10,6 +10,7 @@
 
 #include "kestrineservices/KSSMessageBytes.h"
 #include "kestrineservices/KSSServicesConnection.h"
+#include "sillwork/SWPeerCredentials.h"
 #include "sillwork/SWProcessTable.h"
 
 #include "dispatch/RunLoop.h"
@@ -21,8 +22,6 @@
 #include "core/Kestrine.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -37,7 +36,7 @@ public:
         SWProcessTable::Process process;
         process.processName = "sender";
         process.entitlements = Value{{std::string(KSUserNotificationCenter::kEntitlement), Value(true)}};
-        SWProcessTable::sharedInstance()->addProcessWithPID(::getpid(), process);
+        SWProcessTable::sharedInstance()->admitPeer(SWPeerCredentials::ofCurrentProcess(), process);
         ASSERT_TRUE(shell.boot());
         application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
