@@ -1,5 +1,6 @@
 #pragma once
 
+#include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 
 #include "simulator/DeviceProfile.h"

@@ -2,14 +2,16 @@
 
 #include "ControlCommandQueue.h"
 
+#include "core/Kestrine.h"
+
 #include "kestrine/protocol/ControlReply.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-class Kestrine;
 
 // The shell of one test, booted as the program boots it and driven by the
 // control channel's command words, on the test's virtual clock.
@@ -45,6 +47,32 @@ public:
         // The application class; the control channel's own tests boot a
         // stand-in in place of the shell (no start-up transition, no lock).
         std::string applicationClass = "Kestrine";
+
+        // The same, said in a line: boot(Options().withCover(true).withoutUnlocking()).
+        Options& onDevice(std::string name) {
+            device = std::move(name);
+            return *this;
+        }
+        Options& notSetUp() {
+            setUp = false;
+            return *this;
+        }
+        Options& withCover(bool shown) {
+            cover = shown;
+            return *this;
+        }
+        Options& withPasscode(std::string digits) {
+            passcode = std::move(digits);
+            return *this;
+        }
+        Options& firstTurnOnly() {
+            pastStartup = false;
+            return *this;
+        }
+        Options& withoutUnlocking() {
+            unlocked = false;
+            return *this;
+        }
     };
 
     // How long the start-up transition may take on the clock.

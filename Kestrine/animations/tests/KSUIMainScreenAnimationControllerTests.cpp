@@ -31,6 +31,7 @@
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/tests/WKSceneTestFixture.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,6 @@
 #include "kestrineuiservices/KSUIBiometricEvent.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"
-#include "rearward/RWSHIDEventServer.h"
 #include "sillwork/SWPluginManager.h"
 #include "simulator/ResourceDirectory.h"
 #include "toolkit/TKScreen.h"
@@ -252,8 +251,8 @@ TEST_F(KSAssistantControllerTests, TheRunningFlagIsAnnounced) {
 }
 
 TEST_F(KSAssistantControllerTests, ALongHomePressBringsUpTheAssistant) {
-    ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->pressButton(RWSHIDButton::Home, 1.0));
-    RunLoop::advance(2);
+    shell.perform("press home --duration 1");
+    RunLoop::advance(1);
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "performLongPressActions result: assistant handled it for home button activation"));
     EXPECT_TRUE(controller->isPluginVisible());

@@ -32,7 +32,7 @@ constexpr int kLockButton = 1;
 class KSBacklightFoyerInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(shell.boot({.cover = true}));
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
         application = shell.application();
         const auto manager = KSLockScreenManager::sharedInstance();
         cover = manager->foyerViewController();

@@ -160,7 +160,7 @@ TEST(KSCommonTests, ProximityChangesAreKeptLoggedAndPostedInProcess) {
 
 TEST(KSCommonTests, SignalsReachTheApplicationObjectOnTheMainQueue) {
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.setUp = false, .pastStartup = false}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     KSCommonInitialize();
     ASSERT_NE(KSApp(), nullptr);
     EXPECT_EQ(KSApp(), WKSystemApp::sharedApplication());

@@ -270,7 +270,7 @@ TEST(KSUIControllerInterceptTests, AnInterceptingApplicationGetsTheMenuKeyOnceOr
     device.applications.push_back(notes);
     SimulatedDevice::sharedInstance()->setProfile(device);
     KSTestShell shell;
-    shell.boot({.unlocked = false});
+    shell.boot(KSTestShell::Options().withoutUnlocking());
     const auto application = shell.application();
     const auto process = WKProcessManager::sharedInstance()->createApplicationProcessForBundleIDWithExecutionContext(
         "com.example.notes", nullptr);

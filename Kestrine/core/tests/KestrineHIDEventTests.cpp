@@ -41,7 +41,7 @@ public:
 class KestrineHIDEventTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(shell.boot({.unlocked = false}));
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
         application = shell.application();
         volumeChanges = 0;
         token = NotificationCenter::defaultCenter()->addObserverForName(

@@ -11,7 +11,7 @@ namespace {
 // device locked at once, and checks it is locked in the end either way.
 bool lockedAtOnceAfterCallEnded(bool forLockPress) {
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.cover = true}));
+    EXPECT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
     const auto application = shell.application();
     if (!application)
         return false;

@@ -101,7 +101,7 @@ std::vector<std::uint32_t> sequenceTracePoints() {
 // setup, to the end of its first turn: these tests follow the start-up.
 std::shared_ptr<Kestrine> launchSetUpKestrine() {
     KSTestShell shell;
-    EXPECT_TRUE(shell.boot({.pastStartup = false}));
+    EXPECT_TRUE(shell.boot(KSTestShell::Options().firstTurnOnly()));
     return shell.application();
 }
 
@@ -580,7 +580,7 @@ TEST(KestrineStartupSetupTests, AFirstScreenOfSetupHoldsTheDeferredLaunchWorkUnt
     };
 
     KSTestShell shell;
-    shell.boot({.setUp = false, .pastStartup = false});
+    shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
 
     EXPECT_EQ(application->startupTransitionDestination(), KSStartupTransitionDestination::Setup);
@@ -646,7 +646,7 @@ TEST(KestrineDarkBootTests, ADarkBootLeavesTheScreenAloneUntilTheFirstScreenIsUp
     WKSystemApp::_setBootedDark(true);
     RWSHIDServicesSetBacklightFactorWithFadeDurationSilently(0.4F, 0, true);
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.setUp = false, .pastStartup = false}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     EXPECT_TRUE(application->wasBootedDark());
     EXPECT_TRUE(KSSpuriousScreenUndimmingAssertion::isAnyActive());

@@ -67,7 +67,7 @@ TEST(KestrineTests, TheHostLaunchesTheShellWithItsHooksAndServices) {
     EXPECT_TRUE(Kestrine::supportsAsynchronousApplicationLoading());
 
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.setUp = false, .pastStartup = false}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     EXPECT_EQ(application, WKSystemApp::sharedApplication());
     EXPECT_TRUE(application->hasFinishedLaunching());
@@ -181,7 +181,7 @@ TEST(KestrineTests, TheStartupOrientationIsLoggedWithBothNames) {
 
 TEST(KestrineTests, SignalsOtherThanSIGUSR2AreLoggedAsUnhandled) {
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.setUp = false, .pastStartup = false}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     TestEnvironment::logs().clear();
     application->handleSignal(SIGUSR2);
@@ -215,7 +215,7 @@ protected:
 
 TEST_P(KestrineWayDownTests, InteractionStopsAndShutdownAndRebootHideTheStatusBarOnce) {
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.setUp = false, .pastStartup = false}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     EXPECT_FALSE(application->isIgnoringInteractionEvents());
     goDown(*application);
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Kestrine, KestrineWayDownTests,
 
 TEST(KestrineTests, TheExitLogsNoThermalEventWithoutTheOverheatScreen) {
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.setUp = false, .pastStartup = false}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     application->restartManagerExitImminent(nullptr);
     EXPECT_TRUE(TestEnvironment::logs().recordsInCategory(KSLoggingSubsystem, "Thermal").empty());
@@ -256,7 +256,7 @@ TEST(KestrineTests, TheExitLogsNoThermalEventWithoutTheOverheatScreen) {
 
 TEST(KestrineTests, OnlyTheIconStateKeyReloadsTheHomeScreen) {
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.setUp = false, .pastStartup = false}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     const std::vector<std::pair<std::string, size_t>> cases = {
         {"", 0}, {"iconStateX", 0}, {"SBIcon", 0}, {"iconState", 1}};
@@ -271,7 +271,7 @@ TEST(KestrineTests, OnlyTheIconStateKeyReloadsTheHomeScreen) {
 
 TEST(KestrineTests, RotatingAViewTurnsItAboutTheScreenCentre) {
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.setUp = false, .pastStartup = false}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({320, 480}, 2, TKUserInterfaceIdiom::Phone));
     struct Case {
@@ -299,7 +299,7 @@ TEST(KestrineTests, RotatingAViewTurnsItAboutTheScreenCentre) {
 
 TEST(KestrineTests, URLs) {
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.setUp = false, .pastStartup = false}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     const std::vector<std::pair<std::string, bool>> cases = {
         {"file:///var/mobile/Documents/a.txt", true},
@@ -320,7 +320,7 @@ TEST(KestrineTests, RequestDeviceUnlockAsksTheLockScreen) {
     // The last run ended by a power-down, so the phone boots to setup unlocked.
     KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.setUp = false, .pastStartup = false}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     // The device has a passcode, so locking it asks for authentication again.
     KSUserAuthenticationController::sharedInstance()->setPasscode("1357");
@@ -345,7 +345,7 @@ TEST(KestrineTests, RequestDeviceUnlockAsksTheLockScreen) {
 
 TEST(KestrineTests, WipingTheDeviceErasesAllContentWithoutProgress) {
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.setUp = false, .pastStartup = false}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     application->wipeDeviceNowWithReason("remote wipe");
     const auto resetManager = KSResetManager::sharedInstanceIfExists();
@@ -361,7 +361,7 @@ TEST(KestrineTests, ALanguageChangeIsLoggedWithTheLockState) {
     // The last run ended by a power-down, so the phone boots to setup unlocked.
     KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.setUp = false, .pastStartup = false}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     application->languageChanged();
     KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});

@@ -62,7 +62,7 @@ TQBatteryDevice::State accessory(int percentCharge, bool charging) {
 class KSFoyerChargingInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(shell.boot({.cover = true}));
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
         application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         cover = manager->foyerViewController();

@@ -42,7 +42,7 @@ constexpr const char* kPasscode = "1357";
 class KSFoyerInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(shell.boot({.cover = true}));
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
         application = shell.application();
         KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
         KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(true);

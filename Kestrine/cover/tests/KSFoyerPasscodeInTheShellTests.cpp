@@ -47,7 +47,7 @@ constexpr int kHomeButton = 11;
 class KSFoyerPasscodeInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(shell.boot({.cover = true}));
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
         application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         cover = manager->foyerViewController();

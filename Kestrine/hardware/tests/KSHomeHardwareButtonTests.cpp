@@ -25,10 +25,10 @@
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/UserDefaults.h"
+#include "foundation/LogFormat.h"
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSButtonDefinition.h"
 #include "rearward/RWSHIDEvent.h"
-#include "rearward/RWSHIDEventServer.h"
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWInvalidatable.h"
 #include "sillwork/SWProcessTable.h"
@@ -68,7 +68,7 @@ std::int64_t counter(const char* key) {
 class KSHomeHardwareButtonTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(shell.boot({.unlocked = false}));
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
         application = shell.application();
         lockScreen = KSLockScreenManager::sharedInstance();
         backlight = KSBacklightController::sharedInstance();
@@ -79,15 +79,15 @@ protected:
         TestEnvironment::logs().clear();
     }
 
-    static void click(int count) {
-        ASSERT_TRUE(
-            RWSHIDEventServer::sharedInstance()->clickButton(RWSHIDButton::Home, count, kPressDuration, kClickGap));
-        RunLoop::advance(count * (kPressDuration + kClickGap) + kSequenceEnd);
+    // The press replies once its last release is in; the sequence then ends.
+    void click(int count) {
+        shell.perform(LogFormat::format("press home --duration %g --clicks %d", {kPressDuration, count}));
+        RunLoop::advance(kClickGap + kSequenceEnd);
     }
 
-    static void hold(double duration) {
-        ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->pressButton(RWSHIDButton::Home, duration));
-        RunLoop::advance(duration + kSequenceEnd);
+    void hold(double duration) {
+        shell.perform(LogFormat::format("press home --duration %g", {duration}));
+        RunLoop::advance(kSequenceEnd);
     }
 
     static bool logged(const std::string& message) { return TestEnvironment::logs().containsMessage(message); }

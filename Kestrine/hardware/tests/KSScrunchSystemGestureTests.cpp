@@ -10,7 +10,6 @@
 
 #include "dispatch/RunLoop.h"
 #include "rearward/RWSTouchInjector.h"
-#include "simulator/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +25,7 @@ const std::vector<Point> kHand{{276, 313}, {644, 278}, {511, 207}, {112, 879}};
 class KSScrunchSystemGestureTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("tablet"), std::nullopt);
-        ASSERT_TRUE(shell.boot());
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
         application = shell.application();
         RunLoop::advance(1.1);
         ui = KSUIController::sharedInstance();

@@ -46,7 +46,7 @@ constexpr int kLockButton = 1;
 class KSLockScreenNotificationListInTheShellTests : public testing::Test {
 public:
     void SetUp() override {
-        ASSERT_TRUE(shell.boot({.cover = false}));
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
         application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         controller =

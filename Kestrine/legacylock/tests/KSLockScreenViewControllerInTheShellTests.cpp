@@ -51,7 +51,7 @@ constexpr int kKeyboard = 2;
 class KSLockScreenViewControllerInTheShellTests : public testing::Test {
 public:
     void SetUp() override {
-        ASSERT_TRUE(shell.boot({.cover = false}));
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
         application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());

@@ -93,7 +93,7 @@ TEST(KSLockScreenAutoUnlockAggregateRuleTests, AuthenticationAndARunningRestoreO
 class KSLockScreenDisableAssertionTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(shell.boot({.cover = false}));
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
         application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         authentication = KSUserAuthenticationController::sharedInstance();

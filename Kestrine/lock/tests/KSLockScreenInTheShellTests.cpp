@@ -37,7 +37,7 @@ bool loggedCoherencyRelock() {
 class KSLockScreenInTheShellTests : public testing::TestWithParam<bool> {
 public:
     void SetUp() override {
-        ASSERT_TRUE(shell.boot({.cover = GetParam()}));
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(GetParam())));
         application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         ASSERT_FALSE(manager->isUILocked());

@@ -112,7 +112,7 @@ TEST(KSNotificationBannersInTheShell, APostedBulletinShowsAsABannerOnTheHomeScre
 
 TEST(KSNotificationBannersInTheShell, TheCoverTakesTheBannersBehaviourOnlyWhileItsBannerIsExpanded) {
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.cover = true}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
     const auto application = shell.application();
     const auto banners = application->notificationDispatcher()->bannerDestination();
     const auto lockScreen = KSLockScreenManager::sharedInstance();

@@ -278,7 +278,7 @@ TEST(KSWidgetControllerTests, DisplayNameFallsBackToTheIdentifier) {
 
 TEST(KSWidgetControllerTests, NamelessWidgetTakesItsApplicationsName) {
     KSTestShell shell;
-    shell.boot({.unlocked = false});
+    shell.boot(KSTestShell::Options().withoutUnlocking());
     const std::string path = TestEnvironment::home() + "/Widget.appex";
     fs::create_directories(path);
     ASSERT_FALSE(PropertyList::writeFile(Value(Value::Dictionary{{"BundleIdentifier", Value("com.orvane.Music.widget")}}),

@@ -171,7 +171,7 @@ TEST(KSPrototypeController, AVolumeUpPressShowsTheSettingsWindowOnlyWhereItIsAll
         loadPhoneProfile();
         setPrototypingSwitches(testCase.internalInstall, testCase.allowPrototypeSettings);
         KSTestShell shell;
-        ASSERT_TRUE(shell.boot({.setUp = false, .pastStartup = false}));
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
         const auto application = shell.application();
         auto controller = KSPrototypeController::sharedInstance();
 
@@ -203,7 +203,7 @@ TEST_P(KSPrototypeControllerVolumeButtonTests, EitherVolumeButtonHidesTheWindowA
     loadPhoneProfile();
     setPrototypingSwitches(true, true);
     KSTestShell shell;
-    shell.boot({.setUp = false, .pastStartup = false});
+    shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
     auto controller = KSPrototypeController::sharedInstance();
     application->_sendBanditsVolumeDecreased();
@@ -232,7 +232,7 @@ TEST(KSPrototypeController, TheSelectedRecipeTakesTheVolumeButtonsWhilePrototypi
     loadPhoneProfile();
     setPrototypingSwitches(true, true);
     KSTestShell shell;
-    shell.boot({.setUp = false, .pastStartup = false});
+    shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
     auto controller = KSPrototypeController::sharedInstance();
     const auto ownSettings = controller->rootSettings()->prototypeControllerSettings();
@@ -272,7 +272,7 @@ TEST(KSPrototypeController, SwitchingPrototypingOffTearsTheWindowDownAtOnce) {
     loadPhoneProfile();
     setPrototypingSwitches(true, true);
     KSTestShell shell;
-    shell.boot({.setUp = false, .pastStartup = false});
+    shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
     auto controller = KSPrototypeController::sharedInstance();
     application->_sendBanditsVolumeIncreased();
@@ -294,7 +294,7 @@ TEST(KSPrototypeController, TheControllersOwnSettingsActAtOnce) {
     loadPhoneProfile();
     setPrototypingSwitches(true, true);
     KSTestShell shell;
-    shell.boot({.setUp = false, .pastStartup = false});
+    shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
     auto controller = KSPrototypeController::sharedInstance();
     application->_sendBanditsVolumeIncreased();
@@ -316,7 +316,7 @@ TEST(KSPrototypeController, ThreeVolumeDownPressesWithinTwoSecondsOpenTheWindowF
     loadTabletProfile();
     setPrototypingSwitches(true, true);
     KSTestShell shell;
-    shell.boot({.setUp = false, .pastStartup = false});
+    shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
     auto controller = KSPrototypeController::sharedInstance();
     const auto helper = controller->fallbackHelper();

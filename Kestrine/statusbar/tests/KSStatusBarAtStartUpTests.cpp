@@ -10,7 +10,7 @@
 
 TEST(KSStatusBarAtStartUpTests, TheStatusBarSitsJustBelowItsOwnWindowLevelAfterStartUp) {
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.unlocked = false}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
     EXPECT_EQ(KSAppStatusBarManager::sharedInstance()->defaultWindowLevel(), TKWindowLevelStatusBar - 1.0);
     EXPECT_EQ(TKStatusBar::applicationStatusBar().windowLevel(), TKWindowLevelStatusBar - 1.0);
 }
@@ -18,7 +18,7 @@ TEST(KSStatusBarAtStartUpTests, TheStatusBarSitsJustBelowItsOwnWindowLevelAfterS
 TEST(KSStatusBarAtStartUpTests, TheLockItemShowsUntilThePersonIsAuthenticated) {
     // A device with a passcode starts locked, its user yet to prove who they are.
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.passcode = "1357", .unlocked = false}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withPasscode("1357").withoutUnlocking()));
     const auto aggregator = KSStatusBarStateAggregator::sharedInstance();
     EXPECT_TRUE(aggregator->_statusBarData().itemIsEnabled[31]);
 

@@ -48,7 +48,7 @@ TEST_F(KSTestShellTests, TheCommandWordsAreTheProgramsOwn) {
 
 TEST(KSTestShellBootTests, BootsOnAnEmbeddedProfile) {
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.device = "tablet"}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
     EXPECT_EQ(SWPlatform::sharedInstance()->deviceClass(), 2);
 }
 
@@ -58,7 +58,7 @@ TEST(KSTestShellBootTests, ADeviceThatCannotBeReadIsATestFailure) {
         EXPECT_NONFATAL_FAILURE(
             {
                 KSTestShell shell;
-                EXPECT_FALSE(shell.boot({.device = device}));
+                EXPECT_FALSE(shell.boot(KSTestShell::Options().onDevice(device)));
             },
             "cannot use the device");
     }
@@ -75,7 +75,7 @@ TEST(KSTestShellBootTests, ALineBeforeTheBootIsATestFailure) {
 
 TEST(KSTestShellBootTests, ADeviceWithAPasscodeStartsLockedAndTypingItOnTheKeypadUnlocks) {
     KSTestShell shell;
-    ASSERT_TRUE(shell.boot({.cover = false, .passcode = "1357", .unlocked = false}));
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false).withPasscode("1357").withoutUnlocking()));
     const auto manager = KSLockScreenManager::sharedInstance();
     ASSERT_TRUE(manager->isUILocked());
     EXPECT_FALSE(KSUserAuthenticationController::sharedInstance()->isAuthenticated());
