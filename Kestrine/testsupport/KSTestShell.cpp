@@ -167,7 +167,8 @@ ControlReply KSTestShell::run(const std::string& line, const std::optional<std::
         return ControlReply::failure("the shell is not booted");
     }
     std::optional<ControlReply> reply;
-    _queue->submit({ControlLine::split(line), folder, [&reply](const ControlReply& answer) { reply = answer; }});
+    _queue->submit(
+        {ControlLine::split(line), folder, [&reply](const ControlReply& answer) { reply = answer; }});
     _queue->runPendingOnVirtualClock();
     return reply.value_or(ControlReply::failure("no reply"));
 }
@@ -206,7 +207,8 @@ void KSTestShell::typePasscode(const std::string& digits) {
 }
 
 void KSTestShell::turnOnScreenAndUnlock() {
-    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
     const auto lockScreen = KSLockScreenManager::sharedInstance();
     if (lockScreen->isUILocked()) {

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-
 // The shell of one test, booted as the program boots it and driven by the
 // control channel's command words, on the test's virtual clock.
 //

@@ -5,21 +5,21 @@
 #include "alerts/KSUserNotificationKeys.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "testsupport/KSTestShell.h"
 #include "settings/KSPrototypeController.h"
+#include "testsupport/KSTestShell.h"
 
 #include "kestrineservices/KSSMessageBytes.h"
 #include "kestrineservices/KSSServicesConnection.h"
 #include "sillwork/SWPeerCredentials.h"
 #include "sillwork/SWProcessTable.h"
 
+#include "core/Kestrine.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/PropertyList.h"
-#include "toolkit/TKAlertController.h"
-#include "toolkit/TKWindow.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "core/Kestrine.h"
+#include "toolkit/TKAlertController.h"
+#include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include "icons/KSLeafIcon.h"
 #include "search/KSLeafIconViewController.h"
 #include "search/KSViewControllerTransitionContext.h"
+#include "testsupport/KSTestDevice.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
-#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"

@@ -8,6 +8,7 @@
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWPlatform.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "testsupport/KSTestDevice.h"
 #include "toolkit/TKStatusBarStyleRequest.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyle.h"
@@ -18,7 +19,6 @@
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
-#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "welkin/WKDisplayManager.h"

@@ -5,9 +5,9 @@
 #include "core/KSUIController.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
 #include "statusbar/KSFakeStatusBarView.h"
+#include "testsupport/KSTestDevice.h"
 #include "vistage/VGApplicationSnapshot.h"
 #include "vistage/VGMutableStatusBarSettings.h"
-#include "testsupport/KSTestDevice.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -1,18 +1,17 @@
 #include "animations/KSUIAnimationController.h"
 #include "animations/KSWaitForAppActivationTransaction.h"
-#include "workspace/KSWorkspaceApplication.h"
 #include "testsupport/KSTestDevice.h"
+#include "workspace/KSWorkspaceApplication.h"
 
-#include "dispatch/RunLoop.h"
 #include "applications/KSApplication.h"
+#include "dispatch/RunLoop.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 std::shared_ptr<KSApplication> installedApplication() {
-    const auto controller = KSTestDevice::install(
-        {KSTestDevice::application("com.example.notes")}, false);
+    const auto controller = KSTestDevice::install({KSTestDevice::application("com.example.notes")}, false);
     return controller->applicationWithBundleIdentifier("com.example.notes");
 }
 

@@ -6,11 +6,11 @@
 #include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
 #include "hardware/KSControlCenterController.h"
-#include "testsupport/KSTestShell.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "settings/KSPrototypeController.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSActivationSettings.h"
 
 #include "dispatch/RunLoop.h"

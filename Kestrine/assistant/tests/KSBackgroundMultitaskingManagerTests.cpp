@@ -4,10 +4,10 @@
 #include "applications/KSApplicationController.h"
 #include "assistant/KSBackgroundFetchExternalRequest.h"
 #include "assistant/KSBackgroundFetchTask.h"
-#include "workspace/KSActivationSettings.h"
-#include "workspace/KSWorkspaceFunctions.h"
-#include "workspace/KSMainWorkspace.h"
 #include "testsupport/KSTestDevice.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/UserDefaults.h"
@@ -59,11 +59,11 @@ ApplicationProfile fetchingApplication(const std::string& bundleIdentifier, bool
 class KSBackgroundMultitaskingManagerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = KSTestDevice::install(
-            {fetchingApplication(kNews, true, 1), fetchingApplication(kMail, false, 0),
-             fetchingApplication(kSlow, true, -1), fetchingApplication(kPaper, true, 1),
-             fetchingApplication(kRadio, true, 1)},
-            false);
+        registry =
+            KSTestDevice::install({fetchingApplication(kNews, true, 1), fetchingApplication(kMail, false, 0),
+                                   fetchingApplication(kSlow, true, -1), fetchingApplication(kPaper, true, 1),
+                                   fetchingApplication(kRadio, true, 1)},
+                                  false);
         KSMainWorkspace::start();
         manager = KSBackgroundMultitaskingManager::sharedInstance();
         service = QuillaryService::sharedInstance();

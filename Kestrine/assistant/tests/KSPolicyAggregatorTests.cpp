@@ -10,9 +10,9 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
 #include "assistant/KSAssistantController.h"
-#include "assistant/tests/KSAssistantTesting.h"
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSVoiceDisabledBundles.h"
+#include "assistant/tests/KSAssistantTesting.h"
 #include "core/KSDefaults.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSRestartManager.h"
@@ -23,13 +23,13 @@
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyManager.h"
+#include "testsupport/KSTestDevice.h"
 #include "update/KSSetupManager.h"
 #include "update/KSUserSessionController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
-#include "testsupport/KSTestDevice.h"
 
 #include "controlcenterui/CCUIControlCenterDefaults.h"
 #include "dispatch/RunLoop.h"
@@ -39,10 +39,10 @@
 #include "kestrinefoundation/KSBootDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "praxwarden/PWProfileConnection.h"
+#include "simulator/SimulatedDevice.h"
+#include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessState.h"
-#include "welkin/WKApplicationLibrary.h"
-#include "simulator/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "assistant/tests/KSAssistantTesting.h"
 
 #include "core/KSDefaults.h"
-#include "testsupport/KSTestShell.h"
 #include "telephony/KSTelephonyManager.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "audio/AudioInputRoutes.h"

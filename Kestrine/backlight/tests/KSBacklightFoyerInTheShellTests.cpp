@@ -3,16 +3,16 @@
 #include "backlight/tests/KSBacklightTesting.h"
 #include "core/KSDefaults.h"
 #include "core/Kestrine.h"
-#include "testsupport/KSTestShell.h"
 #include "cover/KSFoyerViewController.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/UserDefaults.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
-#include "rearward/RWSHistory.h"
 #include "lock/KSLockScreenManager.h"
+#include "rearward/RWSHistory.h"
 
 #include <gtest/gtest.h>
 

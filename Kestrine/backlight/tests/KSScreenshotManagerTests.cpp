@@ -5,8 +5,8 @@
 #include "backlight/KSScreenshotManagerDataSource.h"
 #include "core/KSWindow.h"
 #include "core/Kestrine.h"
-#include "testsupport/KSShellTest.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "testsupport/KSShellTest.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

@@ -2,16 +2,16 @@
 #include "banners/KSBulletinModalAlert.h"
 #include "banners/KSBulletinModalController.h"
 
-#include "testsupport/KSTestShell.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
 
+#include "core/Kestrine.h"
 #include "dispatch/RunLoop.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "tidings/TDObserver.h"
-#include "core/Kestrine.h"
 
 #include <gtest/gtest.h>
 

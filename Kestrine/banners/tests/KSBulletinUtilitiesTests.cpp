@@ -8,8 +8,8 @@
 #include "settings/KSAlertItemsSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "tidings/TDSectionInfo.h"
 #include "testsupport/KSTestDevice.h"
+#include "tidings/TDSectionInfo.h"
 
 #include "audio/AudioPlayerController.h"
 #include "audio/TonesAndVibrationsService.h"
@@ -181,8 +181,7 @@ TEST(KSBulletinUtilitiesTests, ACriticalSectionShowsTheWhiteGlyphWhateverItsIcon
 
 TEST(KSBulletinUtilitiesTests, ASectionInfoWithAnEmptyOverridingIdentifierUsesItsOwn) {
     KSCommonInitialize();
-    const auto applications = KSTestDevice::install(
-        {KSTestDevice::application("com.example.notes")}, false);
+    const auto applications = KSTestDevice::install({KSTestDevice::application("com.example.notes")}, false);
     TDSectionInfo info;
     info.sectionID = "com.example.notes";
     // No icon of its own: the application's artwork.

@@ -1,10 +1,12 @@
 #include "core/KSSheetController.h"
 
 #include "core/KSWindow.h"
-#include "testsupport/KSTestShell.h"
 #include "scenes/KSSheetView.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
@@ -13,8 +15,6 @@
 #include "toolkit/TKRemoteApplication.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
-#include "applications/KSApplication.h"
-#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 

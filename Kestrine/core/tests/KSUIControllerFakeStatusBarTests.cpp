@@ -1,10 +1,10 @@
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 
-#include "testsupport/KSTestShell.h"
 #include "homescreen/KSIconListPageControl.h"
 #include "statusbar/KSAppStatusBarTransitionInfo.h"
 #include "statusbar/KSFakeStatusBarView.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"

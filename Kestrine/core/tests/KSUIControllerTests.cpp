@@ -6,7 +6,6 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "core/KSSheetController.h"
-#include "testsupport/KSTestShell.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSLeafIcon.h"
@@ -16,11 +15,12 @@
 #include "statusbar/KSMediaController.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "telephony/KSInCallAlertManager.h"
+#include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
-#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -72,8 +72,7 @@ int volumeSteps() {
 class KSUIControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = KSTestDevice::install(
-            {KSTestDevice::application("com.example.notes")}, false);
+        registry = KSTestDevice::install({KSTestDevice::application("com.example.notes")}, false);
         KSMainWorkspace::start();
         // As when the start-up transition begins.
         KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();

@@ -4,8 +4,8 @@
 #include "applications/KSApplicationController.h"
 #include "backlight/KSSoundController.h"
 #include "core/KSRestartManager.h"
-#include "testsupport/KSTestShell.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "kestrineui/KSUINotificationNames.h"

@@ -1,7 +1,7 @@
 #include "animations/KSScreenFadeAnimationController.h"
-#include "testsupport/KSTestShell.h"
-#include "lock/KSLockScreenManager.h"
 #include "dispatch/RunLoop.h"
+#include "lock/KSLockScreenManager.h"
+#include "testsupport/KSTestShell.h"
 
 #include <gtest/gtest.h>
 

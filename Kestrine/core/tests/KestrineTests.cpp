@@ -1,5 +1,5 @@
-#include "core/Kestrine.h"
 #include "core/KSDefaults.h"
+#include "core/Kestrine.h"
 #include "kestrinefoundation/KSBootDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "testsupport/KSTestShell.h"

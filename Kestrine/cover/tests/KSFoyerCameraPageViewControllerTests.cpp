@@ -4,8 +4,8 @@
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerViewControllerProtocol.h"
 
-#include "applications/KSApplicationInfo.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationInfo.h"
 #include "telephony/KSConferenceManager.h"
 #include "testsupport/KSTestDevice.h"
 
@@ -14,8 +14,8 @@
 #include "graphics/TKGoldenImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
-#include "toolkit/TKRenderer.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKRenderer.h"
 #include "toolkit/TKWindow.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "workspace/KSMainWorkspace.h"

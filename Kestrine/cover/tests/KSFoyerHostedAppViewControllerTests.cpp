@@ -6,15 +6,15 @@
 
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "scenes/KSAppView.h"
+#include "testsupport/KSTestDevice.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
-#include "workspace/KSMainWorkspace.h"
-#include "testsupport/KSTestDevice.h"
 
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "welkin/WKSDisplayLayoutElement.h"
-#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 
@@ -174,8 +174,7 @@ TEST_F(KSFoyerHostedAppViewControllerTests, WhileTheCoverHasResignedActiveTheApp
 }
 
 TEST(KSFoyerSlidingAppViewControllerTests, ItFadesItsWholeViewWhenTheCoverWasPushedAwayElseOnlyTheApplication) {
-    const auto registry =
-        KSTestDevice::install({KSTestDevice::application(kCamera)}, false);
+    const auto registry = KSTestDevice::install({KSTestDevice::application(kCamera)}, false);
     const auto entity = KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(kCamera));
     // Both views start at 0.5, so the one the fade leaves alone keeps it.
     struct Case {

@@ -10,11 +10,11 @@
 #include "core/KSDefaults.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
-#include "testsupport/KSTestShell.h"
 #include "lock/KSHomeButtonPressSpeedTesselUnlockTrigger.h"
-#include "lock/KSLockScreenTesselCoordinator.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenTesselCoordinator.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/RunLoop.h"

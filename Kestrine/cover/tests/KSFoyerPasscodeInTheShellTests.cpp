@@ -9,12 +9,13 @@
 #include "core/KSDefaults.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
-#include "testsupport/KSTestShell.h"
 #include "settings/KSPrototypeController.h"
+#include "testsupport/KSTestShell.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "backlight/KSBacklightController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "graphics/TKGoldenImage.h"
@@ -24,11 +25,10 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
-#include "toolkit/TKRenderer.h"
-#include "toolkit/TKWindow.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "backlight/KSBacklightController.h"
+#include "toolkit/TKRenderer.h"
+#include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "core/KSUIController.h"
 #include "homescreen/KSIconController.h"
 #include "lock/KSLockScreenManager.h"
-#include "workspace/KSMainWorkspace.h"
 #include "testsupport/KSTestDevice.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"

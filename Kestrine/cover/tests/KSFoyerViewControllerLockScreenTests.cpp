@@ -19,6 +19,7 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSMediaController.h"
 #include "telephony/KSTelephonyManager.h"
+#include "testsupport/KSTestDevice.h"
 #include "update/KSSyncController.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
@@ -26,7 +27,6 @@
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
-#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -69,8 +69,7 @@ public:
 
 void installDevice() {
     DeviceProfile device;
-    device.applications = {KSTestDevice::application(kCamera),
-                           KSTestDevice::application(kCalculator),
+    device.applications = {KSTestDevice::application(kCamera), KSTestDevice::application(kCalculator),
                            KSTestDevice::application(kNotes)};
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());

@@ -6,7 +6,6 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBulletinWindowController.h"
 #include "core/Kestrine.h"
-#include "testsupport/KSTestShell.h"
 #include "cover/KSFoyerRegion.h"
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSIconController.h"
@@ -18,6 +17,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "testsupport/KSTestShell.h"
 
 #include "controlcenterui/CCUIControlCenterViewController.h"
 #include "dispatch/RunLoop.h"

@@ -3,8 +3,8 @@
 #include "assistant/KSAssistantController.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
-#include "testsupport/KSTestShell.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"

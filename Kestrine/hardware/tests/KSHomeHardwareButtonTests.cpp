@@ -9,12 +9,12 @@
 #include "core/KSRestartManager.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
-#include "testsupport/KSTestShell.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
 #include "hardware/KSPowerDownController.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -24,8 +24,8 @@
 
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/RunLoop.h"
-#include "foundation/UserDefaults.h"
 #include "foundation/LogFormat.h"
+#include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSButtonDefinition.h"
 #include "rearward/RWSHIDEvent.h"
@@ -101,7 +101,6 @@ protected:
         RunLoop::advance(10);
         return weatherly;
     }
-
 
     KSTestShell shell;
     std::shared_ptr<Kestrine> application;

@@ -51,7 +51,6 @@ protected:
         return AnalyticsCounters::sharedInstance()->valuesForDistributionKey(
             KSLockHardwareButton::kLockPressDurationKey);
     }
-
 };
 
 TEST_F(KSLockHardwareButtonTests, TheButtonsRecognizersAreMadeAtLaunch) {
@@ -65,7 +64,8 @@ TEST_F(KSLockHardwareButtonTests, TheButtonsRecognizersAreMadeAtLaunch) {
 TEST_F(KSLockHardwareButtonTests, APressFadesOutWithTheLockSoundAndLocksWhenTheFadeEnds) {
     const auto soundsBefore = TKFeedbackEventBehavior::sharedInstance()->playedEvents().size();
     press(0.1);
-    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked()) << "locks only when the fade to black ends";
+    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked())
+        << "locks only when the fade to black ends";
     const auto& played = TKFeedbackEventBehavior::sharedInstance()->playedEvents();
     ASSERT_EQ(played.size(), soundsBefore + 1);
     EXPECT_EQ(played.back(), kLockSoundEvent);
@@ -121,7 +121,8 @@ TEST_F(KSLockHardwareButtonTests, OnTheLockScreenThePowerDownScreenComesOverItAn
     press(3.0);
     RunLoop::advance(2);
     ASSERT_TRUE(application->isPowerDownAlertFrontmost());
-    EXPECT_TRUE(KSWorkspaceContainsAlert(KSLockScreenManager::sharedInstance()->lockScreenViewController())) << "the lock screen stays beneath";
+    EXPECT_TRUE(KSWorkspaceContainsAlert(KSLockScreenManager::sharedInstance()->lockScreenViewController()))
+        << "the lock screen stays beneath";
     EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
 
     application->dismissPowerDownAlertWithCompletionHandler(nullptr);

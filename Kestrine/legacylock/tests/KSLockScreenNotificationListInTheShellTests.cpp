@@ -1,6 +1,5 @@
 #include "core/KSDefaults.h"
 #include "core/Kestrine.h"
-#include "testsupport/KSTestShell.h"
 #include "legacylock/KSAwayBulletinListItem.h"
 #include "legacylock/KSLockScreenBulletinCell.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
@@ -14,6 +13,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSClockNotificationManager.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"

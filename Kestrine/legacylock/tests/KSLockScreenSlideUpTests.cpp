@@ -8,9 +8,9 @@
 #include "legacylock/KSSlideUpAppGrabberView.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
+#include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
-#include "applications/KSApplication.h"
 #include "backlight/KSBacklightController.h"
 #include "core/KSCommon.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -1,12 +1,12 @@
 #include "core/KSDefaults.h"
 #include "core/Kestrine.h"
-#include "testsupport/KSTestShell.h"
 #include "lock/KSAutoUnlockComposableRule.h"
 #include "lock/KSLockScreenAutoUnlockAggregateRule.h"
 #include "lock/KSLockScreenDisableAssertion.h"
 #include "lock/KSLockScreenDisabledAssertionManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
 #include "update/KSSyncController.h"
 
 #include "dispatch/RunLoop.h"

@@ -6,11 +6,11 @@
 #include "alerts/KSDiskSpaceAlertItem.h"
 #include "core/KSDefaults.h"
 #include "core/Kestrine.h"
-#include "testsupport/KSTestShell.h"
 #include "cover/KSFoyerViewController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 

@@ -15,10 +15,10 @@
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
+#include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "toolkit/TKKeyboardNotifications.h"
 #include "toolkit/TKViewControllerTransitioning.h"
-#include "dispatch/RunLoop.h"
 
 #include <string>
 

@@ -1,16 +1,17 @@
+#include "icons/KSIconImageView.h"
+#include "icons/KSLeafIcon.h"
+#include "icons/tests/DeviceScreenTestSupport.h"
 #include "multitasking/KSAppBackdropViewSettings.h"
 #include "multitasking/KSAppResizeElementControllerCacheKey.h"
 #include "multitasking/KSAppResizingBlurContainerView.h"
 #include "multitasking/KSAppResizingPlaceholderView.h"
 #include "multitasking/KSLowQualityDarkBlurEffect.h"
 #include "multitasking/KSSceneViewAppIconView.h"
-#include "icons/KSIconImageView.h"
-#include "icons/KSLeafIcon.h"
-#include "icons/tests/DeviceScreenTestSupport.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElementViewController.h"
 #include "testsupport/KSTestDevice.h"
 
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
@@ -22,7 +23,6 @@
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKVisualEffectView.h"
 #include "welkin/WKDisplayManager.h"
-#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 

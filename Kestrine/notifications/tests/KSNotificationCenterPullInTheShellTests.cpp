@@ -9,11 +9,12 @@
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
 #include "core/Kestrine.h"
-#include "testsupport/KSTestShell.h"
 #include "lock/KSLockStateAggregator.h"
-#include "workspace/KSWorkspaceFunctions.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
@@ -21,6 +22,7 @@
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSTouchInjector.h"
+#include "simulator/SimulatedDevice.h"
 #include "tidings/TDBulletin.h"
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
@@ -30,8 +32,6 @@
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarView.h"
 #include "usernotifications/NCNotificationListViewController.h"
-#include "simulator/SimulatedDevice.h"
-#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "scenes/KSSideAppState.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
-#include "testsupport/KSTestDevice.h"
 
 #include "graphics/Geometry.h"
 #include "sillwork/SWPlatform.h"

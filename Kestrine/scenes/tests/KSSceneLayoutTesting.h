@@ -7,16 +7,19 @@
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/tests/KSSceneManagerTesting.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
-#include "testsupport/KSTestDevice.h"
 
+#include "applications/KSApplicationInfo.h"
 #include "dispatch/RunLoop.h"
 #include "sillwork/SWTransactionAuditHistory.h"
+#include "simulator/SimulatedDevice.h"
+#include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKDisplayLayout.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKSDisplayLayoutElement.h"
@@ -25,9 +28,6 @@
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSynchronizedTransaction.h"
 #include "welkin/tests/WKSceneTestFixture.h"
-#include "welkin/WKApplicationLibrary.h"
-#include "simulator/SimulatedDevice.h"
-#include "applications/KSApplicationInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -139,8 +139,7 @@ protected:
         device.screenSize = WKSceneTesting::kScreenSize;
         device.screenScale = 1;
         device.applications = {KSTestDevice::application(kNotes, sideBySideTablet),
-                               KSTestDevice::application(kMaps, sideBySideTablet), landscape,
-                               landscapeLeft};
+                               KSTestDevice::application(kMaps, sideBySideTablet), landscape, landscapeLeft};
         SimulatedDevice::sharedInstance()->setProfile(device);
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
         KSCommonInitialize();

@@ -3,9 +3,9 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 
-#include "testsupport/KSTestShell.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSExtensionHandling.h"
 
 #include "kestrineui/KSUIIconFirmpressController.h"

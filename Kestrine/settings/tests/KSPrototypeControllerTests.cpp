@@ -17,11 +17,11 @@
 #include "foundation/FileManager.h"
 #include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
 #include "knobworks/KWSBarButton.h"
 #include "knobworks/KWSettingsController.h"
 #include "simulator/SimulatedDevice.h"
 #include "toolkit/TKScreen.h"
-#include "kestrinefoundation/KSLocalDefaults.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "testsupport/KSTestShell.h"
 #include "statusbar/tests/KSStatusBarTelephony.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"

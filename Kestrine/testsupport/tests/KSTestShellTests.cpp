@@ -79,9 +79,11 @@ TEST(KSTestShellBootTests, ADeviceWithAPasscodeStartsLockedAndTypingItOnTheKeypa
     const auto manager = KSLockScreenManager::sharedInstance();
     ASSERT_TRUE(manager->isUILocked());
     EXPECT_FALSE(KSUserAuthenticationController::sharedInstance()->isAuthenticated());
-    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
-    const auto controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
+    const auto controller =
+        std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
     ASSERT_TRUE(controller && controller->lockScreenViewIfLoaded());
     controller->lockScreenViewIfLoaded()->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
 

@@ -2,10 +2,10 @@
 
 #include "core/KSDefaults.h"
 #include "core/KSExternalSetupDefaults.h"
-#include "testsupport/KSTestShell.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
@@ -19,6 +19,8 @@
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Notification.h"
@@ -30,8 +32,6 @@
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
-#include "applications/KSApplication.h"
-#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 
@@ -100,10 +100,8 @@ TEST(KSSuspendedWorkspaceTransactionTests,
 class KSRelaunchAppWorkspaceTransactionTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry =
-            KSTestDevice::install({KSTestDevice::application(kSetup),
-                                                     KSTestDevice::application(kNotes)},
-                                                    false);
+        registry = KSTestDevice::install(
+            {KSTestDevice::application(kSetup), KSTestDevice::application(kNotes)}, false);
         KSMainWorkspace::start();
         workspace = KSMainWorkspace::sharedInstance();
         setup = registry->applicationWithBundleIdentifier(kSetup);

@@ -16,6 +16,8 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "harness/TestEnvironment.h"
@@ -25,8 +27,6 @@
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
-#include "applications/KSApplication.h"
-#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 

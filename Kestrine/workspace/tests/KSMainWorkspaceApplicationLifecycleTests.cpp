@@ -22,6 +22,8 @@
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
@@ -37,8 +39,6 @@
 #include "welkin/WKSOpenApplication.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
-#include "applications/KSApplication.h"
-#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 
@@ -106,10 +106,9 @@ private:
 class KSMainWorkspaceApplicationLifecycleTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = KSTestDevice::install(
-            {KSTestDevice::application(kNotes), KSTestDevice::application(kMaps),
-             voipApplication(kVoIP, true), voipApplication(kPhone, false)},
-            false);
+        registry = KSTestDevice::install({KSTestDevice::application(kNotes), KSTestDevice::application(kMaps),
+                                          voipApplication(kVoIP, true), voipApplication(kPhone, false)},
+                                         false);
         KSMainWorkspace::start();
         notes = registry->applicationWithBundleIdentifier(kNotes);
         maps = registry->applicationWithBundleIdentifier(kMaps);
@@ -365,8 +364,7 @@ TEST(KSMainWorkspaceEventFocus, TheShellKeepsTheMainDisplaysEventsWhileOneOfItsS
 
 TEST(KSMainWorkspaceSetup, TheSetupApplicationIsFlaggedForRelaunchUntilSetupIsOver) {
     const std::string setupIdentifier(KSSetupManager::kSetupApplicationBundleIdentifier);
-    const auto registry = KSTestDevice::install(
-        {KSTestDevice::application(setupIdentifier)}, false);
+    const auto registry = KSTestDevice::install({KSTestDevice::application(setupIdentifier)}, false);
     KSMainWorkspace::start();
     ASSERT_TRUE(KSSetupManager::sharedInstance()->updateInSetupMode());
     const auto setup = registry->applicationWithBundleIdentifier(setupIdentifier);
@@ -432,8 +430,7 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationThatCrashesInTheFo
 }
 
 TEST(KSApplicationSideExits, TwoExitsOfTheSideApplicationInAShortWhileTakeItOffTheSide) {
-    const auto registry =
-        KSTestDevice::install({KSTestDevice::application(kNotes, true)}, true);
+    const auto registry = KSTestDevice::install({KSTestDevice::application(kNotes, true)}, true);
     const auto notes = registry->applicationWithBundleIdentifier(kNotes);
     const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
     auto side = KSSideAppState::initialState();

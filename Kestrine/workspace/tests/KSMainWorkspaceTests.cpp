@@ -1,10 +1,11 @@
 #include "workspace/KSMainWorkspace.h"
 
-#include "applications/KSApplicationLibraryObserver.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationLibraryObserver.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "testsupport/KSTestDevice.h"
 #include "update/KSUserSessionController.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
@@ -12,15 +13,14 @@
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
-#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 #include "sillwork/SWEventQueueEvent.h"
+#include "simulator/SimulatedDevice.h"
 #include "welkin/WKSOpenApplication.h"
 #include "welkin/WKWorkspaceEventQueue.h"
-#include "simulator/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -93,11 +93,10 @@ struct ResultRecorder {
 class KSMainWorkspaceRequestTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = KSTestDevice::install(
-            {KSTestDevice::application(kApplication),
-             KSTestDevice::application("com.example.maps"),
-             KSTestDevice::application("com.example.old")},
-            false);
+        registry = KSTestDevice::install({KSTestDevice::application(kApplication),
+                                          KSTestDevice::application("com.example.maps"),
+                                          KSTestDevice::application("com.example.old")},
+                                         false);
         KSMainWorkspace::start();
         workspace = KSMainWorkspace::sharedInstance();
     }

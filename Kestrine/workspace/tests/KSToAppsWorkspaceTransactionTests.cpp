@@ -20,6 +20,8 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
@@ -33,8 +35,6 @@
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
-#include "applications/KSApplication.h"
-#include "applications/KSApplicationController.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

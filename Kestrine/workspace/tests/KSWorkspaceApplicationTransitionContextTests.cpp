@@ -1,21 +1,21 @@
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
-#include "testsupport/KSTestDevice.h"
 
 #include "backlight/KSOrientationLockManager.h"
 #include "legacylock/KSActivityContinuationAction.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSSceneLayoutViewController.h"
 
+#include "applications/KSApplicationController.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "harness/TestEnvironment.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKMutableProcessExecutionContext.h"
 #include "welkin/WKSOpenApplication.h"
 #include "welkin/WKSOpenURLAction.h"
-#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 #include "workspace/KSWorkspaceDoubleHeightStatusBarFunctions.h"
 
-#include "applications/KSApplication.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
+#include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
-#include "testsupport/KSShellTest.h"
 #include "telephony/KSInCallAlertManager.h"
+#include "testsupport/KSShellTest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
-#include "core/Kestrine.h"
 
 #include "audio/AudioSystemController.h"
 #include "dispatch/RunLoop.h"
@@ -25,9 +25,7 @@ namespace {
 // A device already set up: the setup application is not in front.
 class KSWorkspaceDoubleHeightStatusBarTests : public KSShellTest {
 protected:
-    void SetUp() override {
-        KSShellTest::SetUp();
-    }
+    void SetUp() override { KSShellTest::SetUp(); }
     // Taps the bar with `styleOverride` over the home screen; answers whether
     // the calls screen came up as the in-call alert.
     bool tapShowsTheCallsScreen(std::int64_t styleOverride) {

@@ -1,10 +1,10 @@
+#include "testsupport/KSTestDevice.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceEntity.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
-#include "workspace/KSMainWorkspace.h"
-#include "testsupport/KSTestDevice.h"
 
 #include "alerts/KSWorkspaceAlert.h"
 #include "car/KSCorvidWorkspaceNowPlayingEntity.h"
@@ -12,11 +12,11 @@
 #include "scenes/KSLayoutElement.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 
+#include "applications/KSApplicationController.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/SingletonRegistry.h"
 #include "welkin/WKSAction.h"
 #include "welkin/WKSDisplay.h"
-#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 

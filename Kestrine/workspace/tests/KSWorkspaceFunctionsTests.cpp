@@ -2,17 +2,17 @@
 
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestDevice.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
-#include "testsupport/KSTestDevice.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 #include "welkin/WKSOpenApplication.h"
 #include "welkin/WKWorkspaceEventQueue.h"
-#include "applications/KSApplication.h"
-#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +46,7 @@ protected:
              systemApplicationWithInfo("com.example.player", "TKApplicationSuspendingUnsupported",
                                        Value(true)),
              systemApplicationWithInfo("com.example.agent", "KSLaunchSuspendedAlways", Value(true)),
-             KSTestDevice::application(
-                 std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
+             KSTestDevice::application(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
             false);
         KSMainWorkspace::start();
     }
@@ -174,8 +173,7 @@ TEST_F(KSWorkspaceFunctionsTests, TheDemoApplicationLaunchesOnlyWhenInstalled) {
     EXPECT_FALSE(KSWorkspaceLaunchDemoAppIfNeeded());
 
     SingletonRegistry::resetAll();
-    KSTestDevice::install(
-        {KSTestDevice::application("com.orvane.DemoLoop")}, false);
+    KSTestDevice::install({KSTestDevice::application("com.orvane.DemoLoop")}, false);
     KSMainWorkspace::start();
     // The demo application is launched once the device unlocks.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);

@@ -1,12 +1,13 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "telephony/KSTelephonyManager.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
-#include "testsupport/KSTestDevice.h"
 
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
@@ -15,7 +16,6 @@
 #include "welkin/WKApplicationProcessExitContext.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKWorkspaceEventQueue.h"
-#include "applications/KSApplicationController.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +35,7 @@ class KSWorkspaceHomeFunctionsTests : public ::testing::Test {
 protected:
     void SetUp() override {
         registry = KSTestDevice::install(
-            {KSTestDevice::application("com.example.notes"),
-             KSTestDevice::application("com.example.maps")},
+            {KSTestDevice::application("com.example.notes"), KSTestDevice::application("com.example.maps")},
             false);
         KSMainWorkspace::start();
     }

@@ -39,8 +39,7 @@ std::shared_ptr<KSMainWorkspaceTransaction> newTransaction(std::string label = "
 
 // Installs the application, runs it and shows its scene in the foreground of the main display.
 void showApplicationInForeground(const std::string& bundleIdentifier) {
-    KSTestDevice::install({KSTestDevice::application(bundleIdentifier)},
-                                            false);
+    KSTestDevice::install({KSTestDevice::application(bundleIdentifier)}, false);
     const auto process =
         WKProcessManager::sharedInstance()->createApplicationProcessForBundleIDWithExecutionContext(
             bundleIdentifier, nullptr);

@@ -1,5 +1,5 @@
-#include "StandInShellTest.h"
 #include "RecentLogSink.h"
+#include "StandInShellTest.h"
 
 #include "rearward/RWSHIDEventServer.h"
 #include "rearward/RWSHistory.h"
@@ -77,7 +77,8 @@ TEST_F(ControlCommandsTests, APressReachesTheApplicationThenItsRelease) {
     EXPECT_EQ(keysReceived(), (std::vector<std::string>{"page 0xc usage 0x40 down from source 0",
                                                         "page 0xc usage 0x40 up from source 0"}));
 
-    EXPECT_EQ(shell.run("press volume-up --clicks 2 --duration 0.2").wireText(), "ok pressed volume-up 2 times\n");
+    EXPECT_EQ(shell.run("press volume-up --clicks 2 --duration 0.2").wireText(),
+              "ok pressed volume-up 2 times\n");
     EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 0.1 + 0.2 + 0.1 + 0.2);
     EXPECT_EQ(keysReceived().size(), 6u);
     EXPECT_EQ(keysReceived().back(), "page 0xc usage 0xe9 up from source 0");
@@ -130,12 +131,14 @@ TEST_F(ControlCommandsTests, RotateAndProximity) {
 
 TEST_F(ControlCommandsTests, BatteryAndExternalPower) {
     EXPECT_EQ(shell.run("battery 40").wireText(), "ok battery at 40%, not charging, on battery\n");
-    EXPECT_EQ(shell.run("battery 40 --charging").wireText(), "error the battery charges only on external power\n");
+    EXPECT_EQ(shell.run("battery 40 --charging").wireText(),
+              "error the battery charges only on external power\n");
     EXPECT_EQ(shell.run("battery 41 --charging --plugged").wireText(),
               "ok battery at 41%, charging, on external power\n");
     // Without --plugged or --unplugged the charger stays as it is.
     EXPECT_EQ(shell.run("battery 100").wireText(), "ok battery at 100%, not charging, on external power\n");
-    EXPECT_EQ(shell.run("battery 20 --unplugged").wireText(), "ok battery at 20%, not charging, on battery\n");
+    EXPECT_EQ(shell.run("battery 20 --unplugged").wireText(),
+              "ok battery at 20%, not charging, on battery\n");
     EXPECT_EQ(shell.run("power plugged").wireText(), "ok battery at 20%, charging, on external power\n");
     EXPECT_EQ(shell.run("power unplugged").wireText(), "ok battery at 20%, not charging, on battery\n");
     EXPECT_EQ(SimulatedPowerSource::sharedInstance()->state(), (SimulatedPowerState{20, false, false}));
@@ -176,9 +179,11 @@ TEST_F(ControlCommandsTests, CrashEndsARunningApplication) {
     RunLoop::advance(1);
     ASSERT_TRUE(process->isRunning());
 
-    EXPECT_EQ(shell.run("crash com.example.weatherly").wireText(), "ok crashed com.example.weatherly (pid 100)\n");
+    EXPECT_EQ(shell.run("crash com.example.weatherly").wireText(),
+              "ok crashed com.example.weatherly (pid 100)\n");
     EXPECT_FALSE(process->isRunning());
-    EXPECT_EQ(shell.run("crash com.example.weatherly").wireText(), "error com.example.weatherly is not running\n");
+    EXPECT_EQ(shell.run("crash com.example.weatherly").wireText(),
+              "error com.example.weatherly is not running\n");
     EXPECT_EQ(shell.run("crash com.orvane.kestrine").wireText(),
               "error the shell's own process is not crashed through the control channel\n");
 }
@@ -236,7 +241,8 @@ TEST_F(ControlCommandsTests, InputAndScreenshotsOfTheCarDisplay) {
 
 TEST_F(ControlCommandsTests, AScreenshotShowsTheApplicationsWindow) {
     const std::string path = FileManager::join(TestEnvironment::home(), "shots/home.png");
-    EXPECT_EQ(shell.run("screenshot shots/home.png").wireText(), "ok wrote " + path + " (750 x 1334 pixels)\n");
+    EXPECT_EQ(shell.run("screenshot shots/home.png").wireText(),
+              "ok wrote " + path + " (750 x 1334 pixels)\n");
     std::shared_ptr<TKImage> image = TKImage::imageWithContentsOfFile(path);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->pixelWidth(), 750);
@@ -269,7 +275,8 @@ TEST_F(ControlCommandsTests, DumpsOfTheProgramsState) {
 
     auto handle =
         SWLogAddStateCaptureBlockWithTitle("Sample", [] { return std::optional<std::string>("one\ntwo"); });
-    EXPECT_EQ(shell.run("dump state").wireText(), "| ==== Sample ====\n| one\n| two\nok 1 state-capture block\n");
+    EXPECT_EQ(shell.run("dump state").wireText(),
+              "| ==== Sample ====\n| one\n| two\nok 1 state-capture block\n");
     handle->invalidate();
 
     ControlReply layout = shell.run("dump layout");
@@ -306,7 +313,8 @@ TEST_F(ControlCommandsTests, ExpectPassesOnlyWhenTheDumpHasTheText) {
         EXPECT_EQ(shell.run(check.line).wireText(), check.reply) << check.line;
     }
     EXPECT_EQ(shell.run("expect processes Greetel").status(), ControlReply::Status::Failure);
-    EXPECT_EQ(shell.run("expect logs anything").wireText(), "error expect: this program keeps no recent log lines\n");
+    EXPECT_EQ(shell.run("expect logs anything").wireText(),
+              "error expect: this program keeps no recent log lines\n");
     EXPECT_EQ(shell.run("expect pixels red").status(), ControlReply::Status::UsageError);
 }
 

@@ -1,5 +1,5 @@
-#include "StandInShellTest.h"
 #include "ScriptRunner.h"
+#include "StandInShellTest.h"
 
 #include "harness/TestEnvironment.h"
 

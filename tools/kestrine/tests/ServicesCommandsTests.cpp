@@ -1,5 +1,5 @@
-#include "StandInShellTest.h"
 #include "ControlClient.h"
+#include "StandInShellTest.h"
 
 #include "kestrine/protocol/ControlLine.h"
 
@@ -19,7 +19,7 @@ protected:
     ControlReply runFor(const std::shared_ptr<ControlClient>& client, const std::string& line) {
         std::optional<ControlReply> reply;
         shell.queue()->submit({ControlLine::split(line), std::nullopt,
-                       [&reply](const ControlReply& answer) { reply = answer; }, client});
+                               [&reply](const ControlReply& answer) { reply = answer; }, client});
         shell.queue()->runPendingOnVirtualClock();
         return reply.value_or(ControlReply::failure("no reply"));
     }
