@@ -5,8 +5,8 @@
 #include "backlight/KSScreenshotManagerDataSource.h"
 #include "core/KSWindow.h"
 #include "core/Kestrine.h"
-#include "hardware/tests/KSLaunchedShellTesting.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "testsupport/KSShellTest.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -46,9 +46,14 @@ private:
     std::vector<std::shared_ptr<TKScreen>> _screens;
 };
 
-class KSScreenshotManagerTests : public KSLaunchedShellTest {
+class KSScreenshotManagerTests : public KSShellTest {
 protected:
-    static std::size_t savedCount() { return PhotoLibrary::sharedInstance()->savedImagePaths().size(); }
+    // A device whose setup assistant has not run.
+    KSScreenshotManagerTests() { options.setUp = false; }
+
+    static std::size_t savedCount() {
+        return PhotoLibrary::sharedInstance()->savedImagePaths().size();
+    }
     static long screenshotSounds() {
         const auto& records = SystemSoundServices::sharedInstance()->playRecords();
         return std::count_if(records.begin(), records.end(), [](const auto& record) {

@@ -9,8 +9,8 @@
 #include "settings/KSAlertItemsSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "testsupport/KSTestDevice.h"
 #include "tidings/TDSectionInfo.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "audio/AudioPlayerController.h"
 #include "audio/TonesAndVibrationsService.h"
@@ -127,11 +127,11 @@ TEST(KSBulletinUtilitiesTests, ConvertsEachKnownSoundTypeAndRefusesSongs) {
 }
 
 TEST(KSBulletinUtilitiesTests, TitlesABulletinBySectionNameThenApplicationNameThenIdentifier) {
-    auto installed = KSWorkspaceTestingApplications::application("com.example.notes");
+    auto installed = KSTestDevice::application("com.example.notes");
     installed.infoDictionary = Value(Value::Dictionary{
         {std::string(ApplicationProfile::kBundleIdentifierKey), Value("com.example.notes")},
         {std::string(ApplicationProfile::kBundleDisplayNameKey), Value("Notes")}});
-    const auto applications = KSWorkspaceTestingApplications::install({installed}, false);
+    const auto applications = KSTestDevice::install({installed}, false);
     const std::string appName = applications->applicationWithBundleIdentifier("com.example.notes")->displayName();
     ASSERT_FALSE(appName.empty());
 
@@ -182,8 +182,7 @@ TEST(KSBulletinUtilitiesTests, ACriticalSectionShowsTheWhiteGlyphWhateverItsIcon
 
 TEST(KSBulletinUtilitiesTests, ASectionInfoWithAnEmptyOverridingIdentifierUsesItsOwn) {
     KSCommonInitialize();
-    const auto applications = KSWorkspaceTestingApplications::install(
-        {KSWorkspaceTestingApplications::application("com.example.notes")}, false);
+    const auto applications = KSTestDevice::install({KSTestDevice::application("com.example.notes")}, false);
     TDSectionInfo info;
     info.sectionID = "com.example.notes";
     // No icon of its own: the application's artwork.

@@ -6,7 +6,6 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBulletinWindowController.h"
 #include "core/Kestrine.h"
-#include "core/tests/KSLaunchTesting.h"
 #include "cover/KSFoyerRegion.h"
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSIconController.h"
@@ -18,6 +17,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "testsupport/KSTestShell.h"
 
 #include "controlcenterui/CCUIControlCenterViewController.h"
 #include "dispatch/RunLoop.h"
@@ -56,9 +56,8 @@ protected:
     static constexpr double kOpen = CCUIControlCenterViewController::kPortraitContentHeight;
 
     void SetUp() override {
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_TRUE(application);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot());
+        application = shell.application();
         RunLoop::advance(1.1);
         controlCenter = KSControlCenterController::sharedInstanceIfExists();
         ASSERT_TRUE(controlCenter) << "made at start-up";
@@ -97,6 +96,7 @@ protected:
         ASSERT_TRUE(controlCenter->isFullyRevealed());
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSControlCenterController> controlCenter;
     std::shared_ptr<RecordingObserver> observer = std::make_shared<RecordingObserver>();

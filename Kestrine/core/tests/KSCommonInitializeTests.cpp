@@ -3,13 +3,13 @@
 #include "base/KSProximity.h"
 #include "base/KSScreenScale.h"
 #include "core/Kestrine.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSProximitySensor.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKSystemApp.h"
-#include "welkin/WKSystemAppMain.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +38,8 @@ TEST(KSCommonInitializeTests, TheInitializerCachesTheMainScreenScaleOnceAndFollo
 }
 
 TEST(KSCommonInitializeTests, SignalsReachTheApplicationObjectOnTheMainQueue) {
-    Kestrine::registerApplicationClass();
-    RunLoop::main().stop();
-    char program[] = "kestrine";
-    char* arguments[] = {program, nullptr};
-    ASSERT_EQ(WKSystemAppMain(1, arguments, "Kestrine", "Kestrine"), 0);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     KSCommonInitialize();
     ASSERT_NE(KSApp(), nullptr);
     EXPECT_EQ(KSApp(), WKSystemApp::sharedApplication());

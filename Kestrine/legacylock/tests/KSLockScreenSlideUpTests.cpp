@@ -8,6 +8,7 @@
 #include "legacylock/KSSlideUpAppGrabberView.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
+#include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
 #include "backlight/KSBacklightController.h"

@@ -31,7 +31,7 @@
 
 namespace {
 
-using KSWorkspaceTestingApplications::application;
+using KSTestDevice::application;
 
 constexpr const char* kPrimary = "com.example.primary";
 constexpr const char* kSide = "com.example.side";
