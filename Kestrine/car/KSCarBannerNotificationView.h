@@ -8,6 +8,6 @@ class KSCarBannerNotificationView final : public TKView {
 public:
     using TKView::TKView;
 
-    // The banner cell under the point, or nothing.
+    // The cell under the point, or nothing.
     std::shared_ptr<TKView> hitTestWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) override;
 };

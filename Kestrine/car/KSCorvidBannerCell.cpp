@@ -39,7 +39,7 @@ std::shared_ptr<TKImage> dropShadowImage(const Size& size, double scale) {
 
 } // namespace
 
-KSCorvidBannerCell::KSCorvidBannerCell(const Rect& frame) : TKView(frame) {}
+KSCorvidBannerCell::KSCorvidBannerCell(const Rect& frame) : KSCollectionViewCell(frame) {}
 
 std::shared_ptr<KSUIBannerContext> KSCorvidBannerCell::bannerContext() const {
     return _contextView ? _contextView->bannerContext() : nullptr;

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "car/KSCollectionViewCell.h"
 #include "kestrineui/KSUIBannerView.h"
-
-#include "toolkit/TKView.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +16,7 @@ class TKImageView;
 // day) with the pill's rounded corners; the context view asks the banner's
 // source for the car banner view. The appearance stages its owner announces
 // go to the context view. Main thread only.
-class KSCorvidBannerCell final : public TKView, public KSUIBannerView {
+class KSCorvidBannerCell final : public KSCollectionViewCell, public KSUIBannerView {
 public:
     static constexpr const char* kReuseIdentifier = "notificationBannerCell";
     static constexpr double kShadowInset = 4;
@@ -45,7 +44,10 @@ public:
     void noteDidDismiss();
     bool respondsToShouldBorrowScreen() const override { return true; }
     bool shouldBorrowScreen() const override;
-    void prepareForReuse() { setBannerContext(nullptr); }
+    void prepareForReuse() override {
+        setBannerContext(nullptr);
+        KSCollectionViewCell::prepareForReuse();
+    }
     bool canBecomeFirstResponder() const override { return false; }
 
 private:

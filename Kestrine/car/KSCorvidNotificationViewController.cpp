@@ -83,6 +83,13 @@ void KSCorvidNotificationViewController::loadView() {
         }
     });
     _selectGestureRecognizer->setAllowedPressTypes({TKPressType::Select});
+    _cellTapGestureRecognizer = std::make_shared<TKTapGestureRecognizer>(target, [weakSelf](TKGestureRecognizer& tap) {
+        const auto self = weakSelf.lock();
+        const auto cell = self ? self->_currentCell : nullptr;
+        if (cell && cell->pointInsideWithEvent(tap.locationInView(cell), nullptr)) {
+            self->collectionViewDidSelectItem(0);
+        }
+    });
     _dismissNotificationTouchpadSwipeGestureRecognizer = std::make_shared<TKSwipeGestureRecognizer>(
         target, [weakSelf](TKGestureRecognizer& recognizer) {
             if (const auto self = weakSelf.lock()) {
@@ -94,6 +101,7 @@ void KSCorvidNotificationViewController::loadView() {
     for (const std::shared_ptr<TKGestureRecognizer>& recognizer :
          {std::static_pointer_cast<TKGestureRecognizer>(_backGestureRecognizer),
           std::static_pointer_cast<TKGestureRecognizer>(_selectGestureRecognizer),
+          std::static_pointer_cast<TKGestureRecognizer>(_cellTapGestureRecognizer),
           std::static_pointer_cast<TKGestureRecognizer>(_dismissNotificationTouchpadSwipeGestureRecognizer)}) {
         _notificationsView->addGestureRecognizer(recognizer);
     }
@@ -301,6 +309,13 @@ void KSCorvidNotificationViewController::_performBackGesture() { dismissCurrent(
 
 void KSCorvidNotificationViewController::_performSelectGesture() {
     if (_state == kStateShowingBanner && _currentCell) {
+        selectCurrent();
+    }
+}
+
+void KSCorvidNotificationViewController::collectionViewDidSelectItem(std::size_t item) {
+    KS_ASSERT(item == 0, "we only support a maximum of one item");
+    if (_currentCell) {
         selectCurrent();
     }
 }

@@ -80,6 +80,7 @@ public:
     const std::shared_ptr<KSCorvidNotificationLayout>& notificationsLayout() const { return _notificationsLayout; }
     const std::shared_ptr<TKTapGestureRecognizer>& backGestureRecognizer() const { return _backGestureRecognizer; }
     const std::shared_ptr<TKTapGestureRecognizer>& selectGestureRecognizer() const { return _selectGestureRecognizer; }
+    const std::shared_ptr<TKTapGestureRecognizer>& cellTapGestureRecognizer() const { return _cellTapGestureRecognizer; }
     const std::shared_ptr<TKSwipeGestureRecognizer>& dismissNotificationTouchpadSwipeGestureRecognizer() const {
         return _dismissNotificationTouchpadSwipeGestureRecognizer;
     }
@@ -109,6 +110,8 @@ public:
     void _performSelectGesture();
     void _performSwipeGesture(TKGestureRecognizer& recognizer);
     void _performCancelNotificationTapGesture();
+    // A tap on the banner cell selects it; the presenter shows one item only.
+    void collectionViewDidSelectItem(std::size_t item);
 
     void loadView() override;
     bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<TKGestureRecognizer>& recognizer,
@@ -136,6 +139,7 @@ private:
     bool _dismissingForSystemGesture = false;
     std::shared_ptr<TKTapGestureRecognizer> _backGestureRecognizer;
     std::shared_ptr<TKTapGestureRecognizer> _selectGestureRecognizer;
+    std::shared_ptr<TKTapGestureRecognizer> _cellTapGestureRecognizer;
     std::shared_ptr<KSCorvidBannerTarget> _bannerTarget;
     std::shared_ptr<KSCorvidAlertItemBannerSource> _alertItemSource;
     std::shared_ptr<KSCorvidBulletinBannerSource> _bulletinSource;

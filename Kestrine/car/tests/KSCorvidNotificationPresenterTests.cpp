@@ -2,6 +2,7 @@
 
 #include "banners/KSBannerContextView.h"
 #include "car/KSCarBannerNotificationView.h"
+#include "car/KSCollectionViewCell.h"
 #include "car/KSCorvidAlertItemBannerSource.h"
 #include "car/KSCorvidBannerCell.h"
 #include "car/KSCorvidBannerItem.h"
@@ -237,6 +238,49 @@ TEST_F(KSCorvidNotificationPresenterTests, AChoiceUpWhenItsBannerIsWithdrawnGoes
     EXPECT_EQ(presenter->presentedViewController(), nullptr);
     EXPECT_TRUE(item->ran.empty());
     EXPECT_EQ(presenter->state(), KSCorvidNotificationViewController::kStateNone);
+}
+
+TEST_F(KSCorvidNotificationPresenterTests, ATapOnTheBannerChoosesIt) {
+    int dismissed = 0;
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->bulletinID = "a";
+    bulletin->sectionID = "com.example.mail";
+    bulletin->title = "Lunch";
+    bulletin->dismissAction = TDBulletinAction{};
+    bulletin->dismissAction->handler = [&dismissed](std::int64_t) { return ++dismissed > 0; };
+    presenter->_bulletinBannerSource()->addBulletinForFeed(bulletin, 128, false);
+    settle();
+    ASSERT_NE(presenter->cellTapGestureRecognizer(), nullptr);
+    EXPECT_THROW(presenter->collectionViewDidSelectItem(1), InternalInconsistencyException);
+    presenter->collectionViewDidSelectItem(0);
+    EXPECT_EQ(dismissed, 1) << "an application that cannot show on the car answers as dismissed";
+    EXPECT_EQ(presenter->currentContext(), nullptr);
+}
+
+TEST(KSCollectionViewCellTests, AHighlightCanWaitAndAProtectedUnhighlightWaitsForTheDelayedOne) {
+    const auto cell = std::make_shared<KSCollectionViewCell>(Rect::make(0, 0, 100, 60));
+    cell->setHighlightedAfterDelay(true, 0.2);
+    EXPECT_FALSE(cell->isHighlighted());
+    RunLoop::advance(0.2);
+    EXPECT_TRUE(cell->isHighlighted());
+
+    cell->setProtectDelayedUnhighlights(true);
+    cell->setHighlighted(false);
+    EXPECT_TRUE(cell->isHighlighted()) << "protected";
+    cell->setHighlightedAfterDelay(false, 0.1);
+    RunLoop::advance(0.1);
+    EXPECT_FALSE(cell->isHighlighted());
+    EXPECT_FALSE(cell->protectDelayedUnhighlights());
+
+    cell->setHighlightedAfterDelay(true, 0.3);
+    cell->setHighlighted(false);
+    RunLoop::advance(0.3);
+    EXPECT_FALSE(cell->isHighlighted()) << "a newer change cancels the waiting one";
+    cell->setHighlighted(true);
+    cell->setProtectDelayedUnhighlights(true);
+    cell->prepareForReuse();
+    EXPECT_FALSE(cell->isHighlighted());
+    EXPECT_FALSE(cell->protectDelayedUnhighlights());
 }
 
 TEST(KSCorvidNotificationLayoutTests, ABannerComesFromAboveAndGoesDownWhenReplacedOrFadesInPlace) {
