@@ -3,6 +3,8 @@
 #include "car/KSCollectionViewCell.h"
 #include "kestrineui/KSUIBannerView.h"
 
+#include "toolkit/TKBackdropViewSettings.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -21,8 +23,9 @@ public:
     static constexpr const char* kReuseIdentifier = "notificationBannerCell";
     static constexpr double kShadowInset = 4;
     static constexpr double kCornerRadius = 12;
-    static constexpr std::int64_t kDayBackdropStyle = 2010;
-    static constexpr std::int64_t kNightBackdropStyle = 2030;
+    // The toolkit's light and dark blurred glass.
+    static constexpr std::int64_t kDayBackdropStyle = TKBackdropViewSettings::kPrivateStyleLightBlur;
+    static constexpr std::int64_t kNightBackdropStyle = TKBackdropViewSettings::kPrivateStyleDark;
 
     explicit KSCorvidBannerCell(const Rect& frame);
 
