@@ -225,9 +225,13 @@ void KSRootFolderView::_layoutSubviews() {
     // Also places the pages, which move down as search is pulled.
     layoutSearchableViews();
     if (_dockView) {
-        _dockView->setFrame(effectiveDockFrame());
+        const Rect dockFrame = effectiveDockFrame();
+        _dockView->setFrame(dockFrame);
         _dockView->layoutIfNeeded();
-        if (const auto dock = dockListView()) dock->layoutIconsIfNeeded(0, false);
+        if (const auto dock = dockListView()) {
+            dock->setWallpaperRelativeFrame(dockFrame);
+            dock->layoutIconsIfNeeded(0, false);
+        }
     }
 }
 
