@@ -548,9 +548,8 @@ void KSStatusBarStateAggregator::_updateTimeItems() {
 // --- Battery
 
 void KSStatusBarStateAggregator::_updateAllInternalBatteryItems() {
-    if (const auto source = SimulatedPowerSource::sharedInstanceIfExists()) {
-        _updateBatteryItems(&source->state());
-    }
+    // The device always has its battery, whether or not anything has read it yet.
+    _updateBatteryItems(&SimulatedPowerSource::sharedInstance()->state());
 }
 
 bool KSStatusBarStateAggregator::_shouldShowNotChargingItem() const {
