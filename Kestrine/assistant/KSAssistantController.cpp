@@ -22,6 +22,7 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -36,11 +37,10 @@
 #include "sillwork/SWEventQueue.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWUIAnimationFactory.h"
-#include "simulator/SimulatedDevice.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKSDisplayLayoutElement.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +101,7 @@ std::shared_ptr<KSAssistantController> KSAssistantController::sharedInstanceIfEx
 KSAssistantController::KSAssistantController()
     : _queue(std::make_shared<SWEventQueue>("Veska")),
       _resignActiveAssertion(
-          std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kVeskaDeactivationReason)),
+          std::make_shared<TKApplicationSceneDeactivationAssertion>(kVeskaDeactivationReason)),
       _mainElement(makeLayoutElement(WKSDisplayType::Main)),
       _corvidElement(makeLayoutElement(WKSDisplayType::Car)) {}
 
@@ -135,7 +135,7 @@ void KSAssistantController::_init() {
 }
 
 void KSAssistantController::_loadPlugin() {
-    if (pluginController() || !SimulatedDevice::capabilityAnswer("assistant").boolValue()) {
+    if (pluginController() || !DeviceInfo::capabilityAnswer("assistant").boolValue()) {
         return;
     }
     if (!KSUIPluginManager::sharedInstance()->loadUIPluginNamedWithHost(

@@ -11,10 +11,10 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "core/KSWindowHidingManager.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
-#include "hardware/KSControlCenterController.h"
 #include "homescreen/KSIconListView.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
@@ -44,7 +44,7 @@
 #include "toolkit/TKStatusBarStyleRequest.h"
 #include "toolkit/TKViewAnimation.h"
 #include "welkin/WKDisplayLayoutElement.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
 #include <cmath>

@@ -13,8 +13,8 @@
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSLog.h"
-#include "core/KSTracePointSink.h"
+#include "base/KSLog.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconListView.h"
@@ -74,10 +74,6 @@ constexpr TimeInterval kLockScreenOverlayAnimationDuration = 0.5;
 // its source's.
 bool reasonLetsStickyBannerWait(KSBannerDismissReason reason) {
     return reason != 1 && reason != 4;
-}
-
-const char* flag(bool value) {
-    return value ? "1" : "0";
 }
 
 bool isLandscape(TKInterfaceOrientation orientation) {

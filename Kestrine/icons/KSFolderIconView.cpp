@@ -1,9 +1,9 @@
 #include "icons/KSFolderIconView.h"
 
+#include "base/KSDeviceClass.h"
 #include "homescreen/KSFloatyFolderView.h"
 #include "icons/KSFolderIconImageView.h"
 #include "icons/KSIconGridImage.h"
-#include "icons/KSIconImageFormat.h"
 #include "icons/KSIconImageView.h"
 
 std::size_t KSFolderIconView::visibleMiniIconRows() {

@@ -17,7 +17,7 @@
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSKeyboardSuppressionManager.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
@@ -58,7 +58,7 @@
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
 #include "workspace/KSWorkspaceTransaction.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -72,7 +72,7 @@
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSystemService.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
 
@@ -81,7 +81,7 @@ namespace {
 using Item = KSMainSwitcherViewController::Item;
 
 // The scene host's reason for scenes that resign while the switcher shows.
-constexpr WKUIApplicationSceneDeactivationReason kSwitcherDeactivationReason = 3;
+constexpr TKApplicationSceneDeactivationReason kSwitcherDeactivationReason = 3;
 constexpr unsigned kSwitcherStatusBarLevel = 6;
 constexpr const char* kQuitHostingRequester = "switcher kill";
 // The print centre is listed as a service of the switcher, not as an application.
@@ -207,7 +207,7 @@ KSMainSwitcherViewController::KSMainSwitcherViewController(std::shared_ptr<WKSDi
     : KSLayoutElementViewController(std::move(display)),
       _settings(KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()),
       _appSwitcherResignActiveAssertion(
-          std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kSwitcherDeactivationReason)) {}
+          std::make_shared<TKApplicationSceneDeactivationAssertion>(kSwitcherDeactivationReason)) {}
 
 KSMainSwitcherViewController::~KSMainSwitcherViewController() {
     if (_activationStateObserver) {

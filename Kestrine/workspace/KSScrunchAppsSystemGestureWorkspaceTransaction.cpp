@@ -2,17 +2,17 @@
 
 #include "animations/KSUIAnimationZoomDownApp.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
+#include "base/KSStateDescriptions.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
-#include "hardware/KSControlCenterController.h"
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
 #include "hardware/KSSystemGestureOrientationLock.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
-#include "search/KSViewControllerTransitionContext.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -22,7 +22,7 @@
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWTimingFunction.h"
 #include "toolkit/TKStatusBarAnimationParameters.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,8 @@ std::string milestone(std::string_view name) {
 KSScrunchAppsSystemGestureWorkspaceTransaction::KSScrunchAppsSystemGestureWorkspaceTransaction(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
     : KSSystemGestureWorkspaceTransaction(std::move(request)),
-      _resignActiveAssertion(std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kResignActiveReason)) {}
+      _resignActiveAssertion(
+          std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason)) {}
 
 KSScrunchAppsSystemGestureWorkspaceTransaction::~KSScrunchAppsSystemGestureWorkspaceTransaction() {
     _resignActiveAssertion->relinquish();
