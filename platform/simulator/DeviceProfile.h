@@ -86,6 +86,7 @@ struct DeviceProfile {
     std::string locale;
     std::string timeZone;
     Value capabilities;               // capability name -> answer
+    bool window = false;              // the program shows the device in a desktop window
     std::vector<ApplicationProfile> applications;
     std::vector<PlaceholderProfile> placeholders;
 
