@@ -4,11 +4,21 @@
 
 #include "foundation/FileManager.h"
 
+#include <chrono>
 #include <csignal>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+double monotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
 
 RunningKestrine::RunningKestrine(const std::vector<std::string>& arguments) {
     int output[2];
@@ -31,24 +41,56 @@ RunningKestrine::RunningKestrine(const std::vector<std::string>& arguments) {
         ::_exit(127);
     }
     ::close(output[1]);
-    _output = ::fdopen(output[0], "r");
+    _output = output[0];
 }
 
 RunningKestrine::~RunningKestrine() {
     stop();
-    if (_output) {
-        std::fclose(_output);
+    if (_output >= 0) {
+        ::close(_output);
     }
 }
 
-bool RunningKestrine::waitUntilReady() {
-    char line[4096];
-    while (_output && std::fgets(line, sizeof line, _output)) {
-        if (std::string(line).starts_with("ready ")) {
-            return true;
+bool RunningKestrine::_readOutput(double deadline) {
+    pollfd readable{_output, POLLIN, 0};
+    const int wait = static_cast<int>(std::max(0.0, deadline - monotonicSeconds()) * 1000);
+    char chunk[4096];
+    const ssize_t count =
+        _output >= 0 && ::poll(&readable, 1, wait) > 0 ? ::read(_output, chunk, sizeof chunk) : 0;
+    if (count <= 0) {
+        return false;
+    }
+    _printed.append(chunk, static_cast<std::size_t>(count));
+    return true;
+}
+
+bool RunningKestrine::waitUntilReady(double seconds) {
+    const double deadline = monotonicSeconds() + seconds;
+    for (;;) {
+        for (std::size_t end = _printed.find('\n'); end != std::string::npos; end = _printed.find('\n')) {
+            const std::string line = _printed.substr(0, end);
+            _printed.erase(0, end + 1);
+            if (line.starts_with("ready ")) {
+                return true;
+            }
+        }
+        if (!_readOutput(deadline)) {
+            return false;
         }
     }
-    return false;
+}
+
+std::optional<int> RunningKestrine::waitForExit(double seconds) {
+    // The output ends when the supervisor and the shell have both gone.
+    const double deadline = monotonicSeconds() + seconds;
+    while (_readOutput(deadline)) {
+    }
+    int status = 0;
+    if (_pid <= 0 || ::waitpid(_pid, &status, WNOHANG) != _pid) {
+        return std::nullopt;
+    }
+    _pid = -1;
+    return status;
 }
 
 int RunningKestrine::stop() {
