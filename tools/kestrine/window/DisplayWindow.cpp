@@ -16,6 +16,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,15 +61,18 @@ std::unique_ptr<DisplayWindow> DisplayWindow::open(const std::shared_ptr<WKSDisp
     SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &room);
     const WindowGeometry geometry =
         WindowGeometry::fitting(size, screen->scale(), {room.w * density, room.h * density});
-    SDL_SetWindowSize(window, windowUnits(geometry.pixelWidth(), density),
-                      windowUnits(geometry.pixelHeight(), density));
+    const int width = windowUnits(geometry.pixelWidth(), density);
+    SDL_SetWindowSize(window, width, windowUnits(geometry.pixelHeight(), density));
     if (neighbour) {
+        // To the right of it, as far as the desktop has room.
         int x = 0;
         int y = 0;
-        int width = 0;
+        int neighbourWidth = 0;
         SDL_GetWindowPosition(neighbour->_window, &x, &y);
-        SDL_GetWindowSize(neighbour->_window, &width, nullptr);
-        SDL_SetWindowPosition(window, x + width + kGapBetweenWindows, y);
+        SDL_GetWindowSize(neighbour->_window, &neighbourWidth, nullptr);
+        SDL_SetWindowPosition(
+            window,
+            std::max(room.x, std::min(x + neighbourWidth + kGapBetweenWindows, room.x + room.w - width)), y);
     } else {
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }

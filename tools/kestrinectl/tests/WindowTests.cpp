@@ -23,7 +23,7 @@
 namespace {
 
 // Room for the phone's display at its own scale, 750 x 1334 pixels, and the car display's beside it.
-constexpr int kDesktopWidth = 1700;
+constexpr int kDesktopWidth = 2400;
 constexpr int kDesktopHeight = 1400;
 constexpr double kWindowSeconds = 120;
 constexpr const char* kMainWindowTitle = "Kestrine Handra: ";
