@@ -18,6 +18,7 @@
 #include "harness/TestEnvironment.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/LogFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,18 @@
 
 namespace {
 
-// The touches the event server took since the last call, without their times.
+// The touches the event server took since the last call, without their
+// times: "touchDown display=car-1 finger=0 x=10 y=20".
 std::vector<std::string> touchesTaken() {
     std::vector<std::string> touches;
     for (const RWSHistoryRecord& record : RWSHistory::sharedInstance()->recordsWithPrefix("touch")) {
-        touches.push_back(record.request + " " + record.arguments.description());
+        std::string touch = record.request;
+        for (const auto& [key, value] : record.arguments.dictionaryValue()) {
+            touch +=
+                " " + key + "=" +
+                (value.isString() ? value.stringValue() : LogFormat::format("%g", {value.doubleValue()}));
+        }
+        touches.push_back(touch);
     }
     RWSHistory::sharedInstance()->removeAllRecords();
     return touches;
@@ -99,18 +107,17 @@ TEST_F(WindowInputTests, ADragMovesTheFingerAndAPinchMirrorsItAboutTheCentre) {
     ASSERT_TRUE(pointer.press({100, 200}, false));
     pointer.moveTo({100, 300});
     pointer.release();
-    EXPECT_EQ(touchesTaken(), (std::vector<std::string>{"touchDown {finger = 0; x = 100; y = 200; }",
-                                                        "touchMove {finger = 0; x = 100; y = 300; }",
-                                                        "touchUp {finger = 0; }"}));
+    EXPECT_EQ(touchesTaken(),
+              (std::vector<std::string>{"touchDown finger=0 x=100 y=200", "touchMove finger=0 x=100 y=300",
+                                        "touchUp finger=0"}));
 
     ASSERT_TRUE(pointer.press({100, 200}, true));
     pointer.moveTo({150, 300});
     pointer.release();
-    EXPECT_EQ(touchesTaken(), (std::vector<std::string>{"touchDown {finger = 0; x = 100; y = 200; }",
-                                                        "touchDown {finger = 1; x = 275; y = 467; }",
-                                                        "touchMove {finger = 0; x = 150; y = 300; }",
-                                                        "touchMove {finger = 1; x = 225; y = 367; }",
-                                                        "touchUp {finger = 0; }", "touchUp {finger = 1; }"}));
+    EXPECT_EQ(touchesTaken(),
+              (std::vector<std::string>{"touchDown finger=0 x=100 y=200", "touchDown finger=1 x=275 y=467",
+                                        "touchMove finger=0 x=150 y=300", "touchMove finger=1 x=225 y=367",
+                                        "touchUp finger=0", "touchUp finger=1"}));
 }
 
 TEST_F(WindowInputTests, FingersTheDeviceCancelledAreGoneEvenWhenTheirNumberIsTakenAgain) {
@@ -123,8 +130,8 @@ TEST_F(WindowInputTests, FingersTheDeviceCancelledAreGoneEvenWhenTheirNumberIsTa
     pointer.moveTo({100, 300});
     pointer.release();
     EXPECT_NE(RWSTouchInjector::sharedInstance()->touchForFinger(0), nullptr) << "not the pointer's to lift";
-    EXPECT_EQ(touchesTaken(), (std::vector<std::string>{"touchDown {finger = 0; x = 100; y = 200; }",
-                                                        "touchDown {finger = 0; x = 10; y = 10; }"}));
+    EXPECT_EQ(touchesTaken(),
+              (std::vector<std::string>{"touchDown finger=0 x=100 y=200", "touchDown finger=0 x=10 y=10"}));
     EXPECT_TRUE(pointer.press({50, 50}, false));
 }
 
@@ -134,9 +141,8 @@ TEST_F(WindowInputTests, ThePointerOfTheCarDisplaysWindowTouchesTheCarDisplay) {
     PointerFingers pointer(car->identifier(), RLSimulatedCar::kDefaultSize);
     ASSERT_TRUE(pointer.press({700, 400}, false));
     pointer.release();
-    EXPECT_EQ(touchesTaken(),
-              (std::vector<std::string>{"touchDown {display = car-1; finger = 0; x = 700; y = 400; }",
-                                        "touchUp {display = car-1; finger = 0; }"}));
+    EXPECT_EQ(touchesTaken(), (std::vector<std::string>{"touchDown display=car-1 finger=0 x=700 y=400",
+                                                        "touchUp display=car-1 finger=0"}));
 }
 
 TEST_F(WindowInputTests, AButtonIsDownForAsLongAsItsKey) {
