@@ -28,6 +28,35 @@ int windowUnits(int pixels, double density) {
     return static_cast<int>(std::ceil(pixels / density));
 }
 
+// A hidden window with its renderer.
+struct Made {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    void destroy() {
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+    }
+};
+
+// Nothing made, with the reason in `error`, when SDL cannot make them.
+Made make(const std::string& title, int width, int height, int x, int y, std::string& error) {
+    Made made;
+    made.window =
+        SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    made.renderer = made.window ? SDL_CreateRenderer(made.window, -1, 0) : nullptr;
+    if (!made.renderer) {
+        error = std::string("cannot make a window: ") + SDL_GetError();
+        made.destroy();
+        return {};
+    }
+    return made;
+}
+
 } // namespace
 
 std::unique_ptr<DisplayWindow> DisplayWindow::open(const std::shared_ptr<WKSDisplay>& display,
@@ -39,44 +68,46 @@ std::unique_ptr<DisplayWindow> DisplayWindow::open(const std::shared_ptr<WKSDisp
         return nullptr;
     }
     const Size size = screen->bounds().size;
+    // A first window at the display's own size tells how many pixels of the
+    // desktop a unit of a window's size is, and how much room the desktop has.
     const WindowGeometry unfitted = WindowGeometry::fitting(size, screen->scale(), {0, 0});
-    SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, unfitted.pixelWidth(),
-                         unfitted.pixelHeight(), SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (!renderer) {
-        error = std::string("cannot make a window: ") + SDL_GetError();
-        if (window) {
-            SDL_DestroyWindow(window);
-        }
+    Made made = make(title, unfitted.pixelWidth(), unfitted.pixelHeight(), SDL_WINDOWPOS_CENTERED,
+                     SDL_WINDOWPOS_CENTERED, error);
+    if (!made.window) {
         return nullptr;
     }
-    // Only the renderer knows how many pixels of the desktop a unit of the window's size is.
     int units = 0;
+    int unitsHigh = 0;
     int pixels = 0;
-    SDL_GetWindowSize(window, &units, nullptr);
-    SDL_GetRendererOutputSize(renderer, &pixels, nullptr);
+    SDL_GetWindowSize(made.window, &units, &unitsHigh);
+    SDL_GetRendererOutputSize(made.renderer, &pixels, nullptr);
     const double density = units > 0 && pixels > 0 ? static_cast<double>(pixels) / units : 1;
     SDL_Rect room{};
-    SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &room);
+    SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(made.window), 0), &room);
     const WindowGeometry geometry =
         WindowGeometry::fitting(size, screen->scale(), {room.w * density, room.h * density});
     const int width = windowUnits(geometry.pixelWidth(), density);
-    SDL_SetWindowSize(window, width, windowUnits(geometry.pixelHeight(), density));
+    const int height = windowUnits(geometry.pixelHeight(), density);
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
     if (neighbour) {
         // To the right of it, as far as the desktop has room.
-        int x = 0;
-        int y = 0;
         int neighbourWidth = 0;
         SDL_GetWindowPosition(neighbour->_window, &x, &y);
         SDL_GetWindowSize(neighbour->_window, &neighbourWidth, nullptr);
-        SDL_SetWindowPosition(
-            window,
-            std::max(room.x, std::min(x + neighbourWidth + kGapBetweenWindows, room.x + room.w - width)), y);
-    } else {
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        x = std::max(room.x, std::min(x + neighbourWidth + kGapBetweenWindows, room.x + room.w - width));
     }
-    return std::unique_ptr<DisplayWindow>(new DisplayWindow(display, window, renderer, geometry, density));
+    // The window is made again at its size rather than resized: a renderer
+    // draws a resized window wrongly until the desktop has told it of the size.
+    if (neighbour || width != units || height != unitsHigh) {
+        made.destroy();
+        made = make(title, width, height, x, y, error);
+        if (!made.window) {
+            return nullptr;
+        }
+    }
+    return std::unique_ptr<DisplayWindow>(
+        new DisplayWindow(display, made.window, made.renderer, geometry, density));
 }
 
 DisplayWindow::DisplayWindow(std::shared_ptr<WKSDisplay> display, SDL_Window* window, SDL_Renderer* renderer,
