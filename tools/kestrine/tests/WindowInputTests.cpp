@@ -1,4 +1,4 @@
-#include "BootedShell.h"
+#include "StandInShellTest.h"
 
 #include "window/DeviceWindows.h"
 #include "window/PointerFingers.h"
@@ -44,10 +44,10 @@ std::vector<std::string> touchesTaken() {
     return touches;
 }
 
-class WindowInputTests : public BootedShell {
+class WindowInputTests : public StandInShellTest {
 protected:
     void SetUp() override {
-        BootedShell::SetUp();
+        StandInShellTest::SetUp();
         RWSHistory::sharedInstance()->removeAllRecords();
     }
 };
@@ -89,7 +89,7 @@ TEST(WindowGeometryTests, APixelOfTheWindowIsAPointOfTheDisplayKeptOnIt) {
 }
 
 TEST_F(WindowInputTests, AClickIsTheTapOfTheTouchCommand) {
-    ASSERT_TRUE(run("touch 120 300").isOk());
+    ASSERT_TRUE(shell.run("touch 120 300").isOk());
     const std::vector<std::string> tapped = touchesTaken();
     ASSERT_FALSE(tapped.empty());
 
@@ -146,7 +146,7 @@ TEST_F(WindowInputTests, ThePointerOfTheCarDisplaysWindowTouchesTheCarDisplay) {
 }
 
 TEST_F(WindowInputTests, AButtonIsDownForAsLongAsItsKey) {
-    WindowKeys keys(queue);
+    WindowKeys keys(shell.queue());
     std::shared_ptr<RWSHIDEventServer> server = RWSHIDEventServer::sharedInstance();
     const RWSHIDButtonUsage home = RWSHIDButtonGetUsage(RWSHIDButton::Home);
     ASSERT_TRUE(keys.keyDown(SDLK_h, ""));
@@ -174,7 +174,7 @@ TEST_F(WindowInputTests, AButtonIsDownForAsLongAsItsKey) {
 }
 
 TEST_F(WindowInputTests, KeysFlipTheRingerTurnTheDeviceAndMoveTheVirtualClock) {
-    WindowKeys keys(queue);
+    WindowKeys keys(shell.queue());
     std::shared_ptr<RWSHIDEventServer> server = RWSHIDEventServer::sharedInstance();
     keys.keyDown(SDLK_r, "");
     EXPECT_EQ(server->ringerSwitchState(), 0);
@@ -193,7 +193,7 @@ TEST_F(WindowInputTests, KeysFlipTheRingerTurnTheDeviceAndMoveTheVirtualClock) {
                            RWSDeviceOrientation::LandscapeRight, RWSDeviceOrientation::Portrait,
                            RWSDeviceOrientation::LandscapeRight}));
     // Lying flat, the device turns from the way it was held.
-    ASSERT_TRUE(run("rotate face-up").isOk());
+    ASSERT_TRUE(shell.run("rotate face-up").isOk());
     keys.keyDown(SDLK_RIGHT, "");
     EXPECT_EQ(orientation->currentDeviceOrientation(), RWSDeviceOrientation::PortraitUpsideDown);
 
@@ -202,7 +202,7 @@ TEST_F(WindowInputTests, KeysFlipTheRingerTurnTheDeviceAndMoveTheVirtualClock) {
     keys.keyDown(SDLK_t, "");
     keys.keyDown(SDLK_i, "");
     EXPECT_EQ(TestEnvironment::clock().mediaTime(), before);
-    queue->runPendingOnVirtualClock();
+    shell.queue()->runPendingOnVirtualClock();
     EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), before + 61);
 }
 
