@@ -1,24 +1,18 @@
 #include "RunningKestrine.h"
 
+#include "Deadline.h"
+
 #include "harness/TestEnvironment.h"
 
 #include "foundation/FileManager.h"
 
-#include <chrono>
 #include <csignal>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-
-double monotonicSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-} // namespace
 
 RunningKestrine::RunningKestrine(const std::vector<std::string>& arguments) {
     int output[2];
@@ -53,10 +47,9 @@ RunningKestrine::~RunningKestrine() {
 
 bool RunningKestrine::_readOutput(double deadline) {
     pollfd readable{_output, POLLIN, 0};
-    const int wait = static_cast<int>(std::max(0.0, deadline - monotonicSeconds()) * 1000);
     char chunk[4096];
     const ssize_t count =
-        _output >= 0 && ::poll(&readable, 1, wait) > 0 ? ::read(_output, chunk, sizeof chunk) : 0;
+        _output >= 0 && ::poll(&readable, 1, millisecondsUntil(deadline)) > 0 ? ::read(_output, chunk, sizeof chunk) : 0;
     if (count <= 0) {
         return false;
     }
@@ -81,12 +74,22 @@ bool RunningKestrine::waitUntilReady(double seconds) {
 }
 
 std::optional<int> RunningKestrine::waitForExit(double seconds) {
-    // The output ends when the supervisor and the shell have both gone.
+    // What the program still prints is read, so that it never waits on a full
+    // pipe; the output ends as the supervisor and the shell close it.
     const double deadline = monotonicSeconds() + seconds;
     while (_readOutput(deadline)) {
     }
+    // A process closes its files a moment before it has ended: the end itself
+    // is watched through a descriptor of the process.
+    const int process = _pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, _pid, 0)) : -1;
+    if (process < 0) {
+        return std::nullopt;
+    }
+    pollfd ended{process, POLLIN, 0};
+    const bool gone = ::poll(&ended, 1, millisecondsUntil(deadline)) > 0;
+    ::close(process);
     int status = 0;
-    if (_pid <= 0 || ::waitpid(_pid, &status, WNOHANG) != _pid) {
+    if (!gone || ::waitpid(_pid, &status, WNOHANG) != _pid) {
         return std::nullopt;
     }
     _pid = -1;

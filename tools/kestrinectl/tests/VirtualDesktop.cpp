@@ -1,5 +1,7 @@
 #include "VirtualDesktop.h"
 
+#include "Deadline.h"
+
 #include "harness/TestEnvironment.h"
 
 #include "foundation/FileManager.h"
@@ -9,10 +11,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -24,16 +24,6 @@ namespace {
 
 // How long the X server may take to start on a loaded machine.
 constexpr double kStartSeconds = 60;
-
-double monotonicSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-int millisecondsUntil(double deadline) {
-    return std::max(0, static_cast<int>((deadline - monotonicSeconds()) * 1000));
-}
 
 // A window can go between two questions about it; the answer is then an
 // error, which must not end the test program as Xlib's own handler would.

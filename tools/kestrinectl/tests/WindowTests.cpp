@@ -115,9 +115,12 @@ void expectWindowShowsScreenshot(VirtualDesktop& desktop, const VirtualDesktop::
 
 class WindowTests : public ::testing::Test {
 protected:
+    // The device has been set up: it starts on its lock screen, which a
+    // press of the home button opens on the home screen.
     void SetUp() override {
         ASSERT_FALSE(desktop.failure()) << *desktop.failure();
         ::setenv("DISPLAY", desktop.displayName().c_str(), 1);
+        ASSERT_TRUE(markKestrineHomeSetUp());
     }
 
     VirtualDesktop desktop{kDesktopWidth, kDesktopHeight};
@@ -177,15 +180,20 @@ TEST_F(WindowTests, OnTheRealClockTheWindowWorksBesideTheControlChannelAndClosin
     ASSERT_TRUE(window) << kestrineErrors();
 
     ASSERT_TRUE(control.send("press home")->isOk());
-    // The home screen's icons settle in their places as the clock runs.
+    // The home screen comes in from the lock screen as the clock runs: its
+    // icons show while they still move, and take touches once they have
+    // settled, the same frame for a second of asking.
     std::optional<std::pair<double, double>> centre;
-    for (int tries = 0; tries < 600 && !centre; ++tries) {
+    int unmoved = 0;
+    for (int tries = 0; tries < 600 && unmoved < 10; ++tries) {
         const std::optional<ControlSession::Reply> icons = control.send("dump icons");
         ASSERT_TRUE(icons);
-        centre = iconCentre(*icons, "com.orvane.calculator");
+        const std::optional<std::pair<double, double>> now = iconCentre(*icons, "com.orvane.calculator");
+        unmoved = now && now == centre ? unmoved + 1 : 0;
+        centre = now;
         desktop.waitForEvents(0.1);
     }
-    ASSERT_TRUE(centre);
+    ASSERT_TRUE(centre && unmoved >= 10);
     desktop.click(*window, static_cast<int>(centre->first * 2), static_cast<int>(centre->second * 2));
     bool launched = false;
     for (int tries = 0; tries < 600 && !launched; ++tries) {
