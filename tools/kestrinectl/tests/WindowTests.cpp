@@ -200,7 +200,8 @@ TEST_F(WindowTests, OnTheRealClockTheWindowWorksBesideTheControlChannelAndClosin
         launched = isForeground(control.send("dump processes"), "com.orvane.calculator");
         desktop.waitForEvents(0.1);
     }
-    EXPECT_TRUE(launched) << bodyOf(control.send("dump processes"));
+    EXPECT_TRUE(launched) << bodyOf(control.send("dump processes")) << "\n"
+                          << bodyOf(control.send("dump logs 80"));
 
     // Closing the window ends the program as SIGTERM does: the supervisor with the shell.
     desktop.askToClose(*window);
