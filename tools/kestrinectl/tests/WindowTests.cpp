@@ -179,19 +179,20 @@ TEST_F(WindowTests, OnTheRealClockTheWindowWorksBesideTheControlChannelAndClosin
         desktop.waitForWindow(kMainWindowTitle, kWindowSeconds);
     ASSERT_TRUE(window) << kestrineErrors();
 
-    // On a loaded machine the real clock may run on while the shell is busy,
-    // so that a press of the home button lasts long enough to bring up the
-    // assistant; another press then goes home. The click is tried once the
-    // home screen has shown.
+    // On a loaded machine the real clock runs on while the shell is busy: a
+    // press of the home button may last long enough to bring up the
+    // assistant, or only wake the screen, which the idle timer may have
+    // turned off; another press then goes on towards the home screen. The
+    // click is tried each time the icons have settled.
     bool launched = false;
-    for (int attempt = 0; attempt < 3 && !launched; ++attempt) {
+    for (int attempt = 0; attempt < 5 && !launched; ++attempt) {
         ASSERT_TRUE(control.send("press home")->isOk());
         // The home screen comes in from the lock screen as the clock runs:
         // its icons show while they still move, and take touches once they
         // have settled, the same frame for a second of asking.
         std::optional<std::pair<double, double>> centre;
         int unmoved = 0;
-        for (int tries = 0; tries < 600 && unmoved < 10; ++tries) {
+        for (int tries = 0; tries < 300 && unmoved < 10; ++tries) {
             const std::optional<ControlSession::Reply> icons = control.send("dump icons");
             ASSERT_TRUE(icons);
             const std::optional<std::pair<double, double>> now = iconCentre(*icons, "com.orvane.calculator");
@@ -201,7 +202,7 @@ TEST_F(WindowTests, OnTheRealClockTheWindowWorksBesideTheControlChannelAndClosin
         }
         ASSERT_TRUE(centre && unmoved >= 10);
         desktop.click(*window, static_cast<int>(centre->first * 2), static_cast<int>(centre->second * 2));
-        for (int tries = 0; tries < 200 && !launched; ++tries) {
+        for (int tries = 0; tries < 100 && !launched; ++tries) {
             launched = isForeground(control.send("dump processes"), "com.orvane.calculator");
             desktop.waitForEvents(0.1);
         }
