@@ -32,4 +32,5 @@ struct DeviceProfile : WKDeviceApplications {
     std::string locale;
     std::string timeZone;
     Value capabilities; // capability name -> answer
+    bool window = false; // the program shows the device in a desktop window
 };

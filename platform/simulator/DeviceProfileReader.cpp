@@ -233,6 +233,7 @@ Fault readDevice(const std::string& path, DeviceProfile& profile) {
     fields.string("Locale", profile.locale, true);
     fields.string("TimeZone", profile.timeZone, true);
     fields.dictionary("Capabilities", profile.capabilities);
+    fields.boolean("Window", profile.window);
     if (!fields.fault() && !TimeZone::withName(profile.timeZone)) {
         fields.fail("TimeZone", "is not a known time-zone name");
     }

@@ -22,6 +22,8 @@
 //   "Locale"              non-empty string, "en-US"
 //   "TimeZone"            a known time-zone name, "UTC"
 //   "Capabilities"        dictionary of capability answers, empty
+//   "Window"              boolean, NO: the program shows the device in a desktop
+//                         window, as with kestrine --window
 //
 // Applications/<bundle identifier>/ (a fault here leaves out that application):
 //   Info.plist            dictionary, required, with a string "BundleIdentifier"

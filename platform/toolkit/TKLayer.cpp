@@ -949,6 +949,12 @@ TimeInterval TKLayer::_nextAnimationEventTime(TimeInterval now) const {
     return next;
 }
 
+bool TKLayer::_hasAnimationsInFlight() const {
+    return _effectiveSpeed() != 0 &&
+           std::any_of(_animations.begin(), _animations.end(),
+                       [](const auto& entry) { return entry->committed && !entry->animation->_didStop(); });
+}
+
 void TKLayer::_fireDueAnimationEvents(TimeInterval now) {
     // Delegates may let go of this layer.
     const std::shared_ptr<TKLayer> keepAlive = sharedFromThis<TKLayer>();

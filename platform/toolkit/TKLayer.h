@@ -359,6 +359,10 @@ public:
     // none will come), and the starts and ends due at `now`.
     TimeInterval _nextAnimationEventTime(TimeInterval now) const;
     bool _hasAnimations() const { return !_animations.empty(); }
+    // Whether what the layer shows moves with the clock: it runs at a speed
+    // and has a committed animation that has not stopped (one that repeats for
+    // ever among them).
+    bool _hasAnimationsInFlight() const;
     void _fireDueAnimationEvents(TimeInterval now);
 
 protected:

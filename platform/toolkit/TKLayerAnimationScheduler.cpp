@@ -64,6 +64,13 @@ void TKLayerAnimationScheduler::setNeedsUpdate() {
     RunLoop::main().addTimerForMode(_timer, RunLoopMode::Common);
 }
 
+bool TKLayerAnimationScheduler::hasAnimationsInFlight() const {
+    return std::any_of(_layers.begin(), _layers.end(), [](const std::weak_ptr<TKLayer>& entry) {
+        std::shared_ptr<TKLayer> layer = entry.lock();
+        return layer && layer->_hasAnimationsInFlight();
+    });
+}
+
 void TKLayerAnimationScheduler::_fire() {
     _timer.reset();
     const TimeInterval now = Clock::current().mediaTime();

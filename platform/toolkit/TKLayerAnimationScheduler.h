@@ -33,6 +33,9 @@ public:
     void addLayer(const std::shared_ptr<TKLayer>& layer);
     // Sets the timer for the earliest start or end to come.
     void setNeedsUpdate();
+    // Whether a watched layer shows an animation that moves with the clock, so
+    // that a picture of the screen taken now differs from one taken later.
+    bool hasAnimationsInFlight() const;
 
 private:
     void _fire();

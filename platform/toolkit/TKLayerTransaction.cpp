@@ -17,10 +17,6 @@
 
 namespace {
 
-// Among the observers of the loop's waiting point, the commit runs late,
-// after work that changes the interface, and before anything that draws it.
-constexpr long kCommitObserverOrder = 1'000'000;
-
 std::vector<std::shared_ptr<TKLayer>> takeLiveLayers(std::vector<std::weak_ptr<TKLayer>>& list) {
     std::vector<std::shared_ptr<TKLayer>> layers;
     for (const auto& entry : std::exchange(list, {})) {
@@ -184,6 +180,10 @@ void TKLayerTransaction::addCommitHandler(std::function<void()> handler) {
     self->_commitHandlers.push_back(std::move(handler));
 }
 
+std::uint64_t TKLayerTransaction::commitCount() {
+    return _shared()->_commitCount;
+}
+
 std::optional<TimeInterval> TKLayerTransaction::_implicitActionDuration() {
     if (!DispatchQueue::isMainThread()) {
         return std::nullopt;
@@ -288,6 +288,7 @@ void TKLayerTransaction::_commitFrame() {
         }
     }
     scheduler->setNeedsUpdate();
+    ++_commitCount;
     committed.completion->_transactionDidCommit();
     for (const auto& handler : std::exchange(_commitHandlers, {})) {
         handler();

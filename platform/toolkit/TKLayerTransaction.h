@@ -2,6 +2,7 @@
 
 #include "foundation/Date.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +46,11 @@ class TKMediaTimingFunction;
 // never start.
 class TKLayerTransaction {
 public:
+    // The order of the commit step among the observers of the main run loop's
+    // waiting point: late, after work that changes the interface, and before
+    // anything that draws it.
+    static constexpr long kCommitObserverOrder = 1'000'000;
+
     // What a transaction's completion block waits for: the animations added
     // while the transaction was open (in it or in transactions nested in it).
     class Completion {
@@ -99,6 +105,9 @@ public:
     // transaction, so that there is one this turn). A handler added while the
     // handlers run waits for the commit after.
     static void addCommitHandler(std::function<void()> handler);
+    // How many commits there have been: a picture that follows the screen (a
+    // window on a desktop) is drawn again when the count has moved.
+    static std::uint64_t commitCount();
 
     // --- For layers
     // The completions that a new animation counts towards (beginning the
@@ -128,6 +137,7 @@ private:
     std::vector<Frame> _frames;
     bool _flushRequested = false;
     bool _committing = false;
+    std::uint64_t _commitCount = 0;
     std::vector<std::weak_ptr<TKLayer>> _layersToCommit;
     std::vector<std::weak_ptr<TKLayer>> _layersToLayOut;
     std::vector<std::weak_ptr<TKLayer>> _layersToDisplay;

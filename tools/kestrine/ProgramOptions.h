@@ -8,17 +8,19 @@ struct ProgramOptionsParse;
 
 // The command line of kestrine:
 //
-//   kestrine [--device NAME|FOLDER] [--home FOLDER] [--virtual-time] [--script FILE]
+//   kestrine [--device NAME|FOLDER] [--home FOLDER] [--virtual-time] [--script FILE] [--window]
 //
 // "--device" is read by the system application's main (an embedded profile by
 // name, a profile folder by path; "phone" by default); the others are the
-// program's. Paths are made absolute from the working folder.
+// program's. "--window" shows the device in desktop windows (as the profile's
+// "Window" setting does). Paths are made absolute from the working folder.
 struct ProgramOptions {
     static constexpr const char* kUsage =
-        "usage: kestrine [--device NAME|FOLDER] [--home FOLDER] [--virtual-time] [--script FILE]";
+        "usage: kestrine [--device NAME|FOLDER] [--home FOLDER] [--virtual-time] [--script FILE] [--window]";
 
     std::string home;
     bool virtualTime = false;
+    bool window = false;
     std::optional<std::string> script;
     bool helpRequested = false;
 

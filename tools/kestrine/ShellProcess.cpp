@@ -5,6 +5,7 @@
 #include "ProgramLog.h"
 #include "RecentLogSink.h"
 #include "RunFolder.h"
+#include "window/DeviceWindows.h"
 
 #include "rearward/RWSServer.h"
 
@@ -61,6 +62,10 @@ int ShellProcess::run() {
         return EXIT_FAILURE;
     }
     RWSServer::start();
+    if (std::optional<std::string> error = _openWindows()) {
+        ProgramLogLaunch().error("No window, so no shell: %{public}@", *error);
+        return EXIT_FAILURE;
+    }
     return _options.virtualTime ? _runOnVirtualClock() : _runOnRealClock();
 }
 
@@ -88,6 +93,15 @@ std::optional<std::string> ShellProcess::_openControlChannel() {
     _queue = std::make_shared<ControlCommandQueue>(ControlCommandTable::standard());
     _server = std::make_unique<ControlServer>(_queue);
     return _server->listen(runFolder.controlSocketPath());
+}
+
+std::optional<std::string> ShellProcess::_openWindows() {
+    if (!_options.window && !SimulatedDevice::sharedInstance()->profile()->window) {
+        return std::nullopt;
+    }
+    std::string error;
+    _windows = DeviceWindows::open(_queue, error);
+    return _windows ? std::nullopt : std::optional(error);
 }
 
 int ShellProcess::_runOnRealClock() {

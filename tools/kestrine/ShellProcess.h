@@ -9,6 +9,7 @@
 
 class ControlCommandQueue;
 class ControlServer;
+class DeviceWindows;
 
 // One run of the shell, in the process the supervisor started: the clock,
 // the home, the control socket, the event server, then the system
@@ -30,6 +31,9 @@ private:
     static void _installResources();
     // Why there can be no control channel, or nothing.
     std::optional<std::string> _openControlChannel();
+    // The device's windows, when the command line or the device profile asks
+    // for them: why they cannot open, or nothing.
+    std::optional<std::string> _openWindows();
     // Launches the application; each answers the exit status.
     int _runOnRealClock();
     int _runOnVirtualClock();
@@ -44,4 +48,5 @@ private:
     bool _launched = false;
     std::shared_ptr<ControlCommandQueue> _queue;
     std::unique_ptr<ControlServer> _server;
+    std::shared_ptr<DeviceWindows> _windows;
 };

@@ -30,6 +30,7 @@ TEST_F(DeviceProfileReaderTests, ReadsTheDeviceItsApplicationsAndPlaceholders) {
         {"Locale", "de-AT"},
         {"TimeZone", "Europe/Vienna"},
         {"Capabilities", Value{{"main-screen-pitch", 264}, {"still-camera", true}}},
+        {"Window", true},
     });
     folder.addApplication("com.example.tumbler", Value{{"BundleDisplayName", "Tumbler"}});
     folder.write("Applications/com.example.tumbler/Application.plist",
@@ -71,6 +72,7 @@ TEST_F(DeviceProfileReaderTests, ReadsTheDeviceItsApplicationsAndPlaceholders) {
     EXPECT_EQ(profile.locale, "de-AT");
     EXPECT_EQ(profile.timeZone, "Europe/Vienna");
     EXPECT_EQ(profile.capabilities["main-screen-pitch"], Value(264));
+    EXPECT_TRUE(profile.window);
 
     ASSERT_EQ(profile.applications.size(), 1u);
     const ApplicationProfile& application = profile.applications[0];
@@ -179,6 +181,8 @@ TEST_F(DeviceProfileReaderTests, ABadDeviceRefusesTheWholeProfile) {
         {"internal as a number",
          [](const ProfileFolder& f) { f.writeDevice(deviceWith("InternalInstall", 1)); },
          "device.plist: \"InternalInstall\" is not a boolean"},
+        {"window as a string", [](const ProfileFolder& f) { f.writeDevice(deviceWith("Window", "yes")); },
+         "device.plist: \"Window\" is not a boolean"},
         {"empty product name", [](const ProfileFolder& f) { f.writeDevice(deviceWith("ProductName", "")); },
          "device.plist: \"ProductName\" is not a non-empty string"},
         {"no screen", [](const ProfileFolder& f) { f.writeDevice(deviceWithout("MainScreen")); },

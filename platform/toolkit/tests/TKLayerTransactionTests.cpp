@@ -5,12 +5,15 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKBasicAnimation.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKLayerAnimationScheduler.h"
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,4 +165,49 @@ TEST(TKLayerTransactionTest, AnAnimationAddedInAnExplicitTransactionStartsAtItsC
     layer->addAnimationForKey(fade(1), "fade");
     TKLayerTransaction::commit();
     EXPECT_EQ(layer->animationForKey("fade")->beginTime(), 1);
+}
+
+TEST(TKLayerTransactionTest, TheCommitCountMovesOnlyWhenATurnCommitsChanges) {
+    auto layer = std::make_shared<TKLayer>();
+    RunLoop::runUntilIdle();
+    const std::uint64_t before = TKLayerTransaction::commitCount();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(TKLayerTransaction::commitCount(), before) << "a turn without changes commits nothing";
+
+    layer->setOpacity(0.5);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(TKLayerTransaction::commitCount(), before + 1);
+
+    TKLayerTransaction::begin();
+    TKLayerTransaction::begin();
+    layer->setOpacity(0.25);
+    TKLayerTransaction::commit();
+    EXPECT_EQ(TKLayerTransaction::commitCount(), before + 1) << "an inner transaction commits nothing";
+    TKLayerTransaction::commit();
+    EXPECT_EQ(TKLayerTransaction::commitCount(), before + 2);
+}
+
+TEST(TKLayerTransactionTest, AnimationsAreInFlightFromTheirCommitUntilTheyStop) {
+    auto layer = std::make_shared<TKLayer>();
+    auto scheduler = TKLayerAnimationScheduler::sharedInstance();
+    layer->addAnimationForKey(fade(1), "fade");
+    EXPECT_FALSE(scheduler->hasAnimationsInFlight()) << "not committed yet";
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(scheduler->hasAnimationsInFlight());
+    RunLoop::advance(1);
+    EXPECT_FALSE(scheduler->hasAnimationsInFlight()) << "it has ended";
+
+    // One that repeats for ever moves for as long as it is there, unless its layer is frozen.
+    auto forever = fade(0.5);
+    forever->setRepeatCount(HUGE_VALF);
+    layer->addAnimationForKey(forever, "forever");
+    RunLoop::advance(10);
+    EXPECT_TRUE(scheduler->hasAnimationsInFlight());
+    layer->setSpeed(0);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(scheduler->hasAnimationsInFlight());
+    layer->setSpeed(1);
+    layer->removeAnimationForKey("forever");
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(scheduler->hasAnimationsInFlight());
 }

@@ -1,10 +1,6 @@
 #include "ProgramRun.h"
 #include "RunningKestrine.h"
 
-#include "foundation/FileManager.h"
-#include "foundation/PropertyList.h"
-#include "foundation/Value.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,19 +10,12 @@
 
 namespace {
 
-// The preferences of the device's setup assistant, which say it has run.
-constexpr const char* kSetupPreferences = "Library/Preferences/com.orvane.mauvelgreetel.plist";
-
 // The shell of a device that has been set up, run by kestrine on the virtual
 // clock and driven only through kestrinectl; it starts on its lock screen.
 class HardwareButtonTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string preferences = FileManager::join(kestrineHome(), kSetupPreferences);
-        ASSERT_EQ(FileManager::createDirectory(FileManager::deletingLastPathComponent(preferences)),
-                  std::nullopt);
-        ASSERT_FALSE(PropertyList::writeFile(Value{{"SetupDone", Value(true)}}, preferences,
-                                             PropertyList::Format::XML));
+        ASSERT_TRUE(markKestrineHomeSetUp());
         kestrine = std::make_unique<RunningKestrine>(
             std::vector<std::string>{"--virtual-time", "--home", kestrineHome()});
         ASSERT_TRUE(kestrine->waitUntilReady());

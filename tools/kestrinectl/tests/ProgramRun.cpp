@@ -3,6 +3,8 @@
 #include "harness/TestEnvironment.h"
 
 #include "foundation/FileManager.h"
+#include "foundation/PropertyList.h"
+#include "foundation/Value.h"
 
 #include <cstdio>
 
@@ -34,6 +36,14 @@ std::string quoted(const std::string& text) {
 
 std::string kestrineHome() {
     return FileManager::join(TestEnvironment::home(), "home");
+}
+
+bool markKestrineHomeSetUp() {
+    // The preferences of the device's setup assistant, which say it has run.
+    const std::string preferences =
+        FileManager::join(kestrineHome(), "Library/Preferences/com.orvane.mauvelgreetel.plist");
+    return !FileManager::createDirectory(FileManager::deletingLastPathComponent(preferences)) &&
+           !PropertyList::writeFile(Value{{"SetupDone", Value(true)}}, preferences, PropertyList::Format::XML);
 }
 
 ProgramRun control(const std::string& command, const std::string& folder) {

@@ -19,5 +19,9 @@ std::string quoted(const std::string& text);
 // The home of the kestrine a test runs: "home" in the test's own folder.
 std::string kestrineHome();
 
+// Tells the device in kestrineHome() that its setup assistant has run, so that
+// it starts on its lock screen: false when the preferences cannot be written.
+bool markKestrineHomeSetUp();
+
 // Runs "kestrinectl --home <kestrineHome()> COMMAND" in `folder`.
 ProgramRun control(const std::string& command, const std::string& folder = {});

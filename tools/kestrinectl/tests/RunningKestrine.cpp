@@ -1,5 +1,7 @@
 #include "RunningKestrine.h"
 
+#include "Deadline.h"
+
 #include "harness/TestEnvironment.h"
 
 #include "foundation/FileManager.h"
@@ -7,6 +9,8 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,24 +35,65 @@ RunningKestrine::RunningKestrine(const std::vector<std::string>& arguments) {
         ::_exit(127);
     }
     ::close(output[1]);
-    _output = ::fdopen(output[0], "r");
+    _output = output[0];
 }
 
 RunningKestrine::~RunningKestrine() {
     stop();
-    if (_output) {
-        std::fclose(_output);
+    if (_output >= 0) {
+        ::close(_output);
     }
 }
 
-bool RunningKestrine::waitUntilReady() {
-    char line[4096];
-    while (_output && std::fgets(line, sizeof line, _output)) {
-        if (std::string(line).starts_with("ready ")) {
-            return true;
+bool RunningKestrine::_readOutput(double deadline) {
+    pollfd readable{_output, POLLIN, 0};
+    char chunk[4096];
+    const ssize_t count =
+        _output >= 0 && ::poll(&readable, 1, millisecondsUntil(deadline)) > 0 ? ::read(_output, chunk, sizeof chunk) : 0;
+    if (count <= 0) {
+        return false;
+    }
+    _printed.append(chunk, static_cast<std::size_t>(count));
+    return true;
+}
+
+bool RunningKestrine::waitUntilReady(double seconds) {
+    const double deadline = monotonicSeconds() + seconds;
+    for (;;) {
+        for (std::size_t end = _printed.find('\n'); end != std::string::npos; end = _printed.find('\n')) {
+            const std::string line = _printed.substr(0, end);
+            _printed.erase(0, end + 1);
+            if (line.starts_with("ready ")) {
+                return true;
+            }
+        }
+        if (!_readOutput(deadline)) {
+            return false;
         }
     }
-    return false;
+}
+
+std::optional<int> RunningKestrine::waitForExit(double seconds) {
+    // What the program still prints is read, so that it never waits on a full
+    // pipe; the output ends as the supervisor and the shell close it.
+    const double deadline = monotonicSeconds() + seconds;
+    while (_readOutput(deadline)) {
+    }
+    // A process closes its files a moment before it has ended: the end itself
+    // is watched through a descriptor of the process.
+    const int process = _pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, _pid, 0)) : -1;
+    if (process < 0) {
+        return std::nullopt;
+    }
+    pollfd ended{process, POLLIN, 0};
+    const bool gone = ::poll(&ended, 1, millisecondsUntil(deadline)) > 0;
+    ::close(process);
+    int status = 0;
+    if (!gone || ::waitpid(_pid, &status, WNOHANG) != _pid) {
+        return std::nullopt;
+    }
+    _pid = -1;
+    return status;
 }
 
 int RunningKestrine::stop() {
