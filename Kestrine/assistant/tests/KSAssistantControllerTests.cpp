@@ -16,6 +16,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/ResourceDirectory.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
@@ -24,7 +25,6 @@
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"
 #include "sillwork/SWPluginManager.h"
-#include "simulator/ResourceDirectory.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayLayoutElement.h"
 

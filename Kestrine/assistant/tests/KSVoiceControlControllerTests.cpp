@@ -9,6 +9,7 @@
 
 #include "audio/AudioInputRoutes.h"
 #include "audio/SpeechRecognition.h"
+#include "bluetooth/BluetoothRadio.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
@@ -209,7 +210,7 @@ TEST_F(KSVoiceControlControllerTests, TheSessionReadyAndTheRequestTogetherBringT
 }
 
 TEST_F(KSVoiceControlControllerTests, ABluetoothRequestTheUserSwitchedOffEndsTheDevicesVoiceCommand) {
-    const SimulatedBluetoothDevice device{.address = "00:11:22:33:44:55"};
+    const BluetoothDevice device{.address = "00:11:22:33:44:55"};
     for (const bool switchedOff : {true, false}) {
         SCOPED_TRACE(switchedOff);
         UserDefaults::forDomain(KSDefaultsDomain)

@@ -202,7 +202,7 @@ TEST_F(KSFoyerChargingInTheShellTests, TheChargeTextUnderTheDateFollowsTheBatter
     auto profile = *SimulatedDevice::sharedInstance()->profile();
     profile.capabilities = Value{{"gas-gauge-battery", Value(true)}};
     SimulatedDevice::sharedInstance()->setProfile(profile);
-    SimulatedPowerSource::sharedInstance()->setState(SimulatedPowerState{57, true, true, true});
+    SimulatedPowerSource::sharedInstance()->setState(PowerState{57, true, true, true});
     RunLoop::advance(3);
 
     cover->startLockScreenFadeInAnimationForSource(11);
@@ -215,7 +215,7 @@ TEST_F(KSFoyerChargingInTheShellTests, TheChargeTextUnderTheDateFollowsTheBatter
     const auto batteries = TQBatteryDeviceController::sharedInstance();
     EXPECT_TRUE(batteries->hasDeviceChangeHandlerWithIdentifier(cover->appearanceIdentifier()));
 
-    SimulatedPowerSource::sharedInstance()->setState(SimulatedPowerState{58, true, true, true});
+    SimulatedPowerSource::sharedInstance()->setState(PowerState{58, true, true, true});
     RunLoop::advance(0.1);
     EXPECT_EQ(chargeSubtitle()->string(), percent(58) + " Charged");
 
