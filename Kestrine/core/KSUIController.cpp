@@ -29,6 +29,7 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "power/PowerSource.h"
 #include "rearward/RWSHIDEvent.h"
+#include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "telephony/KSInCallAlertManager.h"
@@ -309,10 +310,19 @@ void KSUIController::_updateLegibility() {
 
 void KSUIController::updateStatusBarLegibility() {
     _statusBarLegibilitySettings = _currentFolderLegibilitySettings();
-    if (!_statusBarAssertion) {
-        _statusBarAssertion =
-            std::make_shared<KSAppStatusBarSettingsAssertion>(false, 0, kHomeScreenStatusBarReason);
+    // Over the home screen the bar takes the plain style, drawn legibly over the wallpaper.
+    const auto legibility = _statusBarLegibilitySettings;
+    const auto homeScreenLook = [&legibility](KSMutableAppStatusBarSettings& settings) {
+        settings.setStyle(0);
+        settings.setLegibilitySettings(legibility);
+    };
+    if (_statusBarAssertion) {
+        _statusBarAssertion->modifySettingsWithBlock(homeScreenLook);
+        return;
     }
+    auto settings = std::make_shared<KSMutableAppStatusBarSettings>();
+    homeScreenLook(*settings);
+    _statusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(settings, 0, kHomeScreenStatusBarReason);
 }
 
 void KSUIController::wallpaperLegibilitySettingsDidChangeForVariant(

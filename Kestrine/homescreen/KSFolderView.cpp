@@ -410,6 +410,12 @@ void KSFolderView::scrollViewDidScroll(const std::shared_ptr<TKScrollView>&) {
     if (_scrollViewThinksItsScrolling()) setScrolling(true);
     isScrolling();
     updateIconListIndexAndVisibility(false);
+    // The icons' plates follow the pages as they move over the wallpaper.
+    if (_rotating || _currentPageIndex < _minusPageCount()) return;
+    const auto list = static_cast<std::size_t>(_currentPageIndex - _minusPageCount());
+    for (std::size_t index = list; index < std::min(list + 2, _iconListViews.size()); ++index) {
+        _placeIconListOverWallpaper(*_iconListViews[index]);
+    }
 }
 
 void KSFolderView::scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<TKScrollView>&, bool decelerate) {
@@ -607,6 +613,10 @@ void KSFolderView::_updateIconListContainmentAtIndex(const std::shared_ptr<KSIco
     if (listView->superview() != _scrollView) _scrollView->addSubview(listView);
 }
 
+void KSFolderView::_placeIconListOverWallpaper(KSIconListView& listView) {
+    listView.setWallpaperRelativeFrame(_scrollView->convertRectToView(listView.frame(), sharedFromThis<TKView>()));
+}
+
 void KSFolderView::_updateIconListFrames() {
     if (!_scrollView) return;
     const double width = _scrollView->bounds().width();
@@ -615,6 +625,7 @@ void KSFolderView::_updateIconListFrames() {
         const auto& view = _iconListViews[index];
         _updateIconListContainmentAtIndex(view, index);
         view->setFrame(_iconListFrameForPageRectAtIndex(page, index));
+        if (!_isScalingViewBorrowed && _updatesWallpaperRelativeCenter()) _placeIconListOverWallpaper(*view);
         page.origin.x += _shouldReverseLayoutDirection() ? -width : width;
     }
     _scrollView->setContentSize(_scrollViewContentSize());

@@ -170,6 +170,9 @@ protected:
     virtual std::int64_t _countOfAdditionalPagesToKeepVisibleInOneDirection() const { return 1; }
     virtual std::int64_t _countOfAdditionalPagesToKeepAnimatingInOneDirection() const { return 0; }
     virtual bool _showsTitle() const { return false; }
+    // Whether laying the lists out also places them over the wallpaper.
+    virtual bool _updatesWallpaperRelativeCenter() const { return true; }
+    void _placeIconListOverWallpaper(KSIconListView& listView);
     virtual double _titleFontSize() const { return 0; }
     // Centres the page control in the 16 points below the pages.
     virtual double _offsetToCenterPageControlInSpaceForPageControl() const;

@@ -86,6 +86,23 @@ void KSIconListView::setLayoutDelegate(const std::shared_ptr<KSIconListLayoutDel
     if (cleared) layoutIconsNow();
 }
 
+void KSIconListView::setWallpaperRelativeFrame(const Rect& frame) {
+    if (frame == _wallpaperRelativeFrame) return;
+    _wallpaperRelativeFrame = frame;
+    for (const auto& subview : subviews()) {
+        if (const auto view = std::dynamic_pointer_cast<KSIconView>(subview)) _updateWallpaperRelativeImageCenter(*view);
+    }
+}
+
+void KSIconListView::_updateWallpaperRelativeImageCenter(KSIconView& view) const {
+    // The image centre in the list: the view's origin plus the centre of the
+    // place its layout gives the image (which it may not have laid out yet).
+    const Point origin = view.frame().origin;
+    const Rect image = view._frameForImageView();
+    view.setWallpaperRelativeImageCenter({_wallpaperRelativeFrame.minX() + origin.x + image.midX(),
+                                          _wallpaperRelativeFrame.minY() + origin.y + image.midY()});
+}
+
 void KSIconListView::layoutIconsIfNeeded(double duration, bool domino) {
     if (!_iconsNeedLayout || _purged || !_model) return;
     if (const auto delegate = _layoutDelegate.lock()) {
@@ -122,6 +139,7 @@ void KSIconListView::layoutIconsIfNeeded(double duration, bool domino) {
         } else {
             view->setFrame(frame);
         }
+        _updateWallpaperRelativeImageCenter(*view);
         if (movementBegan) delay += 0.045;
         if (moved) movementBegan = true;
     }

@@ -85,6 +85,10 @@ public:
     void setOrientation(TKInterfaceOrientation orientation) { _orientation = orientation; }
     double statusBarHeight() const { return _statusBarHeight; }
     void setStatusBarHeight(double height) { _statusBarHeight = height; }
+    // The list's frame over the wallpaper: each icon's image centre is
+    // placed over the wallpaper from it.
+    const Rect& wallpaperRelativeFrame() const { return _wallpaperRelativeFrame; }
+    void setWallpaperRelativeFrame(const Rect& frame);
 
     // --- The grid of this list's class.
     std::size_t maxIcons() const;
@@ -220,6 +224,7 @@ protected:
     }
 
 private:
+    void _updateWallpaperRelativeImageCenter(KSIconView& view) const;
     void _updateEditingStateOfIconViews(const std::vector<std::shared_ptr<KSIconView>>& views, bool animated) const;
 
     std::shared_ptr<KSIconListModel> _model;
@@ -230,6 +235,7 @@ private:
     bool _editing = false;
     TKInterfaceOrientation _orientation;
     double _statusBarHeight = 0;
+    Rect _wallpaperRelativeFrame;
     std::shared_ptr<KSIcon> _bouncedIcon;
     bool _layoutReversed = false;
     std::weak_ptr<KSIconListLayoutDelegate> _layoutDelegate;

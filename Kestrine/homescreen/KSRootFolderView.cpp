@@ -150,11 +150,13 @@ void KSRootFolderView::_updateEditingStateAnimated(bool animated) {
     }
 }
 
-// The pages take all the room the dock leaves: the page control stands over their foot.
+// The pages take all the room the status bar and the dock leave: the page
+// control stands over their foot.
 Rect KSRootFolderView::_scrollViewFrameForDockEdge(std::uint64_t edge) const {
     const Rect bounds = scalingView()->bounds();
     const double dock = _dockView ? KSDockView::defaultHeight() : 0;
-    Rect frame{{0, 0}, bounds.size};
+    const double statusBar = std::min(statusBarHeight(), bounds.height());
+    Rect frame{{0, statusBar}, {bounds.width(), bounds.height() - statusBar}};
     switch (edge) {
     case 0:
     case KSDockView::kEdgeBottom:
@@ -184,6 +186,8 @@ Rect KSRootFolderView::effectiveDockFrame() const {
     case 15: return {{0, bounds.maxY() - dock}, {bounds.width(), dock}};
     case KSDockView::kEdgeLeft: return {{0, 0}, {dock, bounds.height()}};
     case KSDockView::kEdgeRight: return {{bounds.maxX() - dock, 0}, {dock, bounds.height()}};
+    // A dock along the top stands below the status bar.
+    case KSDockView::kEdgeTop: return {{0, std::min(statusBarHeight(), bounds.height())}, {bounds.width(), dock}};
     default: return {{0, 0}, {bounds.width(), dock}};
     }
 }
@@ -221,9 +225,13 @@ void KSRootFolderView::_layoutSubviews() {
     // Also places the pages, which move down as search is pulled.
     layoutSearchableViews();
     if (_dockView) {
-        _dockView->setFrame(effectiveDockFrame());
+        const Rect dockFrame = effectiveDockFrame();
+        _dockView->setFrame(dockFrame);
         _dockView->layoutIfNeeded();
-        if (const auto dock = dockListView()) dock->layoutIconsIfNeeded(0, false);
+        if (const auto dock = dockListView()) {
+            dock->setWallpaperRelativeFrame(dockFrame);
+            dock->layoutIconsIfNeeded(0, false);
+        }
     }
 }
 

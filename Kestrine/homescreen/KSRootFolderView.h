@@ -115,6 +115,8 @@ public:
 
     // --- KSFolderView: the today page is page -1
     std::int64_t _minusPageCount() const override;
+    // Not while search is pulled down over the pages.
+    bool _updatesWallpaperRelativeCenter() const override { return !_currentPullDownTransition(); }
     double _scrollOffsetForPageAtIndex(std::int64_t index) const override;
     double _offsetForSearchableTodayViewPage() const;
     bool setCurrentPageIndexAnimatedCompletion(std::int64_t index, bool animated, Completion completion) override;

@@ -138,6 +138,9 @@ void KSScaleIconZoomAnimator::_prepareAnimation() {
     }
 
     _targetIconPositioningView = std::make_shared<TKView>(Rect());
+    // The zooming icon is a picture over the whole screen: a tap while it
+    // moves belongs to the home screen beneath it.
+    _targetIconPositioningView->setUserInteractionEnabled(false);
     _configureTargetIconPositioningView(_targetIconPositioningView);
     target->setFrame(reference->convertRectToView(reference->bounds(), _targetIconPositioningView));
     _targetIconPositioningView->addSubview(target);

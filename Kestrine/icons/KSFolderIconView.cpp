@@ -2,6 +2,7 @@
 
 #include "base/KSDeviceClass.h"
 #include "homescreen/KSFloatyFolderView.h"
+#include "icons/KSFolderIconImageView.h"
 #include "icons/KSIconGridImage.h"
 #include "icons/KSIconImageView.h"
 
@@ -23,6 +24,13 @@ Rect KSFolderIconView::visibleImageRelativeFrameForMiniIconAtIndex(std::size_t i
     cell.origin.x += (visible.width - grid.width) / 2;
     cell.origin.y += (visible.height - grid.height) / 2;
     return cell;
+}
+
+void KSFolderIconView::_updateAdaptiveColors() {
+    KSIconView::_updateAdaptiveColors();
+    if (const auto image = std::dynamic_pointer_cast<KSFolderIconImageView>(_iconImageView())) {
+        image->setWallpaperRelativeCenter(wallpaperRelativeImageCenter());
+    }
 }
 
 void KSFolderIconView::prepareToCrossfadeWithFloatyFolderView(

@@ -35,6 +35,7 @@ public:
 
     void layoutSubviews() override;
     void prepareForReuse() override;
+    void _updateAdaptiveColors() override;
 
 private:
     std::shared_ptr<KSFloatyFolderView> _crossfadeFolderView;

@@ -11,10 +11,13 @@ namespace {
 
 constexpr double kFloatTolerance = 1.1920928955078125e-7;
 
-// Sets bounds and centre from `frame`, so a transform on the view survives.
+// Sets bounds and position from `frame`, so a transform on the view survives.
+// The position is where the layer's anchor point goes, which the stretch moves
+// off the centre.
 void setFrameKeepingTransform(TKView& view, const Rect& frame) {
     view.setBounds(Rect{{0, 0}, frame.size});
-    view.setCenter({frame.midX(), frame.midY()});
+    const Point anchor = view.layer()->anchorPoint();
+    view.setCenter({frame.minX() + anchor.x * frame.width(), frame.minY() + anchor.y * frame.height()});
 }
 
 Point centerOfBounds(const TKView& view) {

@@ -209,6 +209,21 @@ Point KSIconView::iconImageCenter() const {
     return _currentImageViewStorage ? _currentImageViewStorage->center() : Point{};
 }
 
+void KSIconView::setWallpaperRelativeImageCenter(const Point& center) {
+    if (center == _wallpaperRelativeImageCenter) return;
+    _wallpaperRelativeImageCenter = center;
+    _updateAdaptiveColors();
+}
+
+void KSIconView::_updateAdaptiveColors() {
+    if (!_closeBox) return;
+    const Size image = _visibleImageRect.size;
+    const Rect visible{{_wallpaperRelativeImageCenter.x - image.width / 2,
+                        _wallpaperRelativeImageCenter.y - image.height / 2},
+                       image};
+    _closeBox->setWallpaperRelativeCenter(_centerForCloseBoxRelativeToVisibleImageFrame(visible));
+}
+
 Size KSIconView::iconImageVisibleSize() const {
     return _iconImageViewStorage ? _iconImageViewStorage->visibleBounds().size : Size{};
 }
@@ -987,6 +1002,7 @@ void KSIconView::_updateCloseBoxAnimated(bool animated) {
                 TKControlEventTouchUpInside);
             _closeBox->sizeToFit();
             _closeBox->setLegibilityStyle(_legibilitySettings ? _legibilitySettings->style() : 0);
+            _updateAdaptiveColors();
         }
         addSubview(_closeBox);
         bringSubviewToFront(_closeBox);

@@ -102,6 +102,10 @@ public:
     Rect iconImageFrame() const;
     Point iconImageCenter() const;
     Size iconImageVisibleSize() const;
+    // Where the image's centre lies over the wallpaper (set by the list that
+    // lays the icon out): the icon's blurred plates sample the wallpaper there.
+    const Point& wallpaperRelativeImageCenter() const { return _wallpaperRelativeImageCenter; }
+    void setWallpaperRelativeImageCenter(const Point& center);
 
     // --- Alphas: of the image; of the accessories (badge and progress); of the label.
     double iconImageAlpha() const { return _iconImageAlpha; }
@@ -219,6 +223,9 @@ public:
     const std::shared_ptr<KSCloseBoxView>& closeBox() const { return _closeBox; }
     Point _centerForCloseBox() const;
     Point _centerForCloseBoxRelativeToVisibleImageFrame(const Rect& visibleFrame) const;
+    // Hands the wallpaper-relative image centre to the parts that sample the
+    // wallpaper: the close box here, the folder's plate in a folder icon.
+    virtual void _updateAdaptiveColors();
     void setAllowJitter(bool allow);
     bool isJittering() const { return _isJittering; }
     void _updateJitter();
@@ -307,6 +314,7 @@ private:
     std::uint32_t _hideLabelAccessoryView = 0;
     Point _unjitterPoint;
     Rect _visibleImageRect;
+    Point _wallpaperRelativeImageCenter;
     double _iconImageAlpha = 1;
     double _iconAccessoryAlpha = 1;
     double _iconLabelAlpha = 1;

@@ -18,5 +18,8 @@ std::shared_ptr<TKView> KSIsolationTankWindow::hitTestWithEvent(const Point& poi
     if (tank && tank->shouldSupressTouchesForIsolatedView()) {
         return nullptr;
     }
-    return KSWindowSubclass::hitTestWithEvent(point, event);
+    // Where no view of the isolated content takes the touch, it goes on to the
+    // host's views behind the tank's view, as through the tank's pass-through view.
+    std::shared_ptr<TKView> hit = KSWindowSubclass::hitTestWithEvent(point, event);
+    return hit.get() == this ? nullptr : hit;
 }

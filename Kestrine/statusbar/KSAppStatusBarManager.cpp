@@ -66,6 +66,8 @@ KSAppStatusBarManager::KSAppStatusBarManager() {
     // Invalidated by the destructor, so the block never outlives the manager.
     _stateCaptureAssertion = SWLogAddStateCaptureBlockWithTitle(
         "Kestrine - KSAppStatusBarManager", [this] { return std::optional<std::string>(description()); });
+    // The shell's own bar is on screen, in its window, from the moment it is arbitrated.
+    statusBar().statusBarWindow();
 }
 
 KSAppStatusBarManager::~KSAppStatusBarManager() {

@@ -173,7 +173,11 @@ void KSFakeBlurView::_layoutWallpaperView() {
     // The transform stays: set the size and centre rather than the frame.
     _wallpaperView->setBounds(Rect{{0, 0}, area.size});
     _wallpaperView->setCenter(Point{area.midX(), area.midY()});
-    _imageView->setFrame(_wallpaperView->bounds());
+    // The same for the picture, which the zoom scales: a frame set through
+    // the previous zoom's transform would leave it shrunk by that zoom.
+    const Rect wallpaper = _wallpaperView->bounds();
+    _imageView->setBounds(Rect{{0, 0}, wallpaper.size});
+    _imageView->setCenter(Point{wallpaper.midX(), wallpaper.midY()});
     _imageView->setTransform(_zoomFactor == 1 ? AffineTransform{} : AffineTransform::makeScale(_zoomFactor, _zoomFactor));
 }
 

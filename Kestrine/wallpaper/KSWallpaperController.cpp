@@ -57,7 +57,6 @@ constexpr std::uint64_t kStaticOptionLowMemory = 8;
 constexpr std::uint64_t kLowMemoryLimit = 1073741825;
 // The light foreground blur image is at least this many pixels on a side.
 constexpr double kLightForegroundBlurImageMinimumPixels = 100;
-constexpr double kLightForegroundBlurRadius = 10;
 constexpr double kEpsilon = std::numeric_limits<float>::epsilon();
 // The default wallpapers a device profile ships.
 constexpr const char* kProfileWallpaperFolder = "Wallpapers";
@@ -717,14 +716,18 @@ std::shared_ptr<TKImage> KSWallpaperController::homescreenLightForegroundBlurIma
         return _homescreenLightForegroundBlurImage;
     }
     const auto view = _wallpaperViewForVariant(KSWallpaperVariantHomeScreen);
-    const auto picture = view ? view->snapshotImage() : nullptr;
-    if (!picture) return nullptr;
+    if (!view) return nullptr;
     _creatingHomescreenLightForegroundBlurImage = true;
-    TKPixelBuffer pixels(*picture->uprightPixelBuffer());
-    TKPixelFilters::gaussianBlur(pixels, kLightForegroundBlurRadius * picture->scale(), TKPixelFilters::Edges::Clamped);
-    auto image = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-        std::make_shared<const TKPixelBuffer>(std::move(pixels)), picture->scale(), TKImageOrientation::Up,
-        picture->alphaInfo());
+    // The frosted light plate behind icons: the wallpaper blurred, with the
+    // light wash and its own colour over it, so the plate stands out from the
+    // wallpaper around it.
+    const auto parameters = KSWallpaperBackdropParametersForStyle(
+        KSWallpaperStyleForegroundLightTintedBlur, averageColorForVariant(KSWallpaperVariantHomeScreen));
+    auto image = view->imageForBackdropParametersIncludeTint(parameters, true);
+    if (!image) {
+        _creatingHomescreenLightForegroundBlurImage = false;
+        return nullptr;
+    }
     _homescreenLightForegroundBlurImageDisplayRect = Rect::null();
     if (image->pixelWidth() < kLightForegroundBlurImageMinimumPixels &&
         image->pixelHeight() < kLightForegroundBlurImageMinimumPixels) {

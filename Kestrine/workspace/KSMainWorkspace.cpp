@@ -1,5 +1,6 @@
 #include "workspace/KSMainWorkspace.h"
 
+#include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSMainAlertManager.h"
@@ -37,6 +38,7 @@
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSystemService.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -48,12 +50,25 @@ std::shared_ptr<KSMainWorkspace> KSMainWorkspace::sharedInstance() {
         auto workspace = std::make_shared<KSMainWorkspace>();
         workspace->_alertManager =
             KSAlertManager::withScreenDelegate<KSMainAlertManager>(TKScreen::mainScreen(), workspace);
+        workspace->_alertManager->addObserver(workspace);
         workspace->_screenTimeTrackingController =
             KSScreenTimeTrackingController::withAlertManager(workspace->_alertManager);
         // Other processes open applications through the workspace.
         WKSystemService::sharedInstance()->setDelegate(workspace);
         return workspace;
     });
+}
+
+void KSMainWorkspace::alertManagerDidActivateAlertOverAlerts(const std::shared_ptr<KSAlertManager>&,
+                                                             const std::shared_ptr<KSAlert>& alert,
+                                                             const std::vector<std::shared_ptr<KSAlert>>&) {
+    if (alert->managesOwnStatusBarAtActivation()) return;
+    KSMainStatusBarStateProvider::sharedInstance()->updateTimeEnabled();
+}
+
+void KSMainWorkspace::alertManagerDidDeactivateAlertTop(const std::shared_ptr<KSAlertManager>&,
+                                                        const std::shared_ptr<KSAlert>&, bool top) {
+    if (top) KSMainStatusBarStateProvider::sharedInstance()->updateTimeEnabled();
 }
 
 std::shared_ptr<KSMainWorkspace> KSMainWorkspace::sharedInstanceIfExists() {

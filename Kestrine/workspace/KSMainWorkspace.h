@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alerts/KSAlertManagerDelegate.h"
+#include "alerts/KSAlertManagerObserver.h"
 #include "car/KSCorvidScreenControllerObserver.h"
 #include "car/KSCorvidScreenManagerObserver.h"
 
@@ -83,6 +84,7 @@ class KSMainWorkspace final : public Object,
                               public WKApplicationProcessObserver,
                               public WKSceneManagerObserver,
                               public KSAlertManagerDelegate,
+                              public KSAlertManagerObserver,
                               public KSCorvidScreenManagerObserver,
                               public KSCorvidScreenControllerObserver,
                               public WKSystemServiceDelegate {
@@ -122,6 +124,12 @@ public:
     double sceneLevelForAlerts() const override;
     std::optional<bool> alertManagerShouldDeactivateDismissedAlert(const std::shared_ptr<KSAlertManager>& manager,
                                                                    const std::shared_ptr<KSAlert>& alert) override;
+    // The status bar's time follows the alerts: the lock screen shows its own.
+    void alertManagerDidActivateAlertOverAlerts(const std::shared_ptr<KSAlertManager>& manager,
+                                                const std::shared_ptr<KSAlert>& alert,
+                                                const std::vector<std::shared_ptr<KSAlert>>& overAlerts) override;
+    void alertManagerDidDeactivateAlertTop(const std::shared_ptr<KSAlertManager>& manager,
+                                           const std::shared_ptr<KSAlert>& alert, bool top) override;
     std::shared_ptr<KSAlertWindow> alertManagerNewAlertWindowForScene(const std::shared_ptr<KSAlertManager>& manager,
                                                                       const std::shared_ptr<WKScene>& scene) override;
     // YES while a foreground application scene of the main display asks for

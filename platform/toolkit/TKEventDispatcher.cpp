@@ -52,19 +52,6 @@ template <class Input> bool isTakenByRecognizer(const std::shared_ptr<Input>& in
     });
 }
 
-// The visible window of the screen that draws the context; nullptr when none does.
-std::shared_ptr<TKWindow> visibleWindowWithContextId(std::uint32_t contextId, const std::shared_ptr<TKScreen>& screen) {
-    if (contextId == 0) {
-        return nullptr;
-    }
-    for (const std::shared_ptr<TKWindow>& window : TKWindowList::sharedInstance()->windowsOnScreen(screen)) {
-        if (window->_contextId() == contextId) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 struct TKEventDispatcher::TrackedTouch {
@@ -190,7 +177,8 @@ std::vector<TKEventDispatcher::Delivery> TKEventDispatcher::_deliveriesOfHit(con
                                                                              const std::shared_ptr<TKScreen>& screen) {
     const auto layerHost = hit.view ? std::dynamic_pointer_cast<TKLayerHost>(hit.view->layer()) : nullptr;
     const std::shared_ptr<TKWindow> hosted =
-        layerHost ? visibleWindowWithContextId(layerHost->contextId(), screen) : nullptr;
+        layerHost ? TKWindowList::sharedInstance()->visibleWindowWithContextId(layerHost->contextId(), screen)
+                  : nullptr;
     if (!hosted || hosted == hit.window) {
         return {{hit, {}}};
     }
@@ -210,7 +198,8 @@ std::vector<TKEventDispatcher::Delivery> TKEventDispatcher::_deliveriesOfHit(con
         return deliveries;
     }
     for (const std::uint32_t contextId : policies->contextIdsSharingTouchesDeliveredToContextId(hosted->_contextId())) {
-        const std::shared_ptr<TKWindow> sharing = visibleWindowWithContextId(contextId, screen);
+        const std::shared_ptr<TKWindow> sharing =
+            TKWindowList::sharedInstance()->visibleWindowWithContextId(contextId, screen);
         if (!sharing || sharing == hosted) {
             continue;
         }

@@ -12,6 +12,7 @@
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayerFilter.h"
+#include "toolkit/TKLayerHost.h"
 #include "toolkit/TKPixelFilters.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKTransitionAnimation.h"
@@ -22,8 +23,9 @@
 #include <cstring>
 #include <functional>
 #include <map>
-#include <unordered_map>
 #include <optional>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -254,11 +256,50 @@ void drawBackdrop(const TKBackdropView& view, const TKLayer& shown, TKGraphicsCo
     context.restoreGState();
 }
 
-std::shared_ptr<TKBackdropView> backdropViewOf(const TKLayer& layer) {
-    return std::dynamic_pointer_cast<TKBackdropView>(layer.delegate().lock());
+// The contexts whose windows are being drawn through a layer host right now:
+// a window never draws itself inside itself.
+std::set<std::uint32_t>& hostedContextsBeingDrawn() {
+    static std::set<std::uint32_t> contexts;
+    return contexts;
+}
+
+// The contexts other than `own` that layer hosts in the tree show.
+void collectHostedContexts(const std::shared_ptr<TKLayer>& layer, std::uint32_t own,
+                           std::set<std::uint32_t>& contexts) {
+    if (const auto host = std::dynamic_pointer_cast<TKLayerHost>(layer);
+        host && host->contextId() != 0 && host->contextId() != own) {
+        contexts.insert(host->contextId());
+    }
+    for (const auto& sublayer : layer->sublayers()) {
+        collectHostedContexts(sublayer, own, contexts);
+    }
 }
 
 void renderLayer(const ShownLayer& layer, TKGraphicsContext& context, double alpha, Placement placement);
+
+// The screen whose picture is being made.
+std::shared_ptr<TKScreen>& screenBeingDrawn() {
+    static std::shared_ptr<TKScreen> screen;
+    return screen;
+}
+
+// A layer host shows the visible window of its context as its contents, the
+// window's origin at the host's.
+void drawHostedWindow(const TKLayer& model, TKGraphicsContext& context, double alpha) {
+    const auto* host = dynamic_cast<const TKLayerHost*>(&model);
+    const std::shared_ptr<TKWindow> window =
+        host ? TKWindowList::sharedInstance()->visibleWindowWithContextId(host->contextId(), screenBeingDrawn())
+             : nullptr;
+    if (!window || !hostedContextsBeingDrawn().insert(host->contextId()).second) {
+        return;
+    }
+    renderLayer(prepare(window->layer()), context, alpha, Placement::InBounds);
+    hostedContextsBeingDrawn().erase(host->contextId());
+}
+
+std::shared_ptr<TKBackdropView> backdropViewOf(const TKLayer& layer) {
+    return std::dynamic_pointer_cast<TKBackdropView>(layer.delegate().lock());
+}
 
 void drawSublayers(const ShownLayer& layer, TKGraphicsContext& context, double alpha) {
     std::vector<ShownLayer> sublayers;
@@ -304,6 +345,7 @@ void drawBody(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
         context.clip();
     }
     drawContents(layer, context, alpha);
+    drawHostedWindow(*layer.model, context, alpha);
     drawSublayers(layer, context, alpha);
     context.restoreGState();
     drawBorder(shown, context);
@@ -484,14 +526,24 @@ std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>
     const std::shared_ptr<TKScreen> target = screen ? screen : TKScreen::mainScreen();
     return surfaceOfSizeScale(target->bounds().size, scale, [&](TKGraphicsContext& context) {
         drawnSpaces().clear();
-        for (const auto& window : TKWindowList::sharedInstance()->windowsOnScreen(target)) {
-            if (std::ranges::find(excluded, window) != excluded.end()) {
+        screenBeingDrawn() = target;
+        const std::vector<std::shared_ptr<TKWindow>> windows = TKWindowList::sharedInstance()->windowsOnScreen(target);
+        // A window that a layer host shows is seen there, not again in its own place.
+        std::set<std::uint32_t> hosted;
+        for (const auto& window : windows) {
+            collectHostedContexts(window->layer(), window->_contextId(), hosted);
+        }
+        for (const auto& window : windows) {
+            if (std::ranges::find(excluded, window) != excluded.end() || hosted.contains(window->_contextId())) {
                 continue;
             }
             if (!highestLevel || window->windowLevel() <= *highestLevel) {
+                hostedContextsBeingDrawn().insert(window->_contextId());
                 renderLayer(prepare(window->layer()), context, 1, Placement::InSuperlayer);
+                hostedContextsBeingDrawn().erase(window->_contextId());
             }
         }
+        screenBeingDrawn().reset();
     });
 }
 

@@ -1,6 +1,7 @@
 #include "toolkit/TKStatusBar.h"
 
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBarView.h"
 #include "toolkit/TKStatusBarWindow.h"
 
 #include "foundation/SingletonRegistry.h"
@@ -21,8 +22,44 @@ const std::shared_ptr<TKStatusBarWindow>& TKStatusBar::statusBarWindow() {
     if (!_statusBarWindow) {
         _statusBarWindow = std::make_shared<TKStatusBarWindow>(_windowFrame);
         _statusBarWindow->setWindowLevel(_windowLevel);
+        _statusBarView = std::make_shared<TKStatusBarView>(Rect{{0, 0}, _windowFrame.size}, true);
+        _statusBarView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
+        _updateStatusBarView();
+        _statusBarWindow->addSubview(_statusBarView);
     }
     return _statusBarWindow;
+}
+
+void TKStatusBar::setAlpha(double alpha) {
+    _alpha = alpha;
+    _updateStatusBarView();
+}
+
+void TKStatusBar::setHidden(bool hidden) {
+    _hidden = hidden;
+    _updateStatusBarView();
+}
+
+void TKStatusBar::setStyle(long style, int animation) {
+    _style = style;
+    _styleAnimation = animation;
+    _updateStatusBarView();
+}
+
+void TKStatusBar::setForegroundColor(std::shared_ptr<const TKColor> color, bool animated) {
+    _foregroundColor = std::move(color);
+    _foregroundColorAnimated = animated;
+    _updateStatusBarView();
+}
+
+void TKStatusBar::_updateStatusBarView() {
+    if (!_statusBarView) {
+        return;
+    }
+    _statusBarView->setAlpha(_alpha);
+    _statusBarView->setHidden(_hidden);
+    _statusBarView->requestStyle(_style);
+    _statusBarView->setForegroundColor(_foregroundColor);
 }
 
 void TKStatusBar::setWindowLevel(double level) {

@@ -9,6 +9,7 @@
 #include <span>
 
 class TKColor;
+class TKStatusBarView;
 class TKStatusBarWindow;
 
 // The metrics of the system status bar that layouts reserve room for, and the
@@ -22,23 +23,18 @@ public:
     static TKStatusBar& applicationStatusBar();
 
     double alpha() const { return _alpha; }
-    void setAlpha(double alpha) { _alpha = alpha; }
+    void setAlpha(double alpha);
     long style() const { return _style; }
     // `animation` 0 none, 1 fade.
-    void setStyle(long style, int animation) {
-        _style = style;
-        _styleAnimation = animation;
-    }
+    void setStyle(long style, int animation);
     int lastStyleAnimation() const { return _styleAnimation; }
+    // The colour of the bar's items; none: the style's.
     const std::shared_ptr<const TKColor>& foregroundColor() const { return _foregroundColor; }
-    void setForegroundColor(std::shared_ptr<const TKColor> color, bool animated) {
-        _foregroundColor = std::move(color);
-        _foregroundColorAnimated = animated;
-    }
+    void setForegroundColor(std::shared_ptr<const TKColor> color, bool animated);
     bool lastForegroundColorChangeAnimated() const { return _foregroundColorAnimated; }
     // Hiding keeps the alpha.
     bool isHidden() const { return _hidden; }
-    void setHidden(bool hidden) { _hidden = hidden; }
+    void setHidden(bool hidden);
     bool isUserInteractionEnabled() const { return _userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled) { _userInteractionEnabled = enabled; }
     // Drops the record of the items shown on either side, so that the bar
@@ -62,8 +58,11 @@ public:
     double lastTimeCrossfadeDuration() const { return _timeCrossfadeDuration; }
 
     // The window the bar is drawn in, made on first use with the window
-    // frame and level below and kept in step with them.
+    // frame and level below and kept in step with them. The bar itself is a
+    // status-bar view across the window, shown with the bar's alpha, style
+    // and colour, unless hidden.
     const std::shared_ptr<TKStatusBarWindow>& statusBarWindow();
+    const std::shared_ptr<TKStatusBarView>& statusBarView() const { return _statusBarView; }
 
     double windowLevel() const { return _windowLevel; }
     void setWindowLevel(double level);
@@ -131,4 +130,7 @@ private:
     Rect _windowFrame = standardWindowFrame();
     int _windowFrameChangeCount = 0;
     std::shared_ptr<TKStatusBarWindow> _statusBarWindow;
+    std::shared_ptr<TKStatusBarView> _statusBarView;
+
+    void _updateStatusBarView();
 };

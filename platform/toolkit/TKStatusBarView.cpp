@@ -130,7 +130,15 @@ void TKStatusBarView::requestStyle(long style) {
 }
 
 std::shared_ptr<const TKColor> TKStatusBarView::foregroundColor() const {
+    if (_foregroundColor) {
+        return _foregroundColor;
+    }
     return _requestedStyle == kDefaultStyle ? TKColor::blackColor() : TKColor::whiteColor();
+}
+
+void TKStatusBarView::setForegroundColor(std::shared_ptr<const TKColor> color) {
+    _foregroundColor = std::move(color);
+    setNeedsDisplay();
 }
 
 const TKStatusBarData& TKStatusBarView::statusBarData() {
@@ -146,9 +154,14 @@ void TKStatusBarView::drawRect(const Rect&) {
     if (!context || !_showsForegroundView) {
         return;
     }
-    const TKStatusBarData& data = statusBarData();
-    const auto color = foregroundColor();
-    const Size size = bounds().size;
+    drawStatusBarDataInContext(statusBarData(), foregroundColor(), bounds().size.width, *context);
+}
+
+void TKStatusBarView::drawStatusBarDataInContext(const TKStatusBarData& data,
+                                                 const std::shared_ptr<const TKColor>& color, double width,
+                                                 TKGraphicsContext& drawing) {
+    TKGraphicsContext* const context = &drawing;
+    const Size size{width, TKStatusBar::kDefaultHeight};
     // The bar's items are one line high whatever its height.
     const double line = TKStatusBar::kDefaultHeight;
 

@@ -7,6 +7,7 @@
 
 class Object;
 class TKColor;
+class TKGraphicsContext;
 struct TKStatusBarData;
 
 // A status bar as a view of its own, for a screen that lays a bar over its
@@ -40,10 +41,15 @@ public:
     void setOrientation(TKInterfaceOrientation orientation) { _orientation = orientation; }
     long requestedStyle() const { return _requestedStyle; }
     void requestStyle(long style);
-    // The colour the items are drawn in.
+    // The colour the items are drawn in: the one set, else the style's.
     std::shared_ptr<const TKColor> foregroundColor() const;
+    void setForegroundColor(std::shared_ptr<const TKColor> color);
     // The content drawn.
     static const TKStatusBarData& statusBarData();
+    // Draws the items of `data` in `color` across a bar `width` points wide
+    // whose top is the context's origin.
+    static void drawStatusBarDataInContext(const TKStatusBarData& data, const std::shared_ptr<const TKColor>& color,
+                                           double width, TKGraphicsContext& context);
 
     // The bar's width at the height of its style in its orientation.
     Size sizeThatFits(const Size& size) const override;
@@ -56,5 +62,6 @@ private:
     bool _showsForegroundView;
     TKInterfaceOrientation _orientation = TKInterfaceOrientation::Portrait;
     long _requestedStyle = kDefaultStyle;
+    std::shared_ptr<const TKColor> _foregroundColor;
     std::shared_ptr<Object> _postObserver;
 };

@@ -53,6 +53,19 @@ TKWindowList::windowsOnScreen(const std::shared_ptr<TKScreen>& screen) const {
     return windows;
 }
 
+std::shared_ptr<TKWindow> TKWindowList::visibleWindowWithContextId(std::uint32_t contextId,
+                                                                  const std::shared_ptr<TKScreen>& screen) const {
+    if (contextId == 0) {
+        return nullptr;
+    }
+    for (const std::shared_ptr<TKWindow>& window : windowsOnScreen(screen)) {
+        if (window->_contextId() == contextId) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
 TKWindowHit TKWindowList::hitTestWithEvent(const Point& screenPoint, const std::shared_ptr<TKScreen>& screen,
                                            const std::shared_ptr<TKEvent>& event) const {
     const std::vector<std::shared_ptr<TKWindow>> windows = windowsOnScreen(screen);

@@ -34,6 +34,10 @@ public:
     std::vector<std::shared_ptr<TKWindow>> windows() const;
     // The same for one screen (nullptr: the main screen).
     std::vector<std::shared_ptr<TKWindow>> windowsOnScreen(const std::shared_ptr<TKScreen>& screen) const;
+    // The visible window of a render context on `screen` (nullptr: the main
+    // screen); nullptr for context 0 or when none is visible there.
+    std::shared_ptr<TKWindow> visibleWindowWithContextId(std::uint32_t contextId,
+                                                         const std::shared_ptr<TKScreen>& screen) const;
     std::shared_ptr<TKWindow> keyWindow() const { return _keyWindow.lock(); }
 
     // Asks the visible windows of `screen` (nullptr: the main screen), front to

@@ -65,7 +65,11 @@ public:
     void setFullScreen(bool fullScreen) { _fullScreen = fullScreen; }
     const Size& referenceSize() const { return _referenceSize; }
     void setReferenceSize(const Size& size) { _referenceSize = size; }
-    const Rect& contentFrame() const { return _contentFrame; }
+    // Where the application's content lies in the picture: the whole picture
+    // unless a record says otherwise.
+    Rect contentFrame() const {
+        return _contentFrame.isEmpty() ? Rect{{0, 0}, _referenceSize} : _contentFrame;
+    }
     void setContentFrame(const Rect& frame) { _contentFrame = frame; }
     std::int64_t interfaceOrientation() const { return _interfaceOrientation; }
     void setInterfaceOrientation(std::int64_t orientation) { _interfaceOrientation = orientation; }

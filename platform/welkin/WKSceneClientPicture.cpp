@@ -1,5 +1,8 @@
 #include "welkin/WKSceneClientPicture.h"
 
+#include "toolkit/TKStatusBarServer.h"
+#include "toolkit/TKStatusBarView.h"
+
 #include "graphics/TKAttributedString.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
@@ -113,5 +116,8 @@ std::shared_ptr<TKPixelSurface> WKSceneClientPicture::statusBarSurface(const Siz
     }
     canvas->context->setFillColor(TKColor(0, kStatusBarAlpha));
     canvas->context->fillRect(Rect::make(0, 0, canvas->interfaceSize.width, kStatusBarHeight));
+    // The application's own bar shows what the status-bar server last posted.
+    TKStatusBarView::drawStatusBarDataInContext(TKStatusBarServer::lastPostedData(), TKColor::whiteColor(),
+                                                canvas->interfaceSize.width, *canvas->context);
     return canvas->surface;
 }

@@ -53,7 +53,11 @@ constexpr double kMidZoom = 0.5;
 class KSHomeScreenLaunchZoomTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        // Each application declares a launch interface, so that it launches
+        // over its generated launch image.
+        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) {
+            for (auto& profile : profiles) profile.infoDictionary.set("TKLaunchStoryboardName", "Launch");
+        });
         ASSERT_NE(controller, nullptr);
         page = controller->rootIconListAtIndex(0);
         ASSERT_NE(page, nullptr);
@@ -90,6 +94,16 @@ protected:
             RunLoop::advance(kStep);
         }
         return false;
+    }
+    // Launches the first icon's application, goes home and runs the clock
+    // into the zoom back into the icon.
+    void launchTheFirstIconAndGoHome() const {
+        tapSlot(0);
+        RunLoop::advance(kZoomTime);
+        ASSERT_EQ(KSWorkspaceFrontmostApplication(), application(2));
+        ASSERT_TRUE(KSWorkspaceActivateKestrine());
+        ASSERT_TRUE(waitForTheZoomToBegin());
+        RunLoop::advance(kMidZoom);
     }
     void tapSlot(std::size_t index) const {
         const Point center = page->centerForIconCoordinate(page->coordinateForIconAtIndex(index));
@@ -159,13 +173,8 @@ TEST_F(KSHomeScreenLaunchZoomTests, ATapOnAnIconZoomsTheApplicationOutOfItAndLea
 }
 
 TEST_F(KSHomeScreenLaunchZoomTests, GoingHomeZoomsTheApplicationBackIntoItsIcon) {
-    tapSlot(0);
-    RunLoop::advance(kZoomTime);
-    ASSERT_EQ(KSWorkspaceFrontmostApplication(), application(2));
-
-    ASSERT_TRUE(KSWorkspaceActivateKestrine());
-    ASSERT_TRUE(waitForTheZoomToBegin());
-    RunLoop::advance(kMidZoom);
+    launchTheFirstIconAndGoHome();
+    if (HasFatalFailure()) return;
     const auto leaf = zoomingLeaf();
     ASSERT_NE(leaf, nullptr) << "the application collapses into its icon";
     EXPECT_EQ(leaf->leafIcon(), icon(2));
@@ -176,6 +185,16 @@ TEST_F(KSHomeScreenLaunchZoomTests, GoingHomeZoomsTheApplicationBackIntoItsIcon)
     RunLoop::advance(kZoomTime);
     EXPECT_EQ(KSWorkspaceFrontmostApplication(), nullptr);
     expectCleanedUp();
+}
+
+TEST_F(KSHomeScreenLaunchZoomTests, ATapWhileTheApplicationZoomsBackLaunchesTheTappedIcon) {
+    launchTheFirstIconAndGoHome();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(zoomingLeaf(), nullptr) << "still zooming back when the finger comes down";
+    // The shrinking application covers the screen; the tap is the home screen's.
+    tapSlot(1);
+    RunLoop::advance(kZoomTime);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), application(3));
 }
 
 TEST_F(KSHomeScreenLaunchZoomTests, AnApplicationWithoutAVisibleIconZoomsFromTheCentreOfTheGrid) {

@@ -14,6 +14,7 @@
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStatusBarView.h"
 #include "toolkit/TKStatusBarStyleRequest.h"
 #include "toolkit/TKStatusBarWindow.h"
 #include "toolkit/TKTapGestureRecognizer.h"
@@ -96,7 +97,9 @@ TEST_F(KSUIControllerFakeStatusBarTests, ConfiguringResetsTheOneBarAndShowsItInT
     controller->configureFakeKestrineStatusBarWithStyleRequest(request(0));
 
     EXPECT_EQ(controller->_fakeKestrineStatusBar(), bar);
-    EXPECT_EQ(window->subviews(), std::vector<std::shared_ptr<TKView>>{bar});
+    // Over the shell's own bar, which the window always holds.
+    const std::shared_ptr<TKView> ownBar = TKStatusBar::applicationStatusBar().statusBarView();
+    EXPECT_EQ(window->subviews(), (std::vector<std::shared_ptr<TKView>>{ownBar, bar}));
     EXPECT_FALSE(window->isHidden());
     EXPECT_EQ(bar->transform(), AffineTransform::identity());
     EXPECT_FALSE(bar->showsOnlyCenterItems());
@@ -127,7 +130,7 @@ TEST_F(KSUIControllerFakeStatusBarTests, AnEqualRequestIsNotSetAgain) {
     EXPECT_FALSE(bar->lastStyleAnimationParameters().has_value());
 }
 
-TEST_F(KSUIControllerFakeStatusBarTests, RemovingKeepsTheBarForTheNextConfigurationAndEmptiesTheWindow) {
+TEST_F(KSUIControllerFakeStatusBarTests, RemovingKeepsTheBarForTheNextConfigurationAndLeavesTheShellsOwnBar) {
     controller->removeFakeKestrineStatusBar();
     controller->setFakeKestrineStatusBarVisible(true);
     EXPECT_EQ(controller->_fakeKestrineStatusBar(), nullptr);
@@ -136,7 +139,8 @@ TEST_F(KSUIControllerFakeStatusBarTests, RemovingKeepsTheBarForTheNextConfigurat
     const auto bar = controller->_fakeKestrineStatusBar();
     controller->removeFakeKestrineStatusBar();
     EXPECT_EQ(bar->superview(), nullptr);
-    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(window->subviews(),
+              (std::vector<std::shared_ptr<TKView>>{TKStatusBar::applicationStatusBar().statusBarView()}));
 
     controller->configureFakeKestrineStatusBarWithStyleRequest(request(0));
     EXPECT_EQ(controller->_fakeKestrineStatusBar(), bar);

@@ -11,6 +11,7 @@
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSMediaController.h"
 #include "switcher/KSMainSwitcherViewController.h"
@@ -104,6 +105,10 @@ TEST_F(KSUIControllerTests, TheHomeWindowIsKeyAndVisibleBelowNormalLevelWithTheI
     EXPECT_FALSE(assertion->statusBarHidden());
     EXPECT_EQ(assertion->level(), 0);
     EXPECT_EQ(assertion->reason(), "KSHomeScreenStatusBar");
+    // The bar over the home screen is drawn legibly over its wallpaper.
+    EXPECT_EQ(assertion->settings()->style(), 0);
+    ASSERT_NE(controller->statusBarLegibilitySettings(), nullptr);
+    EXPECT_EQ(assertion->settings()->legibilitySettings(), controller->statusBarLegibilitySettings());
 }
 
 TEST_F(KSUIControllerTests, ContentReasonsAreCountedAndRestoreOnlyWhatWasTornDown) {

@@ -1,3 +1,4 @@
+#include "cover/KSFoyerCameraPageViewController.h"
 #include "cover/KSFoyerIdleTimerEventPublisher.h"
 #include "cover/KSFoyerMainPageContentViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
@@ -23,6 +24,7 @@
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIBiometricEvent.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
+#include "rearward/RWSTouchInjector.h"
 #include "rearward/RWSUserEventTimer.h"
 #include "usernotifications/NCNotificationPriorityListViewController.h"
 #include "usernotifications/NCNotificationRequest.h"
@@ -58,6 +60,12 @@ protected:
     std::shared_ptr<NCNotificationPriorityListViewController> list() const {
         const auto content = cover->mainPageViewController()->contentViewController();
         return content ? content->notificationListViewController()->listViewController() : nullptr;
+    }
+
+    // A finger moves sideways across the screen, as a person pages the cover.
+    static void drag(double fromX, double toX) {
+        ASSERT_TRUE(RWSTouchInjector::sharedInstance()->swipe({fromX, 300}, {toX, 300}, 0.3, 18));
+        RunLoop::advance(1);
     }
 
     KSTestShell shell;
@@ -143,6 +151,35 @@ TEST_F(KSFoyerInTheShellTests, UnlockingHoldsTheFingerprintCoordinatorOff) {
     ASSERT_FALSE(manager->isUILocked());
     EXPECT_EQ(manager->tesselCoordinator()->_state(), KSLockScreenTesselCoordinator::Disabled);
     EXPECT_FALSE(cover->tesselUnlockBehaviorDelegate());
+}
+
+TEST_F(KSFoyerInTheShellTests, ASwipeLeftOnTheMainPageOpensTheCameraPage) {
+    // The main page shows no notification, so its own content takes nothing
+    // of the drag: the pages behind it move.
+    drag(300, 60);
+    EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfCameraPage());
+    const auto camera =
+        std::dynamic_pointer_cast<KSFoyerCameraPageViewController>(cover->pageViewControllerAtIndex(cover->_indexOfCameraPage()));
+    ASSERT_TRUE(camera);
+    EXPECT_TRUE(camera->isHostingAnApp());
+
+    // The camera page does not page back (its application has the screen).
+    drag(60, 300);
+    EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfCameraPage());
+}
+
+TEST_F(KSFoyerInTheShellTests, ASwipeRightShowsTheTodayPageAndASwipeLeftTheMainPageAgain) {
+    drag(60, 300);
+    EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfTodayPage());
+    EXPECT_TRUE(cover->isShowingTodayView());
+    drag(300, 60);
+    EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfMainPage());
+}
+
+TEST_F(KSFoyerInTheShellTests, AMostlyVerticalDragDoesNotPage) {
+    ASSERT_TRUE(RWSTouchInjector::sharedInstance()->swipe({200, 500}, {150, 250}, 0.3, 18));
+    RunLoop::advance(1);
+    EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfMainPage());
 }
 
 } // namespace

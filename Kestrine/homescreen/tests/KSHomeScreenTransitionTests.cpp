@@ -107,6 +107,23 @@ TEST_F(KSHomeScreenTransitionTests, AfterBootThePagesThePageControlAndTheDockSho
     EXPECT_FALSE(controller->hasOpenFolder());
 }
 
+TEST_F(KSHomeScreenTransitionTests, EachIconKnowsWhereItsImageLiesOverTheWallpaper) {
+    // The wallpaper fills the screen, so its coordinates are the window's:
+    // a folder's plate, a page icon and a dock icon each sample the
+    // wallpaper right under their image.
+    const auto& map = controller->homescreenIconViewMap();
+    const auto dockIcon = controller->model()->leafIconForIdentifier(appID(0));
+    const auto pageIcon = controller->model()->leafIconForIdentifier(appID(5));
+    for (const std::shared_ptr<KSIcon>& icon : {std::static_pointer_cast<KSIcon>(folderIcon),
+                                                std::static_pointer_cast<KSIcon>(pageIcon),
+                                                std::static_pointer_cast<KSIcon>(dockIcon)}) {
+        const auto view = map->mappedIconViewForIcon(icon);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->wallpaperRelativeImageCenter(), view->convertPointToView(view->iconImageCenter(), nullptr))
+            << icon->description();
+    }
+}
+
 TEST_F(KSHomeScreenTransitionTests, PoppingWhileAFolderOpensTurnsTheZoomBackAndBothCallersHear) {
     push(folderIcon, "push");
     ASSERT_TRUE(controller->isPerformingExpandTransition());

@@ -281,18 +281,22 @@ TEST_F(KSRootFolderSearchTests, TheDockStandsInFrontOfThePagesByItsEdgeAndTheTod
     }
 }
 
-TEST_F(KSRootFolderSearchTests, ASideDockTakesAStripBesideThePages) {
+TEST_F(KSRootFolderSearchTests, TheDockTakesAStripBesideThePagesAndBothLeaveTheStatusBarRoom) {
     const double dock = KSDockView::defaultHeight();
     const Rect bounds = view->dockView()->superview()->bounds();
+    const double bar = view->statusBarHeight();
+    ASSERT_GT(bar, 0);
+    const double below = bounds.height() - bar;
     struct Case {
         std::uint64_t edge;
         Rect pages;
         Rect dockFrame;
     };
     const std::vector<Case> cases{
-        {KSDockView::kEdgeBottom, {{0, 0}, {kWidth, bounds.height() - dock}}, {{0, bounds.height() - dock}, {kWidth, dock}}},
-        {KSDockView::kEdgeLeft, {{dock, 0}, {kWidth - dock, bounds.height()}}, {{0, 0}, {dock, bounds.height()}}},
-        {KSDockView::kEdgeRight, {{0, 0}, {kWidth - dock, bounds.height()}}, {{kWidth - dock, 0}, {dock, bounds.height()}}},
+        {KSDockView::kEdgeBottom, {{0, bar}, {kWidth, below - dock}}, {{0, bounds.height() - dock}, {kWidth, dock}}},
+        {KSDockView::kEdgeTop, {{0, bar + dock}, {kWidth, below - dock}}, {{0, bar}, {kWidth, dock}}},
+        {KSDockView::kEdgeLeft, {{dock, bar}, {kWidth - dock, below}}, {{0, 0}, {dock, bounds.height()}}},
+        {KSDockView::kEdgeRight, {{0, bar}, {kWidth - dock, below}}, {{kWidth - dock, 0}, {dock, bounds.height()}}},
     };
     for (const auto& c : cases) {
         view->setDockEdge(c.edge);

@@ -3,6 +3,7 @@
 #include "search/KSMultiplexedHostView.h"
 #include "search/KSMultiplexingViewController.h"
 
+#include "kestrinefoundation/KSFTouchPassThroughView.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "rearward/RWSTouchInjector.h"
 
@@ -75,16 +76,31 @@ public:
     const std::shared_ptr<EditableView> editable = std::make_shared<EditableView>();
 };
 
+// Isolated content that lets touches through where it shows nothing: a
+// pass-through view holding one button-sized view in its top left corner.
+class SparseContent final : public TKViewController {
+public:
+    void loadView() override {
+        setView(std::make_shared<KSFTouchPassThroughView>());
+        view()->addSubview(button);
+    }
+    const std::shared_ptr<Recording<TKView>> button = std::make_shared<Recording<TKView>>(Rect{{0, 0}, {100, 100}});
+};
+
 class Host final : public Recording<KSMultiplexingViewController> {
 public:
     Host() : Recording<KSMultiplexingViewController>(std::string("TouchIsolation")) {}
     std::shared_ptr<TKViewController> createViewControllerForIsolation() override {
+        if (sparse) {
+            return std::make_shared<SparseContent>();
+        }
         return std::make_shared<Content>();
     }
     bool wantsToShareTouches() const override { return shares; }
     void textSelectionInteractionWillBegin() override { log.push_back("selection begins"); }
     void textSelectionInteractionDidEnd() override { log.push_back("selection ends"); }
     bool shares = true;
+    bool sparse = false;
 };
 
 // Holds a host in a horizontally paging scroll view, as the home screen
@@ -216,6 +232,28 @@ TEST_F(KSIsolationTouchTests, DraggingTheHostCancelsTheContentsTouchesAndTheReve
     // scroll view takes the content's touch from its view.
     EXPECT_EQ(host->log, (Log{"tank began", "host began", "host cancelled", "tank cancelled"}));
     (void)window;
+}
+
+TEST_F(KSIsolationTouchTests, WhereTheIsolatedContentShowsNothingTheHostTakesTheTouch) {
+    const auto host = std::make_shared<Host>();
+    host->shares = false;
+    host->sparse = true;
+    const auto pages = std::make_shared<Pages>(host);
+    const auto window = show(pages);
+    const auto content = std::dynamic_pointer_cast<SparseContent>(host->hostingDelegate()->isolatedViewController());
+    ASSERT_NE(content, nullptr);
+
+    // A tap on the content's view reaches it in the tank.
+    ASSERT_TRUE(fingers->tap({50, 50}));
+    EXPECT_EQ(content->button->log, (Log{"tank began", "tank ended"}));
+
+    // A drag where the content has nothing pages the host's scroll view
+    // behind it, although the host does not share the content's touches.
+    host->log.clear();
+    ASSERT_TRUE(fingers->swipe({300, 400}, {60, 400}, 0.2, 10));
+    RunLoop::advance(1);
+    EXPECT_EQ(pages->scroll->contentOffset().x, window->bounds().size.width);
+    EXPECT_EQ(host->log, (Log{"host began", "host cancelled"}));
 }
 
 TEST_F(KSIsolationTouchTests, RespondersInTheTankFollowTheActiveHost) {

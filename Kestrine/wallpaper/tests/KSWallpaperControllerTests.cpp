@@ -379,7 +379,9 @@ TEST_F(KSWallpaperControllerTests, TheLightForegroundBlurImageIsAtLeastAHundredP
         int width, height;
         Size expectedPixels;
     };
-    for (const Case& test : {Case{40, 30, {100, 75}}, Case{200, 50, {200, 50}}}) {
+    // The backdrop is drawn at a quarter of the picture's resolution, then
+    // grown to 100 pixels on its longer side.
+    for (const Case& test : {Case{40, 30, {100, 80}}, Case{200, 50, {100, 26}}}) {
         controller->setWallpaperImageForVariant(pictureOfSize(test.width, test.height), kHome);
         const auto image = controller->homescreenLightForegroundBlurImage();
         ASSERT_NE(image, nullptr);
@@ -394,6 +396,16 @@ TEST_F(KSWallpaperControllerTests, TheLightForegroundBlurImageIsAtLeastAHundredP
         EXPECT_EQ(controller->homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(display),
                   Rect::make(0, 0, 1, 1));
     }
+}
+
+TEST_F(KSWallpaperControllerTests, TheLightForegroundBlurImageIsLighterThanTheWallpaper) {
+    // Plates cut from it must stand out from the wallpaper around them.
+    const TKPixel grey{90, 90, 90, 255};
+    controller->setWallpaperImageForVariant(solidPicture(grey), kHome);
+    const auto image = controller->homescreenLightForegroundBlurImage();
+    ASSERT_NE(image, nullptr);
+    const TKPixel plate = image->uprightPixelBuffer()->pixelAt(image->pixelWidth() / 2, image->pixelHeight() / 2);
+    EXPECT_GT(plate.red + plate.green + plate.blue, grey.red + grey.green + grey.blue + 60) << plate.description();
 }
 
 TEST_F(KSWallpaperControllerTests, TellsItsDelegateOfItsOwnVariantOnly) {

@@ -182,6 +182,24 @@ TEST_F(KSWallpaperEffectViewTests, TheBlurLiesOverTheWallpaperOnScreenWhereverTh
     view->removeFromSuperview();
 }
 
+TEST_F(KSWallpaperEffectViewTests, AfterTheWallpaperZoomsInAndOutTheBlurCoversTheScreenAgain) {
+    // As a launch zooms the home wallpaper in and going home zooms it back.
+    const auto window = controller->_window();
+    auto view = effectView(KSWallpaperStyleBlur);
+    view->setFrame(Rect::make(0, 90, 60, 30));
+    window->addSubview(view);
+    window->layoutIfNeeded();
+    const auto blur = fakeBlur(*view);
+    ASSERT_NE(blur, nullptr);
+    const Rect picture = blur->wallpaperView()->subviews().front()->frame();
+    for (const double scale : {1.5, 1.0}) {
+        controller->setHomescreenWallpaperScaleWithAnimationFactory(scale, nullptr);
+        window->layoutIfNeeded();
+    }
+    EXPECT_EQ(blur->wallpaperView()->subviews().front()->frame(), picture);
+    view->removeFromSuperview();
+}
+
 TEST_F(KSWallpaperEffectViewTests, WallpaperViewsKeepBlurredImagesOnlyWhileABlurOfTheirVariantLives) {
     EXPECT_FALSE(controller->homescreenWallpaperView()->generatesBlurredImages());
     {

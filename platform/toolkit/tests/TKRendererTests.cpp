@@ -15,6 +15,7 @@
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayerFilter.h"
+#include "toolkit/TKLayerHost.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
@@ -269,6 +270,42 @@ TEST(TKRendererTests, CaptureExcludingWindowsLeavesOutExactlyThose) {
     EXPECT_EQ(withoutAlert->pixelBuffer().pixelAt(10, 10), (TKPixel{255, 0, 0, 255}));
     EXPECT_EQ(withoutBoth->pixelBuffer().pixelAt(10, 10).alpha, 0);
     EXPECT_EQ(withoutNone->pixelBuffer().pixelAt(10, 10), (TKPixel{0, 0, 255, 255}));
+}
+
+TEST(TKRendererTests, ALayerHostShowsItsContextsWindowWhichLeavesItsOwnPlace) {
+    TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({40, 20}, 1, TKUserInterfaceIdiom::Phone));
+    // Red, with a green square in its top left corner, below the normal level.
+    auto hosted = std::make_shared<TKWindow>();
+    hosted->setWindowLevel(TKWindowLevelNormal - 4);
+    hosted->setBackgroundColor(rgba(1, 0, 0));
+    hosted->addSubview(viewWithFrameColor(Rect::make(0, 0, 10, 10), rgba(0, 1, 0)));
+    hosted->setHidden(false);
+    // Clear, showing the hosted window through a host at (20, 5); a second
+    // host of its own context draws nothing.
+    auto host = std::make_shared<TKWindow>();
+    auto layerHost = std::make_shared<TKLayerHost>();
+    layerHost->setFrame(Rect::make(20, 5, 20, 15));
+    layerHost->setContextId(hosted->_contextId());
+    host->layer()->addSublayer(layerHost);
+    auto itself = std::make_shared<TKLayerHost>();
+    itself->setFrame(Rect::make(0, 0, 10, 10));
+    itself->setContextId(host->_contextId());
+    host->layer()->addSublayer(itself);
+    host->setHidden(false);
+
+    const auto surface = TKRenderer::surfaceWithScreenScale(nullptr, 1);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->pixelBuffer().pixelAt(25, 10), (TKPixel{0, 255, 0, 255}));
+    EXPECT_EQ(surface->pixelBuffer().pixelAt(35, 17), (TKPixel{255, 0, 0, 255}));
+    EXPECT_EQ(surface->pixelBuffer().pixelAt(5, 5).alpha, 0);
+    EXPECT_EQ(surface->pixelBuffer().pixelAt(15, 15).alpha, 0);
+
+    // Without the host, the window is seen in its own place again.
+    layerHost->setContextId(0);
+    const auto unhosted = TKRenderer::surfaceWithScreenScale(nullptr, 1);
+    ASSERT_NE(unhosted, nullptr);
+    EXPECT_EQ(unhosted->pixelBuffer().pixelAt(5, 5), (TKPixel{0, 255, 0, 255}));
+    EXPECT_EQ(unhosted->pixelBuffer().pixelAt(25, 10), (TKPixel{255, 0, 0, 255}));
 }
 
 TEST(TKRendererTests, DrawingIsCachedUntilMarkedOrResized) {

@@ -9,6 +9,7 @@
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarData.h"
 #include "toolkit/TKStatusBarServer.h"
+#include "toolkit/TKStatusBarWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -95,9 +96,37 @@ TEST(TKStatusBarViewTests, ItsStyleColoursTheItemsAndWithoutTheForegroundItDraws
         const Bar bar(c.showForeground, c.style);
         EXPECT_NEAR(bar.nub().red, c.nubRed, 1);
     }
+    // A colour given to the bar wins over its style's.
+    const Bar coloured(true, TKStatusBarView::kDefaultStyle);
+    coloured.bar->setForegroundColor(TKColor::withRedGreenBlueAlpha(1, 0, 0, 1));
+    EXPECT_EQ(coloured.nub().red, 255);
+    EXPECT_EQ(coloured.nub().green, 0);
     const Bar bar(true);
     EXPECT_EQ(bar.bar->sizeThatFits({}), (Size{kWidth, TKStatusBar::kDefaultHeight}));
     bar.bar->requestStyle(TKStatusBar::kFirstDoubleHeightStyle);
     EXPECT_EQ(bar.bar->sizeThatFits({}), (Size{kWidth, TKStatusBar::kDoubleHeight}));
     EXPECT_FALSE(bar.bar->isUserInteractionEnabled());
+}
+
+TEST(TKStatusBarViewTests, TheApplicationsBarIsDrawnInItsWindowAsItIsSet) {
+    TKStatusBarServer::postStatusBarData(phoneData(), 0);
+    TKStatusBar& statusBar = TKStatusBar::applicationStatusBar();
+    const auto& window = statusBar.statusBarWindow();
+    const auto& view = statusBar.statusBarView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->superview(), window);
+    EXPECT_FALSE(window->isHidden()) << "the window shows while it holds the bar";
+    EXPECT_TRUE(view->showsForegroundView());
+
+    statusBar.setAlpha(0.5);
+    statusBar.setStyle(303, 0);
+    statusBar.setForegroundColor(TKColor::whiteColor(), false);
+    EXPECT_EQ(view->alpha(), 0.5);
+    EXPECT_EQ(view->requestedStyle(), 303);
+    EXPECT_NEAR(view->foregroundColor()->white(), 1, 1e-6);
+    statusBar.setHidden(true);
+    EXPECT_TRUE(view->isHidden());
+    EXPECT_EQ(statusBar.alpha(), 0.5) << "hiding keeps the alpha";
+    statusBar.setHidden(false);
+    EXPECT_FALSE(view->isHidden());
 }

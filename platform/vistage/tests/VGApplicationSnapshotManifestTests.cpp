@@ -4,6 +4,7 @@
 #include "vistage/VGVersion.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/Clock.h"
 #include "foundation/FileManager.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
@@ -201,6 +202,7 @@ TEST(VGApplicationSnapshotManifest, AGenerationContextMakesOneLaunchImagePerLaun
     EXPECT_EQ(generated[0]->referenceSize(), Size(20, 30));
     EXPECT_EQ(generated[0]->interfaceOrientation(), 2);
     EXPECT_EQ(generated[0]->scheme(), "maps");
+    EXPECT_EQ(generated[0]->contentFrame(), Rect::make(0, 0, 20, 30)) << "the content fills the picture";
     ASSERT_NE(generated[0]->statusBarSettings(), nullptr);
     EXPECT_TRUE(generated[0]->statusBarSettings()->isHidden());
     EXPECT_EQ(manifest->snapshotsForGroupIDFetchRequest("scene", request), generated)
@@ -209,6 +211,19 @@ TEST(VGApplicationSnapshotManifest, AGenerationContextMakesOneLaunchImagePerLaun
     launch->setInterfaceOrientation(3);
     EXPECT_EQ(manifest->snapshotsForGroupIDFetchRequest("scene", request).size(), 2u)
         << "a landscape launch gets its own picture";
+}
+
+TEST(VGApplicationSnapshot, TheContentFillsThePictureUnlessTheRecordPlacesIt) {
+    // A record that does not place its content (a scene snapshot, a generated
+    // launch image) is drawn over the whole picture, never into an empty frame.
+    VGApplicationSnapshot snapshot("identifier", "scene", Clock::current().now());
+    snapshot.setReferenceSize(Size{375, 667});
+    EXPECT_EQ(snapshot.contentFrame(), Rect::make(0, 0, 375, 667));
+    snapshot.setContentFrame(Rect::make(0, 20, 375, 647));
+    EXPECT_EQ(snapshot.contentFrame(), Rect::make(0, 20, 375, 647));
+    const auto reread = VGApplicationSnapshot::withDictionary(snapshot.dictionaryRepresentation());
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->contentFrame(), Rect::make(0, 20, 375, 647));
 }
 
 TEST(VGApplicationLaunchCompatibilityInfo, TheDefaultLaunchInterfaceIsTheDeclaredFileWithoutExtension) {
