@@ -13,6 +13,7 @@
 #include "core/Kestrine.h"
 #include "icons/KSApplicationIconImage.h"
 #include "icons/KSLeafIcon.h"
+#include "icons/KSModelsHost.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSAppViewBackgroundView.h"
 #include "scenes/KSMainDisplaySceneManager.h"
@@ -20,8 +21,6 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
 #include "statusbar/KSPlatformController.h"
-#include "switcher/KSDeckSwitcherLayout.h"
-#include "telephony/KSTelephonyManager.h"
 #include "wallpaper/KSWallpaperStyle.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
@@ -89,6 +88,8 @@
 namespace {
 
 constexpr std::string_view kDefaultDisplayStateResource = "DefaultApplicationState.plist";
+// The switcher's usual snapshot scale, while no shell hosts the models.
+constexpr double kUnhostedSnapshotScale = 0.75;
 
 // System-wide: its state says whether the Wi-Fi settings are visible.
 constexpr std::string_view kWiFiSettingsVisibleNotification = "com.orvane.wifi.settingsvisible";
@@ -1474,9 +1475,8 @@ std::optional<std::string> KSApplication::_additionalDisplayQualification() cons
     if (!isMobilePhone()) {
         return scheme;
     }
-    const std::shared_ptr<KSTelephonyManager> telephony =
-        KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-    if (scheme == "search" && telephony && telephony->inCall()) {
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (scheme == "search" && host && host->isInCall()) {
         return "searchInCall";
     }
     if (KSDefaults::externalDefaults()->carrierDefaults()->shouldHideAllVoicemailUI()) {
@@ -1692,7 +1692,8 @@ void KSApplication::createDownscaledSnapshotFromFullSizeSnapshotForMainScene() {
     }
     auto sceneSnapshots = VGApplicationSnapshotPredicate::predicate();
     sceneSnapshots->setContentTypeMask(kSceneSnapshotContentTypeMask);
-    const double factor = KSDeckSwitcherLayout::snapshotScale();
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const double factor = host ? host->snapshotScale() : kUnhostedSnapshotScale;
     for (const std::shared_ptr<VGApplicationSnapshot>& snapshot :
          manifest->snapshotsForGroupIDMatchingPredicate(_mainSceneID, sceneSnapshots)) {
         std::shared_ptr<TKImage> image =

@@ -40,6 +40,7 @@
 #include "core/KSResetManager.h"
 #include "core/KSRestartManager.h"
 #include "core/KSSheetController.h"
+#include "core/KSShellHosts.h"
 #include "core/KSStoredTimeZoneCheck.h"
 #include "base/KSTracePointSink.h"
 #include "core/KSUIController.h"
@@ -359,6 +360,7 @@ std::shared_ptr<TDDataProviderProxy> KSAddTidingsDataProvider(const std::shared_
 }
 
 void Kestrine::registerApplicationClass() {
+    KSInstallShellHosts();
     auto& registry = WKClassRegistry::programRegistry();
     if (!registry.applicationClassNamed(kApplicationClassName)) {
         registry.registerApplicationClassNamed<Kestrine>(std::string(kApplicationClassName));

@@ -7,12 +7,12 @@
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
-#include "homescreen/KSIconController.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIconImageView.h"
 #include "icons/KSFolderIconObserver.h"
 #include "icons/KSIconGridImage.h"
 #include "icons/KSIconIndexPath.h"
+#include "icons/KSModelsHost.h"
 #include "icons/KSRootFolder.h"
 #include "toolkit/TKScreen.h"
 
@@ -111,12 +111,14 @@ bool KSFolderIcon::shouldAnimateProgress() const {
 }
 
 void KSFolderIcon::launchFromLocationContext(KSIconLocation, const std::shared_ptr<Object>&) {
-    const auto controller = KSIconController::sharedInstance();
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (!host) {
+        return;
+    }
     if (_folder->isOpen()) {
-        controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+        host->popExpandedFolderIcon();
     } else {
-        controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(sharedFromThis<KSFolderIcon>(),
-                                                                            nullptr, true, nullptr);
+        host->pushExpandedFolderIcon(sharedFromThis<KSFolderIcon>());
     }
 }
 

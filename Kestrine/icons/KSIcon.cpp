@@ -1,5 +1,7 @@
 #include "icons/KSIcon.h"
 
+#include "base/KSDeviceClass.h"
+#include "base/KSLog.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"
@@ -9,16 +11,14 @@
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKMemoryPool.h"
-#include "icons/KSIconView.h"
-#include "base/KSLog.h"
-#include "toolkit/TKScreen.h"
 #include "icons/KSIconArtwork.h"
 #include "icons/KSIconImageFormatMetrics.h"
-#include "car/KSCorvidIconImageView.h"
 #include "icons/KSIconImageView.h"
 #include "icons/KSIconStrings.h"
+#include "icons/KSIconView.h"
 #include "icons/KSLeafIcon.h"
-#include "base/KSDeviceClass.h"
+#include "icons/KSModelsHost.h"
+#include "toolkit/TKScreen.h"
 
 #include <cctype>
 #include <charconv>
@@ -400,6 +400,9 @@ void KSIcon::_cacheIconImageForFormat(std::shared_ptr<TKImage> image, int format
 }
 
 KSViewClass KSIcon::iconImageViewClassForLocation(KSIconLocation location) const {
-    if (location == KSIconLocation::CarDisplay) return KSViewClass::of<KSCorvidIconImageView>();
+    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+        host && location == KSIconLocation::CarDisplay) {
+        return host->carDisplayIconImageViewClass();
+    }
     return KSViewClass::of<KSIconImageView>();
 }

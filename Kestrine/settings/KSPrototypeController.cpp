@@ -4,16 +4,11 @@
 #include "settings/KSFallbackSettingsHelper.h"
 #include "settings/KSPrototypeControllerSettings.h"
 #include "settings/KSRootSettings.h"
+#include "settings/KSSettingsHost.h"
 
-#include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
-#include "core/KSSecureWindow.h"
-#include "core/KSWindowHidingManager.h"
-#include "core/Kestrine.h"
-#include "statusbar/KSPlatformController.h"
-#include "testing/KSTestRecipeClass.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -33,24 +28,30 @@ constexpr std::string_view kAllowPrototypeSettingsDefault = "allowPrototypeSetti
 constexpr std::string_view kDismissButtonTitle = "Done";
 constexpr std::string_view kRestorePreviousSettingsName = "KSPrototypeController::_restorePreviousSettings";
 
-// The application object's bandits, when there is an application object yet.
+// The application object's bandits, through the shell's host.
 void addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit) {
-    if (std::shared_ptr<Kestrine> application = KSApp(); application && bandit) {
-        application->addVolumePressBandit(bandit);
+    if (const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared(); host && bandit) {
+        host->addVolumePressBandit(bandit);
     }
 }
 
 void removeVolumePressBandit(const KSVolumePressBandit* bandit) {
-    if (std::shared_ptr<Kestrine> application = KSApp(); application && bandit) {
-        application->removeVolumePressBandit(bandit);
+    if (const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared(); host && bandit) {
+        host->removeVolumePressBandit(bandit);
     }
 }
 
-std::string classNameOfRecipe(const std::shared_ptr<KSTestRecipe>& recipe) {
+void setIdleTimerDisabledForReason(bool disabled, std::string_view reason) {
+    if (const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared()) {
+        host->setIdleTimerDisabledForReason(disabled, std::string(reason));
+    }
+}
+
+std::string classNameOfRecipe(const std::shared_ptr<KSVolumePressBandit>& recipe) {
     if (!recipe) {
         return std::string();
     }
-    const KSTestRecipe& active = *recipe;
+    const KSVolumePressBandit& active = *recipe;
     return Object::demangledName(typeid(active));
 }
 
@@ -94,8 +95,10 @@ void KSPrototypeController::_initialize() {
     _hasPrevious = KSRootSettings::settingsFromArchiveFileError(
                        std::string(kPreviousRootSettingsArchiveName)) != nullptr;
     _recipeClassNames.emplace_back(KSPrototypeControllerSettings::kNoTestRecipe);
-    for (const KSTestRecipeClass& recipeClass : KSTestRecipeClass::recipeClasses()) {
-        _recipeClassNames.push_back(recipeClass.name());
+    if (const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared()) {
+        for (std::string& name : host->testRecipeClassNames()) {
+            _recipeClassNames.push_back(std::move(name));
+        }
     }
     _applyGlobalSlowDownFactor();
     _maybeToggleEnablement();
@@ -152,8 +155,8 @@ void KSPrototypeController::_applyGlobalSlowDownFactor() const {
 }
 
 void KSPrototypeController::_maybeToggleEnablement() {
-    const bool enabled = KSPlatformController::sharedInstance()->isInternalInstall() &&
-                         _prototypingDefaults->allowPrototypeSettings();
+    const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared();
+    const bool enabled = host && host->isInternalInstall() && _prototypingDefaults->allowPrototypeSettings();
     if (enabled == _isEnabled) {
         return;
     }
@@ -177,7 +180,7 @@ void KSPrototypeController::_maybeToggleEnablement() {
     }
 }
 
-void KSPrototypeController::setActiveTestRecipe(std::shared_ptr<KSTestRecipe> recipe) {
+void KSPrototypeController::setActiveTestRecipe(std::shared_ptr<KSVolumePressBandit> recipe) {
     if (recipe == _activeTestRecipe) {
         return;
     }
@@ -188,11 +191,12 @@ void KSPrototypeController::setActiveTestRecipe(std::shared_ptr<KSTestRecipe> re
 
 void KSPrototypeController::_changeActiveTestRecipeIfNecessary() {
     const std::string& name = _rootSettings->prototypeControllerSettings()->testRecipeClassName();
-    const KSTestRecipeClass* recipeClass =
-        name == KSPrototypeControllerSettings::kNoTestRecipe ? nullptr : KSTestRecipeClass::classNamed(name);
-    const std::string wantedName = recipeClass ? recipeClass->name() : std::string();
+    const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared();
+    const bool known = host && name != KSPrototypeControllerSettings::kNoTestRecipe &&
+                       host->testRecipeTitle(name).has_value();
+    const std::string wantedName = known ? name : std::string();
     if (wantedName != classNameOfRecipe(_activeTestRecipe)) {
-        setActiveTestRecipe(recipeClass ? recipeClass->newRecipe() : nullptr);
+        setActiveTestRecipe(known ? host->newTestRecipe(name) : nullptr);
     }
 }
 
@@ -247,8 +251,11 @@ void KSPrototypeController::_createSettingsWindowIfNeeded() {
                                                          TKViewAutoresizingFlexibleHeight);
     }
     if (!_settingsWindow) {
-        _settingsWindow = KSSecureWindow::withScreenDebugName(TKScreen::mainScreen(),
-                                                              std::string(kSettingsWindowDebugName));
+        const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared();
+        _settingsWindow = host ? host->makeSecureWindow(std::string(kSettingsWindowDebugName)) : nullptr;
+        if (!_settingsWindow) {
+            return;
+        }
         _settingsWindow->setWindowLevel(kSettingsWindowLevel);
         _settingsWindow->setAutoresizesSubviews(true);
         const std::shared_ptr<TKView> view = _settingsController->view();
@@ -262,7 +269,10 @@ void KSPrototypeController::_createSettingsWindowIfNeeded() {
 
 void KSPrototypeController::_showSettings() {
     _createSettingsWindowIfNeeded();
-    const std::shared_ptr<KSSecureWindow> window = _settingsWindow;
+    const std::shared_ptr<TKWindow> window = _settingsWindow;
+    if (!window) {
+        return;
+    }
     window->setHidden(false);
     TKView::animateWithDurationAnimations(kSettingsWindowAnimationDuration,
                                           [window] { window->setFrame(TKScreen::mainScreen()->bounds()); });
@@ -273,8 +283,8 @@ void KSPrototypeController::_showSettings() {
 void KSPrototypeController::_hideSettings() {
     _save();
     if (_settingsWindow) {
-        const std::shared_ptr<KSSecureWindow> window = _settingsWindow;
-        std::weak_ptr<KSSecureWindow> weakWindow = window;
+        const std::shared_ptr<TKWindow> window = _settingsWindow;
+        std::weak_ptr<TKWindow> weakWindow = window;
         std::weak_ptr<KSPrototypeController> weakSelf = sharedFromThis<KSPrototypeController>();
         TKView::animateWithDurationAnimationsCompletion(
             kSettingsWindowAnimationDuration,
@@ -282,7 +292,7 @@ void KSPrototypeController::_hideSettings() {
             [weakSelf, weakWindow](bool) {
                 // Shown again while it slid out: it stays.
                 std::shared_ptr<KSPrototypeController> controller = weakSelf.lock();
-                std::shared_ptr<KSSecureWindow> window = weakWindow.lock();
+                std::shared_ptr<TKWindow> window = weakWindow.lock();
                 if (controller && window && !controller->_showingSettings) {
                     window->setHidden(true);
                 }
@@ -315,14 +325,12 @@ void KSPrototypeController::_tearDownSettingsWindow() {
 }
 
 void KSPrototypeController::_setIdleTimerDisabledForShowingSettings(bool disabled) {
-    KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(
-        disabled, std::string(kShowingPrototypeSettingsReason));
+    setIdleTimerDisabledForReason(disabled, kShowingPrototypeSettingsReason);
 }
 
 void KSPrototypeController::_updatePreventingLockover() {
-    KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(
-        _rootSettings->prototypeControllerSettings()->preventLockover(),
-        std::string(kPreventLockoverSwitchReason));
+    setIdleTimerDisabledForReason(_rootSettings->prototypeControllerSettings()->preventLockover(),
+                                  kPreventLockoverSwitchReason);
 }
 
 void KSPrototypeController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings,
@@ -330,8 +338,8 @@ void KSPrototypeController::settingsChangedValueForKey(const std::shared_ptr<TKS
     if (settings == _rootSettings->prototypeControllerSettings()) {
         if (key == "preventLockover") {
             _updatePreventingLockover();
-        } else if (key == "windowAlpha" && _settingsWindow) {
-            KSWindowHidingManager::sharedInstance()->setAlphaForWindow(
+        } else if (key == "windowAlpha" && _settingsWindow && KSSettingsHost::shared()) {
+            KSSettingsHost::shared()->setAlphaForWindow(
                 _rootSettings->prototypeControllerSettings()->windowAlpha(), _settingsWindow);
         } else if (key == "testRecipeClassName") {
             _changeActiveTestRecipeIfNecessary();

@@ -15,8 +15,6 @@
 class KSFallbackSettingsHelper;
 class KSPrototypingDefaults;
 class KSRootSettings;
-class KSSecureWindow;
-class KSTestRecipe;
 class KWSettingsController;
 class RWSHIDEvent;
 class UserDefaultsObservation;
@@ -76,13 +74,14 @@ public:
     const std::shared_ptr<KSRootSettings>& rootSettings() const { return _rootSettings; }
     bool isPrototypingEnabled() const { return _isEnabled; }
     bool isShowingSettingsUI() const { return _showingSettings; }
-    const std::shared_ptr<KSTestRecipe>& activeTestRecipe() const { return _activeTestRecipe; }
+    const std::shared_ptr<KSVolumePressBandit>& activeTestRecipe() const { return _activeTestRecipe; }
     // Replaces the active recipe: the old one stops receiving volume presses
     // and is released, the new one (nullptr: none) receives them.
-    void setActiveTestRecipe(std::shared_ptr<KSTestRecipe> recipe);
+    void setActiveTestRecipe(std::shared_ptr<KSVolumePressBandit> recipe);
 
-    // The settings window and its editing controller, while they exist.
-    const std::shared_ptr<KSSecureWindow>& settingsWindow() const { return _settingsWindow; }
+    // The settings window (a secure window of the shell's host) and its
+    // editing controller, while they exist.
+    const std::shared_ptr<TKWindow>& settingsWindow() const { return _settingsWindow; }
     const std::shared_ptr<KWSettingsController>& settingsController() const { return _settingsController; }
     // On devices without a ringer switch.
     const std::shared_ptr<KSFallbackSettingsHelper>& fallbackHelper() const { return _fallbackHelper; }
@@ -133,11 +132,11 @@ private:
 
     std::shared_ptr<KSPrototypingDefaults> _prototypingDefaults;
     std::shared_ptr<KSRootSettings> _rootSettings;
-    std::shared_ptr<KSSecureWindow> _settingsWindow;
+    std::shared_ptr<TKWindow> _settingsWindow;
     std::shared_ptr<KWSettingsController> _settingsController;
     std::shared_ptr<KSFallbackSettingsHelper> _fallbackHelper;
     std::vector<std::string> _recipeClassNames;
-    std::shared_ptr<KSTestRecipe> _activeTestRecipe;
+    std::shared_ptr<KSVolumePressBandit> _activeTestRecipe;
     std::shared_ptr<UserDefaultsObservation> _allowPrototypeSettingsObservation;
     bool _showingSettings = false;
     bool _hasPrevious = false;

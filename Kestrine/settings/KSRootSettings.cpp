@@ -1,13 +1,13 @@
 #include "settings/KSRootSettings.h"
 
 #include "base/KSResourceImage.h"
-#include "car/KSCarDisplaySettings.h"
 #include "settings/KSAlertItemsSettings.h"
 #include "settings/KSAmbrelSettings.h"
 #include "settings/KSAnimationFactorySettings.h"
 #include "settings/KSAppIconFirmpressSettings.h"
 #include "settings/KSAppParallaxSettings.h"
 #include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSCarDisplaySettings.h"
 #include "settings/KSControlCenterSettings.h"
 #include "settings/KSFWallpaperSettings.h"
 #include "settings/KSFadeAnimationSettings.h"
@@ -24,12 +24,12 @@
 #include "settings/KSPrototypeControllerSettings.h"
 #include "settings/KSReachabilitySettings.h"
 #include "settings/KSRootAnimationSettings.h"
+#include "settings/KSSettingsHost.h"
 #include "settings/KSShimraWallpaperSettings.h"
 #include "settings/KSSoftwareUpdateSettings.h"
 #include "settings/KSStatusBarStyleOverridesSettings.h"
 #include "settings/KSTrellisSettings.h"
 #include "settings/KSVolumeSliderRow.h"
-#include "testing/KSTestRecipeClass.h"
 
 #include "graphics/TKImage.h"
 #include "knobworks/KWSButtonRow.h"
@@ -91,10 +91,10 @@ std::shared_ptr<TKImage> rowImageNamed(std::string_view name) {
 std::shared_ptr<KWSRow> testRecipeRow() {
     std::vector<Value> names;
     std::vector<std::string> titles;
+    const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared();
     for (const std::string& name : KSPrototypeController::sharedInstance()->_testRecipeClassNames()) {
-        const KSTestRecipeClass* recipeClass = KSTestRecipeClass::classNamed(name);
         names.emplace_back(name);
-        titles.push_back(recipeClass ? recipeClass->title() : "None");
+        titles.push_back((host ? host->testRecipeTitle(name) : std::nullopt).value_or("None"));
     }
     return KWSChoiceRow::rowWithTitleValueKeyPath("Test Recipe",
                                                   "prototypeControllerSettings.testRecipeClassName")

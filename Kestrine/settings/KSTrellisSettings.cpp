@@ -1,6 +1,6 @@
 #include "settings/KSTrellisSettings.h"
 
-#include "statusbar/KSPlatformController.h"
+#include "settings/KSSettingsHost.h"
 
 #include <algorithm>
 #include <array>
@@ -25,7 +25,8 @@ void KSTrellisSettings::setDefaultValues() {
     enableBreadcrumbs = true;
     spaceAroundSideGrabberToAllowPullIn = 125.0;
     millisecondsBetweenResizeSteps =
-        modelPausesBetweenResizeSteps(KSPlatformController::sharedInstance()->productType())
+        modelPausesBetweenResizeSteps(KSSettingsHost::shared() ? KSSettingsHost::shared()->productType()
+                                                               : std::nullopt)
             ? kMillisecondsBetweenResizeStepsOnSlowerModels
             : 0;
     slideOffResizeThreshold = 20.0;

@@ -1,6 +1,6 @@
 #include "settings/KSVolumeSliderRow.h"
 
-#include "statusbar/KSMediaController.h"
+#include "settings/KSSettingsHost.h"
 
 std::shared_ptr<KSVolumeSliderRow> KSVolumeSliderRow::rowWithTitle(std::string title) {
     auto row = std::make_shared<KSVolumeSliderRow>(std::move(title), std::string());
@@ -9,13 +9,16 @@ std::shared_ptr<KSVolumeSliderRow> KSVolumeSliderRow::rowWithTitle(std::string t
 }
 
 Value KSVolumeSliderRow::value(const std::shared_ptr<TKSettings>&) const {
-    return Value(static_cast<double>(KSMediaController::sharedInstance()->volume()));
+    const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared();
+    return Value(host ? static_cast<double>(host->volume()) : 0.0);
 }
 
 bool KSVolumeSliderRow::setValue(const Value& value, const std::shared_ptr<TKSettings>&) {
     if (!value.isNumber()) {
         return false;
     }
-    KSMediaController::sharedInstance()->setVolume(static_cast<float>(value.doubleValue()));
+    if (const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared()) {
+        host->setVolume(static_cast<float>(value.doubleValue()));
+    }
     return true;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 // The settings window's volume slider: bound to no setting, it shows and sets
-// the media volume (KSMediaController), 0 to 1.
+// the media volume (through the shell's host), 0 to 1.
 class KSVolumeSliderRow : public KWSSliderRow {
 public:
     static std::shared_ptr<KSVolumeSliderRow> rowWithTitle(std::string title);

@@ -1,10 +1,10 @@
-#include "car/KSCarDisplaySettings.h"
 #include "car/KSCarWindowLayoutStrategy.h"
 #include "car/KSCorvidAlertWindow.h"
 #include "car/KSCorvidAnimationWindow.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidWindowDelegate.h"
 #include "car/tests/KSCorvidTesting.h"
+#include "settings/KSCarDisplaySettings.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "knobworks/KWSChoiceRow.h"

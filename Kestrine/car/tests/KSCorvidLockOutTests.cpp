@@ -1,11 +1,11 @@
 #include "car/tests/KSCorvidWorkspaceTesting.h"
 
-#include "car/KSCarDisplaySettings.h"
 #include "car/KSCorvidLockOutView.h"
 #include "car/KSCorvidLockOutViewController.h"
 #include "car/KSCorvidLockOutWindow.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSUICorvidStartupToLockoutAnimation.h"
+#include "settings/KSCarDisplaySettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 

@@ -1,7 +1,6 @@
 #include "car/tests/KSCorvidTesting.h"
 
 #include "assistant/KSAssistantWindow.h"
-#include "car/KSCarDisplaySettings.h"
 #include "car/KSCorvidAnimationWindow.h"
 #include "car/KSCorvidIconWindow.h"
 #include "car/KSCorvidLockOutViewController.h"
@@ -11,6 +10,7 @@
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidStatusBarWindow.h"
 #include "lock/KSDeviceLockOutController.h"
+#include "settings/KSCarDisplaySettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "update/KSSetupManager.h"

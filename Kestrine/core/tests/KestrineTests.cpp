@@ -10,12 +10,15 @@
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSTracePointSink.h"
+#include "car/KSCorvidIconImageView.h"
 #include "core/KSResetManager.h"
 #include "core/KSSheetController.h"
+#include "icons/KSModelsHost.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
 #include "services/KSApplicationServer.h"
+#include "settings/KSSettingsHost.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "update/KSSynchronizeCloudCriticalDataOperation.h"
 
@@ -92,6 +95,20 @@ TEST(KestrineTests, TheHostLaunchesTheShellWithItsHooksAndServices) {
                   "orientationAggregator = <KSMainDisplayInterfaceOrientationAggregator"),
               std::string::npos)
         << application->debugDescription();
+}
+
+// The floors below the features reach them through the hosts the shell
+// registers with its application class, before anything of it runs.
+TEST(KestrineTests, RegisteringTheApplicationClassRegistersTheShellsHosts) {
+    KSSettingsHost::setShared(nullptr);
+    KSModelsHost::setShared(nullptr);
+
+    Kestrine::registerApplicationClass();
+
+    ASSERT_NE(KSSettingsHost::shared(), nullptr);
+    ASSERT_NE(KSModelsHost::shared(), nullptr);
+    EXPECT_EQ(KSSettingsHost::shared()->isInternalInstall(), SWPlatform::sharedInstance()->isInternalInstall());
+    EXPECT_EQ(KSModelsHost::shared()->carDisplayIconImageViewClass().type, typeid(KSCorvidIconImageView));
 }
 
 TEST(KestrineTests, TheApplicationObjectNeedsTheShellsScene) {

@@ -4,6 +4,7 @@
 #include "settings/KSFallbackSettingsHelper.h"
 #include "settings/KSPrototypeControllerSettings.h"
 #include "settings/KSRootSettings.h"
+#include "settings/KSSettingsHost.h"
 #include "settings/tests/KSSettingsTesting.h"
 #include "testsupport/KSTestShell.h"
 
@@ -185,7 +186,8 @@ TEST(KSPrototypeController, AVolumeUpPressShowsTheSettingsWindowOnlyWhereItIsAll
             EXPECT_EQ(controller->settingsWindow(), nullptr);
             continue;
         }
-        const auto window = controller->settingsWindow();
+        // A secure window of the shell's, made through the settings' host.
+        const auto window = std::dynamic_pointer_cast<KSSecureWindow>(controller->settingsWindow());
         ASSERT_TRUE(window);
         EXPECT_FALSE(window->isHidden());
         EXPECT_EQ(window->windowLevel(), KSPrototypeController::kSettingsWindowLevel);
@@ -193,6 +195,23 @@ TEST(KSPrototypeController, AVolumeUpPressShowsTheSettingsWindowOnlyWhereItIsAll
         EXPECT_EQ(window->frame(), TKScreen::mainScreen()->bounds());
         EXPECT_EQ(controller->settingsController()->view()->superview(), window);
     }
+}
+
+// The settings link nothing above them: without the shell's host they do not
+// enable prototyping, take no volume buttons and show no window.
+TEST(KSPrototypeController, WithoutTheShellsHostPrototypingStaysOff) {
+    loadPhoneProfile();
+    setPrototypingSwitches(true, true);
+    KSSettingsHost::setShared(nullptr);
+    auto controller = KSPrototypeController::sharedInstance();
+
+    EXPECT_FALSE(controller->isPrototypingEnabled());
+    EXPECT_EQ(controller->_testRecipeClassNames(),
+              std::vector<std::string>{std::string(KSPrototypeControllerSettings::kNoTestRecipe)});
+    controller->showOrHide();
+    EXPECT_FALSE(controller->isShowingSettingsUI());
+    EXPECT_EQ(controller->settingsWindow(), nullptr);
+    EXPECT_FALSE(idleTimerHeldFor(kShowingSettings));
 }
 
 // One launch per case: each runs in a shell of its own.
@@ -277,7 +296,7 @@ TEST(KSPrototypeController, SwitchingPrototypingOffTearsTheWindowDownAtOnce) {
     auto controller = KSPrototypeController::sharedInstance();
     application->_sendBanditsVolumeIncreased();
     ASSERT_TRUE(controller->settingsWindow());
-    std::weak_ptr<KSSecureWindow> window = controller->settingsWindow();
+    std::weak_ptr<TKWindow> window = controller->settingsWindow();
 
     setPrototypingSwitches(true, false);
     RunLoop::runUntilIdle();

@@ -1,4 +1,4 @@
-#include "car/KSCarDisplaySettings.h"
+#include "settings/KSCarDisplaySettings.h"
 
 #include "knobworks/KWSButtonRow.h"
 #include "knobworks/KWSChoiceRow.h"

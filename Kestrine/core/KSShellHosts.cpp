@@ -1,0 +1,104 @@
+#include "core/KSShellHosts.h"
+
+#include "backlight/KSBacklightController.h"
+#include "car/KSCorvidIconImageView.h"
+#include "core/KSSecureWindow.h"
+#include "core/KSWindowHidingManager.h"
+#include "core/Kestrine.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSFolderIcon.h"
+#include "icons/KSModelsHost.h"
+#include "settings/KSSettingsHost.h"
+#include "statusbar/KSMediaController.h"
+#include "statusbar/KSPlatformController.h"
+#include "switcher/KSDeckSwitcherLayout.h"
+#include "telephony/KSTelephonyManager.h"
+#include "testing/KSTestRecipeClass.h"
+
+#include "toolkit/TKScreen.h"
+
+namespace {
+
+class KSShellSettingsHost final : public KSSettingsHost {
+public:
+    // The application object's bandits, when there is an application object yet.
+    void addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit) override {
+        if (std::shared_ptr<Kestrine> application = KSApp()) {
+            application->addVolumePressBandit(bandit);
+        }
+    }
+
+    void removeVolumePressBandit(const KSVolumePressBandit* bandit) override {
+        if (std::shared_ptr<Kestrine> application = KSApp()) {
+            application->removeVolumePressBandit(bandit);
+        }
+    }
+
+    void setIdleTimerDisabledForReason(bool disabled, const std::string& reason) override {
+        KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(disabled, reason);
+    }
+
+    std::shared_ptr<TKWindow> makeSecureWindow(const std::string& debugName) override {
+        return KSSecureWindow::withScreenDebugName(TKScreen::mainScreen(), debugName);
+    }
+
+    void setAlphaForWindow(double alpha, const std::shared_ptr<TKWindow>& window) override {
+        KSWindowHidingManager::sharedInstance()->setAlphaForWindow(alpha, window);
+    }
+
+    std::vector<std::string> testRecipeClassNames() override {
+        std::vector<std::string> names;
+        for (const KSTestRecipeClass& recipeClass : KSTestRecipeClass::recipeClasses()) {
+            names.push_back(recipeClass.name());
+        }
+        return names;
+    }
+
+    std::optional<std::string> testRecipeTitle(std::string_view className) override {
+        const KSTestRecipeClass* recipeClass = KSTestRecipeClass::classNamed(className);
+        return recipeClass ? std::optional<std::string>(recipeClass->title()) : std::nullopt;
+    }
+
+    std::shared_ptr<KSVolumePressBandit> newTestRecipe(std::string_view className) override {
+        const KSTestRecipeClass* recipeClass = KSTestRecipeClass::classNamed(className);
+        return recipeClass ? recipeClass->newRecipe() : nullptr;
+    }
+
+    float volume() override { return KSMediaController::sharedInstance()->volume(); }
+    void setVolume(float volume) override { KSMediaController::sharedInstance()->setVolume(volume); }
+
+    bool isInternalInstall() override { return KSPlatformController::sharedInstance()->isInternalInstall(); }
+    std::optional<std::string> productType() override {
+        return KSPlatformController::sharedInstance()->productType();
+    }
+};
+
+class KSShellModelsHost final : public KSModelsHost {
+public:
+    void pushExpandedFolderIcon(const std::shared_ptr<KSFolderIcon>& icon) override {
+        KSIconController::sharedInstance()->pushExpandedIconWithTransitionRequestAnimatedCompletion(
+            icon, nullptr, true, nullptr);
+    }
+
+    void popExpandedFolderIcon() override {
+        KSIconController::sharedInstance()->popExpandedIconWithTransitionRequestAnimatedCompletion(
+            nullptr, true, nullptr);
+    }
+
+    KSViewClass carDisplayIconImageViewClass() override { return KSViewClass::of<KSCorvidIconImageView>(); }
+
+    double snapshotScale() override { return KSDeckSwitcherLayout::snapshotScale(); }
+
+    bool isInCall() override {
+        const std::shared_ptr<KSTelephonyManager> telephony =
+            KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+        return telephony && telephony->inCall();
+    }
+};
+
+} // namespace
+
+void KSInstallShellHosts() {
+    KSSettingsHost::setShared(std::make_shared<KSShellSettingsHost>());
+    KSModelsHost::setShared(std::make_shared<KSShellModelsHost>());
+}

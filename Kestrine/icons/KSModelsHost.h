@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/KSRegisteredHost.h"
+#include "icons/KSReusableViewMap.h"
+
+#include <memory>
+
+class KSFolderIcon;
+
+// What the icons and applications ask of the shell above them: the home
+// screen opens and closes folders, the car display draws icon images with its
+// own view, the switcher sizes the snapshots, telephony knows about calls.
+// Without a host a folder icon opens nothing, every icon image takes the home
+// screen's view, snapshots are scaled by 0.75 and no call is up.
+class KSModelsHost : public KSRegisteredHost<KSModelsHost> {
+public:
+    virtual ~KSModelsHost() = default;
+
+    // The home screen's expanded icon: the folder pushed, or the open one popped; animated.
+    virtual void pushExpandedFolderIcon(const std::shared_ptr<KSFolderIcon>& icon) = 0;
+    virtual void popExpandedFolderIcon() = 0;
+
+    // The view class of icon images on the car display.
+    virtual KSViewClass carDisplayIconImageViewClass() = 0;
+
+    // The scale of the downscaled snapshots the switcher shows.
+    virtual double snapshotScale() = 0;
+
+    // Whether a telephony manager exists and has a call up; none is made.
+    virtual bool isInCall() = 0;
+};

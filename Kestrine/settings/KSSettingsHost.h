@@ -1,0 +1,45 @@
+#pragma once
+
+#include "base/KSRegisteredHost.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class KSVolumePressBandit;
+class TKWindow;
+
+// What the settings ask of the shell above them: the volume buttons and the
+// media volume, the idle timer, the settings window, the test recipes and two
+// facts of the platform. Without a host the settings register no bandits, hold
+// no idle-timer reasons, offer no recipes, show no window, read the volume as 0
+// and set none, and take the platform for an outside install of no known model.
+class KSSettingsHost : public KSRegisteredHost<KSSettingsHost> {
+public:
+    virtual ~KSSettingsHost() = default;
+
+    // The application object's volume-press bandits.
+    virtual void addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit) = 0;
+    virtual void removeVolumePressBandit(const KSVolumePressBandit* bandit) = 0;
+    virtual void setIdleTimerDisabledForReason(bool disabled, const std::string& reason) = 0;
+
+    // A secure window on the main screen, and its alpha under the window hiding manager.
+    virtual std::shared_ptr<TKWindow> makeSecureWindow(const std::string& debugName) = 0;
+    virtual void setAlphaForWindow(double alpha, const std::shared_ptr<TKWindow>& window) = 0;
+
+    // The test-recipe classes by name, in the order the settings window offers them.
+    virtual std::vector<std::string> testRecipeClassNames() = 0;
+    // The title of that class; none when no class has the name.
+    virtual std::optional<std::string> testRecipeTitle(std::string_view className) = 0;
+    // A new recipe of that class; nullptr when no class has the name.
+    virtual std::shared_ptr<KSVolumePressBandit> newTestRecipe(std::string_view className) = 0;
+
+    // The media volume, 0 to 1.
+    virtual float volume() = 0;
+    virtual void setVolume(float volume) = 0;
+
+    virtual bool isInternalInstall() = 0;
+    virtual std::optional<std::string> productType() = 0;
+};
