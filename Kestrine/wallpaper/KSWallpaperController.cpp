@@ -719,12 +719,13 @@ std::shared_ptr<TKImage> KSWallpaperController::homescreenLightForegroundBlurIma
     const auto view = _wallpaperViewForVariant(KSWallpaperVariantHomeScreen);
     const auto picture = view ? view->snapshotImage() : nullptr;
     if (!picture) return nullptr;
+    // At the usual fraction of the resolution, but never below the pixels the image must have.
+    const double largestSide = std::max(picture->pixelWidth(), picture->pixelHeight());
+    const double resolution =
+        std::clamp(kLightForegroundBlurImageMinimumPixels / largestSide, KSFWallpaperBlurResolution, 1.0);
+    auto image = KSFBlurredWallpaperImage(*picture, kLightForegroundBlurRadius, resolution);
+    if (!image) return nullptr;
     _creatingHomescreenLightForegroundBlurImage = true;
-    TKPixelBuffer pixels(*picture->uprightPixelBuffer());
-    TKPixelFilters::gaussianBlur(pixels, kLightForegroundBlurRadius * picture->scale(), TKPixelFilters::Edges::Clamped);
-    auto image = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-        std::make_shared<const TKPixelBuffer>(std::move(pixels)), picture->scale(), TKImageOrientation::Up,
-        picture->alphaInfo());
     _homescreenLightForegroundBlurImageDisplayRect = Rect::null();
     if (image->pixelWidth() < kLightForegroundBlurImageMinimumPixels &&
         image->pixelHeight() < kLightForegroundBlurImageMinimumPixels) {

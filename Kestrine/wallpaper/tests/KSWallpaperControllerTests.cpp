@@ -379,7 +379,8 @@ TEST_F(KSWallpaperControllerTests, TheLightForegroundBlurImageIsAtLeastAHundredP
         int width, height;
         Size expectedPixels;
     };
-    for (const Case& test : {Case{40, 30, {100, 75}}, Case{200, 50, {200, 50}}}) {
+    // Made at a quarter of the picture's resolution, then brought up to 100 pixels when smaller.
+    for (const Case& test : {Case{40, 30, {100, 75}}, Case{200, 50, {100, 25}}, Case{800, 400, {200, 100}}}) {
         controller->setWallpaperImageForVariant(pictureOfSize(test.width, test.height), kHome);
         const auto image = controller->homescreenLightForegroundBlurImage();
         ASSERT_NE(image, nullptr);
