@@ -1,8 +1,8 @@
 // ks_bench: the benchmarks of the shell and its platform (Google Benchmark).
 //
 //   ks_bench [--device NAME|FOLDER] [--applications N] [benchmark options]
-//       runs the benchmarks; those of the booted shell boot it once, on the
-//       device given (the embedded "phone" unless given), with N user
+//       boots the shell once, then runs the benchmarks; the shell boots on
+//       the device given (the embedded "phone" unless given), with N user
 //       applications added to its profile when N is given;
 //   ks_bench --write-fixture PATH
 //       writes the 1,000-icon home-screen layout (for bench/compare-plistlib.py);
@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(count, rest.data())) {
         return 1;
     }
+    // The shell boots before any benchmark runs: one that drives the toolkit
+    // on its own would otherwise start the main run loop on the real clock.
+    BenchShell::shared();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // The booted shell is not taken down: the process ends with it.
