@@ -19,10 +19,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -80,40 +83,58 @@ void BM_ServicesRoundTrip(benchmark::State& state) {
     state.counters["reply_bytes"] = double(replySize);
 }
 
-// The same sizes echoed by a second process over a Unix datagram socket pair.
+// The same sizes echoed by a second process (ks_bench --echo FD) over a Unix
+// datagram socket pair. It is spawned, not forked: a fork of the booted
+// shell would run the handlers libraries set for a fork in the child.
 void BM_RawSocketEcho(benchmark::State& state) {
     const Requester requester;
     const std::size_t size = requester ? requester.request.size() : 64;
     int pair[2];
-    if (::socketpair(AF_UNIX, SOCK_DGRAM, 0, pair) != 0) {
+    if (::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) != 0) {
         state.SkipWithError("no socket pair");
         return;
     }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // Only system calls from here: the process was forked from a threaded one.
-        ::close(pair[0]);
-        std::uint8_t buffer[65536];
-        for (ssize_t length; (length = ::recv(pair[1], buffer, sizeof buffer, 0)) > 0;) {
-            if (::send(pair[1], buffer, static_cast<std::size_t>(length), 0) < 0) {
-                break;
-            }
-        }
-        ::_exit(0);
-    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The child's end, without close-on-exec, as its third descriptor.
+    posix_spawn_file_actions_adddup2(&actions, pair[1], 3);
+    char program[] = "/proc/self/exe";
+    char option[] = "--echo";
+    char descriptor[] = "3";
+    char* argv[] = {program, option, descriptor, nullptr};
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     ::close(pair[1]);
+    if (spawned != 0) {
+        ::close(pair[0]);
+        state.SkipWithError("cannot start the echoing process");
+        return;
+    }
     std::vector<std::uint8_t> message(size, 0x5a);
     std::vector<std::uint8_t> answer(size);
     for (auto _ : state) {
         ::send(pair[0], message.data(), message.size(), 0);
         benchmark::DoNotOptimize(::recv(pair[0], answer.data(), answer.size(), 0));
     }
+    // An empty datagram ends the child's reads: a datagram socket sees no end when its peer closes.
+    ::send(pair[0], nullptr, 0, 0);
     ::close(pair[0]);
     ::waitpid(child, nullptr, 0);
     state.counters["request_bytes"] = double(size);
 }
 
 } // namespace
+
+int BenchEchoDatagrams(int socket) {
+    std::uint8_t buffer[65536];
+    for (ssize_t length; (length = ::recv(socket, buffer, sizeof buffer, 0)) > 0;) {
+        if (::send(socket, buffer, static_cast<std::size_t>(length), 0) < 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
 
 BENCHMARK(BM_RefusedTinyRequests)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ServicesRoundTrip)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,9 @@
 //   ks_bench --boot-once --home FOLDER [--device NAME|FOLDER]
 //       boots the shell in this new process, prints its figures and exits
 //       (the boot benchmarks start one for each boot);
+//   ks_bench --echo FD
+//       sends back each datagram read from the socket FD until an empty one comes
+//       (the raw echo beside the services port's round trip);
 //   ks_bench --bare-start
 //       exits at once: the start of the program alone, beside the boot.
 
@@ -24,6 +27,7 @@
 #include <vector>
 
 int BenchWriteFixture(const char* path); // PropertyListBench.cpp
+int BenchEchoDatagrams(int socket);       // ServicesPortBench.cpp
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--bare-start") == 0) {
@@ -31,6 +35,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "--write-fixture") == 0) {
         return BenchWriteFixture(argv[2]);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--echo") == 0) {
+        return BenchEchoDatagrams(std::atoi(argv[2]));
     }
     // Takes out the options of ks_bench itself; the rest are the library's.
     std::vector<char*> rest{argv[0]};
