@@ -7,10 +7,9 @@
 
 #include "update/KSSetupManager.h"
 
-#include "simulator/ResourceDirectory.h"
-
 #include "foundation/FileManager.h"
 #include "foundation/Log.h"
+#include "foundation/ResourceDirectory.h"
 #include "foundation/StandardErrorLogSink.h"
 #include "foundation/UserDefaults.h"
 
