@@ -54,6 +54,8 @@ struct Home {
     std::shared_ptr<BenchDelegate> delegate = std::make_shared<BenchDelegate>();
     std::shared_ptr<BenchDataSource> dataSource = std::make_shared<BenchDataSource>();
     KSIconModel::LeafIconMap icons;
+    // The home of the process (the booted shell's, when a benchmark booted it), given back after.
+    std::string previousHome = FileManager::homeDirectory();
 
     Home() {
         char folder[] = "/tmp/ks-icon-bench-XXXXXX";
@@ -70,7 +72,10 @@ struct Home {
         // The first start places every icon and writes the file the benchmarks read.
         model()->layout();
     }
-    ~Home() { FileManager::removeItem(FileManager::homeDirectory()); }
+    ~Home() {
+        FileManager::removeItem(FileManager::homeDirectory());
+        FileManager::setHomeDirectory(previousHome);
+    }
 
     std::shared_ptr<KSIconModel> model() const {
         auto model = std::make_shared<KSIconModel>(std::make_shared<KSDefaultIconModelStore>(), dataSource);

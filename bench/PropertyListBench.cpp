@@ -145,7 +145,9 @@ BENCHMARK(BM_EncodeHomeScreenLayout)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeMixedList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeMixedList)->Unit(benchmark::kMillisecond);
 
-int writeFixture(const char* path) {
+} // namespace
+
+int BenchWriteFixture(const char* path) {
     const Value::Bytes bytes = binary(homeScreenLayout());
     FILE* file = std::fopen(path, "wb");
     bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -156,20 +158,5 @@ int writeFixture(const char* path) {
         std::fprintf(stderr, "ks_bench: cannot write %s\n", path);
         return 1;
     }
-    return 0;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--write-fixture") == 0) {
-        return writeFixture(argv[2]);
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }

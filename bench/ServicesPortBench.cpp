@@ -1,12 +1,12 @@
-// Requests through the shell's services port from a process the shell knows
-// nothing of: tiny requests that every caller without an identity is refused,
-// as a careless or hostile client may send by the thousand, each read from
-// its socket, checked and answered by the main run loop.
+// Requests through the shell's services port, each read from its socket,
+// checked and answered by the main run loop of the booted shell, beside a raw
+// echo of datagrams of the same size between two processes.
 //
-// The standard-error log is set aside while it runs, so that the figure is
-// the port's own and not the terminal's.
+// The requester is a process the shell knows nothing of, so its tiny
+// requests are refused (code 5), as a careless or hostile client may send
+// them by the thousand.
 
-#include "services/KSServicesServer.h"
+#include "BenchShell.h"
 
 #include "kestrineservices/KSSRequestCatalogue.h"
 #include "kestrineservices/KSSRequestFrame.h"
@@ -14,66 +14,128 @@
 #include "kestrineservices/KSSServicesConnection.h"
 
 #include "dispatch/RunLoop.h"
-#include "foundation/Clock.h"
-#include "foundation/FileManager.h"
-#include "foundation/Log.h"
-#include "foundation/StandardErrorLogSink.h"
-#include "foundation/SingletonRegistry.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <memory>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
 // Requests sent before the loop serves them: fewer than the port's queue holds.
 constexpr int kBatch = 16;
 
-// The shell's ports on the virtual clock, in a home of their own.
-struct Ports {
-    Ports() {
-        char folder[] = "/tmp/ks-port-bench-XXXXXX";
-        if (!::mkdtemp(folder)) {
-            std::perror("mkdtemp");
-            std::exit(1);
+struct Requester {
+    std::shared_ptr<KSSServicesConnection> connection;
+    std::vector<std::uint8_t> request;
+
+    Requester() {
+        BenchShell::shared();
+        connection = KSSServicesConnection::connectToPort(KSSServicesPortName);
+        const KSSRequestCatalogue::Entry* entry = KSSRequestCatalogue::entryForName("_KSXXDisplayIdentifierForPID");
+        if (connection && entry) {
+            request = *KSSRequestFrame::encode(entry->layout, {std::int32_t(1)});
         }
-        FileManager::setHomeDirectory(folder);
-        Clock::setCurrent(std::make_shared<VirtualClock>());
-        SingletonRegistry::resetAll();
-        Log::removeSink(Log::standardErrorSink());
-        KSRegisterServicesPorts();
     }
-    ~Ports() {
-        SingletonRegistry::resetAll();
-        Log::addSink(Log::standardErrorSink());
-        Clock::setCurrent(Clock::real());
-        FileManager::removeItem(FileManager::homeDirectory());
-    }
+    explicit operator bool() const { return connection && !request.empty(); }
 };
 
 void BM_RefusedTinyRequests(benchmark::State& state) {
-    const Ports ports;
-    const std::shared_ptr<KSSServicesConnection> connection = KSSServicesConnection::connectToPort(KSSServicesPortName);
-    const KSSRequestCatalogue::Entry* entry = KSSRequestCatalogue::entryForName("_KSXXDisplayIdentifierForPID");
-    if (!connection || !entry) {
+    const Requester requester;
+    if (!requester) {
         state.SkipWithError("the services port does not answer");
         return;
     }
-    const std::vector<std::uint8_t> request = *KSSRequestFrame::encode(entry->layout, {std::int32_t(1)});
     for (auto _ : state) {
         for (int sent = 0; sent < kBatch; ++sent) {
-            connection->send(request);
+            requester.connection->send(requester.request);
         }
         RunLoop::runUntilIdle();
         for (int answered = 0; answered < kBatch; ++answered) {
-            benchmark::DoNotOptimize(connection->receive(true));
+            benchmark::DoNotOptimize(requester.connection->receive(true));
         }
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
+// One request, its answer, then the next.
+void BM_ServicesRoundTrip(benchmark::State& state) {
+    const Requester requester;
+    if (!requester) {
+        state.SkipWithError("the services port does not answer");
+        return;
+    }
+    std::size_t replySize = 0;
+    for (auto _ : state) {
+        requester.connection->send(requester.request);
+        RunLoop::runUntilIdle();
+        const auto reply = requester.connection->receive(true);
+        replySize = reply ? reply->size() : 0;
+    }
+    state.counters["request_bytes"] = double(requester.request.size());
+    state.counters["reply_bytes"] = double(replySize);
+}
+
+// The same sizes echoed by a second process (ks_bench --echo FD) over a Unix
+// datagram socket pair. It is spawned, not forked: a fork of the booted
+// shell would run the handlers libraries set for a fork in the child.
+void BM_RawSocketEcho(benchmark::State& state) {
+    const Requester requester;
+    const std::size_t size = requester ? requester.request.size() : 64;
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        state.SkipWithError("no socket pair");
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The child's end, without close-on-exec, as its third descriptor.
+    posix_spawn_file_actions_adddup2(&actions, pair[1], 3);
+    char program[] = "/proc/self/exe";
+    char option[] = "--echo";
+    char descriptor[] = "3";
+    char* argv[] = {program, option, descriptor, nullptr};
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pair[1]);
+    if (spawned != 0) {
+        ::close(pair[0]);
+        state.SkipWithError("cannot start the echoing process");
+        return;
+    }
+    std::vector<std::uint8_t> message(size, 0x5a);
+    std::vector<std::uint8_t> answer(size);
+    for (auto _ : state) {
+        ::send(pair[0], message.data(), message.size(), 0);
+        benchmark::DoNotOptimize(::recv(pair[0], answer.data(), answer.size(), 0));
+    }
+    // An empty datagram ends the child's reads: a datagram socket sees no end when its peer closes.
+    ::send(pair[0], nullptr, 0, 0);
+    ::close(pair[0]);
+    ::waitpid(child, nullptr, 0);
+    state.counters["request_bytes"] = double(size);
+}
+
 } // namespace
 
+int BenchEchoDatagrams(int socket) {
+    std::uint8_t buffer[65536];
+    for (ssize_t length; (length = ::recv(socket, buffer, sizeof buffer, 0)) > 0;) {
+        if (::send(socket, buffer, static_cast<std::size_t>(length), 0) < 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
 BENCHMARK(BM_RefusedTinyRequests)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ServicesRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawSocketEcho)->Unit(benchmark::kMicrosecond);

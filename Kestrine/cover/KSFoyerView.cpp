@@ -207,9 +207,16 @@ void KSFoyerView::updatePageControl() {
     if (range.length != 1) {
         return;
     }
-    _pageControl->setNumberOfPages(static_cast<std::int64_t>(_scrollView->pageViews().size()));
+    const std::int64_t pages = static_cast<std::int64_t>(_scrollView->pageViews().size());
+    // The dots' frame follows the number of pages alone. Marking the view for
+    // layout on every call would lay it out again each turn, since its own
+    // layout calls this.
+    const bool resized = pages != _pageControl->numberOfPages();
+    _pageControl->setNumberOfPages(pages);
     _pageControl->setCurrentPage(static_cast<std::int64_t>(range.location));
-    setNeedsLayout();
+    if (resized) {
+        setNeedsLayout();
+    }
 }
 
 KSFoyerBackgroundStyle KSFoyerView::backgroundStyle() const { return _backgroundView->backgroundStyle(); }

@@ -246,18 +246,22 @@ std::shared_ptr<KSFolder> KSFolder::folderContainingIndexPathRelativeIndexPath(c
 }
 
 std::optional<KSIndexPath> KSFolder::indexPathForFirstFreeSlotAvoidingFirstList(bool avoidFirstList) const {
-    const auto lists = this->lists();
-    for (std::size_t listIndex = avoidFirstList ? 1 : 0; listIndex < lists.size(); ++listIndex) {
-        const std::size_t slot = lists[listIndex]->firstFreeSlotIndex();
+    // The lists are read in place, without a copy: this runs once for every icon placed.
+    const auto list = [this](std::size_t index) -> const KSIconListModel& {
+        return static_cast<const KSIconListModel&>(*_lists->nodeAtIndex(index));
+    };
+    const std::size_t listCount = _lists->count();
+    for (std::size_t listIndex = avoidFirstList ? 1 : 0; listIndex < listCount; ++listIndex) {
+        const std::size_t slot = list(listIndex).firstFreeSlotIndex();
         if (slot != KSNotFound) {
             return KSIndexPathWithIconIndexListIndex(slot, listIndex);
         }
     }
-    if (lists.size() < _maxListCount) {
-        return KSIndexPathWithIconIndexListIndex(0, lists.size());
+    if (listCount < _maxListCount) {
+        return KSIndexPathWithIconIndexListIndex(0, listCount);
     }
-    if (avoidFirstList && !lists.empty()) {
-        return KSIndexPathWithIconIndexListIndex(lists[0]->firstFreeSlotIndex(), 0);
+    if (avoidFirstList && listCount > 0) {
+        return KSIndexPathWithIconIndexListIndex(list(0).firstFreeSlotIndex(), 0);
     }
     return std::nullopt;
 }

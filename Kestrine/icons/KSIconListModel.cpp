@@ -61,9 +61,15 @@ std::size_t KSIconListModel::indexForLeafIconWithIdentifier(std::string_view lea
 }
 
 std::size_t KSIconListModel::firstFreeSlotIndexForType(int) const {
-    const std::vector<std::shared_ptr<KSIcon>> slots = icons();
-    const auto position = std::ranges::find_if(slots, [](const auto& slot) { return slot->isPlaceholder(); });
-    const auto index = static_cast<std::size_t>(position - slots.begin());
+    // Read in place, without a copy of the icons: placing an icon asks every
+    // list in turn, so this runs for each list each time an icon is placed.
+    std::size_t index = 0;
+    for (const auto& node : *_icons) {
+        if (index >= _maxIconCount || static_cast<const KSIcon&>(*node).isPlaceholder()) {
+            break;
+        }
+        ++index;
+    }
     return index < _maxIconCount ? index : KSNotFound;
 }
 

@@ -32,6 +32,26 @@ const std::shared_ptr<const TKLegibilitySettings>& sharedLegibilitySettings(std:
     return style == 2 ? light : dark;
 }
 
+// The pages whose labels are drawn ahead of need: the first, which the home
+// screen shows on start, and its neighbour. The labels of the others are
+// drawn with their views, when their pages are scrolled to.
+constexpr std::size_t kPagesWarmedUp = 2;
+
+// The icons of the dock and of the pages warmed up.
+KSIconSet iconsShownFirst(const KSRootFolder& root) {
+    KSIconSet shown;
+    std::vector<std::shared_ptr<KSIconListModel>> lists;
+    for (std::size_t index = 0; index < std::min(kPagesWarmedUp, root.listCount()); ++index) {
+        lists.push_back(root.listAtIndex(index));
+    }
+    lists.push_back(root.dock());
+    for (const auto& list : lists) {
+        if (!list) continue;
+        for (const auto& icon : list->icons()) shown.insert(icon);
+    }
+    return shown;
+}
+
 template <class Table> typename Table::mapped_type takeEntry(Table& table, const std::shared_ptr<KSIcon>& icon) {
     const auto found = table.find(icon);
     if (found == table.end()) return {};
@@ -318,11 +338,11 @@ void KSIconViewMap::_cacheAccessoryImagesForIconLocation(const std::shared_ptr<K
 
 // --- Following the model
 
-void KSIconViewMap::_observeIconAndCacheIfNecessary(const std::shared_ptr<KSIcon>& icon) {
+void KSIconViewMap::_observeIconAndCacheIfNecessary(const std::shared_ptr<KSIcon>& icon, bool warmUp) {
     if (!icon || _observedIcons.count(icon.get())) return;
     icon->addObserver(sharedFromThis<KSIconViewMap>());
     _observedIcons[icon.get()] = icon;
-    if (icon->shouldWarmUp()) _cacheImagesForIcon(icon);
+    if (warmUp && icon->shouldWarmUp()) _cacheImagesForIcon(icon);
 }
 
 void KSIconViewMap::_stopObservingIcon(const std::shared_ptr<KSIcon>& icon) {
@@ -341,7 +361,8 @@ void KSIconViewMap::_modelWillLayoutState() { _observeRootFolderNodes(false); }
 void KSIconViewMap::_modelReloadedState() {
     const auto root = _model ? _model->rootFolder() : nullptr;
     const KSIconSet icons = root ? root->allIcons() : KSIconSet{};
-    for (const auto& icon : icons) _observeIconAndCacheIfNecessary(icon);
+    const KSIconSet shownFirst = root ? iconsShownFirst(*root) : KSIconSet{};
+    for (const auto& icon : icons) _observeIconAndCacheIfNecessary(icon, shownFirst.count(icon) > 0);
     for (const auto& icon : _iconsWithViewsOrImages()) {
         if (!icons.count(icon)) {
             recycleViewForIcon(icon);

@@ -98,7 +98,8 @@ private:
     void _cacheImagesForIcon(const std::shared_ptr<KSIcon>& icon);
     void _cacheLabelImagesForIconLocation(const std::shared_ptr<KSIcon>& icon, KSIconLocation location);
     void _cacheAccessoryImagesForIconLocation(const std::shared_ptr<KSIcon>& icon, KSIconLocation location);
-    void _observeIconAndCacheIfNecessary(const std::shared_ptr<KSIcon>& icon);
+    // Follows the icon; `warmUp` draws its label images ahead of need.
+    void _observeIconAndCacheIfNecessary(const std::shared_ptr<KSIcon>& icon, bool warmUp = true);
     void _stopObservingIcon(const std::shared_ptr<KSIcon>& icon);
     void _modelRemovedIcon(const Notification& notification);
     void _modelWillLayoutState();

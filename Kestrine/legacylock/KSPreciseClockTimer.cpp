@@ -2,10 +2,11 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
+#include "dispatch/RunLoopTimer.h"
 #include "foundation/Calendar.h"
 #include "foundation/Clock.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
-#include "toolkit/TKDisplayLink.h"
 
 #include <cmath>
 #include <vector>
@@ -13,9 +14,10 @@
 namespace {
 
 constexpr TimeInterval kLookAhead = 0.05;
-// From here to the end of a minute the link runs every frame.
-constexpr double kLastStretchOfMinute = 60 - 2.0 / 15;
-constexpr long kIdleFrameInterval = 4;
+constexpr double kSecondsPerMinute = 60;
+// A tick lands this far past the minute's start, so that rounding of the
+// clocks never shows it the minute before.
+constexpr double kPastTheBoundary = 0.001;
 
 } // namespace
 
@@ -33,8 +35,8 @@ Date KSPreciseClockTimer::now() {
 }
 
 KSPreciseClockTimer::~KSPreciseClockTimer() {
-    if (_displayLink) {
-        _displayLink->invalidate();
+    if (_timer) {
+        _timer->invalidate();
     }
 }
 
@@ -42,37 +44,59 @@ KSPreciseClockTimer::Token KSPreciseClockTimer::startMinuteUpdatesWithHandler(Ha
     KS_ASSERT_MAIN_THREAD();
     const Token token = _nextToken++;
     _minuteUpdateHandlers.emplace(token, std::make_shared<const Handler>(std::move(handler)));
-    _updateDisplayLink();
+    if (!_timer) {
+        _start();
+    }
     return token;
 }
 
 void KSPreciseClockTimer::stopMinuteUpdatesForToken(Token token) {
     KS_ASSERT_MAIN_THREAD();
     _minuteUpdateHandlers.erase(token);
-    _updateDisplayLink();
-}
-
-long KSPreciseClockTimer::frameInterval() const {
-    return _displayLink ? _displayLink->frameInterval() : 0;
-}
-
-void KSPreciseClockTimer::_updateDisplayLink() {
-    if (!_minuteUpdateHandlers.empty() && !_displayLink) {
-        const std::weak_ptr<KSPreciseClockTimer> weakSelf = sharedFromThis<KSPreciseClockTimer>();
-        _displayLink = TKDisplayLink::displayLinkWithTarget([weakSelf](TKDisplayLink&) {
-            if (const auto self = weakSelf.lock()) {
-                self->_tick();
-            }
-        });
-        // Common modes: the clock keeps ticking while the user scrolls or drags.
-        _displayLink->addToRunLoopForMode(RunLoop::main(), RunLoopMode::Common);
-        _displayLink->setFrameInterval(1);
-    } else if (_minuteUpdateHandlers.empty() && _displayLink) {
-        _displayLink->invalidate();
-        _displayLink = nullptr;
-        _lastHour = kNoneSeen;
-        _lastMinute = kNoneSeen;
+    if (_minuteUpdateHandlers.empty() && _timer) {
+        _stop();
     }
+}
+
+std::optional<Date> KSPreciseClockTimer::nextFireDate() const {
+    if (!_timer) {
+        return std::nullopt;
+    }
+    return _timer->fireDate();
+}
+
+void KSPreciseClockTimer::_start() {
+    const std::weak_ptr<KSPreciseClockTimer> weakSelf = sharedFromThis<KSPreciseClockTimer>();
+    // A change of the time or of the time zone may move the minute or the hour shown.
+    NotificationCenter::defaultCenter()->addObserver(weakSelf, kSignificantTimeChangedNotification, nullptr,
+                                                     [weakSelf](const Notification&) {
+                                                         if (const auto self = weakSelf.lock(); self && self->_timer) {
+                                                             self->_scheduleTickAfter(0);
+                                                         }
+                                                     });
+    _scheduleTickAfter(0);
+}
+
+void KSPreciseClockTimer::_stop() {
+    _timer->invalidate();
+    _timer = nullptr;
+    NotificationCenter::defaultCenter()->removeObserver(this, kSignificantTimeChangedNotification, nullptr);
+    _lastHour = kNoneSeen;
+    _lastMinute = kNoneSeen;
+}
+
+void KSPreciseClockTimer::_scheduleTickAfter(double delay) {
+    if (_timer) {
+        _timer->invalidate();
+    }
+    const std::weak_ptr<KSPreciseClockTimer> weakSelf = sharedFromThis<KSPreciseClockTimer>();
+    _timer = RunLoopTimer::withTimeInterval(delay, false, [weakSelf](RunLoopTimer&) {
+        if (const auto self = weakSelf.lock()) {
+            self->_tick();
+        }
+    });
+    // Common modes: the clock keeps ticking while the user scrolls or drags.
+    RunLoop::main().addTimerForMode(_timer, RunLoopMode::Common);
 }
 
 void KSPreciseClockTimer::_tick() {
@@ -93,15 +117,13 @@ void KSPreciseClockTimer::_tick() {
         for (const auto& handler : handlers) {
             (*handler)(date);
         }
-        if (!_displayLink) {
-            // The last handler went away: the next one starts afresh.
+        if (!_timer || _timer->isValid()) {
+            // The last handler went away (the next one starts afresh), or one
+            // stopped and restarted the updates, which armed a timer of its own.
             return;
         }
         _lastHour = hour;
         _lastMinute = minute;
     }
-    const long wanted = seconds > kLastStretchOfMinute ? 1 : kIdleFrameInterval;
-    if (_displayLink->frameInterval() != wanted) {
-        _displayLink->setFrameInterval(wanted);
-    }
+    _scheduleTickAfter(std::max(0.0, kSecondsPerMinute - seconds) + kPastTheBoundary);
 }

@@ -8,20 +8,23 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 
-class TKDisplayLink;
+class RunLoopTimer;
 
-// The process's source of minute ticks. One display link on the main run
-// loop serves every client, and only while one is registered: it calls the
-// clients' handlers as soon as the wall clock's minute (or hour) changes.
-// Between changes it runs at a quarter of the frame rate, and at every frame
-// in the last 2/15 s of a minute, so the change is seen within a frame.
-// Main thread only.
+// The process's source of minute ticks. One timer on the main run loop serves
+// every client, and only while one is registered: it calls the clients'
+// handlers as soon as the wall clock's minute (or hour) changes. Between
+// changes nothing runs: the timer is set for the start of the next minute,
+// and the clock is read again at once when the system says the time or the
+// time zone changed (kSignificantTimeChangedNotification). Main thread only.
 class KSPreciseClockTimer final : public Object {
 public:
     using Handler = std::function<void(Date now)>;
     // Tokens grow by one per registration and are never reused.
     using Token = std::uint64_t;
+
+    static constexpr const char* kSignificantTimeChangedNotification = "KSSignificantTimeChangedNotification";
 
     static std::shared_ptr<KSPreciseClockTimer> sharedInstance();
     static std::shared_ptr<KSPreciseClockTimer> sharedInstanceIfExists();
@@ -30,24 +33,29 @@ public:
     // minute boundary already shows the new minute.
     static Date now();
 
-    // The first handler is called within one frame of registering; one
-    // registered while the link already runs waits for the next minute.
+    // The first handler is called on the next turn of the run loop; one
+    // registered while the timer already runs waits for the next minute.
     Token startMinuteUpdatesWithHandler(Handler handler);
     // A token that is not registered changes nothing.
     void stopMinuteUpdatesForToken(Token token);
 
-    bool hasDisplayLink() const { return _displayLink != nullptr; }
-    long frameInterval() const;
+    // True while a client is registered.
+    bool isRunning() const { return _timer != nullptr; }
+    // When the timer fires next, on the wall clock; nothing when it does not run.
+    std::optional<Date> nextFireDate() const;
 
     ~KSPreciseClockTimer() override;
 
 private:
     static constexpr std::int64_t kNoneSeen = std::numeric_limits<std::int64_t>::max();
 
-    void _updateDisplayLink();
+    void _start();
+    void _stop();
+    // Arms the timer to fire `delay` seconds from now.
+    void _scheduleTickAfter(double delay);
     void _tick();
 
-    std::shared_ptr<TKDisplayLink> _displayLink;
+    std::shared_ptr<RunLoopTimer> _timer;
     std::map<Token, std::shared_ptr<const Handler>> _minuteUpdateHandlers;
     Token _nextToken = 0;
     std::int64_t _lastHour = kNoneSeen;

@@ -11,8 +11,12 @@ namespace {
 thread_local const DispatchQueue* t_currentQueue = nullptr;
 
 // The process's first thread is the main thread: it runs the main run loop.
+// Each thread asks the system once, when it first checks; every later check
+// (thousands in a launch) reads the flag.
+thread_local const bool t_onInitialThread = ::gettid() == ::getpid();
+
 bool onInitialThread() {
-    return ::gettid() == ::getpid();
+    return t_onInitialThread;
 }
 
 } // namespace

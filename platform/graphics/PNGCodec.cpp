@@ -75,29 +75,55 @@ std::variant<PNGCodec::Bytes, std::string> PNGCodec::encode(const TKPixelBuffer&
         const std::uint8_t* in = pixels.data() + static_cast<std::size_t>(y) * pixels.bytesPerRow();
         for (int x = 0; x < pixels.width(); ++x, in += TKPixelBuffer::kBytesPerPixel, out += components) {
             const std::uint8_t alpha = hasAlpha ? in[3] : 255;
-            for (std::size_t component = 0; component < 3; ++component) {
-                out[component] = unpremultiply(in[component], alpha);
+            if (alpha == 255) {
+                // Most pixels of a picture of the screen are opaque: nothing to divide.
+                std::copy(in, in + 3, out);
+            } else {
+                for (std::size_t component = 0; component < 3; ++component) {
+                    out[component] = unpremultiply(in[component], alpha);
+                }
             }
             if (hasAlpha) {
                 out[3] = alpha;
             }
         }
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(pixels.width());
-    image.height = static_cast<png_uint_32>(pixels.height());
-    image.format = hasAlpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
-    png_alloc_size_t size = 0;
-    const auto stride = static_cast<png_int_32>(rowLength);
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rows.data(), stride, nullptr)) {
-        return failure(image, "cannot encode PNG");
+    Bytes encoded;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return std::string("cannot encode PNG: out of memory");
     }
-    Bytes encoded(size);
-    if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, rows.data(), stride, nullptr)) {
-        return failure(image, "cannot encode PNG");
+    // libpng reports a failure by jumping back here; nothing below needs unwinding.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return std::string("cannot encode PNG");
     }
-    png_image_free(&image);
-    encoded.resize(size);
+    // One pass straight into the result, rather than a pass to learn the size and another to write.
+    png_set_write_fn(
+        png, &encoded,
+        [](png_structp writer, png_bytep data, png_size_t length) {
+            auto* bytes = static_cast<Bytes*>(png_get_io_ptr(writer));
+            bytes->insert(bytes->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width()), static_cast<png_uint_32>(pixels.height()), 8,
+                 hasAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Speed over size: a picture of the screen is written whenever one is
+    // asked for. The fastest compression, with each row taken as its
+    // difference from the row above, which costs little and keeps the files of
+    // pictures of the screen small.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    // The rows are in the buffer's order: blue, green, red.
+    png_set_bgr(png);
+    png_write_info(png, info);
+    for (int y = 0; y < pixels.height(); ++y) {
+        png_write_row(png, rows.data() + static_cast<std::size_t>(y) * rowLength);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
     return encoded;
 }

@@ -23,8 +23,6 @@ constexpr int kMaximumSamplesPerAxis = 256;
 constexpr double kLightWallpaperLuminance = 0.6;
 // The plain blur backdrop's radius in points.
 constexpr double kPlainBlurRadius = 30;
-// Blurred copies are made at this fraction of the picture's resolution and shown scaled up.
-constexpr double kBlurResolution = 0.25;
 // Legibility styles of the toolkit.
 constexpr std::int64_t kLegibilityStyleDarkBackground = 1;
 constexpr std::int64_t kLegibilityStyleLightBackground = 2;
@@ -71,16 +69,10 @@ std::shared_ptr<TKImage> KSFWallpaperView::_blurredImageWithOutput(const KSFBack
     if (const auto kept = _blurredImages.find(key); kept != _blurredImages.end()) return kept->second;
     const auto picture = snapshotImage();
     if (!picture) return nullptr;
-    const double scale = picture->scale() * kBlurResolution;
+    auto image = KSFBlurredWallpaperImage(*picture, output.blurRadius);
+    if (!image) return nullptr;
+    const double scale = image->scale();
     const Rect whole = Rect::make(0, 0, picture->size().width, picture->size().height);
-    const auto context =
-        TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(picture->size(), scale, TKBitmapColorModel::RGB, true);
-    if (!context) return nullptr;
-    context->drawImageInRect(*picture, whole);
-    TKPixelBuffer pixels(context->pixelBuffer());
-    TKPixelFilters::gaussianBlur(pixels, output.blurRadius * scale, TKPixelFilters::Edges::Clamped);
-    auto image = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-        std::make_shared<const TKPixelBuffer>(std::move(pixels)), scale, TKImageOrientation::Up, TKImageAlphaInfo::None);
     if (washAlpha > 0 || tintAlpha > 0) {
         const auto tinted = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(picture->size(), scale,
                                                                                           TKBitmapColorModel::RGB, true);
@@ -98,6 +90,18 @@ std::shared_ptr<TKImage> KSFWallpaperView::_blurredImageWithOutput(const KSFBack
     }
     if (_generatesBlurredImages) _blurredImages[key] = image;
     return image;
+}
+
+std::shared_ptr<TKImage> KSFBlurredWallpaperImage(const TKImage& picture, double radius, double resolution) {
+    const double scale = picture.scale() * resolution;
+    const auto context =
+        TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(picture.size(), scale, TKBitmapColorModel::RGB, true);
+    if (!context) return nullptr;
+    context->drawImageInRect(picture, Rect::make(0, 0, picture.size().width, picture.size().height));
+    TKPixelBuffer pixels(context->pixelBuffer());
+    TKPixelFilters::gaussianBlur(pixels, radius * scale, TKPixelFilters::Edges::Clamped);
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        std::make_shared<const TKPixelBuffer>(std::move(pixels)), scale, TKImageOrientation::Up, TKImageAlphaInfo::None);
 }
 
 void KSFWallpaperView::invalidate() {

@@ -18,6 +18,16 @@ class TKColor;
 class TKImage;
 class TKImageView;
 
+// Blurred copies of a wallpaper are made at this fraction of the picture's
+// resolution and shown scaled up: a blur leaves no detail that the full
+// resolution would show, and a quarter costs a sixteenth.
+inline constexpr double KSFWallpaperBlurResolution = 0.25;
+
+// `picture` blurred by `radius` points, opaque, made at `resolution` times its
+// own. nullptr when no pixels can be made.
+std::shared_ptr<TKImage> KSFBlurredWallpaperImage(const TKImage& picture, double radius,
+                                                  double resolution = KSFWallpaperBlurResolution);
+
 // Contrast that cannot be given (a view without a picture).
 constexpr double KSFWallpaperViewUnknownContrast = -1;
 

@@ -223,13 +223,18 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
     }
     const double scale = TKScreen::mainScreen()->scale();
     const TKInterfaceOrientation orientation = settings.interfaceOrientation();
+    std::shared_ptr<TKPixelSurface> spare = std::move(_spareContentSurface);
+    if (spare && spare.use_count() > 1) {
+        spare = nullptr;
+    }
     std::shared_ptr<TKPixelSurface> content = WKSceneClientPicture::contentSurface(
-        size, scale, orientation, *_color, displayName(_process->application()), _frameCount + 1);
+        size, scale, orientation, *_color, displayName(_process->application()), _frameCount + 1, std::move(spare));
     if (!content) {
         return;
     }
     ++_frameCount;
     const std::shared_ptr<WKSceneLayerManager>& layers = scene->layerManager();
+    _spareContentSurface = _contentLayer->surface();
     _contentLayer->setSurfaceScale(std::move(content), scale);
     layers->addLayer(_contentLayer);
     // A status bar forced transparent by the host draws no foreground.
@@ -237,6 +242,12 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
         layers->removeLayer(_statusBarLayer);
         return;
     }
-    _statusBarLayer->setSurfaceScale(WKSceneClientPicture::statusBarSurface(size, scale, orientation), scale);
+    if (!_statusBarSurface || _statusBarSize != size || _statusBarOrientation != orientation ||
+        _statusBarLayer->scale() != scale) {
+        _statusBarSurface = WKSceneClientPicture::statusBarSurface(size, scale, orientation);
+        _statusBarSize = size;
+        _statusBarOrientation = orientation;
+    }
+    _statusBarLayer->setSurfaceScale(_statusBarSurface, scale);
     layers->addLayer(_statusBarLayer);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "graphics/Geometry.h"
+#include "graphics/InterfaceOrientation.h"
 
 #include <deque>
 #include <functional>
@@ -9,6 +11,7 @@
 #include <vector>
 
 class TKColor;
+class TKPixelSurface;
 class WKApplicationProcess;
 class WKSAction;
 class WKSSceneSettings;
@@ -100,6 +103,13 @@ private:
     const std::shared_ptr<const TKColor> _color;
     const std::shared_ptr<WKSceneLayer> _contentLayer;
     const std::shared_ptr<WKSceneLayer> _statusBarLayer;
+    // The content of the frame before the one shown, drawn into again when
+    // no one else (a snapshot, a host view) still holds it.
+    std::shared_ptr<TKPixelSurface> _spareContentSurface;
+    // The status bar's picture depends only on the frame and the orientation.
+    std::shared_ptr<TKPixelSurface> _statusBarSurface;
+    Size _statusBarSize;
+    TKInterfaceOrientation _statusBarOrientation{};
     std::deque<PendingCommit> _pendingCommits;
     std::vector<std::shared_ptr<WKSAction>> _receivedActions;
     bool _committing = false;

@@ -48,10 +48,18 @@ struct OrientedCanvas {
 };
 
 std::optional<OrientedCanvas> orientedCanvas(const Size& frameSize, double scale,
-                                             TKInterfaceOrientation orientation) {
-    std::shared_ptr<TKPixelSurface> surface =
-        TKPixelSurface::surfaceWithPixelSize(static_cast<int>(std::ceil(frameSize.width * scale)),
-                                             static_cast<int>(std::ceil(frameSize.height * scale)));
+                                             TKInterfaceOrientation orientation,
+                                             std::shared_ptr<TKPixelSurface> reuse = nullptr) {
+    const int width = static_cast<int>(std::ceil(frameSize.width * scale));
+    const int height = static_cast<int>(std::ceil(frameSize.height * scale));
+    std::shared_ptr<TKPixelSurface> surface;
+    if (reuse && reuse->width() == width && reuse->height() == height) {
+        // Clearing pixels already in memory costs far less than a new surface's pages.
+        reuse->pixelBuffer().fill(TKPixel{0, 0, 0, 0});
+        surface = std::move(reuse);
+    } else {
+        surface = TKPixelSurface::surfaceWithPixelSize(width, height);
+    }
     if (!surface) {
         return std::nullopt;
     }
@@ -88,8 +96,9 @@ WKSceneClientPicture::colorForBundleIdentifier(std::string_view bundleIdentifier
 
 std::shared_ptr<TKPixelSurface>
 WKSceneClientPicture::contentSurface(const Size& frameSize, double scale, TKInterfaceOrientation orientation,
-                                     const TKColor& color, const std::string& name, long frameNumber) {
-    std::optional<OrientedCanvas> canvas = orientedCanvas(frameSize, scale, orientation);
+                                     const TKColor& color, const std::string& name, long frameNumber,
+                                     std::shared_ptr<TKPixelSurface> reuse) {
+    std::optional<OrientedCanvas> canvas = orientedCanvas(frameSize, scale, orientation, std::move(reuse));
     if (!canvas) {
         return nullptr;
     }

@@ -16,7 +16,9 @@ class TKPixelSurface;
 // dark band along the top of the interface. Each surface covers the scene's
 // frame in the display's fixed portrait space at `scale` pixels per point;
 // the interface is turned into it for `orientation`. nullptr (logged) for a
-// frame size that makes no pixels.
+// frame size that makes no pixels. `reuse`, when given, is a surface that no
+// one else holds: when it has the frame's size it is cleared and drawn into
+// again instead of a new one being made.
 class WKSceneClientPicture {
 public:
     // The status bar's height in points.
@@ -29,7 +31,8 @@ public:
     static std::shared_ptr<TKPixelSurface> contentSurface(const Size& frameSize, double scale,
                                                           TKInterfaceOrientation orientation,
                                                           const TKColor& color, const std::string& name,
-                                                          long frameNumber);
+                                                          long frameNumber,
+                                                          std::shared_ptr<TKPixelSurface> reuse = nullptr);
     // Transparent but for the band.
     static std::shared_ptr<TKPixelSurface> statusBarSurface(const Size& frameSize, double scale,
                                                             TKInterfaceOrientation orientation);

@@ -136,6 +136,36 @@ TEST_F(KSIconViewMapTests, LabelsAreDrawnAheadOfNeedAndGivenBackWithTheIcon) {
     EXPECT_NE(map->cachedLabelImageForIcon(icon("a")), nullptr) << "the others keep theirs";
 }
 
+TEST_F(KSIconViewMapTests, OnlyTheDockAndTheFirstPageAndItsNeighbourHaveLabelsDrawnAhead) {
+    map->invalidate();
+    fixture = std::make_unique<ModelFixture>(std::make_shared<KSIconModelMemoryStore>(),
+                                             std::vector<std::string>{"a", "b", "c", "d", "e"});
+    fixture->dataSource->defaultState =
+        rootArchive(Value::array({strings({"a"}), strings({"b"}), strings({"c", "d"})}), strings({"e"}));
+    map = KSIconViewMap::withIconModelScreenDelegateViewDelegate(fixture->model, TKScreen::mainScreen(), mapDelegate,
+                                                                 viewDelegate);
+    ASSERT_NE(map, nullptr);
+    fixture->model->layout();
+    for (const char* shown : {"a", "b", "e"}) {
+        EXPECT_NE(map->cachedLabelImageForIcon(icon(shown)), nullptr) << shown;
+    }
+    for (const char* later : {"c", "d"}) {
+        EXPECT_EQ(map->cachedLabelImageForIcon(icon(later)), nullptr) << later;
+    }
+
+    // A page scrolled to later makes its views, and they show their labels.
+    const auto later = icon("d");
+    const auto view = map->iconViewForIcon(later);
+    ASSERT_NE(view, nullptr);
+    view->layoutIfNeeded();
+    ASSERT_NE(view->labelView(), nullptr);
+    EXPECT_FALSE(view->labelView()->isHidden());
+
+    // Its icon is followed like the others: removing it lets its view go.
+    fixture->model->removeIcon(later);
+    EXPECT_EQ(map->mappedIconViewForIcon(later), nullptr);
+}
+
 TEST_F(KSIconViewMapTests, NewLegibilityReachesTheMappedViewsAndAnEqualOneChangesNothing) {
     const auto view = map->iconViewForIcon(icon("a"));
     const auto initial = map->legibilitySettings();

@@ -1,6 +1,7 @@
 #include "legacylock/KSPreciseClockTimer.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/TimeZone.h"
 #include "harness/TestEnvironment.h"
 
@@ -34,37 +35,42 @@ protected:
     std::shared_ptr<KSPreciseClockTimer> timer = KSPreciseClockTimer::sharedInstance();
 };
 
-TEST_F(KSPreciseClockTimerTests, FirstClientFiresWithinAFrameAndLaterOnesWaitForTheMinute) {
+TEST_F(KSPreciseClockTimerTests, FirstClientFiresAtOnceAndLaterOnesWaitForTheMinute) {
     setWallClockToSecondsPastMinute(10);
     Recorder first;
+    const Date registered = TestEnvironment::clock().now();
     const auto firstToken = timer->startMinuteUpdatesWithHandler(first.handler());
-    EXPECT_TRUE(timer->hasDisplayLink());
+    EXPECT_TRUE(timer->isRunning());
     RunLoop::advance(kFrame);
     ASSERT_EQ(first.count(), 1u);
-    // Read through now(): 0.05 s ahead of the wall clock.
-    EXPECT_NEAR(first.dates->front().timeIntervalSinceDate(TestEnvironment::clock().now()), 0.05, 1e-6);
-    EXPECT_EQ(timer->frameInterval(), 4) << "between minute changes the link idles at a quarter of the frame rate";
+    // On the turn it was registered, read through now(): 0.05 s ahead of the wall clock.
+    EXPECT_NEAR(first.dates->front().timeIntervalSinceDate(registered), 0.05, 1e-6);
+    // Nothing runs until the minute shown changes, 0.05 s before the wall clock's.
+    ASSERT_TRUE(timer->nextFireDate());
+    EXPECT_NEAR(timer->nextFireDate()->timeIntervalSinceDate(TestEnvironment::clock().now()), 50 - kFrame - 0.05,
+                0.01);
 
     RunLoop::advance(5);
     Recorder second;
     const auto secondToken = timer->startMinuteUpdatesWithHandler(second.handler());
-    RunLoop::advance(40);
+    RunLoop::advance(44.8);
     EXPECT_EQ(first.count(), 1u);
-    EXPECT_EQ(second.count(), 0u) << "a client joining a running link waits for the next minute";
+    EXPECT_EQ(second.count(), 0u) << "a client joining a running timer waits for the next minute";
 
-    // 55 s past: the change comes within the last 2/15 s, ticking every frame.
-    RunLoop::advance(4.9);
-    EXPECT_EQ(timer->frameInterval(), 1);
-    EXPECT_EQ(first.count(), 1u);
     RunLoop::advance(0.2);
     EXPECT_EQ(first.count(), 2u);
     EXPECT_EQ(second.count(), 1u);
-    RunLoop::advance(0.1);
-    EXPECT_EQ(timer->frameInterval(), 4) << "back to idling after the change";
+    const double shownSeconds = std::fmod(first.dates->back().timeIntervalSince1970(), 60);
+    EXPECT_LT(shownSeconds, 0.01) << "the tick lands at the start of the minute shown";
+    RunLoop::advance(59.9);
+    EXPECT_EQ(first.count(), 2u) << "a minute passes without a tick";
+    RunLoop::advance(0.2);
+    EXPECT_EQ(first.count(), 3u);
 
     timer->stopMinuteUpdatesForToken(firstToken);
     timer->stopMinuteUpdatesForToken(secondToken);
-    EXPECT_FALSE(timer->hasDisplayLink());
+    EXPECT_FALSE(timer->isRunning());
+    EXPECT_FALSE(timer->nextFireDate());
 }
 
 TEST_F(KSPreciseClockTimerTests, AFreshStartAfterTheLastClientLeftFiresOnTheNextFrame) {
@@ -75,7 +81,7 @@ TEST_F(KSPreciseClockTimerTests, AFreshStartAfterTheLastClientLeftFiresOnTheNext
     RunLoop::advance(kFrame);
     EXPECT_EQ(first.count(), 1u) << "an unknown token changes nothing";
     timer->stopMinuteUpdatesForToken(firstToken);
-    EXPECT_FALSE(timer->hasDisplayLink());
+    EXPECT_FALSE(timer->isRunning());
 
     Recorder again;
     const auto token = timer->startMinuteUpdatesWithHandler(again.handler());
@@ -85,15 +91,32 @@ TEST_F(KSPreciseClockTimerTests, AFreshStartAfterTheLastClientLeftFiresOnTheNext
     timer->stopMinuteUpdatesForToken(token);
 }
 
-TEST_F(KSPreciseClockTimerTests, ATimeZoneChangeThatMovesTheHourFiresAtOnce) {
+TEST_F(KSPreciseClockTimerTests, ATimeChangeTheSystemAnnouncesIsShownAtOnce) {
     setWallClockToSecondsPastMinute(10);
     Recorder recorder;
     const auto token = timer->startMinuteUpdatesWithHandler(recorder.handler());
     RunLoop::advance(kFrame);
     ASSERT_EQ(recorder.count(), 1u);
+
+    // A new time zone moves the hour.
     TimeZone::setSystemTimeZone(*TimeZone::withName("GMT+01:00"));
-    RunLoop::advance(0.1);
+    NotificationCenter::defaultCenter()->post(KSPreciseClockTimer::kSignificantTimeChangedNotification);
+    RunLoop::advance(kFrame);
     EXPECT_EQ(recorder.count(), 2u);
+
+    // The wall clock set to another minute: the timer set for the old minute's end waits for the new one's.
+    setWallClockToSecondsPastMinute(70);
+    NotificationCenter::defaultCenter()->post(KSPreciseClockTimer::kSignificantTimeChangedNotification);
+    RunLoop::advance(kFrame);
+    EXPECT_EQ(recorder.count(), 3u);
+    ASSERT_TRUE(timer->nextFireDate());
+    EXPECT_NEAR(timer->nextFireDate()->timeIntervalSinceDate(TestEnvironment::clock().now()), 50 - kFrame - 0.05,
+                0.01);
+
+    // An announcement that changes nothing shown calls no handler.
+    NotificationCenter::defaultCenter()->post(KSPreciseClockTimer::kSignificantTimeChangedNotification);
+    RunLoop::advance(kFrame);
+    EXPECT_EQ(recorder.count(), 3u);
     timer->stopMinuteUpdatesForToken(token);
 }
 
@@ -107,7 +130,7 @@ TEST_F(KSPreciseClockTimerTests, AHandlerMayStopItselfWhileTheTimerCallsIt) {
     });
     RunLoop::advance(kFrame);
     EXPECT_EQ(*calls, 1);
-    EXPECT_FALSE(timer->hasDisplayLink());
+    EXPECT_FALSE(timer->isRunning());
     Recorder next;
     const auto nextToken = timer->startMinuteUpdatesWithHandler(next.handler());
     RunLoop::advance(kFrame);

@@ -105,6 +105,34 @@ TEST(TKImageCodingTests, PNGRoundTripIsExact) {
     EXPECT_EQ(decoded->size(), (Size{2, 1}));
 }
 
+TEST(TKImageCodingTests, PicturesOfTheScreenSurviveTheRoundTripExactly) {
+    // A phone screen's size: smooth areas, hard edges and translucent pixels,
+    // and one of noise that compression cannot shrink.
+    TKPixelBuffer screen = SmoothPicture(750, 1334);
+    for (int y = 0; y < 1334; y += 7) {
+        for (int x = 0; x < 750; x += 3) {
+            screen.setPixelAt(x, y, {static_cast<std::uint8_t>(x % 100), 20, static_cast<std::uint8_t>(y % 120), 120});
+        }
+    }
+    TKPixelBuffer noise(97, 61);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const auto alpha = static_cast<std::uint8_t>(seed >> 24);
+            const auto value = static_cast<std::uint8_t>((seed >> 8) % (alpha + 1u));
+            noise.setPixelAt(x, y, {value, static_cast<std::uint8_t>(value / 2), alpha, alpha});
+        }
+    }
+    for (const TKPixelBuffer* pixels : {&screen, &noise}) {
+        const std::optional<Bytes> png = ImageWith(*pixels, 1)->pngData();
+        ASSERT_TRUE(png);
+        const auto decoded = TKImage::imageWithData(*png);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(*decoded->pixelBuffer(), *pixels) << pixels->width() << " x " << pixels->height();
+    }
+}
+
 TEST(TKImageCodingTests, AnImageWithoutAlphaStaysWithoutAlpha) {
     auto opaque = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
         std::make_shared<const TKPixelBuffer>(PixelBufferWith(2, 1, {{100, 50, 0, 128}, kBlue})), 1,

@@ -141,6 +141,43 @@ TEST_F(WKSceneClientTests, TheClientDrawsItsColourAtTheSceneFrameAndOrientationW
     EXPECT_EQ(scene->layerManager()->layers()[0]->surface()->height(), 100);
 }
 
+TEST_F(WKSceneClientTests, FramesReuseTheSurfacesNoOneElseHoldsAndShowTheSamePixels) {
+    std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
+    const auto redraw = [&] {
+        scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setLevel(settings.level() + 1); });
+        RunLoop::advance(kMailLatency);
+    };
+    const auto content = [&] { return scene->layerManager()->layers()[0]->surface(); };
+    const auto statusBar = [&] { return scene->layerManager()->layers()[1]->surface(); };
+    const TKPixelSurface* first = content().get();
+    const TKPixelSurface* firstStatusBar = statusBar().get();
+    redraw();
+    ASSERT_EQ(scene->client()->frameCount(), 2);
+    EXPECT_NE(content().get(), first) << "the frame shown is never drawn over";
+    EXPECT_EQ(statusBar().get(), firstStatusBar) << "an unchanged status bar is kept";
+
+    // The third frame goes into the first one's surface, drawn as a new one would be.
+    redraw();
+    ASSERT_EQ(scene->client()->frameCount(), 3);
+    EXPECT_EQ(content().get(), first);
+    const std::shared_ptr<TKPixelSurface> fresh = WKSceneClientPicture::contentSurface(
+        kScreenSize, 1, TKInterfaceOrientation::Portrait, *scene->client()->color(), "Mail", 3);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(content()->pixelBuffer(), fresh->pixelBuffer());
+
+    // A surface someone else still holds (a picture of the scene kept) is left alone.
+    const std::shared_ptr<TKPixelSurface> kept = content();
+    redraw();
+    redraw();
+    EXPECT_NE(content().get(), kept.get());
+    EXPECT_EQ(kept->pixelBuffer(), fresh->pixelBuffer()) << "a kept picture does not change";
+
+    // A turn of the interface draws a new status bar.
+    rotateScene(scene, TKInterfaceOrientation::LandscapeRight);
+    RunLoop::advance(kMailLatency);
+    EXPECT_NE(statusBar().get(), firstStatusBar);
+}
+
 TEST_F(WKSceneClientTests, EachApplicationHasAStableColourOfItsOwn) {
     std::shared_ptr<const TKColor> mail = WKSceneClientPicture::colorForBundleIdentifier(kMail);
     EXPECT_TRUE(mail->isEqual(*WKSceneClientPicture::colorForBundleIdentifier(kMail)));

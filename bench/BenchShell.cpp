@@ -1,0 +1,150 @@
+#include "BenchShell.h"
+
+#include "ControlCommandQueue.h"
+#include "ControlCommandTable.h"
+#include "ProgramOptions.h"
+#include "ShellProcess.h"
+
+#include "update/KSSetupManager.h"
+
+#include "foundation/FileManager.h"
+#include "foundation/Log.h"
+#include "foundation/ResourceDirectory.h"
+#include "foundation/StandardErrorLogSink.h"
+#include "foundation/UserDefaults.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace {
+
+void fail(const std::string& why) {
+    std::fprintf(stderr, "ks_bench: %s\n", why.c_str());
+    std::exit(1);
+}
+
+// The command line the program would have been given, kept for the life of the process.
+struct CommandLine {
+    std::vector<std::string> words;
+    std::vector<char*> pointers;
+
+    explicit CommandLine(std::vector<std::string> given) : words(std::move(given)) {
+        for (std::string& word : words) {
+            pointers.push_back(word.data());
+        }
+        pointers.push_back(nullptr);
+    }
+    int count() const { return static_cast<int>(words.size()); }
+};
+
+std::unique_ptr<ShellProcess>& bootedProcess() {
+    static std::unique_ptr<ShellProcess> process;
+    return process;
+}
+
+} // namespace
+
+BenchDevice& BenchDevice::current() {
+    static BenchDevice device;
+    return device;
+}
+
+std::string BenchTemporaryFolder(const char* prefix) {
+    std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        fail("cannot make a temporary folder");
+    }
+    return pattern;
+}
+
+bool BenchShell::boot(const BenchDevice& device, const std::string& home) {
+    static std::optional<BenchProfile> profile;
+    std::string deviceArgument = device.device;
+    if (device.applications > 0) {
+        profile.emplace(device.device, device.applications);
+        deviceArgument = profile->path();
+    }
+    // Past setup, as a device that is in use.
+    FileManager::setHomeDirectory(home);
+    UserDefaults::forDomain(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))
+        ->setObjectForKey(true, "SetupDone");
+    // A script without commands: the program stops at "ready".
+    const std::string script = FileManager::join(home, "boot.script");
+    if (FileManager::writeAtomically(script, std::string())) {
+        return false;
+    }
+    // The figures are the shell's own, not the terminal's.
+    Log::removeSink(Log::standardErrorSink());
+    static CommandLine commandLine({"kestrine", "--device", deviceArgument, "--home", home, "--virtual-time",
+                                    "--script", script});
+    ProgramOptions options;
+    options.home = home;
+    options.virtualTime = true;
+    options.script = script;
+    bootedProcess() = std::make_unique<ShellProcess>(options, commandLine.count(), commandLine.pointers.data());
+    return bootedProcess()->run() == EXIT_SUCCESS;
+}
+
+BenchShell& BenchShell::shared() {
+    static BenchShell shell;
+    return shell;
+}
+
+BenchShell::BenchShell() : _home(BenchTemporaryFolder("ks-bench-home")) {
+    if (!boot(BenchDevice::current(), _home)) {
+        fail("the shell did not start");
+    }
+    _queue = std::make_shared<ControlCommandQueue>(ControlCommandTable::standard());
+}
+
+ControlReply BenchShell::run(const std::string& line) {
+    std::optional<ControlReply> reply;
+    _queue->submit({ControlLine::split(line), _home, [&reply](const ControlReply& answer) { reply = answer; }});
+    _queue->runPendingOnVirtualClock();
+    return reply.value_or(ControlReply::failure("no reply"));
+}
+
+void BenchShell::mustRun(const std::string& line) {
+    const ControlReply reply = run(line);
+    if (!reply.isOk()) {
+        fail("\"" + line + "\": " + reply.text());
+    }
+}
+
+BenchProfile::BenchProfile(const std::string& base, int applications) : _folder(BenchTemporaryFolder("ks-bench-profile")) {
+    const std::optional<std::string> resources = ResourceDirectory::path();
+    if (!resources) {
+        fail("no resources folder: " + ResourceDirectory::missingAdvice());
+    }
+    namespace fs = std::filesystem;
+    _path = FileManager::join(_folder, base);
+    std::error_code error;
+    fs::copy(fs::path(*resources) / "devices" / base, _path, fs::copy_options::recursive, error);
+    if (error) {
+        fail("cannot copy the " + base + " profile: " + error.message());
+    }
+    for (int number = 0; number < applications; ++number) {
+        char identifier[32];
+        std::snprintf(identifier, sizeof identifier, "com.example.bench%04d", number);
+        const std::string folder = FileManager::join(FileManager::join(_path, "Applications"), identifier);
+        const std::string info = std::string("<plist version=\"1.0\"><dict>") +
+                                 "<key>BundleIdentifier</key><string>" + identifier + "</string>" +
+                                 "<key>BundleDisplayName</key><string>Bench " + std::to_string(number) +
+                                 "</string><key>BundleExecutable</key><string>Bench</string>" +
+                                 "<key>BundleVersion</key><string>1.0</string></dict></plist>\n";
+        const std::string application = "<plist version=\"1.0\"><dict><key>Type</key><integer>2</integer>"
+                                        "</dict></plist>\n";
+        if (FileManager::createDirectory(folder) ||
+            FileManager::writeAtomically(FileManager::join(folder, "Info.plist"), info) ||
+            FileManager::writeAtomically(FileManager::join(folder, "Application.plist"), application)) {
+            fail("cannot write the profile's applications");
+        }
+    }
+}
+
+BenchProfile::~BenchProfile() {
+    FileManager::removeItem(_folder);
+}

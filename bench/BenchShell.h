@@ -1,0 +1,65 @@
+#pragma once
+
+#include "kestrine/protocol/ControlReply.h"
+
+#include <memory>
+#include <string>
+
+class ControlCommandQueue;
+class ShellProcess;
+
+// The options of ks_bench that choose the device the shell boots on.
+struct BenchDevice {
+    // An embedded profile by name ("phone", "tablet") or a profile folder.
+    std::string device = "phone";
+    // When not 0, a profile of this many applications is made (BenchProfile)
+    // from the embedded one named by `device`.
+    int applications = 0;
+
+    // The options in force for this run of ks_bench (set by main).
+    static BenchDevice& current();
+};
+
+// The real shell, booted once in this process as the program boots it
+// (`kestrine --virtual-time`: the virtual clock, a home of its own, the
+// control channel, the device, the event server, then the shell's main),
+// past setup, and driven with the program's control commands.
+class BenchShell {
+public:
+    // The shell of this process, booted on first use with BenchDevice::current().
+    static BenchShell& shared();
+    // Boots the shell in a new home, up to "ready"; false when it does not start.
+    static bool boot(const BenchDevice& device, const std::string& home);
+
+    // Runs one control command line to its end, as a script would.
+    ControlReply run(const std::string& line);
+    // Runs `line`; a failure ends ks_bench with the reply on standard error.
+    void mustRun(const std::string& line);
+
+    const std::string& home() const { return _home; }
+
+private:
+    BenchShell();
+
+    std::string _home;
+    std::shared_ptr<ControlCommandQueue> _queue;
+};
+
+// A temporary device profile: the embedded profile `base` with `applications`
+// user applications added ("com.example.bench0000", ...). Removed with the object.
+class BenchProfile {
+public:
+    BenchProfile(const std::string& base, int applications);
+    ~BenchProfile();
+    BenchProfile(const BenchProfile&) = delete;
+    BenchProfile& operator=(const BenchProfile&) = delete;
+
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _folder;
+    std::string _path;
+};
+
+// A new temporary folder under /tmp; ks_bench ends when none can be made.
+std::string BenchTemporaryFolder(const char* prefix);

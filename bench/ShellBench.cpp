@@ -1,0 +1,158 @@
+// The booted shell as its user sees it: a frame of the home screen at every
+// layout, the `screenshot` command, the lock screen lit with nothing due, and
+// a tap on an icon to the live application and home again.
+//
+// The shell is booted once per run of ks_bench (BenchShell), on the device of
+// its --device and --applications options: bench/run runs the phone with its
+// own applications, the phone with 100 (a full first page of 24 icons) and
+// the tablet.
+
+#include "BenchShell.h"
+
+#include "backlight/KSBacklightController.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+
+#include "welkin/WKDisplayManager.h"
+
+#include "toolkit/TKRenderer.h"
+#include "toolkit/TKScreen.h"
+
+#include "dispatch/RunLoop.h"
+#include "dispatch/RunLoopObserver.h"
+#include "foundation/FileManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The screen fully on, the device unlocked: the home screen shows.
+void showHomeScreen(BenchShell& shell) {
+    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    RunLoop::runUntilIdle();
+    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    if (lockScreen->isUILocked()) {
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        lockScreen->unlockUIFromSourceWithOptions(2, Value());
+    }
+    shell.mustRun("advance 1");
+}
+
+std::shared_ptr<TKScreen> mainScreen() {
+    const auto displays = WKDisplayManager::sharedInstance();
+    return displays->screenForDisplay(displays->mainDisplay());
+}
+
+double processSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The orientation of each layout's argument.
+constexpr const char* kOrientations[] = {"portrait", "landscape-left"};
+
+void BM_HomeScreenFrame(benchmark::State& state) {
+    BenchShell& shell = BenchShell::shared();
+    showHomeScreen(shell);
+    shell.mustRun(std::string("rotate ") + kOrientations[state.range(0)]);
+    shell.mustRun("advance 1");
+    const std::shared_ptr<TKScreen> screen = mainScreen();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TKRenderer::surfaceWithScreenScale(screen, screen->scale()));
+    }
+    shell.mustRun("rotate portrait");
+    shell.mustRun("advance 1");
+}
+
+void BM_ScreenshotCommand(benchmark::State& state) {
+    BenchShell& shell = BenchShell::shared();
+    showHomeScreen(shell);
+    const std::string path = FileManager::join(shell.home(), "bench-screenshot.png");
+    for (auto _ : state) {
+        shell.mustRun("screenshot " + path);
+    }
+    FileManager::removeItem(path);
+}
+
+// A simulated minute with the lock screen lit and nothing else to do: the
+// turns of the main run loop (each wake-up is at least one turn, which ends
+// before the loop waits again) and the CPU the shell spends in that minute.
+void BM_IdleLockScreenMinute(benchmark::State& state) {
+    BenchShell& shell = BenchShell::shared();
+    showHomeScreen(shell);
+    shell.mustRun("press lock");
+    shell.mustRun("advance 2");
+    // A press of home lights the lock screen, which stays lit: the auto-lock is set aside.
+    shell.mustRun("press home");
+    KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(true, "ks_bench");
+    shell.mustRun("advance 2");
+    long turns = 0;
+    const auto observer = std::make_shared<RunLoopObserver>(
+        RunLoopActivity::BeforeWaiting, true, std::numeric_limits<long>::min(),
+        [&turns](RunLoopObserver&, RunLoopActivities) { ++turns; });
+    RunLoop::main().addObserverForMode(observer, RunLoopMode::Common);
+    long minutes = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = processSeconds();
+        RunLoop::advance(60);
+        cpu += processSeconds() - start;
+        ++minutes;
+    }
+    observer->invalidate();
+    KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(false, "ks_bench");
+    state.counters["turns_per_s"] = benchmark::Counter(double(turns) / double(minutes * 60));
+    state.counters["cpu_ms_per_s"] = benchmark::Counter(cpu * 1000 / double(minutes * 60));
+}
+
+// The frame of the first application icon of the home screen, from `dump icons`.
+std::optional<std::pair<double, double>> firstApplicationIconCentre(BenchShell& shell) {
+    const ControlReply dump = shell.run("dump icons");
+    for (const std::string& line : dump.body()) {
+        if (line.rfind("com.", 0) != 0) {
+            continue;
+        }
+        const std::size_t frame = line.find(" frame ");
+        double x = 0, y = 0, width = 0, height = 0;
+        if (frame != std::string::npos &&
+            std::sscanf(line.c_str() + frame, " frame {{%lf, %lf}, {%lf, %lf}}", &x, &y, &width, &height) == 4) {
+            return std::make_pair(x + width / 2, y + height / 2);
+        }
+    }
+    return std::nullopt;
+}
+
+// A tap on an icon, the application live for a second, the home button and
+// the home screen again: the CPU of one cycle (the clock is virtual, so the
+// time measured is the work done).
+void BM_TapIconLiveApplicationHome(benchmark::State& state) {
+    BenchShell& shell = BenchShell::shared();
+    showHomeScreen(shell);
+    const std::optional<std::pair<double, double>> centre = firstApplicationIconCentre(shell);
+    if (!centre) {
+        state.SkipWithError("no application icon on the home screen");
+        return;
+    }
+    const std::string tap = "touch " + std::to_string(centre->first) + " " + std::to_string(centre->second);
+    for (auto _ : state) {
+        shell.mustRun(tap);
+        shell.mustRun("advance 2");
+        shell.mustRun("press home");
+        shell.mustRun("advance 2");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_HomeScreenFrame)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenshotCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleLockScreenMinute)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TapIconLiveApplicationHome)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,78 @@
+// ks_bench: the benchmarks of the shell and its platform (Google Benchmark).
+//
+//   ks_bench [--device NAME|FOLDER] [--applications N] [benchmark options]
+//       boots the shell once, then runs the benchmarks; the shell boots on
+//       the device given (the embedded "phone" unless given), with N user
+//       applications added to its profile when N is given;
+//   ks_bench --write-fixture PATH
+//       writes the 1,000-icon home-screen layout (for bench/compare-plistlib.py);
+//   ks_bench --boot-once --home FOLDER [--device NAME|FOLDER]
+//       boots the shell in this new process, prints its figures and exits
+//       (the boot benchmarks start one for each boot);
+//   ks_bench --echo FD
+//       sends back each datagram read from the socket FD until an empty one comes
+//       (the raw echo beside the services port's round trip);
+//   ks_bench --bare-start
+//       exits at once: the start of the program alone, beside the boot.
+
+#include "BenchShell.h"
+#include "BootBench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+int BenchWriteFixture(const char* path); // PropertyListBench.cpp
+int BenchEchoDatagrams(int socket);       // ServicesPortBench.cpp
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--bare-start") == 0) {
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--write-fixture") == 0) {
+        return BenchWriteFixture(argv[2]);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--echo") == 0) {
+        return BenchEchoDatagrams(std::atoi(argv[2]));
+    }
+    // Takes out the options of ks_bench itself; the rest are the library's.
+    std::vector<char*> rest{argv[0]};
+    std::optional<std::string> home;
+    bool bootOnce = false;
+    BenchDevice& device = BenchDevice::current();
+    for (int index = 1; index < argc; ++index) {
+        const std::string word = argv[index];
+        const bool hasValue = index + 1 < argc;
+        if (word == "--boot-once") {
+            bootOnce = true;
+        } else if (word == "--device" && hasValue) {
+            device.device = argv[++index];
+        } else if (word == "--applications" && hasValue) {
+            device.applications = std::atoi(argv[++index]);
+        } else if (word == "--home" && hasValue) {
+            home = argv[++index];
+        } else {
+            rest.push_back(argv[index]);
+        }
+    }
+    if (bootOnce) {
+        return home ? BootBench::bootOnce(device, *home) : 2;
+    }
+    int count = static_cast<int>(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(count, rest.data())) {
+        return 1;
+    }
+    // The shell boots before any benchmark runs: one that drives the toolkit
+    // on its own would otherwise start the main run loop on the real clock.
+    BenchShell::shared();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The booted shell is not taken down: the process ends with it.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
