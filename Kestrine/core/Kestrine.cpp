@@ -105,6 +105,7 @@
 #include "dispatch/MemoryPressureSource.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NumberFormatter.h"
+#include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
@@ -415,6 +416,11 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KS_ASSERT_MAIN_THREAD();
     (void)application;
     KSTracePoint(kTracePointDidFinishLaunchingBegin);
+    // A save killed in an earlier run leaves its temporary file behind, and
+    // nothing else ever removes it.
+    for (const std::string& path : FileManager::removeStaleTemporaryFiles()) {
+        KSLogCommon().log("Removed the temporary file of an unfinished save: %{public}@", path);
+    }
     _determiningBootTransition = true;
     KSCommonInitialize();
     KSDefaults::localDefaults();
