@@ -19,7 +19,7 @@ struct SharedAuthenticators {
     std::shared_ptr<WKServiceClientAuthenticator> systemClient =
         std::make_shared<WKServiceClientAuthenticator>(std::string(), WKServiceClientCredentialSystemClient);
     std::shared_ptr<WKServiceClientAuthenticator> uiApplication =
-        std::make_shared<WKServiceClientAuthenticator>(std::string(), WKServiceClientCredentialUIApplication);
+        std::make_shared<WKServiceClientAuthenticator>(std::string(), WKServiceClientCredentialTKApplication);
 };
 
 std::shared_ptr<SharedAuthenticators> sharedAuthenticators() {
@@ -51,7 +51,7 @@ bool isSystemClient(const SWAuditToken& auditToken, const SWProcessTable::Proces
     return auditToken.pid() == WKProcessManager::kSystemApplicationPID || !process.bundleIdentifier;
 }
 
-bool isUIApplication(const SWAuditToken& auditToken) {
+bool isTKApplication(const SWAuditToken& auditToken) {
     std::shared_ptr<WKProcessManager> manager = WKProcessManager::sharedInstanceIfExists();
     std::shared_ptr<WKProcess> process = manager ? manager->processForPID(auditToken.pid()) : nullptr;
     return process && process->isApplicationProcess();
@@ -121,7 +121,7 @@ bool WKServiceClientAuthenticator::authenticate(const std::shared_ptr<const SWAu
     if ((_additionalCredentials & WKServiceClientCredentialSystemClient) && isSystemClient(*auditToken, *process)) {
         return true;
     }
-    if ((_additionalCredentials & WKServiceClientCredentialUIApplication) && isUIApplication(*auditToken)) {
+    if ((_additionalCredentials & WKServiceClientCredentialTKApplication) && isTKApplication(*auditToken)) {
         return true;
     }
     const std::string client = SWProcessDescriptionForAuditToken(auditToken->auditToken());

@@ -6,6 +6,7 @@
 #include "commands/DeviceCommands.h"
 #include "commands/DisplayCommands.h"
 #include "commands/DumpCommands.h"
+#include "commands/ExpectCommands.h"
 #include "commands/PowerCommands.h"
 #include "commands/ServicesCommands.h"
 #include "commands/ScreenshotCommands.h"
@@ -23,7 +24,7 @@ ControlCommandTable ControlCommandTable::standard() {
     std::vector<Entry> entries;
     for (auto family : {&ButtonCommands::entries, &TouchCommands::entries, &DeviceCommands::entries,
                         &PowerCommands::entries, &TimeCommands::entries, &ApplicationCommands::entries,
-                        &DisplayCommands::entries, &ScreenshotCommands::entries, &DumpCommands::entries,
+                        &DisplayCommands::entries, &ScreenshotCommands::entries, &DumpCommands::entries, &ExpectCommands::entries,
                         &BulletinCommands::entries, &ServicesCommands::entries}) {
         for (Entry& entry : family()) {
             entries.push_back(std::move(entry));

@@ -14,12 +14,18 @@
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
 
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
 #include "toolkit/TKWindowList.h"
+
+#include "icons/KSIcon.h"
+#include "icons/KSIconView.h"
 
 #include "sillwork/SWStateCapture.h"
 
 #include "foundation/LogFormat.h"
+
+#include "kestrine/protocol/ControlLine.h"
 
 #include <sstream>
 
@@ -33,6 +39,35 @@ void appendLinesOfText(std::vector<std::string>& lines, const std::string& text)
     std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);) {
         lines.push_back(line);
+    }
+}
+
+// The icon views on screen in `view`'s tree, in drawing order. A hidden or
+// transparent view hides its whole tree; icons of other pages lie off screen.
+void appendIconLines(std::vector<std::string>& lines, const std::shared_ptr<TKView>& view,
+                     const std::shared_ptr<TKWindow>& window) {
+    if (view->isHidden() || view->alpha() <= 0) {
+        return;
+    }
+    if (auto iconView = std::dynamic_pointer_cast<KSIconView>(view)) {
+        const std::shared_ptr<KSIcon>& icon = iconView->icon();
+        if (!icon) {
+            return;
+        }
+        const Point windowOrigin = window->frame().origin;
+        const Rect frame =
+            iconView->convertRectToView(iconView->bounds(), nullptr).offsetBy(windowOrigin.x, windowOrigin.y);
+        if (!frame.intersects(window->screen()->bounds())) {
+            return;
+        }
+        const std::optional<std::string> label = icon->displayNameForLocation(iconView->location());
+        const std::string identifier = icon->leafIdentifier().value_or(icon->isFolderIcon() ? "folder" : "icon");
+        lines.push_back(LogFormat::format("%@ %@ frame %@", {identifier, ControlLine::quoted(label.value_or("")),
+                                                             frame.description()}));
+        return;
+    }
+    for (const auto& subview : view->subviews()) {
+        appendIconLines(lines, subview, window);
     }
 }
 
@@ -99,10 +134,47 @@ std::vector<std::string> DumpCommands::backlightLines() {
     return lines;
 }
 
+std::vector<std::string> DumpCommands::iconLines() {
+    std::vector<std::string> lines;
+    for (const auto& window : TKWindowList::sharedInstance()->windows()) {
+        appendIconLines(lines, window, window);
+    }
+    return lines;
+}
+
 std::vector<std::string> DumpCommands::stateCaptureLines() {
     std::vector<std::string> lines;
     appendLinesOfText(lines, SWStateCapture::sharedInstance()->dumpAll());
     return lines;
+}
+
+std::optional<std::vector<std::string>> DumpCommands::linesOf(const std::string& what, std::size_t logLines) {
+    if (what == "processes") {
+        return processLines();
+    }
+    if (what == "scenes") {
+        return sceneLines();
+    }
+    if (what == "windows") {
+        return windowLines();
+    }
+    if (what == "layout") {
+        return layoutLines();
+    }
+    if (what == "backlight") {
+        return backlightLines();
+    }
+    if (what == "icons") {
+        return iconLines();
+    }
+    if (what == "state") {
+        return stateCaptureLines();
+    }
+    std::shared_ptr<RecentLogSink> sink = RecentLogSink::installed();
+    if (!sink) {
+        return std::nullopt;
+    }
+    return sink->lastLines(logLines);
 }
 
 void DumpCommands::dump(const std::shared_ptr<ControlInvocation>& invocation) {
@@ -112,36 +184,30 @@ void DumpCommands::dump(const std::shared_ptr<ControlInvocation>& invocation) {
         invocation->failUsage("COUNT is only for dump logs");
         return;
     }
-    if (what == "processes") {
-        std::vector<std::string> lines = processLines();
-        std::string text = counted(lines.size(), "process", "processes");
-        invocation->succeed(std::move(text), std::move(lines));
-    } else if (what == "scenes") {
-        std::vector<std::string> lines = sceneLines();
-        std::string text = counted(lines.size(), "scene", "scenes");
-        invocation->succeed(std::move(text), std::move(lines));
-    } else if (what == "windows") {
-        std::vector<std::string> lines = windowLines();
-        std::string text = counted(lines.size(), "window", "windows");
-        invocation->succeed(std::move(text), std::move(lines));
-    } else if (what == "layout") {
-        const std::size_t displays = WKDisplayManager::sharedInstance()->displays().size();
-        invocation->succeed(counted(displays, "display", "displays"), layoutLines());
-    } else if (what == "backlight") {
-        invocation->succeed("backlight", backlightLines());
-    } else if (what == "state") {
-        const std::size_t blocks = SWStateCapture::sharedInstance()->captureAll().size();
-        invocation->succeed(counted(blocks, "state-capture block", "state-capture blocks"),
-                            stateCaptureLines());
-    } else {
-        std::shared_ptr<RecentLogSink> sink = RecentLogSink::installed();
-        if (!sink) {
-            invocation->fail("this program keeps no recent log lines");
-            return;
-        }
-        std::vector<std::string> lines =
-            sink->lastLines(static_cast<std::size_t>(arguments.integer("COUNT", kDefaultLogLines)));
-        std::string text = counted(lines.size(), "log line", "log lines");
-        invocation->succeed(std::move(text), std::move(lines));
+    std::optional<std::vector<std::string>> lines =
+        linesOf(what, static_cast<std::size_t>(arguments.integer("COUNT", kDefaultLogLines)));
+    if (!lines) {
+        invocation->fail("this program keeps no recent log lines");
+        return;
     }
+    std::string text;
+    if (what == "processes") {
+        text = counted(lines->size(), "process", "processes");
+    } else if (what == "scenes") {
+        text = counted(lines->size(), "scene", "scenes");
+    } else if (what == "windows") {
+        text = counted(lines->size(), "window", "windows");
+    } else if (what == "layout") {
+        text = counted(WKDisplayManager::sharedInstance()->displays().size(), "display", "displays");
+    } else if (what == "backlight") {
+        text = "backlight";
+    } else if (what == "icons") {
+        text = counted(lines->size(), "icon", "icons");
+    } else if (what == "state") {
+        text = counted(SWStateCapture::sharedInstance()->captureAll().size(), "state-capture block",
+                       "state-capture blocks");
+    } else {
+        text = counted(lines->size(), "log line", "log lines");
+    }
+    invocation->succeed(std::move(text), std::move(*lines));
 }

@@ -2,7 +2,9 @@
 
 #include "ControlCommandTable.h"
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,8 @@ class ControlInvocation;
 // (identifier, display, client pid, frame, level, orientation, foreground or
 // background), windows (back to front), layout (each display's published layout), backlight (the
 // event server's backlight, brightness, screen, input and overlay state with
-// their history), state (the state-capture blocks) or logs (the last COUNT
+// their history), icons (each icon of the visible windows within the screen:
+// identifier, label and frame in screen points), state (the state-capture blocks) or logs (the last COUNT
 // lines, 50 unless given).
 class DumpCommands {
 public:
@@ -26,7 +29,12 @@ public:
     static std::vector<std::string> windowLines();
     static std::vector<std::string> layoutLines();
     static std::vector<std::string> backlightLines();
+    static std::vector<std::string> iconLines();
     static std::vector<std::string> stateCaptureLines();
+
+    // The body of "dump WHAT" (for logs, the last `logLines`); nothing when
+    // the program keeps no log lines.
+    static std::optional<std::vector<std::string>> linesOf(const std::string& what, std::size_t logLines);
 
 private:
     static void dump(const std::shared_ptr<ControlInvocation>& invocation);

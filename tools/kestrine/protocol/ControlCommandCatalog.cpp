@@ -25,6 +25,8 @@ std::vector<ControlCommandSyntax> makeCatalog() {
     const P button = P::choice("BUTTON", {"home", "lock", "volume-up", "volume-down", "headset"});
     const P duration = P::number("--duration", 0, kLongestGesture).withValueName("SECONDS");
     const P display = P::choice("--display", {"main", "car"}).withValueName("main|car");
+    const std::vector<std::string> dumpKinds = {"processes", "scenes",    "windows", "layout",
+                                                "backlight", "icons", "state",   "logs"};
     const auto coordinate = [](std::string name) {
         return P::number(std::move(name), -kFarthestPoint, kFarthestPoint);
     };
@@ -88,11 +90,14 @@ std::vector<ControlCommandSyntax> makeCatalog() {
          {display},
          "writes what a display shows (the main one unless given) as a PNG file"},
         {"dump",
-         {P::choice("WHAT", {"processes", "scenes", "windows", "layout", "backlight", "state", "logs"}),
-          P::integer("COUNT", 1, kMostLogLines).optional()},
+         {P::choice("WHAT", dumpKinds), P::integer("COUNT", 1, kMostLogLines).optional()},
          {},
          "prints state: the processes, the scenes, the windows, the published display layouts, the backlight "
-         "and its history, the state-capture blocks, or the last COUNT log lines"},
+         "and its history, the icons on screen, the state-capture blocks, or the last COUNT log lines"},
+        {"expect",
+         {P::choice("KIND", dumpKinds), P::word("TEXT")},
+         {P::flag("--not")},
+         "fails unless a line of that dump contains TEXT (with --not, unless none does)"},
         {"post",
          {P::choice("WHAT", {"bulletin"}), bundleIdentifier, P::word("TITLE"), P::word("MESSAGE").optional()},
          {P::integer("--sound", 1, kLargestSoundID).withValueName("SOUNDID"),

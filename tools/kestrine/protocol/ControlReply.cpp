@@ -18,8 +18,8 @@ ControlReply ControlReply::ok(std::string text, std::vector<std::string> body) {
     return ControlReply(Status::Ok, std::move(text), std::move(body));
 }
 
-ControlReply ControlReply::failure(std::string message) {
-    return ControlReply(Status::Failure, std::move(message), {});
+ControlReply ControlReply::failure(std::string message, std::vector<std::string> body) {
+    return ControlReply(Status::Failure, std::move(message), std::move(body));
 }
 
 ControlReply ControlReply::usageError(std::string message) {

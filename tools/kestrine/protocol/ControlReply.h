@@ -23,7 +23,8 @@ public:
     static constexpr std::string_view kErrorWord = "error";
 
     static ControlReply ok(std::string text = {}, std::vector<std::string> body = {});
-    static ControlReply failure(std::string message);
+    // A failure may show what it found (the dump a check looked through).
+    static ControlReply failure(std::string message, std::vector<std::string> body = {});
     static ControlReply usageError(std::string message);
 
     Status status() const { return _status; }

@@ -285,8 +285,29 @@ TEST_F(ControlCommandsTests, DumpsOfTheProgramsState) {
 
     EXPECT_EQ(run("dump processes 3").wireText(),
               "error dump: COUNT is only for dump logs (usage: dump "
-              "processes|scenes|windows|layout|backlight|state|logs [COUNT])\n");
+              "processes|scenes|windows|layout|backlight|icons|state|logs [COUNT])\n");
     EXPECT_EQ(run("dump processes 3").status(), ControlReply::Status::UsageError);
+}
+
+TEST_F(ControlCommandsTests, ExpectPassesOnlyWhenTheDumpHasTheText) {
+    const std::string processes = "| 50 com.orvane.kestrine Kestrine running foreground\n";
+    struct Case {
+        std::string line;
+        std::string reply;
+    };
+    const std::vector<Case> cases = {
+        {"expect processes \"Kestrine running\"", "ok found \"Kestrine running\" in dump processes\n"},
+        {"expect processes --not Greetel", "ok no \"Greetel\" in dump processes\n"},
+        {"expect processes Greetel", processes + "error expect: \"Greetel\" not found in dump processes:\n"},
+        {"expect processes --not foreground",
+         processes + "error expect: \"foreground\" found in dump processes:\n"},
+    };
+    for (const Case& check : cases) {
+        EXPECT_EQ(run(check.line).wireText(), check.reply) << check.line;
+    }
+    EXPECT_EQ(run("expect processes Greetel").status(), ControlReply::Status::Failure);
+    EXPECT_EQ(run("expect logs anything").wireText(), "error expect: this program keeps no recent log lines\n");
+    EXPECT_EQ(run("expect pixels red").status(), ControlReply::Status::UsageError);
 }
 
 TEST_F(ControlCommandsTests, DumpLogsShowsTheLatestLines) {

@@ -1,0 +1,82 @@
+// journeys: runs the journeys of the program and pictures them.
+//
+//   journeys run --kestrine PROGRAM --goldens FOLDER --output FOLDER SCRIPT
+//   journeys sheet OUTPUT IMAGE...
+#include "ContactSheet.h"
+#include "JourneyRun.h"
+#include "JourneyScript.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+int usage() {
+    std::fprintf(stderr, "usage: journeys run --kestrine PROGRAM --goldens FOLDER --output FOLDER SCRIPT\n"
+                         "       journeys sheet OUTPUT IMAGE...\n");
+    return kExitUsage;
+}
+
+int runJourney(const std::vector<std::string>& arguments) {
+    std::map<std::string, std::string> options;
+    std::vector<std::string> positionals;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        if (arguments[index].starts_with("--")) {
+            if (index + 1 == arguments.size()) {
+                return usage();
+            }
+            options[arguments[index]] = arguments[index + 1];
+            ++index;
+        } else {
+            positionals.push_back(arguments[index]);
+        }
+    }
+    if (positionals.size() != 1 || options.size() != 3 || !options.contains("--kestrine") ||
+        !options.contains("--goldens") || !options.contains("--output")) {
+        return usage();
+    }
+    auto script = JourneyScript::read(positionals.front());
+    if (auto* error = std::get_if<std::string>(&script)) {
+        std::printf("%s\n", error->c_str());
+        return 1;
+    }
+    return JourneyRun::run(std::get<JourneyScript>(script),
+                           {options["--kestrine"], options["--goldens"], options["--output"]});
+}
+
+int makeSheet(const std::vector<std::string>& arguments) {
+    if (arguments.size() < 2) {
+        return usage();
+    }
+    std::vector<ContactSheet::Frame> frames;
+    for (std::size_t index = 1; index < arguments.size(); ++index) {
+        frames.push_back({arguments[index], ContactSheet::captionForPath(arguments[index])});
+    }
+    if (auto error = ContactSheet::write(frames, arguments.front())) {
+        std::fprintf(stderr, "journeys sheet: %s\n", error->c_str());
+        return 1;
+    }
+    std::printf("wrote %s (%zu frames)\n", arguments.front().c_str(), frames.size());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return usage();
+    }
+    const std::string command = argv[1];
+    const std::vector<std::string> arguments(argv + 2, argv + argc);
+    if (command == "run") {
+        return runJourney(arguments);
+    }
+    if (command == "sheet") {
+        return makeSheet(arguments);
+    }
+    return usage();
+}
