@@ -2,7 +2,8 @@
 // images are read, in full and scaled while decoding. What decodes is
 // opaque, decodes scaled as well (never smaller than asked unless the full
 // size is), encodes again and decodes back at its size; a thumbnail is made
-// exactly when the data decodes, never larger than asked.
+// of data that decodes in full, or at the thumbnail's reduced size, and is
+// never larger than asked.
 
 #include "ThumbnailCheck.h"
 
@@ -46,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzRequire(reread->width() == pixels->width() && reread->height() == pixels->height(),
                     "encoded pixels decode at another size");
     }
-    fuzzing::checkThumbnail(bytes, pixels != nullptr);
+    // A file too large to decode in full may still give a thumbnail, decoded at a fraction of its size.
+    const auto reduced = JPEGCodec::decode(bytes, fuzzing::kThumbnailSide);
+    fuzzing::checkThumbnail(bytes, pixels != nullptr, std::holds_alternative<TKPixelBuffer>(reduced));
     return 0;
 }

@@ -41,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzRequire(reread->pixels == image->pixels, "encoded pixels decode to other pixels");
         FuzzRequire(reread->hasAlpha == image->hasAlpha, "encoded pixels decode with another alpha");
     }
-    fuzzing::checkThumbnail(bytes, image != nullptr);
+    fuzzing::checkThumbnail(bytes, image != nullptr, image != nullptr);
     return 0;
 }
