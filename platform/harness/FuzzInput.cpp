@@ -2,10 +2,18 @@
 
 #include "harness/TestEnvironment.h"
 
+#include "foundation/Log.h"
+#include "foundation/StandardErrorLogSink.h"
+
 #include <cstdio>
 #include <cstdlib>
 
 FuzzInput::FuzzInput() {
+    static const bool quiet = [] {
+        Log::removeSink(Log::standardErrorSink());
+        return true;
+    }();
+    (void)quiet;
     TestEnvironment::setUp();
 }
 

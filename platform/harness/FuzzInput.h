@@ -3,7 +3,8 @@
 // The environment of one fuzz input, as every test gets it (TestEnvironment):
 // a fresh temporary home, a fresh virtual clock, captured logs and no
 // singletons left by the input before, so that what an input does depends on
-// its bytes alone, never on the machine or on the inputs run before it.
+// its bytes alone, never on the machine or on the inputs run before it. Logs
+// go to the capture alone: formatted as in the program, never printed.
 //
 //   extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
 //       const FuzzInput input;
