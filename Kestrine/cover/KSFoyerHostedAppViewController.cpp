@@ -17,12 +17,12 @@
 #include "sillwork/SWUIAnimationFactory.h"
 #include "welkin/WKSDisplayLayoutElement.h"
 #include "welkin/WKScene.h"
-#include "welkin/WKTKApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 namespace {
 
 // Why the hosted scene resigns active while the cover is covered.
-constexpr WKTKApplicationSceneDeactivationReason kResignActiveReason = 7;
+constexpr TKApplicationSceneDeactivationReason kResignActiveReason = 7;
 
 const char* yesOrNoText(bool value) { return value ? "YES" : "NO"; }
 
@@ -95,7 +95,7 @@ void KSFoyerHostedAppViewController::_setResignActiveAssertionEnabled(bool enabl
         }
         log.debug("<%@> taking resign active assertion", _cachedBasicPublicDescription);
         _resignActiveAssertion =
-            std::make_shared<WKTKApplicationSceneDeactivationAssertion>(kResignActiveReason);
+            std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason);
         const std::weak_ptr<KSFoyerHostedAppViewController> weakSelf =
             sharedFromThis<KSFoyerHostedAppViewController>();
         _resignActiveAssertion->acquireWithPredicate([weakSelf](const std::shared_ptr<WKScene>& scene) {

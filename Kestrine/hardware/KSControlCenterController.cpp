@@ -47,7 +47,7 @@
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKSDisplayLayoutElement.h"
-#include "welkin/WKTKApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
 #include <limits>
@@ -63,10 +63,6 @@ constexpr std::string_view kRelockedNotification = "KSLockScreenUIRelockedNotifi
 
 Logger& gestureLog() {
     return KSLogSystemGestureControlCenter();
-}
-
-double mediaTime() {
-    return Clock::current().mediaTime();
 }
 
 std::shared_ptr<KSPolicyAggregator> mainDisplayPolicy() {
@@ -161,7 +157,7 @@ void KSControlCenterController::_init() {
     KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(_controlCenterGestureRecognizer,
                                                                                KSSystemGestureTypeShowControlCenter);
 
-    _resignActiveAssertion = std::make_shared<WKTKApplicationSceneDeactivationAssertion>(kResignActiveReason);
+    _resignActiveAssertion = std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason);
     _displayLayoutElement = std::make_shared<WKDisplayLayoutElement>(
         WKSDisplayType::Main, std::string(WKSDisplayLayoutElementControlCenterIdentifier),
         WKSDisplayLayoutElementClass::forClass<KSSDisplayLayoutElement>());

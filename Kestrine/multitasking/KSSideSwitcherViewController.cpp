@@ -52,7 +52,7 @@
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
-#include "welkin/WKTKApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -60,7 +60,7 @@
 namespace {
 
 // Scenes of the covered application resign active while its card moves.
-constexpr WKTKApplicationSceneDeactivationReason kDeactivationReason = 3;
+constexpr TKApplicationSceneDeactivationReason kDeactivationReason = 3;
 constexpr std::int64_t kHomeScreenWallpaperVariant = 1;
 // Application background style 4, the dark tinted blur.
 constexpr std::int64_t kPinnedBackgroundStyle = 4;
@@ -167,7 +167,7 @@ bool KSSideSwitcherViewController::_supportsHighQualityBlurInOverlayMode() {
 KSSideSwitcherViewController::KSSideSwitcherViewController(std::shared_ptr<WKSDisplay> display)
     : KSLayoutElementViewController(std::move(display)),
       _resignActiveAssertion(
-          std::make_shared<WKTKApplicationSceneDeactivationAssertion>(kDeactivationReason)) {}
+          std::make_shared<TKApplicationSceneDeactivationAssertion>(kDeactivationReason)) {}
 
 KSSideSwitcherViewController::~KSSideSwitcherViewController() {
     if (_iconViewMap) {

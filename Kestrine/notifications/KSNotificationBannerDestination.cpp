@@ -30,7 +30,7 @@
 #include "toolkit/TKView.h"
 #include "usernotifications/NCNotificationContentExtensions.h"
 #include "usernotifications/NCNotificationDispatcher.h"
-#include "welkin/WKTKApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ constexpr const char* kStatusBarReason = "KSNotificationBannerDestination";
 constexpr const char* kUnlockRequestName = "KSNotificationBannerDestination";
 constexpr std::int32_t kUnlockSourceNotification = 10;
 constexpr std::int32_t kUnlockIntentAuthenticate = 2;
-constexpr WKTKApplicationSceneDeactivationReason kResignActiveReason = 6;
+constexpr TKApplicationSceneDeactivationReason kResignActiveReason = 6;
 
 bool goesTo(const NCNotificationRequestRef& request, const char* destination) {
     return request && request->requestDestinations().contains(destination);
@@ -58,7 +58,7 @@ std::shared_ptr<KSNotificationBannerDestination> KSNotificationBannerDestination
     destination->_longLookDestination = std::make_shared<KSNotificationLongLookBannerDestination>(destination);
     destination->_bannerWindow = KSNotificationBannerWindow::make();
     destination->_resignActiveAssertion =
-        std::make_shared<WKTKApplicationSceneDeactivationAssertion>(kResignActiveReason);
+        std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason);
     destination->_observeSystemEvents();
     destination->_setupTimers();
     KSAssistantController::sharedInstance()->addObserver(destination);

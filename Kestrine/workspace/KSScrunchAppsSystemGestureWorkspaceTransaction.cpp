@@ -22,7 +22,7 @@
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWTimingFunction.h"
 #include "toolkit/TKStatusBarAnimationParameters.h"
-#include "welkin/WKTKApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +48,7 @@ KSScrunchAppsSystemGestureWorkspaceTransaction::KSScrunchAppsSystemGestureWorksp
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
     : KSSystemGestureWorkspaceTransaction(std::move(request)),
       _resignActiveAssertion(
-          std::make_shared<WKTKApplicationSceneDeactivationAssertion>(kResignActiveReason)) {}
+          std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason)) {}
 
 KSScrunchAppsSystemGestureWorkspaceTransaction::~KSScrunchAppsSystemGestureWorkspaceTransaction() {
     _resignActiveAssertion->relinquish();

@@ -25,7 +25,7 @@
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSynchronizedTransaction.h"
-#include "welkin/WKTKApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <fmt/format.h>
 
@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr WKTKApplicationSceneDeactivationReason kResignActiveReason = 5;
+constexpr TKApplicationSceneDeactivationReason kResignActiveReason = 5;
 constexpr const char* kSideSwitcherIdentifier = "com.orvane.Kestrine.builtin.SideSwitcher";
 
 std::shared_ptr<KSMainWorkspaceTransitionRequest>
@@ -92,7 +92,7 @@ KSToAppsWorkspaceTransaction::KSToAppsWorkspaceTransaction(std::shared_ptr<KSMai
     : KSMainWorkspaceTransaction(checkedRequest(std::move(request))) {
     if (!_transitionContext()->animationDisabled()) {
         _resignActiveAssertion =
-            std::make_shared<WKTKApplicationSceneDeactivationAssertion>(kResignActiveReason);
+            std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason);
     }
     _layoutTransaction = std::make_shared<KSSceneLayoutWorkspaceTransaction>(KSWorkspaceTransaction::transitionRequest());
     _applicationStateNeedsCapture = true;

@@ -11,7 +11,7 @@
 #include "welkin/WKSceneLayer.h"
 #include "welkin/WKSceneLayerManager.h"
 #include "welkin/WKSceneManager.h"
-#include "welkin/WKTKApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 #include "welkin/WKUIFetchContentInBackgroundAction.h"
 #include "welkin/WKUIHandleRemoteNotificationAction.h"
 
@@ -147,7 +147,7 @@ void WKSceneClient::_invalidate() {
 void WKSceneClient::_updateActiveState() {
     std::shared_ptr<WKScene> scene = _scene.lock();
     const bool active = _valid && scene && scene->isValid() && !scene->settings()->isBackgrounded() &&
-                        !WKTKApplicationSceneDeactivationAssertion::_deactivatesScene(scene);
+                        !TKApplicationSceneDeactivationAssertion::_deactivatesScene(scene);
     if (active == _active) {
         return;
     }

@@ -47,11 +47,17 @@ std::optional<SWProcessTable::Process> runningProcess(const std::shared_ptr<cons
     return process;
 }
 
+// A real process admitted from outside the device is neither: it holds its
+// entitlements only.
 bool isSystemClient(const SWAuditToken& auditToken, const SWProcessTable::Process& process) {
-    return auditToken.pid() == WKProcessManager::kSystemApplicationPID || !process.bundleIdentifier;
+    return !process.isAdmittedPeer &&
+           (auditToken.pid() == WKProcessManager::kSystemApplicationPID || !process.bundleIdentifier);
 }
 
-bool isTKApplication(const SWAuditToken& auditToken) {
+bool isTKApplication(const SWAuditToken& auditToken, const SWProcessTable::Process& record) {
+    if (record.isAdmittedPeer) {
+        return false;
+    }
     std::shared_ptr<WKProcessManager> manager = WKProcessManager::sharedInstanceIfExists();
     std::shared_ptr<WKProcess> process = manager ? manager->processForPID(auditToken.pid()) : nullptr;
     return process && process->isApplicationProcess();
@@ -121,7 +127,7 @@ bool WKServiceClientAuthenticator::authenticate(const std::shared_ptr<const SWAu
     if ((_additionalCredentials & WKServiceClientCredentialSystemClient) && isSystemClient(*auditToken, *process)) {
         return true;
     }
-    if ((_additionalCredentials & WKServiceClientCredentialTKApplication) && isTKApplication(*auditToken)) {
+    if ((_additionalCredentials & WKServiceClientCredentialTKApplication) && isTKApplication(*auditToken, *process)) {
         return true;
     }
     const std::string client = SWProcessDescriptionForAuditToken(auditToken->auditToken());

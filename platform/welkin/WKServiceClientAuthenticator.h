@@ -13,9 +13,10 @@
 class WKSystemServiceClient;
 
 // What a client may be besides holding an authenticator's entitlement.
-// A system client is the shell itself or a platform process that belongs to
-// no application (a daemon). A toolkit application is a process the host runs as
-// an application.
+// A system client is the shell itself or a platform process of the device
+// that belongs to no application (a daemon). A toolkit application is a process
+// the host runs as an application. A real process admitted to the process
+// table from outside the device is neither.
 inline constexpr std::uint64_t WKServiceClientCredentialSystemClient = 1;
 inline constexpr std::uint64_t WKServiceClientCredentialTKApplication = 2;
 

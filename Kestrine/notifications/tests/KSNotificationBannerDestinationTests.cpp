@@ -18,7 +18,7 @@
 #include "update/KSSetupManager.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
-#include "welkin/WKTKApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceApplication.h"

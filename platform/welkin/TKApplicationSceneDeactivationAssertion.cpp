@@ -1,4 +1,4 @@
-#include "welkin/WKTKApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneClient.h"
@@ -18,9 +18,9 @@ namespace {
 
 // The assertions held now, in the order they were acquired.
 struct HeldAssertions {
-    std::vector<const WKTKApplicationSceneDeactivationAssertion*> assertions;
+    std::vector<const TKApplicationSceneDeactivationAssertion*> assertions;
 
-    bool contains(const WKTKApplicationSceneDeactivationAssertion* assertion) const {
+    bool contains(const TKApplicationSceneDeactivationAssertion* assertion) const {
         return std::find(assertions.begin(), assertions.end(), assertion) != assertions.end();
     }
 };
@@ -31,19 +31,19 @@ std::shared_ptr<HeldAssertions> heldAssertions() {
 
 } // namespace
 
-WKTKApplicationSceneDeactivationAssertion::WKTKApplicationSceneDeactivationAssertion(
-    WKTKApplicationSceneDeactivationReason reason)
+TKApplicationSceneDeactivationAssertion::TKApplicationSceneDeactivationAssertion(
+    TKApplicationSceneDeactivationReason reason)
     : _reason(reason) {}
 
-WKTKApplicationSceneDeactivationAssertion::~WKTKApplicationSceneDeactivationAssertion() {
+TKApplicationSceneDeactivationAssertion::~TKApplicationSceneDeactivationAssertion() {
     _relinquish();
 }
 
-void WKTKApplicationSceneDeactivationAssertion::acquire() {
+void TKApplicationSceneDeactivationAssertion::acquire() {
     acquireWithPredicate(nullptr);
 }
 
-void WKTKApplicationSceneDeactivationAssertion::acquireWithPredicate(ScenePredicate predicate) {
+void TKApplicationSceneDeactivationAssertion::acquireWithPredicate(ScenePredicate predicate) {
     KS_ASSERT_MAIN_THREAD();
     _predicate = std::move(predicate);
     if (!_acquired) {
@@ -54,42 +54,42 @@ void WKTKApplicationSceneDeactivationAssertion::acquireWithPredicate(ScenePredic
     _updateActiveStateOfScenes();
 }
 
-void WKTKApplicationSceneDeactivationAssertion::relinquish() {
+void TKApplicationSceneDeactivationAssertion::relinquish() {
     KS_ASSERT_MAIN_THREAD();
     _relinquish();
 }
 
-void WKTKApplicationSceneDeactivationAssertion::_relinquish() {
+void TKApplicationSceneDeactivationAssertion::_relinquish() {
     if (!_acquired) {
         return;
     }
     _acquired = false;
     _predicate = nullptr;
-    std::vector<const WKTKApplicationSceneDeactivationAssertion*>& held = heldAssertions()->assertions;
+    std::vector<const TKApplicationSceneDeactivationAssertion*>& held = heldAssertions()->assertions;
     held.erase(std::remove(held.begin(), held.end(), this), held.end());
     WKLogSceneManager().info("Relinquished %{public}@", description());
     _updateActiveStateOfScenes();
 }
 
-std::string WKTKApplicationSceneDeactivationAssertion::description() const {
+std::string TKApplicationSceneDeactivationAssertion::description() const {
     SWDescriptionBuilder builder(this);
     builder.appendIntegerWithName(_reason, "reason");
     builder.appendBoolWithName(_acquired, "acquired");
     return builder.build();
 }
 
-bool WKTKApplicationSceneDeactivationAssertion::_deactivatesScene(const std::shared_ptr<WKScene>& scene) {
+bool TKApplicationSceneDeactivationAssertion::_deactivatesScene(const std::shared_ptr<WKScene>& scene) {
     std::shared_ptr<HeldAssertions> held = heldAssertions();
     // A predicate may acquire or relinquish assertions: ask those of a
     // snapshot that are still held.
-    const std::vector<const WKTKApplicationSceneDeactivationAssertion*> snapshot = held->assertions;
+    const std::vector<const TKApplicationSceneDeactivationAssertion*> snapshot = held->assertions;
     return std::any_of(snapshot.begin(), snapshot.end(),
-                       [&](const WKTKApplicationSceneDeactivationAssertion* assertion) {
+                       [&](const TKApplicationSceneDeactivationAssertion* assertion) {
                            return held->contains(assertion) && assertion->_matchesScene(scene);
                        });
 }
 
-void WKTKApplicationSceneDeactivationAssertion::_updateActiveStateOfScenes() {
+void TKApplicationSceneDeactivationAssertion::_updateActiveStateOfScenes() {
     std::shared_ptr<WKSceneManager> manager = WKSceneManager::sharedInstanceIfExists();
     if (!manager) {
         return;
@@ -101,6 +101,6 @@ void WKTKApplicationSceneDeactivationAssertion::_updateActiveStateOfScenes() {
     });
 }
 
-bool WKTKApplicationSceneDeactivationAssertion::_matchesScene(const std::shared_ptr<WKScene>& scene) const {
+bool TKApplicationSceneDeactivationAssertion::_matchesScene(const std::shared_ptr<WKScene>& scene) const {
     return !_predicate || _predicate(scene);
 }
