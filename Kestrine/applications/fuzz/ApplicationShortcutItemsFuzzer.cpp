@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
 
     const auto record = std::dynamic_pointer_cast<KSApplicationInfo>(
-        WKApplicationLibrary::withDeviceProfile(device)->installedApplicationWithBundleIdentifier(kBundleIdentifier));
+        WKApplicationLibrary::withDeviceApplications(device)->installedApplicationWithBundleIdentifier(kBundleIdentifier));
     FuzzRequire(record != nullptr, "an application with an identifier is not installed");
     FuzzRequire(record->staticApplicationShortcutItems() == declaredDictionaries(info),
                 "the shortcut items are not the dictionaries the bundle declares, in order");
