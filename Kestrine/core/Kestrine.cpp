@@ -105,6 +105,7 @@
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/MemoryPressureSource.h"
+#include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/NumberFormatter.h"
@@ -417,6 +418,11 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KS_ASSERT_MAIN_THREAD();
     (void)application;
     KSTracePoint(kTracePointDidFinishLaunchingBegin);
+    // A save killed in an earlier run leaves its temporary file behind, and
+    // nothing else ever removes it.
+    for (const std::string& path : FileManager::removeStaleTemporaryFiles()) {
+        KSLogCommon().log("Removed the temporary file of an unfinished save: %{public}@", path);
+    }
     _determiningBootTransition = true;
     KSCommonInitialize();
     KSDefaults::localDefaults();

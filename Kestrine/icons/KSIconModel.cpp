@@ -545,8 +545,15 @@ void KSIconModel::_moveNestedFoldersToRoot(KSRootFolder& root) {
                 }
             }
         }
-        if (moved) {
-            folder->compactIconsAndLists();
+        if (!moved) {
+            continue;
+        }
+        folder->compactIconsAndLists();
+        // A folder left empty is no folder: the next read would drop it anyway.
+        if (folder->isEmpty() && folder->shouldRemoveWhenEmpty()) {
+            if (const std::shared_ptr<KSIconListModel> list = root.listContainingIcon(outer.get())) {
+                list->removeIcon(outer.get());
+            }
         }
     }
 }

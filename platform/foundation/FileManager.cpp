@@ -1,7 +1,9 @@
 #include "foundation/FileManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -16,6 +18,22 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kExcludedAttribute = "user.kestrine.excluded-from-backup";
+// An atomic write's temporary file is its file's name with this after it and
+// mkstemp's six unique letters or digits.
+constexpr std::string_view kTemporarySuffix = ".tmp-";
+constexpr std::size_t kTemporaryUniqueLength = 6;
+
+// When this process started, on the real clock that stamps files; taken when
+// the library is loaded, before anything is written.
+const Date& processStartDate() {
+    static const Date start = Date::withTimeIntervalSince1970(
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+    return start;
+}
+[[maybe_unused]] const Date& processStartDateAtLoad = processStartDate();
+// File times come from a coarse clock that may lag the precise one a little:
+// a temporary file counts as stale only when it is older than this by more.
+constexpr TimeInterval kFileTimeTolerance = 1.0;
 constexpr const char* kExcludedMarkerSuffix = ".excluded-from-backup";
 
 std::mutex& homeMutex() {
@@ -163,7 +181,7 @@ std::optional<std::string> FileManager::writeAtomically(const std::string& path,
             return error;
         }
     }
-    std::string temporary = path + ".tmp-XXXXXX";
+    std::string temporary = path + std::string(kTemporarySuffix) + std::string(kTemporaryUniqueLength, 'X');
     int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         return errorText("cannot create", temporary, errno);
@@ -187,6 +205,35 @@ std::optional<std::string> FileManager::writeAtomically(const std::string& path,
 
 std::optional<std::string> FileManager::writeAtomically(const std::string& path, const std::string& text) {
     return writeAtomically(path, Bytes(text.begin(), text.end()));
+}
+
+bool FileManager::isTemporaryFileName(const std::string& name) {
+    const std::size_t suffix = kTemporarySuffix.size() + kTemporaryUniqueLength;
+    if (name.size() <= suffix || name.compare(name.size() - suffix, kTemporarySuffix.size(), kTemporarySuffix) != 0) {
+        return false;
+    }
+    return std::all_of(name.end() - kTemporaryUniqueLength, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::vector<std::string> FileManager::removeStaleTemporaryFiles() {
+    const Date cutoff = processStartDate().dateByAddingTimeInterval(-kFileTimeTolerance);
+    std::vector<std::string> removed;
+    std::error_code error;
+    // The iterator neither follows symbolic links nor stops at a folder it may not read.
+    fs::recursive_directory_iterator entries(homeDirectory(), fs::directory_options::skip_permission_denied, error);
+    for (; !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
+        const fs::directory_entry& entry = *entries;
+        struct stat st {};
+        if (!isTemporaryFileName(entry.path().filename().string()) || ::lstat(entry.path().c_str(), &st) != 0 ||
+            !S_ISREG(st.st_mode) || !(toDate(st.st_mtim) < cutoff)) {
+            continue;
+        }
+        if (::unlink(entry.path().c_str()) == 0) {
+            removed.push_back(entry.path().string());
+        }
+    }
+    return removed;
 }
 
 std::optional<std::string> FileManager::createDirectory(const std::string& path, bool withIntermediates) {

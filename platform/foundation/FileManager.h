@@ -43,6 +43,14 @@ public:
     // Creates missing parent folders. Returns an error text on failure.
     static std::optional<std::string> writeAtomically(const std::string& path, const Bytes& bytes);
     static std::optional<std::string> writeAtomically(const std::string& path, const std::string& text);
+    // Removes what atomic writes that were killed left behind: files inside
+    // the home (symbolic links are not followed) named as writeAtomically
+    // names its temporary files, "<name>.tmp-" and six letters or digits,
+    // and last changed before this process started, so that no write of
+    // this run is touched. Answers the paths removed.
+    static std::vector<std::string> removeStaleTemporaryFiles();
+    // Whether `name` is that of a temporary file of writeAtomically.
+    static bool isTemporaryFileName(const std::string& name);
     static std::optional<std::string> createDirectory(const std::string& path, bool withIntermediates = true);
     // Removes a file or a whole folder; absent is not an error.
     static std::optional<std::string> removeItem(const std::string& path);

@@ -28,6 +28,14 @@ std::vector<void (*)()>& setUpSteps() {
 
 } // namespace
 
+// Fontconfig links the parts of its patterns by offsets rather than pointers,
+// so the leak checker finds the patterns pango keeps cached for the life of
+// the process unreferenced. Read only by the leak checker of a sanitized
+// build, in every test program and fuzz target.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 const std::string& TestEnvironment::home() {
     return homeStorage();
 }

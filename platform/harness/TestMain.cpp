@@ -12,13 +12,6 @@ class EnvironmentListener : public testing::EmptyTestEventListener {
 
 } // namespace
 
-// Fontconfig links the parts of its patterns by offsets rather than pointers,
-// so the leak checker finds the patterns pango keeps cached for the life of
-// the process unreferenced. Read only by the leak checker of a sanitized build.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new EnvironmentListener);

@@ -8,7 +8,8 @@
 namespace {
 
 constexpr TimeInterval kBlockSteps[] = {60.0, 300.0, 900.0, 3600.0};
-constexpr int kAttemptsBeforePermanentBlock = KSFDeviceBlockTimer::kAttemptsBeforeFirstBlock + static_cast<int>(std::size(kBlockSteps));
+static_assert(KSFDeviceBlockTimer::kAttemptsBeforePermanentBlock ==
+              KSFDeviceBlockTimer::kAttemptsBeforeFirstBlock + static_cast<int>(std::size(kBlockSteps)));
 
 } // namespace
 
@@ -16,7 +17,7 @@ std::optional<TimeInterval> KSFDeviceBlockTimer::blockDurationAfterFailedAttempt
     if (failedAttempts <= KSFDeviceBlockTimer::kAttemptsBeforeFirstBlock) {
         return std::nullopt;
     }
-    if (failedAttempts > kAttemptsBeforePermanentBlock) {
+    if (failedAttempts > KSFDeviceBlockTimer::kAttemptsBeforePermanentBlock) {
         return -1.0;
     }
     return kBlockSteps[failedAttempts - KSFDeviceBlockTimer::kAttemptsBeforeFirstBlock - 1];
@@ -28,12 +29,18 @@ void KSFDeviceBlockTimer::start(TimeInterval duration) {
     _startMediaTime = Clock::current().mediaTime();
 }
 
-void KSFDeviceBlockTimer::restore(Date startDate, TimeInterval duration) {
+void KSFDeviceBlockTimer::restore(Date startDate, TimeInterval duration, std::optional<TimeInterval> remainder) {
     const Clock& clock = Clock::current();
-    const TimeInterval passed = std::max(0.0, clock.now().timeIntervalSinceDate(startDate));
     _duration = duration;
     _startDate = startDate;
-    _startMediaTime = clock.mediaTime() - passed;
+    if (duration < 0) {
+        _startMediaTime = clock.mediaTime();
+        return;
+    }
+    const TimeInterval wallClockRemainder =
+        duration - std::clamp(clock.now().timeIntervalSinceDate(startDate), 0.0, duration);
+    const TimeInterval left = std::max(std::clamp(remainder.value_or(duration), 0.0, duration), wallClockRemainder);
+    _startMediaTime = clock.mediaTime() - (duration - left);
 }
 
 void KSFDeviceBlockTimer::cancel() {

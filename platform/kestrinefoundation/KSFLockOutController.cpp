@@ -3,28 +3,65 @@
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/Clock.h"
 #include "foundation/FileManager.h"
 #include "foundation/Logger.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
 namespace {
 
 constexpr std::string_view kFailedAttemptsKey = "FailedAttempts";
 constexpr std::string_view kBlockStartKey = "BlockStart";
 constexpr std::string_view kBlockDurationKey = "BlockDuration";
+constexpr std::string_view kBlockRemainderKey = "BlockRemainder";
+
+// The first count that blocks.
+constexpr int kFirstBlockingCount = KSFDeviceBlockTimer::kAttemptsBeforeFirstBlock + 1;
 
 Logger& lockOutLog() {
     static Logger& logger = Logger::forSubsystemCategory("com.orvane.KestrineFoundation", "LockOut");
     return logger;
 }
 
+// The count a state stands for: a block without end stands for at least the
+// wrong passcodes that make one, whoever set it.
+std::int64_t recordedCount(int failedAttempts, bool blockedWithoutEnd) {
+    return blockedWithoutEnd ? std::max(failedAttempts, KSFDeviceBlockTimer::kAttemptsBeforePermanentBlock + 1)
+                             : failedAttempts;
+}
+
+// A count as it is stored: a whole number from 0 to the largest int.
+std::optional<int> countFrom(const Value& value) {
+    if (!value.isInteger() || value.isUnsignedInteger() || value.integerValue() < 0 ||
+        value.integerValue() > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value.integerValue());
+}
+
+std::optional<TimeInterval> finiteNumberFrom(const Value& value) {
+    if (!value.isNumber() || !std::isfinite(value.doubleValue())) {
+        return std::nullopt;
+    }
+    return value.doubleValue();
+}
+
 } // namespace
 
 std::shared_ptr<KSFLockOutController> KSFLockOutController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSFLockOutController>::get([] { return std::make_shared<KSFLockOutController>(); });
+    return SharedInstance<KSFLockOutController>::get([] {
+        auto controller = std::make_shared<KSFLockOutController>();
+        controller->_scheduleRemainderRefresh();
+        return controller;
+    });
 }
 
 std::shared_ptr<KSFLockOutController> KSFLockOutController::sharedInstanceIfExists() {
@@ -35,7 +72,7 @@ std::string KSFLockOutController::stateFilePath() {
     return FileManager::join(FileManager::join(FileManager::libraryDirectory(), "Kestrine"), "DeviceLockOut.plist");
 }
 
-KSFLockOutController::KSFLockOutController() {
+KSFLockOutController::KSFLockOutController() : _securityDefaults(std::make_shared<KSSecurityDefaults>()) {
     _load();
 }
 
@@ -45,39 +82,113 @@ bool KSFLockOutController::isLockedOut() const {
 }
 
 void KSFLockOutController::_load() {
+    _recordedFailedAttempts = _securityDefaults->recordedFailedPasscodeAttempts();
+    const bool attemptsRecorded = _recordedFailedAttempts != 0;
     const std::string path = stateFilePath();
     if (!FileManager::fileExists(path)) {
+        if (attemptsRecorded) {
+            _blockForUntrustedStateBecause("the lock-out state is gone");
+        }
         return;
     }
     const PropertyList::ReadResult read = PropertyList::readFile(path);
     const Value& state = read.value;
-    const Value& count = state[kFailedAttemptsKey];
-    if (!read || !state.isDictionary() || !count.isInteger() || count.integerValue() < 0) {
-        lockOutLog().error("Unreadable lock-out state (%{public}@); the next wrong passcode blocks",
-                           read ? std::string("bad contents") : read.error->message);
+    if (!read || !state.isDictionary() || !state[kFailedAttemptsKey].isInteger()) {
         FileManager::moveAside(path);
+        const std::string problem = read ? std::string("bad contents") : read.error->message;
+        if (attemptsRecorded) {
+            _blockForUntrustedStateBecause("the lock-out state is unreadable (" + problem + ")");
+            return;
+        }
+        lockOutLog().error("Unreadable lock-out state (%{public}@); the next wrong passcode blocks", problem);
         _failedAttempts = KSFDeviceBlockTimer::kAttemptsBeforeFirstBlock;
         _save();
         return;
     }
-    _failedAttempts = static_cast<int>(count.integerValue());
-    if (state[kBlockStartKey].isDate() && state[kBlockDurationKey].isNumber()) {
-        _blockTimer.restore(state[kBlockStartKey].dateValue(), state[kBlockDurationKey].doubleValue());
+    const std::optional<int> count = countFrom(state[kFailedAttemptsKey]);
+    if (!count) {
+        FileManager::moveAside(path);
+        _blockForUntrustedStateBecause("the lock-out state's count " + state[kFailedAttemptsKey].description() +
+                                       " is out of range");
+        return;
+    }
+    const std::optional<TimeInterval> duration = finiteNumberFrom(state[kBlockDurationKey]);
+    const bool blockedWithoutEnd = duration && *duration < 0;
+    if (recordedCount(*count, blockedWithoutEnd) < _recordedFailedAttempts) {
+        _blockForUntrustedStateBecause("the lock-out state counts " + std::to_string(*count) + " wrong passcodes, " +
+                                       std::to_string(_recordedFailedAttempts) + " were recorded");
+        return;
+    }
+    _failedAttempts = *count;
+    // The count decides how long a timed block is; the file says only when it
+    // began and what was left of it.
+    const std::optional<TimeInterval> block =
+        blockedWithoutEnd ? -1.0 : KSFDeviceBlockTimer::blockDurationAfterFailedAttempts(_failedAttempts);
+    if (block) {
+        const Value& start = state[kBlockStartKey];
+        _blockTimer.restore(start.isDate() ? start.dateValue() : Clock::current().now(), *block,
+                            finiteNumberFrom(state[kBlockRemainderKey]));
+    }
+    if (recordedCount(_failedAttempts, _blockTimer.isPermanent()) != _recordedFailedAttempts) {
+        _save();
     }
 }
 
-bool KSFLockOutController::_save() const {
+void KSFLockOutController::_blockForUntrustedStateBecause(const std::string& reason) {
+    _failedAttempts = static_cast<int>(std::clamp<std::int64_t>(_recordedFailedAttempts, kFirstBlockingCount,
+                                                                std::numeric_limits<int>::max()));
+    _blockTimer.start(*KSFDeviceBlockTimer::blockDurationAfterFailedAttempts(_failedAttempts));
+    lockOutLog().fault("%{public}@ after wrong passcodes were recorded; blocked as after %d", reason, _failedAttempts);
+    _save();
+}
+
+bool KSFLockOutController::_save() {
     Value state = Value::Dictionary();
     state.set(std::string(kFailedAttemptsKey), _failedAttempts);
     if (const auto start = _blockTimer.startDate()) {
         state.set(std::string(kBlockStartKey), *start);
         state.set(std::string(kBlockDurationKey), *_blockTimer.duration());
+        state.set(std::string(kBlockRemainderKey), _blockTimer.remaining());
+    }
+    // A larger count is recorded after the state is written and a smaller one
+    // before, so that a process ended between the two writes leaves a record
+    // no larger than what the state stands for.
+    const std::int64_t record = recordedCount(_failedAttempts, _blockTimer.isPermanent());
+    const auto keepRecord = [&] {
+        _securityDefaults->setRecordedFailedPasscodeAttempts(record);
+        _recordedFailedAttempts = record;
+    };
+    const bool lowersRecord = record < _recordedFailedAttempts;
+    if (lowersRecord) {
+        keepRecord();
     }
     if (const auto error = PropertyList::writeFile(state, stateFilePath(), PropertyList::Format::Binary)) {
         lockOutLog().error("Could not keep the lock-out state: %{public}@", error->message);
         return false;
     }
+    if (!lowersRecord && record != _recordedFailedAttempts) {
+        keepRecord();
+    }
     return true;
+}
+
+void KSFLockOutController::_scheduleRemainderRefresh() {
+    if (_remainderRefreshScheduled || _blockTimer.isPermanent() || !_blockTimer.isRunning()) {
+        return;
+    }
+    _remainderRefreshScheduled = true;
+    const std::weak_ptr<KSFLockOutController> weakSelf = sharedFromThis<KSFLockOutController>();
+    DispatchQueue::main()->after(std::min(kRemainderRefreshInterval, _blockTimer.remaining()), [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        self->_remainderRefreshScheduled = false;
+        if (self->_blockTimer.startDate()) {
+            self->_save();
+        }
+        self->_scheduleRemainderRefresh();
+    });
 }
 
 void KSFLockOutController::_noteBlockedChangedFrom(bool wasBlocked) const {
@@ -90,12 +201,15 @@ void KSFLockOutController::_noteBlockedChangedFrom(bool wasBlocked) const {
 bool KSFLockOutController::noteFailedAttempt() {
     KS_ASSERT_MAIN_THREAD();
     const bool wasBlocked = isBlocked();
-    ++_failedAttempts;
+    if (_failedAttempts < std::numeric_limits<int>::max()) {
+        ++_failedAttempts;
+    }
     if (const auto block = KSFDeviceBlockTimer::blockDurationAfterFailedAttempts(_failedAttempts)) {
         _blockTimer.start(*block);
     }
     lockOutLog().log("Failed passcode attempts: %d", _failedAttempts);
     const bool kept = _save();
+    _scheduleRemainderRefresh();
     _noteBlockedChangedFrom(wasBlocked);
     return kept;
 }

@@ -2,9 +2,11 @@
 
 #include "kestrinefoundation/KSFDeviceBlockTimer.h"
 #include "kestrinefoundation/KSFLockOutStatusProvider.h"
+#include "kestrinefoundation/KSSecurityDefaults.h"
 
 #include "foundation/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,17 +19,25 @@ inline constexpr std::string_view KSFDeviceBlockStateDidChangeNotification =
 // steps. The count and the block are written to
 // "<home>/Library/Kestrine/DeviceLockOut.plist" (atomically) before the
 // attempt's result is handed on, so that ending the process after a wrong
-// passcode neither forgets it nor lifts the block. A registry singleton;
-// main thread only.
+// passcode neither forgets it nor lifts the block; while a timed block runs,
+// what is left of it is written again every minute, so that a restart
+// resumes it about where it was whatever the wall clock says. The count is
+// also recorded in the security preferences (KSSecurityDefaults), another
+// file in another folder, so that a state file that is gone, unreadable,
+// out of range or older than that record counts as blocked instead of
+// starting the count again. A registry singleton; main thread only.
 class KSFLockOutController final : public Object, public KSFLockOutStatusProvider {
 public:
     static std::shared_ptr<KSFLockOutController> sharedInstance();
     static std::shared_ptr<KSFLockOutController> sharedInstanceIfExists();
 
-    // Reads the kept state; a file that cannot be read is logged and kept
-    // aside as "<name>.corrupt-<n>", and the count then starts at the last
-    // free attempt, so the next wrong passcode blocks (a lost count must not
-    // buy fresh attempts).
+    // Reads the kept state. A file that cannot be read is logged and kept
+    // aside as "<name>.corrupt-<n>". While no wrong passcode is recorded, the
+    // count then starts at the last free attempt, so the next wrong passcode
+    // blocks (a lost count must not buy fresh attempts); once one is
+    // recorded, a state that is gone or cannot be trusted blocks the device
+    // at once, for at least the first block and for as long as the recorded
+    // count calls for.
     KSFLockOutController();
 
     bool isBlocked() const override { return _blockTimer.isRunning() || _thermallyBlocked; }
@@ -52,12 +62,22 @@ public:
 
     static std::string stateFilePath();
 
+    // How often what is left of a timed block is written again.
+    static constexpr TimeInterval kRemainderRefreshInterval = 60;
+
 private:
     void _load();
-    bool _save() const;
+    // The state cannot be trusted: blocks as _load says, and keeps that.
+    void _blockForUntrustedStateBecause(const std::string& reason);
+    bool _save();
+    void _scheduleRemainderRefresh();
     void _noteBlockedChangedFrom(bool wasBlocked) const;
 
     int _failedAttempts = 0;
+    // The count in the security preferences, as last written there.
+    std::int64_t _recordedFailedAttempts = 0;
     bool _thermallyBlocked = false;
+    bool _remainderRefreshScheduled = false;
     KSFDeviceBlockTimer _blockTimer;
+    std::shared_ptr<KSSecurityDefaults> _securityDefaults;
 };

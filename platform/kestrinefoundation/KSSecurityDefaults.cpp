@@ -5,6 +5,7 @@ void KSSecurityDefaults::_bindAndRegisterDefaults() {
         {"allowLockAndUnlockWithCase", true},
         {"dontLockEver", false},
         {"blockedForThermal", false},
+        {"recordedFailedPasscodeAttempts", 0},
     });
 }
 
@@ -22,4 +23,13 @@ bool KSSecurityDefaults::isBlockedForThermal() const {
 
 void KSSecurityDefaults::setBlockedForThermal(bool value) {
     setValueForProperty(value, "blockedForThermal");
+}
+
+std::int64_t KSSecurityDefaults::recordedFailedPasscodeAttempts() const {
+    return integerForProperty("recordedFailedPasscodeAttempts");
+}
+
+void KSSecurityDefaults::setRecordedFailedPasscodeAttempts(std::int64_t count) {
+    // None counted is the default: nothing is kept for it.
+    setValueForProperty(count == 0 ? Value() : Value(count), "recordedFailedPasscodeAttempts");
 }

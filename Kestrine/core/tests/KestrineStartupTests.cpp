@@ -72,7 +72,13 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -382,6 +388,44 @@ TEST_F(KestrineBootTimeTests, TheBootTimeIsWrittenToTheShellsOwnFolderOnlyWhenAs
     ASSERT_TRUE(record) << record.error->message;
     EXPECT_EQ(record.value["bootToNowTimeInSeconds"], Value(Clock::current().mediaTime()));
     EXPECT_EQ(record.value["timeWhenFinishedBooting"], Value(Clock::current().now().timeIntervalSince1970()));
+}
+
+// A save killed in an earlier run (here: a child whose write stops it past
+// a file-size limit, its file then aged to before this run) leaves its
+// temporary file beside the preferences; the next boot removes it, and only it.
+TEST(KestrineStartupTests, TheBootRemovesWhatAKilledSaveOfAnEarlierRunLeft) {
+    const std::string preferences = UserDefaults::forDomain(KSDefaultsDomain)->path();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        FileManager::writeAtomically(preferences, std::string(64 * 1024, 'x'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save should have been killed";
+    const auto leftovers = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : FileManager::contentsOfDirectory(FileManager::deletingLastPathComponent(preferences))) {
+            if (FileManager::isTemporaryFileName(entry.name)) {
+                names.push_back(entry.name);
+            }
+        }
+        return names;
+    };
+    ASSERT_EQ(leftovers().size(), 1u);
+    const std::string killed = FileManager::join(FileManager::deletingLastPathComponent(preferences), leftovers()[0]);
+    const timespec earlierRun[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, killed.c_str(), earlierRun, 0), 0);
+    const std::string ofThisRun = preferences + ".tmp-a1B2c3";
+    ASSERT_FALSE(FileManager::writeAtomically(ofThisRun, std::string("a save still going on")));
+
+    launchSetUpKestrine();
+    EXPECT_FALSE(FileManager::fileExists(killed));
+    EXPECT_TRUE(FileManager::fileExists(ofThisRun));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("Removed the temporary file of an unfinished save: " + killed));
 }
 
 TEST(KestrineDeferredItemsTests, BluetoothIsWatchedOnlyOnADeviceWithBluetooth) {

@@ -107,6 +107,21 @@ TEST(KSIconModelTests, ImportRefusesMalformedStatesAndKeepsThePreviousOne) {
     EXPECT_TRUE(FileManager::fileExists(stateFile("IconState.plist"))) << "an import is always saved";
 }
 
+TEST(KSIconModelTests, AFolderWhoseOnlyContentIsAFolderIsNotLeftEmptyOnTheHomeScreen) {
+    ModelFixture fixture(std::make_shared<KSIconModelMemoryStore>(), {"a", "b"});
+    const Value inner{{"listType", "folder"}, {"displayName", "inner"}, {"iconLists", Value::array({strings({"a"})})}};
+    const Value outer{{"listType", "folder"}, {"displayName", "outer"}, {"iconLists", Value::array({Value::array({inner})})}};
+    fixture.dataSource->defaultState = rootArchive(Value::array({Value::array({outer, "b"})}));
+    fixture.model->layout();
+    const Value layout = layoutOf(*fixture.model);
+    EXPECT_EQ(layout, rootArchive(Value::array({Value::array({"b", inner})})))
+        << "the inner folder moves to the root and the emptied outer one goes";
+
+    ModelFixture reader(std::make_shared<KSIconModelMemoryStore>(layout, Value()), {"a", "b"});
+    reader.model->layout();
+    EXPECT_EQ(layoutOf(*reader.model), layout) << "what is laid out reads back the same";
+}
+
 TEST(KSIconModelTests, ExportsBothSyncHostVariants) {
     const auto fixture = boot({"a", "b", "d"});
     const Value current = fixture->model->exportState(true);

@@ -253,8 +253,9 @@ TEST_F(KSLockScreenManagerTests, AttemptsUnlockOnlyWithACredential) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // A device that has stored nothing yet.
         SingletonRegistry::resetAll();
-        FileManager::removeItem(KSFLockOutController::stateFilePath());
+        FileManager::removeItem(FileManager::libraryDirectory());
         SetUp();
         lockWithPasscode();
         c.attempt(*this);

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,6 +98,55 @@ TEST(FileManagerTests, APreferenceWriteInterruptedMidFileLeavesTheOldFileWhole) 
     for (const auto& entry : FileManager::contentsOfDirectory(FileManager::deletingLastPathComponent(path))) {
         EXPECT_EQ(entry.name.find(".tmp-"), std::string::npos) << entry.name;
     }
+}
+
+TEST(FileManagerTests, TemporaryFileNamesAreThoseAtomicWritesMake) {
+    const std::vector<std::pair<std::string, bool>> names = {
+        {"IconState.plist.tmp-a1B2c3", true}, {"x.tmp-ZZZZZZ", true}, {".tmp-a1B2c3", false},
+        {"IconState.plist.tmp-a1B2c", false}, {"IconState.plist.tmp-a1B2c3d", false},
+        {"IconState.plist.tmp-a1B2-3", false}, {"report.tmp-ABCDEF.txt", false}, {"IconState.plist", false},
+    };
+    for (const auto& [name, temporary] : names) {
+        EXPECT_EQ(FileManager::isTemporaryFileName(name), temporary) << name;
+    }
+}
+
+// What killed writes of earlier runs left is removed; nothing else is, and
+// nothing outside the home.
+TEST(FileManagerTests, StaleTemporaryFilesAreRemovedFromTheHomeOnly) {
+    const auto write = [](const std::string& path, TimeInterval age) {
+        ASSERT_FALSE(FileManager::writeAtomically(path, std::string("part of a save")));
+        const auto seconds = static_cast<time_t>(std::time(nullptr) - age);
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    const TimeInterval earlierRun = 3600;
+    const std::string stale = inHome("Library/Preferences/com.orvane.kestrine.plist.tmp-Q8w2Lz");
+    const std::string deeper = inHome("Library/Kestrine/IconState/Desired.plist.tmp-000000");
+    const std::string ofThisRun = inHome("Library/Kestrine/DeviceLockOut.plist.tmp-a1B2c3");
+    const std::string notTemporary = inHome("Documents/report.tmp-ABCDEF.txt");
+    write(stale, earlierRun);
+    write(deeper, earlierRun);
+    write(ofThisRun, 0);
+    write(notTemporary, earlierRun);
+    ASSERT_FALSE(FileManager::createDirectory(inHome("Media/folder.tmp-Abc123")));
+
+    char outsidePattern[] = "/tmp/kestrine-outside-XXXXXX";
+    ASSERT_NE(::mkdtemp(outsidePattern), nullptr);
+    const std::string outside = outsidePattern;
+    const std::string outsideTemporary = FileManager::join(outside, "state.plist.tmp-Q8w2Lz");
+    write(outsideTemporary, earlierRun);
+    ASSERT_EQ(::symlink(outside.c_str(), inHome("Library/linked").c_str()), 0);
+    ASSERT_EQ(::symlink(outsideTemporary.c_str(), inHome("Library/linked.plist.tmp-Q8w2Lz").c_str()), 0);
+
+    std::vector<std::string> removed = FileManager::removeStaleTemporaryFiles();
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{deeper, stale}));
+    for (const std::string& kept : {ofThisRun, notTemporary, outsideTemporary, inHome("Media/folder.tmp-Abc123"),
+                                    inHome("Library/linked.plist.tmp-Q8w2Lz")}) {
+        EXPECT_TRUE(FileManager::fileExists(kept)) << kept;
+    }
+    FileManager::removeItem(outside);
 }
 
 TEST(FileManagerTests, ExcludedFromBackupMarkIsKeptAndCleared) {

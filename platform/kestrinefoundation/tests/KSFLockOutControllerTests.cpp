@@ -1,12 +1,18 @@
 #include "kestrinefoundation/KSFDeviceBlockTimer.h"
 #include "kestrinefoundation/KSFLockOutController.h"
 
+#include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,16 +50,100 @@ TEST(KSFLockOutControllerTests, TheCountAndTheBlockSurviveARestart) {
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
         std::string(KSFDeviceBlockStateDidChangeNotification), nullptr, nullptr,
         [&](const Notification&) { ++changes; });
-    fail(6);
+    fail(7);
     EXPECT_EQ(changes, 1);
     NotificationCenter::defaultCenter()->removeObserver(token);
-    TestEnvironment::clock().advanceMediaTimeTo(TestEnvironment::clock().mediaTime() + 20.0);
+    // What is left is kept every minute: at 60 and 120 s of the 300.
+    RunLoop::advance(130.0);
     restart();
 
     const auto controller = KSFLockOutController::sharedInstance();
-    EXPECT_EQ(controller->failedAttemptCount(), 6);
+    EXPECT_EQ(controller->failedAttemptCount(), 7);
     EXPECT_TRUE(controller->isBlocked());
-    EXPECT_DOUBLE_EQ(controller->blockTimeRemaining(), 40.0);
+    EXPECT_DOUBLE_EQ(controller->blockTimeRemaining(), 180.0);
+    RunLoop::advance(180.0);
+    EXPECT_FALSE(controller->isBlocked());
+}
+
+TEST(KSFLockOutControllerTests, SettingTheWallClockForwardNeverEndsABlock) {
+    fail(7);
+    RunLoop::advance(70.0);
+    TestEnvironment::clock().jumpWallClock(86400.0);
+    EXPECT_DOUBLE_EQ(KSFLockOutController::sharedInstance()->blockTimeRemaining(), 230.0)
+        << "while up the block runs on the monotonic clock";
+    restart();
+    EXPECT_DOUBLE_EQ(KSFLockOutController::sharedInstance()->blockTimeRemaining(), 240.0)
+        << "across a restart, what was left when last kept";
+}
+
+// Whatever happens to the state file once wrong passcodes were recorded, the
+// device comes back blocked, for at least as long as the recorded count calls for.
+TEST(KSFLockOutControllerTests, ALostOrReplacedStateFileCountsAsBlocked) {
+    const std::string path = KSFLockOutController::stateFilePath();
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> tamper;
+        int failedAttempts;
+        TimeInterval remaining;
+    };
+    const std::vector<Case> cases = {
+        {"deleted after a free attempt", [] { fail(1); }, [&] { FileManager::removeItem(path); }, 6, 60.0},
+        {"deleted after eight", [] { fail(8); }, [&] { FileManager::removeItem(path); }, 8, 900.0},
+        {"deleted after a block without end", [] { fail(10); }, [&] { FileManager::removeItem(path); }, 10, -1.0},
+        {"deleted after the owner's block", [] { KSFLockOutController::sharedInstance()->setBlocked(true); },
+         [&] { FileManager::removeItem(path); }, 10, -1.0},
+        {"made unreadable", [] { fail(2); },
+         [&] { FileManager::writeAtomically(path, std::string("not a plist")); }, 6, 60.0},
+        {"put back as an older copy",
+         [&] {
+             fail(1);
+             FileManager::writeAtomically(path + ".copy", *FileManager::readFile(path));
+             fail(6);
+         },
+         [&] { FileManager::moveItem(path + ".copy", path); }, 7, 300.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileManager::removeItem(FileManager::libraryDirectory());
+        restart();
+        c.before();
+        restart();
+        c.tamper();
+        TestEnvironment::logs().clear();
+        const auto controller = KSFLockOutController::sharedInstance();
+        EXPECT_TRUE(controller->isBlocked());
+        EXPECT_EQ(controller->failedAttemptCount(), c.failedAttempts);
+        EXPECT_DOUBLE_EQ(controller->blockTimeRemaining(), c.remaining);
+        EXPECT_EQ(TestEnvironment::logs().recordsContaining("after wrong passcodes were recorded").size(), 1u);
+        restart();
+        EXPECT_TRUE(KSFLockOutController::sharedInstance()->isBlocked()) << "the block is kept";
+    }
+}
+
+TEST(KSFLockOutControllerTests, ACountOutOfRangeReadsAsBlocked) {
+    const std::vector<Value> counts = {Value(std::int64_t{1} << 32), Value(-1), Value(std::uint64_t{1} << 63)};
+    for (const Value& count : counts) {
+        SCOPED_TRACE(count.description());
+        restart();
+        FileManager::removeItem(FileManager::libraryDirectory());
+        ASSERT_FALSE(PropertyList::writeFile(Value{{"FailedAttempts", count}}, KSFLockOutController::stateFilePath(),
+                                             PropertyList::Format::Binary));
+        TestEnvironment::logs().clear();
+        const auto controller = KSFLockOutController::sharedInstance();
+        EXPECT_TRUE(controller->isBlocked());
+        EXPECT_GT(controller->failedAttemptCount(), KSFDeviceBlockTimer::kAttemptsBeforeFirstBlock);
+        EXPECT_EQ(TestEnvironment::logs().recordsContaining("is out of range").size(), 1u);
+    }
+}
+
+TEST(KSFLockOutControllerTests, ARightPasscodeClearsTheRecordToo) {
+    fail(3);
+    KSFLockOutController::sharedInstance()->noteSuccessfulAttempt();
+    restart();
+    FileManager::removeItem(KSFLockOutController::stateFilePath());
+    EXPECT_FALSE(KSFLockOutController::sharedInstance()->isBlocked());
+    EXPECT_EQ(KSFLockOutController::sharedInstance()->failedAttemptCount(), 0);
 }
 
 TEST(KSFLockOutControllerTests, SettingTheWallClockBackNeverShortensABlock) {

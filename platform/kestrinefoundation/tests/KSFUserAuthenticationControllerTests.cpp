@@ -77,8 +77,9 @@ TEST(KSFUserAuthenticationControllerTests, AttemptsSucceedOnlyWithTheirCredentia
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // A device that has stored nothing yet.
         SingletonRegistry::resetAll();
-        FileManager::removeItem(KSFLockOutController::stateFilePath());
+        FileManager::removeItem(FileManager::libraryDirectory());
         const auto controller = deviceWithPasscode();
         EXPECT_EQ(c.attempt(), c.succeeds);
         EXPECT_EQ(controller->isAuthenticated(), c.succeeds);
