@@ -1,5 +1,7 @@
 #include "simulator/DeviceProfile.h"
 
+#include "foundation/UserDefaults.h"
+
 #include <algorithm>
 
 namespace {
@@ -23,4 +25,17 @@ DeviceProfile::applicationWithBundleIdentifier(const std::string& bundleIdentifi
 const PlaceholderProfile*
 DeviceProfile::placeholderWithBundleIdentifier(const std::string& bundleIdentifier) const {
     return findByBundleIdentifier(placeholders, bundleIdentifier);
+}
+
+void ApplicationProfile::writeFinishPreferences() const {
+    if (!behavior.finishPreferences.isDictionary()) {
+        return;
+    }
+    // The reader has checked the domains' names and that each holds a dictionary.
+    for (const auto& [domain, values] : behavior.finishPreferences.dictionaryValue()) {
+        std::shared_ptr<UserDefaults> defaults = UserDefaults::forDomain(domain);
+        for (const auto& [key, value] : values.dictionaryValue()) {
+            defaults->setObjectForKey(value, key);
+        }
+    }
 }

@@ -12,8 +12,9 @@
 
 #include "welkin/WKSystemAppMain.h"
 
-#include "simulator/ResourceDirectory.h"
 #include "sillwork/SWPluginManager.h"
+#include "simulator/ResourceDirectory.h"
+#include "simulator/SimulatedDevice.h"
 
 #include "graphics/TKFontSet.h"
 
@@ -56,6 +57,13 @@ int ShellProcess::run() {
     if (!WKSystemAppSetUpDevice(_argc, _argv)) {
         return EXIT_FAILURE;
     }
+    if (_options.setUp) {
+        // What the setup application leaves behind at its end, before the shell asks whether setup must run.
+        for (const ApplicationProfile& application :
+             SimulatedDevice::sharedInstance()->profile()->applications) {
+            application.writeFinishPreferences();
+        }
+    }
     RWSServer::start();
     return _options.virtualTime ? _runOnVirtualClock() : _runOnRealClock();
 }
@@ -71,8 +79,9 @@ void ShellProcess::_installResources() {
         SWPluginManager::mainManager()->setPluginFolders({plugins});
         SWPluginManager::mainManager()->setShellPluginFolder(plugins);
     } else {
-        ProgramLogLaunch().error("No resources folder: text is laid out with the machine's fonts (%{public}@)",
-                                 ResourceDirectory::missingAdvice());
+        ProgramLogLaunch().error(
+            "No resources folder: text is laid out with the machine's fonts (%{public}@)",
+            ResourceDirectory::missingAdvice());
     }
 }
 
