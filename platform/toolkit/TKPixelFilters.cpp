@@ -36,37 +36,53 @@ std::array<int, 3> boxRadiiForSigma(double sigma) {
     return radii;
 }
 
-// One box pass along a line of `count` pixels `stride` bytes apart, from
-// `source` into `target`.
-void boxLine(const std::uint8_t* source, std::uint8_t* target, int count, std::size_t stride, int radius,
-             TKPixelFilters::Edges edges) {
-    const auto sample = [&](int index, int component) -> int {
+// One box pass over `count` elements `step` bytes apart, each `length` bytes
+// long (one pixel, or a whole row of pixels), from `source` into `target`:
+// every byte becomes the rounded mean of the bytes at its place in the
+// 2 * radius + 1 elements around it. Passing whole rows at once keeps the
+// vertical pass in memory order.
+void boxPassAlong(const std::uint8_t* source, std::uint8_t* target, int count, std::size_t step,
+                  std::size_t length, int radius, TKPixelFilters::Edges edges, std::vector<int>& sums) {
+    const auto element = [&](int index) -> const std::uint8_t* {
         if (index < 0 || index >= count) {
             if (edges == TKPixelFilters::Edges::Transparent) {
-                return 0;
+                return nullptr;
             }
             index = std::clamp(index, 0, count - 1);
         }
-        return source[std::size_t(index) * stride + std::size_t(component)];
+        return source + std::size_t(index) * step;
     };
-    const int width = 2 * radius + 1;
-    std::array<int, 4> sums{};
-    for (int component = 0; component < 4; ++component) {
-        for (int index = -radius; index <= radius; ++index) {
-            sums[std::size_t(component)] += sample(index, component);
+    const auto add = [&](const std::uint8_t* bytes) {
+        if (bytes) {
+            for (std::size_t byte = 0; byte < length; ++byte) {
+                sums[byte] += bytes[byte];
+            }
         }
+    };
+    const auto subtract = [&](const std::uint8_t* bytes) {
+        if (bytes) {
+            for (std::size_t byte = 0; byte < length; ++byte) {
+                sums[byte] -= bytes[byte];
+            }
+        }
+    };
+    sums.assign(length, 0);
+    for (int index = -radius; index <= radius; ++index) {
+        add(element(index));
     }
+    const int width = 2 * radius + 1;
     for (int index = 0; index < count; ++index) {
-        for (int component = 0; component < 4; ++component) {
-            const std::size_t c = std::size_t(component);
-            target[std::size_t(index) * stride + c] = std::uint8_t((sums[c] + width / 2) / width);
-            sums[c] += sample(index + radius + 1, component) - sample(index - radius, component);
+        std::uint8_t* out = target + std::size_t(index) * step;
+        for (std::size_t byte = 0; byte < length; ++byte) {
+            out[byte] = std::uint8_t((sums[byte] + width / 2) / width);
         }
+        add(element(index + radius + 1));
+        subtract(element(index - radius));
     }
 }
 
-void boxPass(TKPixelBuffer& pixels, std::vector<std::uint8_t>& scratch, int radius, bool horizontal,
-             TKPixelFilters::Edges edges) {
+void boxPass(TKPixelBuffer& pixels, std::vector<std::uint8_t>& scratch, std::vector<int>& sums, int radius,
+             bool horizontal, TKPixelFilters::Edges edges) {
     if (radius <= 0) {
         return;
     }
@@ -75,14 +91,12 @@ void boxPass(TKPixelBuffer& pixels, std::vector<std::uint8_t>& scratch, int radi
     const std::size_t pixel = TKPixelBuffer::kBytesPerPixel;
     if (horizontal) {
         for (int y = 0; y < pixels.height(); ++y) {
-            boxLine(scratch.data() + std::size_t(y) * row, pixels.data() + std::size_t(y) * row,
-                    pixels.width(), pixel, radius, edges);
+            boxPassAlong(scratch.data() + std::size_t(y) * row, pixels.data() + std::size_t(y) * row,
+                         pixels.width(), pixel, pixel, radius, edges, sums);
         }
     } else {
-        for (int x = 0; x < pixels.width(); ++x) {
-            boxLine(scratch.data() + std::size_t(x) * pixel, pixels.data() + std::size_t(x) * pixel,
-                    pixels.height(), row, radius, edges);
-        }
+        boxPassAlong(scratch.data(), pixels.data(), pixels.height(), row, std::size_t(pixels.width()) * pixel,
+                     radius, edges, sums);
     }
 }
 
@@ -97,9 +111,10 @@ void TKPixelFilters::gaussianBlur(TKPixelBuffer& pixels, double sigma, Edges edg
         return;
     }
     std::vector<std::uint8_t> scratch(pixels.byteCount());
+    std::vector<int> sums;
     for (int radius : boxRadiiForSigma(sigma)) {
-        boxPass(pixels, scratch, radius, true, edges);
-        boxPass(pixels, scratch, radius, false, edges);
+        boxPass(pixels, scratch, sums, radius, true, edges);
+        boxPass(pixels, scratch, sums, radius, false, edges);
     }
 }
 
