@@ -20,9 +20,9 @@ KSUserNotificationPort::KSUserNotificationPort(std::string name, Handler handler
 
 KSUserNotificationPort::~KSUserNotificationPort() { stop(); }
 
-void KSUserNotificationPort::serveDatagram(int socket, Connection& connection, std::vector<std::uint8_t> datagram,
+void KSUserNotificationPort::serveDatagram(int socket, Connection& connection, std::span<const std::uint8_t> bytes,
                                            std::size_t received) {
-    const std::uint32_t size = datagram.size() >= kMinimumMessageSize ? KSSMessageBytes::load<std::uint32_t>(datagram, 4) : 0;
+    const std::uint32_t size = bytes.size() >= kMinimumMessageSize ? KSSMessageBytes::load<std::uint32_t>(bytes, 4) : 0;
     if (received > kMaximumMessageSize || size < kMinimumMessageSize || size > received) {
         KSLogAlertItemUserNotifications().error(
             "Dropping a message of %zu bytes to %{public}@: it is malformed or larger than %zu bytes", received, name(),
@@ -30,6 +30,7 @@ void KSUserNotificationPort::serveDatagram(int socket, Connection& connection, s
         return;
     }
     // The message as the kernel hands it on: rounded up to 4 bytes, with the trailer after it.
+    std::vector<std::uint8_t> datagram(bytes.begin(), bytes.begin() + size);
     datagram.resize(KSSMessageBytes::roundUp4(size), 0);
     const std::uint32_t senderPort = KSSMessageBytes::load<std::uint32_t>(datagram, kRemotePortOffset);
     std::uint32_t replyRight = SendRights::kNull;

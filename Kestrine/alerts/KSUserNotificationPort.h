@@ -37,7 +37,7 @@ private:
         std::uint32_t senderPort;
     };
 
-    void serveDatagram(int socket, Connection& connection, std::vector<std::uint8_t> datagram,
+    void serveDatagram(int socket, Connection& connection, std::span<const std::uint8_t> datagram,
                        std::size_t received) override;
     void connectionDidClose(int socket) override;
 

@@ -40,7 +40,7 @@
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKSDisplayLayoutElement.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +101,7 @@ std::shared_ptr<KSAssistantController> KSAssistantController::sharedInstanceIfEx
 KSAssistantController::KSAssistantController()
     : _queue(std::make_shared<SWEventQueue>("Veska")),
       _resignActiveAssertion(
-          std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kVeskaDeactivationReason)),
+          std::make_shared<TKApplicationSceneDeactivationAssertion>(kVeskaDeactivationReason)),
       _mainElement(makeLayoutElement(WKSDisplayType::Main)),
       _corvidElement(makeLayoutElement(WKSDisplayType::Car)) {}
 

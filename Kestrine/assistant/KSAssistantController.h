@@ -27,7 +27,7 @@ class KSUIBiometricResourceObserver;
 class SWUIAnimationFactory;
 class TKView;
 class WKDisplayLayoutElement;
-class WKUIApplicationSceneDeactivationAssertion;
+class TKApplicationSceneDeactivationAssertion;
 
 // Posted (no object) after every change of the assistant plug-in's
 // visibility, and after every change of whether it runs.
@@ -260,7 +260,7 @@ private:
     std::set<std::string> _dismissingReasonsSet;
     KSAssistantViewType _pendingDismissViewType = kNoPendingViewType;
     ObserverList<KSAssistantObserver> _observers;
-    std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _resignActiveAssertion;
+    std::shared_ptr<TKApplicationSceneDeactivationAssertion> _resignActiveAssertion;
     // Held while the main-screen view is up.
     std::shared_ptr<SWSimpleAssertion> _hideApplicationModalAlertsAssertion;
     // Hears the fingerprint sensor while the main-screen view is up.

@@ -44,7 +44,7 @@
 #include "toolkit/TKStatusBarStyleRequest.h"
 #include "toolkit/TKViewAnimation.h"
 #include "welkin/WKDisplayLayoutElement.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 #include "welkin/WKScene.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <cstdio>
 
@@ -42,9 +42,9 @@ void KSKeyboardSuppressionManager::_setKeyboardSuppressedForReasonWithPredicate(
         return;
     }
     const auto previous = found != _keyboardSuppressionAssertions.end() ? found->second : nullptr;
-    const auto assertion = std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kDeactivationReason);
+    const auto assertion = std::make_shared<TKApplicationSceneDeactivationAssertion>(kDeactivationReason);
     _keyboardSuppressionAssertions[std::string(reason)] = assertion;
-    WKUIApplicationSceneDeactivationAssertion::ScenePredicate scenePredicate;
+    TKApplicationSceneDeactivationAssertion::ScenePredicate scenePredicate;
     if (predicate) {
         scenePredicate = [predicate = std::move(predicate)](const std::shared_ptr<WKScene>& scene) {
             return scene && predicate(*scene);

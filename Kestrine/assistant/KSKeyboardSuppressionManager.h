@@ -9,7 +9,7 @@
 #include <string_view>
 
 class WKScene;
-class WKUIApplicationSceneDeactivationAssertion;
+class TKApplicationSceneDeactivationAssertion;
 
 // Keeps applications' software keyboards away while any named reason is
 // held: each reason holds a scene deactivation assertion of the scene host,
@@ -47,6 +47,6 @@ private:
     void _setKeyboardSuppressedForReasonWithPredicate(bool suppressed, std::string_view reason,
                                                       Predicate predicate);
 
-    std::map<std::string, std::shared_ptr<WKUIApplicationSceneDeactivationAssertion>, std::less<>>
+    std::map<std::string, std::shared_ptr<TKApplicationSceneDeactivationAssertion>, std::less<>>
         _keyboardSuppressionAssertions;
 };

@@ -24,7 +24,7 @@
 #include "toolkit/TKTapGestureRecognizer.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +71,7 @@ std::shared_ptr<KSBannerContainerViewController> KSBannerContainerViewController
 
 KSBannerContainerViewController::KSBannerContainerViewController()
     : _resignActiveAssertion(
-          std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kDeactivationReason)) {}
+          std::make_shared<TKApplicationSceneDeactivationAssertion>(kDeactivationReason)) {}
 
 KSBannerContainerViewController::~KSBannerContainerViewController() {
     NotificationCenter::defaultCenter()->removeObserver(this);

@@ -24,7 +24,7 @@ class Notification;
 class TKGestureRecognizer;
 class TKImage;
 class TKView;
-class WKUIApplicationSceneDeactivationAssertion;
+class TKApplicationSceneDeactivationAssertion;
 
 // What a banner container view controller tells the banner controller. Each
 // call passes the container first.
@@ -109,7 +109,7 @@ public:
     bool showsKeyboard() const { return false; }
     // Latched the first time the banner is fully pulled down.
     bool isPulledDown() const { return _pulledDown; }
-    const std::shared_ptr<WKUIApplicationSceneDeactivationAssertion>& resignActiveAssertion() const {
+    const std::shared_ptr<TKApplicationSceneDeactivationAssertion>& resignActiveAssertion() const {
         return _resignActiveAssertion;
     }
 
@@ -193,7 +193,7 @@ private:
     std::shared_ptr<KSUIBannerContext> _bannerContext;
     std::shared_ptr<KSBannerContainerView> _containerView;
     std::shared_ptr<KSBannerContextView> _bannerContextView;
-    std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _resignActiveAssertion;
+    std::shared_ptr<TKApplicationSceneDeactivationAssertion> _resignActiveAssertion;
     std::shared_ptr<TKView> _backgroundView;
     Rect _keyboardFrame;
     double _maximumBannerHeight = 0;

@@ -39,7 +39,7 @@ void KSCorvidNowPlayingLayoutElementViewController::configureWithEntityForElemen
         application && application->application() ? application->application()->bundleIdentifier() : "";
     const auto role = element ? element->layoutRole() : KSLayoutRole::Undefined;
     published->updateWithBuilder([&](WKSDisplayLayoutElement& values) {
-        values.setUIApplicationElement(true);
+        values.setTKApplicationElement(true);
         values.setBundleIdentifier(bundleIdentifier);
         values.setLayoutRole(KSDisplayLayoutRoleForLayoutRole(role));
         values.setFillsDisplayBounds(true);

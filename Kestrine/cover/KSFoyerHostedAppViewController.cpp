@@ -17,12 +17,12 @@
 #include "sillwork/SWUIAnimationFactory.h"
 #include "welkin/WKSDisplayLayoutElement.h"
 #include "welkin/WKScene.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 namespace {
 
 // Why the hosted scene resigns active while the cover is covered.
-constexpr WKUIApplicationSceneDeactivationReason kResignActiveReason = 7;
+constexpr TKApplicationSceneDeactivationReason kResignActiveReason = 7;
 
 const char* yesOrNoText(bool value) { return value ? "YES" : "NO"; }
 
@@ -94,7 +94,8 @@ void KSFoyerHostedAppViewController::_setResignActiveAssertionEnabled(bool enabl
             return;
         }
         log.debug("<%@> taking resign active assertion", _cachedBasicPublicDescription);
-        _resignActiveAssertion = std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kResignActiveReason);
+        _resignActiveAssertion =
+            std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason);
         const std::weak_ptr<KSFoyerHostedAppViewController> weakSelf =
             sharedFromThis<KSFoyerHostedAppViewController>();
         _resignActiveAssertion->acquireWithPredicate([weakSelf](const std::shared_ptr<WKScene>& scene) {
@@ -131,7 +132,7 @@ void KSFoyerHostedAppViewController::_invalidateAuthenticationAssertion() {
 
 void KSFoyerHostedAppViewController::configureDisplayLayoutElement(WKSDisplayLayoutElement& element) {
     KSFoyerViewControllerBase::configureDisplayLayoutElement(element);
-    element.setUIApplicationElement(true);
+    element.setTKApplicationElement(true);
     element.setBundleIdentifier(bundleIdentifier());
 }
 

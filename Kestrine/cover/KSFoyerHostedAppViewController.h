@@ -13,7 +13,7 @@ class KSAppView;
 class KSFAuthenticationAssertion;
 class KSFoyerHostedAppViewController;
 class KSWorkspaceEntity;
-class WKUIApplicationSceneDeactivationAssertion;
+class TKApplicationSceneDeactivationAssertion;
 
 class KSFoyerHostedAppViewControllerDelegate {
 public:
@@ -113,7 +113,7 @@ private:
 
     std::weak_ptr<KSFoyerHostedAppViewControllerDelegate> _delegate;
     std::shared_ptr<KSAppViewController> _appViewController;
-    std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _resignActiveAssertion;
+    std::shared_ptr<TKApplicationSceneDeactivationAssertion> _resignActiveAssertion;
     std::shared_ptr<KSFAuthenticationAssertion> _authenticationAssertion;
     std::string _cachedBasicPublicDescription;
 };

@@ -41,7 +41,8 @@ bool KSFoyerNotificationDispatcher::interceptsQueueRequest(const NCNotificationR
         return false;
     }
     const auto car = KSCorvidScreenManager::sharedInstanceIfExists();
-    return !(car && car->corvidScreenIsAttached() && request->requestDestinations().contains(NCNotificationDestinationCarPlay));
+    return !(car && car->corvidScreenIsAttached() &&
+             request->requestDestinations().contains(NCNotificationDestinationCorvid));
 }
 
 void KSFoyerNotificationDispatcher::postNotificationRequest(const NCNotificationRequestRef& request) {

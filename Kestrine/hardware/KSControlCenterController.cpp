@@ -47,7 +47,7 @@
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKSDisplayLayoutElement.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
 #include <limits>
@@ -161,7 +161,7 @@ void KSControlCenterController::_init() {
     KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(_controlCenterGestureRecognizer,
                                                                                KSSystemGestureTypeShowControlCenter);
 
-    _resignActiveAssertion = std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kResignActiveReason);
+    _resignActiveAssertion = std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason);
     _displayLayoutElement = std::make_shared<WKDisplayLayoutElement>(
         WKSDisplayType::Main, std::string(WKSDisplayLayoutElementControlCenterIdentifier),
         WKSDisplayLayoutElementClass::forClass<KSSDisplayLayoutElement>());

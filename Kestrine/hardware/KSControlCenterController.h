@@ -33,7 +33,7 @@ class TKImageView;
 class TKPushBehavior;
 class TKAttachmentBehavior;
 class WKDisplayLayoutElement;
-class WKUIApplicationSceneDeactivationAssertion;
+class TKApplicationSceneDeactivationAssertion;
 
 // The observers of the control centre are the panel's.
 using KSControlCenterObserver = CCUIControlCenterObserver;
@@ -296,7 +296,7 @@ private:
     std::shared_ptr<TKView> _rootView;
     std::shared_ptr<CCUIControlCenterViewController> _viewController;
     std::shared_ptr<KSControlCenterSystemAgent> _systemAgent;
-    std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _resignActiveAssertion;
+    std::shared_ptr<TKApplicationSceneDeactivationAssertion> _resignActiveAssertion;
     std::shared_ptr<WKDisplayLayoutElement> _displayLayoutElement;
     std::set<std::string> _preventDismissalOnLockReasons;
     bool _uiLocked = false;

@@ -229,7 +229,7 @@ void KSPIPContainerViewController::viewDidAppear(bool animated) {
         element.setLevel(level);
         if (!frame.isNull())
             element.setReferenceFrame(frame);
-        element.setUIApplicationElement(true);
+        element.setTKApplicationElement(true);
     });
 }
 

@@ -48,11 +48,11 @@
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcess.h"
+#include "welkin/WKSDisplay.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
-#include "welkin/WKSDisplay.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -60,7 +60,7 @@
 namespace {
 
 // Scenes of the covered application resign active while its card moves.
-constexpr WKUIApplicationSceneDeactivationReason kDeactivationReason = 3;
+constexpr TKApplicationSceneDeactivationReason kDeactivationReason = 3;
 constexpr std::int64_t kHomeScreenWallpaperVariant = 1;
 // Application background style 4, the dark tinted blur.
 constexpr std::int64_t kPinnedBackgroundStyle = 4;
@@ -166,7 +166,8 @@ bool KSSideSwitcherViewController::_supportsHighQualityBlurInOverlayMode() {
 
 KSSideSwitcherViewController::KSSideSwitcherViewController(std::shared_ptr<WKSDisplay> display)
     : KSLayoutElementViewController(std::move(display)),
-      _resignActiveAssertion(std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kDeactivationReason)) {}
+      _resignActiveAssertion(
+          std::make_shared<TKApplicationSceneDeactivationAssertion>(kDeactivationReason)) {}
 
 KSSideSwitcherViewController::~KSSideSwitcherViewController() {
     if (_iconViewMap) {

@@ -21,7 +21,7 @@
 class KSIconViewMap;
 class KSSideSwitcherContainerView;
 class TKColor;
-class WKUIApplicationSceneDeactivationAssertion;
+class TKApplicationSceneDeactivationAssertion;
 
 // The picker of the side application on side-by-side devices: a layout
 // element of the main display in the side role, in place of the side
@@ -170,7 +170,7 @@ private:
     void _updateWallpaper();
     void _endWallpaperUpdateWithSuccess(bool success);
 
-    std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _resignActiveAssertion;
+    std::shared_ptr<TKApplicationSceneDeactivationAssertion> _resignActiveAssertion;
     std::shared_ptr<KSSideSwitcherScrollingItemViewController> _itemViewController;
     KSWallpaperStyleTransitionState _wallpaperBlurTransitionState;
     std::unordered_map<std::string, std::shared_ptr<KSSideSwitcherPageView>> _switcherPageViews;

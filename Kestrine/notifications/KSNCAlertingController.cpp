@@ -116,7 +116,7 @@ void KSNCAlertingController::_alertNowForNotificationRequest(const NCNotificatio
 
 bool KSNCAlertingController::_activeAlertDestinationsInRequestDestinations(const std::set<std::string>& destinations) {
     return destinations.contains(NCNotificationDestinationBanner) ||
-           destinations.contains(NCNotificationDestinationCarPlay);
+           destinations.contains(NCNotificationDestinationCorvid);
 }
 
 bool KSNCAlertingController::_shouldRealert() const {

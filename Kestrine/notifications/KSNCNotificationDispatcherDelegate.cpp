@@ -88,7 +88,7 @@ KSNCNotificationDispatcherDelegate::launchOriginFromDestination(const std::strin
     if (destinationIdentifier == NCNotificationDestinationNotificationCenter) {
         return kOriginNotificationCenter;
     }
-    if (destinationIdentifier == NCNotificationDestinationCarPlay) {
+    if (destinationIdentifier == NCNotificationDestinationCorvid) {
         return kOriginCar;
     }
     RaiseInternalInconsistencyIn("Unknown destination " + destinationIdentifier,

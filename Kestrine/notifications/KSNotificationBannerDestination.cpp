@@ -22,15 +22,15 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
-#include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "dispatch/DispatchSemaphore.h"
 #include "dispatch/DispatchTimer.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
 #include "foundation/NotificationCenter.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "toolkit/TKView.h"
 #include "usernotifications/NCNotificationContentExtensions.h"
 #include "usernotifications/NCNotificationDispatcher.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ constexpr const char* kStatusBarReason = "KSNotificationBannerDestination";
 constexpr const char* kUnlockRequestName = "KSNotificationBannerDestination";
 constexpr std::int32_t kUnlockSourceNotification = 10;
 constexpr std::int32_t kUnlockIntentAuthenticate = 2;
-constexpr WKUIApplicationSceneDeactivationReason kResignActiveReason = 6;
+constexpr TKApplicationSceneDeactivationReason kResignActiveReason = 6;
 
 bool goesTo(const NCNotificationRequestRef& request, const char* destination) {
     return request && request->requestDestinations().contains(destination);
@@ -58,7 +58,7 @@ std::shared_ptr<KSNotificationBannerDestination> KSNotificationBannerDestination
     destination->_longLookDestination = std::make_shared<KSNotificationLongLookBannerDestination>(destination);
     destination->_bannerWindow = KSNotificationBannerWindow::make();
     destination->_resignActiveAssertion =
-        std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kResignActiveReason);
+        std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason);
     destination->_observeSystemEvents();
     destination->_setupTimers();
     KSAssistantController::sharedInstance()->addObserver(destination);

@@ -29,7 +29,7 @@ class KSNotificationLongLookBannerDestination;
 class KSQuietModeStateAggregator;
 class KSSetupManager;
 class TKViewController;
-class WKUIApplicationSceneDeactivationAssertion;
+class TKApplicationSceneDeactivationAssertion;
 
 // Notification requests as banners at the top of the main screen, in their
 // own window above the bulletin window. It takes a request when nothing
@@ -183,7 +183,7 @@ public:
                                    KSAssistantViewType viewType) override;
     // Heard while an audio-message banner is up and not expanded.
     void didReceiveRaiseGesture() override;
-    const std::shared_ptr<WKUIApplicationSceneDeactivationAssertion>& resignActiveAssertion() const {
+    const std::shared_ptr<TKApplicationSceneDeactivationAssertion>& resignActiveAssertion() const {
         return _resignActiveAssertion;
     }
 
@@ -296,7 +296,7 @@ private:
     std::shared_ptr<KSNotificationLongLookBannerDestination> _longLookDestination;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
     // Held while the own banner is expanded: the front application resigns active.
-    std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _resignActiveAssertion;
+    std::shared_ptr<TKApplicationSceneDeactivationAssertion> _resignActiveAssertion;
     // Held while the user-interaction callbacks change the flag and the timers.
     std::mutex _userInteractionLock;
     bool _userInteractionInProgress = false;

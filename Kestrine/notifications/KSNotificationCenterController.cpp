@@ -61,7 +61,7 @@
 #include "welkin/WKSDisplayLayoutElement.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKScene.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
 #include <algorithm>
@@ -155,7 +155,7 @@ void KSNotificationCenterController::_init() {
     KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(
         _showSystemGestureRecognizer, KSSystemGestureTypeShowNotificationCenter);
 
-    _resignActiveAssertion = std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kResignActiveReason);
+    _resignActiveAssertion = std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason);
     _displayLayoutElement = std::make_shared<WKDisplayLayoutElement>(
         WKSDisplayType::Main, std::string(WKSDisplayLayoutElementNotificationCenterIdentifier),
         WKSDisplayLayoutElementClass::forClass<KSSDisplayLayoutElement>());

@@ -32,7 +32,7 @@ class TKWindow;
 struct TDBulletin;
 struct TDBulletinAction;
 class WKDisplayLayoutElement;
-class WKUIApplicationSceneDeactivationAssertion;
+class TKApplicationSceneDeactivationAssertion;
 
 inline constexpr std::string_view KSNotificationCenterControllerWillPresentNotification =
     "KSNotificationCenterControllerWillPresent";
@@ -295,7 +295,7 @@ private:
     std::shared_ptr<TKLongPressGestureRecognizer> _grabberPressGesture;
     std::shared_ptr<KSNotificationCenterBounceAnimator> _currentBounceAnimator;
     std::shared_ptr<KSNotificationCenterTransitionContext> _activeTransitionContext;
-    std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _resignActiveAssertion;
+    std::shared_ptr<TKApplicationSceneDeactivationAssertion> _resignActiveAssertion;
     std::shared_ptr<WKDisplayLayoutElement> _displayLayoutElement;
     std::int64_t _transitionState = 0;
     std::int64_t _presentedState = 0;

@@ -27,7 +27,7 @@ public:
 
     static std::shared_ptr<KSNotificationLegacyCarDestination> make();
 
-    std::string identifier() const override { return NCNotificationDestinationCarPlay; }
+    std::string identifier() const override { return NCNotificationDestinationCorvid; }
     bool canReceiveNotificationRequest(const NCNotificationRequestRef& request) const override;
     void postNotificationRequest(const NCNotificationRequestRef& request) override;
     void modifyNotificationRequest(const NCNotificationRequestRef& request) override;

@@ -28,7 +28,7 @@
 #include "welkin/WKSSceneSettingsDiffInspector.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneMonitor.h"
-#include "welkin/WKUIApplicationSceneClientSettingsDiffInspector.h"
+#include "welkin/WKTKApplicationSceneClientSettingsDiffInspector.h"
 
 #include <utility>
 
@@ -207,7 +207,7 @@ void KSAppContainerViewController::configureWithEntityForElementLayoutState(
     const auto bundleIdentifier = _application->bundleIdentifier();
     const bool focus = _hasKeyboardFocus();
     _updateDisplayLayoutElement([&](WKSDisplayLayoutElement& published) {
-        published.setUIApplicationElement(true);
+        published.setTKApplicationElement(true);
         published.setBundleIdentifier(bundleIdentifier);
         published.setHasKeyboardFocus(focus);
     });
@@ -273,7 +273,7 @@ void KSAppContainerViewController::_configureWithScene(const std::shared_ptr<WKS
         }
     });
 
-    _clientSettingsInspector = std::make_shared<WKUIApplicationSceneClientSettingsDiffInspector>();
+    _clientSettingsInspector = std::make_shared<WKTKApplicationSceneClientSettingsDiffInspector>();
     const auto updateGrabber = [weakSelf](const std::shared_ptr<Object>&) {
         if (const auto self = weakSelf.lock()) {
             self->_updateSideSwitcherGrabber();

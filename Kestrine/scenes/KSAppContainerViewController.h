@@ -19,7 +19,7 @@ class WKScene;
 class WKSDisplayLayoutElement;
 class WKSceneMonitor;
 class WKSSceneSettingsDiffInspector;
-class WKUIApplicationSceneClientSettingsDiffInspector;
+class WKTKApplicationSceneClientSettingsDiffInspector;
 
 // The container of an application's layout element: holds the application's
 // app view, turned to the container's orientation. Main thread only.
@@ -126,7 +126,7 @@ private:
     std::shared_ptr<WKSceneMonitor> _monitor;
     std::shared_ptr<WKSSceneSettingsDiffInspector> _settingsInspector;
     std::shared_ptr<WKSSceneSettingsDiffInspector> _effectiveSettingsInspector;
-    std::shared_ptr<WKUIApplicationSceneClientSettingsDiffInspector> _clientSettingsInspector;
+    std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector> _clientSettingsInspector;
     std::map<const void*, int> _sideSwitcherHiddenRequesters;
     std::shared_ptr<Object> _layoutTransitionObservation;
 };

@@ -26,7 +26,7 @@
 #include "welkin/WKSceneLayerManager.h"
 #include "welkin/WKSceneMonitor.h"
 #include "welkin/WKSceneSnapshotContext.h"
-#include "welkin/WKUIApplicationSceneClientSettingsDiffInspector.h"
+#include "welkin/WKTKApplicationSceneClientSettingsDiffInspector.h"
 
 #include <fmt/format.h>
 
@@ -153,7 +153,7 @@ void KSAppView::_setUpWithRequester(const KSAppViewHostRequester* requester) {
     _enableContextHosting();
 
     std::weak_ptr<KSAppView> weakSelf = sharedFromThis<KSAppView>();
-    _clientSettingsInspector = std::make_shared<WKUIApplicationSceneClientSettingsDiffInspector>();
+    _clientSettingsInspector = std::make_shared<WKTKApplicationSceneClientSettingsDiffInspector>();
     _clientSettingsInspector->observeStatusBarContextIDWithBlock([weakSelf](const std::shared_ptr<Object>&) {
         if (const auto self = weakSelf.lock()) {
             self->_updateStatusBarVisibilityForContextHostView();

@@ -20,7 +20,7 @@ class TKView;
 class WKSceneHostView;
 class WKSceneMonitor;
 class WKSDisplay;
-class WKUIApplicationSceneClientSettingsDiffInspector;
+class WKTKApplicationSceneClientSettingsDiffInspector;
 
 // The modes an app view shows its application in.
 enum class KSAppViewDisplayMode : std::int64_t {
@@ -215,7 +215,7 @@ private:
     KSAppViewDisplayMode _effectiveDisplayMode = KSAppViewDisplayMode::Placeholder;
     std::uint64_t _options = 0;
     std::shared_ptr<WKSceneMonitor> _sceneMonitor;
-    std::shared_ptr<WKUIApplicationSceneClientSettingsDiffInspector> _clientSettingsInspector;
+    std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector> _clientSettingsInspector;
     bool _invalidated = false;
     std::int64_t _contextHostingPriority = kDefaultRequesterPriority;
     std::string _contextHostingRequester;

@@ -38,7 +38,7 @@
 #include "welkin/WKProcess.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKScene.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +46,7 @@
 namespace {
 
 // Every other application scene resigns active while a side application is slid over.
-constexpr WKUIApplicationSceneDeactivationReason kOverlayDeactivationReason = 7;
+constexpr TKApplicationSceneDeactivationReason kOverlayDeactivationReason = 7;
 constexpr unsigned kHideStatusBarLevel = 2;
 constexpr std::int64_t kHomeScreenVariant = 1;
 // The side application's and the side switcher's thrown motion.
@@ -72,10 +72,11 @@ bool KSLayoutShowsSideOverlay(const KSLayoutState& layoutState) {
            state->sideAppState()->presentationStyle() == KSSideAppPresentationStyle::Overlay;
 }
 
-KSMainDisplaySceneLayoutViewController::KSMainDisplaySceneLayoutViewController(std::shared_ptr<WKSDisplay> display)
+KSMainDisplaySceneLayoutViewController::KSMainDisplaySceneLayoutViewController(
+    std::shared_ptr<WKSDisplay> display)
     : KSSceneLayoutViewController(std::move(display), KSMainDisplayLayoutState::initialLayoutState()),
       _overlayDeactivationAssertion(
-          std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kOverlayDeactivationReason)) {}
+          std::make_shared<TKApplicationSceneDeactivationAssertion>(kOverlayDeactivationReason)) {}
 
 KSMainDisplaySceneLayoutViewController::~KSMainDisplaySceneLayoutViewController() {
     if (_hideKestrineStatusBarAssertion) {

@@ -22,7 +22,7 @@ class KSMainDisplayLayoutContext;
 class KSMainDisplayLayoutState;
 class KSMainDisplaySceneLayoutGestureManager;
 class TKDynamicValueAnimation;
-class WKUIApplicationSceneDeactivationAssertion;
+class TKApplicationSceneDeactivationAssertion;
 
 // The screen edge a role is anchored to: in interface space (as the user
 // sees the layout) or in the display's fixed portrait layout space.
@@ -261,7 +261,7 @@ private:
     // The role's layout frame in the portrait reference space.
     Rect _referenceFrameForRoleInLayoutState(KSLayoutRole role, const KSLayoutState& layoutState) const;
 
-    std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _overlayDeactivationAssertion;
+    std::shared_ptr<TKApplicationSceneDeactivationAssertion> _overlayDeactivationAssertion;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideKestrineStatusBarAssertion;
     std::optional<std::string> _preventIconRotationReason;
     std::shared_ptr<KSMainDisplaySceneLayoutGestureManager> _sceneLayoutGestureManager;

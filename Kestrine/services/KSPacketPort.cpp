@@ -9,6 +9,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -18,6 +19,9 @@
 #include <unistd.h>
 
 namespace {
+
+// Datagrams up to this size are read into one buffer kept from one to the next.
+constexpr std::size_t kKeptBufferSize = 64 * 1024;
 
 std::optional<sockaddr_un> addressForPath(const std::string& path) {
     sockaddr_un address{};
@@ -115,6 +119,13 @@ void KSPacketPort::acceptConnection() {
         ::close(socket);
         return;
     }
+    const std::size_t largest = KSSReserveMessageBuffers(socket, _maximumDatagramSize);
+    if (largest < _maximumDatagramSize && !_notedShortBuffers) {
+        _notedShortBuffers = true;
+        KSLogCommon().error("The system grants %{public}@ buffers for messages of %zu bytes at most, not %zu: "
+                            "raise net.core.wmem_max and net.core.rmem_max",
+                            _name, largest, _maximumDatagramSize);
+    }
     std::weak_ptr<KSPacketPort> weakSelf = sharedFromThis<KSPacketPort>();
     auto source = std::make_shared<FileDescriptorSource>(socket, true, [weakSelf, socket](FileDescriptorSource&) {
         if (const std::shared_ptr<KSPacketPort> self = weakSelf.lock()) {
@@ -130,18 +141,36 @@ void KSPacketPort::readConnection(int socket) {
     if (found == _connections.end()) {
         return;
     }
-    std::vector<std::uint8_t> datagram(_maximumDatagramSize + 1);
-    const ssize_t length = ::recv(socket, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_TRUNC);
-    if (length < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+    // The datagram's size first, so that it is read into a buffer of its own size.
+    const ssize_t size = ::recv(socket, nullptr, 0, MSG_DONTWAIT | MSG_PEEK | MSG_TRUNC);
+    if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
         return;
     }
+    if (size <= 0) {
+        closeConnection(socket);
+        return;
+    }
+    const auto sent = static_cast<std::size_t>(size);
+    const std::size_t kept = sent > _maximumDatagramSize ? std::min(sent, kOversizedPrefix) : sent;
+    // The port's buffer is lent out while the datagram is served, so that one
+    // served meanwhile (by a handler that runs the loop) is read into its own.
+    std::vector<std::uint8_t> buffer = std::move(_receiveBuffer);
+    if (buffer.size() < kept) {
+        buffer.resize(kept);
+    }
+    const ssize_t length = ::recv(socket, buffer.data(), kept, MSG_DONTWAIT | MSG_TRUNC);
     if (length <= 0) {
+        _receiveBuffer = std::move(buffer);
         closeConnection(socket);
         return;
     }
     const auto received = static_cast<std::size_t>(length);
-    datagram.resize(std::min(received, datagram.size()));
-    serveDatagram(socket, found->second, std::move(datagram), received);
+    serveDatagram(socket, found->second, std::span<const std::uint8_t>(buffer.data(), std::min(received, kept)),
+                  received);
+    // A buffer grown for a rare large datagram is not held on to.
+    if (buffer.size() <= kKeptBufferSize) {
+        _receiveBuffer = std::move(buffer);
+    }
 }
 
 KSPacketPort::Connection* KSPacketPort::connectionForSocket(int socket,

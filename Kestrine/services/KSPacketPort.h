@@ -18,7 +18,8 @@ class SWAuditToken;
 // Unix-domain packet socket of the simulated device. Each connection's caller
 // is fixed when it connects, from the socket's peer credentials matched to the
 // process table, so a pid given later to another process does not inherit it.
-// Subclasses serve the datagrams. Make it with std::make_shared.
+// Each connection's buffers are raised to carry the port's largest datagram
+// in one piece. Subclasses serve the datagrams. Make it with std::make_shared.
 class KSPacketPort : public Object {
 public:
     // Waiting connections beyond this are refused by the system.
@@ -41,9 +42,14 @@ protected:
         std::uint32_t sequenceNumber = 0;
     };
 
-    // One datagram of `connection`: `received` bytes were sent, of which
-    // `datagram` holds at most the maximum size plus one (a longer one is too long).
-    virtual void serveDatagram(int socket, Connection& connection, std::vector<std::uint8_t> datagram,
+    // A datagram longer than the port's maximum is not read past this many
+    // bytes, enough for the header a refusal answers.
+    static constexpr std::size_t kOversizedPrefix = 64;
+
+    // One datagram of `connection`: `received` bytes were sent. `datagram`
+    // holds them all, or only the first kOversizedPrefix of one longer than
+    // the maximum. The bytes are the port's until this returns.
+    virtual void serveDatagram(int socket, Connection& connection, std::span<const std::uint8_t> datagram,
                                std::size_t received) = 0;
     // The connection has ended (closed by either side).
     virtual void connectionDidClose(int socket) { (void)socket; }
@@ -60,6 +66,10 @@ private:
 
     const std::string _name;
     const std::size_t _maximumDatagramSize;
+    // Datagrams are read into this, sized to each one as it comes.
+    std::vector<std::uint8_t> _receiveBuffer;
+    // The system grants buffers too small for the largest datagram (logged once).
+    bool _notedShortBuffers = false;
     std::string _path;
     std::shared_ptr<FileDescriptorSource> _listener;
     std::map<int, Connection> _connections;

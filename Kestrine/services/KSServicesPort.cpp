@@ -19,24 +19,17 @@
 #include <span>
 #include <utility>
 
-namespace {
-
-// A request carries at most an icon state's property list besides its fields.
-constexpr std::size_t kMaximumRequestSize = 4 * 1024 * 1024;
-
-} // namespace
-
 KSServicesPort::KSServicesPort(std::string name, std::shared_ptr<const KSServicesRequestTable> table,
                                std::shared_ptr<DispatchQueue> servingQueue)
-    : KSPacketPort(std::move(name), kMaximumRequestSize), _table(std::move(table)),
+    : KSPacketPort(std::move(name), KSSMaximumMessageSize), _table(std::move(table)),
       _servingQueue(std::move(servingQueue)) {}
 
 KSServicesPort::~KSServicesPort() { stop(); }
 
-void KSServicesPort::serveDatagram(int socket, Connection& connection, std::vector<std::uint8_t> datagram,
+void KSServicesPort::serveDatagram(int socket, Connection& connection, std::span<const std::uint8_t> datagram,
                                    std::size_t length) {
     const std::optional<KSSMessageHeader> header = KSSMessageHeader::read(datagram);
-    if (length > kMaximumRequestSize || !header || header->size > length) {
+    if (length > KSSMaximumMessageSize || !header || header->size > length) {
         sendReply(socket, connection.source,
                   KSSReplyFrame::errorReply(header.value_or(KSSMessageHeader{}), KSSReturnMalformed));
         return;
@@ -45,21 +38,22 @@ void KSServicesPort::serveDatagram(int socket, Connection& connection, std::vect
         KSSMessageTrailer::make(connection.auditToken->auditToken(), connection.sequenceNumber++);
     std::weak_ptr<KSServicesPort> weakSelf = sharedFromThis<KSServicesPort>();
     std::weak_ptr<FileDescriptorSource> weakSource = connection.source;
-    auto serve = [table = _table, datagram = std::move(datagram), trailer = std::move(trailer),
-                  size = std::size_t(header->size), weakSelf, weakSource, socket] {
-        const std::span<const std::uint8_t> bytes(datagram);
+    auto serve = [table = _table, trailer = std::move(trailer), size = std::size_t(header->size), weakSelf,
+                  weakSource, socket](std::span<const std::uint8_t> bytes) {
         return table->dispatch(bytes.first(size), trailer, bytes.subspan(size), [&](std::uint32_t) {
             const std::shared_ptr<KSServicesPort> self = weakSelf.lock();
             return self ? self->receivePortRight(socket, weakSource) : SendRights::kDeadName;
         });
     };
     if (!_servingQueue) {
-        sendReply(socket, connection.source, serve());
+        sendReply(socket, connection.source, serve(datagram));
         return;
     }
-    // The reply goes back through the main loop, which owns the connections.
-    _servingQueue->async([weakSelf, weakSource, socket, serve = std::move(serve)] {
-        std::vector<std::uint8_t> reply = serve();
+    // The reply goes back through the main loop, which owns the connections;
+    // the queue serves its own copy of the datagram.
+    _servingQueue->async([weakSelf, weakSource, socket, serve = std::move(serve),
+                          bytes = std::vector<std::uint8_t>(datagram.begin(), datagram.end())] {
+        std::vector<std::uint8_t> reply = serve(bytes);
         DispatchQueue::main()->async([weakSelf, weakSource, socket, reply = std::move(reply)] {
             const std::shared_ptr<KSServicesPort> self = weakSelf.lock();
             const std::shared_ptr<FileDescriptorSource> source = weakSource.lock();

@@ -30,7 +30,7 @@ public:
     ~KSServicesPort() override;
 
 private:
-    void serveDatagram(int socket, Connection& connection, std::vector<std::uint8_t> datagram,
+    void serveDatagram(int socket, Connection& connection, std::span<const std::uint8_t> datagram,
                        std::size_t received) override;
     void sendReply(int socket, const std::shared_ptr<FileDescriptorSource>& source, const std::vector<std::uint8_t>& reply);
     void connectionDidClose(int socket) override;

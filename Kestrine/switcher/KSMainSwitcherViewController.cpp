@@ -72,7 +72,7 @@
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneManager.h"
 #include "welkin/WKSystemService.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
 
@@ -81,7 +81,7 @@ namespace {
 using Item = KSMainSwitcherViewController::Item;
 
 // The scene host's reason for scenes that resign while the switcher shows.
-constexpr WKUIApplicationSceneDeactivationReason kSwitcherDeactivationReason = 3;
+constexpr TKApplicationSceneDeactivationReason kSwitcherDeactivationReason = 3;
 constexpr unsigned kSwitcherStatusBarLevel = 6;
 constexpr const char* kQuitHostingRequester = "switcher kill";
 // The print centre is listed as a service of the switcher, not as an application.
@@ -207,7 +207,7 @@ KSMainSwitcherViewController::KSMainSwitcherViewController(std::shared_ptr<WKSDi
     : KSLayoutElementViewController(std::move(display)),
       _settings(KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()),
       _appSwitcherResignActiveAssertion(
-          std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kSwitcherDeactivationReason)) {}
+          std::make_shared<TKApplicationSceneDeactivationAssertion>(kSwitcherDeactivationReason)) {}
 
 KSMainSwitcherViewController::~KSMainSwitcherViewController() {
     if (_activationStateObserver) {

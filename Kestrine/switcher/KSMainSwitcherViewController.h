@@ -30,7 +30,7 @@ class KSWorkspaceEntity;
 class KSWorkspaceTransitionRequest;
 class TKLegibilitySettings;
 class TKView;
-class WKUIApplicationSceneDeactivationAssertion;
+class TKApplicationSceneDeactivationAssertion;
 
 // Posted with the switcher as object once it is on screen, and when it has left.
 inline constexpr std::string_view KSUIAppSwitcherRevealedNotification = "KSUIAppSwitcherRevealedNotification";
@@ -243,7 +243,7 @@ private:
     ContentControllerFactory _contentControllerFactory;
     std::set<std::shared_ptr<KSApplication>> _appsHostedForTermination;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _showStatusBarForSwitcherAssertion;
-    std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _appSwitcherResignActiveAssertion;
+    std::shared_ptr<TKApplicationSceneDeactivationAssertion> _appSwitcherResignActiveAssertion;
     std::multiset<std::string> _suppressBackgroundReasons;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::shared_ptr<Object> _activationStateObserver;

@@ -39,7 +39,7 @@
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewAnimation.h"
 
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -145,7 +145,7 @@ KSAppResizeGestureWorkspaceTransaction::KSAppResizeGestureWorkspaceTransaction(
           _layoutViewController ? _layoutViewController->primaryLayoutElementController() : nullptr),
       _sideLayoutElementController(
           _layoutViewController ? _layoutViewController->sideLayoutElementController() : nullptr),
-      _appDeactivationAssertion(std::make_shared<WKUIApplicationSceneDeactivationAssertion>(0)) {
+      _appDeactivationAssertion(std::make_shared<TKApplicationSceneDeactivationAssertion>(0)) {
     KS_PARAMETER_ASSERT(_layoutViewController);
     _suspendPrimaryApplicationWorkspaceTransitionRequest =
         _workspaceTransitionRequestForCurrentLayoutStateWithSuspendingPrimaryApplicationSuspendingSideApplication(true,

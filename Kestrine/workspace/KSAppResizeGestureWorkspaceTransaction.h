@@ -27,7 +27,7 @@ class KSWorkspaceApplicationTransitionContext;
 class RunLoopTimer;
 class SWAnimationSettings;
 class SWUIAnimationFactory;
-class WKUIApplicationSceneDeactivationAssertion;
+class TKApplicationSceneDeactivationAssertion;
 enum class KSSideAppPresentationStyle : std::int64_t;
 enum class KSSideAppPresentationWidth : std::int64_t;
 
@@ -265,7 +265,7 @@ private:
     const std::shared_ptr<KSMainDisplaySceneLayoutViewController> _layoutViewController;
     const std::shared_ptr<KSLayoutElementViewController> _primaryLayoutElementController;
     const std::shared_ptr<KSLayoutElementViewController> _sideLayoutElementController;
-    const std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _appDeactivationAssertion;
+    const std::shared_ptr<TKApplicationSceneDeactivationAssertion> _appDeactivationAssertion;
     std::shared_ptr<KSMainDisplaySceneLayoutResizeUIManager> _resizeUIManager;
     KSResizeGestureRegion _lastResizeGestureRegion = KSResizeGestureRegion::None;
     std::shared_ptr<KSMainWorkspaceTransaction> _currentWorkspaceTransaction;

@@ -103,7 +103,7 @@ LayoutRoleOption parseLayoutRole(const std::optional<std::string>& role) {
 }
 
 bool isCorvidLaunchOrigin(const std::optional<std::string>& origin) {
-    return origin && (*origin == NCNotificationDestinationCarPlay || *origin == kCorvidLaunchOriginCommand ||
+    return origin && (*origin == NCNotificationDestinationCorvid || *origin == kCorvidLaunchOriginCommand ||
                       *origin == kCorvidLaunchOriginWorkspace);
 }
 

@@ -22,7 +22,7 @@
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWTimingFunction.h"
 #include "toolkit/TKStatusBarAnimationParameters.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,8 @@ std::string milestone(std::string_view name) {
 KSScrunchAppsSystemGestureWorkspaceTransaction::KSScrunchAppsSystemGestureWorkspaceTransaction(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
     : KSSystemGestureWorkspaceTransaction(std::move(request)),
-      _resignActiveAssertion(std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kResignActiveReason)) {}
+      _resignActiveAssertion(
+          std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason)) {}
 
 KSScrunchAppsSystemGestureWorkspaceTransaction::~KSScrunchAppsSystemGestureWorkspaceTransaction() {
     _resignActiveAssertion->relinquish();

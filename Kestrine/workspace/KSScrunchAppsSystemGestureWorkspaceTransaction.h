@@ -10,7 +10,7 @@
 #include <string_view>
 
 class KSUIAnimationZoomDownApp;
-class WKUIApplicationSceneDeactivationAssertion;
+class TKApplicationSceneDeactivationAssertion;
 
 // The pinch that sends the application in front home, as it happens: the
 // application zooms down step by step as the fingers close (never quite to
@@ -62,7 +62,7 @@ private:
     void _unlockOrientation();
     void _executeUnscatterWithCompletion(std::function<void(bool)> completion);
 
-    std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _resignActiveAssertion;
+    std::shared_ptr<TKApplicationSceneDeactivationAssertion> _resignActiveAssertion;
     std::shared_ptr<KSUIAnimationZoomDownApp> _animationController;
     bool _ignoringEvents = false;
 };

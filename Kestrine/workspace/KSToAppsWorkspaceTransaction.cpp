@@ -25,7 +25,7 @@
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSynchronizedTransaction.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <fmt/format.h>
 
@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr WKUIApplicationSceneDeactivationReason kResignActiveReason = 5;
+constexpr TKApplicationSceneDeactivationReason kResignActiveReason = 5;
 constexpr const char* kSideSwitcherIdentifier = "com.orvane.Kestrine.builtin.SideSwitcher";
 
 std::shared_ptr<KSMainWorkspaceTransitionRequest>
@@ -91,7 +91,8 @@ Value succinctDescriptions(const std::vector<std::shared_ptr<KSWorkspaceApplicat
 KSToAppsWorkspaceTransaction::KSToAppsWorkspaceTransaction(std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
     : KSMainWorkspaceTransaction(checkedRequest(std::move(request))) {
     if (!_transitionContext()->animationDisabled()) {
-        _resignActiveAssertion = std::make_shared<WKUIApplicationSceneDeactivationAssertion>(kResignActiveReason);
+        _resignActiveAssertion =
+            std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason);
     }
     _layoutTransaction = std::make_shared<KSSceneLayoutWorkspaceTransaction>(KSWorkspaceTransaction::transitionRequest());
     _applicationStateNeedsCapture = true;

@@ -21,7 +21,7 @@ class KSSceneLayoutWorkspaceTransaction;
 class KSUIAnimationController;
 class KSWorkspaceApplication;
 class KSWorkspaceApplicationTransitionContext;
-class WKUIApplicationSceneDeactivationAssertion;
+class TKApplicationSceneDeactivationAssertion;
 
 // Posted on the in-process centre with the transaction as object: a
 // transaction that goes home begins, and one that went home with no alert up
@@ -187,7 +187,7 @@ private:
     void _noteAnimationFinished();
 
     Completion _transitionCompletion;
-    std::shared_ptr<WKUIApplicationSceneDeactivationAssertion> _resignActiveAssertion;
+    std::shared_ptr<TKApplicationSceneDeactivationAssertion> _resignActiveAssertion;
     std::shared_ptr<KSUIAnimationController> _animationController;
     std::shared_ptr<KSWorkspaceApplicationTransitionContext> _additionalTransitionContext;
     std::optional<std::vector<std::shared_ptr<KSWorkspaceApplication>>> _fromApplications;

@@ -2,11 +2,13 @@
 
 #include "foundation/InternalInconsistencyException.h"
 
+#include <poll.h>
 #include <unistd.h>
 
-FileDescriptorSource::FileDescriptorSource(int fileDescriptor, bool closesOnInvalidate, Callback readable)
-    : _fileDescriptor(fileDescriptor), _closesOnInvalidate(closesOnInvalidate),
-      _callback(std::move(readable)) {
+FileDescriptorSource::FileDescriptorSource(int fileDescriptor, bool closesOnInvalidate, Callback ready,
+                                           FileDescriptorCondition condition)
+    : _fileDescriptor(fileDescriptor), _closesOnInvalidate(closesOnInvalidate), _condition(condition),
+      _callback(std::move(ready)) {
     KS_PARAMETER_ASSERT(fileDescriptor >= 0);
     KS_PARAMETER_ASSERT(_callback != nullptr);
 }
@@ -33,7 +35,15 @@ void FileDescriptorSource::invalidate() {
     }
 }
 
-void FileDescriptorSource::readable() {
+short FileDescriptorSource::pollEvents() const {
+    return _condition == FileDescriptorCondition::Readable ? POLLIN : POLLOUT;
+}
+
+bool FileDescriptorSource::isReadyFor(short returned) const {
+    return (returned & (pollEvents() | POLLHUP | POLLERR)) != 0;
+}
+
+void FileDescriptorSource::ready() {
     Callback callback;
     {
         std::lock_guard lock(_mutex);

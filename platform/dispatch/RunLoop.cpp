@@ -16,6 +16,18 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace {
+
+std::vector<pollfd> pollDescriptors(const std::vector<std::shared_ptr<FileDescriptorSource>>& sources) {
+    std::vector<pollfd> descriptors;
+    for (const auto& source : sources) {
+        descriptors.push_back({source->fileDescriptor(), source->pollEvents(), 0});
+    }
+    return descriptors;
+}
+
+} // namespace
+
 RunLoop::RunLoop(Scheduler& scheduler)
     : _scheduler(scheduler), _delayedMessages(std::make_unique<DelayedMessages>(*this)) {
     if (!scheduler.isVirtual()) {
@@ -175,7 +187,7 @@ bool RunLoop::hasWorkNow() {
         }
     }
     return Scheduler::isDue(nextTimerFireTime(), _scheduler.clock().mediaTime()) ||
-           !readableSources().empty();
+           !readySources().empty();
 }
 
 TimeInterval RunLoop::nextTimerFireTime() {
@@ -242,32 +254,29 @@ void RunLoop::fireDueTimers() {
     }
 }
 
-std::vector<std::shared_ptr<FileDescriptorSource>> RunLoop::readableSources() {
+std::vector<std::shared_ptr<FileDescriptorSource>> RunLoop::readySources() {
     std::vector<std::shared_ptr<FileDescriptorSource>> sources = activeItems(_sources);
-    std::vector<std::shared_ptr<FileDescriptorSource>> readable;
+    std::vector<std::shared_ptr<FileDescriptorSource>> ready;
     if (sources.empty()) {
-        return readable;
+        return ready;
     }
-    std::vector<pollfd> descriptors;
-    for (const auto& source : sources) {
-        descriptors.push_back({source->fileDescriptor(), POLLIN, 0});
-    }
+    std::vector<pollfd> descriptors = pollDescriptors(sources);
     if (::poll(descriptors.data(), descriptors.size(), 0) <= 0) {
-        return readable;
+        return ready;
     }
     for (std::size_t index = 0; index < sources.size(); ++index) {
         if (descriptors[index].revents & POLLNVAL) {
             sources[index]->invalidate();
-        } else if (descriptors[index].revents & (POLLIN | POLLHUP | POLLERR)) {
-            readable.push_back(sources[index]);
+        } else if (sources[index]->isReadyFor(descriptors[index].revents)) {
+            ready.push_back(sources[index]);
         }
     }
-    return readable;
+    return ready;
 }
 
 void RunLoop::serviceSources() {
-    for (const auto& source : readableSources()) {
-        source->readable();
+    for (const auto& source : readySources()) {
+        source->ready();
     }
 }
 
@@ -308,10 +317,7 @@ void RunLoop::runOnRealClock(TimeInterval until) {
 void RunLoop::waitForSources() {
     RunLoop& loop = main();
     KS_ASSERT(loop._scheduler.isVirtual(), "only a program on the virtual clock waits for its sources by hand");
-    std::vector<pollfd> descriptors;
-    for (const auto& source : loop.activeItems(loop._sources)) {
-        descriptors.push_back({source->fileDescriptor(), POLLIN, 0});
-    }
+    std::vector<pollfd> descriptors = pollDescriptors(loop.activeItems(loop._sources));
     while (::poll(descriptors.data(), descriptors.size(), -1) < 0 && errno == EINTR) {
     }
 }
@@ -323,10 +329,8 @@ void RunLoop::waitForWork(TimeInterval until) {
             return;
         }
     }
-    std::vector<pollfd> descriptors{{_wakeDescriptor, POLLIN, 0}};
-    for (const auto& source : activeItems(_sources)) {
-        descriptors.push_back({source->fileDescriptor(), POLLIN, 0});
-    }
+    std::vector<pollfd> descriptors = pollDescriptors(activeItems(_sources));
+    descriptors.push_back({_wakeDescriptor, POLLIN, 0});
     TimeInterval delay = std::min(until, nextTimerFireTime()) - _scheduler.clock().mediaTime();
     delay = std::clamp(delay, 0.0, Scheduler::kLongestBlock);
     timespec timeout{};

@@ -22,8 +22,8 @@ class Scheduler;
 //   1. after-waiting observers (every turn but the first of a run),
 //   2. before-timers observers, then the due timers of the current mode by
 //      fire time (timers due at the same time in the order they were added),
-//   3. before-sources observers, then the readable file-descriptor sources of
-//      the current mode, in the order they were added,
+//   3. before-sources observers, then the ready file-descriptor sources of
+//      the current mode (readable, or writable), in the order they were added,
 //   4. the main-queue work queued before this step began, in order (work it
 //      queues runs in the next turn),
 //   5. before-waiting observers (where later layers lay out and draw).
@@ -62,7 +62,7 @@ public:
     // false when nothing is scheduled.
     static bool advanceToNextEvent();
     // Virtual clock only, for a program driven from outside: blocks until a
-    // source of the current mode has something to read. Time does not move.
+    // source of the current mode is ready. Time does not move.
     static void waitForSources();
 
     RunLoopMode currentMode() const;
@@ -101,7 +101,7 @@ private:
     void notify(RunLoopActivities activity);
     void fireDueTimers();
     void serviceSources();
-    std::vector<std::shared_ptr<FileDescriptorSource>> readableSources();
+    std::vector<std::shared_ptr<FileDescriptorSource>> readySources();
     template <class T> std::vector<std::shared_ptr<T>> activeItems(std::vector<Entry<T>>& entries);
     template <class T> void add(std::vector<Entry<T>>& entries, std::shared_ptr<T> item, RunLoopMode mode);
 

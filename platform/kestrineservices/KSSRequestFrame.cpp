@@ -4,7 +4,6 @@
 #include "kestrineservices/KSSMessageHeader.h"
 #include "kestrineservices/KSSServicePorts.h"
 
-#include <algorithm>
 #include <cstring>
 
 using namespace KSSMessageBytes;
@@ -148,10 +147,10 @@ KSSRequestFrame::Decoded KSSRequestFrame::decode(const KSSRequestLayout& layout,
             decoded.arguments.emplace_back(load<double>(message, at));
             break;
         case KSSMessageEncoding::String: {
-            const std::size_t characters = at + 8;
-            const std::size_t window = std::min(KSSRequestLayout::kMaximumStringCount, message.size() - characters);
-            const auto* begin = message.data() + characters;
-            const auto* nul = static_cast<const std::uint8_t*>(std::memchr(begin, 0, window));
+            // The string ends within its own count (which the structure check
+            // bounded), never in the padding or the field after it.
+            const auto* begin = message.data() + at + 8;
+            const auto* nul = static_cast<const std::uint8_t*>(std::memchr(begin, 0, placement.stringCount));
             if (!nul) {
                 decoded.returnCode = KSSReturnMalformed;
                 decoded.arguments.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +32,18 @@ inline constexpr std::int32_t KSSReturnBadDescriptor = -300;
 inline constexpr std::int32_t KSSReturnNoHandler = -303;
 inline constexpr std::int32_t KSSReturnMalformed = -304;
 inline constexpr std::int32_t KSSReturnNoAuditTrailer = -309;
+
+// The largest message a port's connection carries either way: a request with
+// an icon state's property list, or a reply with one or an icon image.
+inline constexpr std::size_t KSSMaximumMessageSize = 4 * 1024 * 1024;
+
+// Raises the send and receive buffers of a port's connected socket so that a
+// message of `largest` bytes goes in one piece (the system's default buffers
+// pass about 200 KB). Answers the largest message the buffers the system
+// granted let through: less than `largest` where the system caps buffers
+// lower (net.core.wmem_max and rmem_max, for a process that may not exceed
+// them).
+std::size_t KSSReserveMessageBuffers(int socket, std::size_t largest);
 
 // Where the simulated device keeps the socket of the port `name`: under the
 // home's temporary folder, in "ports".

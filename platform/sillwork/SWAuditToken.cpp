@@ -2,14 +2,11 @@
 
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWHashBuilder.h"
+#include "sillwork/SWPeerCredentials.h"
 #include "sillwork/SWProcessTable.h"
 
 #include "foundation/Logger.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -47,20 +44,16 @@ std::shared_ptr<SWAuditToken> SWAuditToken::tokenForPID(pid_t pid) {
 }
 
 std::shared_ptr<SWAuditToken> SWAuditToken::tokenForPeerOfSocket(int socket) {
-    struct ucred credentials {};
-    socklen_t length = sizeof(credentials);
-    if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
-        SWLogAuditToken().error("No peer credentials for socket %d: %{public}s", socket,
-                                std::strerror(errno));
+    std::string error;
+    const std::optional<SWPeerCredentials> peer = SWPeerCredentials::ofPeerOfSocket(socket, &error);
+    if (!peer) {
+        SWLogAuditToken().error("No peer credentials for socket %d: %{public}s", socket, error);
         return nullptr;
     }
-    if (length != sizeof(credentials) || credentials.pid <= 0) {
-        SWLogAuditToken().error("No peer credentials for socket %d: no peer process", socket);
-        return nullptr;
-    }
-    std::optional<std::uint32_t> version = SWProcessTable::sharedInstance()->versionForPID(credentials.pid);
-    return tokenFromAuditToken(
-        wordsFor(credentials.pid, credentials.uid, credentials.gid, version.value_or(0)));
+    const std::shared_ptr<SWProcessTable> table = SWProcessTable::sharedInstance();
+    const pid_t pid = table->pidForPeer(*peer).value_or(0);
+    const std::optional<std::uint32_t> version = pid > 0 ? table->versionForPID(pid) : std::nullopt;
+    return tokenFromAuditToken(wordsFor(version ? pid : 0, peer->uid, peer->gid, version.value_or(0)));
 }
 
 std::optional<std::string> SWAuditToken::bundleID() const {

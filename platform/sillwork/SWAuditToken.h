@@ -44,9 +44,11 @@ public:
     // now (simulated processes run as this program's user); nullptr when the
     // table has no such process.
     static std::shared_ptr<SWAuditToken> tokenForPID(pid_t pid);
-    // The token of the process at the other end of a connected Unix-domain
-    // socket, from the socket's peer credentials, with the table's version of
-    // its pid (0 when the table does not know it); nullptr, logged, when the
+    // The token of the real process at the other end of a connected
+    // Unix-domain socket, from the socket's peer credentials: the pid and
+    // version of its admission to the process table, or, for a process not
+    // admitted, pid and version 0, which name no process (its real pid is
+    // never taken for a simulated one's). nullptr, logged, when the
     // descriptor has no peer credentials.
     static std::shared_ptr<SWAuditToken> tokenForPeerOfSocket(int socket);
 

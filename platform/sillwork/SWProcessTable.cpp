@@ -22,8 +22,15 @@ std::shared_ptr<SWProcessTable> SWProcessTable::sharedInstanceIfExists() {
     return SharedInstance<SWProcessTable>::ifExists();
 }
 
+std::uint32_t SWProcessTable::_nextVersion() {
+    if (++_lastVersion == 0) {
+        ++_lastVersion;
+    }
+    return _lastVersion;
+}
+
 std::uint32_t SWProcessTable::addProcessWithPID(pid_t pid, Process process) {
-    if (pid <= 0) {
+    if (pid <= 0 || pid >= kFirstAdmittedPID) {
         SWLogProcessTable().error("Refusing process %{public}@ with pid %d", process.processName, pid);
         return 0;
     }
@@ -32,12 +39,35 @@ std::uint32_t SWProcessTable::addProcessWithPID(pid_t pid, Process process) {
                                   process.processName, pid);
         process.entitlements = Value::Dictionary();
     }
+    process.isAdmittedPeer = false;
     std::lock_guard lock(_mutex);
-    if (++_lastVersion == 0) {
-        ++_lastVersion;
+    const std::uint32_t version = _nextVersion();
+    _entries.insert_or_assign(pid, Entry{version, std::move(process)});
+    return version;
+}
+
+pid_t SWProcessTable::admitPeer(const SWPeerCredentials& credentials, Process process) {
+    if (!process.entitlements.isDictionary()) {
+        SWLogProcessTable().error("Ignoring entitlements of admitted process %{public}@ (%d): not a dictionary",
+                                  process.processName, credentials.pid);
+        process.entitlements = Value::Dictionary();
     }
-    _entries.insert_or_assign(pid, Entry{_lastVersion, std::move(process)});
-    return _lastVersion;
+    process.isAdmittedPeer = true;
+    std::lock_guard lock(_mutex);
+    const pid_t pid = _nextAdmittedPID++;
+    _entries.insert_or_assign(pid, Entry{_nextVersion(), std::move(process)});
+    _admissions.insert_or_assign(pid, credentials);
+    return pid;
+}
+
+std::optional<pid_t> SWProcessTable::pidForPeer(const SWPeerCredentials& credentials) const {
+    std::lock_guard lock(_mutex);
+    for (auto admission = _admissions.rbegin(); admission != _admissions.rend(); ++admission) {
+        if (admission->second.namesSameProcess(credentials)) {
+            return admission->first;
+        }
+    }
+    return std::nullopt;
 }
 
 bool SWProcessTable::removeProcessWithPID(pid_t pid) {
@@ -45,6 +75,7 @@ bool SWProcessTable::removeProcessWithPID(pid_t pid) {
     {
         std::lock_guard lock(_mutex);
         removed = _entries.erase(pid) > 0;
+        _admissions.erase(pid);
     }
     // The process is gone: whoever watches it for its exit hears of it.
     if (removed) {

@@ -36,7 +36,7 @@ NCBulletinNotificationSource::notificationRequestForBulletin(const TDBulletinRef
     request.options.realertCount = bulletin.realertCount;
     request.requestDestinations = {NCNotificationDestinationBanner, NCNotificationDestinationLockScreen,
                                    NCNotificationDestinationNotificationCenter,
-                                   NCNotificationDestinationCarPlay};
+                                   NCNotificationDestinationCorvid};
     return NCNotificationRequest::withMutableRequest(std::move(request));
 }
 

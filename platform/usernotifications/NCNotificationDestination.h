@@ -16,7 +16,7 @@ class NCNotificationDestination;
 inline constexpr const char* NCNotificationDestinationBanner = "NCNotificationDestinationBanner";
 inline constexpr const char* NCNotificationDestinationLockScreen = "NCNotificationDestinationLockScreen";
 inline constexpr const char* NCNotificationDestinationNotificationCenter = "NCNotificationDestinationNotificationCenter";
-inline constexpr const char* NCNotificationDestinationCarPlay = "NCNotificationDestinationCar";
+inline constexpr const char* NCNotificationDestinationCorvid = "NCNotificationDestinationCorvid";
 
 // What a destination tells the dispatcher it is registered with.
 class NCNotificationDestinationDelegate {

@@ -45,7 +45,7 @@ Value WKSDisplayLayoutElement::dictionaryRepresentation() const {
                                            {"y", _referenceFrame.origin.y},
                                            {"width", _referenceFrame.size.width},
                                            {"height", _referenceFrame.size.height}});
-    dictionary.set("UIApplicationElement", _UIApplicationElement);
+    dictionary.set("TKApplicationElement", _TKApplicationElement);
     if (!_bundleIdentifier.empty()) {
         dictionary.set("bundleIdentifier", _bundleIdentifier);
     }
@@ -61,7 +61,7 @@ bool WKSDisplayLayoutElement::isEqual(const Object& other) const {
         .appendIntegerCounterpart(_layoutRole, &Element::layoutRole)
         .appendBoolCounterpart(_hasKeyboardFocus, &Element::hasKeyboardFocus)
         .appendRectCounterpart(_referenceFrame, &Element::referenceFrame)
-        .appendBoolCounterpart(_UIApplicationElement, &Element::isUIApplicationElement)
+        .appendBoolCounterpart(_TKApplicationElement, &Element::isTKApplicationElement)
         .appendStringCounterpart(_bundleIdentifier, &Element::bundleIdentifier)
         .isEqual();
 }
@@ -74,7 +74,7 @@ std::size_t WKSDisplayLayoutElement::hash() const {
         .appendInteger(_layoutRole)
         .appendBool(_hasKeyboardFocus)
         .appendRect(_referenceFrame)
-        .appendBool(_UIApplicationElement)
+        .appendBool(_TKApplicationElement)
         .appendString(_bundleIdentifier)
         .hash();
 }
@@ -87,7 +87,7 @@ std::string WKSDisplayLayoutElement::description() const {
     builder.appendBoolWithNameIfEqualTo(_fillsDisplayBounds, "fillsDisplayBounds", true);
     builder.appendBoolWithNameIfEqualTo(_hasKeyboardFocus, "hasKeyboardFocus", true);
     builder.appendRectWithName(_referenceFrame, "referenceFrame");
-    builder.appendBoolWithNameIfEqualTo(_UIApplicationElement, "UIApplicationElement", true);
+    builder.appendBoolWithNameIfEqualTo(_TKApplicationElement, "TKApplicationElement", true);
     if (!_bundleIdentifier.empty()) {
         builder.appendStringWithName(_bundleIdentifier, "bundleIdentifier");
     }

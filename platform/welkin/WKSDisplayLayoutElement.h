@@ -55,8 +55,8 @@ public:
     void setReferenceFrame(const Rect& frame);
 
     // Whether the element is an application's interface, and whose.
-    bool isUIApplicationElement() const { return _UIApplicationElement; }
-    void setUIApplicationElement(bool isApplication) { _UIApplicationElement = isApplication; }
+    bool isTKApplicationElement() const { return _TKApplicationElement; }
+    void setTKApplicationElement(bool isApplication) { _TKApplicationElement = isApplication; }
     const std::string& bundleIdentifier() const { return _bundleIdentifier; }
     void setBundleIdentifier(std::string bundleIdentifier) {
         _bundleIdentifier = std::move(bundleIdentifier);
@@ -64,7 +64,7 @@ public:
 
     // A dictionary of the fields: "identifier", "elementClass", "level",
     // "layoutRole", "fillsDisplayBounds", "hasKeyboardFocus", "referenceFrame"
-    // ({"x", "y", "width", "height"}), "UIApplicationElement" and, when there
+    // ({"x", "y", "width", "height"}), "TKApplicationElement" and, when there
     // is one, "bundleIdentifier".
     virtual Value dictionaryRepresentation() const;
 
@@ -79,7 +79,7 @@ private:
     std::int64_t _layoutRole = 0;
     bool _hasKeyboardFocus = false;
     Rect _referenceFrame;
-    bool _UIApplicationElement = false;
+    bool _TKApplicationElement = false;
     std::string _bundleIdentifier;
 };
 

@@ -12,7 +12,7 @@
 #include "welkin/WKSceneLayer.h"
 #include "welkin/WKSceneLayerManager.h"
 #include "welkin/WKSceneManager.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 #include "welkin/WKUIFetchContentInBackgroundAction.h"
 #include "welkin/WKUIHandleRemoteNotificationAction.h"
 
@@ -180,7 +180,7 @@ void WKSceneClient::_invalidate() {
 void WKSceneClient::_updateActiveState() {
     std::shared_ptr<WKScene> scene = _scene.lock();
     const bool active = _valid && scene && scene->isValid() && !scene->settings()->isBackgrounded() &&
-                        !WKUIApplicationSceneDeactivationAssertion::_deactivatesScene(scene);
+                        !TKApplicationSceneDeactivationAssertion::_deactivatesScene(scene);
     if (active == _active) {
         return;
     }

@@ -37,7 +37,7 @@ class WKSceneManager;
 //
 // A process that has ended fails its commits; a hung one never makes them.
 // The client also keeps whether its scene is active: in the foreground and
-// not resigned by a held WKUIApplicationSceneDeactivationAssertion. Main
+// not resigned by a held TKApplicationSceneDeactivationAssertion. Main
 // thread only.
 class WKSceneClient final : public Object {
 public:
@@ -82,7 +82,7 @@ public:
 private:
     friend class WKScene;
     friend class WKSceneManager;
-    friend class WKUIApplicationSceneDeactivationAssertion;
+    friend class TKApplicationSceneDeactivationAssertion;
 
     struct PendingCommit {
         std::shared_ptr<const WKSSceneSettings> settings;

@@ -19,7 +19,7 @@ struct SharedAuthenticators {
     std::shared_ptr<WKServiceClientAuthenticator> systemClient =
         std::make_shared<WKServiceClientAuthenticator>(std::string(), WKServiceClientCredentialSystemClient);
     std::shared_ptr<WKServiceClientAuthenticator> uiApplication =
-        std::make_shared<WKServiceClientAuthenticator>(std::string(), WKServiceClientCredentialUIApplication);
+        std::make_shared<WKServiceClientAuthenticator>(std::string(), WKServiceClientCredentialTKApplication);
 };
 
 std::shared_ptr<SharedAuthenticators> sharedAuthenticators() {
@@ -47,11 +47,21 @@ std::optional<SWProcessTable::Process> runningProcess(const std::shared_ptr<cons
     return process;
 }
 
+// A real process admitted from outside the device is neither: it holds its
+// entitlements only.
 bool isSystemClient(const SWAuditToken& auditToken, const SWProcessTable::Process& process) {
-    return auditToken.pid() == WKProcessManager::kSystemApplicationPID || !process.bundleIdentifier;
+    return !process.isAdmittedPeer &&
+           (auditToken.pid() == WKProcessManager::kSystemApplicationPID || !process.bundleIdentifier);
 }
 
-bool isUIApplication(const SWAuditToken& auditToken) {
+<<<<<<< HEAD
+bool isTKApplication(const SWAuditToken& auditToken) {
+=======
+bool isTKApplication(const SWAuditToken& auditToken, const SWProcessTable::Process& record) {
+    if (record.isAdmittedPeer) {
+        return false;
+    }
+>>>>>>> rel-ports
     std::shared_ptr<WKProcessManager> manager = WKProcessManager::sharedInstanceIfExists();
     std::shared_ptr<WKProcess> process = manager ? manager->processForPID(auditToken.pid()) : nullptr;
     return process && process->isApplicationProcess();
@@ -121,7 +131,11 @@ bool WKServiceClientAuthenticator::authenticate(const std::shared_ptr<const SWAu
     if ((_additionalCredentials & WKServiceClientCredentialSystemClient) && isSystemClient(*auditToken, *process)) {
         return true;
     }
-    if ((_additionalCredentials & WKServiceClientCredentialUIApplication) && isUIApplication(*auditToken)) {
+<<<<<<< HEAD
+    if ((_additionalCredentials & WKServiceClientCredentialTKApplication) && isTKApplication(*auditToken)) {
+=======
+    if ((_additionalCredentials & WKServiceClientCredentialTKApplication) && isTKApplication(*auditToken, *process)) {
+>>>>>>> rel-ports
         return true;
     }
     const std::string client = SWProcessDescriptionForAuditToken(auditToken->auditToken());

@@ -13,11 +13,12 @@
 class WKSystemServiceClient;
 
 // What a client may be besides holding an authenticator's entitlement.
-// A system client is the shell itself or a platform process that belongs to
-// no application (a daemon). A UI application is a process the host runs as
-// an application.
+// A system client is the shell itself or a platform process of the device
+// that belongs to no application (a daemon). A toolkit application is a process
+// the host runs as an application. A real process admitted to the process
+// table from outside the device is neither.
 inline constexpr std::uint64_t WKServiceClientCredentialSystemClient = 1;
-inline constexpr std::uint64_t WKServiceClientCredentialUIApplication = 2;
+inline constexpr std::uint64_t WKServiceClientCredentialTKApplication = 2;
 
 // Decides whether the process behind an audit token may use a service. The
 // answer comes from the system's process table and the host's process list at
@@ -27,7 +28,7 @@ inline constexpr std::uint64_t WKServiceClientCredentialUIApplication = 2;
 //
 // An authenticator passes a client that holds its entitlement (a boolean
 // YES) or has one of its additional credentials. The shared system-client
-// and UI-application authenticators have no entitlement, only the credential.
+// and toolkit-application authenticators have no entitlement, only the credential.
 // Safe from any thread.
 class WKServiceClientAuthenticator : public Object {
 public:

@@ -5,7 +5,7 @@
 #include "welkin/WKSAction.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSystemService.h"
-#include "welkin/WKUIApplicationService.h"
+#include "welkin/WKTKApplicationService.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -49,7 +49,7 @@ void WKSystemApp::initializeSystemServices() {
     KS_ASSERT_MAIN_THREAD();
     WKSystemService::sharedInstance();
     WKApplicationTerminationAssertionService::sharedInstance();
-    WKUIApplicationService::sharedInstance();
+    WKTKApplicationService::sharedInstance();
 }
 
 std::shared_ptr<WKSystemApp> WKSystemApp::sharedApplication() {

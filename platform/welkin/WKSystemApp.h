@@ -41,7 +41,7 @@ public:
     // Runs before the host sets up its processes and displays.
     static void preWelkinInitializationHook() {}
     // Makes the host's own services: the system service, the
-    // termination-assertion service and the UI application service. A
+    // termination-assertion service and the toolkit application service. A
     // subclass that adds services of its own calls this first.
     static void initializeSystemServices();
     // How the application library makes its records; the base's are plain

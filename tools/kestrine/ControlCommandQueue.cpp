@@ -19,6 +19,11 @@ void ControlCommandQueue::submit(ControlRequest request) {
     }
 }
 
+std::size_t ControlCommandQueue::cancelRequestsOfClient(const std::shared_ptr<ControlClient>& client) {
+    KS_ASSERT_MAIN_THREAD();
+    return std::erase_if(_pending, [&client](const ControlRequest& request) { return request.client == client; });
+}
+
 void ControlCommandQueue::_startNextOnRealClock() {
     if (_pending.empty()) {
         return;

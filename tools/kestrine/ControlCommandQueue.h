@@ -32,6 +32,9 @@ public:
 
     void submit(ControlRequest request);
     bool hasPending() const { return !_pending.empty(); }
+    // Drops the requests of `client` that have not started (a command that
+    // runs still finishes); answers how many were dropped.
+    std::size_t cancelRequestsOfClient(const std::shared_ptr<ControlClient>& client);
 
     // Virtual clock: runs each waiting command (and those submitted meanwhile)
     // to its end, moving the clock only to the command's own steps (what falls

@@ -17,21 +17,37 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-ControlConnection::ControlConnection(int descriptor, pid_t clientProcessID, std::shared_ptr<ControlCommandQueue> queue)
-    : _descriptor(descriptor), _queue(std::move(queue)), _client(std::make_shared<ControlClient>(clientProcessID)) {}
+namespace {
+
+// Written reply bytes are dropped from the front of the waiting ones once there are this many.
+constexpr std::size_t kCompactedOutputSize = 64 * 1024;
+
+void stopWatching(std::shared_ptr<FileDescriptorSource>& source) {
+    if (source) {
+        source->invalidate();
+        source.reset();
+    }
+}
+
+} // namespace
+
+ControlConnection::ControlConnection(int descriptor, const SWPeerCredentials& client,
+                                     std::shared_ptr<ControlCommandQueue> queue)
+    : _descriptor(descriptor), _queue(std::move(queue)), _client(std::make_shared<ControlClient>(client)) {}
 
 ControlConnection::~ControlConnection() {
-    if (_source) {
-        _source->invalidate();
-    }
+    stopWatching(_source);
     _close();
 }
 
 void ControlConnection::_close() {
+    stopWatching(_writeSource);
     if (_descriptor >= 0) {
         ::close(_descriptor);
         _descriptor = -1;
     }
+    _output.clear();
+    _written = 0;
     _client->end();
 }
 
@@ -92,42 +108,94 @@ void ControlConnection::_submit(std::string line) {
     // Clients send absolute paths (kestrinectl makes them so): there is no
     // folder to take a relative one from.
     _queue->submit({std::move(words), std::nullopt,
-                    [self = shared_from_this()](const ControlReply& reply) {
-                        self->_write(reply.wireText());
-                        --self->_repliesOwed;
-                        self->_closeIfDone();
-                    },
+                    [self = shared_from_this()](const ControlReply& reply) { self->_reply(reply.wireText()); },
                     _client});
 }
 
+void ControlConnection::_reply(const std::string& text) {
+    // A command that ran on after its client was dropped has no one to answer.
+    if (_descriptor < 0) {
+        return;
+    }
+    --_repliesOwed;
+    _write(text);
+    _closeIfDone();
+}
+
 void ControlConnection::_write(const std::string& text) {
-    std::size_t written = 0;
-    while (_descriptor >= 0 && written < text.size()) {
-        const ssize_t count = ::send(_descriptor, text.data() + written, text.size() - written, MSG_NOSIGNAL);
+    if (_descriptor < 0) {
+        return;
+    }
+    _output += text;
+    _flush();
+    if (_descriptor >= 0 && _output.size() - _written > kMostWaitingReplyBytes) {
+        ProgramLogControl().error("A control client does not read its replies (more than %zu bytes wait); "
+                                  "dropping it",
+                                  kMostWaitingReplyBytes);
+        _drop();
+    }
+}
+
+void ControlConnection::_flush() {
+    while (_descriptor >= 0 && _written < _output.size()) {
+        const ssize_t count = ::send(_descriptor, _output.data() + _written, _output.size() - _written,
+                                     MSG_DONTWAIT | MSG_NOSIGNAL);
         if (count < 0 && errno == EINTR) {
             continue;
+        }
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!_writeSource) {
+                _writeSource = std::make_shared<FileDescriptorSource>(
+                    _descriptor, false,
+                    [weakSelf = weak_from_this()](FileDescriptorSource& source) {
+                        if (auto self = weakSelf.lock()) {
+                            self->_flush();
+                        } else {
+                            source.invalidate();
+                        }
+                    },
+                    FileDescriptorCondition::Writable);
+                RunLoop::main().addSourceForMode(_writeSource, RunLoopMode::Common);
+            }
+            return;
         }
         if (count <= 0) {
             ProgramLogControl().error("Writing to a control client failed (%{public}s); dropping the client",
                                       count < 0 ? std::strerror(errno) : "nothing written");
-            _stopReading();
-            _close();
+            _drop();
             return;
         }
-        written += static_cast<std::size_t>(count);
+        _written += static_cast<std::size_t>(count);
+        // What the client has taken is let go of as it goes.
+        if (_written >= kCompactedOutputSize && _written < _output.size()) {
+            _output.erase(0, _written);
+            _written = 0;
+        }
     }
+    if (_descriptor < 0) {
+        return;
+    }
+    _output.clear();
+    _written = 0;
+    stopWatching(_writeSource);
+    _closeIfDone();
+}
+
+void ControlConnection::_drop() {
+    if (const std::size_t cancelled = _queue->cancelRequestsOfClient(_client)) {
+        ProgramLogControl().info("Cancelled %zu commands of the dropped control client", cancelled);
+    }
+    stopWatching(_source);
+    _close();
 }
 
 void ControlConnection::_stopReading() {
-    if (_source) {
-        _source->invalidate();
-        _source.reset();
-    }
+    stopWatching(_source);
     _closeIfDone();
 }
 
 void ControlConnection::_closeIfDone() {
-    if (!_source && _repliesOwed == 0 && _descriptor >= 0) {
+    if (!_source && _repliesOwed == 0 && _written == _output.size() && _descriptor >= 0) {
         _close();
     }
 }

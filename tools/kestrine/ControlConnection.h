@@ -9,18 +9,27 @@
 class ControlClient;
 class ControlCommandQueue;
 class FileDescriptorSource;
+struct SWPeerCredentials;
 
 // One client of the control socket: the lines it sends become requests on
 // the command queue, and their replies go back in the same order. A client
 // that hangs up still gets its commands run; the socket closes once the last
-// reply is written. Main thread only.
+// reply is written.
+//
+// Replies are written without blocking: what the client has not taken yet
+// waits here, and goes out as the socket has room, so a client that stops
+// reading holds up no one. A client that lets more than kMostWaitingReplyBytes
+// pile up is dropped (logged) with the commands it has queued. Main thread
+// only.
 class ControlConnection : public std::enable_shared_from_this<ControlConnection> {
 public:
     // The longest line a client may send; a longer one ends the connection.
     static constexpr std::size_t kLongestLine = 64 * 1024;
+    // The most reply bytes that wait for a client beyond what its socket holds.
+    static constexpr std::size_t kMostWaitingReplyBytes = 4 * 1024 * 1024;
 
-    // Takes the connected socket `descriptor` of the process `clientProcessID`.
-    ControlConnection(int descriptor, pid_t clientProcessID, std::shared_ptr<ControlCommandQueue> queue);
+    // Takes the connected socket `descriptor` of the process `client`.
+    ControlConnection(int descriptor, const SWPeerCredentials& client, std::shared_ptr<ControlCommandQueue> queue);
     ~ControlConnection();
     ControlConnection(const ControlConnection&) = delete;
     ControlConnection& operator=(const ControlConnection&) = delete;
@@ -37,7 +46,13 @@ private:
     void _readable();
     // A line the client sent, without its line break.
     void _submit(std::string line);
+    // The reply to one of the client's commands.
+    void _reply(const std::string& text);
     void _write(const std::string& text);
+    // Writes what the socket takes now, and waits for room for the rest.
+    void _flush();
+    // Ends the connection at once, with the commands it has queued.
+    void _drop();
     void _stopReading();
     void _closeIfDone();
     void _close();
@@ -46,6 +61,11 @@ private:
     const std::shared_ptr<ControlCommandQueue> _queue;
     const std::shared_ptr<ControlClient> _client;
     std::shared_ptr<FileDescriptorSource> _source;
+    // Watches for room to write while replies wait.
+    std::shared_ptr<FileDescriptorSource> _writeSource;
     std::string _buffer;
+    // Reply bytes from `_written` on wait for the client.
+    std::string _output;
+    std::size_t _written = 0;
     int _repliesOwed = 0;
 };

@@ -5,6 +5,8 @@
 
 #include "kestrine/protocol/ControlSocket.h"
 
+#include "sillwork/SWPeerCredentials.h"
+
 #include "dispatch/FileDescriptorSource.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/Logger.h"
@@ -15,13 +17,10 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
 
-// A client that stops reading its replies holds the shell up at most this long.
-constexpr time_t kSendTimeoutSeconds = 10;
 constexpr int kBacklog = 16;
 constexpr mode_t kSocketMode = 0600;
 
@@ -105,25 +104,27 @@ std::optional<std::string> ControlServer::listen(const std::string& path) {
 
 void ControlServer::_accept() {
     std::erase_if(_connections, [](const auto& connection) { return !connection->isOpen(); });
-    const int descriptor = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const int descriptor = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (descriptor < 0) {
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) {
             ProgramLogControl().error("Accepting a control client failed: %{public}s", std::strerror(errno));
         }
         return;
     }
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
-        credentials.uid != ::geteuid()) {
-        ProgramLogControl().error("Refusing a control client that does not run as this user (uid %d)",
-                                  static_cast<int>(credentials.uid));
+    std::string error;
+    const std::optional<SWPeerCredentials> credentials = SWPeerCredentials::ofPeerOfSocket(descriptor, &error);
+    if (!credentials) {
+        ProgramLogControl().error("Refusing a control client without peer credentials: %{public}@", error);
         ::close(descriptor);
         return;
     }
-    timeval timeout{kSendTimeoutSeconds, 0};
-    ::setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    auto connection = std::make_shared<ControlConnection>(descriptor, credentials.pid, _queue);
+    if (credentials->uid != ::geteuid()) {
+        ProgramLogControl().error("Refusing a control client that does not run as this user (uid %d)",
+                                  static_cast<int>(credentials->uid));
+        ::close(descriptor);
+        return;
+    }
+    auto connection = std::make_shared<ControlConnection>(descriptor, *credentials, _queue);
     connection->start();
     _connections.push_back(std::move(connection));
 }

@@ -49,10 +49,11 @@ std::optional<std::vector<KSSMessageValue>> request(const std::string& folder, s
         failure("cannot reach the shell's services port: " + error, kExitFailure);
         return std::nullopt;
     }
-    std::optional<Bytes> reply;
-    if (connection->send(*datagram)) {
-        reply = connection->receive(true);
+    if (!connection->send(*datagram, &error)) {
+        failure("could not send the request: " + error, kExitFailure);
+        return std::nullopt;
     }
+    const std::optional<Bytes> reply = connection->receive(true);
     if (!reply) {
         failure("the shell did not answer " + std::string(name), kExitFailure);
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include "alerts/_KSRemoteAlertContentHostViewController.h"
 
 #include "kestrineservices/KSSServicesConnection.h"
+#include "sillwork/SWPeerCredentials.h"
 #include "sillwork/SWProcessTable.h"
 #include "simulator/ResourceDirectory.h"
 #include "simulator/SimulatedDevice.h"
@@ -31,8 +32,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -97,12 +96,15 @@ protected:
         RunLoop::advance(1);
     }
 
-    static void entitle(bool entitled) {
+    // Admits this program anew, in place of its earlier admission.
+    void entitle(bool entitled) {
         SWProcessTable::Process process;
         process.processName = "sender";
         process.entitlements =
             Value{{std::string(KSUserNotificationCenter::kEntitlement), Value(entitled)}};
-        SWProcessTable::sharedInstance()->addProcessWithPID(::getpid(), process);
+        const auto table = SWProcessTable::sharedInstance();
+        table->removeProcessWithPID(admitted);
+        admitted = table->admitPeer(SWPeerCredentials::ofCurrentProcess(), process);
     }
 
     void send(const Value& dictionary, std::int32_t flags = 0, std::uint32_t replyPort = 77) {
@@ -164,6 +166,8 @@ protected:
 
     std::shared_ptr<KSAlertItemsController> controller;
     std::shared_ptr<KSSServicesConnection> connection;
+    // The pid this program is known by to the shell.
+    pid_t admitted = 0;
 };
 
 } // namespace

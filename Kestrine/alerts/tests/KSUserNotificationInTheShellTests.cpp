@@ -10,6 +10,7 @@
 
 #include "kestrineservices/KSSMessageBytes.h"
 #include "kestrineservices/KSSServicesConnection.h"
+#include "sillwork/SWPeerCredentials.h"
 #include "sillwork/SWProcessTable.h"
 
 #include "dispatch/RunLoop.h"
@@ -18,8 +19,6 @@
 #include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -34,7 +33,7 @@ public:
         SWProcessTable::Process process;
         process.processName = "sender";
         process.entitlements = Value{{std::string(KSUserNotificationCenter::kEntitlement), Value(true)}};
-        SWProcessTable::sharedInstance()->addProcessWithPID(::getpid(), process);
+        SWProcessTable::sharedInstance()->admitPeer(SWPeerCredentials::ofCurrentProcess(), process);
         application = launchSetUpKestrinePastStartup();
         ASSERT_TRUE(application);
         turnOnScreenAndUnlock();

@@ -8,7 +8,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "toolkit/TKKeyboardNotifications.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <gtest/gtest.h>
 

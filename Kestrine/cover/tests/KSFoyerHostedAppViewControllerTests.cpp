@@ -88,7 +88,7 @@ TEST_F(KSFoyerHostedAppViewControllerTests, ItStartsWithNothingAndPublishesAnUnl
     EXPECT_EQ(hosted->displayLayoutElementIdentifier(), std::optional<std::string>(kCamera));
     WKSDisplayLayoutElement element(kCamera);
     hosted->configureDisplayLayoutElement(element);
-    EXPECT_TRUE(element.isUIApplicationElement());
+    EXPECT_TRUE(element.isTKApplicationElement());
     EXPECT_EQ(element.bundleIdentifier(), kCamera);
     EXPECT_EQ(hosted->presentationStyle(), 1);
     EXPECT_EQ(hosted->presentationType(), 2);

@@ -143,7 +143,7 @@ TEST(KSIconTests, NamesSortLikeFileNames) {
         bool aFirst;
     };
     const Case cases[] = {
-        {"item2", "item10", true}, {"Apple", "banana", true}, {"b", "B", false},
+        {"item2", "item10", true}, {"Almond", "banana", true}, {"b", "B", false},
         {"x", "x1", true},         {"", "a", true},           {"a07", "a7", false},
     };
     for (const Case& test : cases) {

@@ -259,7 +259,7 @@ TEST_F(KSPIPTest, PublishesWhereTheContentIs) {
     ASSERT_TRUE(element->isActivated());
     EXPECT_EQ(element->element()->layoutRole(), 5);
     EXPECT_EQ(element->element()->bundleIdentifier(), "com.example.video");
-    EXPECT_TRUE(element->element()->isUIApplicationElement());
+    EXPECT_TRUE(element->element()->isTKApplicationElement());
     EXPECT_EQ(element->element()->referenceFrame(), (Rect{{468, 846.5}, kDefaultContent}));
 
     dragContentBy({-300, -600});

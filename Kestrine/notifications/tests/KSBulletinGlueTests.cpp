@@ -87,8 +87,9 @@ TEST(KSBulletinGlueTests, TheLocalGatewayTakesBulletinsOnlyWhileTheScreenIsOnAnd
 TEST(KSBulletinGlueTests, TheSystemStateProviderAnswersFromTheApplicationRegistry) {
     DeviceProfile device;
     device.applications = {
-        application("com.example.news", {{"TKBackgroundModes", Value::array({"remote-notification"})},
-                                         {"CFBundleDisplayName", Value("News")}}),
+        application("com.example.news",
+                    {{"TKBackgroundModes", Value::array({"remote-notification"})},
+                     {std::string(ApplicationProfile::kBundleDisplayNameKey), Value("News")}}),
         application("com.example.notes", {}),
     };
     SimulatedDevice::sharedInstance()->setProfile(device);
@@ -101,6 +102,7 @@ TEST(KSBulletinGlueTests, TheSystemStateProviderAnswersFromTheApplicationRegistr
     EXPECT_TRUE(provider.isRemoteNotificationBackgroundModeSupportedForApplication("com.example.news"));
     EXPECT_TRUE(provider.isBackgroundAppRefreshSupportedForApplication("com.example.news"));
     EXPECT_FALSE(provider.isRemoteNotificationBackgroundModeSupportedForApplication("com.example.notes"));
+    EXPECT_EQ(provider.displayNameForApplication("com.example.news"), "News");
     EXPECT_EQ(provider.displayNameForApplication("com.example.notes"),
               KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.notes")
                   ->displayName());

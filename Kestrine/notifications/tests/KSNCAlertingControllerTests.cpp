@@ -60,7 +60,7 @@ TEST_F(KSNCAlertingControllerTests, DecidesAtPostByLockStateDestinationsAndTheOp
     };
     const Case cases[] = {
         {"a banner will alert later", {}, {NCNotificationDestinationBanner}, false, false},
-        {"so will the car", {}, {NCNotificationDestinationCarPlay}, false, false},
+        {"so will the car", {}, {NCNotificationDestinationCorvid}, false, false},
         {"the list alerts now", {}, {NCNotificationDestinationNotificationCenter}, false, true},
         {"an open centre alerts now",
          {NCNotificationDestinationNotificationCenter},

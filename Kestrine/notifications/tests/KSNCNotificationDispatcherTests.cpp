@@ -350,7 +350,7 @@ TEST_F(KSNCNotificationDispatcherTests, LaunchOriginsOfTheDestinations) {
     EXPECT_EQ(delegate.launchOriginFromDestination(NCNotificationDestinationBanner), 3);
     EXPECT_EQ(delegate.launchOriginFromDestination(NCNotificationDestinationLockScreen), 4);
     EXPECT_EQ(delegate.launchOriginFromDestination(NCNotificationDestinationNotificationCenter), 1);
-    EXPECT_EQ(delegate.launchOriginFromDestination(NCNotificationDestinationCarPlay), 5);
+    EXPECT_EQ(delegate.launchOriginFromDestination(NCNotificationDestinationCorvid), 5);
     try {
         delegate.launchOriginFromDestination("elsewhere");
         ADD_FAILURE() << "an unknown destination is a programming error";

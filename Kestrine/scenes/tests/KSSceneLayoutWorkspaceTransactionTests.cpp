@@ -79,7 +79,7 @@ TEST_F(KSSceneLayoutWorkspaceTransactionTests, ALaunchComesOnScreenInTheApplicat
     EXPECT_EQ(container->displayMode(), KSAppViewDisplayMode::Automatic);
     const auto element = published(kNotes);
     ASSERT_NE(element, nullptr);
-    EXPECT_TRUE(element->isUIApplicationElement());
+    EXPECT_TRUE(element->isTKApplicationElement());
     EXPECT_EQ(element->bundleIdentifier(), kNotes);
     EXPECT_EQ(element->referenceFrame(), scene->settings()->frame());
 

@@ -44,7 +44,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 enum class Caller { NoApplication, ForegroundApplication, BackgroundApplication, SystemApplication,
-                    NamedEntitlement, OtherEntitlement, Daemon };
+                    NamedEntitlement, OtherEntitlement, Daemon, AdmittedIconStateClient };
 
 const char* nameOf(Caller caller) {
     static const std::map<Caller, const char*> names{
@@ -54,17 +54,19 @@ const char* nameOf(Caller caller) {
         {Caller::SystemApplication, "system application"},
         {Caller::NamedEntitlement, "holder of the named entitlement"},
         {Caller::OtherEntitlement, "holder of another entitlement"},
-        {Caller::Daemon, "daemon"}};
+        {Caller::Daemon, "daemon"},
+        {Caller::AdmittedIconStateClient, "real process admitted for the icon state"}};
     return names.at(caller);
 }
 
 const std::vector<Caller> kEveryCaller{Caller::NoApplication,    Caller::ForegroundApplication,
                                        Caller::BackgroundApplication, Caller::SystemApplication,
                                        Caller::NamedEntitlement, Caller::OtherEntitlement,
-                                       Caller::Daemon};
+                                       Caller::Daemon,           Caller::AdmittedIconStateClient};
 // The icon-state requests ask the system-client authenticator for their
 // entitlement, which a system client passes too.
-const std::vector<Caller> kIconStateCallers{Caller::NamedEntitlement, Caller::Daemon};
+const std::vector<Caller> kIconStateCallers{Caller::NamedEntitlement, Caller::Daemon,
+                                            Caller::AdmittedIconStateClient};
 const std::vector<Caller> kApplications{Caller::ForegroundApplication, Caller::BackgroundApplication,
                                         Caller::SystemApplication};
 
@@ -85,6 +87,14 @@ protected:
         _tokens[Caller::NoApplication] = SWAuditToken::Words{501, 501, 20, 501, 20, 9999, 0, 0};
         _tokens[Caller::OtherEntitlement] = tool(7002, "com.example.icons", "com.orvane.kestrine.unrelated");
         _tokens[Caller::Daemon] = tool(7003, std::nullopt, "");
+        // Admitted as the control channel admits a client: it holds the
+        // icon-state entitlement and is nothing of the device.
+        SWProcessTable::Process admitted;
+        admitted.processName = "control client";
+        admitted.entitlements = Value{{"com.orvane.kestrine.iconState", Value(true)}};
+        _tokens[Caller::AdmittedIconStateClient] =
+            SWAuditToken::tokenForPID(SWProcessTable::sharedInstance()->admitPeer({7004, 501, 20, 1}, admitted))
+                ->auditToken();
         holdEntitlement("com.orvane.kestrine.unrelated");
     }
 
@@ -144,7 +154,7 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
         std::vector<KSSMessageValue> arguments;
         std::vector<Caller> accepted;
         // The entitlement the request names, when it names one.
-        std::string entitlement;
+        std::string entitlement = {};
     };
     const std::vector<Case> cases{
         {"_KSXXIsAliveForWatchdog", {}, kEveryCaller},

@@ -9,6 +9,7 @@
 #include "kestrineservices/KSSServicePorts.h"
 #include "kestrineservices/KSSServicesConnection.h"
 
+#include "sillwork/SWPeerCredentials.h"
 #include "sillwork/SWProcessTable.h"
 
 #include "dispatch/RunLoop.h"
@@ -28,16 +29,20 @@ using E = KSSMessageEncoding;
 using Bytes = std::vector<std::uint8_t>;
 
 const KSSRequestLayout kDisplayIdentifierForPID{2000000, {E::Int32}, true};
+const KSSRequestLayout kSetWantsLockButtonEvents{2000028, {E::Int32}, true};
 const KSSRequestLayout kIsAlive{1000000, {}, false};
 const KSSRequestLayout kDisplayIdentifiersForPID{4000000, {E::Int32}, true};
 
-// This test program stands in for the connecting process: the table holds it
-// as a daemon or an application with the entitlements given.
-void registerThisProcess(std::optional<std::string> bundleIdentifier) {
+constexpr std::string_view kLockButtonEntitlement = "com.orvane.kestrine.setWantsLockButtonEvents";
+
+// This test program is the connecting process: a real process, known to the
+// shell only once admitted, with the entitlements given. Answers the pid it
+// is known by.
+pid_t admitThisProcess(Value entitlements = Value::Dictionary()) {
     SWProcessTable::Process process;
-    process.bundleIdentifier = std::move(bundleIdentifier);
     process.processName = "client";
-    SWProcessTable::sharedInstance()->addProcessWithPID(::getpid(), process);
+    process.entitlements = std::move(entitlements);
+    return SWProcessTable::sharedInstance()->admitPeer(SWPeerCredentials::ofCurrentProcess(), process);
 }
 
 std::optional<KSSReplyFrame::Decoded> roundTrip(KSSServicesConnection& connection, const Bytes& request,
@@ -54,15 +59,14 @@ protected:
 };
 
 TEST_F(KSServicesPortTests, BothServicesPortsAnswerAlikeAndTheWatchdogAnswersWithoutATrailer) {
-    registerThisProcess(std::nullopt);
-    const Bytes request = *KSSRequestFrame::encode(kDisplayIdentifierForPID, {std::int32_t(4242)});
+    admitThisProcess(Value{{std::string(kLockButtonEntitlement), Value(true)}});
+    const Bytes request = *KSSRequestFrame::encode(kSetWantsLockButtonEvents, {std::int32_t(1)});
     for (std::string_view name : {KSSServicesPortName, KSSBlockableServicesPortName}) {
         std::shared_ptr<KSSServicesConnection> connection = KSSServicesConnection::connectToPort(name);
         ASSERT_TRUE(connection) << name;
-        const std::optional<KSSReplyFrame::Decoded> reply = roundTrip(*connection, request, {E::String});
+        const std::optional<KSSReplyFrame::Decoded> reply = roundTrip(*connection, request, {});
         ASSERT_TRUE(reply) << name;
         EXPECT_EQ(reply->returnCode, KSSReturnSuccess) << name;
-        EXPECT_EQ(std::get<std::string>(reply->values.at(0)), "") << name;
     }
     std::shared_ptr<KSSServicesConnection> watchdog = KSSServicesConnection::connectToPort(KSSWatchdogPortName);
     ASSERT_TRUE(watchdog);
@@ -72,23 +76,39 @@ TEST_F(KSServicesPortTests, BothServicesPortsAnswerAlikeAndTheWatchdogAnswersWit
     EXPECT_EQ(std::get<std::uint8_t>(alive->values.at(0)), 1);
 }
 
-TEST_F(KSServicesPortTests, TheCallerIsWhoConnectedAndAReusedPidIsNoOne) {
-    // An application is no system client.
-    registerThisProcess("com.orvane.mail");
-    std::shared_ptr<KSSServicesConnection> application = KSSServicesConnection::connectToPort(KSSServicesPortName);
-    const Bytes request = *KSSRequestFrame::encode(kDisplayIdentifierForPID, {std::int32_t(1)});
-    EXPECT_EQ(roundTrip(*application, request, {E::String})->returnCode, KSSReturnRefused);
+TEST_F(KSServicesPortTests, TheCallerIsWhatItWasAdmittedAsWhenItConnected) {
+    const pid_t entitled = admitThisProcess(Value{{std::string(kLockButtonEntitlement), Value(true)}});
+    std::shared_ptr<KSSServicesConnection> first = KSSServicesConnection::connectToPort(KSSServicesPortName);
+    const Bytes request = *KSSRequestFrame::encode(kSetWantsLockButtonEvents, {std::int32_t(1)});
+    EXPECT_EQ(roundTrip(*first, request, {})->returnCode, KSSReturnSuccess);
 
-    registerThisProcess(std::nullopt);
-    std::shared_ptr<KSSServicesConnection> daemon = KSSServicesConnection::connectToPort(KSSServicesPortName);
-    EXPECT_EQ(roundTrip(*daemon, request, {E::String})->returnCode, KSSReturnSuccess);
-    // The connection made as an application keeps that identity's version,
-    // which no longer names the process now holding the pid.
-    EXPECT_EQ(roundTrip(*application, request, {E::String})->returnCode, KSSReturnRefused);
+    SWProcessTable::sharedInstance()->removeProcessWithPID(entitled);
+    admitThisProcess();
+    std::shared_ptr<KSSServicesConnection> second = KSSServicesConnection::connectToPort(KSSServicesPortName);
+    EXPECT_EQ(roundTrip(*second, request, {})->returnCode, KSSReturnRefused);
+    // The first connection's admission was withdrawn: it names no one now.
+    EXPECT_EQ(roundTrip(*first, request, {})->returnCode, KSSReturnRefused);
+}
+
+// A real process whose pid a simulated process also has (any pid namespace
+// has small pids) is not taken for it.
+TEST_F(KSServicesPortTests, ARealProcessAtASimulatedPidIsNotThatProcess) {
+    SWProcessTable::Process daemon;
+    daemon.processName = "daemon";
+    daemon.entitlements = Value{{std::string(kLockButtonEntitlement), Value(true)}};
+    SWProcessTable::sharedInstance()->addProcessWithPID(::getpid(), daemon);
+    std::shared_ptr<KSSServicesConnection> connection = KSSServicesConnection::connectToPort(KSSServicesPortName);
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(roundTrip(*connection, *KSSRequestFrame::encode(kDisplayIdentifierForPID, {std::int32_t(1)}),
+                        {E::String})
+                  ->returnCode,
+              KSSReturnRefused);
+    EXPECT_EQ(roundTrip(*connection, *KSSRequestFrame::encode(kSetWantsLockButtonEvents, {std::int32_t(1)}), {})
+                  ->returnCode,
+              KSSReturnRefused);
 }
 
 TEST_F(KSServicesPortTests, UnknownIdsAndMalformedDatagramsGetTheirCodes) {
-    registerThisProcess(std::nullopt);
     std::shared_ptr<KSSServicesConnection> connection = KSSServicesConnection::connectToPort(KSSServicesPortName);
     for (std::int32_t id : {1999999, 2000109, 2000007}) {
         const std::optional<KSSReplyFrame::Decoded> reply =
@@ -100,6 +120,11 @@ TEST_F(KSServicesPortTests, UnknownIdsAndMalformedDatagramsGetTheirCodes) {
     truncated.resize(30);
     EXPECT_EQ(roundTrip(*connection, truncated, {E::String})->returnCode, KSSReturnMalformed);
     EXPECT_EQ(roundTrip(*connection, Bytes{1, 2, 3}, {})->returnCode, KSSReturnMalformed);
+    // A string whose count holds no NUL does not end in the field after it.
+    const KSSRequestLayout volumeHUDEnabled{2000012, {E::String, E::Int32}, true};
+    Bytes unended = *KSSRequestFrame::encode(volumeHUDEnabled, {std::string("abc"), std::int32_t(0)});
+    unended[43] = 'd';
+    EXPECT_EQ(roundTrip(*connection, unended, {})->returnCode, KSSReturnMalformed);
 }
 
 TEST_F(KSServicesPortTests, ANameAlreadyServedIsAFatalStartUpError) {
@@ -108,23 +133,22 @@ TEST_F(KSServicesPortTests, ANameAlreadyServedIsAFatalStartUpError) {
     EXPECT_TRUE(second->start().has_value());
     EXPECT_THROW(KSServicesServer().registerMainThreadPorts(), InternalInconsistencyException);
     // The first server still answers.
-    registerThisProcess(std::nullopt);
     std::shared_ptr<KSSServicesConnection> connection = KSSServicesConnection::connectToPort(KSSWatchdogPortName);
     EXPECT_TRUE(roundTrip(*connection, *KSSRequestFrame::encode(kIsAlive, {}), {E::UInt8}));
 }
 
 TEST_F(KSServicesPortTests, TheBackgroundPortsAnswerFromTheirQueues) {
     KSStartServicesServerQueues();
-    registerThisProcess(std::nullopt);
+    admitThisProcess();
     std::shared_ptr<KSSServicesConnection> connection =
         KSSServicesConnection::connectToPort(KSSBackgroundAppServicesPortName);
     ASSERT_TRUE(connection);
+    // An admitted process is no system client.
     const std::optional<KSSReplyFrame::Decoded> reply =
         roundTrip(*connection, *KSSRequestFrame::encode(kDisplayIdentifiersForPID, {std::int32_t(4242)}), {E::Data});
     ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->returnCode, KSSReturnSuccess);
-    // The icon-generation port refuses an application without the icon-state entitlement.
-    registerThisProcess("com.orvane.mail");
+    EXPECT_EQ(reply->returnCode, KSSReturnRefused);
+    // The icon-generation port refuses a process without the icon-state entitlement.
     std::shared_ptr<KSSServicesConnection> icons = KSSServicesConnection::connectToPort(KSSIconGenerationPortName);
     ASSERT_TRUE(icons);
     const KSSRequestLayout iconPNGData{6000000, {E::String, E::UInt8}, true};
@@ -135,7 +159,6 @@ TEST_F(KSServicesPortTests, TheBackgroundPortsAnswerFromTheirQueues) {
 }
 
 TEST_F(KSServicesPortTests, AClientThatTakesNoRepliesIsDisconnectedAndTheLoopGoesOn) {
-    registerThisProcess(std::nullopt);
     const std::string path = KSSServicePortPath(KSSWatchdogPortName);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -146,7 +169,8 @@ TEST_F(KSServicesPortTests, AClientThatTakesNoRepliesIsDisconnectedAndTheLoopGoe
     ASSERT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
     const Bytes request = *KSSRequestFrame::encode(kIsAlive, {});
     bool disconnected = false;
-    for (int round = 0; round < 200 && !disconnected; ++round) {
+    // The shell's end holds replies up to its buffer for the largest message.
+    for (int round = 0; round < 4000 && !disconnected; ++round) {
         for (int i = 0; i < 8; ++i) {
             disconnected |= ::send(client, request.data(), request.size(), MSG_NOSIGNAL) < 0 && errno == EPIPE;
         }
@@ -162,10 +186,7 @@ TEST_F(KSServicesPortTests, AClientThatTakesNoRepliesIsDisconnectedAndTheLoopGoe
 // A port a client sends is the client's: it dies with the connection, and
 // what the shell holds for it ends then.
 TEST_F(KSServicesPortTests, APortThatCameOnAConnectionDiesWithIt) {
-    SWProcessTable::Process process;
-    process.processName = "client";
-    process.entitlements = Value{{"com.orvane.kestrine.switcherServiceRegistrar", Value(true)}};
-    SWProcessTable::sharedInstance()->addProcessWithPID(::getpid(), process);
+    admitThisProcess(Value{{"com.orvane.kestrine.switcherServiceRegistrar", Value(true)}});
     const KSSRequestLayout layout{2000067, {E::Port, E::String, E::String}, true};
     std::shared_ptr<KSSServicesConnection> connection = KSSServicesConnection::connectToPort(KSSServicesPortName);
     ASSERT_TRUE(connection);

@@ -53,9 +53,9 @@ TEST(KSPlatformControllerTests, FlagsComeFromThePlatformAndTheDeviceWhenTheContr
 }
 
 TEST(KSPlatformControllerTests, TheMostSpecificDefaultLayoutIsTaken) {
-    EXPECT_EQ(KSPlatformController::defaultIconStateCandidates("iPhone", 375, 667),
-              (std::vector<std::string>{"DefaultIconState-375w-667h~iphone", "DefaultIconState-375w~iphone",
-                                        "DefaultIconState-667h~iphone", "DefaultIconState~iphone",
+    EXPECT_EQ(KSPlatformController::defaultIconStateCandidates("Phone", 375, 667),
+              (std::vector<std::string>{"DefaultIconState-375w-667h~phone", "DefaultIconState-375w~phone",
+                                        "DefaultIconState-667h~phone", "DefaultIconState~phone",
                                         "DefaultIconState"}));
 
     DeviceProfile device;

@@ -306,9 +306,9 @@ TEST_F(KSWallpaperControllerTests, SuspensionsAndRasterizationFollowTheirReasonS
     controller->resumeColorSamplingForReason("Switcher");
     EXPECT_TRUE(controller->homescreenWallpaperView()->isContinuousColorSamplingEnabled());
 
-    controller->suspendWallpaperAnimationForReason("Siri");
+    controller->suspendWallpaperAnimationForReason("Veska");
     EXPECT_FALSE(controller->lockscreenWallpaperView()->isWallpaperAnimationEnabled());
-    controller->resumeWallpaperAnimationForReason("Siri");
+    controller->resumeWallpaperAnimationForReason("Veska");
     EXPECT_TRUE(controller->lockscreenWallpaperView()->isWallpaperAnimationEnabled());
 
     const auto& layer = controller->wallpaperContainerView()->layer();

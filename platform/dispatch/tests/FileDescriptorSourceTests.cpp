@@ -32,6 +32,7 @@ public:
             _ends[1] = -1;
         }
     }
+    int writer() const { return _ends[1]; }
     // Hands the reading end to a source that closes it.
     int releaseReader() { return std::exchange(_ends[0], -1); }
 
@@ -115,4 +116,29 @@ TEST(FileDescriptorSourceTests, InvalidatingAnOwningSourceClosesTheDescriptor) {
     source->invalidate();
     EXPECT_EQ(::fcntl(descriptor, F_GETFD), -1);
     RunLoop::runUntilIdle();
+}
+
+TEST(FileDescriptorSourceTests, AWritableSourceRunsWhileThereIsRoomToWrite) {
+    SocketPair pair;
+    // The reader's end is written to until the socket takes no more.
+    const std::string chunk(4096, 'x');
+    while (::send(pair.reader(), chunk.data(), chunk.size(), MSG_DONTWAIT) > 0) {
+    }
+    int calls = 0;
+    auto source = std::make_shared<FileDescriptorSource>(
+        pair.reader(), false, [&](FileDescriptorSource& s) {
+            ++calls;
+            s.invalidate();
+        },
+        FileDescriptorCondition::Writable);
+    RunLoop::main().addSourceForMode(source, RunLoopMode::Default);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(calls, 0);
+
+    // The other end reads it all: there is room again.
+    char buffer[4096];
+    while (::recv(pair.writer(), buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
+    }
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(calls, 1);
 }

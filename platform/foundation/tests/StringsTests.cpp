@@ -104,8 +104,8 @@ TEST(StringsTests, CaseFoldingCoversNonASCIILetters) {
     EXPECT_EQ(StringCaseInsensitiveCompare("Straße", "STRASSE"), std::weak_ordering::equivalent);
     EXPECT_EQ(StringCaseInsensitiveCompare("ΣΊΣΥΦΟΣ", "σίσυφος"), std::weak_ordering::equivalent);
     // Ordered as folded text, not by bytes ("B" sorts before "a" in ASCII).
-    EXPECT_EQ(StringCaseInsensitiveCompare("apple", "Banana"), std::weak_ordering::less);
-    EXPECT_EQ(StringCaseInsensitiveCompare("Zebra", "apple"), std::weak_ordering::greater);
+    EXPECT_EQ(StringCaseInsensitiveCompare("almond", "Banana"), std::weak_ordering::less);
+    EXPECT_EQ(StringCaseInsensitiveCompare("Zebra", "almond"), std::weak_ordering::greater);
     // Code point order beyond the basic plane, like the byte order of UTF-8.
     EXPECT_EQ(StringCaseInsensitiveCompare("\uFF21", "😀"), std::weak_ordering::less);
 }

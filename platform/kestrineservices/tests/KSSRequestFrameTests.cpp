@@ -14,6 +14,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 const KSSRequestLayout kPID{2000000, {E::Int32}, true};
 const KSSRequestLayout kString{2000003, {E::String}, true};
+const KSSRequestLayout kStringThenNumber{2000030, {E::String, E::Int32}, false};
 const KSSRequestLayout kIconState{2000076, {E::Data}, true};
 const KSSRequestLayout kFence{2000033, {E::Port}, true};
 const KSSRequestLayout kNoToken{2000013, {}, false};
@@ -74,6 +75,19 @@ TEST(KSSRequestFrameTests, MalformedRequestsAreRefusedWithTheirCode) {
          [](Bytes& b) { KSSMessageBytes::store<std::uint32_t>(b, 36, 1025); }, KSSReturnMalformed},
         {"string without a NUL", &kString, {std::string("abc")},
          [](Bytes& b) { b[43] = 'd'; }, KSSReturnMalformed},
+        // The next field's zeros are no end for the string before it.
+        {"string running into the next field", &kStringThenNumber, {std::string("abc"), std::int32_t(0)},
+         [](Bytes& b) { b[43] = 'd'; }, KSSReturnMalformed},
+        // Its count is 2: the NUL stands in the padding after it.
+        {"string whose NUL is past its count", &kString, {std::string("ab")},
+         [](Bytes& b) { KSSMessageBytes::store<std::uint32_t>(b, 36, 2); }, KSSReturnMalformed},
+        {"string count 0", &kStringThenNumber, {std::string(""), std::int32_t(0)},
+         [](Bytes& b) {
+             KSSMessageBytes::store<std::uint32_t>(b, 36, 0);
+             b.erase(b.begin() + 40, b.begin() + 44);
+             setSize(b, static_cast<std::uint32_t>(b.size()));
+         },
+         KSSReturnMalformed},
         {"string count beyond the size", &kString, {std::string("abc")},
          [](Bytes& b) { KSSMessageBytes::store<std::uint32_t>(b, 36, 8); }, KSSReturnMalformed},
         {"wrong descriptor count", &kIconState, {Bytes{1}},

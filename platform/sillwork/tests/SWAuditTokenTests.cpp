@@ -1,15 +1,20 @@
 #include "sillwork/SWAuditToken.h"
+#include "sillwork/SWPeerCredentials.h"
 #include "sillwork/SWProcessInfo.h"
 #include "sillwork/SWProcessTable.h"
 
+#include "foundation/FileManager.h"
 #include "foundation/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -112,19 +117,34 @@ TEST_F(SWAuditTokenTests, TheTableRefusesWhatItCannotHold) {
     LogCapture::end();
 }
 
-TEST_F(SWAuditTokenTests, TheTokenOfASocketPeerComesFromItsCredentials) {
-    table->addProcessWithPID(::getpid(), clock());
+TEST_F(SWAuditTokenTests, ARealProcessIsKnownOnlyByItsAdmission) {
     int sockets[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+    // The peer is this very process, whose pid a simulated process holds too.
+    table->addProcessWithPID(::getpid(), clock());
+    auto stranger = SWAuditToken::tokenForPeerOfSocket(sockets[0]);
+    ASSERT_NE(stranger, nullptr);
+    EXPECT_EQ(stranger->pid(), 0);
+    EXPECT_EQ(stranger->pidVersion(), 0u);
+    EXPECT_EQ(stranger->bundleID(), std::nullopt);
+
+    const pid_t admitted = table->admitPeer(SWPeerCredentials::ofCurrentProcess(), clock());
+    EXPECT_GE(admitted, SWProcessTable::kFirstAdmittedPID);
     auto token = SWAuditToken::tokenForPeerOfSocket(sockets[0]);
+    EXPECT_EQ(token->pid(), admitted);
+    EXPECT_EQ(token->pidVersion(), table->versionForPID(admitted));
+    EXPECT_EQ(token->auditToken()[SWAuditToken::kEffectiveUserIDWord], ::geteuid());
+    EXPECT_EQ(token->bundleID(), "com.orvane.clock");
+    EXPECT_TRUE(table->processForPID(admitted)->isAdmittedPeer);
+    EXPECT_FALSE(table->processForPID(::getpid())->isAdmittedPeer);
+
+    // The admission is withdrawn: the token made under it names no one, and
+    // the process is a stranger again.
+    EXPECT_TRUE(table->removeProcessWithPID(admitted));
+    EXPECT_FALSE(token->hasEntitlement("com.orvane.kestrine.requestScene-daemon"));
+    EXPECT_EQ(SWAuditToken::tokenForPeerOfSocket(sockets[0])->pid(), 0);
     ::close(sockets[0]);
     ::close(sockets[1]);
-    ASSERT_NE(token, nullptr);
-    EXPECT_EQ(token->pid(), ::getpid());
-    EXPECT_EQ(token->auditToken()[SWAuditToken::kEffectiveUserIDWord], ::geteuid());
-    EXPECT_EQ(token->pidVersion(), table->versionForPID(::getpid()));
-    EXPECT_EQ(token->bundleID(), "com.orvane.clock");
-    EXPECT_TRUE(token->isEqual(*SWAuditToken::tokenForPID(::getpid())));
 
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
@@ -135,6 +155,70 @@ TEST_F(SWAuditTokenTests, TheTokenOfASocketPeerComesFromItsCredentials) {
     LogCapture::end();
     ::close(pipe[0]);
     ::close(pipe[1]);
+}
+
+TEST_F(SWAuditTokenTests, AnAdmissionNamesOneProcessNotItsPid) {
+    SWPeerCredentials self = SWPeerCredentials::ofCurrentProcess();
+    ASSERT_NE(self.startTime, 0u);
+    EXPECT_EQ(SWPeerCredentials::startTimeOfProcess(::getpid()), self.startTime);
+    const pid_t admitted = table->admitPeer(self, clock());
+    EXPECT_EQ(table->pidForPeer(self), admitted);
+
+    // A later process given the same pid started at another time.
+    SWPeerCredentials successor = self;
+    successor.startTime += 1;
+    EXPECT_EQ(table->pidForPeer(successor), std::nullopt);
+
+    // Each admission stands alone; the latest one held counts.
+    const pid_t again = table->admitPeer(self, clock());
+    EXPECT_EQ(table->pidForPeer(self), again);
+    table->removeProcessWithPID(again);
+    EXPECT_EQ(table->pidForPeer(self), admitted);
+
+    // Simulated processes never take the admitted pids.
+    auto capture = LogCapture::begin();
+    EXPECT_EQ(table->addProcessWithPID(SWProcessTable::kFirstAdmittedPID, clock()), 0u);
+    EXPECT_EQ(capture->recordsContaining("Refusing process Clock with pid").size(), 1u);
+    LogCapture::end();
+}
+
+TEST_F(SWAuditTokenTests, AChildProcessWhosePidASimulatedProcessHoldsIsNoOne) {
+    const std::string path = FileManager::join(FileManager::homeDirectory(), "peer.sock");
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    int hold[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Connects, then stays until the test is done with it.
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        char done;
+        ::close(hold[1]);
+        const ssize_t ignored = ::read(hold[0], &done, 1);
+        ::_exit(ignored < 0 ? 1 : 0);
+    }
+    ASSERT_GT(child, 0);
+    const int connection = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(connection, 0);
+    table->addProcessWithPID(child, clock());
+
+    auto token = SWAuditToken::tokenForPeerOfSocket(connection);
+    ASSERT_NE(token, nullptr);
+    EXPECT_EQ(token->pid(), 0);
+    EXPECT_EQ(token->bundleID(), std::nullopt);
+    EXPECT_FALSE(token->hasEntitlement("com.orvane.kestrine.requestScene-daemon"));
+
+    ::close(hold[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(hold[0]);
+    ::close(connection);
+    ::close(listener);
 }
 
 TEST_F(SWAuditTokenTests, TokensAreEqualByTheirWords) {

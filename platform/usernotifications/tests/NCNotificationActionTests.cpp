@@ -149,7 +149,7 @@ TEST(NCBulletinNotificationSourceTests, BulletinsBecomeRequestsForEveryDestinati
     EXPECT_EQ(posted.requestDestinations(),
               (std::set<std::string>{NCNotificationDestinationBanner, NCNotificationDestinationLockScreen,
                                      NCNotificationDestinationNotificationCenter,
-                                     NCNotificationDestinationCarPlay}));
+                                     NCNotificationDestinationCorvid}));
     EXPECT_EQ(*list->requests[1], posted) << "the modification";
     EXPECT_EQ(list->requests[2], nullptr) << "the withdrawal";
 }

@@ -168,7 +168,7 @@ TEST(WKDisplayLayoutTests, TheBuilderSetsEveryFieldOnACopyOfTheLastValues) {
         values.setFillsDisplayBounds(true);
         values.setLayoutRole(2);
         values.setReferenceFrame(Rect{{10, 20}, {300, 400}});
-        values.setUIApplicationElement(true);
+        values.setTKApplicationElement(true);
         values.setBundleIdentifier("com.example.app");
     });
     auto first = WKDisplayLayoutTransition::layoutForDisplayType(WKSDisplayType::Main);
@@ -190,7 +190,7 @@ TEST(WKDisplayLayoutTests, TheBuilderSetsEveryFieldOnACopyOfTheLastValues) {
                  {"fillsDisplayBounds", true},
                  {"hasKeyboardFocus", false},
                  {"referenceFrame", Value{{"x", 10.0}, {"y", 20.0}, {"width", 300.0}, {"height", 400.0}}},
-                 {"UIApplicationElement", true},
+                 {"TKApplicationElement", true},
                  {"bundleIdentifier", "com.example.app"},
              }})},
         }));

@@ -1,7 +1,7 @@
 #include "WKSceneTestFixture.h"
 
 #include "welkin/WKSceneClient.h"
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
         return active;
     }
 
-    static WKUIApplicationSceneDeactivationAssertion::ScenePredicate
+    static TKApplicationSceneDeactivationAssertion::ScenePredicate
     notOf(const std::string& bundleIdentifier) {
         return [bundleIdentifier](const std::shared_ptr<WKScene>& scene) {
             return scene->clientProcess()->bundleIdentifier() != bundleIdentifier;
@@ -50,7 +50,7 @@ TEST_F(WKSceneDeactivationAssertionTests,
        APredicateResignsOnlyTheMatchingForegroundScenesAndRelinquishingRestoresThem) {
     EXPECT_EQ(activeScenes(), (std::vector<std::string>{"mail", "notes"}));
 
-    WKUIApplicationSceneDeactivationAssertion overlay(7);
+    TKApplicationSceneDeactivationAssertion overlay(7);
     overlay.acquireWithPredicate(notOf(kNotes));
     EXPECT_TRUE(overlay.isAcquired());
     EXPECT_EQ(activeScenes(), std::vector<std::string>{"notes"});
@@ -65,8 +65,8 @@ TEST_F(WKSceneDeactivationAssertionTests,
 }
 
 TEST_F(WKSceneDeactivationAssertionTests, AScenesActiveStateIsTheConjunctionOfTheHeldAssertions) {
-    WKUIApplicationSceneDeactivationAssertion everything(5);
-    auto gesture = std::make_unique<WKUIApplicationSceneDeactivationAssertion>(0);
+    TKApplicationSceneDeactivationAssertion everything(5);
+    auto gesture = std::make_unique<TKApplicationSceneDeactivationAssertion>(0);
     everything.acquire();
     gesture->acquireWithPredicate(notOf(kMail));
     EXPECT_TRUE(activeScenes().empty());
@@ -83,7 +83,7 @@ TEST_F(WKSceneDeactivationAssertionTests, AScenesActiveStateIsTheConjunctionOfTh
 }
 
 TEST_F(WKSceneDeactivationAssertionTests, ScenesMadeWhileAnAssertionIsHeldStartResigned) {
-    WKUIApplicationSceneDeactivationAssertion assertion(5);
+    TKApplicationSceneDeactivationAssertion assertion(5);
     assertion.acquire();
     mail->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setBackgrounded(true); });
     std::shared_ptr<WKScene> second = createScene(mail->clientProcess(), "mail-2");

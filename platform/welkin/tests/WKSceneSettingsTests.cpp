@@ -4,7 +4,7 @@
 #include "welkin/WKSSceneClientSettingsDiff.h"
 #include "welkin/WKSSceneSettingsDiff.h"
 #include "welkin/WKSSceneSettingsDiffInspector.h"
-#include "welkin/WKUIApplicationSceneClientSettingsDiffInspector.h"
+#include "welkin/WKTKApplicationSceneClientSettingsDiffInspector.h"
 
 #include "harness/TestEnvironment.h"
 
@@ -265,7 +265,7 @@ TEST(WKSceneSettingsTests, ApplicationInspectorWatchesApplicationAndSceneFields)
     auto record = [&runs](std::string name) {
         return [&runs, name](const std::shared_ptr<Object>&) { runs.push_back(name); };
     };
-    WKUIApplicationSceneClientSettingsDiffInspector inspector;
+    WKTKApplicationSceneClientSettingsDiffInspector inspector;
     inspector.observeIdleTimerDisabledWithBlock(record("idleTimerDisabled"));
     inspector.observePreferredLevelWithBlock(record("preferredLevel"));
     inspector.observeStatusBarContextIDWithBlock(record("statusBarContextID"));

@@ -3,7 +3,7 @@
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKServiceClientAuthenticator.h"
 #include "welkin/WKSystemServiceFacility.h"
-#include "welkin/WKUIApplicationService.h"
+#include "welkin/WKTKApplicationService.h"
 
 #include "simulator/SimulatedDevice.h"
 
@@ -336,54 +336,59 @@ TEST_F(WKServiceFacilityTerminationAssertionTests, OnlyEntitledOrSystemClientsAr
     EXPECT_TRUE(delegate->events.empty());
 }
 
-// The shell's side of the UI application service.
-class ApplicationServiceDelegate : public Object, public WKUIApplicationServiceDelegate {
+// The shell's side of the toolkit application service.
+class ApplicationServiceDelegate : public Object, public WKTKApplicationServiceDelegate {
 public:
     std::vector<std::string> events;
     Value badge;
 
-    void applicationServiceSetBadgeValueForBundleIdentifier(const std::shared_ptr<WKUIApplicationService>&,
+    void applicationServiceSetBadgeValueForBundleIdentifier(const std::shared_ptr<WKTKApplicationService>&,
                                                             const Value& badgeValue,
                                                             const std::string& bundleIdentifier) override {
         badge = badgeValue;
         events.push_back("badge " + bundleIdentifier + " " + badgeValue.description());
     }
-    void applicationServiceGetBadgeValueForBundleIdentifierWithCompletion(const std::shared_ptr<WKUIApplicationService>&,
-                                                                          const std::string& bundleIdentifier,
-                                                                          const BadgeValueCompletion& completion) override {
+    void applicationServiceGetBadgeValueForBundleIdentifierWithCompletion(
+        const std::shared_ptr<WKTKApplicationService>&, const std::string& bundleIdentifier,
+        const BadgeValueCompletion& completion) override {
         events.push_back("get badge " + bundleIdentifier);
         completion(badge);
     }
-    void applicationServiceDeleteAllSnapshotsForBundleIdentifier(const std::shared_ptr<WKUIApplicationService>&,
-                                                                 const std::string& bundleIdentifier) override {
+    void
+    applicationServiceDeleteAllSnapshotsForBundleIdentifier(const std::shared_ptr<WKTKApplicationService>&,
+                                                            const std::string& bundleIdentifier) override {
         events.push_back("delete snapshots " + bundleIdentifier);
     }
-    void applicationServiceSetNextWakeDateForBundleIdentifier(const std::shared_ptr<WKUIApplicationService>&,
+    void applicationServiceSetNextWakeDateForBundleIdentifier(const std::shared_ptr<WKTKApplicationService>&,
                                                               const std::optional<Date>& nextWakeDate,
                                                               const std::string& bundleIdentifier) override {
         events.push_back("wake " + bundleIdentifier + (nextWakeDate ? " at a date" : " never"));
     }
-    void applicationServiceSuspendApplicationWithBundleIdentifier(const std::shared_ptr<WKUIApplicationService>&,
-                                                                  const std::string& bundleIdentifier) override {
+    void
+    applicationServiceSuspendApplicationWithBundleIdentifier(const std::shared_ptr<WKTKApplicationService>&,
+                                                             const std::string& bundleIdentifier) override {
         events.push_back("suspend " + bundleIdentifier + (DispatchQueue::isMainThread() ? "" : " off main"));
     }
 };
 
-TEST(WKServiceFacilityUIApplicationTests, AnApplicationsRequestsAreAboutItselfAndReachTheDelegateOnTheMainThread) {
+TEST(WKServiceFacilityTKApplicationTests,
+     AnApplicationsRequestsAreAboutItselfAndReachTheDelegateOnTheMainThread) {
     std::shared_ptr<WKSystemServiceClient> app = applicationClient();
-    auto service = WKUIApplicationService::sharedInstance();
+    auto service = WKTKApplicationService::sharedInstance();
     auto delegate = std::make_shared<ApplicationServiceDelegate>();
     service->setDelegate(delegate);
-    auto send = [&](WKUIApplicationService::MessageType type, Value payload) {
-        return sendAndRun(WKUIApplicationService::kIdentifier, static_cast<std::int64_t>(type), std::move(payload), app);
+    auto send = [&](WKTKApplicationService::MessageType type, Value payload) {
+        return sendAndRun(WKTKApplicationService::kIdentifier, static_cast<std::int64_t>(type),
+                          std::move(payload), app);
     };
-    send(WKUIApplicationService::MessageType::SetBadgeValue, Value{{"BadgeValue", 3}});
-    send(WKUIApplicationService::MessageType::SetBadgeValue, Value{{"BadgeValue", Value::array({1})}});
-    std::optional<Value> reply = send(WKUIApplicationService::MessageType::GetBadgeValue, Value::Dictionary());
-    send(WKUIApplicationService::MessageType::DeleteAllSnapshots, Value::Dictionary());
-    send(WKUIApplicationService::MessageType::SetNextWakeDate, Value{{"NextWakeDate", Date()}});
-    send(WKUIApplicationService::MessageType::SetNextWakeDate, Value::Dictionary());
-    send(WKUIApplicationService::MessageType::SuspendApplication, Value::Dictionary());
+    send(WKTKApplicationService::MessageType::SetBadgeValue, Value{{"BadgeValue", 3}});
+    send(WKTKApplicationService::MessageType::SetBadgeValue, Value{{"BadgeValue", Value::array({1})}});
+    std::optional<Value> reply =
+        send(WKTKApplicationService::MessageType::GetBadgeValue, Value::Dictionary());
+    send(WKTKApplicationService::MessageType::DeleteAllSnapshots, Value::Dictionary());
+    send(WKTKApplicationService::MessageType::SetNextWakeDate, Value{{"NextWakeDate", Date()}});
+    send(WKTKApplicationService::MessageType::SetNextWakeDate, Value::Dictionary());
+    send(WKTKApplicationService::MessageType::SuspendApplication, Value::Dictionary());
 
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ((*reply)["BadgeValue"].integerValue(), 3);
@@ -394,8 +399,8 @@ TEST(WKServiceFacilityUIApplicationTests, AnApplicationsRequestsAreAboutItselfAn
 
     // A process the host does not run as an application is not heard.
     auto daemon = clientForProcess(kDaemonPID, "com.orvane.test.pretender");
-    EXPECT_EQ(sendAndRun(WKUIApplicationService::kIdentifier,
-                         static_cast<std::int64_t>(WKUIApplicationService::MessageType::GetBadgeValue),
+    EXPECT_EQ(sendAndRun(WKTKApplicationService::kIdentifier,
+                         static_cast<std::int64_t>(WKTKApplicationService::MessageType::GetBadgeValue),
                          Value::Dictionary(), daemon),
               std::nullopt);
 }

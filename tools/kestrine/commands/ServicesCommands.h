@@ -9,8 +9,10 @@ class ControlInvocation;
 
 // "services admit": the process at the other end of the control connection
 // becomes a client of the shell's message ports that may read and set the
-// icon state, for as long as its connection lasts. The control socket serves
-// only this user, who drives the whole device through it anyway.
+// icon state, and do nothing else a system client may, for as long as its
+// connection lasts. The process is admitted by the credentials it connected
+// with (pid and start time), so another process given its pid later is not
+// taken for it.
 class ServicesCommands {
 public:
     // The entitlement an admitted client holds.

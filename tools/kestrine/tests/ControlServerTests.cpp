@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +117,79 @@ TEST_F(ControlServerTests, ALineTooLongEndsTheConnection) {
     send(client, std::string(ControlConnection::kLongestLine + 10, 'x'));
     serve();
     EXPECT_EQ(received(client, true), "error the line is longer than 65536 bytes\n");
+}
+
+// A line whose reply is about as long as the line: an unknown command, which
+// the reply names.
+std::string lineWithALongReply() {
+    return std::string(60000, 'x') + "\n";
+}
+
+std::string replyToALongLine() {
+    return "error unknown command \"" + std::string(60000, 'x') + "\"\n";
+}
+
+TEST_F(ControlServerTests, AClientThatStopsReadingHoldsUpNoOneAndGetsItsRepliesLater) {
+    ASSERT_EQ(server->listen(runFolder.controlSocketPath()), std::nullopt);
+    // More than its socket holds, less than the shell lets wait.
+    constexpr int kLines = 40;
+    const int slow = connectClient();
+    for (int line = 0; line < kLines; ++line) {
+        send(slow, lineWithALongReply());
+        serve();
+    }
+    const int other = connectClient();
+    send(other, "advance 1\n");
+    serve();
+    EXPECT_EQ(received(other), "ok clock at 1.000 s\n");
+
+    // The slow client reads at last: every reply comes, whole and in order.
+    std::string replies;
+    for (int round = 0; round < 1000 && replies.size() < kLines * replyToALongLine().size(); ++round) {
+        replies += received(slow);
+        serve();
+    }
+    std::string expected;
+    for (int line = 0; line < kLines; ++line) {
+        expected += replyToALongLine();
+    }
+    EXPECT_TRUE(replies == expected) << replies.size() << " bytes of " << expected.size();
+}
+
+TEST_F(ControlServerTests, ClientsThatLetRepliesPileUpAreDroppedWithTheirCommands) {
+    ASSERT_EQ(server->listen(runFolder.controlSocketPath()), std::nullopt);
+    // Enough for the waiting replies to pass the limit.
+    const int lines = static_cast<int>(ControlConnection::kMostWaitingReplyBytes / replyToALongLine().size()) + 20;
+    std::vector<int> slow;
+    for (int client = 0; client < 5; ++client) {
+        slow.push_back(connectClient());
+        ::fcntl(slow.back(), F_SETFL, O_NONBLOCK);
+        // The shell reads each line as it comes; the commands wait in its queue.
+        for (int line = 0; line < lines; ++line) {
+            const std::string text = lineWithALongReply();
+            for (std::size_t sent = 0; sent < text.size();) {
+                const ssize_t count = ::send(slow.back(), text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+                sent += count > 0 ? static_cast<std::size_t>(count) : 0;
+                RunLoop::runUntilIdle();
+            }
+        }
+        send(slow.back(), "advance 5\n");
+        RunLoop::runUntilIdle();
+    }
+    const int other = connectClient();
+    send(other, "advance 1\n");
+    serve();
+
+    // Each slow client was dropped, and its last command with it.
+    EXPECT_EQ(received(other), "ok clock at 1.000 s\n");
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("A control client does not read its replies").size(), 5u);
+    for (int client : slow) {
+        char chunk[65536];
+        ssize_t count;
+        while ((count = ::recv(client, chunk, sizeof chunk, MSG_DONTWAIT)) > 0) {
+        }
+        EXPECT_TRUE(count == 0 || errno == ECONNRESET) << std::strerror(errno);
+    }
 }
 
 TEST_F(ControlServerTests, ALeftOverSocketIsReplacedAndALiveOneIsNot) {

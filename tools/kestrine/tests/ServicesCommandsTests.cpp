@@ -3,12 +3,14 @@
 
 #include "kestrine/protocol/ControlLine.h"
 
+#include "sillwork/SWPeerCredentials.h"
 #include "sillwork/SWProcessTable.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -23,28 +25,36 @@ protected:
     }
 };
 
-constexpr pid_t kClient = 7300;
-
 } // namespace
 
 TEST_F(ServicesCommandsTests, AClientHoldsTheIconStateEntitlementUntilItsConnectionEnds) {
-    auto client = std::make_shared<ControlClient>(kClient);
-    EXPECT_EQ(runFor(client, "services admit").wireText(), "ok admitted process 7300 as a services client\n");
-    const auto admitted = SWProcessTable::sharedInstance()->processForPID(kClient);
+    const SWPeerCredentials self = SWPeerCredentials::ofCurrentProcess();
+    auto client = std::make_shared<ControlClient>(self);
+    EXPECT_EQ(runFor(client, "services admit").wireText(),
+              "ok admitted process " + std::to_string(self.pid) + " as a services client\n");
+    const auto table = SWProcessTable::sharedInstance();
+    const std::optional<pid_t> admitted = table->pidForPeer(self);
     ASSERT_TRUE(admitted);
-    EXPECT_TRUE(admitted->entitlements["com.orvane.kestrine.iconState"].boolValue());
+    const auto process = table->processForPID(*admitted);
+    ASSERT_TRUE(process);
+    EXPECT_TRUE(process->isAdmittedPeer);
+    EXPECT_TRUE(process->entitlements["com.orvane.kestrine.iconState"].boolValue());
 
     client->end();
-    EXPECT_FALSE(SWProcessTable::sharedInstance()->processForPID(kClient));
+    EXPECT_FALSE(table->pidForPeer(self));
+    EXPECT_FALSE(table->processForPID(*admitted));
 }
 
-TEST_F(ServicesCommandsTests, TheEndOfAnOldConnectionLeavesALaterProcessOfTheSameIDAlone) {
-    auto client = std::make_shared<ControlClient>(kClient);
-    ASSERT_TRUE(runFor(client, "services admit").isOk());
-    // The id was reused by another process meanwhile.
-    SWProcessTable::sharedInstance()->addProcessWithPID(kClient, SWProcessTable::Process{});
-    client->end();
-    EXPECT_TRUE(SWProcessTable::sharedInstance()->processForPID(kClient));
+TEST_F(ServicesCommandsTests, EachConnectionHoldsItsOwnAdmission) {
+    const SWPeerCredentials self = SWPeerCredentials::ofCurrentProcess();
+    auto first = std::make_shared<ControlClient>(self);
+    auto second = std::make_shared<ControlClient>(self);
+    ASSERT_TRUE(runFor(first, "services admit").isOk());
+    ASSERT_TRUE(runFor(second, "services admit").isOk());
+    second->end();
+    EXPECT_TRUE(SWProcessTable::sharedInstance()->pidForPeer(self));
+    first->end();
+    EXPECT_FALSE(SWProcessTable::sharedInstance()->pidForPeer(self));
 }
 
 TEST_F(ServicesCommandsTests, AScriptHasNoProcessToAdmit) {

@@ -8,10 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +112,50 @@ TEST(ControlChannelTests, NothingListening) {
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.errors, "kestrinectl: kestrine is not running (no control socket at " + kestrineHome() +
                               "/Run/kestrine.sock)\n");
+}
+
+// Five clients that send commands and never read their replies hold up
+// neither another client nor the device's own timers: the shell answers
+// while they are all still connected, and each gets every reply once it
+// reads at last.
+TEST(ControlChannelTests, ClientsThatStopReadingHoldUpNoOne) {
+    RunningKestrine kestrine({"--home", kestrineHome()});
+    ASSERT_TRUE(kestrine.waitUntilReady());
+    // An unknown command's reply names it: each line brings a reply of about its own length,
+    // more than a socket holds, less than the shell lets wait.
+    const std::string name(60000, 'x');
+    const std::string reply = "error unknown command \"" + name + "\"\n";
+    constexpr int kLines = 30;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = kestrineHome() + "/Run/kestrine.sock";
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    std::vector<int> silent;
+    for (int client = 0; client < 5; ++client) {
+        silent.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        ASSERT_EQ(::connect(silent.back(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        for (int line = 0; line < kLines; ++line) {
+            const std::string text = name + "\n";
+            ASSERT_EQ(::send(silent.back(), text.data(), text.size(), MSG_NOSIGNAL), ssize_t(text.size()));
+        }
+    }
+
+    ProgramRun press = control("press lock --duration 0.05");
+    EXPECT_EQ(press.status, 0) << press.errors;
+    ProgramRun processes = control("dump processes");
+    EXPECT_EQ(processes.status, 0) << processes.errors;
+
+    for (int client : silent) {
+        std::string received;
+        char chunk[65536];
+        ssize_t count;
+        while (received.size() < kLines * reply.size() && (count = ::recv(client, chunk, sizeof chunk, 0)) > 0) {
+            received.append(chunk, static_cast<std::size_t>(count));
+        }
+        EXPECT_EQ(received.size(), kLines * reply.size());
+        EXPECT_TRUE(received.starts_with(reply) && received.ends_with(reply));
+        ::close(client);
+    }
 }
 
 TEST(ControlChannelTests, BadCommandLinesAreRefusedBeforeAnythingIsSent) {

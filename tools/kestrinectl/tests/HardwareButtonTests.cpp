@@ -53,16 +53,27 @@ protected:
         return at == std::string::npos ? "" : dump.substr(at + 9, dump.find(';', at) - at - 9);
     }
 
-    // The identifiers of the main display's layout elements in the full-screen
-    // role, as "dump layout" lists them.
-    static std::vector<std::string> fullScreenElements() {
-        static const std::regex element("identifier = ([^;]+);\\s*layoutRole = 1;");
+    // The identifiers of the layout elements that "dump layout" lists and
+    // `element` matches, its first group being the identifier.
+    static std::vector<std::string> elementsMatching(const std::regex& element) {
         const std::string dump = run("dump layout");
         std::vector<std::string> identifiers;
         for (auto it = std::sregex_iterator(dump.begin(), dump.end(), element); it != std::sregex_iterator(); ++it) {
             identifiers.push_back((*it)[1]);
         }
         return identifiers;
+    }
+
+    // The main display's elements in the full-screen role.
+    static std::vector<std::string> fullScreenElements() {
+        static const std::regex element("identifier = ([^;]+);\\s*layoutRole = 1;");
+        return elementsMatching(element);
+    }
+
+    // The elements published as an application's interface.
+    static std::vector<std::string> applicationElements() {
+        static const std::regex element("TKApplicationElement = true;[^{}]*\\bidentifier = ([^;]+);");
+        return elementsMatching(element);
     }
 
     std::unique_ptr<RunningKestrine> kestrine;
@@ -116,9 +127,11 @@ TEST_F(HardwareButtonTests, AHomePressUnlocksGoesHomeFromAnApplicationAndTwoOpen
     run(kTouchWeatherIcon);
     run("advance 10");
     ASSERT_EQ(fullScreenElements(), Elements{kWeather});
+    EXPECT_EQ(applicationElements(), Elements{kWeather});
     run("press home");
     run("advance 10");
     EXPECT_EQ(fullScreenElements(), Elements{kHomeScreen});
+    EXPECT_EQ(applicationElements(), Elements{});
 
     // A double press opens the app switcher over the application.
     run(kTouchWeatherIcon);

@@ -1,4 +1,4 @@
-#include "welkin/WKUIApplicationSceneDeactivationAssertion.h"
+#include "welkin/TKApplicationSceneDeactivationAssertion.h"
 
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneClient.h"
@@ -18,9 +18,9 @@ namespace {
 
 // The assertions held now, in the order they were acquired.
 struct HeldAssertions {
-    std::vector<const WKUIApplicationSceneDeactivationAssertion*> assertions;
+    std::vector<const TKApplicationSceneDeactivationAssertion*> assertions;
 
-    bool contains(const WKUIApplicationSceneDeactivationAssertion* assertion) const {
+    bool contains(const TKApplicationSceneDeactivationAssertion* assertion) const {
         return std::find(assertions.begin(), assertions.end(), assertion) != assertions.end();
     }
 };
@@ -31,19 +31,19 @@ std::shared_ptr<HeldAssertions> heldAssertions() {
 
 } // namespace
 
-WKUIApplicationSceneDeactivationAssertion::WKUIApplicationSceneDeactivationAssertion(
-    WKUIApplicationSceneDeactivationReason reason)
+TKApplicationSceneDeactivationAssertion::TKApplicationSceneDeactivationAssertion(
+    TKApplicationSceneDeactivationReason reason)
     : _reason(reason) {}
 
-WKUIApplicationSceneDeactivationAssertion::~WKUIApplicationSceneDeactivationAssertion() {
+TKApplicationSceneDeactivationAssertion::~TKApplicationSceneDeactivationAssertion() {
     _relinquish();
 }
 
-void WKUIApplicationSceneDeactivationAssertion::acquire() {
+void TKApplicationSceneDeactivationAssertion::acquire() {
     acquireWithPredicate(nullptr);
 }
 
-void WKUIApplicationSceneDeactivationAssertion::acquireWithPredicate(ScenePredicate predicate) {
+void TKApplicationSceneDeactivationAssertion::acquireWithPredicate(ScenePredicate predicate) {
     KS_ASSERT_MAIN_THREAD();
     _predicate = std::move(predicate);
     if (!_acquired) {
@@ -54,42 +54,42 @@ void WKUIApplicationSceneDeactivationAssertion::acquireWithPredicate(ScenePredic
     _updateActiveStateOfScenes();
 }
 
-void WKUIApplicationSceneDeactivationAssertion::relinquish() {
+void TKApplicationSceneDeactivationAssertion::relinquish() {
     KS_ASSERT_MAIN_THREAD();
     _relinquish();
 }
 
-void WKUIApplicationSceneDeactivationAssertion::_relinquish() {
+void TKApplicationSceneDeactivationAssertion::_relinquish() {
     if (!_acquired) {
         return;
     }
     _acquired = false;
     _predicate = nullptr;
-    std::vector<const WKUIApplicationSceneDeactivationAssertion*>& held = heldAssertions()->assertions;
+    std::vector<const TKApplicationSceneDeactivationAssertion*>& held = heldAssertions()->assertions;
     held.erase(std::remove(held.begin(), held.end(), this), held.end());
     WKLogSceneManager().info("Relinquished %{public}@", description());
     _updateActiveStateOfScenes();
 }
 
-std::string WKUIApplicationSceneDeactivationAssertion::description() const {
+std::string TKApplicationSceneDeactivationAssertion::description() const {
     SWDescriptionBuilder builder(this);
     builder.appendIntegerWithName(_reason, "reason");
     builder.appendBoolWithName(_acquired, "acquired");
     return builder.build();
 }
 
-bool WKUIApplicationSceneDeactivationAssertion::_deactivatesScene(const std::shared_ptr<WKScene>& scene) {
+bool TKApplicationSceneDeactivationAssertion::_deactivatesScene(const std::shared_ptr<WKScene>& scene) {
     std::shared_ptr<HeldAssertions> held = heldAssertions();
     // A predicate may acquire or relinquish assertions: ask those of a
     // snapshot that are still held.
-    const std::vector<const WKUIApplicationSceneDeactivationAssertion*> snapshot = held->assertions;
+    const std::vector<const TKApplicationSceneDeactivationAssertion*> snapshot = held->assertions;
     return std::any_of(snapshot.begin(), snapshot.end(),
-                       [&](const WKUIApplicationSceneDeactivationAssertion* assertion) {
+                       [&](const TKApplicationSceneDeactivationAssertion* assertion) {
                            return held->contains(assertion) && assertion->_matchesScene(scene);
                        });
 }
 
-void WKUIApplicationSceneDeactivationAssertion::_updateActiveStateOfScenes() {
+void TKApplicationSceneDeactivationAssertion::_updateActiveStateOfScenes() {
     std::shared_ptr<WKSceneManager> manager = WKSceneManager::sharedInstanceIfExists();
     if (!manager) {
         return;
@@ -101,6 +101,6 @@ void WKUIApplicationSceneDeactivationAssertion::_updateActiveStateOfScenes() {
     });
 }
 
-bool WKUIApplicationSceneDeactivationAssertion::_matchesScene(const std::shared_ptr<WKScene>& scene) const {
+bool TKApplicationSceneDeactivationAssertion::_matchesScene(const std::shared_ptr<WKScene>& scene) const {
     return !_predicate || _predicate(scene);
 }

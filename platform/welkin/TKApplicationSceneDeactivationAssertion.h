@@ -11,7 +11,7 @@ class WKScene;
 
 // Why application scenes resign active; the values belong to whoever takes
 // the assertion (the shell passes 0, 5 and 7).
-using WKUIApplicationSceneDeactivationReason = std::int64_t;
+using TKApplicationSceneDeactivationReason = std::int64_t;
 
 // While held, makes the foreground scenes of applications (the scenes with
 // a simulated client) that it matches resign active. A scene is active when
@@ -19,20 +19,20 @@ using WKUIApplicationSceneDeactivationReason = std::int64_t;
 // (WKSceneClient::isActive) takes each change at once, also for scenes made
 // or brought to the foreground while assertions are held. An assertion that
 // goes away is relinquished. Main thread only.
-class WKUIApplicationSceneDeactivationAssertion final : public Object {
+class TKApplicationSceneDeactivationAssertion final : public Object {
 public:
     // Whether the assertion applies to the scene. It is asked again whenever
     // an assertion is acquired or relinquished and whenever a scene's
     // settings change, so it must answer the same for the same scene state.
     using ScenePredicate = std::function<bool(const std::shared_ptr<WKScene>& scene)>;
 
-    explicit WKUIApplicationSceneDeactivationAssertion(WKUIApplicationSceneDeactivationReason reason);
-    ~WKUIApplicationSceneDeactivationAssertion() override;
-    WKUIApplicationSceneDeactivationAssertion(const WKUIApplicationSceneDeactivationAssertion&) = delete;
-    WKUIApplicationSceneDeactivationAssertion&
-    operator=(const WKUIApplicationSceneDeactivationAssertion&) = delete;
+    explicit TKApplicationSceneDeactivationAssertion(TKApplicationSceneDeactivationReason reason);
+    ~TKApplicationSceneDeactivationAssertion() override;
+    TKApplicationSceneDeactivationAssertion(const TKApplicationSceneDeactivationAssertion&) = delete;
+    TKApplicationSceneDeactivationAssertion&
+    operator=(const TKApplicationSceneDeactivationAssertion&) = delete;
 
-    WKUIApplicationSceneDeactivationReason reason() const { return _reason; }
+    TKApplicationSceneDeactivationReason reason() const { return _reason; }
     bool isAcquired() const { return _acquired; }
 
     // Holds the assertion over every application scene.
@@ -44,7 +44,7 @@ public:
     // when it is not held.
     void relinquish();
 
-    // "<WKUIApplicationSceneDeactivationAssertion: 0x...; reason = 5; acquired = YES>"
+    // "<TKApplicationSceneDeactivationAssertion: 0x...; reason = 5; acquired = YES>"
     std::string description() const override;
 
 private:
@@ -58,7 +58,7 @@ private:
     bool _matchesScene(const std::shared_ptr<WKScene>& scene) const;
     void _relinquish();
 
-    const WKUIApplicationSceneDeactivationReason _reason;
+    const TKApplicationSceneDeactivationReason _reason;
     ScenePredicate _predicate;
     bool _acquired = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "welkin/WKSystemServiceFacility.h"
-#include "welkin/WKUIApplicationServiceDelegate.h"
+#include "welkin/WKTKApplicationServiceDelegate.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +22,7 @@
 // Only GetBadgeValue is answered. Requests reach the delegate on the main
 // queue; without a delegate they are dropped, and GetBadgeValue is answered
 // without a badge.
-class WKUIApplicationService final : public WKSystemServiceFacility {
+class WKTKApplicationService final : public WKSystemServiceFacility {
 public:
     static constexpr std::string_view kIdentifier = "com.orvane.welkin.application-service";
     static constexpr std::string_view kQueueLabel = "com.orvane.welkin.application-service";
@@ -37,20 +37,21 @@ public:
     static constexpr std::string_view kBadgeValueKey = "BadgeValue";
     static constexpr std::string_view kNextWakeDateKey = "NextWakeDate";
 
-    static std::shared_ptr<WKUIApplicationService> sharedInstance();
-    static std::shared_ptr<WKUIApplicationService> sharedInstanceIfExists();
+    static std::shared_ptr<WKTKApplicationService> sharedInstance();
+    static std::shared_ptr<WKTKApplicationService> sharedInstanceIfExists();
 
-    WKUIApplicationService();
+    WKTKApplicationService();
 
-    std::shared_ptr<WKUIApplicationServiceDelegate> delegate() const;
-    void setDelegate(const std::shared_ptr<WKUIApplicationServiceDelegate>& delegate);
+    std::shared_ptr<WKTKApplicationServiceDelegate> delegate() const;
+    void setDelegate(const std::shared_ptr<WKTKApplicationServiceDelegate>& delegate);
 
 protected:
-    void noteDidReceiveMessageWithTypeFromClient(const std::shared_ptr<WKSystemServiceMessage>& message,
-                                                 std::int64_t type,
-                                                 const std::shared_ptr<WKSystemServiceClient>& client) override;
+    void
+    noteDidReceiveMessageWithTypeFromClient(const std::shared_ptr<WKSystemServiceMessage>& message,
+                                            std::int64_t type,
+                                            const std::shared_ptr<WKSystemServiceClient>& client) override;
 
 private:
     mutable std::mutex _mutex;
-    std::weak_ptr<WKUIApplicationServiceDelegate> _delegate;
+    std::weak_ptr<WKTKApplicationServiceDelegate> _delegate;
 };

@@ -1,82 +1,82 @@
-#include "welkin/WKUIApplicationSceneClientSettingsDiffInspector.h"
+#include "welkin/WKTKApplicationSceneClientSettingsDiffInspector.h"
 
 #include <utility>
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeStatusBarStyleWithBlock(ObserverBlock block) {
+void WKTKApplicationSceneClientSettingsDiffInspector::observeStatusBarStyleWithBlock(ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::StatusBarStyle, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeStatusBarHiddenWithBlock(ObserverBlock block) {
+void WKTKApplicationSceneClientSettingsDiffInspector::observeStatusBarHiddenWithBlock(ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::StatusBarHidden, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeStatusBarContextIDWithBlock(
+void WKTKApplicationSceneClientSettingsDiffInspector::observeStatusBarContextIDWithBlock(
     ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::StatusBarContextID, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeDefaultStatusBarStyleWithBlock(
+void WKTKApplicationSceneClientSettingsDiffInspector::observeDefaultStatusBarStyleWithBlock(
     ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::DefaultStatusBarStyle, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeDefaultStatusBarHiddenWithBlock(
+void WKTKApplicationSceneClientSettingsDiffInspector::observeDefaultStatusBarHiddenWithBlock(
     ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::DefaultStatusBarHidden, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeDefaultPNGNameWithBlock(ObserverBlock block) {
+void WKTKApplicationSceneClientSettingsDiffInspector::observeDefaultPNGNameWithBlock(ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::DefaultPNGName, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeDefaultPNGExpirationTimeWithBlock(
+void WKTKApplicationSceneClientSettingsDiffInspector::observeDefaultPNGExpirationTimeWithBlock(
     ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::DefaultPNGExpirationTime, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeCompatibilityModeWithBlock(ObserverBlock block) {
+void WKTKApplicationSceneClientSettingsDiffInspector::observeCompatibilityModeWithBlock(ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::CompatibilityMode, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeDeviceOrientationEventsEnabledWithBlock(
+void WKTKApplicationSceneClientSettingsDiffInspector::observeDeviceOrientationEventsEnabledWithBlock(
     ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::DeviceOrientationEventsEnabled, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeInterfaceOrientationWithBlock(
+void WKTKApplicationSceneClientSettingsDiffInspector::observeInterfaceOrientationWithBlock(
     ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::InterfaceOrientation, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeSupportedInterfaceOrientationsWithBlock(
+void WKTKApplicationSceneClientSettingsDiffInspector::observeSupportedInterfaceOrientationsWithBlock(
     ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::SupportedInterfaceOrientations, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeIdleTimerDisabledWithBlock(ObserverBlock block) {
+void WKTKApplicationSceneClientSettingsDiffInspector::observeIdleTimerDisabledWithBlock(ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::IdleTimerDisabled, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeProximityDetectionModesWithBlock(
+void WKTKApplicationSceneClientSettingsDiffInspector::observeProximityDetectionModesWithBlock(
     ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::ProximityDetectionModes, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeControlCenterRevealModeWithBlock(
+void WKTKApplicationSceneClientSettingsDiffInspector::observeControlCenterRevealModeWithBlock(
     ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::ControlCenterRevealMode, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeNotificationCenterRevealModeWithBlock(
+void WKTKApplicationSceneClientSettingsDiffInspector::observeNotificationCenterRevealModeWithBlock(
     ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::NotificationCenterRevealMode, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observeBackgroundStyleWithBlock(ObserverBlock block) {
+void WKTKApplicationSceneClientSettingsDiffInspector::observeBackgroundStyleWithBlock(ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::BackgroundStyle, std::move(block));
 }
 
-void WKUIApplicationSceneClientSettingsDiffInspector::observePrimaryWindowOverlayInsetsWithBlock(
+void WKTKApplicationSceneClientSettingsDiffInspector::observePrimaryWindowOverlayInsetsWithBlock(
     ObserverBlock block) {
     observeFieldWithBlock(WKSSceneClientSettingsField::PrimaryWindowOverlayInsets, std::move(block));
 }

@@ -1,4 +1,4 @@
-#include "welkin/WKUIApplicationService.h"
+#include "welkin/WKTKApplicationService.h"
 
 #include "welkin/WKServiceClientAuthenticator.h"
 
@@ -13,39 +13,41 @@ namespace {
 void replyWithBadgeValue(const std::shared_ptr<WKSystemServiceMessage>& message, const Value& badgeValue) {
     message->sendReplyMessageIfExpectedWithPacker([&](Value& reply) {
         if (!badgeValue.isNull()) {
-            reply.set(std::string(WKUIApplicationService::kBadgeValueKey), badgeValue);
+            reply.set(std::string(WKTKApplicationService::kBadgeValueKey), badgeValue);
         }
     });
 }
 
 } // namespace
 
-std::shared_ptr<WKUIApplicationService> WKUIApplicationService::sharedInstance() {
-    return SharedInstance<WKUIApplicationService>::get([] { return std::make_shared<WKUIApplicationService>(); });
+std::shared_ptr<WKTKApplicationService> WKTKApplicationService::sharedInstance() {
+    return SharedInstance<WKTKApplicationService>::get(
+        [] { return std::make_shared<WKTKApplicationService>(); });
 }
 
-std::shared_ptr<WKUIApplicationService> WKUIApplicationService::sharedInstanceIfExists() {
-    return SharedInstance<WKUIApplicationService>::ifExists();
+std::shared_ptr<WKTKApplicationService> WKTKApplicationService::sharedInstanceIfExists() {
+    return SharedInstance<WKTKApplicationService>::ifExists();
 }
 
-WKUIApplicationService::WKUIApplicationService()
+WKTKApplicationService::WKTKApplicationService()
     : WKSystemServiceFacility(std::string(kIdentifier), DispatchQueue::serial(std::string(kQueueLabel)),
                               WKServiceClientAuthenticator::sharedUIAppClientAuthenticator()) {}
 
-std::shared_ptr<WKUIApplicationServiceDelegate> WKUIApplicationService::delegate() const {
+std::shared_ptr<WKTKApplicationServiceDelegate> WKTKApplicationService::delegate() const {
     std::lock_guard lock(_mutex);
     return _delegate.lock();
 }
 
-void WKUIApplicationService::setDelegate(const std::shared_ptr<WKUIApplicationServiceDelegate>& delegate) {
+void WKTKApplicationService::setDelegate(const std::shared_ptr<WKTKApplicationServiceDelegate>& delegate) {
     std::lock_guard lock(_mutex);
     _delegate = delegate;
 }
 
-void WKUIApplicationService::noteDidReceiveMessageWithTypeFromClient(
+void WKTKApplicationService::noteDidReceiveMessageWithTypeFromClient(
     const std::shared_ptr<WKSystemServiceMessage>& message, std::int64_t type,
     const std::shared_ptr<WKSystemServiceClient>& client) {
-    using Call = std::function<void(WKUIApplicationServiceDelegate&, const std::shared_ptr<WKUIApplicationService>&)>;
+    using Call =
+        std::function<void(WKTKApplicationServiceDelegate&, const std::shared_ptr<WKTKApplicationService>&)>;
     const std::optional<std::string>& bundleIdentifier = client->process()->bundleIdentifier();
     if (!bundleIdentifier) {
         WKLogServices().error("Ignoring %@ from %@: the client is no application", message, client);
@@ -62,36 +64,39 @@ void WKUIApplicationService::noteDidReceiveMessageWithTypeFromClient(
                                   badgeValue, application);
             return;
         }
-        call = [badgeValue, application](WKUIApplicationServiceDelegate& delegate, const auto& service) {
+        call = [badgeValue, application](WKTKApplicationServiceDelegate& delegate, const auto& service) {
             delegate.applicationServiceSetBadgeValueForBundleIdentifier(service, badgeValue, application);
         };
         break;
     }
     case MessageType::GetBadgeValue:
-        call = [message, application](WKUIApplicationServiceDelegate& delegate, const auto& service) {
+        call = [message, application](WKTKApplicationServiceDelegate& delegate, const auto& service) {
             delegate.applicationServiceGetBadgeValueForBundleIdentifierWithCompletion(
-                service, application, [message](const Value& badgeValue) { replyWithBadgeValue(message, badgeValue); });
+                service, application,
+                [message](const Value& badgeValue) { replyWithBadgeValue(message, badgeValue); });
         };
         break;
     case MessageType::DeleteAllSnapshots:
-        call = [application](WKUIApplicationServiceDelegate& delegate, const auto& service) {
+        call = [application](WKTKApplicationServiceDelegate& delegate, const auto& service) {
             delegate.applicationServiceDeleteAllSnapshotsForBundleIdentifier(service, application);
         };
         break;
     case MessageType::SetNextWakeDate: {
         const Value& date = payload[kNextWakeDateKey];
         if (!date.isNull() && !date.isDate()) {
-            WKLogServices().error("Ignoring the wake date %@ of %{public}@: it is not a date", date, application);
+            WKLogServices().error("Ignoring the wake date %@ of %{public}@: it is not a date", date,
+                                  application);
             return;
         }
-        std::optional<Date> nextWakeDate = date.isDate() ? std::optional<Date>(date.dateValue()) : std::nullopt;
-        call = [nextWakeDate, application](WKUIApplicationServiceDelegate& delegate, const auto& service) {
+        std::optional<Date> nextWakeDate =
+            date.isDate() ? std::optional<Date>(date.dateValue()) : std::nullopt;
+        call = [nextWakeDate, application](WKTKApplicationServiceDelegate& delegate, const auto& service) {
             delegate.applicationServiceSetNextWakeDateForBundleIdentifier(service, nextWakeDate, application);
         };
         break;
     }
     case MessageType::SuspendApplication:
-        call = [application](WKUIApplicationServiceDelegate& delegate, const auto& service) {
+        call = [application](WKTKApplicationServiceDelegate& delegate, const auto& service) {
             delegate.applicationServiceSuspendApplicationWithBundleIdentifier(service, application);
         };
         break;
@@ -99,9 +104,9 @@ void WKUIApplicationService::noteDidReceiveMessageWithTypeFromClient(
         WKSystemServiceFacility::noteDidReceiveMessageWithTypeFromClient(message, type, client);
         return;
     }
-    auto self = sharedFromThis<WKUIApplicationService>();
+    auto self = sharedFromThis<WKTKApplicationService>();
     DispatchQueue::main()->async([self, message, call = std::move(call)] {
-        if (std::shared_ptr<WKUIApplicationServiceDelegate> delegate = self->delegate()) {
+        if (std::shared_ptr<WKTKApplicationServiceDelegate> delegate = self->delegate()) {
             call(*delegate, self);
         } else if (message->type() == static_cast<std::int64_t>(MessageType::GetBadgeValue)) {
             replyWithBadgeValue(message, Value::null());

@@ -5,7 +5,7 @@
 // Watches the client settings of an application's scene: the status bar,
 // launch image, orientation, idle timer, proximity, reveal modes, background
 // style and overlay insets, besides the fields every scene has.
-class WKUIApplicationSceneClientSettingsDiffInspector : public WKSSceneClientSettingsDiffInspector {
+class WKTKApplicationSceneClientSettingsDiffInspector : public WKSSceneClientSettingsDiffInspector {
 public:
     void observeStatusBarStyleWithBlock(ObserverBlock block);
     void observeStatusBarHiddenWithBlock(ObserverBlock block);
