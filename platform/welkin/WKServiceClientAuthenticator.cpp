@@ -54,14 +54,10 @@ bool isSystemClient(const SWAuditToken& auditToken, const SWProcessTable::Proces
            (auditToken.pid() == WKProcessManager::kSystemApplicationPID || !process.bundleIdentifier);
 }
 
-<<<<<<< HEAD
-bool isTKApplication(const SWAuditToken& auditToken) {
-=======
 bool isTKApplication(const SWAuditToken& auditToken, const SWProcessTable::Process& record) {
     if (record.isAdmittedPeer) {
         return false;
     }
->>>>>>> rel-ports
     std::shared_ptr<WKProcessManager> manager = WKProcessManager::sharedInstanceIfExists();
     std::shared_ptr<WKProcess> process = manager ? manager->processForPID(auditToken.pid()) : nullptr;
     return process && process->isApplicationProcess();
@@ -131,11 +127,8 @@ bool WKServiceClientAuthenticator::authenticate(const std::shared_ptr<const SWAu
     if ((_additionalCredentials & WKServiceClientCredentialSystemClient) && isSystemClient(*auditToken, *process)) {
         return true;
     }
-<<<<<<< HEAD
-    if ((_additionalCredentials & WKServiceClientCredentialTKApplication) && isTKApplication(*auditToken)) {
-=======
-    if ((_additionalCredentials & WKServiceClientCredentialTKApplication) && isTKApplication(*auditToken, *process)) {
->>>>>>> rel-ports
+    if ((_additionalCredentials & WKServiceClientCredentialTKApplication) &&
+        isTKApplication(*auditToken, *process)) {
         return true;
     }
     const std::string client = SWProcessDescriptionForAuditToken(auditToken->auditToken());
