@@ -76,10 +76,6 @@ bool reasonLetsStickyBannerWait(KSBannerDismissReason reason) {
     return reason != 1 && reason != 4;
 }
 
-const char* flag(bool value) {
-    return value ? "1" : "0";
-}
-
 bool isLandscape(TKInterfaceOrientation orientation) {
     return orientation != TKInterfaceOrientation::Portrait &&
            orientation != TKInterfaceOrientation::PortraitUpsideDown;

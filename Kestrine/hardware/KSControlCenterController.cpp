@@ -65,10 +65,6 @@ Logger& gestureLog() {
     return KSLogSystemGestureControlCenter();
 }
 
-double mediaTime() {
-    return Clock::current().mediaTime();
-}
-
 std::shared_ptr<KSPolicyAggregator> mainDisplayPolicy() {
     const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
     return manager ? manager->policyAggregator() : nullptr;

@@ -11,7 +11,7 @@
 struct SimulatedWiFiLinkState {
     bool associated = false;
     // The joined network's SSID.
-    std::string networkName;
+    std::string networkName{};
     // The network is a phone's personal hotspot.
     bool personalHotspot = false;
     // The link's strength scaled from 0 (weakest) to 1, and the raw RSSI.

@@ -127,8 +127,7 @@ bool WKServiceClientAuthenticator::authenticate(const std::shared_ptr<const SWAu
     if ((_additionalCredentials & WKServiceClientCredentialSystemClient) && isSystemClient(*auditToken, *process)) {
         return true;
     }
-    if ((_additionalCredentials & WKServiceClientCredentialTKApplication) &&
-        isTKApplication(*auditToken, *process)) {
+    if ((_additionalCredentials & WKServiceClientCredentialTKApplication) && isTKApplication(*auditToken, *process)) {
         return true;
     }
     const std::string client = SWProcessDescriptionForAuditToken(auditToken->auditToken());

@@ -175,8 +175,9 @@ TEST(KSApplicationClassicMode, AnApplicationRunsInTheCompatibilityModeOfTheScree
         EXPECT_EQ(notes->classicMode(), testCase.mode);
         EXPECT_EQ(notes->isClassic(), testCase.mode > 0);
         EXPECT_EQ(notes->defaultLaunchingSizeForScreen(*TKScreen::mainScreen()), testCase.launchSize);
-        if (testCase.mode > 0)
+        if (testCase.mode > 0) {
             EXPECT_FALSE(notes->isTrellisCapable()) << "a compatibility application runs alone";
+        }
     }
 }
 

@@ -77,7 +77,9 @@ TEST_F(KSSearchHostReachabilityTests, OnlyASupportingDeviceLetsTheHostTakePart) 
         ASSERT_TRUE(host->isReachabilityEnabled()) << "the pull-down host asks for it";
         EXPECT_EQ(host->reachabilityContainerView(), host->view());
         EXPECT_EQ(host->dismissReachabilityGesture() != nullptr, supported) << supported;
-        if (supported) EXPECT_FALSE(host->dismissReachabilityGesture()->isEnabled());
+        if (supported) {
+            EXPECT_FALSE(host->dismissReachabilityGesture()->isEnabled());
+        }
         setModeActive(true);
         RunLoop::advance(kSlideTime);
         EXPECT_EQ(host->view()->transform().ty, supported ? slideOffset() : 0) << supported;

@@ -189,7 +189,7 @@ TEST(KSRootAnimationSettings, TheOwnSpringsSettleFasterThanTheBaseZoom) {
     const double base =
         KSIconZoomSettings::withDefaultValues()->centralAnimationSettings()->SWAnimationSettings()->duration();
     auto settings = KSRootAnimationSettings::withDefaultValues();
-    for (const std::shared_ptr<KSIconZoomSettings> zoom :
+    for (const std::shared_ptr<KSIconZoomSettings>& zoom :
          std::vector<std::shared_ptr<KSIconZoomSettings>>{settings->crossfadeLaunchSettings(),
                                                           settings->crossfadeSuspendSettings(),
                                                           settings->centerLaunchSettings()}) {

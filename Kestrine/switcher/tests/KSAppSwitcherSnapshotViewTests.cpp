@@ -383,7 +383,8 @@ TEST_F(KSAppSwitcherSnapshotViewWithApplicationTests, ClassicAndTranslucentAppli
         EXPECT_EQ(imageView->hasOpaqueContents(), testCase.opaque);
         EXPECT_EQ(imageView->cornerRadius(), testCase.rounded ? 10 : 0);
         EXPECT_EQ(view->backstopLayer() != nullptr, testCase.blackBackstop);
-        if (testCase.blackBackstop)
+        if (testCase.blackBackstop) {
             EXPECT_TRUE(view->backstopLayer()->backgroundColor()->isEqual(*TKColor::blackColor()));
+        }
     }
 }
