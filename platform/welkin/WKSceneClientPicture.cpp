@@ -1,6 +1,6 @@
 #include "welkin/WKSceneClientPicture.h"
 
-#include "simulator/DeviceProfile.h"
+#include "welkin/WKApplicationProfile.h"
 
 #include "graphics/TKAttributedString.h"
 #include "graphics/TKBezierPath.h"

@@ -6,11 +6,10 @@
 #include "JourneyRun.h"
 #include "JourneyScript.h"
 
-#include "simulator/ResourceDirectory.h"
-
 #include "graphics/TKFontSet.h"
 
 #include "foundation/FileManager.h"
+#include "foundation/ResourceDirectory.h"
 
 #include <cstdio>
 #include <map>

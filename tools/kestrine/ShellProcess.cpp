@@ -10,11 +10,12 @@
 
 #include "core/KSMain.h"
 
+#include "welkin/WKHostedDevice.h"
 #include "welkin/WKSystemAppMain.h"
 
-#include "sillwork/SWPluginManager.h"
-#include "simulator/ResourceDirectory.h"
 #include "simulator/SimulatedDevice.h"
+
+#include "sillwork/SWPluginManager.h"
 
 #include "graphics/TKFontSet.h"
 
@@ -24,6 +25,7 @@
 #include "foundation/FileManager.h"
 #include "foundation/Log.h"
 #include "foundation/Logger.h"
+#include "foundation/ResourceDirectory.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,14 +55,16 @@ int ShellProcess::run() {
         ProgramLogLaunch().error("No control channel, so no shell: %{public}@", *error);
         return EXIT_FAILURE;
     }
-    // The shell's entry reads the device (its build, its languages) before it launches.
+    // The shell runs on the simulated device, whose entry reads it (its build,
+    // its languages) before it launches.
+    SimulatedDevice::installAsPlatformBackend();
     if (!WKSystemAppSetUpDevice(_argc, _argv)) {
         return EXIT_FAILURE;
     }
     if (_options.setUp) {
         // What the setup application leaves behind at its end, before the shell asks whether setup must run.
-        for (const ApplicationProfile& application :
-             SimulatedDevice::sharedInstance()->profile()->applications) {
+        const std::shared_ptr<const WKDeviceApplications> installed = WKHostedDevice::current()->applications();
+        for (const ApplicationProfile& application : installed->applications) {
             application.writeFinishPreferences();
         }
     }
