@@ -33,6 +33,10 @@ ProgramOptionsParse ProgramOptions::parse(const std::vector<std::string>& argume
             options.virtualTime = true;
             continue;
         }
+        if (argument == "--set-up") {
+            options.setUp = true;
+            continue;
+        }
         if (argument == "--window") {
             options.window = true;
             continue;

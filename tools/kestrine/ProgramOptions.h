@@ -8,17 +8,21 @@ struct ProgramOptionsParse;
 
 // The command line of kestrine:
 //
-//   kestrine [--device NAME|FOLDER] [--home FOLDER] [--virtual-time] [--script FILE] [--window]
+//   kestrine [--device NAME|FOLDER] [--home FOLDER] [--set-up] [--virtual-time] [--script FILE] [--window]
 //
 // "--device" is read by the system application's main (an embedded profile by
 // name, a profile folder by path; "phone" by default); the others are the
-// program's. "--window" shows the device in desktop windows (as the profile's
-// "Window" setting does). Paths are made absolute from the working folder.
+// program's. "--set-up" starts a device that is already set up, as if its
+// setup application had run to its end. "--window" shows the device in desktop
+// windows (as the profile's "Window" setting does). Paths are made absolute
+// from the working folder.
 struct ProgramOptions {
     static constexpr const char* kUsage =
-        "usage: kestrine [--device NAME|FOLDER] [--home FOLDER] [--virtual-time] [--script FILE] [--window]";
+        "usage: kestrine [--device NAME|FOLDER] [--home FOLDER] [--set-up] [--virtual-time] [--script FILE] "
+        "[--window]";
 
     std::string home;
+    bool setUp = false;
     bool virtualTime = false;
     bool window = false;
     std::optional<std::string> script;

@@ -11,6 +11,7 @@
 
 #include "core/KSMain.h"
 
+#include "welkin/WKHostedDevice.h"
 #include "welkin/WKSystemAppMain.h"
 
 #include "simulator/SimulatedDevice.h"
@@ -61,6 +62,13 @@ int ShellProcess::run() {
     if (!WKSystemAppSetUpDevice(_argc, _argv)) {
         return EXIT_FAILURE;
     }
+    if (_options.setUp) {
+        // What the setup application leaves behind at its end, before the shell asks whether setup must run.
+        const std::shared_ptr<const WKDeviceApplications> installed = WKHostedDevice::current()->applications();
+        for (const ApplicationProfile& application : installed->applications) {
+            application.writeFinishPreferences();
+        }
+    }
     RWSServer::start();
     if (std::optional<std::string> error = _openWindows()) {
         ProgramLogLaunch().error("No window, so no shell: %{public}@", *error);
@@ -80,8 +88,9 @@ void ShellProcess::_installResources() {
         SWPluginManager::mainManager()->setPluginFolders({plugins});
         SWPluginManager::mainManager()->setShellPluginFolder(plugins);
     } else {
-        ProgramLogLaunch().error("No resources folder: text is laid out with the machine's fonts (%{public}@)",
-                                 ResourceDirectory::missingAdvice());
+        ProgramLogLaunch().error(
+            "No resources folder: text is laid out with the machine's fonts (%{public}@)",
+            ResourceDirectory::missingAdvice());
     }
 }
 
