@@ -1,0 +1,30 @@
+#pragma once
+
+#include "workspace/KSWorkspaceTransaction.h"
+
+#include <memory>
+#include <vector>
+
+class KSApplication;
+class KSExternalDisplayWorkspaceTransitionRequest;
+
+// Brings an external display in step with a main-display transition: the
+// scenes there of the applications the external display controller expects
+// in front come to the foreground, every other scene there goes to the
+// background. Main thread only.
+class KSExternalDisplayUpdateSlaveTransaction final : public KSWorkspaceTransaction {
+public:
+    explicit KSExternalDisplayUpdateSlaveTransaction(
+        std::shared_ptr<KSExternalDisplayWorkspaceTransitionRequest> request);
+
+    // The applications it brought to the front, once begun.
+    const std::vector<std::shared_ptr<KSApplication>>& foregroundApplications() const {
+        return _foregroundApplications;
+    }
+
+protected:
+    void _begin() override;
+
+private:
+    std::vector<std::shared_ptr<KSApplication>> _foregroundApplications;
+};
