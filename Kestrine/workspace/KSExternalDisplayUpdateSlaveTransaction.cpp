@@ -20,9 +20,9 @@ KSExternalDisplayUpdateSlaveTransaction::KSExternalDisplayUpdateSlaveTransaction
 
 void KSExternalDisplayUpdateSlaveTransaction::_begin() {
     KSWorkspaceTransaction::_begin();
-    _foregroundApplications = KSExternalDisplayController::sharedInstance()->expectedForegroundAppsOnDisplay(display());
     std::set<pid_t> foregroundProcesses;
-    for (const auto& application : _foregroundApplications) {
+    for (const auto& application :
+         KSExternalDisplayController::sharedInstance()->expectedForegroundAppsOnDisplay(display())) {
         if (const auto& process = application->process()) {
             foregroundProcesses.insert(process->pid());
         }

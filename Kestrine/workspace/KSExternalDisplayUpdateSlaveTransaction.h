@@ -3,9 +3,7 @@
 #include "workspace/KSWorkspaceTransaction.h"
 
 #include <memory>
-#include <vector>
 
-class KSApplication;
 class KSExternalDisplayWorkspaceTransitionRequest;
 
 // Brings an external display in step with a main-display transition: the
@@ -17,14 +15,6 @@ public:
     explicit KSExternalDisplayUpdateSlaveTransaction(
         std::shared_ptr<KSExternalDisplayWorkspaceTransitionRequest> request);
 
-    // The applications it brought to the front, once begun.
-    const std::vector<std::shared_ptr<KSApplication>>& foregroundApplications() const {
-        return _foregroundApplications;
-    }
-
 protected:
     void _begin() override;
-
-private:
-    std::vector<std::shared_ptr<KSApplication>> _foregroundApplications;
 };
