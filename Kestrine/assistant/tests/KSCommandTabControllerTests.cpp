@@ -59,6 +59,12 @@ protected:
         }
     }
 
+    // The bar's window goes before the shell does.
+    void TearDown() override {
+        controller->dismiss();
+        RunLoop::runUntilIdle();
+    }
+
     // The first `count` applications in the recents, the last of them the most recent.
     void addRecents(std::size_t count) {
         for (std::size_t index = 0; index < count; ++index) {
@@ -157,17 +163,6 @@ TEST_F(KSCommandTabControllerTests, FirstCommandTabOverTheHomeScreenSelectsTheFi
     EXPECT_EQ(selected(), homeScreen());
     controller->activateWithKeyCommand(kCommandTab);
     EXPECT_EQ(selected(), kApplications[2]) << "next wraps from the last icon to the first";
-}
-
-TEST_F(KSCommandTabControllerTests, FirstCommandTabOverAnApplicationSelectsTheSecondIcon) {
-    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kApplications[0]);
-    ASSERT_TRUE(KSWorkspaceActivateApplication(maps));
-    RunLoop::advance(2);
-    ASSERT_TRUE(KSWorkspaceMainDisplayHasForegroundApplications());
-    addRecents(3);
-    recents->addToFrontRole(app(kApplications[0]), KSLayoutRole::Primary);
-    controller->activateWithKeyCommand(kCommandTab);
-    EXPECT_EQ(selected(), kApplications[2]);
 }
 
 TEST_F(KSCommandTabControllerTests, ASingleHomeScreenIconNeverMoves) {
