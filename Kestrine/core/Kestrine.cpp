@@ -12,6 +12,7 @@
 #include "applications/KSApplicationRestrictionController.h"
 #include "assistant/KSAccountStoreManager.h"
 #include "assistant/KSBackgroundMultitaskingManager.h"
+#include "assistant/KSExternalDisplayController.h"
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
@@ -518,6 +519,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
             }
         });
     KSBackgroundMultitaskingManager::sharedInstance();
+    KSExternalDisplayController::sharedInstance();
     KSApplicationShortcutStoreManager::sharedManager();
     KSBacklightController::sharedInstance()->autoLockPrefsChanged();
     postFinishedStartup();

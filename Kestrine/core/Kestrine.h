@@ -18,6 +18,7 @@
 #include "graphics/InterfaceOrientation.h"
 #include "kestrineui/KSUIActiveOrientationObserver.h"
 #include "rearward/RWSHIDEventServer.h"
+#include "toolkit/TKKeyCommand.h"
 
 #include <cstdint>
 #include <functional>
@@ -132,6 +133,15 @@ public:
     }
     bool launchedForUserTransition() const { return _inUserTransition; }
     bool hasFinishedLaunching() const { return _hasFinishedLaunching; }
+    // The hardware keyboard's shortcuts the shell answers: the Command-Tab
+    // switcher's, except in a login session.
+    std::vector<TKKeyCommand> keyCommands() const;
+    // A key of a hardware keyboard reaching the shell: a key down that is one
+    // of the key commands runs its action (on the switcher's bar while it is
+    // up), then the switcher and its bar see the event. YES when the event
+    // is used up and goes no further.
+    bool handleKeyUIEvent(const TKKeyEvent& event);
+
     // The top transient orientation when one is pushed, else the shell's own.
     TKInterfaceOrientation activeInterfaceOrientation() const;
     TKInterfaceOrientation activeInterfaceOrientationWithoutConsideringAlerts() const {

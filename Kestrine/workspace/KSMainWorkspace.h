@@ -34,6 +34,7 @@ class KSApplication;
 class KSMainWorkspaceTransaction;
 class KSMainWorkspaceTransitionRequest;
 class KSWorkspaceApplication;
+class KSWorkspaceSlaving;
 class KSWorkspaceTransaction;
 class SWEventQueueEvent;
 class SWEventQueueLock;
@@ -165,6 +166,12 @@ public:
 
     // The running transaction, or nullptr.
     const std::shared_ptr<KSWorkspaceTransaction>& currentTransaction() const { return _currentTransaction; }
+
+    // A slave, held weakly, is asked for slave transactions for each
+    // transaction the workspace makes for a request; one already added is
+    // not added twice.
+    void addSlave(const std::shared_ptr<KSWorkspaceSlaving>& slave);
+    void removeSlave(const KSWorkspaceSlaving* slave);
     // Installs the transaction (nullptr clears): it takes the queue's lock
     // "CurrentTransaction" and begins. The new lock is taken before the old
     // one is given back, so no queued event runs between two transactions.
@@ -369,6 +376,9 @@ public:
                                                                  std::function<void(bool unlocked)> completion);
 
 private:
+    // Gives the transaction the slave transactions of every slave for its request.
+    void _addSlaveTransactionsToTransaction(const std::shared_ptr<KSMainWorkspaceTransaction>& transaction,
+                                            const Request& request);
     void _suspend();
     void _resume();
     void _finishInitialization();
@@ -452,6 +462,7 @@ private:
     std::shared_ptr<SWEventQueueLock> _suspensionLock;
     const std::shared_ptr<WKDisplayLayoutTransition> _displayLayoutTransition;
     std::shared_ptr<KSWorkspaceTransaction> _currentTransaction;
+    std::vector<std::weak_ptr<KSWorkspaceSlaving>> _slaves;
     std::set<std::shared_ptr<KSWorkspaceTransaction>> _suspendedTransitions;
     std::shared_ptr<SWEventQueueLock> _currentTransactionLock;
     std::shared_ptr<SWWatchdog> _transactionWatchdog;

@@ -46,10 +46,13 @@
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
 #include "workspace/KSWorkspaceLog.h"
+#include "workspace/KSWorkspaceSlaving.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "welkin/WKWorkspaceEventQueue.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -194,8 +197,38 @@ bool KSMainWorkspace::_setCurrentTransactionForRequestFallbackProvider(const Req
     if (transaction->transitionRequest() != request) {
         RaiseInternalInconsistency("the transaction must reference the original request");
     }
+    _addSlaveTransactionsToTransaction(transaction, request);
     setCurrentTransaction(transaction);
     return true;
+}
+
+void KSMainWorkspace::addSlave(const std::shared_ptr<KSWorkspaceSlaving>& slave) {
+    if (!slave) {
+        return;
+    }
+    std::erase_if(_slaves, [](const auto& held) { return held.expired(); });
+    if (std::ranges::none_of(_slaves, [&slave](const auto& held) { return held.lock() == slave; })) {
+        _slaves.push_back(slave);
+    }
+}
+
+void KSMainWorkspace::removeSlave(const KSWorkspaceSlaving* slave) {
+    std::erase_if(_slaves, [slave](const auto& held) {
+        const auto locked = held.lock();
+        return !locked || locked.get() == slave;
+    });
+}
+
+void KSMainWorkspace::_addSlaveTransactionsToTransaction(const std::shared_ptr<KSMainWorkspaceTransaction>& transaction,
+                                                         const Request& request) {
+    const auto slaves = _slaves;
+    for (const auto& held : slaves) {
+        if (const auto slave = held.lock()) {
+            for (const auto& slaveTransaction : slave->masterSlaveTransactionsForTransitionRequest(*this, request)) {
+                transaction->addSlaveTransaction(slaveTransaction);
+            }
+        }
+    }
 }
 
 std::shared_ptr<KSMainWorkspaceTransaction>

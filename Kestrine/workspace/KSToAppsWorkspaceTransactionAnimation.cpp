@@ -182,7 +182,7 @@ void KSToAppsWorkspaceTransaction::performToAppStateCleanup() {
     }
     // The keyboard's application switcher goes with the transition it led to.
     if (const auto commandTab = KSCommandTabController::sharedInstanceIfExists()) {
-        commandTab->setVisible(false);
+        commandTab->dismiss();
     }
     enumerateNewlyActivatingApplicationsWithBlock([](const auto& application, bool&) {
         NotificationCenter::defaultCenter()->post(std::string(KSAppDidBecomeForegroundNotification),

@@ -11,6 +11,8 @@
 // Posted on the default notification centre, with the screen as object and no
 // user info, once a screen has been removed from the screens.
 inline constexpr std::string_view TKScreenDidDisconnectNotification = "TKScreenDidDisconnectNotification";
+// Posted, with the screen as object, when a screen's display changes its mode.
+inline constexpr std::string_view TKScreenModeDidChangeNotification = "TKScreenModeDidChangeNotification";
 
 // The kind of device the interface is laid out for.
 enum class TKUserInterfaceIdiom { Unspecified = -1, Phone = 0, Pad = 1 };

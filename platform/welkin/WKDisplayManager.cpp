@@ -3,6 +3,7 @@
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Logger.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "toolkit/TKScreen.h"
 
@@ -87,7 +88,27 @@ std::shared_ptr<WKSDisplay> WKDisplayManager::connectCarDisplay(const Size& size
     }
     auto display = std::make_shared<WKSDisplay>(
         WKSDisplayType::Car, "car-" + std::to_string(++_carDisplaysConnected), Rect{{0, 0}, size});
-    auto screen = TKScreen::withSizeScaleIdiom(size, kCarDisplayScale, TKUserInterfaceIdiom::Unspecified);
+    _connectDisplayWithScreen(display,
+                              TKScreen::withSizeScaleIdiom(size, kCarDisplayScale, TKUserInterfaceIdiom::Unspecified));
+    return display;
+}
+
+std::shared_ptr<WKSDisplay> WKDisplayManager::connectDisplayOfTypeSizeProcessIdentifier(
+    WKSDisplayType type, const Size& size, std::int32_t processIdentifier) {
+    KS_ASSERT_MAIN_THREAD();
+    if (type == WKSDisplayType::Main || type == WKSDisplayType::Car || !isPositive(size)) {
+        logDisplay().error("Refusing to connect a %{public}@ display of %{public}@ points",
+                           WKSDisplay::nameForDisplayType(type), size.description());
+        return nullptr;
+    }
+    auto display = std::make_shared<WKSDisplay>(
+        type, "display-" + std::to_string(++_otherDisplaysConnected), Rect{{0, 0}, size}, processIdentifier);
+    _connectDisplayWithScreen(display, TKScreen::withSizeScaleIdiom(size, 1, TKUserInterfaceIdiom::Unspecified));
+    return display;
+}
+
+void WKDisplayManager::_connectDisplayWithScreen(std::shared_ptr<WKSDisplay> display,
+                                                 std::shared_ptr<TKScreen> screen) {
     TKScreen::addScreen(screen);
     _screens[display->identifier()] = std::move(screen);
     auto self = sharedFromThis<WKDisplayManager>();
@@ -95,7 +116,16 @@ std::shared_ptr<WKSDisplay> WKDisplayManager::connectCarDisplay(const Size& size
     _observers.notify(&WKDisplayManagerObserver::displayManagerWillConnectDisplay, self, display);
     _displays.push_back(display);
     _observers.notify(&WKDisplayManagerObserver::displayManagerDidConnectDisplay, self, display);
-    return display;
+}
+
+void WKDisplayManager::noteModeDidChangeForDisplay(const std::shared_ptr<WKSDisplay>& display) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto screen = screenForDisplay(display);
+    if (!screen) {
+        logDisplay().error("Refusing a mode change of %@: it has no screen", display);
+        return;
+    }
+    NotificationCenter::defaultCenter()->post(std::string(TKScreenModeDidChangeNotification), screen);
 }
 
 void WKDisplayManager::disconnectDisplay(const std::shared_ptr<WKSDisplay>& display) {

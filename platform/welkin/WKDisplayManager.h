@@ -47,6 +47,17 @@ public:
     // logged) while a car display is connected or for a size that is not
     // positive.
     std::shared_ptr<WKSDisplay> connectCarDisplay(const Size& size);
+    // Connects a display of another kind than the main or the car one (an
+    // external screen, a process's display, the media-output or the music
+    // display) of `size` points, owned by the process `processIdentifier`
+    // (0: none), telling the observers as for a car display; its screen, at
+    // scale 1, joins the toolkit's. Refused (nullptr, logged) for the main
+    // or the car kind and for a size that is not positive.
+    std::shared_ptr<WKSDisplay> connectDisplayOfTypeSizeProcessIdentifier(WKSDisplayType type, const Size& size,
+                                                                          std::int32_t processIdentifier);
+    // The connected display's mode changed: posts TKScreenModeDidChangeNotification
+    // with its screen; refused with a log line for a display without one.
+    void noteModeDidChangeForDisplay(const std::shared_ptr<WKSDisplay>& display);
     // Disconnects a connected display other than the main one, and takes its
     // screen out of the toolkit's; anything else is refused with a log line.
     void disconnectDisplay(const std::shared_ptr<WKSDisplay>& display);
@@ -55,10 +66,14 @@ public:
     static constexpr double kCarDisplayScale = 1;
 
 private:
+    // Adds the display and its screen, telling the observers.
+    void _connectDisplayWithScreen(std::shared_ptr<WKSDisplay> display, std::shared_ptr<TKScreen> screen);
+
     std::vector<std::shared_ptr<WKSDisplay>> _displays;
     // The screens of the connected displays other than the main one, by identifier.
     std::map<std::string, std::shared_ptr<TKScreen>> _screens;
     ObserverList<WKDisplayManagerObserver> _observers;
     // Each car display connected gets an identifier of its own.
     int _carDisplaysConnected = 0;
+    int _otherDisplaysConnected = 0;
 };

@@ -18,8 +18,10 @@ bool WKSDisplayTypeIsValid(std::int64_t type) {
     return type >= 0 && type < static_cast<std::int64_t>(kDisplayTypeNames.size());
 }
 
-WKSDisplay::WKSDisplay(WKSDisplayType type, std::string identifier, const Rect& referenceBounds)
-    : _type(type), _identifier(std::move(identifier)), _referenceBounds(referenceBounds) {
+WKSDisplay::WKSDisplay(WKSDisplayType type, std::string identifier, const Rect& referenceBounds,
+                       std::int32_t processIdentifier)
+    : _type(type), _identifier(std::move(identifier)), _referenceBounds(referenceBounds),
+      _processIdentifier(processIdentifier) {
     KS_PARAMETER_ASSERT(WKSDisplayTypeIsValid(static_cast<std::int64_t>(type)));
 }
 

@@ -25,8 +25,10 @@ bool WKSDisplayTypeIsValid(std::int64_t type);
 // values: two with the same identifier are equal.
 class WKSDisplay final : public Object {
 public:
-    // `type` must be valid.
-    WKSDisplay(WKSDisplayType type, std::string identifier, const Rect& referenceBounds);
+    // `type` must be valid; `processIdentifier` names the process that owns
+    // a display of that kind (0: none).
+    WKSDisplay(WKSDisplayType type, std::string identifier, const Rect& referenceBounds,
+               std::int32_t processIdentifier = 0);
 
     // "Main", "External", "ProcessOwned", "Car", "MediaOutput", "Music", "Other"; `type` must be valid.
     static std::string nameForDisplayType(WKSDisplayType type);
@@ -35,6 +37,7 @@ public:
     const std::string& identifier() const { return _identifier; }
     // The display's bounds in points, portrait, at the origin.
     const Rect& referenceBounds() const { return _referenceBounds; }
+    std::int32_t processIdentifier() const { return _processIdentifier; }
     bool isMainDisplay() const { return _type == WKSDisplayType::Main; }
     bool isCarDisplay() const { return _type == WKSDisplayType::Car; }
 
@@ -46,4 +49,5 @@ private:
     WKSDisplayType _type;
     std::string _identifier;
     Rect _referenceBounds;
+    std::int32_t _processIdentifier;
 };

@@ -326,7 +326,7 @@ TEST_F(KSRemoteAlertAnimationTests, AppsToAlertFadesARemoteAlertInOnlyWhenItsEnt
         ASSERT_TRUE(adapter);
         const auto workspace = KSMainWorkspace::sharedInstance();
         const auto up = activationRequest(adapter, test.animateOthers);
-        KSCommandTabController::sharedInstance()->setVisible(true);
+        KSCommandTabController::sharedInstance()->_showWindow(true);
         ASSERT_TRUE(workspace->executeTransitionRequest(up));
         const auto transaction =
             std::dynamic_pointer_cast<KSAppsToAlertWorkspaceTransaction>(workspace->currentTransaction());

@@ -251,7 +251,7 @@ TEST_F(KSPolicyAggregatorTests, TheNotificationAndControlCentresGiveWayInTheirOr
     };
     // Each case adds a state that an earlier check looks at.
     const std::vector<Case> cases = {
-        {"Command-Tab is visible", [] { KSCommandTabController::sharedInstance()->setVisible(true); }},
+        {"Command-Tab is visible", [] { KSCommandTabController::sharedInstance()->_showWindow(true); }},
         {"Device is in lost mode", [] { KSLockScreenManager::sharedInstance()->setInLostMode(true); }},
         {"Device is blocked", [&] { lockOut->setBlocked(true); }},
     };

@@ -364,7 +364,7 @@ TEST_F(KSHomeHardwareButtonTests, WhileTheScreenIsDimAndUnlockedPressesAreIgnore
 TEST_F(KSHomeHardwareButtonTests, ALongPressBringsUpVoiceControlAndSkipsTheSinglePress) {
     const auto pushes = counter(KSHomeHardwareButtonActions::kPushesKey);
     const auto holds = counter(KSHomeHardwareButtonActions::kHoldsKey);
-    KSCommandTabController::sharedInstance()->setVisible(true);
+    KSCommandTabController::sharedInstance()->_showWindow(true);
     hold(1.0);
     EXPECT_TRUE(logged("Long press (state:Began)"));
     EXPECT_TRUE(logged("performLongPressActions result: voice control handled it"));

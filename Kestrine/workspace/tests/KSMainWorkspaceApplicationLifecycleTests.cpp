@@ -356,7 +356,7 @@ TEST(KSMainWorkspaceEventFocus, TheShellKeepsTheMainDisplaysEventsWhileOneOfItsS
         } else {
             notificationCenter->dismissAnimated(false);
         }
-        KSCommandTabController::sharedInstance()->setVisible(c.commandTab);
+        KSCommandTabController::sharedInstance()->_showWindow(c.commandTab);
         KSWorkspaceUpdateFrontmostApplicationEventPort();
         EXPECT_EQ(focus->systemAppControlsFocusOnMainDisplay(), c.shellKeepsFocus);
     }

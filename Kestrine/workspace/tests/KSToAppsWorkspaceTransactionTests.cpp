@@ -205,7 +205,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, TheShellsOwnStatusBarLeavesWithTheShel
 }
 
 TEST_F(KSToAppsWorkspaceTransactionTests, TheKeyboardSwitcherGoesWithTheTransitionItLedTo) {
-    KSCommandTabController::sharedInstance()->setVisible(true);
+    KSCommandTabController::sharedInstance()->_showWindow(true);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kNotes), {},
                                                           nullptr));
     runToEnd();
@@ -213,7 +213,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, TheKeyboardSwitcherGoesWithTheTransiti
 }
 
 TEST_F(KSToAppsWorkspaceTransactionTests, ShownOverlaysGoFirstAndTheLaunchAnimatesBehindThem) {
-    KSCommandTabController::sharedInstance()->setVisible(true);
+    KSCommandTabController::sharedInstance()->_showWindow(true);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kNotes), {},
                                                           nullptr));
     const auto transaction = std::dynamic_pointer_cast<KSToAppsWorkspaceTransaction>(workspace->currentTransaction());
@@ -261,7 +261,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, AnOverlayDismissalIsOnlyMadeWhenItsOpt
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        KSCommandTabController::sharedInstance()->setVisible(testCase.commandTabVisible);
+        KSCommandTabController::sharedInstance()->_showWindow(testCase.commandTabVisible);
         const auto banners = KSBannerController::sharedInstance();
         if (testCase.bannerShown) {
             banners->_noteBannerShownModalBusy(false, false);

@@ -1,0 +1,217 @@
+#include "assistant/KSExternalDisplayController.h"
+
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "testsupport/KSTestShell.h"
+#include "workspace/KSExternalDisplayTearDownSlaveTransaction.h"
+#include "workspace/KSExternalDisplayUpdateSlaveTransaction.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceSlaving.h"
+#include "workspace/KSWorkspaceTransaction.h"
+
+#include "dispatch/RunLoop.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKSDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kTerminated = 1;
+constexpr std::uint32_t kForegroundRunning = 8;
+
+// A slave beside the controller: it keeps the label of every request the
+// main workspace makes a transaction for, and the transactions the
+// controller added to it.
+class LabelRecorder final : public KSWorkspaceSlaving {
+public:
+    std::vector<std::shared_ptr<KSWorkspaceTransaction>>
+    masterSlaveTransactionsForTransitionRequest(KSMainWorkspace&,
+                                                const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request) override {
+        labels.push_back(request->eventLabel().value_or(""));
+        return {};
+    }
+    bool saw(const std::string_view label) const { return std::ranges::find(labels, label) != labels.end(); }
+    std::vector<std::string> labels;
+};
+
+class KSExternalDisplayControllerTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot());
+        controller = KSExternalDisplayController::sharedInstance();
+        recorder = std::make_shared<LabelRecorder>();
+        KSMainWorkspace::sharedInstance()->addSlave(recorder);
+        displays = WKDisplayManager::sharedInstance();
+        music = KSApplicationController::sharedInstance()->musicApplication();
+        ASSERT_NE(music, nullptr);
+        music->setApplicationState(kTerminated);
+        RunLoop::runUntilIdle();
+        recorder->labels.clear();
+    }
+
+    // The displays a test connects go before the shell does, as a device's would.
+    void TearDown() override {
+        for (const auto& display : displays->displays()) {
+            if (!display->isMainDisplay()) {
+                displays->disconnectDisplay(display);
+            }
+        }
+        RunLoop::runUntilIdle();
+    }
+
+    std::shared_ptr<WKSDisplay> connect(WKSDisplayType type, std::int32_t pid = 0) {
+        auto display = displays->connectDisplayOfTypeSizeProcessIdentifier(type, {1920, 1080}, pid);
+        RunLoop::runUntilIdle();
+        return display;
+    }
+
+    // A finalized main-display request the workspace could have made.
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> finalizedRequest(bool background, bool alert) {
+        auto request = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+        request->setEventLabel("ActivateApplication = test");
+        request->applicationContext()->setBackground(background);
+        if (alert) {
+            request->setAlertContext(std::make_shared<KSWorkspaceAlertTransitionContext>());
+        }
+        request->finalize();
+        return request;
+    }
+
+    KSTestShell shell;
+    std::shared_ptr<KSExternalDisplayController> controller;
+    std::shared_ptr<LabelRecorder> recorder;
+    std::shared_ptr<WKDisplayManager> displays;
+    std::shared_ptr<KSApplication> music;
+};
+
+TEST_F(KSExternalDisplayControllerTests, AnExternalScreenConnectsAtOnceAndFollowsTheFrontApplication) {
+    const auto display = connect(WKSDisplayType::External);
+    EXPECT_TRUE(recorder->saw("KSExternalDisplayConnect"));
+    EXPECT_EQ(controller->_currentDisplay(), display);
+    EXPECT_FALSE(controller->_isListeningForApplicationStateChanges());
+    EXPECT_TRUE(controller->expectedForegroundAppsOnDisplay(display).empty()) << "the home screen is in front";
+}
+
+TEST_F(KSExternalDisplayControllerTests, AMusicDisplayWaitsForTheMusicApplicationToRun) {
+    const auto display = connect(WKSDisplayType::Music);
+    EXPECT_FALSE(recorder->saw("KSExternalDisplayConnect"));
+    EXPECT_EQ(controller->_currentDisplay(), display);
+    EXPECT_TRUE(controller->_isListeningForApplicationStateChanges());
+
+    const auto other = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    other->setApplicationState(kForegroundRunning);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(recorder->saw("KSExternalDisplayConnect")) << "another application's start connects nothing";
+
+    music->setApplicationState(kForegroundRunning);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(recorder->saw("KSExternalDisplayConnect"));
+    EXPECT_EQ(controller->expectedForegroundAppsOnDisplay(display), std::vector<std::shared_ptr<KSApplication>>{music});
+}
+
+TEST_F(KSExternalDisplayControllerTests, OnlyTheCurrentDisplaysModeChangeRequestsAnUpdate) {
+    const auto display = connect(WKSDisplayType::External);
+    displays->noteModeDidChangeForDisplay(displays->mainDisplay());
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(recorder->saw("KSExternalDisplayUpdate"));
+    displays->noteModeDidChangeForDisplay(display);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(recorder->saw("KSExternalDisplayUpdate"));
+}
+
+TEST_F(KSExternalDisplayControllerTests, BackgroundAndAlertTransitionsGetNoSlaveTransaction) {
+    auto& workspace = *KSMainWorkspace::sharedInstance();
+    EXPECT_TRUE(controller->masterSlaveTransactionsForTransitionRequest(workspace, finalizedRequest(false, false)).empty())
+        << "no display yet";
+    connect(WKSDisplayType::External);
+    const struct {
+        const char* name;
+        bool background;
+        bool alert;
+        bool slave;
+    } cases[] = {{"an application", false, false, true},
+                 {"in the background", true, false, false},
+                 {"with an alert", false, true, false}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto slaves = controller->masterSlaveTransactionsForTransitionRequest(
+            workspace, finalizedRequest(testCase.background, testCase.alert));
+        ASSERT_EQ(slaves.size(), testCase.slave ? 1U : 0U);
+        if (testCase.slave) {
+            EXPECT_NE(std::dynamic_pointer_cast<KSExternalDisplayUpdateSlaveTransaction>(slaves.front()), nullptr);
+            EXPECT_EQ(slaves.front()->transitionRequest()->eventLabel(),
+                      std::optional<std::string>("KSExternalDisplayUpdate"));
+        }
+    }
+}
+
+TEST_F(KSExternalDisplayControllerTests, AnOtherDisplayConnectsButGetsNoSlaveTransaction) {
+    connect(WKSDisplayType::Other);
+    EXPECT_TRUE(recorder->saw("KSExternalDisplayConnect"));
+    EXPECT_TRUE(controller->masterSlaveTransactionsForTransitionRequest(*KSMainWorkspace::sharedInstance(),
+                                                                        finalizedRequest(false, false))
+                    .empty());
+}
+
+TEST_F(KSExternalDisplayControllerTests, AProcessDisplayBelongsToItsProcessOnly) {
+    const auto display = connect(WKSDisplayType::ProcessOwned, 4242);
+    EXPECT_TRUE(recorder->saw("KSExternalDisplayConnect"));
+    EXPECT_FALSE(controller->_application(music, display)) << "not the display's process";
+    EXPECT_TRUE(controller->expectedForegroundAppsOnDisplay(display).empty()) << "no application has its pid";
+}
+
+TEST_F(KSExternalDisplayControllerTests, TheMainAndCarDisplaysAreNeverAnswered) {
+    EXPECT_TRUE(controller->expectedForegroundAppsOnDisplay(displays->mainDisplay()).empty());
+    EXPECT_FALSE(controller->_shouldConnectDisplayNow(displays->mainDisplay()));
+    EXPECT_FALSE(controller->_displayConnectShouldWaitForAppRunning(displays->mainDisplay()));
+    displays->connectCarDisplay({800, 480});
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(controller->_currentDisplay(), nullptr) << "the car display is the car screen's";
+}
+
+TEST_F(KSExternalDisplayControllerTests, TheDisplayStaysCurrentUntilItsTearDownAndANewOneIsKept) {
+    const auto first = connect(WKSDisplayType::External);
+    // An application's transition holds the workspace, so the disconnect waits its turn.
+    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    ASSERT_TRUE(KSWorkspaceActivateApplication(maps));
+    displays->disconnectDisplay(first);
+    EXPECT_EQ(controller->_currentDisplay(), first) << "until the tear-down transaction is done";
+    const auto second = displays->connectDisplayOfTypeSizeProcessIdentifier(WKSDisplayType::External, {1280, 720}, 0);
+    RunLoop::advance(3);
+    EXPECT_TRUE(recorder->saw("KSExternalDisplayDisconnect"));
+    EXPECT_EQ(controller->_currentDisplay(), second) << "the tear-down of the first leaves the new one";
+
+    displays->disconnectDisplay(second);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(controller->_currentDisplay(), nullptr);
+}
+
+TEST_F(KSExternalDisplayControllerTests, ADisconnectOfAWaitingDisplayStopsListening) {
+    const auto display = connect(WKSDisplayType::Music);
+    ASSERT_TRUE(controller->_isListeningForApplicationStateChanges());
+    displays->disconnectDisplay(display);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(controller->_isListeningForApplicationStateChanges());
+    EXPECT_EQ(controller->_currentDisplay(), nullptr);
+    music->setApplicationState(kForegroundRunning);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(recorder->saw("KSExternalDisplayConnect"));
+}
+
+TEST_F(KSExternalDisplayControllerTests, TheDisplayManagerRefusesTheMainAndCarKinds) {
+    EXPECT_EQ(displays->connectDisplayOfTypeSizeProcessIdentifier(WKSDisplayType::Main, {100, 100}, 0), nullptr);
+    EXPECT_EQ(displays->connectDisplayOfTypeSizeProcessIdentifier(WKSDisplayType::Car, {100, 100}, 0), nullptr);
+    EXPECT_EQ(displays->connectDisplayOfTypeSizeProcessIdentifier(WKSDisplayType::External, {0, 100}, 0), nullptr);
+}
+
+} // namespace
