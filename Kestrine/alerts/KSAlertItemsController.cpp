@@ -5,7 +5,7 @@
 #include "alerts/KSAlertItemPresenter.h"
 #include "alerts/KSAlertItemsControllerObserver.h"
 #include "applications/KSApplication.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "dispatch/DispatchQueue.h"

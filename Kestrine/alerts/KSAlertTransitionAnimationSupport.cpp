@@ -8,7 +8,7 @@
 #include "animations/KSUIAnimationController.h"
 #include "core/KSUIController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
-#include "search/KSViewControllerTransitionContext.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "core/Kestrine.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "homescreen/KSHomeScreenWindow.h"

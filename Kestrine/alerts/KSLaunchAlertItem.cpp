@@ -6,7 +6,7 @@
 #include "telephony/KSTelephonyManager.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
-#include "simulator/SimulatedDevice.h"
+#include "deviceinfo/DeviceInfo.h"
 
 KSLaunchAlertItem::KSLaunchAlertItem(std::int32_t type, bool dataAlert, bool usesCellNetwork,
                                      std::optional<std::string> bundleID)
@@ -58,9 +58,9 @@ void KSLaunchAlertItem::configureForAirplaneModeDataAlertOffCellular(bool messag
     std::string title;
     if (messages) {
         title = "AIRPLANE_CELL_PROMPT_SMS";
-    } else if (SimulatedDevice::capabilityAnswer("wi-fi").boolValue()) {
-        title = SimulatedDevice::capabilityAnswer("wapi").boolValue() ? "AIRPLANE_DATA_PROMPT_WLAN"
-                                                                      : "AIRPLANE_DATA_PROMPT";
+    } else if (DeviceInfo::capabilityAnswer("wi-fi").boolValue()) {
+        title = DeviceInfo::capabilityAnswer("wapi").boolValue() ? "AIRPLANE_DATA_PROMPT_WLAN"
+                                                                 : "AIRPLANE_DATA_PROMPT";
     } else {
         title = "AIRPLANE_DATA_PROMPT_NO_WIFI";
     }

@@ -1,7 +1,7 @@
 #include "alerts/KSModalViewControllerStack.h"
 
 #include "alerts/KSModalViewControllerStackDelegate.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKViewController.h"
 

@@ -6,7 +6,7 @@
 #include "applications/KSApplication.h"
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"

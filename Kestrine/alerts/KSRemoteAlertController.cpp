@@ -3,8 +3,8 @@
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSRemoteAlertControllerDelegate.h"
 #include "alerts/_KSRemoteAlertHostViewController.h"
+#include "base/KSLog.h"
 #include "car/KSCorvidScreenManager.h"
-#include "core/KSLog.h"
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 
 #include "dispatch/DispatchQueue.h"

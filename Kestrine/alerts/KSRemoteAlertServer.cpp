@@ -1,7 +1,7 @@
 #include "alerts/KSRemoteAlertServer.h"
 
 #include "alerts/KSRemoteAlertController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -4,7 +4,7 @@
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "applications/KSApplication.h"
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
 #include "core/KSSecureWindow.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "homescreen/KSIconController.h"

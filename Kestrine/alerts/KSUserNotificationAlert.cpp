@@ -8,7 +8,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSSoundController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "icons/KSIconStrings.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
@@ -16,12 +16,12 @@
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "foundation/ResourceDirectory.h"
 #include "kestrineui/KSUISound.h"
 #include "rearward/RWSProcessAssertion.h"
 #include "sillwork/SWBundle.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWProcessInfo.h"
-#include "simulator/ResourceDirectory.h"
 #include "welkin/WKApplicationInfo.h"
 #include "welkin/WKApplicationLibrary.h"
 

@@ -3,7 +3,7 @@
 #include "alerts/KSUserNotificationAlert.h"
 #include "alerts/KSUserNotificationKeys.h"
 #include "alerts/KSUserNotificationPort.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "kestrineservices/KSSMessageBytes.h"
 #include "kestrineservices/KSSMessageTrailer.h"

@@ -1,6 +1,6 @@
 #include "alerts/KSUserNotificationPort.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "kestrineservices/KSSMessageBytes.h"
 #include "kestrineservices/KSSMessageTrailer.h"

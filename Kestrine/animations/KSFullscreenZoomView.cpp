@@ -1,7 +1,7 @@
 #include "animations/KSFullscreenZoomView.h"
 
-#include "core/KSCommon.h"
-#include "icons/KSIconImageFormat.h"
+#include "base/KSDeviceClass.h"
+#include "base/KSScreenScale.h"
 #include "vistage/VGApplicationSnapshot.h"
 #include "vistage/VGMutableStatusBarSettings.h"
 

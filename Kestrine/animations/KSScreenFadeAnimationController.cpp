@@ -4,9 +4,9 @@
 
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
+#include "base/KSLog.h"
+#include "base/KSViewAnimationRemoval.h"
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
-#include "core/KSLog.h"
-#include "core/KSViewAnimationRemoval.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "lock/KSLockScreenManager.h"

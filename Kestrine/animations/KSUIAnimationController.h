@@ -4,8 +4,8 @@
 #include "animations/KSUIAnimationControllerObserver.h"
 #include "animations/KSUIAnimationControllerTransitionContextProvider.h"
 #include "animations/KSUIAnimationStepping.h"
-#include "search/KSViewControllerTransitionContextDelegate.h"
-#include "search/KSViewControllerTransitioning.h"
+#include "homescreen/KSViewControllerTransitionContextDelegate.h"
+#include "homescreen/KSViewControllerTransitioning.h"
 #include "workspace/KSTransaction.h"
 
 #include <cstdint>

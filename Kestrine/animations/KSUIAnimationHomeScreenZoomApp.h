@@ -1,8 +1,8 @@
 #pragma once
 
 #include "animations/KSUIAnimationZoomApp.h"
-#include "search/KSTreeNodeViewControllerDelegate.h"
-#include "search/KSViewControllerTransitioning.h"
+#include "homescreen/KSTreeNodeViewControllerDelegate.h"
+#include "homescreen/KSViewControllerTransitioning.h"
 
 #include <functional>
 #include <memory>

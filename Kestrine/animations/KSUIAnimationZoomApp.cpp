@@ -6,7 +6,7 @@
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
-#include "icons/KSIconImageFormat.h"
+#include "base/KSDeviceClass.h"
 #include "scenes/KSLayoutElementViewController.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"

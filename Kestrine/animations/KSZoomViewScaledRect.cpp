@@ -1,6 +1,6 @@
 #include "animations/KSZoomViewScaledRect.h"
 
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
 #include "sillwork/SWFloat.h"
 
 Rect KSZoomViewScaledRect(const Rect& rect, double scale, const Point& offset) {

@@ -6,8 +6,8 @@
 #include "applications/KSSnapshotCapture.h"
 #include "applications/KSUIImageDataProvider.h"
 #include "backlight/KSBacklightController.h"
-#include "core/KSDefaults.h"
-#include "core/KSExternalDefaults.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalDefaults.h"
 #include "core/KSSheetController.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
@@ -28,12 +28,14 @@
 #include "workspace/KSStateSettings.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
+#include "foundation/ResourceDirectory.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "foundation/UserDefaults.h"
@@ -46,8 +48,6 @@
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWBundle.h"
 #include "sillwork/SWFloat.h"
-#include "simulator/ResourceDirectory.h"
-#include "simulator/SimulatedDevice.h"
 #include "toolkit/TKApplicationRestoration.h"
 #include "toolkit/TKRemoteApplication.h"
 #include "toolkit/TKScreen.h"
@@ -68,8 +68,8 @@
 #include "welkin/WKProcessExecutionContext.h"
 #include "welkin/WKProcessState.h"
 #include "welkin/WKSApplicationDataStore.h"
-#include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKSSceneTransitionContext.h"
 #include "welkin/WKScene.h"
@@ -1590,7 +1590,7 @@ KSApplication::snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTy
             names.push_back(*name);
         }
     }
-    const std::optional<std::string> version = stringValue(SimulatedDevice::capabilityAnswer("ProductVersion"));
+    const std::optional<std::string> version = stringValue(DeviceInfo::capabilityAnswer("ProductVersion"));
 
     auto predicate = VGApplicationSnapshotPredicate::predicate();
     predicate->setReferenceSize(launchingSize);

@@ -2,19 +2,19 @@
 
 #include "applications/KSApplicationInfo.h"
 #include "applications/KSLaunchImageIngestor.h"
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
 #include "workspace/KSActivationSettings.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "foundation/Value.h"
-#include "simulator/SimulatedDevice.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKScreen.h"
 #include "vistage/VGApplicationSnapshot.h"
 #include "vistage/VGApplicationSnapshotManifest.h"
 #include "vistage/VGApplicationSnapshotPredicate.h"
-#include "welkin/WKScene.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
+#include "welkin/WKScene.h"
 
 #include <cmath>
 
@@ -74,7 +74,7 @@ void KSApplication::_calculateSupportedTypesLazilyIfNecessary() const {
             return;
         auto predicate = VGApplicationSnapshotPredicate::predicate();
         predicate->setContentTypeMask(kLaunchImageContentTypeMask);
-        const Value& version = SimulatedDevice::capabilityAnswer("ProductVersion");
+        const Value& version = DeviceInfo::capabilityAnswer("ProductVersion");
         predicate->setRequiredOSVersion(version.isString() ? std::optional(version.stringValue()) : std::nullopt);
         const auto launchImages = manifest->snapshotsForGroupIDMatchingPredicate(_mainSceneID, predicate);
         const double height = referenceHeight();

@@ -10,7 +10,7 @@
 #include "applications/KSReverseCountedSemaphore.h"
 #include "applications/KSSMSApplication.h"
 #include "applications/KSWebApplication.h"
-#include "core/KSTracePointSink.h"
+#include "base/KSTracePointSink.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"

@@ -1,6 +1,6 @@
 #include "applications/KSApplicationInfo.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "statusbar/KSPlatformController.h"
 
 #include "foundation/FileManager.h"

@@ -3,11 +3,12 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationRestrictionDataSource.h"
-#include "core/KSDefaults.h"
-#include "core/KSExternalCarrierDefaults.h"
-#include "core/KSExternalDefaults.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalCarrierDefaults.h"
+#include "base/KSExternalDefaults.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -16,7 +17,6 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "praxwarden/PWProfileConnection.h"
-#include "simulator/SimulatedDevice.h"
 
 #include <algorithm>
 #include <utility>
@@ -33,7 +33,7 @@ KSApplicationRestrictionController::KSApplicationRestrictionController(
     std::weak_ptr<KSApplicationRestrictionDataSource> dataSource)
     : _dataSource(std::move(dataSource)),
       _hasHideNonDefaultSystemAppsCapability(
-          isTrue(SimulatedDevice::capabilityAnswer(kHideNonDefaultAppsCapability))) {
+          isTrue(DeviceInfo::capabilityAnswer(kHideNonDefaultAppsCapability))) {
     // These notices and device management's reports may come on any thread;
     // the controller works (and quits applications) on the main queue only.
     const auto center = NotificationCenter::defaultCenter();
@@ -113,7 +113,7 @@ bool KSApplicationRestrictionController::_isValidTag(const std::string& tag) {
     if (cached != _tagValidityMap.end()) {
         return cached->second;
     }
-    const bool valid = !SimulatedDevice::capabilityAnswer(tag).isNull();
+    const bool valid = !DeviceInfo::capabilityAnswer(tag).isNull();
     _tagValidityMap.emplace(tag, valid);
     return valid;
 }
@@ -189,14 +189,14 @@ void KSApplicationRestrictionController::_registerForCapabilityAnswers(
     const std::weak_ptr<KSApplicationRestrictionController> weakSelf =
         sharedFromThis<KSApplicationRestrictionController>();
     _tagsNotificationToken = NotificationCenter::defaultCenter()->addObserverForName(
-        std::string(kSimulatedDeviceCapabilitiesDidChangeNotification), nullptr, DispatchQueue::main(),
+        std::string(DeviceInfo::kCapabilitiesDidChangeNotification), nullptr, DispatchQueue::main(),
         [weakSelf](const Notification&) {
             if (const auto self = weakSelf.lock()) {
                 self->_capabilityAnswersDidChange();
             }
         });
     for (const std::string& tag : validTags) {
-        const Value answer = SimulatedDevice::capabilityAnswer(tag);
+        const Value answer = DeviceInfo::capabilityAnswer(tag);
         KSLogCommon().info("Capability %@ answers %@", tag, answer);
         if (isTrue(answer)) {
             _enabledTags.insert(tag);
@@ -213,7 +213,7 @@ void KSApplicationRestrictionController::_cancelCapabilityRegistration() {
 void KSApplicationRestrictionController::_capabilityAnswersDidChange() {
     KS_ASSERT_MAIN_THREAD();
     for (const std::string& tag : _validTags()) {
-        const Value answer = SimulatedDevice::capabilityAnswer(tag);
+        const Value answer = DeviceInfo::capabilityAnswer(tag);
         KSLogCommon().info("Capability %@ (enabled: %@) now answers %@", tag,
                            _enabledTags.contains(tag) ? "YES" : "NO", answer);
         if (isTrue(answer)) {

@@ -1,8 +1,8 @@
 #include "applications/KSSMSApplication.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSExternalDefaults.h"
-#include "core/KSExternalSMSDefaults.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalDefaults.h"
+#include "base/KSExternalSMSDefaults.h"
 
 Value KSSMSApplication::objectForActivationSetting(std::uint32_t setting) const {
     if (setting == kKSAppActivationSettingLaunchImageName && !isRunning()) {

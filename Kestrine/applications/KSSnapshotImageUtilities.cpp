@@ -1,5 +1,6 @@
 #include "applications/KSSnapshotImageUtilities.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "foundation/Value.h"
 #include "graphics/Geometry.h"
 #include "graphics/TKGraphicsContext.h"
@@ -8,7 +9,6 @@
 #include "graphics/TKPixelSurface.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWFloat.h"
-#include "simulator/SimulatedDevice.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
@@ -25,7 +25,7 @@ namespace {
 // nullopt when the device has no scaler to set up.
 std::optional<bool> transferPixelsWithHardwareScaler(const TKPixelSurface& source,
                                                      TKPixelSurface& destination) {
-    const Value available = SimulatedDevice::capabilityAnswer(KSHardwarePixelTransferCapability);
+    const Value available = DeviceInfo::capabilityAnswer(KSHardwarePixelTransferCapability);
     if (available.isBoolean() && !available.boolValue()) {
         return std::nullopt;
     }

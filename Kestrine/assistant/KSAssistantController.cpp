@@ -22,6 +22,7 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -36,7 +37,6 @@
 #include "sillwork/SWEventQueue.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWUIAnimationFactory.h"
-#include "simulator/SimulatedDevice.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKSDisplayLayoutElement.h"
@@ -135,7 +135,7 @@ void KSAssistantController::_init() {
 }
 
 void KSAssistantController::_loadPlugin() {
-    if (pluginController() || !SimulatedDevice::capabilityAnswer("assistant").boolValue()) {
+    if (pluginController() || !DeviceInfo::capabilityAnswer("assistant").boolValue()) {
         return;
     }
     if (!KSUIPluginManager::sharedInstance()->loadUIPluginNamedWithHost(

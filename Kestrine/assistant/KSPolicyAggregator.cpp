@@ -9,7 +9,7 @@
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSVoiceDisabledBundles.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerBehavior.h"
@@ -29,6 +29,7 @@
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "controlcenterui/CCUIControlCenterDefaults.h"
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
@@ -37,7 +38,6 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "praxwarden/PWProfileConnection.h"
-#include "simulator/SimulatedDevice.h"
 #include "welkin/WKSDisplay.h"
 
 #include <fmt/format.h>
@@ -410,7 +410,7 @@ bool KSPolicyAggregator::_allowsCapabilityVoiceControlWithExplanation(Explanatio
     if (!_hasFullySetUpUserWithExplanation(explanation)) {
         return false;
     }
-    if (!SimulatedDevice::capabilityAnswer(kVoiceControlCapability).boolValue()) {
+    if (!DeviceInfo::capabilityAnswer(kVoiceControlCapability).boolValue()) {
         return refuse(explanation, "Kenvar says the device doesn't have the VC capability");
     }
     if (isAssistantSupportedAndEnabled()) {
@@ -427,7 +427,7 @@ bool KSPolicyAggregator::_allowsCapabilityVoiceControlWithExplanation(Explanatio
 
 bool KSPolicyAggregator::_allowsCapabilityLockScreenCameraSupportedWithExplanation(Explanation explanation) {
     if (!_hasCameraCapability) {
-        _hasCameraCapability = SimulatedDevice::capabilityAnswer(kStillCameraCapability).boolValue();
+        _hasCameraCapability = DeviceInfo::capabilityAnswer(kStillCameraCapability).boolValue();
     }
     if (!*_hasCameraCapability) {
         return refuse(explanation, "Kenvar says the device doesn't have the camera capability");

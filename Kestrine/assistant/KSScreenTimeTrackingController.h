@@ -1,7 +1,7 @@
 #pragma once
 
 #include "alerts/KSAlertManagerObserver.h"
-#include "hardware/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterController.h"
 
 #include "foundation/Object.h"
 

@@ -3,9 +3,9 @@
 #include "assistant/KSPolicyAggregator.h"
 #include "assistant/KSVoiceControlAlertDisplay.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSCommon.h"
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
+#include "base/KSProximity.h"
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -16,6 +16,8 @@
 
 #include "audio/AudioInputRoutes.h"
 #include "audio/SpeechRecognition.h"
+#include "bluetooth/BluetoothRadio.h"
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -25,8 +27,6 @@
 #include "kestrinefoundation/KSVoiceControlDefaults.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "praxwarden/PWProfileConnection.h"
-#include "simulator/SimulatedBluetoothRadio.h"
-#include "simulator/SimulatedDevice.h"
 
 #include <utility>
 
@@ -116,7 +116,7 @@ bool KSVoiceControlAlert::resetVoiceControlIfNecessary(bool waitForButtonUp) {
     return true;
 }
 
-void KSVoiceControlAlert::bluetoothDeviceRequestedVoiceControl(const std::optional<SimulatedBluetoothDevice>& device) {
+void KSVoiceControlAlert::bluetoothDeviceRequestedVoiceControl(const std::optional<BluetoothDevice>& device) {
     if (!device) {
         return;
     }
@@ -132,7 +132,7 @@ void KSVoiceControlAlert::bluetoothDeviceRequestedVoiceControl(const std::option
     KSWorkspaceActivateAlert(makeFromBluetoothDevice(*device));
 }
 
-void KSVoiceControlAlert::bluetoothDeviceTerminatedVoiceControl(const std::optional<SimulatedBluetoothDevice>&) {
+void KSVoiceControlAlert::bluetoothDeviceTerminatedVoiceControl(const std::optional<BluetoothDevice>&) {
     const auto alert = pendingOrActiveAlert();
     if (!alert) {
         return;
@@ -147,7 +147,7 @@ void KSVoiceControlAlert::bluetoothDeviceTerminatedVoiceControl(const std::optio
 void KSVoiceControlAlert::registerForAlerts() {
     const auto speech = SpeechRecognitionLibrary::sharedInstance();
     if (!speech->hasCacheUpdateListenerClass() ||
-        !SimulatedDevice::capabilityAnswer(kVoiceControlCapability).boolValue()) {
+        !DeviceInfo::capabilityAnswer(kVoiceControlCapability).boolValue()) {
         return;
     }
     speech->startCacheUpdateListener();
@@ -157,7 +157,7 @@ void KSVoiceControlAlert::registerForAlerts() {
 void KSVoiceControlAlert::unregisterForAlerts() {
     const auto speech = SpeechRecognitionLibrary::sharedInstance();
     if (!speech->hasCacheUpdateListenerClass() ||
-        !SimulatedDevice::capabilityAnswer(kVoiceControlCapability).boolValue()) {
+        !DeviceInfo::capabilityAnswer(kVoiceControlCapability).boolValue()) {
         return;
     }
     speech->stopCacheUpdateListener();
@@ -241,7 +241,7 @@ std::shared_ptr<KSVoiceControlAlert> KSVoiceControlAlert::makeFromWiredHeadsetBu
 }
 
 std::shared_ptr<KSVoiceControlAlert>
-KSVoiceControlAlert::makeFromBluetoothDevice(const SimulatedBluetoothDevice& device) {
+KSVoiceControlAlert::makeFromBluetoothDevice(const BluetoothDevice& device) {
     auto alert = _make();
     alert->setObjectForKey(Value(device.address), kAudioRouteUIDKey);
     alert->setObjectForKey(Value(device.address), kTriggeringBluetoothDeviceKey);

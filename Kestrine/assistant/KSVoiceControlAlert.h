@@ -3,7 +3,7 @@
 #include "alerts/KSAlert.h"
 #include "cover/KSFoyerExternalBehaviorProviding.h"
 
-#include "simulator/SimulatedBluetoothRadio.h"
+#include "bluetooth/BluetoothRadio.h"
 
 #include <memory>
 #include <optional>
@@ -41,8 +41,8 @@ public:
     // The active alert is voice control with a display: its session starts
     // over (waiting for the headset button's release when asked); NO otherwise.
     static bool resetVoiceControlIfNecessary(bool waitForButtonUp);
-    static void bluetoothDeviceRequestedVoiceControl(const std::optional<SimulatedBluetoothDevice>& device);
-    static void bluetoothDeviceTerminatedVoiceControl(const std::optional<SimulatedBluetoothDevice>& device);
+    static void bluetoothDeviceRequestedVoiceControl(const std::optional<BluetoothDevice>& device);
+    static void bluetoothDeviceTerminatedVoiceControl(const std::optional<BluetoothDevice>& device);
     // Voice control's command cache is kept current only while voice
     // control can be used (the assistant is off).
     static void registerForAlerts();
@@ -59,7 +59,7 @@ public:
     // nullptr when the headphone jack has no microphone; the alert made on
     // the way then stays pending, with no display, until it is cancelled.
     static std::shared_ptr<KSVoiceControlAlert> makeFromWiredHeadsetButton();
-    static std::shared_ptr<KSVoiceControlAlert> makeFromBluetoothDevice(const SimulatedBluetoothDevice& device);
+    static std::shared_ptr<KSVoiceControlAlert> makeFromBluetoothDevice(const BluetoothDevice& device);
     static std::shared_ptr<KSVoiceControlAlert> makeFromMenuButton();
 
     KSVoiceControlAlert();
@@ -67,7 +67,7 @@ public:
 
     // The session of this alert, made and configured on first use.
     std::shared_ptr<SpeechRecognitionSession> _session();
-    const std::optional<SimulatedBluetoothDevice>& triggeringBluetoothDevice() const { return _bluetoothDevice; }
+    const std::optional<BluetoothDevice>& triggeringBluetoothDevice() const { return _bluetoothDevice; }
 
     bool shouldBeActivated() const { return _shouldBeActivated; }
     bool isReadyToBeActivated() const { return _isReadyToBeActivated; }
@@ -121,7 +121,7 @@ private:
     bool _shouldBeActivated = false;
     bool _isReadyToBeActivated = false;
     bool _hasBeenActivated = false;
-    std::optional<SimulatedBluetoothDevice> _bluetoothDevice;
+    std::optional<BluetoothDevice> _bluetoothDevice;
     std::shared_ptr<Object> _proximityToken;
     // Bumped by cancel: a scheduled activation of an earlier round is dropped.
     unsigned _activationGeneration = 0;

@@ -2,8 +2,8 @@
 
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSVoiceControlAlert.h"
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 #include "icons/KSIconStrings.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"

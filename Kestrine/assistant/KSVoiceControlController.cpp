@@ -2,20 +2,20 @@
 
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSVoiceControlAlert.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "lock/KSLockScreenManager.h"
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "audio/SpeechRecognition.h"
+#include "bluetooth/BluetoothRadio.h"
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "kestrineuiservices/KSUIPluginController.h"
-#include "simulator/SimulatedBluetoothRadio.h"
 
 #include <string>
 #include <vector>
@@ -251,7 +251,7 @@ bool KSVoiceControlController::handleHeadsetButtonUpNotInCall() {
 // --- Bluetooth
 
 void KSVoiceControlController::bluetoothDeviceInitiatedVoiceControl(
-    const std::optional<SimulatedBluetoothDevice>& device) {
+    const std::optional<BluetoothDevice>& device) {
     if (!device) {
         return;
     }
@@ -266,7 +266,7 @@ void KSVoiceControlController::bluetoothDeviceInitiatedVoiceControl(
 }
 
 void KSVoiceControlController::bluetoothDeviceEndedVoiceControl(
-    const std::optional<SimulatedBluetoothDevice>& device) {
+    const std::optional<BluetoothDevice>& device) {
     if (KSAssistantController::supportedAndEnabled()) {
         KSAssistantController::sharedInstance()->dismissPluginForEvent(kBluetoothEvent);
     } else {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "bluetooth/BluetoothRadio.h"
 #include "foundation/Date.h"
 #include "foundation/Object.h"
-#include "simulator/SimulatedBluetoothRadio.h"
 
 #include <memory>
 #include <optional>
@@ -53,8 +53,8 @@ public:
     bool handleHeadsetButtonUpNotInCall();
     void headsetAvailabilityChanged() { _cancelDelayedHeadsetAction(); }
 
-    void bluetoothDeviceInitiatedVoiceControl(const std::optional<SimulatedBluetoothDevice>& device);
-    void bluetoothDeviceEndedVoiceControl(const std::optional<SimulatedBluetoothDevice>& device);
+    void bluetoothDeviceInitiatedVoiceControl(const std::optional<BluetoothDevice>& device);
+    void bluetoothDeviceEndedVoiceControl(const std::optional<BluetoothDevice>& device);
 
     bool delayedAssistantActivationPending() const { return _delayedAssistantActivationPending; }
     bool headsetDownDelayedActionPerformed() const { return _headsetDownDelayedActionPerformed; }

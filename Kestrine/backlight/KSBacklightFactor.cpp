@@ -1,8 +1,8 @@
 #include "backlight/KSBacklightFactor.h"
 
 #include "backlight/KSBacklightController.h"
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
+#include "base/KSProximity.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"

@@ -1,8 +1,7 @@
 #include "backlight/KSLiquidDetectionManager.h"
 
-#include "simulator/SimulatedLiquidSensor.h"
+#include "power/LiquidSensor.h"
 
 bool KSLiquidDetectionManager::showStatusBarIcon() {
-    const auto sensor = SimulatedLiquidSensor::sharedInstanceIfExists();
-    return sensor && sensor->state().liquidDetected;
+    return LiquidSensor::current()->state().liquidDetected;
 }

@@ -1,6 +1,6 @@
 #include "backlight/KSOrientationLockManager.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/Kestrine.h"
 
 #include "dispatch/DispatchQueue.h"

@@ -1,8 +1,8 @@
 #include "backlight/KSProximitySensorManager.h"
 
 #include "backlight/KSHIDInterface.h"
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 
 #include "analytics/AnalyticsCounters.h"

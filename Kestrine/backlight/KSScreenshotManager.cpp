@@ -5,7 +5,7 @@
 #include "backlight/KSScreenshotManagerDataSource.h"
 #include "backlight/KSScreenshotPersistenceCoordinator.h"
 #include "backlight/KSScreenshotProvider.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 
 #include "audio/SystemSoundServices.h"

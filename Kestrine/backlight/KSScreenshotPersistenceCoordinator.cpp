@@ -1,7 +1,7 @@
 #include "backlight/KSScreenshotPersistenceCoordinator.h"
 
 #include "foundation/InternalInconsistencyException.h"
-#include "simulator/SimulatedPhotoLibrary.h"
+#include "photos/PhotoLibrary.h"
 
 #include <utility>
 
@@ -21,7 +21,7 @@ void _KSScreenshotPersistenceCoordinator::saveScreenshot(const std::shared_ptr<T
     KS_PARAMETER_ASSERT(image != nullptr);
     _incrementWriteCount();
     if (!_photoLibrary) {
-        _photoLibrary = SimulatedPhotoLibrary::sharedInstance();
+        _photoLibrary = PhotoLibrary::sharedInstance();
     }
     auto self = sharedFromThis<_KSScreenshotPersistenceCoordinator>();
     _photoLibrary->saveImageToCameraRollWithTypeExtensionCompletion(

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-class SimulatedPhotoLibrary;
+class PhotoLibrary;
 class TKImage;
 
 // Hands screenshots to the photo library's camera roll as PNG pictures and
@@ -37,5 +37,5 @@ private:
     mutable std::mutex _lock;
     std::uint64_t _screenshotWriteCount = 0;
     // Found on the first save, then kept.
-    std::shared_ptr<SimulatedPhotoLibrary> _photoLibrary;
+    std::shared_ptr<PhotoLibrary> _photoLibrary;
 };

@@ -1,8 +1,8 @@
 #include "backlight/KSSoundController.h"
 
 #include "backlight/KSSoundPreferences.h"
+#include "base/KSLog.h"
 #include "car/KSCorvidScreenManager.h"
-#include "core/KSLog.h"
 #include "statusbar/KSMediaController.h"
 
 #include "audio/AudioPlayerController.h"

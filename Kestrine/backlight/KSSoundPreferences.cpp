@@ -1,6 +1,6 @@
 #include "backlight/KSSoundPreferences.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "statusbar/KSMediaController.h"
 
 #include "audio/TonesAndVibrationsService.h"

@@ -1,6 +1,6 @@
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "dispatch/DispatchOnce.h"
 #include "dispatch/DispatchQueue.h"

@@ -1,6 +1,6 @@
 #include "backlight/KSUserEventInterface.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -1,6 +1,6 @@
 #include "backlight/KSWarningIdleTimer.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "foundation/Clock.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -4,7 +4,7 @@
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSHUDController.h"
 #include "backlight/KSVolumeHUDView.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "statusbar/KSMediaController.h"

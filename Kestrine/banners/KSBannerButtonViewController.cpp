@@ -3,7 +3,7 @@
 #include "banners/KSBannerButtonView.h"
 #include "banners/KSNotificationControlColorSettings.h"
 #include "banners/KSNotificationVibrantButton.h"
-#include "core/KSCommon.h"
+#include "base/KSGraphicsQuality.h"
 
 #include "toolkit/TKScreen.h"
 

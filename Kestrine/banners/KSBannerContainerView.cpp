@@ -1,7 +1,8 @@
 #include "banners/KSBannerContainerView.h"
 
 #include "banners/KSBannerContextView.h"
-#include "core/KSCommon.h"
+#include "base/KSMainScreenMetrics.h"
+#include "base/KSScreenScale.h"
 #include "core/KSWindow.h"
 
 #include "graphics/TKColor.h"

@@ -9,7 +9,8 @@
 #include "banners/KSBulletinWindowPresentationController.h"
 
 #include "backlight/KSBacklightController.h"
-#include "core/KSCommon.h"
+#include "base/KSGraphicsQuality.h"
+#include "base/KSMainScreenMetrics.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 

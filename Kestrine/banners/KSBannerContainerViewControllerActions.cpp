@@ -5,7 +5,7 @@
 
 #include "banners/KSBannerContextView.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "kestrineui/KSUIBannerContext.h"
 #include "kestrineui/KSUIBannerItem.h"

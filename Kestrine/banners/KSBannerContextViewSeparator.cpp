@@ -1,6 +1,6 @@
 #include "banners/KSBannerContextViewSeparator.h"
 
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
 
 #include "graphics/TKColor.h"
 #include "toolkit/TKScreen.h"

@@ -1,7 +1,7 @@
 #include "banners/KSBannerDismissSystemGestureRecognizer.h"
 
-#include "core/KSLog.h"
-#include "core/KSSystemGestureLocationForTouch.h"
+#include "base/KSLog.h"
+#include "base/KSSystemGestureLocationForTouch.h"
 
 KSBannerDismissSystemGestureRecognizer::KSBannerDismissSystemGestureRecognizer(std::shared_ptr<const void> target,
                                                                                Action action)

@@ -1,6 +1,6 @@
 #include "banners/KSBulletinAttachmentFactory.h"
 
-#include "core/KSResourceImage.h"
+#include "base/KSResourceImage.h"
 #include "icons/KSIconStrings.h"
 
 #include "foundation/NumberFormatter.h"

@@ -4,8 +4,8 @@
 #include "banners/KSBulletinAttachmentFactory.h"
 #include "banners/KSBulletinBannerItem.h"
 #include "banners/KSDefaultBannerView.h"
-#include "core/KSDefaults.h"
-#include "core/KSTracePointSink.h"
+#include "base/KSDefaults.h"
+#include "base/KSTracePointSink.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 
 #include "dispatch/DispatchQueue.h"

@@ -4,7 +4,7 @@
 #include "banners/KSBulletinAttachmentFactory.h"
 #include "banners/KSBulletinModalAlert.h"
 #include "banners/KSBulletinWindowController.h"
-#include "core/KSTracePointSink.h"
+#include "base/KSTracePointSink.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"

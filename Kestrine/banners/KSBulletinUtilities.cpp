@@ -2,9 +2,9 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
-#include "core/KSResourceImage.h"
+#include "base/KSLog.h"
+#include "base/KSResourceImage.h"
+#include "base/KSScreenScale.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSApplicationIconImage.h"
 #include "icons/KSIconModel.h"

@@ -6,7 +6,7 @@
 
 #include "alerts/KSAlert.h"
 #include "assistant/KSPolicyAggregator.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockStateAggregator.h"
 #include "notifications/KSNCNotificationDispatcher.h"

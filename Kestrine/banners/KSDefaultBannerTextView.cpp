@@ -1,7 +1,7 @@
 #include "banners/KSDefaultBannerTextView.h"
 
 #include "banners/KSRelativeDateLabel.h"
-#include "icons/KSIconImageFormat.h"
+#include "base/KSDeviceClass.h"
 
 #include "graphics/TKAttributedString.h"
 #include "graphics/TKColor.h"

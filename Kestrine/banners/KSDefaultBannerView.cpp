@@ -4,8 +4,8 @@
 #include "banners/KSDefaultBannerTextView.h"
 #include "banners/KSDefaultBannerViewSource.h"
 #include "banners/KSRelativeDateLabel.h"
-#include "core/KSCommon.h"
-#include "icons/KSIconImageFormat.h"
+#include "base/KSDeviceClass.h"
+#include "base/KSGraphicsQuality.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"

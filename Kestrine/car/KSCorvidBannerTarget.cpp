@@ -1,8 +1,8 @@
 #include "car/KSCorvidBannerTarget.h"
 
 #include "backlight/KSSoundController.h"
+#include "base/KSLog.h"
 #include "car/KSCorvidBannerItem.h"
-#include "core/KSLog.h"
 
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"

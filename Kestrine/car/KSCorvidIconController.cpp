@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSLog.h"
 #include "car/KSCorvidFakeIconOperationController.h"
 #include "car/KSCorvidIconModelApplicationDataSource.h"
 #include "car/KSCorvidIconView.h"
@@ -10,7 +11,6 @@
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSRoadlinkIconModel.h"
 #include "car/KSRoadlinkIconModelStore.h"
-#include "core/KSLog.h"
 #include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSFolderControllerAnimationContext.h"
 #include "homescreen/KSFolderView.h"

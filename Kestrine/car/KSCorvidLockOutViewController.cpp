@@ -19,12 +19,12 @@
 
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/ResourceDirectory.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
 #include "roadlink/RLAppPolicy.h"
 #include "sillwork/SWBundle.h"
 #include "sillwork/SWTransactionBlockObserver.h"
-#include "simulator/ResourceDirectory.h"
 #include "toolkit/TKButton.h"
 #include "toolkit/TKLayer.h"
 #include "welkin/WKScene.h"

@@ -1,6 +1,6 @@
 #include "car/KSCorvidNowPlayingController.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Date.h"

@@ -1,16 +1,16 @@
 #include "car/KSCorvidRelockUIViewController.h"
 
+#include "base/KSScreenScale.h"
 #include "car/KSCorvidLockOutViewController.h"
-#include "core/KSCommon.h"
 #include "homescreen/KSIconListView.h"
 #include "icons/KSIconStrings.h"
 
 #include "foundation/FileManager.h"
+#include "foundation/ResourceDirectory.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "graphics/TKImage.h"
 #include "sillwork/SWBundle.h"
-#include "simulator/ResourceDirectory.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLabel.h"
 

@@ -1,7 +1,7 @@
 #include "car/KSCorvidStatusBarStateProvider.h"
 
+#include "base/KSDefaults.h"
 #include "car/KSCorvidSessionConfiguring.h"
-#include "core/KSDefaults.h"
 #include "statusbar/KSPlatformController.h"
 
 #include "dispatch/DispatchQueue.h"

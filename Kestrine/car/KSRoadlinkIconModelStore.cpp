@@ -1,6 +1,6 @@
 #include "car/KSRoadlinkIconModelStore.h"
 
-#include "core/KSCommon.h"
+#include "base/KSLibraryDirectory.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/LogFormat.h"

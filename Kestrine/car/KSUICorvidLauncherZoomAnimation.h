@@ -1,7 +1,7 @@
 #pragma once
 
 #include "car/KSUICorvidScreenAnimationController.h"
-#include "search/KSIconAnimator.h"
+#include "homescreen/KSIconAnimator.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "core/KSBaseStartupTransition.h"
 
 #include "animations/KSUIAnimationController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "dispatch/DispatchQueue.h"

@@ -1,6 +1,6 @@
 #include "core/KSBootToNowTime.h"
 
-#include "core/KSCommon.h"
+#include "base/KSLibraryDirectory.h"
 
 #include "foundation/Clock.h"
 #include "foundation/FileManager.h"

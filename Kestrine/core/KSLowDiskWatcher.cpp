@@ -6,8 +6,8 @@
 #include "dispatch/FileDescriptorSource.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/Clock.h"
+#include "foundation/FileSystemEventQueue.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
-#include "simulator/SimulatedFileSystemEvents.h"
 
 #include <limits>
 #include <memory>

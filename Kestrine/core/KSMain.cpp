@@ -1,8 +1,8 @@
 #include "core/KSMain.h"
 
+#include "base/KSTracePointSink.h"
 #include "core/KSMainLanguageChange.h"
 #include "core/KSMainMigration.h"
-#include "core/KSTracePointSink.h"
 #include "core/Kestrine.h"
 #include "wallpaper/KSMappedImageCacheAdditions.h"
 

@@ -1,15 +1,15 @@
 #include "core/KSMainMigration.h"
 
 #include "applications/KSApplicationController.h"
-#include "core/KSCommon.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
+#include "base/KSLibraryDirectory.h"
 #include "settings/KSPrototypeController.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "kestrinefoundation/KSFMappedImageCache.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWPathProvider.h"
 #include "sillwork/SWTemporaryFiles.h"
-#include "simulator/SimulatedDevice.h"
 #include "vistage/VGApplicationSnapshotManifest.h"
 
 #include "foundation/FileManager.h"
@@ -207,8 +207,7 @@ std::string KSLastRestoreIdentifierPath() {
 }
 
 std::shared_ptr<const KSFBuildVersion> KSCurrentSystemBuildVersion() {
-    std::shared_ptr<SimulatedDevice> device = SimulatedDevice::sharedInstanceIfExists();
-    return device ? KSFBuildVersion::withString(device->profile()->buildVersion) : nullptr;
+    return KSFBuildVersion::withString(DeviceInfo::current()->buildVersion());
 }
 
 void performKestrineMigrationIfNeeded() {

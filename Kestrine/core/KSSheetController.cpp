@@ -2,8 +2,8 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSLog.h"
-#include "core/KSTracePointSink.h"
+#include "base/KSLog.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSWindow.h"
 #include "core/Kestrine.h"
 #include "scenes/KSSheetView.h"

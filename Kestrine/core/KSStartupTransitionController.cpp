@@ -1,11 +1,11 @@
 #include "core/KSStartupTransitionController.h"
 
+#include "base/KSTracePointSink.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSStartupTransitionContext.h"
 #include "core/KSStartupTransitionContextPersistence.h"
 #include "core/KSStartupTransitionFactory.h"
-#include "core/KSTracePointSink.h"
 
 #include "rearward/RWSDisplayRenderOverlay.h"
 #include "rearward/RWSDisplayRenderOverlayDismissAction.h"

@@ -1,7 +1,7 @@
 #include "core/KSStartupTransitionToHome.h"
 
+#include "animations/KSUIStartupToHomescreenAnimationController.h"
 #include "core/KSStartupTransitionContext.h"
-#include "core/KSUIStartupToHomescreenAnimationController.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"

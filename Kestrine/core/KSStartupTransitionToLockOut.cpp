@@ -1,6 +1,6 @@
 #include "core/KSStartupTransitionToLockOut.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/KSUILockOptions.h"
 #include "animations/KSUIAnimationController.h"
 #include "foundation/InternalInconsistencyException.h"

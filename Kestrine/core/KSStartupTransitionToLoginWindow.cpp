@@ -1,7 +1,7 @@
 #include "core/KSStartupTransitionToLoginWindow.h"
 
+#include "animations/KSUIStartupToLoginWindowAnimationController.h"
 #include "core/KSStartupTransitionContext.h"
-#include "core/KSUIStartupToLoginWindowAnimationController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "workspace/KSActivationSettings.h"

@@ -1,33 +1,34 @@
 #include "core/KSUIController.h"
 
-#include "applications/KSApplication.h"
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
+#include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSSoundController.h"
 #include "backlight/VolumeControl.h"
-#include "core/KSAnalytics.h"
-#include "core/KSLog.h"
+#include "base/KSAnalytics.h"
+#include "base/KSLog.h"
 #include "core/KSRestartManager.h"
 #include "core/KSSheetController.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "homescreen/KSFolderBackgroundView.h"
 #include "homescreen/KSFolderTitleTextField.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
-#include "foundation/NotificationCenter.h"
-#include "simulator/SimulatedDevice.h"
-#include "simulator/SimulatedPowerSource.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "power/PowerSource.h"
+#include "rearward/RWSHIDEvent.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "telephony/KSInCallAlertManager.h"
@@ -36,7 +37,6 @@
 #include "update/KSSetupManager.h"
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "rearward/RWSHIDEvent.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -128,7 +128,7 @@ void KSUIController::_startObserving() {
     KSFolderBackgroundView::warmupIfNecessary();
     _connectedToExternalPower = isConnectedToExternalChargingSource();
     NotificationCenter::defaultCenter()->addObserver(
-        weak_from_this(), std::string(kSimulatedPowerSourceDidChangeNotification), nullptr,
+        weak_from_this(), std::string(PowerSource::kDidChangeNotification), nullptr,
         [this](const Notification&) {
             const bool connected = isConnectedToExternalChargingSource();
             if (connected != _connectedToExternalPower) {
@@ -140,18 +140,16 @@ void KSUIController::_startObserving() {
 }
 
 float KSUIController::batteryCapacity() const {
-    const auto source = SimulatedPowerSource::sharedInstanceIfExists();
-    return source ? static_cast<float>(source->state().batteryLevel) / SimulatedPowerSource::kMaximumBatteryLevel
-                  : 1.0F;
+    return static_cast<float>(PowerSource::current()->state().batteryLevel) /
+           PowerSource::kMaximumBatteryLevel;
 }
 
 bool KSUIController::supportsDetailedBatteryCapacity() const {
-    return SimulatedDevice::capabilityAnswer("gas-gauge-battery").boolValue();
+    return DeviceInfo::capabilityAnswer("gas-gauge-battery").boolValue();
 }
 
 bool KSUIController::isConnectedToExternalChargingSource() const {
-    const auto source = SimulatedPowerSource::sharedInstanceIfExists();
-    return source && source->state().externalPowerConnected;
+    return PowerSource::current()->state().externalPowerConnected;
 }
 
 // --- Content

@@ -3,11 +3,11 @@
 
 #include "core/KSUIController.h"
 
+#include "base/KSDeviceClass.h"
 #include "core/Kestrine.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "homescreen/KSIconListPageControl.h"
-#include "icons/KSIconImageFormat.h"
 #include "statusbar/KSAppStatusBarTransitionInfo.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "toolkit/TKAnimationFactory.h"

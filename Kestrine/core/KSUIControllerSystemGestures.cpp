@@ -3,8 +3,8 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
+#include "base/KSStateDescriptions.h"
 #include "core/Kestrine.h"
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"

@@ -1,7 +1,7 @@
 #include "core/KSUIPluginHost.h"
 
 #include "applications/KSApplication.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconListView.h"
 #include "lock/KSLockScreenManager.h"

@@ -1,7 +1,7 @@
 #include "core/KSWindow.h"
 
+#include "base/KSRecycledViewsContainer.h"
 #include "core/KSDefaultWindowLayoutStrategy.h"
-#include "core/KSRecycledViewsContainer.h"
 #include "core/KSWindowHidingManager.h"
 #include "core/KSWindowLayoutStrategy.h"
 #include "core/Kestrine.h"

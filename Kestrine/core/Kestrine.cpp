@@ -30,18 +30,18 @@
 #include "car/KSCorvidScreenManager.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSBootToNowTime.h"
-#include "core/KSCommon.h"
-#include "core/KSDefaults.h"
-#include "core/KSExternalDefaults.h"
-#include "core/KSExternalPhoneDefaults.h"
-#include "core/KSExternalSoundsDefaults.h"
+#include "core/KSCommonInitialize.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalDefaults.h"
+#include "base/KSExternalPhoneDefaults.h"
+#include "base/KSExternalSoundsDefaults.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSLowDiskWatcher.h"
 #include "core/KSResetManager.h"
 #include "core/KSRestartManager.h"
 #include "core/KSSheetController.h"
 #include "core/KSStoredTimeZoneCheck.h"
-#include "core/KSTracePointSink.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSUIController.h"
 #include "cover/KSApplicationHosting.h"
 #include "hardware/KSHomeHardwareButton.h"
@@ -49,7 +49,7 @@
 #include "hardware/KSCombinationHardwareButton.h"
 #include "hardware/KSLockHardwareButton.h"
 #include "hardware/KSScreenshotGestureRecognizer.h"
-#include "hardware/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "hardware/KSPowerDownController.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
@@ -101,11 +101,12 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "audio/AudioSystemController.h"
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/MemoryPressureSource.h"
 #include "foundation/InternalInconsistencyException.h"
-#include "foundation/NumberFormatter.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/NumberFormatter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"
@@ -120,8 +121,8 @@
 #include "rearward/RWSHIDEvent.h"
 #include "rearward/RWSHIDEventRouter.h"
 #include "rearward/RWSHIDServicesBacklight.h"
-#include "rearward/RWSHIDUsage.h"
 #include "rearward/RWSHIDServicesOrientation.h"
+#include "rearward/RWSHIDUsage.h"
 #include "rearward/RWSRenderOverlayRegistry.h"
 #include "sillwork/SWDateFormatterCache.h"
 #include "sillwork/SWDescriptionBuilder.h"
@@ -129,7 +130,6 @@
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWPluginManager.h"
 #include "sillwork/SWTransactionBlockObserver.h"
-#include "simulator/SimulatedDevice.h"
 #include "tidings/TDDataProvider.h"
 #include "tidings/TDServer.h"
 #include "toolkit/TKEvent.h"
@@ -638,7 +638,7 @@ void Kestrine::_initializeDeferredItems() {
     KSSyncController::sharedInstance()->startObserving();
     KSTelephonyManager::sharedTelephonyManager();
     KSRegisterForTelephonyAlerts();
-    if (SimulatedDevice::capabilityAnswer(kBluetoothCapability).boolValue()) {
+    if (DeviceInfo::capabilityAnswer(kBluetoothCapability).boolValue()) {
         KSBluetoothController::sharedInstance()->startWatchingForDevices();
     }
     std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
@@ -969,7 +969,7 @@ void Kestrine::_observeTetherState() {
 void Kestrine::_tetherPreferencesNeedUpdate() {
     const auto localDefaults = KSDefaults::localDefaults();
     const auto power = localDefaults->powerDefaults();
-    power->setDisableIdleSleep(!SimulatedDevice::capabilityAnswer(kDisplayPortCapability).boolValue());
+    power->setDisableIdleSleep(!DeviceInfo::capabilityAnswer(kDisplayPortCapability).boolValue());
     power->setHideACPower(true);
     localDefaults->miscellaneousDefaults()->setBacklightLevel(0.9);
     localDefaults->soundDefaults()->setCalendarAlarmPath(std::string());

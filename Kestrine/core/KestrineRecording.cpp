@@ -3,7 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "audio/AudioSystemController.h"

@@ -5,7 +5,7 @@
 #include "cover/KSFoyerComponent.h"
 #include "cover/KSFoyerEvent.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "telephony/KSTelephonyManager.h"
 
 #include "dispatch/DispatchQueue.h"

@@ -1,6 +1,6 @@
 #include "cover/KSFoyerHomeButtonShowPasscodeRecognizer.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "sillwork/SWTimer.h"

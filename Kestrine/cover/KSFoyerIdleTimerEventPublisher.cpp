@@ -4,7 +4,7 @@
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerIdleTimerFactory.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "sillwork/SWDescriptionBuilder.h"

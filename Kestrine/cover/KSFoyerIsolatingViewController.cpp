@@ -2,8 +2,8 @@
 
 #include "cover/KSFoyerViewControllerBase.h"
 
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
+#include "base/KSStateDescriptions.h"
 
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "sillwork/SWDescriptionBuilder.h"

@@ -3,7 +3,7 @@
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerStatusTextViewController.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"

@@ -1,12 +1,12 @@
 #include "cover/KSFoyerNotificationListViewController.h"
 
+#include "base/KSLog.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerClippingLine.h"
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerPresentation.h"
-#include "core/KSLog.h"
 #include "notifications/KSNotificationCenterController.h"
 
 #include "dispatch/DispatchQueue.h"

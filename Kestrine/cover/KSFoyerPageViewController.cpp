@@ -1,6 +1,6 @@
 #include "cover/KSFoyerPageViewController.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerPageViewBase.h"
 

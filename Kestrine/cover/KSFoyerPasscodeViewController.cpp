@@ -7,7 +7,7 @@
 #include "cover/KSFoyerComponent.h"
 #include "cover/KSFoyerEvent.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "wallpaper/KSWallpaperController.h"

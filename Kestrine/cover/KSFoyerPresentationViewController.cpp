@@ -5,8 +5,8 @@
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerPresentation.h"
 
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
+#include "base/KSStateDescriptions.h"
 
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "sillwork/SWAnimationSettings.h"

@@ -5,7 +5,7 @@
 #include "cover/KSHorizontalScrollFailureRecognizer.h"
 #include "cover/KSPagedScrollView.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSwallowingGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"

@@ -7,7 +7,7 @@
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerSetupView.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSetupRegulatoryInfoViewController.h"
 #include "update/KSSetupWiFiScanner.h"
@@ -19,11 +19,11 @@
 #include "foundation/LanguageRegions.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
+#include "foundation/ResourceDirectory.h"
 #include "graphics/TKColor.h"
 #include "kestrineuiservices/KSUICallToActionLabel.h"
 #include "sillwork/SWChildViewControllers.h"
-#include "simulator/ResourceDirectory.h"
-#include "simulator/SimulatedSubscriber.h"
+#include "telephony/Subscriber.h"
 #include "toolkit/TKControl.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
@@ -123,8 +123,7 @@ std::shared_ptr<KSFoyerSetupView> KSFoyerSetupViewController::setupView() {
 // MARK: - Languages
 
 void KSFoyerSetupViewController::_fetchLanguageFromTelephony() {
-    const auto subscriber = SimulatedSubscriber::sharedInstanceIfExists();
-    const std::string country = subscriber ? subscriber->state().isoCountryCode : std::string();
+    const std::string country = Subscriber::current()->state().isoCountryCode;
     if (!country.empty() && containsLanguage(_stringsOrdering, country)) {
         _telephonyPrimaryLanguage = country;
     }

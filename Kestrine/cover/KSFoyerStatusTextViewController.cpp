@@ -1,7 +1,7 @@
 #include "cover/KSFoyerStatusTextViewController.h"
 
+#include "base/KSDefaults.h"
 #include "cover/KSFoyerStatusTextView.h"
-#include "core/KSDefaults.h"
 #include "icons/KSIconStrings.h"
 #include "statusbar/KSPlatformController.h"
 

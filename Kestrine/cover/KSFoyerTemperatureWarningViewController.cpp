@@ -6,7 +6,7 @@
 #include "cover/KSFoyerComponent.h"
 
 #include "backlight/KSThermalController.h"
-#include "core/KSResourceImage.h"
+#include "base/KSResourceImage.h"
 #include "icons/KSIconStrings.h"
 
 #include "sillwork/SWPlatform.h"

@@ -1,7 +1,7 @@
 #include "cover/KSFoyerTesselUnlockBehavior.h"
 
 #include "backlight/KSScreenFlash.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "lock/KSAuthenticationFeedback.h"

@@ -2,7 +2,7 @@
 
 #include "cover/KSFoyerTesselUnlockBehavior.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "lock/KSAccessibilityTesselUnlockTrigger.h"
 #include "lock/KSHomeButtonPressSpeedTesselUnlockTrigger.h"
 #include "lock/KSHomeButtonPressTesselUnlockTrigger.h"

@@ -5,7 +5,7 @@
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerPageViewController.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraMetrics.h"

@@ -1,6 +1,6 @@
 #include "cover/KSFoyerVibrancyUtility.h"
 
-#include "core/KSCommon.h"
+#include "base/KSGraphicsQuality.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "kestrinefoundation/KSFVibrantSettings.h"

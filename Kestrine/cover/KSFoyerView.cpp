@@ -1,6 +1,6 @@
 #include "cover/KSFoyerView.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerModalView.h"
 #include "cover/KSFoyerPageControl.h"

@@ -12,7 +12,7 @@
 #include "cover/KSPagedScrollView.h"
 
 #include "animations/KSSteppedAnimationTimingFunctionCalculator.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "statusbar/KSAppStatusBarSettings.h"

@@ -9,8 +9,8 @@
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerViewBase.h"
 
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
+#include "base/KSStateDescriptions.h"
 
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "sillwork/SWAnimationSettings.h"

@@ -13,7 +13,7 @@
 #include "cover/KSFoyerView.h"
 
 #include "assistant/KSPolicyAggregator.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "update/KSSetupManager.h"

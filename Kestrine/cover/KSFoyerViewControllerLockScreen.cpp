@@ -19,9 +19,9 @@
 #include "cover/KSFoyerView.h"
 
 #include "applications/KSApplication.h"
-#include "hardware/KSControlCenterController.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSUserAuthenticationController.h"

@@ -10,7 +10,7 @@
 #include "cover/KSFoyerView.h"
 #include "cover/KSPagedScrollView.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSFLoggingMethodProem.h"

@@ -8,7 +8,7 @@
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerView.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"

@@ -8,7 +8,7 @@
 #include "cover/KSPagedScrollView.h"
 
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"

@@ -1,6 +1,6 @@
 #include "cover/KSHorizontalScrollFailureRecognizer.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "cover/KSHorizontalScrollFailureTriangleView.h"
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
 #include "settings/KSHorizontalScrollFailureRecognizerSettings.h"

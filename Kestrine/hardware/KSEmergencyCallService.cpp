@@ -1,20 +1,19 @@
 #include "hardware/KSEmergencyCallService.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "dispatch/DispatchQueue.h"
-#include "simulator/SimulatedEmergencyCallManager.h"
+#include "telephony/EmergencyCallManager.h"
 
 #include <memory>
 #include <string>
 
 namespace {
 
-std::shared_ptr<SimulatedEmergencyCallManager> loadedEmergencyCallManager() {
-    auto manager = SimulatedEmergencyCallManager::loadedManager();
+std::shared_ptr<EmergencyCallManager> loadedEmergencyCallManager() {
+    auto manager = EmergencyCallManager::loadedManager();
     if (!manager) {
-        KSLogLock().error("### Failed to Soft Linked: %@",
-                          std::string(SimulatedEmergencyCallManager::kLibraryPath));
+        KSLogLock().error("### Failed to Soft Linked: %@", std::string(EmergencyCallManager::kLibraryPath));
     }
     return manager;
 }

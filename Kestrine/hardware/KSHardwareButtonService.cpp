@@ -1,6 +1,6 @@
 #include "hardware/KSHardwareButtonService.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "hardware/KSHomeHardwareButton.h"
 

@@ -4,13 +4,13 @@
 #include "alerts/KSAlertManager.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSVoiceControlController.h"
-#include "core/KSCommon.h"
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSStateDescriptions.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 #include "core/KSRestartManager.h"
 #include "core/KSRestartTransitionRequest.h"
 #include "core/KSBaseStartupTransition.h"
-#include "core/KSTracePointSink.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
@@ -37,12 +37,12 @@
 #include "kestrinefoundation/KSHardwareDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "rearward/RWSButtonDefinition.h"
 #include "rearward/RWSHIDEvent.h"
 #include "sillwork/SWInvalidatable.h"
-#include "simulator/SimulatedDevice.h"
 #include "toolkit/TKAccessibilitySettings.h"
 
 #include <cmath>
@@ -566,7 +566,7 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
                   " is visible");
     }
     // Only a clicking button ends a single press early.
-    if (SimulatedDevice::capabilityAnswer("home-button-type").asInteger().value_or(0) != 1) {
+    if (DeviceInfo::capabilityAnswer("home-button-type").asInteger().value_or(0) != 1) {
         return false;
     }
     if (primaryEntity && primaryEntity->isApplicationEntity()) {

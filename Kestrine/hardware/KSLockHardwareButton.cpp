@@ -1,9 +1,9 @@
 #include "hardware/KSLockHardwareButton.h"
 
 #include "applications/KSApplication.h"
-#include "core/KSCommon.h"
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
+#include "base/KSProximity.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSRestartManager.h"
 #include "core/KSRestartTransitionRequest.h"
@@ -17,13 +17,13 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSSOSDefaults.h"
 #include "rearward/RWSHIDEventRouter.h"
-#include "simulator/SimulatedDevice.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKEvent.h"
 #include "toolkit/TKPress.h"
@@ -48,7 +48,7 @@ int stateNumber(const TKGestureRecognizer& recognizer) {
 
 // Whether a call may keep the lock button from acting while the face is near.
 bool shouldHandleVolumeAndPowerButtonPriorities() {
-    return SimulatedDevice::capabilityAnswer("volume-and-power-button-priorities").asBool().value_or(false);
+    return DeviceInfo::capabilityAnswer("volume-and-power-button-priorities").asBool().value_or(false);
 }
 
 std::shared_ptr<const RWSHIDEvent> latestHIDEventOfRecognizer(TKGestureRecognizer& recognizer) {

@@ -1,21 +1,21 @@
 #include "hardware/KSMainDisplaySystemGestureManager.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 #include "homescreen/KSIconController.h"
 #include "workspace/KSMainWorkspace.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "sillwork/SWPlatform.h"
-#include "simulator/SimulatedDevice.h"
 #include "welkin/WKSDisplay.h"
 
 namespace {
 
 bool deviceHasCapability(std::string_view capability) {
-    return SimulatedDevice::capabilityAnswer(capability).asBool().value_or(false);
+    return DeviceInfo::capabilityAnswer(capability).asBool().value_or(false);
 }
 
 } // namespace

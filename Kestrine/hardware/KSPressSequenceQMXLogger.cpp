@@ -1,6 +1,6 @@
 #include "hardware/KSPressSequenceQMXLogger.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 
 #include "analytics/DiagnosticsMetrics.h"
 #include "dispatch/DispatchQueue.h"

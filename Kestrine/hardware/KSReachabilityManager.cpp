@@ -1,18 +1,18 @@
 #include "hardware/KSReachabilityManager.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 #include "kestrinefoundation/KSAccessibilityDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
-#include "simulator/SimulatedDevice.h"
 
 #include <fmt/format.h>
 
 bool KSReachabilityManager::reachabilitySupported() {
-    if (!SimulatedDevice::capabilityAnswer(kReachabilityCapability).asBool().value_or(false)) {
+    if (!DeviceInfo::capabilityAnswer(kReachabilityCapability).asBool().value_or(false)) {
         return false;
     }
     return !KSDefaults::localDefaults()->accessibilityDefaults()->reallyDisableReachability();

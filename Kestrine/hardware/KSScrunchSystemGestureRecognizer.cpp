@@ -1,6 +1,6 @@
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "hardware/KSStylusPriorityGestureRecognizer.h"
 
 #include "assistant/KSPolicyAggregator.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 

@@ -1,6 +1,6 @@
 #include "hardware/KSSystemServiceServer.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "kestrineservices/KSSSystemServiceKeys.h"
 

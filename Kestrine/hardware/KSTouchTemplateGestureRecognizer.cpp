@@ -2,8 +2,8 @@
 
 #include "hardware/TKGestureRecognizerTransformAnalyzer.h"
 
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
+#include "base/KSStateDescriptions.h"
 
 #include "foundation/LogFormat.h"
 #include "toolkit/TKTouch.h"

@@ -1,6 +1,6 @@
 #include "homescreen/KSDockIconListView.h"
 
-#include "core/KSCommon.h"
+#include "base/KSMainScreenMetrics.h"
 #include "icons/KSIconListModel.h"
 #include "icons/KSPlaceholderIcon.h"
 

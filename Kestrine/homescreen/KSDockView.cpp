@@ -1,6 +1,6 @@
 #include "homescreen/KSDockView.h"
 
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"

@@ -1,6 +1,6 @@
 #include "homescreen/KSFloatyFolderView.h"
 
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
 #include "homescreen/KSFolderBackgroundView.h"
 #include "homescreen/KSFolderTitleTextField.h"
 #include "kestrinefoundation/KSFHomeScreenFolderGraphicsQuality.h"

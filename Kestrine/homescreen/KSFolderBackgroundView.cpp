@@ -1,9 +1,9 @@
 #include "homescreen/KSFolderBackgroundView.h"
 
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
-#include "core/KSResourceImage.h"
-#include "icons/KSIconImageFormat.h"
+#include "base/KSDeviceClass.h"
+#include "base/KSLog.h"
+#include "base/KSResourceImage.h"
+#include "base/KSScreenScale.h"
 
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"

@@ -1,6 +1,6 @@
 #include "homescreen/KSFolderController.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSFolderContainerView.h"
@@ -15,12 +15,12 @@
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
-#include "search/KSLeafIconViewController.h"
-#include "search/KSTreeNodeIndexPaths.h"
+#include "homescreen/KSLeafIconViewController.h"
+#include "homescreen/KSTreeNodeIndexPaths.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
-#include "search/KSViewControllerTransitionContext.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "icons/KSIconListModel.h"
 
 #include "dispatch/DispatchQueue.h"

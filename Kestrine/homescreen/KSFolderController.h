@@ -5,7 +5,7 @@
 #include "icons/KSFolderObserver.h"
 
 #include "graphics/InterfaceOrientation.h"
-#include "search/KSTreeNodeViewController.h"
+#include "homescreen/KSTreeNodeViewController.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "homescreen/KSFolderControllerBackgroundView.h"
 
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
 #include "homescreen/KSEmptyBlurEffect.h"
 
 #include "foundation/NotificationCenter.h"

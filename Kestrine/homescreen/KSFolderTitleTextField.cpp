@@ -1,7 +1,8 @@
 #include "homescreen/KSFolderTitleTextField.h"
 
-#include "core/KSCommon.h"
-#include "core/KSResourceImage.h"
+#include "base/KSImageHelpers.h"
+#include "base/KSResourceImage.h"
+#include "base/KSScreenScale.h"
 #include "homescreen/KSIconListView.h"
 
 #include "graphics/TKColor.h"

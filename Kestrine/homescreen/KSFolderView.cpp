@@ -1,7 +1,7 @@
 #include "homescreen/KSFolderView.h"
 
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
+#include "base/KSScreenScale.h"
 #include "homescreen/KSFolderTitleTextField.h"
 #include "homescreen/KSIconListView.h"
 #include "icons/KSFolder.h"

@@ -1,6 +1,6 @@
 #include "homescreen/KSHighlightView.h"
 
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"

@@ -3,8 +3,7 @@
 
 #include "homescreen/KSIconController.h"
 
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/KSUIController.h"
 #include "core/KSWindow.h"
 #include "homescreen/KSDockIconListView.h"

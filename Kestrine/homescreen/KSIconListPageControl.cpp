@@ -1,6 +1,6 @@
 #include "homescreen/KSIconListPageControl.h"
 
-#include "core/KSResourceImage.h"
+#include "base/KSResourceImage.h"
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
 
 #include "graphics/TKColor.h"

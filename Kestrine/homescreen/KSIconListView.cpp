@@ -1,7 +1,7 @@
 #include "homescreen/KSIconListView.h"
 
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
+#include "base/KSScreenScale.h"
+#include "base/KSLog.h"
 #include "foundation/LogFormat.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconListModel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/KSViewControllerTransitioning.h"
+#include "homescreen/KSViewControllerTransitioning.h"
 
 #include "foundation/Object.h"
 

@@ -1,8 +1,8 @@
 #include "homescreen/KSRootFolderView.h"
 
 #include "animations/KSSteppedAnimationTimingFunctionCalculator.h"
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
+#include "base/KSScreenScale.h"
+#include "base/KSLog.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSDockView.h"
 #include "homescreen/KSPercentPassthroughInteractiveTransition.h"
@@ -18,7 +18,7 @@
 #include "testing/KSApplicationTestingManager.h"
 #include "toolkit/TKStatusBar.h"
 #include "search/KSSearchGesture.h"
-#include "search/KSViewControllerTransitionContext.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"

@@ -2,9 +2,9 @@
 
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSFramewiseInteractiveTransitionAnimator.h"
+#include "homescreen/KSViewControllerTransitionContextDelegate.h"
 #include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
 #include "search/KSSearchGestureObserver.h"
-#include "search/KSViewControllerTransitionContextDelegate.h"
 
 #include <limits>
 #include <memory>

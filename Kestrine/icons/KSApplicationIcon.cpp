@@ -3,12 +3,12 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationPlaceholder.h"
+#include "base/KSLog.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "iconartwork/IAIconImageMaker.h"
 #include "icons/KSApplicationIconImage.h"
 #include "icons/KSIconGenerationQueue.h"
-#include "core/KSLog.h"
 #include "icons/KSIconStrings.h"
 #include "sillwork/SWBundle.h"
 

@@ -1,11 +1,11 @@
 #include "icons/KSCloseBoxView.h"
 
-#include "core/KSResourceImage.h"
+#include "base/KSDeviceClass.h"
+#include "base/KSResourceImage.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKImageFilling.h"
 #include "icons/KSIconBlurryBackgroundView.h"
-#include "icons/KSIconImageFormat.h"
 #include "settings/KSIconColorSettings.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"

@@ -1,10 +1,10 @@
 #include "icons/KSDefaultIconModelStore.h"
 
-#include "core/KSCommon.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
+#include "base/KSLibraryDirectory.h"
+#include "base/KSLog.h"
 #include "foundation/FileManager.h"
 #include "foundation/SingletonRegistry.h"
-#include "core/KSLog.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 
 std::shared_ptr<KSDefaultIconModelStore> KSDefaultIconModelStore::sharedInstance() {

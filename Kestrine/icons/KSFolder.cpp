@@ -1,9 +1,9 @@
 #include "icons/KSFolder.h"
 
+#include "base/KSLog.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"
 #include "icons/KSFolderIcon.h"
-#include "core/KSLog.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSPlaceholderIcon.h"
 

@@ -1,6 +1,7 @@
 #include "icons/KSFolderIcon.h"
 
 #include "applications/KSApplicationPlaceholder.h"
+#include "base/KSDeviceClass.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"

@@ -1,8 +1,8 @@
 #include "icons/KSFolderIconView.h"
 
+#include "base/KSDeviceClass.h"
 #include "homescreen/KSFloatyFolderView.h"
 #include "icons/KSIconGridImage.h"
-#include "icons/KSIconImageFormat.h"
 #include "icons/KSIconImageView.h"
 
 std::size_t KSFolderIconView::visibleMiniIconRows() {

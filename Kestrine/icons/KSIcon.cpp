@@ -10,7 +10,7 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKMemoryPool.h"
 #include "icons/KSIconView.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "toolkit/TKScreen.h"
 #include "icons/KSIconArtwork.h"
 #include "icons/KSIconImageFormatMetrics.h"
@@ -18,6 +18,7 @@
 #include "icons/KSIconImageView.h"
 #include "icons/KSIconStrings.h"
 #include "icons/KSLeafIcon.h"
+#include "base/KSDeviceClass.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,6 +1,9 @@
 #include "icons/KSIconBadgeView.h"
 
-#include "core/KSCommon.h"
+#include "base/KSDeviceClass.h"
+#include "base/KSImageHelpers.h"
+#include "base/KSObjectHelpers.h"
+#include "base/KSScreenScale.h"
 #include "foundation/Strings.h"
 #include "graphics/TKAttributedString.h"
 #include "graphics/TKColor.h"
@@ -9,7 +12,6 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKTextLayout.h"
 #include "icons/KSDarkeningImageView.h"
-#include "icons/KSIconImageFormat.h"
 #include "kestrinefoundation/KSFMappedImageCache.h"
 #include "toolkit/TKScreen.h"
 

@@ -1,5 +1,6 @@
 #include "icons/KSIconGridImage.h"
 
+#include "base/KSDeviceClass.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
@@ -7,7 +8,6 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKMemoryPool.h"
 #include "icons/KSFolderIcon.h"
-#include "icons/KSIconImageFormat.h"
 #include "toolkit/TKScreen.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "icons/KSIconImageFormat.h"
 
 #include "icons/KSIconImageFormatMetrics.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKScreen.h"
 
 bool KSIconImageFormatIsValid(int format) {
@@ -23,8 +22,4 @@ Size KSIconImageVisibleSizeForFormat(int format) {
 
 double KSScaleForIconImageFormat(int) {
     return TKScreen::mainScreen()->scale();
-}
-
-bool KSDeviceIsTablet() {
-    return SWPlatform::sharedInstance()->deviceClass() == 2;
 }

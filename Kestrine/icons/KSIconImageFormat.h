@@ -24,6 +24,3 @@ Size KSIconImageVisibleSizeForFormat(int format);
 // 9) are meant for the car screen's scale, which the platform does not
 // describe yet, so they share the main screen's.
 double KSScaleForIconImageFormat(int format);
-
-// Whether the device is a tablet: the platform's device class is 2.
-bool KSDeviceIsTablet();

@@ -1,6 +1,7 @@
 #include "icons/KSIconImageView.h"
 
-#include "core/KSCommon.h"
+#include "base/KSDeviceClass.h"
+#include "base/KSImageHelpers.h"
 #include "core/KSUIController.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"

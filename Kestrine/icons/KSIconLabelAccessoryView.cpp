@@ -1,6 +1,6 @@
 #include "icons/KSIconLabelAccessoryView.h"
 
-#include "core/KSResourceImage.h"
+#include "base/KSResourceImage.h"
 #include "icons/KSIconLabelAccessoryViewMap.h"
 
 #include "graphics/TKColor.h"

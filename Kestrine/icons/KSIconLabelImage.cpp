@@ -1,7 +1,7 @@
 #include "icons/KSIconLabelImage.h"
 
-#include "core/KSCommon.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
+#include "base/KSScreenScale.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/Strings.h"

@@ -1,6 +1,6 @@
 #include "icons/KSIconLabelImageParameters.h"
 
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "sillwork/SWDescriptionBuilder.h"

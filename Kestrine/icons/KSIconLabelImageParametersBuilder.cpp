@@ -1,11 +1,11 @@
 #include "icons/KSIconLabelImageParametersBuilder.h"
 
-#include "core/KSCommon.h"
+#include "base/KSDeviceClass.h"
+#include "base/KSScreenScale.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/Strings.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
-#include "icons/KSIconImageFormat.h"
 #include "icons/KSIconView.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"

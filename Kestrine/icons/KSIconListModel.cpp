@@ -1,9 +1,9 @@
 #include "icons/KSIconListModel.h"
 
+#include "base/KSLog.h"
 #include "foundation/LogFormat.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
-#include "core/KSLog.h"
 #include "icons/KSPlaceholderIcon.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationPlaceholder.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "icons/KSApplicationIcon.h"

@@ -1,8 +1,8 @@
 #include "icons/KSIconModelPropertyListFileStore.h"
 
+#include "base/KSLog.h"
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
-#include "core/KSLog.h"
 
 namespace {
 

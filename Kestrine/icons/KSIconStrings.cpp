@@ -1,8 +1,8 @@
 #include "icons/KSIconStrings.h"
 
 #include "foundation/FileManager.h"
+#include "foundation/ResourceDirectory.h"
 #include "sillwork/SWBundle.h"
-#include "simulator/ResourceDirectory.h"
 
 #include <string>
 #include <vector>

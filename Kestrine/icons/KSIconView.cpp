@@ -1,6 +1,6 @@
 #include "icons/KSIconView.h"
 
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
 #include "core/KSUIController.h"
@@ -15,6 +15,7 @@
 #include "icons/KSIconImageAppLowQualityCrossfadeView.h"
 #include "icons/KSIconImageFolderCrossfadeView.h"
 #include "icons/KSIconImageFormat.h"
+#include "base/KSDeviceClass.h"
 #include "icons/KSIconImageView.h"
 #include "icons/KSIconLabelImage.h"
 #include "icons/KSIconLabelImageParametersBuilder.h"

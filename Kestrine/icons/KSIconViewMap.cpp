@@ -1,6 +1,6 @@
 #include "icons/KSIconViewMap.h"
 
-#include "core/KSRecycledViewsContainer.h"
+#include "base/KSRecycledViewsContainer.h"
 #include "core/KSWindow.h"
 #include "icons/KSIconAccessoryImage.h"
 #include "icons/KSIconBadgeView.h"

@@ -1,6 +1,6 @@
 #include "icons/KSIconWallpaperBackgroundProvider.h"
 
-#include "core/KSCommon.h"
+#include "base/KSColorHelpers.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"

@@ -1,6 +1,7 @@
 #include "icons/KSKestrineApplicationIcon.h"
 
-#include "core/KSResourceImage.h"
+#include "base/KSDeviceClass.h"
+#include "base/KSResourceImage.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKImage.h"
 #include "iconartwork/IAIconImageMaker.h"

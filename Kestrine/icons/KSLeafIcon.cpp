@@ -1,9 +1,9 @@
 #include "icons/KSLeafIcon.h"
 
+#include "base/KSLog.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
-#include "core/KSLog.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "icons/KSReusableViewMap.h"
 
-#include "core/KSRecycledViewsContainer.h"
+#include "base/KSRecycledViewsContainer.h"
 #include "core/KSWindow.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "icons/KSReusableView.h"

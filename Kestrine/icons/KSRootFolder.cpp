@@ -1,9 +1,9 @@
 #include "icons/KSRootFolder.h"
 
+#include "base/KSLog.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"
 #include "icons/KSFolderIcon.h"
-#include "core/KSLog.h"
 
 std::shared_ptr<KSRootFolder>
 KSRootFolder::withMaxListCountMaxIconCountInLists(std::size_t maxListCount, std::size_t maxIconCountInLists) {

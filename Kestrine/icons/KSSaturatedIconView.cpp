@@ -1,6 +1,6 @@
 #include "icons/KSSaturatedIconView.h"
 
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
 #include "graphics/TKImage.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconImageFormat.h"

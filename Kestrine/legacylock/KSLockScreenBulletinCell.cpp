@@ -1,6 +1,5 @@
 #include "legacylock/KSLockScreenBulletinCell.h"
 
-#include "core/KSCommon.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "legacylock/KSLockScreenDateViewController.h"
 
 #include "backlight/KSBacklightController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"

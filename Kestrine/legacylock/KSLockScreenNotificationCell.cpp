@@ -5,7 +5,7 @@
 #include "legacylock/KSLockScreenPluginNotifications.h"
 #include "lock/KSLockScreenActionContext.h"
 
-#include "core/KSCommon.h"
+#include "base/KSGraphicsQuality.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"

@@ -2,7 +2,7 @@
 
 #include "alerts/KSAlertItem.h"
 #include "backlight/KSBacklightController.h"
-#include "core/KSCommon.h"
+#include "base/KSGraphicsQuality.h"
 #include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSAwayBulletinListItem.h"

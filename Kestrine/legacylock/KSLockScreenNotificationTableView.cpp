@@ -1,6 +1,6 @@
 #include "legacylock/KSLockScreenNotificationTableView.h"
 
-#include "core/KSCommon.h"
+#include "base/KSGraphicsQuality.h"
 
 namespace {
 constexpr long kHighGraphicsQuality = 100;

@@ -7,7 +7,7 @@
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSViewAnimationRemoval.h"
+#include "base/KSViewAnimationRemoval.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSActivityContinuationAction.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"

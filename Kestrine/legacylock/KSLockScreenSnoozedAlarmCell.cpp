@@ -2,7 +2,6 @@
 
 #include "legacylock/KSSnoozedAlarmDateLabel.h"
 
-#include "core/KSCommon.h"
 
 #include "graphics/TKColor.h"
 

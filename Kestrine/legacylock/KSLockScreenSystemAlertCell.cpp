@@ -1,6 +1,5 @@
 #include "legacylock/KSLockScreenSystemAlertCell.h"
 
-#include "core/KSCommon.h"
 
 #include "graphics/TKFont.h"
 #include "toolkit/TKLabel.h"

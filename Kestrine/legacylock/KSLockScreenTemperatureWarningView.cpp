@@ -1,6 +1,6 @@
 #include "legacylock/KSLockScreenTemperatureWarningView.h"
 
-#include "core/KSResourceImage.h"
+#include "base/KSResourceImage.h"
 #include "core/Kestrine.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 

@@ -3,11 +3,11 @@
 #include "legacylock/KSLockScreenTimerView.h"
 #include "notifications/KSClockNotificationManager.h"
 
+#include "clockservices/ClockTimerManager.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
 #include "foundation/NotificationCenter.h"
-#include "simulator/SimulatedTimerManager.h"
 
 namespace {
 

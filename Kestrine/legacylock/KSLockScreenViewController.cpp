@@ -2,7 +2,7 @@
 
 #include "backlight/KSBacklightController.h"
 #include "banners/KSBannerController.h"
-#include "core/KSCommon.h"
+#include "base/KSProximity.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSLockOverlayContext.h"

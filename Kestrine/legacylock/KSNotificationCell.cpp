@@ -1,6 +1,6 @@
 #include "legacylock/KSNotificationCell.h"
 
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
 
 #include "graphics/TKAttributedString.h"
 #include "graphics/TKColor.h"

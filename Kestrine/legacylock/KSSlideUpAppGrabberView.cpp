@@ -1,6 +1,6 @@
 #include "legacylock/KSSlideUpAppGrabberView.h"
 
-#include "core/KSResourceImage.h"
+#include "base/KSResourceImage.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"

@@ -2,7 +2,7 @@
 
 #include "applications/KSApplicationController.h"
 
-#include "simulator/SimulatedTimerManager.h"
+#include "clockservices/ClockTimerManager.h"
 
 KSSnoozedAlarmListItem::KSSnoozedAlarmListItem()
     : _iconImage(KSAwayListItemIconForBundleIdentifier(

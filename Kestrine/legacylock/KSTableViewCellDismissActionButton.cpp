@@ -4,7 +4,7 @@
 #include "legacylock/KSTableViewCellActionButton.h"
 #include "notifications/KSNotificationSeparatorView.h"
 
-#include "core/KSCommon.h"
+#include "base/KSGraphicsQuality.h"
 
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"

@@ -1,6 +1,6 @@
 #include "lock/KSAccessibilityTesselUnlockTrigger.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "cover/KSFoyerViewController.h"
 
 #include "foundation/InternalInconsistencyException.h"

@@ -1,8 +1,8 @@
 #include "lock/KSBiometricEventLogger.h"
 
 #include "backlight/KSBacklightController.h"
-#include "core/KSAnalytics.h"
-#include "core/KSDefaults.h"
+#include "base/KSAnalytics.h"
+#include "base/KSDefaults.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"

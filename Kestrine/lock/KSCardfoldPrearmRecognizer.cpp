@@ -1,6 +1,6 @@
 #include "lock/KSCardfoldPrearmRecognizer.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "lock/KSBiometricEventLogger.h"
 
 #include "dispatch/DispatchQueue.h"

@@ -1,6 +1,6 @@
 #include "lock/KSHomeButtonPressSpeedTesselUnlockTrigger.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"

@@ -1,6 +1,6 @@
 #include "lock/KSHomeButtonPressTesselUnlockTrigger.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "sillwork/SWDescriptionBuilder.h"
 

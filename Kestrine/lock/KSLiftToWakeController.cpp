@@ -1,13 +1,13 @@
 #include "lock/KSLiftToWakeController.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 #include "kestrinefoundation/KSIdleTimerDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
-#include "simulator/SimulatedDevice.h"
 
 std::shared_ptr<KSLiftToWakeController> KSLiftToWakeController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
@@ -36,7 +36,7 @@ KSLiftToWakeController::~KSLiftToWakeController() {
 }
 
 bool KSLiftToWakeController::isWakeGestureAvailable() {
-    return SimulatedDevice::capabilityAnswer("lift-to-wake").asBool().value_or(false);
+    return DeviceInfo::capabilityAnswer("lift-to-wake").asBool().value_or(false);
 }
 
 void KSLiftToWakeController::addObserver(const std::shared_ptr<KSLiftToWakeObserver>& observer) {

@@ -1,6 +1,6 @@
 #include "lock/KSLockScreenDisabledAssertionManager.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "lock/KSLockScreenDisableAssertion.h"
 #include "lock/KSLockScreenManager.h"
 

@@ -6,7 +6,7 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "banners/KSBannerController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"

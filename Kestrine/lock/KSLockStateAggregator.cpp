@@ -1,6 +1,6 @@
 #include "lock/KSLockStateAggregator.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"

@@ -4,8 +4,9 @@
 #include "multitasking/KSPIPController.h"
 
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSGraphicsQuality.h"
+#include "base/KSScreenScale.h"
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
-#include "core/KSCommon.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "scenes/KSChevronView.h"

@@ -5,7 +5,7 @@
 #include "multitasking/KSSceneViewAppIconView.h"
 
 #include "applications/KSApplication.h"
-#include "core/KSTracePointSink.h"
+#include "base/KSTracePointSink.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"

@@ -3,7 +3,7 @@
 #include "alerts/KSAlertItemsControllerObserver.h"
 #include "alerts/KSAlertManagerObserver.h"
 #include "assistant/KSAssistantObserver.h"
-#include "hardware/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterController.h"
 
 #include "foundation/Object.h"
 #include "graphics/Geometry.h"

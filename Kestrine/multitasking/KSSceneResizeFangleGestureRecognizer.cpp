@@ -1,6 +1,6 @@
 #include "multitasking/KSSceneResizeFangleGestureRecognizer.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "toolkit/TKTouch.h"

@@ -3,7 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSCommon.h"
+#include "base/KSGraphicsQuality.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"

@@ -1,6 +1,6 @@
 #include "notifications/KSBulletinSystemStateAdapter.h"
 
-#include "core/KSTracePointSink.h"
+#include "base/KSTracePointSink.h"
 #include "lock/KSLockScreenManager.h"
 
 #include "devicefinding/DeviceFindingService.h"

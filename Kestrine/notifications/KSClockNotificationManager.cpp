@@ -1,13 +1,13 @@
 #include "notifications/KSClockNotificationManager.h"
 
 #include "applications/KSApplicationController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 
+#include "clockservices/ClockTimerManager.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
-#include "simulator/SimulatedTimerManager.h"
 
 #include <algorithm>
 
@@ -101,7 +101,7 @@ void KSClockNotificationManager::_updateAlarmStatusBarItemForPendingNotification
 }
 
 void KSClockNotificationManager::_updateTimerShortcutItems() {
-    SimulatedTimerManager::updateTimerShortcutItem();
+    ClockTimerManager::updateTimerShortcutItem();
 }
 
 void KSClockNotificationManager::_onMainQueue(std::function<void(KSClockNotificationManager&)> work) {

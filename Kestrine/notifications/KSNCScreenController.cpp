@@ -2,7 +2,7 @@
 
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"

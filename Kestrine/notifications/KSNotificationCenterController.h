@@ -4,9 +4,9 @@
 
 #include "banners/KSBulletinWindowClient.h"
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
+#include "homescreen/KSViewControllerTransitionContextDelegate.h"
+#include "homescreen/KSViewControllerTransitioning.h"
 #include "lock/KSLockScreenActionProvider.h"
-#include "search/KSViewControllerTransitionContextDelegate.h"
-#include "search/KSViewControllerTransitioning.h"
 
 #include "foundation/Object.h"
 #include "graphics/Geometry.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/KSViewControllerTransitionContext.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 
 #include "graphics/Geometry.h"
 

@@ -1,6 +1,7 @@
 #include "notifications/KSNotificationSeparatorView.h"
 
-#include "core/KSCommon.h"
+#include "base/KSGraphicsQuality.h"
+#include "base/KSScreenScale.h"
 
 #include "graphics/TKColor.h"
 #include "toolkit/TKAccessibilitySettings.h"

@@ -1,8 +1,8 @@
 #include "notifications/KSSettingsDataProvider.h"
 
 #include "applications/KSApplicationController.h"
+#include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
-#include "core/KSTracePointSink.h"
 
 #include "foundation/SingletonRegistry.h"
 

@@ -1,7 +1,7 @@
 #include "scenes/KSLayoutElementContainerView.h"
 
 #include "backlight/KSOrientationTransformWrapperView.h"
-#include "core/KSCommon.h"
+#include "base/KSObjectHelpers.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementAdornmentView.h"
 #include "scenes/KSMainDisplayLayoutState.h"

@@ -16,7 +16,7 @@
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"

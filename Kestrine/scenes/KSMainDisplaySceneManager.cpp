@@ -2,7 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/Kestrine.h"
 #include "scenes/KSFaceContactExpectationManager.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"

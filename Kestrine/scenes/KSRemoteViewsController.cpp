@@ -1,7 +1,7 @@
 #include "scenes/KSRemoteViewsController.h"
 
 #include "applications/KSApplication.h"
-#include "core/KSTracePointSink.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSUIController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "scenes/KSProxyRemoteView.h"

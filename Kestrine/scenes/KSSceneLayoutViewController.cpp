@@ -1,7 +1,7 @@
 #include "scenes/KSSceneLayoutViewController.h"
 
 #include "animations/KSUIBlockAnimationController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "scenes/KSAnimationWrapperHostRequester.h"
 #include "scenes/KSAppContainerViewController.h"

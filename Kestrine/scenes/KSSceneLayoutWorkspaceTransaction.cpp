@@ -5,7 +5,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSKeyboardSuppressionManager.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "cover/KSApplicationHosting.h"
 #include "lock/KSLockStateAggregator.h"
 #include "scenes/KSLayoutRole.h"

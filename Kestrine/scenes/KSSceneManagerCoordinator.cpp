@@ -2,8 +2,8 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSTracePointSink.h"
 #include "car/KSCarDisplaySceneManager.h"
-#include "core/KSTracePointSink.h"
 #include "core/Kestrine.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManager.h"

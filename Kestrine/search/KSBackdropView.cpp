@@ -1,6 +1,6 @@
 #include "search/KSBackdropView.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "kestrinefoundation/KSFGraphicsQuality.h"
 #include "toolkit/TKBackdropViewSettings.h"

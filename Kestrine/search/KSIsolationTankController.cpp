@@ -5,7 +5,7 @@
 #include "search/KSMultiplexedHostView.h"
 #include "search/KSMultiplexedHostingObserver.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "kestrinefoundation/KSFTouchPassThroughView.h"

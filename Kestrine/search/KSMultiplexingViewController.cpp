@@ -4,7 +4,7 @@
 #include "search/KSIsolationTankController.h"
 #include "search/KSMultiplexedHostView.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "sillwork/SWDescriptionBuilder.h"

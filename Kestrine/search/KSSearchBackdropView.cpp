@@ -2,7 +2,7 @@
 
 #include "search/KSBackdropView.h"
 
-#include "core/KSCommon.h"
+#include "base/KSGraphicsQuality.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 

@@ -1,8 +1,8 @@
 #include "search/KSSearchEtceteraBlurringPullTransitionAnimator.h"
 
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchEtceteraLayoutView.h"
-#include "search/KSViewControllerTransitionContext.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "search/KSSearchEtceteraBlurringPushTransitionAnimator.h"
 
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchEtceteraTransitionUtilities.h"
-#include "search/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSFGraphicsQuality.h"

@@ -1,12 +1,13 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "search/KSIsolationTankController.h"
 #include "search/KSSearchEtceteraBlurringPullTransitionAnimator.h"
 #include "search/KSSearchEtceteraBlurringPushTransitionAnimator.h"
@@ -18,7 +19,6 @@
 #include "search/KSSearchEtceteraPercentDrivenInteractiveTransition.h"
 #include "search/KSSearchEtceteraSearchLayoutContentView.h"
 #include "search/KSSearchEtceteraTodayLayoutContentView.h"
-#include "search/KSViewControllerTransitionContext.h"
 #include "search/KSWidgetController.h"
 #include "testing/KSApplicationTestingManager.h"
 

@@ -1,9 +1,9 @@
 #include "search/KSSearchEtceteraPartialPulldownTransitionAnimator.h"
 
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraLayoutContentView.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraTransitionUtilities.h"
-#include "search/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWUIAnimationFactory.h"

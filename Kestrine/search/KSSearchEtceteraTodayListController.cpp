@@ -2,10 +2,10 @@
 
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraMetrics.h"
 #include "search/KSSearchEtceteraNavigationController.h"
 #include "search/KSSearchEtceteraTodayLayoutContentView.h"
-#include "search/KSViewControllerTransitionContext.h"
 #include "settings/KSNotificationAndCCMaterialSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"

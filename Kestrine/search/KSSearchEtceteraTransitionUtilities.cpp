@@ -1,7 +1,7 @@
 #include "search/KSSearchEtceteraTransitionUtilities.h"
 
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraLayoutView.h"
-#include "search/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 

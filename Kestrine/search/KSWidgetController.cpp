@@ -2,7 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"

@@ -2,9 +2,9 @@
 
 #include "settings/KSPrototypeController.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
-#include "simulator/SimulatedDevice.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr std::string_view kRingerSwitchCapability = "ringer-switch";
 } // namespace
 
 bool KSFallbackSettingsHelper::useFallbackSettingsHelperOnThisDevice() {
-    return !SimulatedDevice::capabilityAnswer(kRingerSwitchCapability).boolValue();
+    return !DeviceInfo::capabilityAnswer(kRingerSwitchCapability).boolValue();
 }
 
 KSFallbackSettingsHelper::~KSFallbackSettingsHelper() {

@@ -1,6 +1,6 @@
 #include "settings/KSIconZoomSettings.h"
 
-#include "simulator/SimulatedDevice.h"
+#include "deviceinfo/DeviceInfo.h"
 
 namespace {
 
@@ -23,5 +23,5 @@ std::shared_ptr<KSAnimationSettings> KSIconZoomSettings::centralAnimationSetting
 }
 
 bool KSIconZoomSettings::isTwoPhaseZoomDevice() {
-    return SimulatedDevice::capabilityAnswer(kTwoPhaseZoomCapability).asBool().value_or(false);
+    return DeviceInfo::capabilityAnswer(kTwoPhaseZoomCapability).asBool().value_or(false);
 }

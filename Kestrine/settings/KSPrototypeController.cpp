@@ -6,10 +6,10 @@
 #include "settings/KSRootSettings.h"
 
 #include "backlight/KSBacklightController.h"
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSSecureWindow.h"
-#include "core/KSTracePointSink.h"
 #include "core/KSWindowHidingManager.h"
 #include "core/Kestrine.h"
 #include "statusbar/KSPlatformController.h"

@@ -1,7 +1,7 @@
 #include "settings/KSRootSettings.h"
 
+#include "base/KSResourceImage.h"
 #include "car/KSCarDisplaySettings.h"
-#include "core/KSResourceImage.h"
 #include "settings/KSAlertItemsSettings.h"
 #include "settings/KSAmbrelSettings.h"
 #include "settings/KSAnimationFactorySettings.h"

@@ -4,8 +4,8 @@
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSBaseStatusBarChangeAssertion.h"
 
-#include "core/KSLog.h"
-#include "core/KSTracePointSink.h"
+#include "base/KSLog.h"
+#include "base/KSTracePointSink.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -1,17 +1,15 @@
 #include "statusbar/KSBluetoothController.h"
 
-#include "core/KSTracePointSink.h"
+#include "audio/AudioRoutes.h"
+#include "base/KSTracePointSink.h"
+#include "bluetooth/BluetoothRadio.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
-#include "simulator/SimulatedAudioRoutes.h"
-#include "simulator/SimulatedBluetoothRadio.h"
 
 namespace {
 
-const std::vector<SimulatedBluetoothDevice>& pairedDevices() {
-    static const std::vector<SimulatedBluetoothDevice> none;
-    const auto radio = SimulatedBluetoothRadio::sharedInstanceIfExists();
-    return radio ? radio->state().pairedDevices : none;
+const std::vector<BluetoothDevice>& pairedDevices() {
+    return BluetoothRadio::current()->state().pairedDevices;
 }
 
 constexpr std::uint32_t kTracePointWillBeMade = 730083152;
@@ -33,8 +31,8 @@ std::shared_ptr<KSBluetoothController> KSBluetoothController::sharedInstanceIfEx
     return SharedInstance<KSBluetoothController>::ifExists();
 }
 
-const SimulatedBluetoothDevice* KSBluetoothController::firstBTDeviceToReportBatteryLevel() const {
-    for (const SimulatedBluetoothDevice& device : pairedDevices()) {
+const BluetoothDevice* KSBluetoothController::firstBTDeviceToReportBatteryLevel() const {
+    for (const BluetoothDevice& device : pairedDevices()) {
         if (device.supportsBatteryLevel && device.connected) {
             return &device;
         }
@@ -43,12 +41,12 @@ const SimulatedBluetoothDevice* KSBluetoothController::firstBTDeviceToReportBatt
 }
 
 std::int32_t KSBluetoothController::batteryLevel() const {
-    const SimulatedBluetoothDevice* device = firstBTDeviceToReportBatteryLevel();
+    const BluetoothDevice* device = firstBTDeviceToReportBatteryLevel();
     return device ? device->batteryLevel : 0;
 }
 
-const SimulatedBluetoothDevice* KSBluetoothController::deviceForAudioRoute(const SimulatedAudioRoute& route) const {
-    for (const SimulatedBluetoothDevice& device : pairedDevices()) {
+const BluetoothDevice* KSBluetoothController::deviceForAudioRoute(const AudioRoute& route) const {
+    for (const BluetoothDevice& device : pairedDevices()) {
         if (route.matchesUID(device.address)) {
             return &device;
         }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-struct SimulatedAudioRoute;
-struct SimulatedBluetoothDevice;
+struct AudioRoute;
+struct BluetoothDevice;
 
 // The paired Bluetooth devices and their state for the status bar. Starts
 // watching among the deferred start-up items, on devices with Bluetooth. A
@@ -24,12 +24,12 @@ public:
 
     // The paired devices are the radio's own list, read when asked.
     // The first connected device that reports its battery, or nullptr.
-    const SimulatedBluetoothDevice* firstBTDeviceToReportBatteryLevel() const;
+    const BluetoothDevice* firstBTDeviceToReportBatteryLevel() const;
     bool canReportBatteryLevel() const { return firstBTDeviceToReportBatteryLevel() != nullptr; }
     // That device's level in percent; 0 without one.
     std::int32_t batteryLevel() const;
     // The first paired device the route leads to, or nullptr.
-    const SimulatedBluetoothDevice* deviceForAudioRoute(const SimulatedAudioRoute& route) const;
+    const BluetoothDevice* deviceForAudioRoute(const AudioRoute& route) const;
 
 private:
     bool _watchingForDevices = false;

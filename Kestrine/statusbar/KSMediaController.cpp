@@ -1,11 +1,11 @@
 #include "statusbar/KSMediaController.h"
 
-#include "core/KSTracePointSink.h"
+#include "base/KSTracePointSink.h"
 #include "dispatch/DispatchQueue.h"
+#include "display/ExternalScreen.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
-#include "simulator/SimulatedExternalScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +36,7 @@ float KSMediaController::volume() const {
 }
 
 bool KSMediaController::isScreenSharing() const {
-    const auto screen = SimulatedExternalScreen::sharedInstanceIfExists();
-    return screen && screen->state().type == SimulatedExternalScreenType::WirelessDisplay;
+    return ExternalScreen::current()->state().type == ExternalScreenType::WirelessDisplay;
 }
 
 void KSMediaController::setRingerMuted(bool muted) {

@@ -1,6 +1,6 @@
 #include "statusbar/KSPlatformController.h"
 
-#include "core/KSTracePointSink.h"
+#include "base/KSTracePointSink.h"
 #include "icons/KSIconStateArchiver.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -8,8 +8,8 @@
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSDisplay.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "sillwork/SWPlatform.h"
-#include "simulator/SimulatedDevice.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
@@ -24,16 +24,13 @@ namespace {
 constexpr std::uint32_t kTracePointWillBeMade = 730083344;
 constexpr std::uint32_t kTracePointMade = 730083348;
 
-bool boolAnswer(std::string_view capability) { return SimulatedDevice::capabilityAnswer(capability).boolValue(); }
-
-std::optional<std::string> stringAnswer(std::string_view capability) {
-    const Value answer = SimulatedDevice::capabilityAnswer(capability);
-    return answer.isString() ? std::optional<std::string>(answer.stringValue()) : std::nullopt;
+bool boolAnswer(std::string_view capability) {
+    return DeviceInfo::capabilityAnswer(capability).boolValue();
 }
 
-std::string profileFolder() {
-    const std::shared_ptr<const DeviceProfile> profile = SimulatedDevice::sharedInstance()->profile();
-    return profile ? profile->path : std::string();
+std::optional<std::string> stringAnswer(std::string_view capability) {
+    const Value answer = DeviceInfo::capabilityAnswer(capability);
+    return answer.isString() ? std::optional<std::string>(answer.stringValue()) : std::nullopt;
 }
 
 std::string classSuffix(const std::optional<std::string>& deviceClass) {
@@ -49,7 +46,7 @@ std::string points(double value) { return std::to_string(static_cast<long long>(
 // The first candidate present in the profile's folder, read, in the current
 // archive form; the archiver's form of nothing without one.
 Value loadLayout(const std::vector<std::string>& candidates) {
-    const std::string folder = profileFolder();
+    const std::string folder = DeviceInfo::current()->resourceFolder();
     Value archive;
     for (const std::string& candidate : folder.empty() ? std::vector<std::string>() : candidates) {
         const std::string path = FileManager::join(folder, candidate + ".plist");
@@ -128,9 +125,8 @@ void KSPlatformController::_loadDefaultIconInfoIfNecessary() const {
     std::call_once(_defaultIconInfoOnce, [this] {
         const std::optional<std::string> deviceClass = this->deviceClass();
         const std::shared_ptr<WKDisplayManager> displays = WKDisplayManager::sharedInstanceIfExists();
-        const std::shared_ptr<const DeviceProfile> profile = SimulatedDevice::sharedInstance()->profile();
         const Size size = displays ? displays->mainDisplay()->referenceBounds().size
-                                   : (profile ? profile->screenSize : Size());
+                                   : DeviceInfo::current()->mainScreenSize();
         _defaultIconState =
             loadLayout(defaultIconStateCandidates(deviceClass.value_or(""), size.width, size.height));
         for (const std::string& identifier : KSIconStateArchiver::leafIdentifiersFromArchive(_defaultIconState)) {

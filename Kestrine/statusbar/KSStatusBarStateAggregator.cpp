@@ -9,14 +9,17 @@
 
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 
+#include "audio/AudioRoutes.h"
+#include "bluetooth/BluetoothRadio.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
+#include "display/ExternalScreen.h"
 #include "foundation/Clock.h"
 #include "foundation/DateFormatter.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -25,11 +28,8 @@
 #include "foundation/SingletonRegistry.h"
 #include "kestrinefoundation/KSStatusBarDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
+#include "power/LiquidSensor.h"
 #include "sillwork/SWPlatform.h"
-#include "simulator/SimulatedAudioRoutes.h"
-#include "simulator/SimulatedBluetoothRadio.h"
-#include "simulator/SimulatedExternalScreen.h"
-#include "simulator/SimulatedLiquidSensor.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -170,8 +170,8 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
             }));
     observe(kBatterySaverModeDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self._updateBatteryItems(nullptr); }));
-    // The internal battery is the simulated device's power source.
-    observe(kSimulatedPowerSourceDidChangeNotification, _coalesced([](KSStatusBarStateAggregator& self) {
+    // The internal battery is the device's power source.
+    observe(PowerSource::kDidChangeNotification, _coalesced([](KSStatusBarStateAggregator& self) {
                 self._updateAllInternalBatteryItems();
                 if (self._shouldShowNotChargingItem() != self._notChargingCondition) {
                     self._notChargingCondition = !self._notChargingCondition;
@@ -202,18 +202,18 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
                     self.updateStatusBarItem(26);
                 }));
     }
-    observe(SimulatedBluetoothRadio::kDidChangeNotification, _coalesced([](KSStatusBarStateAggregator& self) {
-        self.updateStatusBarItem(12);
-        self.updateStatusBarItem(11);
-    }));
-    observe(SimulatedAudioRoutes::kDidChangeNotification,
+    observe(BluetoothRadio::kDidChangeNotification, _coalesced([](KSStatusBarStateAggregator& self) {
+                self.updateStatusBarItem(12);
+                self.updateStatusBarItem(11);
+            }));
+    observe(AudioRoutes::kDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(33); }));
     observe(KSAssistantIsRunningDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(21); }));
-    observe(SimulatedLiquidSensor::kDidChangeNotification,
+    observe(LiquidSensor::kDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(32); }));
     // The external screen's changes stand in for the media controller's.
-    observe(SimulatedExternalScreen::kDidChangeNotification,
+    observe(ExternalScreen::kDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(20); }));
     observe(KSQuietModeStateChangedNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(1); }));
@@ -548,9 +548,7 @@ void KSStatusBarStateAggregator::_updateTimeItems() {
 // --- Battery
 
 void KSStatusBarStateAggregator::_updateAllInternalBatteryItems() {
-    if (const auto source = SimulatedPowerSource::sharedInstanceIfExists()) {
-        _updateBatteryItems(&source->state());
-    }
+    _updateBatteryItems(&PowerSource::current()->state());
 }
 
 bool KSStatusBarStateAggregator::_shouldShowNotChargingItem() const {
@@ -558,11 +556,7 @@ bool KSStatusBarStateAggregator::_shouldShowNotChargingItem() const {
     if (SWPlatform::sharedInstance()->deviceClass() != 2) {
         return false;
     }
-    const auto source = SimulatedPowerSource::sharedInstanceIfExists();
-    if (!source) {
-        return false;
-    }
-    const Value status = source->status();
+    const Value status = PowerSource::current()->status();
     return status["ExternalConnected"].boolValue() && !status["ExternalChargeCapable"].boolValue() &&
            !status["FullyCharged"].boolValue();
 }
@@ -591,7 +585,7 @@ void KSStatusBarStateAggregator::_setShowingNotChargingItem() {
     endCoalescentBlock();
 }
 
-void KSStatusBarStateAggregator::_updateBatteryItems(const SimulatedPowerState* battery) {
+void KSStatusBarStateAggregator::_updateBatteryItems(const PowerState* battery) {
     // The device's one power source reports the charger at once; the bar
     // takes the not-charging state only once the delayed switch has.
     const bool notCharging = _showingNotChargingItem;

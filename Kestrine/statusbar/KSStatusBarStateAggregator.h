@@ -5,7 +5,7 @@
 
 #include "foundation/Object.h"
 #include "foundation/ObserverList.h"
-#include "simulator/SimulatedPowerSource.h"
+#include "power/PowerSource.h"
 #include "toolkit/TKStatusBarData.h"
 
 #include <array>
@@ -116,7 +116,7 @@ private:
     // The battery items (8 battery, 9 percentage, 10 not charging), from the
     // internal battery's state, or from the record's when there is none.
     void _updateAllInternalBatteryItems();
-    void _updateBatteryItems(const SimulatedPowerState* battery);
+    void _updateBatteryItems(const PowerState* battery);
     bool _shouldShowNotChargingItem() const;
     // The not-charging condition changed: the item follows after a delay
     // when it comes, at the next turn of the run loop when it goes.

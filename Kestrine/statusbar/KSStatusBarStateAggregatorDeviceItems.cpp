@@ -11,8 +11,8 @@
 #include "backlight/KSLiquidDetectionManager.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSThermalController.h"
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 #include "core/KSSheetController.h"
 #include "core/Kestrine.h"
 #include "notifications/KSQuietModeStateAggregator.h"
@@ -24,15 +24,15 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
 
+#include "audio/AudioRoutes.h"
+#include "bluetooth/BluetoothRadio.h"
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "location/LocationService.h"
 #include "rearward/RWSDisplayState.h"
-#include "simulator/SimulatedAudioRoutes.h"
-#include "simulator/SimulatedBluetoothRadio.h"
-#include "simulator/SimulatedDevice.h"
-#include "simulator/SimulatedLocationService.h"
 #include "toolkit/TKStatusBar.h"
 #include "welkin/WKProcessManager.h"
 
@@ -54,7 +54,7 @@ constexpr std::int32_t kHeadphonesType = 16;
 constexpr std::int32_t kHeadsetType = 20;
 
 bool hasBluetooth() {
-    return SimulatedDevice::capabilityAnswer(KSPlatformController::kBluetoothCapability).boolValue();
+    return DeviceInfo::capabilityAnswer(KSPlatformController::kBluetoothCapability).boolValue();
 }
 
 // The session's user's name ("given family"), or none without a signed-in user.
@@ -148,11 +148,9 @@ void KSStatusBarStateAggregator::_updateBluetoothItem() {
     bool active = false;
     bool connected = false;
     if (hasBluetooth()) {
-        if (const auto radio = SimulatedBluetoothRadio::sharedInstanceIfExists()) {
-            const SimulatedBluetoothRadioState& state = radio->state();
-            active = state.connectable || state.anyoneScanning || state.anyoneAdvertising;
-            connected = state.connected;
-        }
+        const BluetoothRadioState& state = BluetoothRadio::current()->state();
+        active = state.connectable || state.anyoneScanning || state.anyoneAdvertising;
+        connected = state.connected;
     }
     if (!connected && !active) {
         _setItemEnabled(12, false);
@@ -176,15 +174,14 @@ void KSStatusBarStateAggregator::_updateBluetoothItem() {
 // is picked, here or on the paired device.
 void KSStatusBarStateAggregator::_updateBluetoothHeadphonesItem() {
     bool headphones = false;
-    const auto routes = SimulatedAudioRoutes::sharedInstanceIfExists();
-    if (routes && hasBluetooth()) {
+    if (hasBluetooth()) {
         const auto controller = KSBluetoothController::sharedInstance();
-        for (const SimulatedAudioRoute& route : routes->state().pickableRoutes) {
+        for (const AudioRoute& route : AudioRoutes::current()->state().pickableRoutes) {
             if (!route.wireless || !(route.picked || route.pickedOnPairedDevice)) {
                 continue;
             }
             // The device found is one whose address begins the route's identifier.
-            const SimulatedBluetoothDevice* device = controller->deviceForAudioRoute(route);
+            const BluetoothDevice* device = controller->deviceForAudioRoute(route);
             if (device && (device->type == kHeadphonesType || device->type == kHeadsetType)) {
                 headphones = true;
                 break;
@@ -199,7 +196,7 @@ void KSStatusBarStateAggregator::_buildLocationState() {
         std::weak_ptr<KSStatusBarStateAggregator> weakSelf =
             std::static_pointer_cast<KSStatusBarStateAggregator>(weak_from_this().lock());
         _locationObservationToken = NotificationCenter::defaultCenter()->addObserverForName(
-            std::string(SimulatedLocationService::kDidChangeNotification), nullptr, DispatchQueue::main(),
+            std::string(LocationService::kDidChangeNotification), nullptr, DispatchQueue::main(),
             [weakSelf](const Notification&) {
                 if (const auto self = weakSelf.lock()) {
                     self->_updateLocationState();
@@ -211,8 +208,7 @@ void KSStatusBarStateAggregator::_buildLocationState() {
 }
 
 void KSStatusBarStateAggregator::_updateLocationState() {
-    const auto service = SimulatedLocationService::sharedInstanceIfExists();
-    const std::int32_t iconType = service ? service->state().statusBarIconState : 0;
+    const std::int32_t iconType = LocationService::current()->state().statusBarIconState;
     if (iconType != _locationStatusBarIconType) {
         _locationStatusBarIconType = iconType;
         updateStatusBarItem(17);

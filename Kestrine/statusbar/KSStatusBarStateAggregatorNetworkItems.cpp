@@ -5,10 +5,10 @@
 #include "statusbar/KSStatusBarDataFields.h"
 #include "statusbar/KSWiFiManager.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSExternalDefaults.h"
-#include "core/KSExternalOperatorDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalDefaults.h"
+#include "base/KSExternalOperatorDefaults.h"
+#include "base/KSLog.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSTelephonyManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSTracePointSink.h"
+#include "base/KSTracePointSink.h"
 #include "icons/KSIconStrings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

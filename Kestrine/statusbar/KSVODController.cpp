@@ -1,6 +1,6 @@
 #include "statusbar/KSVODController.h"
 
-#include "core/KSTracePointSink.h"
+#include "base/KSTracePointSink.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 

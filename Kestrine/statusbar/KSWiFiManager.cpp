@@ -1,7 +1,7 @@
 #include "statusbar/KSWiFiManager.h"
 
-#include "core/KSLog.h"
-#include "core/KSTracePointSink.h"
+#include "base/KSLog.h"
+#include "base/KSTracePointSink.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/DispatchTimer.h"
 #include "foundation/NotificationCenter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
-#include "simulator/SimulatedWiFiClient.h"
+#include "wifi/WiFiClient.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "applications/KSApplication.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"

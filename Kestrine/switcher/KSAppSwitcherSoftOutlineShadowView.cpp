@@ -1,6 +1,6 @@
 #include "switcher/KSAppSwitcherSoftOutlineShadowView.h"
 
-#include "core/KSResourceImage.h"
+#include "base/KSResourceImage.h"
 #include "graphics/TKImage.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"

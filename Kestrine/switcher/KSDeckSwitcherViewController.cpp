@@ -1,7 +1,7 @@
 #include "switcher/KSDeckSwitcherViewController.h"
 
 #include "backlight/KSOrientationTransformWrapperView.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSMainDisplayLayoutState.h"

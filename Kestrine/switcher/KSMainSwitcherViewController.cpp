@@ -17,7 +17,7 @@
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSKeyboardSuppressionManager.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
@@ -58,7 +58,7 @@
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
 #include "workspace/KSWorkspaceTransaction.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"

@@ -3,7 +3,7 @@
 #include "applications/KSApplication.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"

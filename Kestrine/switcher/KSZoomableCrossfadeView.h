@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/KSZoomableView.h"
+#include "homescreen/KSZoomableView.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "telephony/KSActivationFailedAlertItem.h"
 
 #include "alerts/KSAlertController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "icons/KSIconStrings.h"
 
 #include "telephony/RadlTelephonyServer.h"

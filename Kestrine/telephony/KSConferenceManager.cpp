@@ -4,9 +4,9 @@
 #include "lock/KSLockScreenManager.h"
 #include "telephony/KSTelephonyManager.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
-#include "simulator/SimulatedDevice.h"
 #include "telephony/RadlCallCenter.h"
 #include "telephony/RadlTelephonyServer.h"
 
@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kVidlinkCapability = "venice";
 
 bool vidlinkCapabilityAnswer() {
-    return SimulatedDevice::capabilityAnswer(kVidlinkCapability).boolValue();
+    return DeviceInfo::capabilityAnswer(kVidlinkCapability).boolValue();
 }
 
 } // namespace
@@ -38,7 +38,7 @@ void KSConferenceManager::_init() {
     _hasVidlinkCapability = vidlinkCapabilityAnswer();
     std::weak_ptr<KSConferenceManager> weakSelf = sharedFromThis<KSConferenceManager>();
     _vidlinkCapabilityUpdateToken = NotificationCenter::defaultCenter()->addObserverForName(
-        std::string(kSimulatedDeviceCapabilitiesDidChangeNotification), nullptr, DispatchQueue::main(),
+        std::string(DeviceInfo::kCapabilitiesDidChangeNotification), nullptr, DispatchQueue::main(),
         [weakSelf](const Notification&) {
             if (const auto self = weakSelf.lock()) {
                 self->_hasVidlinkCapability = vidlinkCapabilityAnswer();

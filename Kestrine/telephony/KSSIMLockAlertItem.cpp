@@ -3,7 +3,7 @@
 #include "alerts/KSAlertController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSSIMLockManager.h"
 #include "telephony/KSTelephonyManager.h"

@@ -4,7 +4,7 @@
 #include "alerts/KSAlertView.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "telephony/KSSIMLockAlertItem.h"
 #include "telephony/KSSIMLockEntryAlert.h"
 #include "telephony/KSSIMLockEntryAlertView.h"

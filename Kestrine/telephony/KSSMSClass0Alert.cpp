@@ -1,6 +1,6 @@
 #include "telephony/KSSMSClass0Alert.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSSMSClass0AboutViewController.h"
 #include "telephony/KSSMSClass0AlertView.h"

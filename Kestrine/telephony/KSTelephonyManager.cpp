@@ -1,9 +1,9 @@
 #include "telephony/KSTelephonyManager.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSExternalDefaults.h"
-#include "core/KSLog.h"
-#include "simulator/SimulatedDevice.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalDefaults.h"
+#include "base/KSLog.h"
+#include "deviceinfo/DeviceInfo.h"
 
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
@@ -157,9 +157,9 @@ void KSTelephonyManager::_observeSystemWide(std::string_view name, std::function
 }
 
 void KSTelephonyManager::_init() {
-    _containsCellularRadio = SimulatedDevice::capabilityAnswer("contains-cellular-radio").boolValue();
-    _hasCellularTelephony = SimulatedDevice::capabilityAnswer("CellularTelephonyCapability").boolValue();
-    _hasCellularData = SimulatedDevice::capabilityAnswer("cellular-data").boolValue();
+    _containsCellularRadio = DeviceInfo::capabilityAnswer("contains-cellular-radio").boolValue();
+    _hasCellularTelephony = DeviceInfo::capabilityAnswer("CellularTelephonyCapability").boolValue();
+    _hasCellularData = DeviceInfo::capabilityAnswer("cellular-data").boolValue();
 
     // The server's notifications (rows 1 to 27).
     std::weak_ptr<KSTelephonyManager> weakSelf = sharedFromThis<KSTelephonyManager>();
@@ -205,7 +205,7 @@ void KSTelephonyManager::_init() {
     _observeServer(Radl::ServiceProviderNameChanged, &KSTelephonyManager::_ProviderNameChanged);
     _observeServer(Radl::RadioModuleDead, &KSTelephonyManager::_RadioModuleDead);
     _observeServer(Radl::RegistrationDataStatusChanged, &KSTelephonyManager::_DataStatusChanged);
-    if (SimulatedDevice::capabilityAnswer("data-plan").boolValue()) {
+    if (DeviceInfo::capabilityAnswer("data-plan").boolValue()) {
         _observeServer(Radl::DataPlanActivateFailed, &KSTelephonyManager::_DataPlanActivateFailed);
         _observeServer(Radl::DataPlanStatus, &KSTelephonyManager::_DataPlanStatusHandler);
     }

@@ -5,7 +5,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "telephony/KSConferenceManager.h"
@@ -13,11 +13,11 @@
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
+#include "bluetooth/BluetoothRadio.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
 #include "foundation/SingletonRegistry.h"
 #include "sillwork/SWSettingFlag.h"
-#include "simulator/SimulatedBluetoothRadio.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -137,8 +137,7 @@ bool KSTelephonyManager::callWouldUseReceiver(bool considerBluetooth) const {
     }
     const bool receiver = name == "BluetoothLEOutput" || name == "Receiver";
     if (receiver && considerBluetooth) {
-        const auto radio = SimulatedBluetoothRadio::sharedInstanceIfExists();
-        return name == "BluetoothLEOutput" || !radio || !radio->state().connected;
+        return name == "BluetoothLEOutput" || !BluetoothRadio::current()->state().connected;
     }
     return receiver;
 }

@@ -6,8 +6,8 @@
 #include "alerts/KSDismissOnlyAlertItem.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 #include "core/KSSheetController.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSActivationFailedAlertItem.h"
@@ -21,12 +21,13 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "audio/SystemSoundServices.h"
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Date.h"
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
-#include "simulator/ResourceDirectory.h"
-#include "simulator/SimulatedDevice.h"
+#include "foundation/ResourceDirectory.h"
+#include "sillwork/SWPlatform.h"
 #include "telephony/RadlCallCenter.h"
 #include "telephony/RadlTelephonyServer.h"
 
@@ -60,7 +61,7 @@ bool booleanEntry(const Value& info, std::string_view key) {
 } // namespace
 
 void KSTelephonyManager::_provisioningUpdateWithStatus(std::int32_t status) {
-    const bool simNotReady = SimulatedDevice::capabilityAnswer("sim").boolValue() &&
+    const bool simNotReady = DeviceInfo::capabilityAnswer("sim").boolValue() &&
                              KSSIMLockManager::sharedInstance()->status() != KSSIMStatusReady;
     std::shared_ptr<KSAlertItem> item;
     switch (status) {
@@ -221,10 +222,9 @@ void KSTelephonyManager::_BasebandReset(const Notification&) {
     const auto sounds = SystemSoundServices::sharedInstance();
     if (!_basebandResetSound) {
         // The "baseband" sound of the internal-settings bundle, which only internal installs have.
-        const auto profile = SimulatedDevice::sharedInstance()->profile();
         const auto resources = ResourceDirectory::path();
         SystemSoundID sound = 0;
-        if (profile && profile->internalInstall && resources &&
+        if (SWPlatform::sharedInstance()->isInternalInstall() && resources &&
             sounds->createSystemSoundIDFromPath(
                 FileManager::join(*resources, "PreferenceBundles/InternalSettings.bundle/baseband.aiff"),
                 sound)) {

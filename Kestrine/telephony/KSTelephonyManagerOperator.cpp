@@ -4,12 +4,12 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "backlight/KSBacklightController.h"
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/FileManager.h"
-#include "simulator/SimulatedDevice.h"
 #include "telephony/RadlTelephonyServer.h"
 
 #include <filesystem>
@@ -132,7 +132,7 @@ std::optional<std::string> KSTelephonyManager::operatorName() {
     if (cellularRadioCapabilityIsActive() || registeredWithoutCellular()) {
         return _operatorName;
     }
-    return SimulatedDevice::capabilityAnswer("GSDeviceName").asString();
+    return DeviceInfo::capabilityAnswer("GSDeviceName").asString();
 }
 
 void KSTelephonyManager::_OperatorNameChanged(const Notification& notification) {

@@ -2,7 +2,7 @@
 
 #include "telephony/KSTelephonyManager.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"

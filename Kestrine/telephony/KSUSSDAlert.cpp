@@ -1,8 +1,8 @@
 #include "telephony/KSUSSDAlert.h"
 
 #include "alerts/KSAlertView.h"
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSPrefsNotifications.h"
 #include "telephony/KSTelephonyManager.h"

@@ -1,8 +1,8 @@
 #include "testing/KSFakeDuolo.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSExternalDefaults.h"
-#include "core/KSExternalDuoloDefaults.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalDefaults.h"
+#include "base/KSExternalDuoloDefaults.h"
 
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"

@@ -1,6 +1,6 @@
 #include "testing/KSTodayWidgetDevstudioDebuggingUtility.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"

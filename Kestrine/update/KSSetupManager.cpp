@@ -1,8 +1,8 @@
 #include "update/KSSetupManager.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSTracePointSink.h"
-#include "simulator/SimulatedDevice.h"
+#include "base/KSDefaults.h"
+#include "base/KSTracePointSink.h"
+#include "welkin/WKHostedDevice.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -11,9 +11,8 @@
 namespace {
 
 bool isSetupApplicationInstalled() {
-    std::shared_ptr<SimulatedDevice> device = SimulatedDevice::sharedInstanceIfExists();
-    return device && device->profile()->applicationWithBundleIdentifier(
-                         std::string(KSSetupManager::kSetupApplicationBundleIdentifier)) != nullptr;
+    return WKHostedDevice::current()->applications()->applicationWithBundleIdentifier(
+               std::string(KSSetupManager::kSetupApplicationBundleIdentifier)) != nullptr;
 }
 
 } // namespace

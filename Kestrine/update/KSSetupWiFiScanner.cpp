@@ -1,14 +1,14 @@
 #include "update/KSSetupWiFiScanner.h"
 
 #include "dispatch/DispatchQueue.h"
-#include "simulator/SimulatedNearbyWiFiNetworks.h"
+#include "wifi/NearbyWiFiNetworks.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
 
-std::optional<std::vector<std::string>> guessedCountries(const SimulatedNearbyWiFiNetworksState& state) {
+std::optional<std::vector<std::string>> guessedCountries(const NearbyWiFiNetworksState& state) {
     if (state.scanFails) {
         return std::nullopt;
     }
@@ -50,7 +50,7 @@ KSSetupWiFiScanner::KSSetupWiFiScanner()
 void KSSetupWiFiScanner::beginScanningWithCompletionHandler(Completion completion) {
     KS_ASSERT_MAIN_THREAD();
     cancel();
-    const auto networks = SimulatedNearbyWiFiNetworks::sharedInstance()->state();
+    const auto networks = NearbyWiFiNetworks::current()->state();
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     _scanning = cancelled;
     _queue->async([networks, cancelled, completion = std::move(completion)] {

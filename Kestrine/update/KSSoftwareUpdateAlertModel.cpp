@@ -1,6 +1,6 @@
 #include "update/KSSoftwareUpdateAlertModel.h"
 
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "softwareupdate/SUAutoInstallOperation.h"

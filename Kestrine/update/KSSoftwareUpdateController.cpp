@@ -2,18 +2,18 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSDefaults.h"
-#include "core/KSExternalDefaults.h"
-#include "core/KSExternalSettingsDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalDefaults.h"
+#include "base/KSExternalSettingsDefaults.h"
+#include "base/KSLog.h"
 #include "update/KSUserSessionController.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/Value.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSSoftwareUpdateDefaults.h"
-#include "simulator/SimulatedDevice.h"
 
 namespace {
 
@@ -84,13 +84,8 @@ void KSSoftwareUpdateController::_toggleSettingsBadge(bool badged) {
 }
 
 std::string KSSoftwareUpdateController::_stringForCurrentVersionPreference() {
-    std::string systemVersion;
-    std::string buildVersion;
-    if (std::shared_ptr<SimulatedDevice> device = SimulatedDevice::sharedInstanceIfExists()) {
-        systemVersion = SimulatedDevice::capabilityAnswer("ProductVersion").stringValue("");
-        buildVersion = device->profile()->buildVersion;
-    }
-    return systemVersion + ":" + buildVersion;
+    const std::shared_ptr<DeviceInfo> device = DeviceInfo::current();
+    return device->answerForCapability("ProductVersion").stringValue("") + ":" + device->buildVersion();
 }
 
 void KSSoftwareUpdateController::_saveLastKnownVersionPreference(const std::string& version) {

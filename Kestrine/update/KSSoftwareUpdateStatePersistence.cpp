@@ -1,7 +1,7 @@
 #include "update/KSSoftwareUpdateStatePersistence.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 
 #include "foundation/Value.h"
 #include "kestrinefoundation/KSLocalDefaults.h"

@@ -2,12 +2,13 @@
 #include "wallpaper/KSWallpaperControllerCoordinator.h"
 
 #include "backlight/KSBacklightFactor.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "core/Kestrine.h"
 #include "settings/KSFWallpaperSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -17,7 +18,6 @@
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
 #include "sillwork/SWUIAnimationFactory.h"
-#include "simulator/SimulatedDevice.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
@@ -145,15 +145,15 @@ KSWallpaperController::~KSWallpaperController() {
 }
 
 void KSWallpaperController::_loadProfileWallpapers() {
-    const auto profile = SimulatedDevice::sharedInstance()->profile();
-    if (!profile) return;
+    const std::shared_ptr<DeviceInfo> device = DeviceInfo::current();
     auto& manager = *wallpaperConfigurationManager();
     for (const auto& [variant, name] : {std::pair{KSWallpaperVariantLockScreen, kLockScreenWallpaperFile},
                                         std::pair{KSWallpaperVariantHomeScreen, kHomeScreenWallpaperFile}}) {
-        const std::string path = FileManager::join(FileManager::join(profile->path, kProfileWallpaperFolder), name);
+        const std::string path =
+            FileManager::join(FileManager::join(device->resourceFolder(), kProfileWallpaperFolder), name);
         if (!FileManager::fileExists(path)) continue;
         const auto data = FileManager::readFile(path);
-        const auto image = data ? TKImage::imageWithDataScale(*data, profile->screenScale) : nullptr;
+        const auto image = data ? TKImage::imageWithDataScale(*data, device->mainScreenScale()) : nullptr;
         if (!image) {
             KSLogCommon().error("Unreadable default wallpaper %{public}@", path);
             continue;

@@ -4,7 +4,7 @@
 #include "multitasking/KSSceneResizeFangleGestureRecognizer.h"
 
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementContainerView.h"

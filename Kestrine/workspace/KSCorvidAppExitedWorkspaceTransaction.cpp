@@ -3,7 +3,7 @@
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSUICorvidNullAnimationController.h"
-#include "search/KSViewControllerTransitionContext.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "workspace/KSProcessSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 

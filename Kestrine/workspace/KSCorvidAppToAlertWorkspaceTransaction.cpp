@@ -4,7 +4,7 @@
 #include "animations/KSUIAnimationController.h"
 #include "assistant/KSAssistantController.h"
 #include "car/KSUICorvidAnimationZoomDownApp.h"
-#include "search/KSViewControllerTransitionContext.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"

@@ -9,7 +9,7 @@
 #include "car/KSUICorvidDosidoNowPlayingAnimation.h"
 #include "car/KSUICorvidZoomDownAppToHomeAnimation.h"
 #include "car/KSUICorvidZoomUpAppFromHomeAnimation.h"
-#include "search/KSViewControllerTransitionContext.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSCorvidWorkspaceTransitionRequest.h"

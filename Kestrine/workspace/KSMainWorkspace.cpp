@@ -8,7 +8,7 @@
 #include "applications/KSWebApplication.h"
 #include "assistant/KSScreenTimeTrackingController.h"
 #include "backlight/KSBacklightController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSIconModel.h"

@@ -3,7 +3,7 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "assistant/KSCommandTabController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/Kestrine.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "statusbar/KSPlatformController.h"

@@ -2,7 +2,7 @@
 
 #include "alerts/KSAlertManager.h"
 #include "applications/KSApplication.h"
-#include "core/KSLog.h"
+#include "base/KSLog.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "statusbar/KSAppStatusBarManager.h"

@@ -1,7 +1,7 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSLog.h"
+#include "base/KSDefaults.h"
+#include "base/KSLog.h"
 #include "core/KSUIController.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
 #include "kestrinefoundation/KSSoundDefaults.h"
@@ -14,13 +14,13 @@
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/ResourceDirectory.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "power/PowerAssertions.h"
+#include "power/PowerSource.h"
 #include "power/SystemPower.h"
 #include "sillwork/SWDateFormatterCache.h"
-#include "simulator/ResourceDirectory.h"
-#include "simulator/SimulatedPowerSource.h"
 #include "welkin/WKWorkspaceLog.h"
 
 #include <algorithm>
@@ -132,8 +132,7 @@ void playWakeSoundIfWanted() {
 }
 
 int powerSourceProperty(std::string_view key) {
-    const auto source = SimulatedPowerSource::sharedInstanceIfExists();
-    const auto value = source ? source->status()[key].asInteger() : std::nullopt;
+    const auto value = PowerSource::current()->status()[key].asInteger();
     return value ? static_cast<int>(*value) : -1;
 }
 

@@ -1,7 +1,7 @@
 #include "workspace/KSWorkspaceTransaction.h"
 
-#include "core/KSAnalytics.h"
-#include "core/KSLog.h"
+#include "base/KSAnalytics.h"
+#include "base/KSLog.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSSceneManager.h"

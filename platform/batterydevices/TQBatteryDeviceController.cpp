@@ -4,7 +4,7 @@
 #include "foundation/Logger.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
-#include "simulator/SimulatedPowerSource.h"
+#include "power/PowerSource.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ const std::shared_ptr<DispatchQueue>& handlerQueue() {
 }
 
 TQBatteryDevice::State internalBatteryState() {
-    const auto& power = SimulatedPowerSource::sharedInstance()->state();
+    const auto& power = PowerSource::current()->state();
     TQBatteryDevice::State state;
     state.identifier = TQBatteryDeviceController::kInternalBatteryIdentifier;
     state.name = "Battery";
@@ -59,7 +59,7 @@ void TQBatteryDeviceController::_startFollowingPowerSource() {
     _devices.push_back(std::make_shared<const TQBatteryDevice>(internalBatteryState()));
     const std::weak_ptr<TQBatteryDeviceController> weakSelf = sharedFromThis<TQBatteryDeviceController>();
     _powerSourceToken = NotificationCenter::defaultCenter()->addObserverForName(
-        std::string(kSimulatedPowerSourceDidChangeNotification), nullptr, DispatchQueue::main(),
+        std::string(PowerSource::kDidChangeNotification), nullptr, DispatchQueue::main(),
         [weakSelf](const Notification&) {
             if (const auto self = weakSelf.lock()) {
                 self->_updateInternalBattery();

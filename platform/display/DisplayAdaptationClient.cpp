@@ -1,8 +1,8 @@
 #include "display/DisplayAdaptationClient.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
-#include "simulator/SimulatedDevice.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::shared_ptr<DisplayAdaptationClient> DisplayAdaptationClient::sharedInstance
 DisplayAdaptationClient::DisplayAdaptationClient() : _strengths{0.0F, 0.2F, 0.6F, 0.1F, 0.1F, 0.3F} {}
 
 bool DisplayAdaptationClient::isSupported() {
-    const Value answer = SimulatedDevice::capabilityAnswer(kDisplayWhitePointAdaptationCapability);
+    const Value answer = DeviceInfo::capabilityAnswer(kDisplayWhitePointAdaptationCapability);
     return answer.isBoolean() && answer.boolValue();
 }
 

@@ -1,4 +1,5 @@
 #include "harness/TestEnvironment.h"
+#include "harness/TestSetUpSteps.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/LogCapture.h"
@@ -6,6 +7,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -17,6 +19,11 @@ std::string& homeStorage() {
 std::shared_ptr<VirtualClock>& clockStorage() {
     static std::shared_ptr<VirtualClock> clock;
     return clock;
+}
+
+std::vector<void (*)()>& setUpSteps() {
+    static std::vector<void (*)()> steps;
+    return steps;
 }
 
 } // namespace
@@ -50,6 +57,13 @@ void TestEnvironment::setUp() {
     Clock::setCurrent(clockStorage());
     SingletonRegistry::resetAll();
     LogCapture::begin();
+    for (void (*step)() : setUpSteps()) {
+        step();
+    }
+}
+
+void TestAddSetUpStep(void (*step)()) {
+    setUpSteps().push_back(step);
 }
 
 void TestEnvironment::tearDown() {

@@ -1,8 +1,8 @@
 #include "motion/CMPocketStateManager.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
-#include "simulator/SimulatedDevice.h"
 
 #include <algorithm>
 #include <mutex>
@@ -37,7 +37,7 @@ CMPocketStateManager::~CMPocketStateManager() {
 }
 
 bool CMPocketStateManager::isPocketStateAvailable() {
-    return SimulatedDevice::capabilityAnswer("pocket-state").asBool().value_or(false);
+    return DeviceInfo::capabilityAnswer("pocket-state").asBool().value_or(false);
 }
 
 void CMPocketStateManager::queryStateOntoQueueAndMonitorForWithTimeoutAndHandler(

@@ -7,7 +7,7 @@
 #include "welkin/WKSAction.h"
 #include "welkin/WKSystemApp.h"
 
-#include "simulator/SimulatedPowerSource.h"
+#include "power/PowerSource.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Logger.h"
@@ -38,7 +38,7 @@ void RWSServer::_connect() {
         }
     });
     NotificationCenter::defaultCenter()->addObserver(
-        weakSelf, std::string(kSimulatedPowerSourceDidChangeNotification), nullptr,
+        weakSelf, std::string(PowerSource::kDidChangeNotification), nullptr,
         [](const Notification& notification) { RWSRecordRequest("powerSource", notification.userInfo()); });
     RWLogDisplay().info("The event server runs in the shell's process");
 }

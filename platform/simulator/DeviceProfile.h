@@ -2,87 +2,13 @@
 
 #include "foundation/Value.h"
 #include "graphics/Geometry.h"
+#include "welkin/WKApplicationProfile.h"
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// One screen of a simulated application that has them (the setup
-// application): a title and a message above one button, which a tap moves on.
-struct ApplicationScreen {
-    std::string title;
-    std::string message;
-    std::string button;
-
-    friend bool operator==(const ApplicationScreen&, const ApplicationScreen&) = default;
-};
-
-// How a simulated application behaves when the process host runs it.
-struct ApplicationBehavior {
-    TimeInterval launchTime = 0.3;          // from "will launch" to "did launch"
-    int failNextLaunches = 0;               // the next N launches exit with termination reason 1
-    std::optional<TimeInterval> crashAfter; // crashes this long after each launch
-    bool crashIsMemoryKill = false;         // a crash reports exit-reason bit 8 (memory)
-    TimeInterval suspendDelay = 5.0;        // in the background, suspends after this long
-    TimeInterval commitLatency = 0.016;     // how long its scene commits take
-    Value clientSettings;                   // the client settings it writes (a dictionary)
-    bool answersSnapshotRequests = true;
-    // Its answer to a background fetch (0 new data, 1 none, 2 failed), this
-    // long after the commit that brought the fetch; negative: it never answers.
-    int backgroundFetchResult = -1;
-    TimeInterval backgroundFetchDuration = 0;
-    // The screens it shows, in order, in place of its plain picture. The last
-    // one's button finishes them: the application writes its finishing
-    // preferences and exits by itself.
-    std::vector<ApplicationScreen> screens;
-    // Preference domain -> keys and their values (dictionaries), written
-    // when it finishes its screens.
-    Value finishPreferences;
-
-    friend bool operator==(const ApplicationBehavior&, const ApplicationBehavior&) = default;
-};
-
-// One installed application of a device profile.
-struct ApplicationProfile {
-    // Info dictionary keys that every embedded profile fills in. Only the
-    // identifier is required; the others may be absent in a test's profile.
-    // Each holds a string; the executable's name is the name of its process.
-    static constexpr std::string_view kBundleIdentifierKey = "BundleIdentifier";
-    static constexpr std::string_view kBundleDisplayNameKey = "BundleDisplayName";
-    static constexpr std::string_view kBundleExecutableKey = "BundleExecutable";
-    static constexpr std::string_view kBundleVersionKey = "BundleVersion";
-    static constexpr std::string_view kBundleShortVersionKey = "BundleShortVersion";
-    // An array of interface orientations (1 portrait, 2 upside down, 3 landscape right, 4 landscape left).
-    static constexpr std::string_view kSupportedInterfaceOrientationsKey = "SupportedInterfaceOrientations";
-
-    std::string bundleIdentifier;
-    int type = 2;                    // 0 internal, 1 system, 2 user
-    Value infoDictionary;            // a dictionary
-    Value localizedInfoDictionaries; // language code -> dictionary
-    Value entitlements;              // a dictionary
-    std::string sdkVersion;
-    std::string bundlePath;    // the application's folder in the profile
-    std::string containerPath; // its data container under the home
-    bool removable = true;
-    int ratingRank = 0;   // the store's content-rating rank
-    std::string iconPath; // empty: the renderer draws a glyph
-    ApplicationBehavior behavior;
-
-    // Writes the preferences the application writes when it finishes its
-    // screens (for the setup application: that the device is set up).
-    void writeFinishPreferences() const;
-};
-
-// A download in progress: an application that is not installed yet.
-struct PlaceholderProfile {
-    std::string bundleIdentifier;
-    Value infoDictionary;
-    std::vector<double> progressSteps; // fractions reported in order, then installed
-    TimeInterval stepInterval = 1.0;
-};
-
-// A simulated device, read from a profile folder:
+// A simulated device (its own settings and what the host runs on it), read
+// from a profile folder:
 //
 //   <folder>/device.plist       the device (keys below)
 //   <folder>/Applications/<bundle identifier>/
@@ -94,21 +20,16 @@ struct PlaceholderProfile {
 //                               "Info" (dictionary), "ProgressSteps" (array), "StepInterval"
 //
 // The keys of each file, their kinds and defaults are listed in DeviceProfileReader.h.
-struct DeviceProfile {
+struct DeviceProfile : WKDeviceApplications {
     std::string path;
-    int deviceClass = 0; // 0/1 phone-class, 2 tablet
+    int deviceClass = 0;              // 0/1 phone-class, 2 tablet
     bool internalInstall = false;
     std::string productName;
     std::string buildVersion;
-    Size screenSize; // in points, portrait
+    Size screenSize;                  // in points, portrait
     double screenScale = 2.0;
     std::vector<std::string> preferredLanguages;
     std::string locale;
     std::string timeZone;
     Value capabilities; // capability name -> answer
-    std::vector<ApplicationProfile> applications;
-    std::vector<PlaceholderProfile> placeholders;
-
-    const ApplicationProfile* applicationWithBundleIdentifier(const std::string& bundleIdentifier) const;
-    const PlaceholderProfile* placeholderWithBundleIdentifier(const std::string& bundleIdentifier) const;
 };

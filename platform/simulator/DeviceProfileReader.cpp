@@ -28,7 +28,6 @@ constexpr std::string_view kLocalizedInfoFileName = "InfoPlist.strings";
 constexpr std::string_view kLocalizationSuffix = ".lproj";
 constexpr std::string_view kIconFileName = "Icon.png";
 constexpr std::string_view kPlaceholderFileName = "Placeholder.plist";
-constexpr std::string_view kContainersFolderName = "Containers";
 
 std::string join(const std::string& folder, std::string_view name) {
     return FileManager::join(folder, std::string(name));
@@ -240,7 +239,7 @@ Fault checkBundleIdentifier(const Value& infoDictionary, std::string_view where,
         return std::string(where) + " has no string \"" +
                std::string(ApplicationProfile::kBundleIdentifierKey) + "\"";
     }
-    if (!DeviceProfileReader::isSafeBundleIdentifier(identifier.stringValue())) {
+    if (!ApplicationProfile::isSafeBundleIdentifier(identifier.stringValue())) {
         return std::string(where) + ": unsafe bundle identifier \"" + identifier.stringValue() + "\"";
     }
     if (identifier.stringValue() != folderName) {
@@ -381,7 +380,7 @@ Fault readApplication(const std::string& bundlePath, const std::string& folderNa
         application.iconPath = iconPath;
     }
     application.containerPath =
-        DeviceProfileReader::containerPathForBundleIdentifier(application.bundleIdentifier);
+        ApplicationProfile::containerPathForBundleIdentifier(application.bundleIdentifier);
     return std::nullopt;
 }
 
@@ -446,23 +445,4 @@ DeviceProfileReader::Result DeviceProfileReader::read(const std::string& path) {
                             static_cast<int>(profile.placeholders.size()));
     result.profile = std::move(profile);
     return result;
-}
-
-bool DeviceProfileReader::isSafeBundleIdentifier(std::string_view bundleIdentifier) {
-    if (bundleIdentifier.empty() || bundleIdentifier.front() == '.' ||
-        bundleIdentifier.find("..") != std::string_view::npos) {
-        return false;
-    }
-    for (char character : bundleIdentifier) {
-        bool letterOrDigit = (character >= 'a' && character <= 'z') ||
-                             (character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9');
-        if (!letterOrDigit && character != '.' && character != '-' && character != '_') {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string DeviceProfileReader::containerPathForBundleIdentifier(const std::string& bundleIdentifier) {
-    return FileManager::join(join(FileManager::homeDirectory(), kContainersFolderName), bundleIdentifier);
 }

@@ -25,7 +25,7 @@
 //
 // Applications/<bundle identifier>/ (a fault here leaves out that application):
 //   Info.plist            dictionary, required, with a string "BundleIdentifier"
-//                         that is safe (isSafeBundleIdentifier) and equal to the
+//                         that is safe (ApplicationProfile::isSafeBundleIdentifier) and equal to the
 //                         folder's name; its other keys are not checked here
 //   Application.plist     dictionary, optional:
 //     "Type"              integer 0 internal, 1 system, 2 user; 2
@@ -73,10 +73,4 @@ public:
     static constexpr std::string_view kPlaceholdersFolderName = "Placeholders";
 
     static Result read(const std::string& path);
-
-    // Letters, digits, ".", "-" and "_", not empty, not starting with "." and
-    // without "..": a name that is safe as one component of a path.
-    static bool isSafeBundleIdentifier(std::string_view bundleIdentifier);
-    // Where an application's data container lies: "<home>/Containers/<bundle identifier>".
-    static std::string containerPathForBundleIdentifier(const std::string& bundleIdentifier);
 };

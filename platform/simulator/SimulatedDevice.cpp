@@ -6,12 +6,26 @@
 #include "foundation/Locale.h"
 #include "foundation/Logger.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/PlatformBackend.h"
+#include "foundation/ResourceDirectory.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/TimeZone.h"
 #include "sillwork/SWPlatform.h"
 #include "simulator/DeviceProfileReader.h"
-#include "simulator/ResourceDirectory.h"
+#include "simulator/SimulatedAudioRoutes.h"
+#include "simulator/SimulatedBluetoothRadio.h"
+#include "simulator/SimulatedEmergencyCallManager.h"
+#include "simulator/SimulatedExternalScreen.h"
+#include "simulator/SimulatedLiquidSensor.h"
+#include "simulator/SimulatedLocationService.h"
+#include "simulator/SimulatedNearbyWiFiNetworks.h"
+#include "simulator/SimulatedPowerSource.h"
+#include "simulator/SimulatedSubscriber.h"
+#include "simulator/SimulatedTimerManager.h"
+#include "simulator/SimulatedWiFi.h"
+#include "simulator/SimulatedWiFiLink.h"
 #include "toolkit/TKScreen.h"
+#include "welkin/WKHostedDevice.h"
 
 #include <cmath>
 #include <utility>
@@ -23,7 +37,60 @@ Logger& logDevice() {
     return logger;
 }
 
+// What the scene host runs on the simulated device: its current profile. A
+// registry singleton beside the device's.
+class SimulatedHostedDevice final : public WKHostedDevice {
+public:
+    static std::shared_ptr<SimulatedHostedDevice> sharedInstance() {
+        return SharedInstance<SimulatedHostedDevice>::get(
+            [] { return std::make_shared<SimulatedHostedDevice>(SimulatedDevice::sharedInstance()); });
+    }
+
+    explicit SimulatedHostedDevice(std::shared_ptr<SimulatedDevice> device) : _device(std::move(device)) {}
+
+    std::shared_ptr<const WKDeviceApplications> applications() const override { return _device->profile(); }
+    bool isSetUp() const override { return _device->hasProfile(); }
+    std::optional<std::string> setUpWithProfile(const std::string& nameOrPath) override {
+        return nameOrPath.find('/') == std::string::npos ? _device->loadEmbeddedProfile(nameOrPath)
+                                                         : _device->loadProfile(nameOrPath);
+    }
+
+private:
+    const std::shared_ptr<SimulatedDevice> _device;
+};
+
+// Each service answers with the simulated part's current singleton, made on
+// first use.
+template <class Service, class Simulated>
+void provide() {
+    PlatformBackend<Service>::installProvider(
+        []() -> std::shared_ptr<Service> { return Simulated::sharedInstance(); });
+}
+
 } // namespace
+
+void SimulatedDevice::installAsPlatformBackend() {
+    KS_ASSERT_MAIN_THREAD();
+    provide<DeviceInfo, SimulatedDevice>();
+    provide<WKHostedDevice, SimulatedHostedDevice>();
+    provide<PowerSource, SimulatedPowerSource>();
+    provide<LiquidSensor, SimulatedLiquidSensor>();
+    provide<AudioRoutes, SimulatedAudioRoutes>();
+    provide<ExternalScreen, SimulatedExternalScreen>();
+    provide<BluetoothRadio, SimulatedBluetoothRadio>();
+    provide<LocationService, SimulatedLocationService>();
+    provide<WiFiLink, SimulatedWiFiLink>();
+    provide<NearbyWiFiNetworks, SimulatedNearbyWiFiNetworks>();
+    provide<Subscriber, SimulatedSubscriber>();
+    provide<EmergencyCallManager, SimulatedEmergencyCallManager>();
+    provide<ClockTimerManager, SimulatedTimerManager>();
+    // The Wi-Fi service is made on the main thread, here; a client that asks
+    // elsewhere before it is made again (after a reset) finds none.
+    PlatformBackend<WiFiService>::installProvider([]() -> std::shared_ptr<WiFiService> {
+        return DispatchQueue::isMainThread() ? SimulatedWiFi::sharedInstance() : SimulatedWiFi::sharedInstanceIfExists();
+    });
+    SimulatedWiFi::sharedInstance();
+}
 
 std::shared_ptr<SimulatedDevice> SimulatedDevice::sharedInstance() {
     return SharedInstance<SimulatedDevice>::get([] { return std::make_shared<SimulatedDevice>(); });
@@ -68,10 +135,11 @@ void SimulatedDevice::setProfile(DeviceProfile profile) {
     {
         std::lock_guard lock(_mutex);
         previous = std::exchange(_profile, current);
+        _hasProfile = true;
     }
     if (previous->capabilities != current->capabilities) {
-        NotificationCenter::defaultCenter()->post(
-            std::string(kSimulatedDeviceCapabilitiesDidChangeNotification), sharedFromThis<SimulatedDevice>());
+        NotificationCenter::defaultCenter()->post(std::string(kCapabilitiesDidChangeNotification),
+                                                  sharedFromThis<SimulatedDevice>());
     }
 }
 
@@ -80,8 +148,29 @@ std::shared_ptr<const DeviceProfile> SimulatedDevice::profile() const {
     return _profile;
 }
 
-Value SimulatedDevice::capabilityAnswer(std::string_view name) {
-    return sharedInstance()->profile()->capabilities[name];
+bool SimulatedDevice::hasProfile() const {
+    std::lock_guard lock(_mutex);
+    return _hasProfile;
+}
+
+Value SimulatedDevice::answerForCapability(std::string_view name) const {
+    return profile()->capabilities[name];
+}
+
+std::string SimulatedDevice::buildVersion() const {
+    return profile()->buildVersion;
+}
+
+Size SimulatedDevice::mainScreenSize() const {
+    return profile()->screenSize;
+}
+
+double SimulatedDevice::mainScreenScale() const {
+    return profile()->screenScale;
+}
+
+std::string SimulatedDevice::resourceFolder() const {
+    return profile()->path;
 }
 
 void SimulatedDevice::apply(const DeviceProfile& profile) {

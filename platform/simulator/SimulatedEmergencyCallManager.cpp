@@ -7,16 +7,8 @@ std::shared_ptr<SimulatedEmergencyCallManager> SimulatedEmergencyCallManager::sh
         [] { return std::make_shared<SimulatedEmergencyCallManager>(); });
 }
 
-std::shared_ptr<SimulatedEmergencyCallManager> SimulatedEmergencyCallManager::loadedManager() {
-    auto manager = sharedInstance();
-    std::lock_guard lock(manager->_mutex);
-    return manager->_libraryInstalled ? manager : nullptr;
-}
-
 void SimulatedEmergencyCallManager::setLibraryInstalled(bool installed) {
-    const auto manager = sharedInstance();
-    std::lock_guard lock(manager->_mutex);
-    manager->_libraryInstalled = installed;
+    EmergencyCallManager::install(installed ? sharedInstance() : nullptr);
 }
 
 bool SimulatedEmergencyCallManager::deviceSupportsSOS() const {

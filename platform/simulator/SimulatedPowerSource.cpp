@@ -22,12 +22,12 @@ std::shared_ptr<SimulatedPowerSource> SimulatedPowerSource::sharedInstanceIfExis
     return SharedInstance<SimulatedPowerSource>::ifExists();
 }
 
-const SimulatedPowerState& SimulatedPowerSource::state() const {
+const PowerState& SimulatedPowerSource::state() const {
     KS_ASSERT_MAIN_THREAD();
     return _state;
 }
 
-std::optional<std::string> SimulatedPowerSource::setState(const SimulatedPowerState& state) {
+std::optional<std::string> SimulatedPowerSource::setState(const PowerState& state) {
     KS_ASSERT_MAIN_THREAD();
     std::optional<std::string> refusal;
     if (state.batteryLevel < 0 || state.batteryLevel > kMaximumBatteryLevel) {
@@ -49,26 +49,15 @@ std::optional<std::string> SimulatedPowerSource::setState(const SimulatedPowerSt
     logPower().info("Battery at %d%%, %{public}@, %{public}@", state.batteryLevel,
                     state.charging ? "charging" : "not charging",
                     state.externalPowerConnected ? "on external power" : "on battery");
-    NotificationCenter::defaultCenter()->post(std::string(kSimulatedPowerSourceDidChangeNotification),
+    NotificationCenter::defaultCenter()->post(std::string(kDidChangeNotification),
                                               sharedFromThis<SimulatedPowerSource>(), status());
     return std::nullopt;
 }
 
 void SimulatedPowerSource::setExternalPowerConnected(bool connected) {
     KS_ASSERT_MAIN_THREAD();
-    SimulatedPowerState state = _state;
+    PowerState state = _state;
     state.externalPowerConnected = connected;
     state.charging = connected && state.chargerCanCharge && state.batteryLevel < kMaximumBatteryLevel;
     setState(state);
-}
-
-Value SimulatedPowerSource::status() const {
-    KS_ASSERT_MAIN_THREAD();
-    return Value{
-        {"CurrentCapacity", _state.batteryLevel},
-        {"MaxCapacity", kMaximumBatteryLevel},
-        {"ExternalConnected", _state.externalPowerConnected},
-        {"ExternalChargeCapable", _state.externalPowerConnected && _state.chargerCanCharge},
-        {"IsCharging", _state.charging},
-        {"FullyCharged", _state.externalPowerConnected && _state.batteryLevel == kMaximumBatteryLevel}};
 }

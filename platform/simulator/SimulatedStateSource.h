@@ -2,24 +2,26 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/Object.h"
 #include "foundation/SingletonRegistry.h"
 
 #include <memory>
 #include <string>
 
 // A part of the simulated device whose whole state is one value that changes
-// only by simulation (tests). `Source` names its change notification as
-// `kDidChangeNotification`, posted in process with the source as object after
-// each change. A registry singleton; main thread only.
-template <typename Source, typename State> class SimulatedStateSource : public Object {
+// only by simulation (tests, the control channel). `Service` is the platform
+// service it implements (a PlatformStateService), whose change notification
+// it posts in process with the source as object after each change. A registry
+// singleton; main thread only.
+template <typename Source, typename Service> class SimulatedStateSource : public Service {
 public:
+    using State = typename Service::State;
+
     static std::shared_ptr<Source> sharedInstance() {
         return SharedInstance<Source>::get([] { return std::make_shared<Source>(); });
     }
     static std::shared_ptr<Source> sharedInstanceIfExists() { return SharedInstance<Source>::ifExists(); }
 
-    const State& state() const {
+    const State& state() const override {
         KS_ASSERT_MAIN_THREAD();
         return _state;
     }
@@ -30,7 +32,7 @@ public:
             return;
         }
         _state = state;
-        NotificationCenter::defaultCenter()->post(std::string(Source::kDidChangeNotification),
+        NotificationCenter::defaultCenter()->post(std::string(Service::kDidChangeNotification),
                                                   this->template sharedFromThis<Source>());
     }
 

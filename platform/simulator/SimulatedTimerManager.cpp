@@ -3,23 +3,17 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 
-namespace {
-
-struct TimerManagerState {
-    unsigned shortcutItemUpdates = 0;
-};
-
-TimerManagerState& state() {
-    KS_ASSERT_MAIN_THREAD();
-    return *SharedInstance<TimerManagerState>::get([] { return std::make_shared<TimerManagerState>(); });
+std::shared_ptr<SimulatedTimerManager> SimulatedTimerManager::sharedInstance() {
+    return SharedInstance<SimulatedTimerManager>::get(
+        [] { return std::make_shared<SimulatedTimerManager>(); });
 }
 
-} // namespace
-
-void SimulatedTimerManager::updateTimerShortcutItem() {
-    ++state().shortcutItemUpdates;
+void SimulatedTimerManager::timerShortcutItemNeedsUpdate() {
+    KS_ASSERT_MAIN_THREAD();
+    ++_shortcutItemUpdates;
 }
 
 unsigned SimulatedTimerManager::timerShortcutItemUpdateCount() {
-    return state().shortcutItemUpdates;
+    KS_ASSERT_MAIN_THREAD();
+    return sharedInstance()->_shortcutItemUpdates;
 }

@@ -1,15 +1,15 @@
 #include "viewservices/TKApplicationExtension.h"
 
 #include "viewservices/TKViewServiceError.h"
-#include "simulator/SimulatedDevice.h"
+#include "welkin/WKHostedDevice.h"
 
 #include <fmt/format.h>
 
 std::shared_ptr<TKApplicationExtension>
 TKApplicationExtension::extensionWithIdentifierError(const std::string& identifier,
                                                      std::shared_ptr<const TKViewServiceError>* error) {
-    const auto profile = SimulatedDevice::sharedInstance()->profile();
-    const ApplicationProfile* application = profile ? profile->applicationWithBundleIdentifier(identifier) : nullptr;
+    const auto installed = WKHostedDevice::current()->applications();
+    const ApplicationProfile* application = installed->applicationWithBundleIdentifier(identifier);
     const Value className = application ? application->infoDictionary[kExtensionViewControllerKey] : Value();
     if (className.isString() && !className.stringValue().empty())
         return std::make_shared<TKApplicationExtension>(identifier, className.stringValue());

@@ -1,7 +1,7 @@
 #include "viewservices/TKViewServiceRegistry.h"
 
 #include "viewservices/TKServiceViewController.h"
-#include "simulator/SimulatedDevice.h"
+#include "welkin/WKHostedDevice.h"
 
 #include <algorithm>
 
@@ -35,8 +35,9 @@ TKViewServiceRegistry::makerForViewControllerClass(const std::string& serviceBun
     const auto found = _makers.find({serviceBundleIdentifier, className});
     if (found != _makers.end())
         return found->second;
-    const auto profile = SimulatedDevice::sharedInstance()->profile();
-    const ApplicationProfile* application = profile ? profile->applicationWithBundleIdentifier(serviceBundleIdentifier) : nullptr;
+    const auto installed = WKHostedDevice::current()->applications();
+    const ApplicationProfile* application =
+        installed->applicationWithBundleIdentifier(serviceBundleIdentifier);
     if (!application)
         return {};
     const Value& served = application->infoDictionary[kServedViewControllersKey];

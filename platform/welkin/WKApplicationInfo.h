@@ -2,7 +2,7 @@
 
 #include "foundation/Object.h"
 #include "foundation/Value.h"
-#include "simulator/DeviceProfile.h"
+#include "welkin/WKApplicationProfile.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
 #include "sillwork/SWDescriptionBuilder.h"
-#include "simulator/DeviceProfileReader.h"
+#include "welkin/WKApplicationProfile.h"
 
 #include <map>
 #include <utility>
@@ -29,7 +29,7 @@ WKApplicationKeyValueStore::WKApplicationKeyValueStore(std::string bundleIdentif
 std::shared_ptr<WKApplicationKeyValueStore>
 WKApplicationKeyValueStore::_openStore(std::string_view folderName, const std::string& bundleIdentifier,
                                        Logger& log, const Maker& make) {
-    if (!DeviceProfileReader::isSafeBundleIdentifier(bundleIdentifier)) {
+    if (!ApplicationProfile::isSafeBundleIdentifier(bundleIdentifier)) {
         log.error(
             "Refusing a data store for the bundle identifier \"%{public}@\": it is not safe as a file name",
             bundleIdentifier);

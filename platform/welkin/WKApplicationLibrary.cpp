@@ -5,8 +5,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/SingletonRegistry.h"
 #include "sillwork/SWBundle.h"
-#include "simulator/DeviceProfileReader.h"
-#include "simulator/SimulatedDevice.h"
+#include "welkin/WKHostedDevice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,14 +37,15 @@ Logger& WKLogAppLibrary() {
 
 std::shared_ptr<WKApplicationLibrary> WKApplicationLibrary::sharedInstance() {
     return SharedInstance<WKApplicationLibrary>::get(
-        [] { return withDeviceProfile(*SimulatedDevice::sharedInstance()->profile()); });
+        [] { return withDeviceApplications(*WKHostedDevice::current()->applications()); });
 }
 
 std::shared_ptr<WKApplicationLibrary> WKApplicationLibrary::sharedInstanceIfExists() {
     return SharedInstance<WKApplicationLibrary>::ifExists();
 }
 
-std::shared_ptr<WKApplicationLibrary> WKApplicationLibrary::withDeviceProfile(const DeviceProfile& profile) {
+std::shared_ptr<WKApplicationLibrary>
+WKApplicationLibrary::withDeviceApplications(const WKDeviceApplications& profile) {
     std::shared_ptr<ApplicationInfoFactoryHolder> holder =
         SharedInstance<ApplicationInfoFactoryHolder>::ifExists();
     ApplicationInfoFactory factory =
@@ -177,7 +177,7 @@ void WKApplicationLibrary::addPlaceholder(PlaceholderProfile profile) {
 }
 
 std::optional<std::string> WKApplicationLibrary::_refusalForApplication(const ApplicationProfile& profile) {
-    if (!DeviceProfileReader::isSafeBundleIdentifier(profile.bundleIdentifier)) {
+    if (!ApplicationProfile::isSafeBundleIdentifier(profile.bundleIdentifier)) {
         return "the bundle identifier is empty or not safe";
     }
     if (profile.type < static_cast<int>(WKApplicationType::Internal) ||
@@ -188,7 +188,7 @@ std::optional<std::string> WKApplicationLibrary::_refusalForApplication(const Ap
 }
 
 std::optional<std::string> WKApplicationLibrary::_refusalForPlaceholder(const PlaceholderProfile& profile) {
-    if (!DeviceProfileReader::isSafeBundleIdentifier(profile.bundleIdentifier)) {
+    if (!ApplicationProfile::isSafeBundleIdentifier(profile.bundleIdentifier)) {
         return "the bundle identifier is empty or not safe";
     }
     if (!std::isfinite(profile.stepInterval) || profile.stepInterval <= 0) {
@@ -352,7 +352,7 @@ void WKApplicationLibrary::_placeholderDidFinishInstalling(
         profile = installed->applicationProfile();
     } else {
         profile.bundleIdentifier = bundleIdentifier;
-        profile.containerPath = DeviceProfileReader::containerPathForBundleIdentifier(bundleIdentifier);
+        profile.containerPath = ApplicationProfile::containerPathForBundleIdentifier(bundleIdentifier);
     }
     profile.infoDictionary = placeholder->infoDictionary();
     if (installed) {

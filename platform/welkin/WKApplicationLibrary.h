@@ -3,10 +3,10 @@
 #include "foundation/Logger.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
-#include "simulator/DeviceProfile.h"
 #include "welkin/WKApplicationInfo.h"
 #include "welkin/WKApplicationLibraryObserver.h"
 #include "welkin/WKApplicationPlaceholder.h"
+#include "welkin/WKApplicationProfile.h"
 #include "welkin/WKLockedObserverList.h"
 
 #include <functional>
@@ -34,7 +34,8 @@ inline constexpr std::string_view WKApplicationLibraryUninstallOptionUserInitiat
 
 // The installed applications and the downloads (placeholders) of the device.
 //
-// The shared library starts from the simulated device's current profile.
+// The shared library starts from what is installed on the hosted device
+// (WKHostedDevice).
 // Afterwards tests and the control channel change it through the entry points
 // at the end; each change runs on the library's own serial queue, where the
 // observers hear of it, so its effect is seen once that queue has run. The
@@ -45,13 +46,14 @@ public:
         std::function<std::shared_ptr<WKApplicationInfo>(const ApplicationProfile&)>;
     using UninstallCompletion = std::function<void(const std::optional<WKApplicationLibraryError>& error)>;
 
-    // Made on first use, on the main thread, from the simulated device's profile.
+    // Made on first use, on the main thread, from the hosted device's applications.
     static std::shared_ptr<WKApplicationLibrary> sharedInstance();
     static std::shared_ptr<WKApplicationLibrary> sharedInstanceIfExists();
-    // A library of its own over `profile` (for tests). Applications and
+    // A library of its own over `applications` (for tests). Applications and
     // placeholders that the library refuses are logged and left out; the
     // downloads start at once.
-    static std::shared_ptr<WKApplicationLibrary> withDeviceProfile(const DeviceProfile& profile);
+    static std::shared_ptr<WKApplicationLibrary>
+    withDeviceApplications(const WKDeviceApplications& applications);
 
     // How records are made: the shell names its subclass here before the
     // library is made; a library keeps the factory it was made with. Without

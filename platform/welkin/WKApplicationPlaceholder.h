@@ -2,8 +2,8 @@
 
 #include "foundation/Object.h"
 #include "foundation/Value.h"
-#include "simulator/DeviceProfile.h"
 #include "welkin/WKApplicationPlaceholderObserver.h"
+#include "welkin/WKApplicationProfile.h"
 #include "welkin/WKLockedObserverList.h"
 
 #include <cstddef>

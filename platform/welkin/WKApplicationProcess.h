@@ -4,7 +4,7 @@
 #include "welkin/WKProcess.h"
 #include "welkin/WKProcessExecutionContext.h"
 
-#include "simulator/DeviceProfile.h"
+#include "welkin/WKApplicationProfile.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "welkin/WKDisplayManager.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Logger.h"
 #include "foundation/SingletonRegistry.h"
-#include "simulator/SimulatedDevice.h"
 #include "toolkit/TKScreen.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ bool isPositive(const Size& size) {
 
 std::shared_ptr<WKDisplayManager> WKDisplayManager::sharedInstance() {
     return SharedInstance<WKDisplayManager>::get([] {
-        Size size = SimulatedDevice::sharedInstance()->profile()->screenSize;
+        Size size = DeviceInfo::current()->mainScreenSize();
         if (!isPositive(size)) {
             size = TKScreen::mainScreen()->bounds().size;
         }

@@ -3,7 +3,7 @@
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessDescriptions.h"
 
-#include "simulator/SimulatedDevice.h"
+#include "welkin/WKHostedDevice.h"
 
 #include "sillwork/SWProcessTable.h"
 
@@ -92,7 +92,7 @@ std::shared_ptr<WKApplicationProcess>
 WKProcessManager::createApplicationProcessForBundleIDWithExecutionContext(
     const std::string& bundleIdentifier,
     const std::shared_ptr<const WKProcessExecutionContext>& executionContext) {
-    std::shared_ptr<const DeviceProfile> profile = SimulatedDevice::sharedInstance()->profile();
+    const std::shared_ptr<const WKDeviceApplications> profile = WKHostedDevice::current()->applications();
     const ApplicationProfile* application = profile->applicationWithBundleIdentifier(bundleIdentifier);
     std::shared_ptr<WKApplicationProcess> process;
     {

@@ -10,7 +10,7 @@
 #include "welkin/WKSystemApp.h"
 #include "welkin/WKWorkspace.h"
 
-#include "simulator/SimulatedDevice.h"
+#include "welkin/WKHostedDevice.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -45,27 +45,24 @@ DeviceArgument deviceArgument(int argc, char** argv) {
 }
 
 // The device WKSystemAppSetUpDevice last set up, which the launch then keeps.
-std::weak_ptr<SimulatedDevice>& deviceSetUpBeforeLaunch() {
-    static std::weak_ptr<SimulatedDevice> device;
+std::weak_ptr<WKHostedDevice>& deviceSetUpBeforeLaunch() {
+    static std::weak_ptr<WKHostedDevice> device;
     return device;
 }
 
-// The simulated device the launch runs on; false (logged) when it cannot be set up.
+// The device the launch runs on; false (logged) when it cannot be set up.
 bool setUpDevice(int argc, char** argv) {
     DeviceArgument argument = deviceArgument(argc, argv);
     if (!argument.valid) {
         WKLogSystemApp().error("%{public}@ needs the name or folder of a device profile", kDeviceOption);
         return false;
     }
-    const std::shared_ptr<SimulatedDevice> existing = SimulatedDevice::sharedInstanceIfExists();
-    if (existing && (!argument.profile || existing == deviceSetUpBeforeLaunch().lock())) {
+    const std::shared_ptr<WKHostedDevice> device = WKHostedDevice::current();
+    if (device->isSetUp() && (!argument.profile || device == deviceSetUpBeforeLaunch().lock())) {
         return true;
     }
     const std::string profile = argument.profile.value_or(std::string(kDefaultDeviceProfile));
-    std::optional<std::string> failure = profile.find('/') == std::string::npos
-                                             ? SimulatedDevice::sharedInstance()->loadEmbeddedProfile(profile)
-                                             : SimulatedDevice::sharedInstance()->loadProfile(profile);
-    if (failure) {
+    if (std::optional<std::string> failure = device->setUpWithProfile(profile)) {
         WKLogSystemApp().error("Cannot load the device profile %{public}@: %{public}@", profile, *failure);
         return false;
     }
@@ -96,7 +93,7 @@ bool WKSystemAppSetUpDevice(int argc, char** argv) {
     if (!setUpDevice(argc, argv)) {
         return false;
     }
-    deviceSetUpBeforeLaunch() = SimulatedDevice::sharedInstance();
+    deviceSetUpBeforeLaunch() = WKHostedDevice::current();
     return true;
 }
 

@@ -4,7 +4,7 @@
 
 // Runs the program as the system application and answers its exit status.
 // On the main thread, in this order:
-//   1. the simulated device: the profile named by "--device <name or folder>"
+//   1. the hosted device (WKHostedDevice): the profile named by "--device <name or folder>"
 //      (an embedded profile by name, or a profile folder by path); without
 //      the option, the device already set up (a test's), else the embedded
 //      "phone";

@@ -6,7 +6,7 @@
 #include "JourneyRun.h"
 #include "JourneyScript.h"
 
-#include "simulator/ResourceDirectory.h"
+#include "foundation/ResourceDirectory.h"
 
 #include "graphics/TKFontSet.h"
 

@@ -12,9 +12,9 @@
 
 #include "welkin/WKSystemAppMain.h"
 
-#include "sillwork/SWPluginManager.h"
-#include "simulator/ResourceDirectory.h"
 #include "simulator/SimulatedDevice.h"
+
+#include "sillwork/SWPluginManager.h"
 
 #include "graphics/TKFontSet.h"
 
@@ -24,6 +24,7 @@
 #include "foundation/FileManager.h"
 #include "foundation/Log.h"
 #include "foundation/Logger.h"
+#include "foundation/ResourceDirectory.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +54,9 @@ int ShellProcess::run() {
         ProgramLogLaunch().error("No control channel, so no shell: %{public}@", *error);
         return EXIT_FAILURE;
     }
-    // The shell's entry reads the device (its build, its languages) before it launches.
+    // The shell runs on the simulated device, whose entry reads it (its build,
+    // its languages) before it launches.
+    SimulatedDevice::installAsPlatformBackend();
     if (!WKSystemAppSetUpDevice(_argc, _argv)) {
         return EXIT_FAILURE;
     }

@@ -13,10 +13,10 @@
 #include "alerts/tests/KSAlertTesting.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -70,7 +70,7 @@ public:
 class KSAlertTransitionAnimationTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        KSWorkspaceTestingApplications::install({}, false);
+        KSTestDevice::install({}, false);
         KSMainWorkspace::start();
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
         adapter->setDisplay(adapter->alertDisplayViewWithSize({10, 10}));

@@ -5,16 +5,19 @@
 #include "alerts/KSUserNotificationKeys.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/tests/KSLaunchTesting.h"
 #include "settings/KSPrototypeController.h"
+#include "testsupport/KSTestShell.h"
 
 #include "kestrineservices/KSSMessageBytes.h"
 #include "kestrineservices/KSSServicesConnection.h"
 #include "sillwork/SWPeerCredentials.h"
 #include "sillwork/SWProcessTable.h"
 
+#include "core/Kestrine.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/PropertyList.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "toolkit/TKAlertController.h"
 #include "toolkit/TKWindow.h"
 
@@ -34,9 +37,8 @@ public:
         process.processName = "sender";
         process.entitlements = Value{{std::string(KSUserNotificationCenter::kEntitlement), Value(true)}};
         SWProcessTable::sharedInstance()->admitPeer(SWPeerCredentials::ofCurrentProcess(), process);
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_TRUE(application);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot());
+        application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
         manager->lockUIFromSourceWithOptions(kLockButton, Value());
@@ -88,6 +90,7 @@ public:
         return app && (app->isRunning() || app->isActivating());
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> manager;
     std::shared_ptr<KSSServicesConnection> connection;

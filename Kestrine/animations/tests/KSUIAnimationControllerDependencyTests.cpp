@@ -1,9 +1,9 @@
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSApplication.h"
 #include "sillwork/SWAnimationSettings.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSTransaction.h"
 #include "workspace/KSWorkspaceApplication.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -106,8 +106,7 @@ TEST(KSUIAnimationControllerDependencies, TheAnimationAndItsCleanUpWaitForTheTra
 }
 
 TEST(KSUIAnimationControllerDependencies, ProgressDependenciesReportEachActivationChangeUntilTheAnimationEnds) {
-    const auto controller = KSWorkspaceTestingApplications::install(
-        {KSWorkspaceTestingApplications::application("com.example.notes")}, false);
+    const auto controller = KSTestDevice::install({KSTestDevice::application("com.example.notes")}, false);
     const auto application = controller->applicationWithBundleIdentifier("com.example.notes");
     application->_setActivationState(KSApplicationActivationState::Activating);
     auto animation = std::make_shared<PendingAnimation>();

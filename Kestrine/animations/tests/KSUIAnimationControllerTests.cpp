@@ -1,7 +1,7 @@
 #include "animations/KSUIAnimationController.h"
 #include "animations/KSWaitForAppActivationTransaction.h"
 #include "applications/KSApplication.h"
-#include "search/KSViewControllerTransitionContext.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWBlockTransaction.h"
 #include "workspace/KSWorkspaceApplication.h"

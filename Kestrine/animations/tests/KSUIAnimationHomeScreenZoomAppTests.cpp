@@ -4,17 +4,17 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSLeafIconViewController.h"
 #include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
-#include "search/KSLeafIconViewController.h"
-#include "search/KSViewControllerTransitionContext.h"
+#include "testsupport/KSTestDevice.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
@@ -36,7 +36,7 @@ const std::string kNotes = "com.example.notes";
 class KSUIAnimationHomeScreenZoomAppTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(kNotes)}, false);
+        KSTestDevice::install({KSTestDevice::application(kNotes)}, false);
         KSMainWorkspace::start();
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
         notesApp = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes);

@@ -8,6 +8,7 @@
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWPlatform.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "testsupport/KSTestDevice.h"
 #include "toolkit/TKStatusBarStyleRequest.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyle.h"
@@ -18,7 +19,6 @@
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "welkin/WKDisplayManager.h"
@@ -48,8 +48,8 @@ protected:
 class KSUIAnimationZoomAppTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        using KSWorkspaceTestingApplications::application;
-        KSWorkspaceTestingApplications::install({application(kNotes)}, false);
+        using KSTestDevice::application;
+        KSTestDevice::install({application(kNotes)}, false);
         KSMainWorkspace::start();
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
         notes = KSWorkspaceApplication::entityForApplication(

@@ -1,12 +1,13 @@
 #include "animations/KSZoomView.h"
 #include "applications/KSApplication.h"
-#include "core/KSCommon.h"
+#include "applications/KSApplicationController.h"
+#include "core/KSCommonInitialize.h"
 #include "core/KSUIController.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
 #include "statusbar/KSFakeStatusBarView.h"
+#include "testsupport/KSTestDevice.h"
 #include "vistage/VGApplicationSnapshot.h"
 #include "vistage/VGMutableStatusBarSettings.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -65,10 +66,10 @@ std::shared_ptr<KSFakeStatusBarView> fakeStatusBar(const std::shared_ptr<TKView>
 class KSUIControllerZoomViewTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        using KSWorkspaceTestingApplications::application;
+        using KSTestDevice::application;
         ApplicationProfile old = application(kOld);
         old.sdkVersion = "6.0";
-        KSWorkspaceTestingApplications::install({application(kNotes), old}, false);
+        KSTestDevice::install({application(kNotes), old}, false);
         TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom(Size{375, 667}, 2, TKUserInterfaceIdiom::Phone));
         KSCommonInitialize();
     }

@@ -4,21 +4,23 @@
 #include "animations/KSZoomView.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinWindowController.h"
-#include "core/tests/KSLaunchTesting.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
+#include "icons/KSLeafIcon.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
-#include "icons/KSLeafIcon.h"
-#include "search/KSViewControllerTransitionContext.h"
 #include "sillwork/SWAnimationSettings.h"
+#include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -67,8 +69,8 @@ protected:
 class KSUIMainScreenAnimationControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        using KSWorkspaceTestingApplications::application;
-        KSWorkspaceTestingApplications::install({application(kNotes), application(kMaps)}, false);
+        using KSTestDevice::application;
+        KSTestDevice::install({application(kNotes), application(kMaps)}, false);
         KSMainWorkspace::start();
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
     }
@@ -243,9 +245,9 @@ TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAn
 }
 
 TEST(KSUIMainScreenAnimationControllerInTheShell, StartingTakesDownTheNotificationBanner) {
-    const auto application = launchSetUpKestrinePastStartup();
-    ASSERT_TRUE(application);
-    turnOnScreenAndUnlock();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto application = shell.application();
     NotificationCenter::defaultCenter()->post(std::string(KSAggregateLockStateDidChangeNotification));
     RunLoop::advance(1.1);
     auto bulletin = std::make_shared<TDBulletin>();

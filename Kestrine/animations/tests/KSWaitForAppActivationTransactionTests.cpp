@@ -1,8 +1,9 @@
 #include "animations/KSUIAnimationController.h"
 #include "animations/KSWaitForAppActivationTransaction.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSWorkspaceApplication.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplication.h"
 #include "dispatch/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,7 @@
 namespace {
 
 std::shared_ptr<KSApplication> installedApplication() {
-    const auto controller = KSWorkspaceTestingApplications::install(
-        {KSWorkspaceTestingApplications::application("com.example.notes")}, false);
+    const auto controller = KSTestDevice::install({KSTestDevice::application("com.example.notes")}, false);
     return controller->applicationWithBundleIdentifier("com.example.notes");
 }
 

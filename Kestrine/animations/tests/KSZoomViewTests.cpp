@@ -1,6 +1,7 @@
 #include "animations/KSFullscreenZoomView.h"
 #include "animations/KSZoomViewScaledRect.h"
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
+#include "core/KSCommonInitialize.h"
 #include "vistage/VGApplicationSnapshot.h"
 
 #include "foundation/FileManager.h"

@@ -244,7 +244,7 @@ protected:
         device.applications = {application};
         SimulatedDevice::sharedInstance()->setProfile(device);
         return std::dynamic_pointer_cast<KSApplicationInfo>(
-            WKApplicationLibrary::withDeviceProfile(device)->installedApplicationWithBundleIdentifier(
+            WKApplicationLibrary::withDeviceApplications(device)->installedApplicationWithBundleIdentifier(
                 application.bundleIdentifier));
     }
 

@@ -38,7 +38,7 @@ inline std::shared_ptr<KSApplicationInfo> info(const ApplicationProfile& applica
     DeviceProfile device;
     device.applications.push_back(application);
     return std::dynamic_pointer_cast<KSApplicationInfo>(
-        WKApplicationLibrary::withDeviceProfile(device)->allInstalledApplications().front());
+        WKApplicationLibrary::withDeviceApplications(device)->allInstalledApplications().front());
 }
 
 inline std::shared_ptr<KSApplication> record(const ApplicationProfile& application) {

@@ -3,18 +3,20 @@
 #include "assistant/KSAssistantWindow.h"
 
 #include "alerts/KSModalAlertPresentationCoordinator.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "core/KSUIPluginManager.h"
-#include "hardware/KSControlCenterController.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "settings/KSPrototypeController.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSActivationSettings.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/ResourceDirectory.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
@@ -22,9 +24,7 @@
 #include "kestrineuiservices/KSUIBiometricEvent.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIPluginViewController.h"
-#include "rearward/RWSHIDEventServer.h"
 #include "sillwork/SWPluginManager.h"
-#include "simulator/ResourceDirectory.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayLayoutElement.h"
 
@@ -71,9 +71,8 @@ protected:
         const auto pluginFolder = FileManager::join(*resources, "PlugIns");
         SWPluginManager::mainManager()->setShellPluginFolder(pluginFolder);
         SWPluginManager::mainManager()->setPluginFolders({pluginFolder});
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_NE(application, nullptr);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot());
+        application = shell.application();
         controller = KSAssistantController::sharedInstanceIfExists();
         ASSERT_NE(controller, nullptr) << "start-up makes the assistant controller";
         plugin = controller->pluginController();
@@ -97,6 +96,7 @@ protected:
         ASSERT_TRUE(controller->isPluginVisible());
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSAssistantController> controller;
     std::shared_ptr<KSUIPluginController> plugin;
@@ -251,8 +251,8 @@ TEST_F(KSAssistantControllerTests, TheRunningFlagIsAnnounced) {
 }
 
 TEST_F(KSAssistantControllerTests, ALongHomePressBringsUpTheAssistant) {
-    ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->pressButton(RWSHIDButton::Home, 1.0));
-    RunLoop::advance(2);
+    shell.perform("press home --duration 1");
+    RunLoop::advance(1);
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "performLongPressActions result: assistant handled it for home button activation"));
     EXPECT_TRUE(controller->isPluginVisible());

@@ -4,9 +4,10 @@
 #include "applications/KSApplicationController.h"
 #include "assistant/KSBackgroundFetchExternalRequest.h"
 #include "assistant/KSBackgroundFetchTask.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/UserDefaults.h"
@@ -45,7 +46,7 @@ constexpr const char* kPaper = "com.example.paper";
 constexpr const char* kRadio = "com.example.radio";
 
 ApplicationProfile fetchingApplication(const std::string& bundleIdentifier, bool declaresFetch, int result) {
-    ApplicationProfile profile = KSWorkspaceTestingApplications::application(bundleIdentifier);
+    ApplicationProfile profile = KSTestDevice::application(bundleIdentifier);
     if (declaresFetch) {
         Value::Dictionary info = profile.infoDictionary.dictionaryValue();
         info["TKBackgroundModes"] = Value::array({"fetch", "remote-notification"});
@@ -58,11 +59,11 @@ ApplicationProfile fetchingApplication(const std::string& bundleIdentifier, bool
 class KSBackgroundMultitaskingManagerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::install(
-            {fetchingApplication(kNews, true, 1), fetchingApplication(kMail, false, 0),
-             fetchingApplication(kSlow, true, -1), fetchingApplication(kPaper, true, 1),
-             fetchingApplication(kRadio, true, 1)},
-            false);
+        registry =
+            KSTestDevice::install({fetchingApplication(kNews, true, 1), fetchingApplication(kMail, false, 0),
+                                   fetchingApplication(kSlow, true, -1), fetchingApplication(kPaper, true, 1),
+                                   fetchingApplication(kRadio, true, 1)},
+                                  false);
         KSMainWorkspace::start();
         manager = KSBackgroundMultitaskingManager::sharedInstance();
         service = QuillaryService::sharedInstance();

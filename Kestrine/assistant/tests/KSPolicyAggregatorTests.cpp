@@ -8,11 +8,12 @@
 #include "alerts/tests/KSAlertItemsTesting.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationInfo.h"
 #include "assistant/KSAssistantController.h"
-#include "assistant/tests/KSAssistantTesting.h"
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSVoiceDisabledBundles.h"
-#include "core/KSDefaults.h"
+#include "assistant/tests/KSAssistantTesting.h"
+#include "base/KSDefaults.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSRestartManager.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -22,13 +23,13 @@
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyManager.h"
+#include "testsupport/KSTestDevice.h"
 #include "update/KSSetupManager.h"
 #include "update/KSUserSessionController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "controlcenterui/CCUIControlCenterDefaults.h"
 #include "dispatch/RunLoop.h"
@@ -38,6 +39,8 @@
 #include "kestrinefoundation/KSBootDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "praxwarden/PWProfileConnection.h"
+#include "simulator/SimulatedDevice.h"
+#include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessState.h"
 
@@ -76,7 +79,7 @@ void installDevice(const Value& capabilities, std::vector<ApplicationProfile> ap
 }
 
 void enterSetupMode() {
-    installDevice(Value::Dictionary(), {KSWorkspaceTestingApplications::application(
+    installDevice(Value::Dictionary(), {KSTestDevice::application(
                                            std::string(KSSetupManager::kSetupApplicationBundleIdentifier))});
     ASSERT_TRUE(KSSetupManager::sharedInstance()->updateInSetupMode());
 }
@@ -334,7 +337,7 @@ TEST_F(KSPolicyAggregatorTests, SharedDeviceSessionsLoseEditingAndTheUnauthentic
 }
 
 TEST_F(KSPolicyAggregatorTests, TheLockScreenCameraNeedsTheCameraAndASetUpUnlockedDevice) {
-    installDevice(Value({{"still-camera", true}}), {KSWorkspaceTestingApplications::application(kCamera)});
+    installDevice(Value({{"still-camera", true}}), {KSTestDevice::application(kCamera)});
     expectAnswers({{Capability::LockScreenCameraSupported, "YES"}, {Capability::LockScreenCamera, "YES"}});
 
     // Whatever fails, the refusal is the one long text.
@@ -353,10 +356,10 @@ TEST_F(KSPolicyAggregatorTests, TheLockScreenCameraNeedsTheCameraAndASetUpUnlock
 }
 
 TEST_F(KSPolicyAggregatorTests, TheCameraCapabilityIsAskedOncePerAggregator) {
-    installDevice(Value({{"still-camera", true}}), {KSWorkspaceTestingApplications::application(kCamera)});
+    installDevice(Value({{"still-camera", true}}), {KSTestDevice::application(kCamera)});
     EXPECT_EQ(answer(Capability::LockScreenCameraSupported), "YES");
 
-    installDevice(Value::Dictionary(), {KSWorkspaceTestingApplications::application(kCamera)});
+    installDevice(Value::Dictionary(), {KSTestDevice::application(kCamera)});
     EXPECT_EQ(answer(Capability::LockScreenCameraSupported), "YES");
     policy = makePolicy(nullptr);
     EXPECT_EQ(answer(Capability::LockScreenCameraSupported),
@@ -369,7 +372,7 @@ TEST_F(KSPolicyAggregatorTests, WithoutTheCameraApplicationTheLockScreenCameraIs
 }
 
 TEST_F(KSPolicyAggregatorTests, TheAssistantGivesWayToCallsAlertsAndApplications) {
-    installDevice(Value::Dictionary(), {KSWorkspaceTestingApplications::application("com.example.notes")});
+    installDevice(Value::Dictionary(), {KSTestDevice::application("com.example.notes")});
     enableAssistant();
     EXPECT_EQ(answer(Capability::Assistant), "YES");
 
@@ -530,7 +533,7 @@ TEST(KSPolicyAggregatorDisplayTests, EachSceneManagerKeepsOnePolicyForItsDisplay
 }
 
 TEST(KSVoiceDisabledBundlesTests, OnlyRunningApplicationsKeepVoiceControlOff) {
-    installDevice(Value::Dictionary(), {KSWorkspaceTestingApplications::application("com.example.notes")});
+    installDevice(Value::Dictionary(), {KSTestDevice::application("com.example.notes")});
     KSVoiceDisabledBundles::setAppDisabledVoiceControlBundleIdentifier(true, "");
     EXPECT_FALSE(KSVoiceDisabledBundles::voiceControlDisabledByCurrentlyRunningApp());
 

@@ -1,7 +1,7 @@
 #include "assistant/KSVoiceControlAlert.h"
 #include "assistant/KSVoiceControlAlertDisplay.h"
 
-#include "core/tests/KSLaunchTesting.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSDeactivationSettings.h"
 
 #include "audio/AudioInputRoutes.h"
@@ -31,8 +31,7 @@ std::vector<std::uint32_t> playedSounds() {
 class KSVoiceControlAlertDisplayTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(launchSetUpKestrinePastStartup(), nullptr);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot());
         const auto routes = AudioInputRoutes::sharedInstance();
         routes->setHeadphoneJack(true, true);
         routes->setPickableRoutes({{"Headphone", "Wired Headphones", false}, {"Speaker", "Built-In Speaker", false}});
@@ -46,6 +45,7 @@ protected:
         TestEnvironment::logs().clear();
     }
 
+    KSTestShell shell;
     std::shared_ptr<KSVoiceControlAlert> alert;
     std::shared_ptr<KSVoiceControlAlertDisplay> display;
     std::shared_ptr<SpeechRecognitionSession> session;

@@ -2,13 +2,14 @@
 #include "assistant/KSVoiceControlController.h"
 #include "assistant/tests/KSAssistantTesting.h"
 
-#include "core/KSDefaults.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "base/KSDefaults.h"
 #include "telephony/KSTelephonyManager.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "audio/AudioInputRoutes.h"
 #include "audio/SpeechRecognition.h"
+#include "bluetooth/BluetoothRadio.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
@@ -46,8 +47,7 @@ public:
 class KSVoiceControlControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(launchSetUpKestrinePastStartup(), nullptr);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot());
         plugin = std::make_shared<HeadsetPlugin>();
         plugin->setSupportedAndEnabled(false);
         KSAssistantController::sharedInstance()->_pluginDidLoad(plugin);
@@ -58,6 +58,7 @@ protected:
 
     static bool logged(const std::string& message) { return TestEnvironment::logs().containsMessage(message); }
 
+    KSTestShell shell;
     std::shared_ptr<HeadsetPlugin> plugin;
     std::shared_ptr<KSVoiceControlController> controller;
 };
@@ -209,7 +210,7 @@ TEST_F(KSVoiceControlControllerTests, TheSessionReadyAndTheRequestTogetherBringT
 }
 
 TEST_F(KSVoiceControlControllerTests, ABluetoothRequestTheUserSwitchedOffEndsTheDevicesVoiceCommand) {
-    const SimulatedBluetoothDevice device{.address = "00:11:22:33:44:55"};
+    const BluetoothDevice device{.address = "00:11:22:33:44:55"};
     for (const bool switchedOff : {true, false}) {
         SCOPED_TRACE(switchedOff);
         UserDefaults::forDomain(KSDefaultsDomain)

@@ -1,15 +1,17 @@
 #include "backlight/KSBacklightController.h"
 
 #include "backlight/tests/KSBacklightTesting.h"
-#include "core/KSDefaults.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "base/KSDefaults.h"
+#include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/UserDefaults.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
+#include "lock/KSLockScreenManager.h"
 #include "rearward/RWSHistory.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +33,8 @@ constexpr int kHomeButton = 11;
 class KSBacklightFoyerInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
-        application = launchUnlockedKestrineWithTheCover();
-        ASSERT_TRUE(application);
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
+        application = shell.application();
         const auto manager = KSLockScreenManager::sharedInstance();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
@@ -47,6 +49,7 @@ protected:
         RWSHistory::sharedInstance()->removeAllRecords();
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSFoyerViewController> cover;
     std::shared_ptr<KSBacklightController> controller;

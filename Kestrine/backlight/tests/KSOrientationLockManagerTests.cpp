@@ -1,6 +1,6 @@
 #include "backlight/KSOrientationLockManager.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"

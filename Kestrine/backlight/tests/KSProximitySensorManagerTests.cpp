@@ -1,6 +1,6 @@
 #include "backlight/KSProximitySensorManager.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/tests/KSWindowTesting.h"
 
 #include "analytics/AnalyticsCounters.h"

@@ -5,8 +5,8 @@
 #include "backlight/KSScreenshotManagerDataSource.h"
 #include "core/KSWindow.h"
 #include "core/Kestrine.h"
-#include "hardware/tests/KSLaunchedShellTesting.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "testsupport/KSShellTest.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -15,8 +15,8 @@
 #include "foundation/UserDefaults.h"
 #include "graphics/TKImage.h"
 #include "harness/TestEnvironment.h"
+#include "photos/PhotoLibrary.h"
 #include "praxwarden/PWProfileConnection.h"
-#include "simulator/SimulatedPhotoLibrary.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindowList.h"
 #include "welkin/WKDisplayManager.h"
@@ -46,10 +46,13 @@ private:
     std::vector<std::shared_ptr<TKScreen>> _screens;
 };
 
-class KSScreenshotManagerTests : public KSLaunchedShellTest {
+class KSScreenshotManagerTests : public KSShellTest {
 protected:
+    // A device whose setup assistant has not run.
+    KSScreenshotManagerTests() { options.setUp = false; }
+
     static std::size_t savedCount() {
-        return SimulatedPhotoLibrary::sharedInstance()->savedImagePaths().size();
+        return PhotoLibrary::sharedInstance()->savedImagePaths().size();
     }
     static long screenshotSounds() {
         const auto& records = SystemSoundServices::sharedInstance()->playRecords();
@@ -95,7 +98,7 @@ TEST_F(KSScreenshotManagerTests, TheMainScreenIsCapturedFlashedSavedAndSoundedOn
     EXPECT_EQ(screenshotSounds(), 1);
 
     RunLoop::advance(1.5);
-    const auto saved = SimulatedPhotoLibrary::sharedInstance()->savedImagePaths();
+    const auto saved = PhotoLibrary::sharedInstance()->savedImagePaths();
     ASSERT_EQ(saved.size(), 1U);
     EXPECT_EQ(saved.front().substr(saved.front().size() - 4), ".PNG");
     const auto reread = TKImage::imageWithContentsOfFile(saved.front());

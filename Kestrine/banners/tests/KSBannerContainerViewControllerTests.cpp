@@ -4,9 +4,10 @@
 #include "banners/KSBannerContainerView.h"
 #include "banners/KSBannerContextView.h"
 #include "banners/tests/KSBannerTesting.h"
-#include "core/KSCommon.h"
+#include "base/KSMainScreenMetrics.h"
 
 #include "foundation/NotificationCenter.h"
+#include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKKeyboardNotifications.h"
 #include "welkin/TKApplicationSceneDeactivationAssertion.h"
 

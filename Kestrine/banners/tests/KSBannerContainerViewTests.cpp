@@ -1,7 +1,7 @@
 #include "banners/KSBannerContainerView.h"
 #include "banners/KSBannerContextView.h"
 
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 
 #include <gtest/gtest.h>
 

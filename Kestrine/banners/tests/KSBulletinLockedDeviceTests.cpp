@@ -2,11 +2,13 @@
 #include "banners/KSBulletinModalAlert.h"
 #include "banners/KSBulletinModalController.h"
 
-#include "core/tests/KSLaunchTesting.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockStateAggregator.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
 
+#include "core/Kestrine.h"
 #include "dispatch/RunLoop.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "tidings/TDObserver.h"
@@ -21,9 +23,8 @@ constexpr std::int32_t kLockButton = 1;
 class KSBulletinLockedDeviceTests : public testing::Test {
 public:
     void SetUp() override {
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_TRUE(application);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot());
+        application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
         manager->lockUIFromSourceWithOptions(kLockButton, Value());
@@ -35,6 +36,7 @@ public:
                   0u);
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> manager;
 };
@@ -104,7 +106,7 @@ TEST_F(KSBulletinLockedDeviceTests, ModalBulletinsWaitWhileTheLockScreenIsUpAndC
     EXPECT_FALSE(controller->alertForBulletinID("first"));
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    turnOnScreenAndUnlock();
+    shell.turnOnScreenAndUnlock();
     ASSERT_FALSE(manager->isUILocked());
     RunLoop::advance(1.1);
     EXPECT_EQ(controller->pendedEventCount(), 0u);

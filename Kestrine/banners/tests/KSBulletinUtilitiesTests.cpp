@@ -3,13 +3,14 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
+#include "core/KSCommonInitialize.h"
 #include "kestrineui/KSUISound.h"
 #include "settings/KSAlertItemsSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "testsupport/KSTestDevice.h"
 #include "tidings/TDSectionInfo.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "audio/AudioPlayerController.h"
 #include "audio/TonesAndVibrationsService.h"
@@ -126,11 +127,11 @@ TEST(KSBulletinUtilitiesTests, ConvertsEachKnownSoundTypeAndRefusesSongs) {
 }
 
 TEST(KSBulletinUtilitiesTests, TitlesABulletinBySectionNameThenApplicationNameThenIdentifier) {
-    auto installed = KSWorkspaceTestingApplications::application("com.example.notes");
+    auto installed = KSTestDevice::application("com.example.notes");
     installed.infoDictionary = Value(Value::Dictionary{
         {std::string(ApplicationProfile::kBundleIdentifierKey), Value("com.example.notes")},
         {std::string(ApplicationProfile::kBundleDisplayNameKey), Value("Notes")}});
-    const auto applications = KSWorkspaceTestingApplications::install({installed}, false);
+    const auto applications = KSTestDevice::install({installed}, false);
     const std::string appName = applications->applicationWithBundleIdentifier("com.example.notes")->displayName();
     ASSERT_FALSE(appName.empty());
 
@@ -181,8 +182,7 @@ TEST(KSBulletinUtilitiesTests, ACriticalSectionShowsTheWhiteGlyphWhateverItsIcon
 
 TEST(KSBulletinUtilitiesTests, ASectionInfoWithAnEmptyOverridingIdentifierUsesItsOwn) {
     KSCommonInitialize();
-    const auto applications = KSWorkspaceTestingApplications::install(
-        {KSWorkspaceTestingApplications::application("com.example.notes")}, false);
+    const auto applications = KSTestDevice::install({KSTestDevice::application("com.example.notes")}, false);
     TDSectionInfo info;
     info.sectionID = "com.example.notes";
     // No icon of its own: the application's artwork.

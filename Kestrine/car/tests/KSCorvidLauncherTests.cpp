@@ -1,6 +1,7 @@
 #include "car/tests/KSCorvidWorkspaceTesting.h"
 
 #include "applications/KSApplicationRestrictionController.h"
+#include "base/KSLibraryDirectory.h"
 #include "car/KSApplicationRoadlinkService.h"
 #include "car/KSCorvidFakeIconOperationController.h"
 #include "car/KSCorvidFolderView.h"
@@ -12,7 +13,6 @@
 #include "car/KSCorvidRootIconListView.h"
 #include "car/KSRoadlinkIconModel.h"
 #include "car/KSRoadlinkIconModelStore.h"
-#include "core/KSCommon.h"
 #include "icons/KSIconStateArchiver.h"
 #include "icons/KSLeafIcon.h"
 #include "workspace/KSWorkspaceFunctions.h"

@@ -7,7 +7,7 @@
 #include "applications/KSApplicationInfo.h"
 #include "car/KSCorvidPresenterSuspension.h"
 #include "car/KSCorvidSessionConfiguration.h"
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "scenes/KSAppView.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSCorvidConnectWorkspaceTransaction.h"

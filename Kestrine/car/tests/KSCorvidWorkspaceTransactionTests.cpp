@@ -2,7 +2,7 @@
 
 #include "alerts/KSAlertManager.h"
 #include "car/KSCorvidIconWindow.h"
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "workspace/KSCorvidConnectWorkspaceTransaction.h"

@@ -4,8 +4,8 @@
 #include "alerts/KSDiskSpaceAlertItem.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/FileSystemEventQueue.h"
 #include "harness/TestEnvironment.h"
-#include "simulator/SimulatedFileSystemEvents.h"
 
 #include <gtest/gtest.h>
 

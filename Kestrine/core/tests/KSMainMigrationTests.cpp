@@ -1,7 +1,7 @@
 #include "core/KSMainMigration.h"
 
 #include "applications/KSApplicationController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "harness/TestEnvironment.h"
 
 #include "kestrinefoundation/KSFMappedImageCache.h"

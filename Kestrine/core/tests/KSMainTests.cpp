@@ -1,10 +1,10 @@
 #include "core/KSMain.h"
 
-#include "core/KSCommon.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
+#include "base/KSTracePointSink.h"
+#include "core/KSCommonInitialize.h"
 #include "core/KSMainLanguageChange.h"
 #include "core/KSMainMigration.h"
-#include "core/KSTracePointSink.h"
 #include "core/Kestrine.h"
 #include "harness/TestEnvironment.h"
 #include "wallpaper/KSMappedImageCacheAdditions.h"

@@ -6,7 +6,7 @@
 #include "core/KSStartupTransitionContext.h"
 #include "core/KSStartupTransitionContextPersistence.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "kestrinefoundation/KSBootDefaults.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
 #include "simulator/SimulatedDevice.h"

@@ -1,10 +1,12 @@
 #include "core/KSSheetController.h"
 
 #include "core/KSWindow.h"
-#include "core/tests/KSLaunchTesting.h"
 #include "scenes/KSSheetView.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
@@ -168,10 +170,10 @@ TEST_F(KSSheetControllerTests, DismissingEverythingTellsOfTheTopSheetAlsoWhenNot
 }
 
 TEST(KSSheetControllerOrientationTests, ASheetWaitsOffScreenOnTheSideTheOrientationPutsBelow) {
-    const auto app = launchSetUpKestrinePastStartup();
-    ASSERT_NE(app, nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto app = shell.application();
     // The lock screen would hold the shell's orientation.
-    turnOnScreenAndUnlock();
     const auto sheets = KSSheetController::sharedInstance();
     const auto notes = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.Music");
     ASSERT_NE(notes, nullptr);
@@ -200,9 +202,9 @@ TEST(KSSheetControllerOrientationTests, ASheetWaitsOffScreenOnTheSideTheOrientat
 }
 
 TEST(KSSheetControllerOrientationTests, NobodyTakesDeviceOrientationEventsWhileASheetIsOnTop) {
-    const auto app = launchSetUpKestrinePastStartup();
-    ASSERT_NE(app, nullptr);
-    turnOnScreenAndUnlock();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto app = shell.application();
     const auto service = RWSOrientationService::sharedInstance();
     app->setWantsOrientationEventsLogMessage(true, "test");
     app->updateOrientationDetectionSettings();

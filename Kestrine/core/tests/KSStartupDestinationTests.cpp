@@ -1,4 +1,11 @@
+#include "animations/KSUIStartupFromBlackAnimationController.h"
+#include "animations/KSUIStartupFromOverlayAnimationController.h"
+#include "animations/KSUIStartupToLoginWindowAnimationController.h"
+#include "animations/KSUIStartupToUserSetupAppZoomInAnimationController.h"
+#include "banners/KSBulletinWindowController.h"
+#include "base/KSDefaults.h"
 #include "core/KSBaseStartupTransition.h"
+#include "core/KSInitialRestartState.h"
 #include "core/KSSecureWindow.h"
 #include "core/KSStartupTransitionContext.h"
 #include "core/KSStartupTransitionToApp.h"
@@ -6,44 +13,40 @@
 #include "core/KSStartupTransitionToLockOut.h"
 #include "core/KSStartupTransitionToLoginWindow.h"
 #include "core/KSStartupTransitionToSetup.h"
-#include "core/KSUIStartupFromOverlayAnimationController.h"
-#include "core/tests/KSLaunchTesting.h"
-#include "core/KSUIStartupToLoginWindowAnimationController.h"
-#include "core/KSUIStartupToUserSetupAppZoomInAnimationController.h"
-#include "banners/KSBulletinWindowController.h"
+#include "core/KSUIController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
-#include "core/KSDefaults.h"
-#include "core/KSInitialRestartState.h"
-#include "core/KSUIController.h"
-#include "core/KSUIStartupFromBlackAnimationController.h"
+#include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAppsToAlertWorkspaceTransaction.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBulletinWindowController.h"
+#include "homescreen/KSIconController.h"
 #include "kestrinefoundation/KSBootDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
 #include "rearward/RWSDisplayRenderOverlayDescriptor.h"
+#include "settings/KSPrototypeController.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWPlatform.h"
-#include "settings/KSPrototypeController.h"
+#include "testsupport/KSTestDevice.h"
 #include "update/KSSetupManager.h"
 #include "welkin/WKDisplayManager.h"
 #include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
 #include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
-#include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceFunctions.h"
-#include "homescreen/KSIconController.h"
-#include "lock/KSLockScreenManager.h"
-#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
@@ -77,9 +80,9 @@ public:
 class KSStartupDestinationTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::install(
-            {KSWorkspaceTestingApplications::application("com.example.notes"),
-             KSWorkspaceTestingApplications::application(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
+        registry = KSTestDevice::install(
+            {KSTestDevice::application("com.example.notes"),
+             KSTestDevice::application(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
             false);
         KSMainWorkspace::start();
         // As when the start-up transition begins, on an unlocked device.
@@ -417,9 +420,9 @@ TEST_F(KSStartupDestinationTests, TheOverlayAnimationEndsWithItsSettingsOrAtOnce
 }
 
 TEST(KSStartupApplicationOrientationTests, OverTheLastRunsPictureTheApplicationLaunchesInItsOrientationOnlyWhenAllAgree) {
-    const auto app = launchSetUpKestrinePastStartup();
-    ASSERT_NE(app, nullptr);
-    turnOnScreenAndUnlock();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto app = shell.application();
     struct Case {
         const char* bundleIdentifier;
         TKInterfaceOrientation shell;

@@ -4,7 +4,7 @@
 #include "core/KSStartupTransitionContextPersistence.h"
 #include "core/KSStartupTransitionController.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "kestrinefoundation/KSBootDefaults.h"
 #include "sillwork/SWTransactionBlockObserver.h"
 #include "workspace/KSMainWorkspace.h"

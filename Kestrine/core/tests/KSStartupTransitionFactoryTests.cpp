@@ -3,7 +3,7 @@
 #include "core/KSStartupTransitionContext.h"
 #include "core/KSStartupTransitionFactory.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "kestrinefoundation/KSBootDefaults.h"
 #include "sillwork/SWPlatform.h"
 

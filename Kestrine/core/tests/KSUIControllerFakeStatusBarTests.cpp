@@ -1,9 +1,10 @@
 #include "core/KSUIController.h"
+#include "core/Kestrine.h"
 
-#include "core/tests/KSLaunchTesting.h"
 #include "homescreen/KSIconListPageControl.h"
 #include "statusbar/KSAppStatusBarTransitionInfo.h"
 #include "statusbar/KSFakeStatusBarView.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
@@ -32,13 +33,13 @@ protected:
     void SetUp() override {
         // Past the start-up, which holds the orientation still, and unlocked:
         // on a phone the lock screen holds the shell in portrait.
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_NE(application, nullptr);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot());
+        application = shell.application();
         controller = KSUIController::sharedInstance();
         window = TKStatusBar::applicationStatusBar().statusBarWindow();
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSUIController> controller;
     std::shared_ptr<TKStatusBarWindow> window;

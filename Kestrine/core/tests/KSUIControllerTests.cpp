@@ -6,7 +6,6 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "core/KSSheetController.h"
-#include "core/tests/KSLaunchTesting.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSLeafIcon.h"
@@ -16,11 +15,12 @@
 #include "statusbar/KSMediaController.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "telephony/KSInCallAlertManager.h"
+#include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -72,8 +72,7 @@ int volumeSteps() {
 class KSUIControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::install(
-            {KSWorkspaceTestingApplications::application("com.example.notes")}, false);
+        registry = KSTestDevice::install({KSTestDevice::application("com.example.notes")}, false);
         KSMainWorkspace::start();
         // As when the start-up transition begins.
         KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
@@ -269,7 +268,9 @@ TEST(KSUIControllerInterceptTests, AnInterceptingApplicationGetsTheMenuKeyOnceOr
     notes.bundleIdentifier = "com.example.notes";
     device.applications.push_back(notes);
     SimulatedDevice::sharedInstance()->setProfile(device);
-    const auto application = launchSetUpKestrinePastStartup();
+    KSTestShell shell;
+    shell.boot(KSTestShell::Options().withoutUnlocking());
+    const auto application = shell.application();
     const auto process = WKProcessManager::sharedInstance()->createApplicationProcessForBundleIDWithExecutionContext(
         "com.example.notes", nullptr);
     ASSERT_TRUE(process && process->launch());

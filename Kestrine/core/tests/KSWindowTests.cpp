@@ -1,6 +1,6 @@
+#include "base/KSRecycledViewsContainer.h"
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "core/KSDefaultWindowLayoutStrategy.h"
-#include "core/KSRecycledViewsContainer.h"
 #include "core/KSSecureWindow.h"
 #include "core/KSWindow.h"
 #include "core/KSWindowLayoutStrategy.h"

@@ -4,8 +4,8 @@
 #include "applications/KSApplicationController.h"
 #include "backlight/KSSoundController.h"
 #include "core/KSRestartManager.h"
-#include "core/tests/KSLaunchTesting.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "kestrineui/KSUINotificationNames.h"
@@ -41,8 +41,8 @@ public:
 class KestrineHIDEventTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_NE(application, nullptr);
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
+        application = shell.application();
         volumeChanges = 0;
         token = NotificationCenter::defaultCenter()->addObserverForName(
             std::string(KSVolumeChangedNotification), nullptr, nullptr, [this](const Notification&) { ++volumeChanges; });
@@ -58,6 +58,7 @@ protected:
         RunLoop::runUntilIdle();
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<Object> token;
     int volumeChanges = 0;

@@ -1,5 +1,7 @@
 #include "animations/KSScreenFadeAnimationController.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "dispatch/RunLoop.h"
+#include "lock/KSLockScreenManager.h"
+#include "testsupport/KSTestShell.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +10,9 @@ namespace {
 // Ends a call in the unlocked shell, with the screen on; answers whether the
 // device locked at once, and checks it is locked in the end either way.
 bool lockedAtOnceAfterCallEnded(bool forLockPress) {
-    const auto application = launchUnlockedKestrineWithTheCover();
-    EXPECT_TRUE(application);
+    KSTestShell shell;
+    EXPECT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
+    const auto application = shell.application();
     if (!application)
         return false;
     const auto lockManager = KSLockScreenManager::sharedInstance();

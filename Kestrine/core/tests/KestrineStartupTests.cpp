@@ -1,34 +1,34 @@
 #include "core/Kestrine.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
+#include "applications/KSApplicationController.h"
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalDefaults.h"
+#include "base/KSExternalPhoneDefaults.h"
+#include "base/KSExternalSetupDefaults.h"
+#include "base/KSExternalSoundsDefaults.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSBootToNowTime.h"
-#include "core/KSDefaults.h"
-#include "core/KSExternalDefaults.h"
-#include "legacylock/KSCardItemsController.h"
-#include "notifications/KSNCNotificationDispatcher.h"
-#include "core/KSExternalPhoneDefaults.h"
-#include "core/KSExternalSetupDefaults.h"
-#include "core/KSExternalSoundsDefaults.h"
 #include "core/KSRestartManager.h"
 #include "core/KSRestartTransitionRequest.h"
-#include "core/KSTracePointSink.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
 #include "kestrinefoundation/KSBootDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
 #include "kestrinefoundation/KSSoundDefaults.h"
+#include "legacylock/KSCardItemsController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "notifications/KSNCNotificationDispatcher.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
-#include "applications/KSApplicationController.h"
-#include "lock/KSLockScreenManager.h"
 #include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "update/KSSetupManager.h"
@@ -96,10 +96,12 @@ std::vector<std::uint32_t> sequenceTracePoints() {
     return codes;
 }
 
-// A device whose setup is done, so the first screen is not setup.
+// The shell of a device whose setup is done, so the first screen is not
+// setup, to the end of its first turn: these tests follow the start-up.
 std::shared_ptr<Kestrine> launchSetUpKestrine() {
-    KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(true);
-    return launchKestrine();
+    KSTestShell shell;
+    EXPECT_TRUE(shell.boot(KSTestShell::Options().firstTurnOnly()));
+    return shell.application();
 }
 
 // A simulated device whose one installed application is `bundleIdentifier`.
@@ -149,8 +151,8 @@ TEST(KestrineStartupTests, BootIsAnnouncedAfterTheLaunchAndTheEndOfStartup) {
 
 TEST(KestrineStartupTests, TheHomeScreenAfterStartupHasNoApplicationInTheForeground) {
     // The shell's own scenes are up, but none of them is an application's.
-    launchSetUpKestrinePastStartup();
-    turnOnScreenAndUnlock();
+    KSTestShell shell;
+    shell.boot();
     RunLoop::advance(5);
     EXPECT_FALSE(KSWorkspaceMainDisplayHasForegroundApplications());
     EXPECT_TRUE(KSWorkspaceForegroundApplications().empty());
@@ -576,7 +578,9 @@ TEST(KestrineStartupSetupTests, AFirstScreenOfSetupHoldsTheDeferredLaunchWorkUnt
         return std::count(codes.begin(), codes.end(), 0x2B840070u);
     };
 
-    const auto application = launchKestrine();
+    KSTestShell shell;
+    shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
+    const auto application = shell.application();
 
     EXPECT_EQ(application->startupTransitionDestination(), KSStartupTransitionDestination::Setup);
     EXPECT_EQ(countLaunchWork(), 0);
@@ -640,8 +644,9 @@ TEST(KestrineStartupIdleTests, AChangeOfTheAudioRouteResetsTheIdleTimer) {
 TEST(KestrineDarkBootTests, ADarkBootLeavesTheScreenAloneUntilTheFirstScreenIsUp) {
     WKSystemApp::_setBootedDark(true);
     RWSHIDServicesSetBacklightFactorWithFadeDurationSilently(0.4F, 0, true);
-    const auto application = launchKestrine();
-    ASSERT_NE(application, nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
+    const auto application = shell.application();
     EXPECT_TRUE(application->wasBootedDark());
     EXPECT_TRUE(KSSpuriousScreenUndimmingAssertion::isAnyActive());
     EXPECT_EQ(KSBacklightFactor(), -1.0F) << "the boot asks for no brightness";

@@ -1,16 +1,17 @@
+#include "base/KSDefaults.h"
 #include "core/Kestrine.h"
-#include "core/KSDefaults.h"
 #include "kestrinefoundation/KSBootDefaults.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "testsupport/KSTestShell.h"
 
 #include "alerts/KSRemoteAlertServer.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSResetManager.h"
 #include "core/KSSheetController.h"
-#include "core/KSTracePointSink.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
@@ -65,8 +66,9 @@ TEST(KestrineTests, TheHostLaunchesTheShellWithItsHooksAndServices) {
     EXPECT_TRUE(Kestrine::shouldFixMainThreadPriority());
     EXPECT_TRUE(Kestrine::supportsAsynchronousApplicationLoading());
 
-    const auto application = launchKestrine();
-    ASSERT_NE(application, nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
+    const auto application = shell.application();
     EXPECT_EQ(application, WKSystemApp::sharedApplication());
     EXPECT_TRUE(application->hasFinishedLaunching());
     EXPECT_FALSE(application->isDeterminingBootTransition());
@@ -178,8 +180,9 @@ TEST(KestrineTests, TheStartupOrientationIsLoggedWithBothNames) {
 }
 
 TEST(KestrineTests, SignalsOtherThanSIGUSR2AreLoggedAsUnhandled) {
-    const auto application = launchKestrine();
-    ASSERT_NE(application, nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
+    const auto application = shell.application();
     TestEnvironment::logs().clear();
     application->handleSignal(SIGUSR2);
     application->handleSignal(SIGUSR1);
@@ -211,8 +214,9 @@ protected:
 };
 
 TEST_P(KestrineWayDownTests, InteractionStopsAndShutdownAndRebootHideTheStatusBarOnce) {
-    const auto application = launchKestrine();
-    ASSERT_NE(application, nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
+    const auto application = shell.application();
     EXPECT_FALSE(application->isIgnoringInteractionEvents());
     goDown(*application);
     const auto firstAssertion = application->hideStatusBarAssertion();
@@ -243,15 +247,17 @@ INSTANTIATE_TEST_SUITE_P(Kestrine, KestrineWayDownTests,
                          ::testing::Values(WayDown::Shutdown, WayDown::Reboot, WayDown::Restart));
 
 TEST(KestrineTests, TheExitLogsNoThermalEventWithoutTheOverheatScreen) {
-    const auto application = launchKestrine();
-    ASSERT_NE(application, nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
+    const auto application = shell.application();
     application->restartManagerExitImminent(nullptr);
     EXPECT_TRUE(TestEnvironment::logs().recordsInCategory(KSLoggingSubsystem, "Thermal").empty());
 }
 
 TEST(KestrineTests, OnlyTheIconStateKeyReloadsTheHomeScreen) {
-    const auto application = launchKestrine();
-    ASSERT_NE(application, nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
+    const auto application = shell.application();
     const std::vector<std::pair<std::string, size_t>> cases = {
         {"", 0}, {"iconStateX", 0}, {"SBIcon", 0}, {"iconState", 1}};
     for (const auto& [key, reloads] : cases) {
@@ -264,8 +270,9 @@ TEST(KestrineTests, OnlyTheIconStateKeyReloadsTheHomeScreen) {
 }
 
 TEST(KestrineTests, RotatingAViewTurnsItAboutTheScreenCentre) {
-    const auto application = launchKestrine();
-    ASSERT_NE(application, nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
+    const auto application = shell.application();
     TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({320, 480}, 2, TKUserInterfaceIdiom::Phone));
     struct Case {
         int orientation;
@@ -291,8 +298,9 @@ TEST(KestrineTests, RotatingAViewTurnsItAboutTheScreenCentre) {
 }
 
 TEST(KestrineTests, URLs) {
-    const auto application = launchKestrine();
-    ASSERT_NE(application, nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
+    const auto application = shell.application();
     const std::vector<std::pair<std::string, bool>> cases = {
         {"file:///var/mobile/Documents/a.txt", true},
         {"FILE:/a", true},
@@ -311,8 +319,9 @@ TEST(KestrineTests, URLs) {
 TEST(KestrineTests, RequestDeviceUnlockAsksTheLockScreen) {
     // The last run ended by a power-down, so the phone boots to setup unlocked.
     KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
-    const auto application = launchKestrine();
-    ASSERT_NE(application, nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
+    const auto application = shell.application();
     // The device has a passcode, so locking it asks for authentication again.
     KSUserAuthenticationController::sharedInstance()->setPasscode("1357");
     const auto lockScreenManager = KSLockScreenManager::sharedInstance();
@@ -335,8 +344,9 @@ TEST(KestrineTests, RequestDeviceUnlockAsksTheLockScreen) {
 }
 
 TEST(KestrineTests, WipingTheDeviceErasesAllContentWithoutProgress) {
-    const auto application = launchKestrine();
-    ASSERT_NE(application, nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
+    const auto application = shell.application();
     application->wipeDeviceNowWithReason("remote wipe");
     const auto resetManager = KSResetManager::sharedInstanceIfExists();
     ASSERT_NE(resetManager, nullptr);
@@ -350,8 +360,9 @@ TEST(KestrineTests, WipingTheDeviceErasesAllContentWithoutProgress) {
 TEST(KestrineTests, ALanguageChangeIsLoggedWithTheLockState) {
     // The last run ended by a power-down, so the phone boots to setup unlocked.
     KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
-    const auto application = launchKestrine();
-    ASSERT_NE(application, nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
+    const auto application = shell.application();
     application->languageChanged();
     KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
     application->languageChanged();
@@ -385,9 +396,10 @@ public:
 } // namespace
 
 TEST(KestrineTests, OrientationChangesAreAnnouncedAroundTheChangeAndOnlyForcedOnesRepeat) {
-    const auto application = launchSetUpKestrinePastStartup();
+    KSTestShell shell;
+    shell.boot();
+    const auto application = shell.application();
     // On a phone the lock screen holds the shell in portrait.
-    turnOnScreenAndUnlock();
     EXPECT_FALSE(TestEnvironment::logs()
                      .recordsContaining("(message: 'Finishing our initialization of orientation at startup.').")
                      .empty());
@@ -412,8 +424,9 @@ TEST(KestrineTests, OrientationChangesAreAnnouncedAroundTheChangeAndOnlyForcedOn
 }
 
 TEST(KestrineTests, AnOrientationChangeTurnsTheStatusBarsOfApplicationsShowingSheets) {
-    const auto application = launchSetUpKestrinePastStartup();
-    turnOnScreenAndUnlock();
+    KSTestShell shell;
+    shell.boot();
+    const auto application = shell.application();
     const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
     ASSERT_NE(maps, nullptr);
     ASSERT_TRUE(KSSheetController::sharedInstance()->presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated(

@@ -4,19 +4,21 @@
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerViewControllerProtocol.h"
 
+#include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
 #include "telephony/KSConferenceManager.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "graphics/TKGoldenImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
-#include "toolkit/TKRenderer.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKRenderer.h"
 #include "toolkit/TKWindow.h"
 #include "welkin/WKApplicationLibrary.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,7 @@ constexpr const char* kCamera = "com.orvane.camera";
 void installDevice(bool hasCamera) {
     DeviceProfile device;
     device.capabilities = hasCamera ? Value({{"still-camera", true}}) : Value(Value::Dictionary());
-    device.applications = {KSWorkspaceTestingApplications::application(kCamera)};
+    device.applications = {KSTestDevice::application(kCamera)};
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
     KSApplicationController::sharedInstance();

@@ -7,13 +7,14 @@
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSTracePointSink.h"
-#include "core/KSDefaults.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "base/KSDefaults.h"
+#include "base/KSTracePointSink.h"
+#include "core/Kestrine.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenTimerView.h"
 #include "lock/KSLockScreenManager.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "batterydevices/TQBatteryDeviceController.h"
@@ -61,8 +62,8 @@ TQBatteryDevice::State accessory(int percentCharge, bool charging) {
 class KSFoyerChargingInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
-        application = launchUnlockedKestrineWithTheCover();
-        ASSERT_TRUE(application);
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
+        application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
@@ -103,6 +104,7 @@ protected:
         return false;
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> manager;
     std::shared_ptr<KSFoyerViewController> cover;
@@ -200,7 +202,7 @@ TEST_F(KSFoyerChargingInTheShellTests, TheChargeTextUnderTheDateFollowsTheBatter
     auto profile = *SimulatedDevice::sharedInstance()->profile();
     profile.capabilities = Value{{"gas-gauge-battery", Value(true)}};
     SimulatedDevice::sharedInstance()->setProfile(profile);
-    SimulatedPowerSource::sharedInstance()->setState(SimulatedPowerState{57, true, true, true});
+    SimulatedPowerSource::sharedInstance()->setState(PowerState{57, true, true, true});
     RunLoop::advance(3);
 
     cover->startLockScreenFadeInAnimationForSource(11);
@@ -213,7 +215,7 @@ TEST_F(KSFoyerChargingInTheShellTests, TheChargeTextUnderTheDateFollowsTheBatter
     const auto batteries = TQBatteryDeviceController::sharedInstance();
     EXPECT_TRUE(batteries->hasDeviceChangeHandlerWithIdentifier(cover->appearanceIdentifier()));
 
-    SimulatedPowerSource::sharedInstance()->setState(SimulatedPowerState{58, true, true, true});
+    SimulatedPowerSource::sharedInstance()->setState(PowerState{58, true, true, true});
     RunLoop::advance(0.1);
     EXPECT_EQ(chargeSubtitle()->string(), percent(58) + " Charged");
 

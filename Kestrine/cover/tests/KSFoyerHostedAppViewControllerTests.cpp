@@ -6,10 +6,12 @@
 
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "scenes/KSAppView.h"
+#include "testsupport/KSTestDevice.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "welkin/WKSDisplayLayoutElement.h"
@@ -54,7 +56,7 @@ std::shared_ptr<const KSFoyerEvent> event(KSFoyerEventType type) { return KSFoye
 class KSFoyerHostedAppViewControllerTests : public testing::Test {
 protected:
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(kCamera)}, false);
+        registry = KSTestDevice::install({KSTestDevice::application(kCamera)}, false);
         KSMainWorkspace::start();
         RunLoop::runUntilIdle();
         entity = KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(kCamera));
@@ -172,8 +174,7 @@ TEST_F(KSFoyerHostedAppViewControllerTests, WhileTheCoverHasResignedActiveTheApp
 }
 
 TEST(KSFoyerSlidingAppViewControllerTests, ItFadesItsWholeViewWhenTheCoverWasPushedAwayElseOnlyTheApplication) {
-    const auto registry =
-        KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(kCamera)}, false);
+    const auto registry = KSTestDevice::install({KSTestDevice::application(kCamera)}, false);
     const auto entity = KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(kCamera));
     // Both views start at 0.5, so the one the fade leaves alone keeps it.
     struct Case {

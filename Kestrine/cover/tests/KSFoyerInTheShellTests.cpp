@@ -7,11 +7,14 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDiskSpaceAlertItem.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/KSUILockOptions.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "core/Kestrine.h"
 #include "lock/KSHomeButtonPressSpeedTesselUnlockTrigger.h"
+#include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/RunLoop.h"
@@ -39,8 +42,8 @@ constexpr const char* kPasscode = "1357";
 class KSFoyerInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
-        application = launchUnlockedKestrineWithTheCover();
-        ASSERT_TRUE(application);
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
+        application = shell.application();
         KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
         KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(true);
         manager = KSLockScreenManager::sharedInstance();
@@ -57,6 +60,7 @@ protected:
         return content ? content->notificationListViewController()->listViewController() : nullptr;
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> manager;
     std::shared_ptr<KSFoyerViewController> cover;

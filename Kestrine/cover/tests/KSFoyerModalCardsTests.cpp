@@ -9,7 +9,7 @@
 #include "cover/KSFoyerTemperatureWarningViewController.h"
 
 #include "backlight/KSThermalController.h"
-#include "core/KSResourceImage.h"
+#include "base/KSResourceImage.h"
 #include "update/KSSyncController.h"
 
 #include "dispatch/RunLoop.h"

@@ -6,14 +6,16 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/KSUILockOptions.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "core/Kestrine.h"
 #include "settings/KSPrototypeController.h"
+#include "testsupport/KSTestShell.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "backlight/KSBacklightController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "graphics/TKGoldenImage.h"
@@ -23,6 +25,8 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKWindow.h"
 
@@ -43,8 +47,8 @@ constexpr int kHomeButton = 11;
 class KSFoyerPasscodeInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
-        application = launchUnlockedKestrineWithTheCover();
-        ASSERT_TRUE(application);
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
+        application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
@@ -120,6 +124,7 @@ protected:
         EXPECT_TRUE(comparison.matches) << comparison.message;
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> manager;
     std::shared_ptr<KSFoyerViewController> cover;

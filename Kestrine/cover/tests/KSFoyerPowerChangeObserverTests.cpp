@@ -4,8 +4,8 @@
 #include "core/KSUIController.h"
 #include "homescreen/KSIconController.h"
 #include "lock/KSLockScreenManager.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSMainWorkspace.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
@@ -22,7 +22,7 @@ namespace {
 class KSFoyerPowerChangeObserverTests : public testing::Test {
 protected:
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::install({}, false);
+        registry = KSTestDevice::install({}, false);
         KSMainWorkspace::start();
         KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
         KSIconController::sharedInstance();

@@ -8,16 +8,16 @@
 #include "alerts/KSAlertManager.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSetupRegulatoryInfoViewController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/ResourceDirectory.h"
 #include "harness/TestEnvironment.h"
 #include "kestrineuiservices/KSUICallToActionLabel.h"
-#include "simulator/ResourceDirectory.h"
 #include "simulator/SimulatedDevice.h"
 #include "simulator/SimulatedNearbyWiFiNetworks.h"
 #include "simulator/SimulatedSubscriber.h"
@@ -39,13 +39,13 @@ namespace {
 using Languages = std::vector<std::string>;
 
 void setCarrierCountry(const std::string& country) {
-    SimulatedSubscriber::sharedInstance()->setState(SimulatedSubscriberState{"Carrier", country});
+    SimulatedSubscriber::sharedInstance()->setState(SubscriberState{"Carrier", country});
 }
 
 void setNearbyCountries(const Languages& countries) {
-    SimulatedNearbyWiFiNetworksState state;
+    NearbyWiFiNetworksState state;
     for (const auto& country : countries) {
-        state.networks.push_back(SimulatedNearbyWiFiNetwork{"Network " + country, country});
+        state.networks.push_back(NearbyWiFiNetwork{"Network " + country, country});
     }
     SimulatedNearbyWiFiNetworks::sharedInstance()->setState(state);
 }

@@ -1,6 +1,6 @@
+#include "base/KSDefaults.h"
 #include "cover/KSFoyerStatusTextView.h"
 #include "cover/KSFoyerStatusTextViewController.h"
-#include "core/KSDefaults.h"
 #include "statusbar/KSPlatformController.h"
 
 #include "dispatch/RunLoop.h"

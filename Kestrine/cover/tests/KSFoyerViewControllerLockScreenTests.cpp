@@ -19,6 +19,7 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSMediaController.h"
 #include "telephony/KSTelephonyManager.h"
+#include "testsupport/KSTestDevice.h"
 #include "update/KSSyncController.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
@@ -26,7 +27,6 @@
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -69,9 +69,8 @@ public:
 
 void installDevice() {
     DeviceProfile device;
-    device.applications = {KSWorkspaceTestingApplications::application(kCamera),
-                           KSWorkspaceTestingApplications::application(kCalculator),
-                           KSWorkspaceTestingApplications::application(kNotes)};
+    device.applications = {KSTestDevice::application(kCamera), KSTestDevice::application(kCalculator),
+                           KSTestDevice::application(kNotes)};
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
     KSApplicationController::sharedInstance();

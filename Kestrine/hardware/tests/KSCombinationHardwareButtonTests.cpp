@@ -4,15 +4,15 @@
 #include "hardware/KSHomeHardwareButton.h"
 #include "hardware/KSLockHardwareButton.h"
 #include "hardware/KSScreenshotGestureRecognizer.h"
-#include "hardware/tests/KSLaunchedShellTesting.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "testsupport/KSShellTest.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "harness/TestEnvironment.h"
-#include "rearward/RWSHIDEventServer.h"
-#include "simulator/SimulatedPhotoLibrary.h"
+#include "photos/PhotoLibrary.h"
+#include "rearward/RWSHIDButton.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +22,15 @@
 
 namespace {
 
-class KSCombinationHardwareButtonTests : public KSLaunchedShellTest {
+class KSCombinationHardwareButtonTests : public KSShellTest {
 protected:
-    static void down(RWSHIDButton button) {
-        ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->buttonDown(button));
-    }
-    static void up(RWSHIDButton button) {
-        ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->buttonUp(button));
-    }
+    // A device whose setup assistant has not run.
+    KSCombinationHardwareButtonTests() { options.setUp = false; }
+
+    void down(RWSHIDButton button) { shell.perform("hold " + std::string(RWSHIDButtonName(button))); }
+    void up(RWSHIDButton button) { shell.perform("release " + std::string(RWSHIDButtonName(button))); }
     static std::vector<std::string> screenshots() {
-        return SimulatedPhotoLibrary::sharedInstance()->savedImagePaths();
+        return PhotoLibrary::sharedInstance()->savedImagePaths();
     }
 };
 
@@ -57,8 +56,8 @@ TEST_F(KSCombinationHardwareButtonTests, LockThenHomeTakesOneScreenshotAndNeithe
     ASSERT_EQ(shots.size(), 1U);
     EXPECT_TRUE(FileManager::fileExists(shots.front()));
     EXPECT_EQ(FileManager::deletingLastPathComponent(shots.front()),
-              SimulatedPhotoLibrary::cameraRollDirectory());
-    EXPECT_FALSE(lockScreen->isUILocked()) << "the lock single press did not run";
+              PhotoLibrary::cameraRollDirectory());
+    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked()) << "the lock single press did not run";
     EXPECT_FALSE(application->lockHardwareButton()->isButtonDown());
     EXPECT_FALSE(application->homeHardwareButton()->isButtonDown());
 }
@@ -108,7 +107,7 @@ TEST_F(KSCombinationHardwareButtonTests, AButtonReleasedBeforeTheOtherGoesDownFa
 }
 
 TEST_F(KSCombinationHardwareButtonTests, InTheLockScreensScreenOffModeTheChordTakesNoScreenshot) {
-    const auto& controller = lockScreen->lockScreenViewController();
+    const auto& controller = KSLockScreenManager::sharedInstance()->lockScreenViewController();
     ASSERT_NE(controller, nullptr);
     controller->setInScreenOffMode(true);
     ASSERT_TRUE(controller->isInScreenOffMode());

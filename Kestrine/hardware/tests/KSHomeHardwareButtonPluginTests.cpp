@@ -2,8 +2,9 @@
 
 #include "assistant/KSAssistantController.h"
 #include "core/KSUIController.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "core/Kestrine.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -83,9 +84,8 @@ protected:
         SWPluginManager::mainManager()->setShellPluginFolder(folder);
         SWPluginManager::mainManager()->setPluginFolders({folder});
 
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_NE(application, nullptr);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot());
+        application = shell.application();
         button = application->homeHardwareButton();
         ASSERT_NE(button, nullptr);
         assistant = KSAssistantController::sharedInstanceIfExists();
@@ -97,6 +97,7 @@ protected:
 
     static bool logged(const std::string& message) { return TestEnvironment::logs().containsMessage(message); }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSHomeHardwareButton> button;
     std::shared_ptr<KSAssistantController> assistant;

@@ -8,12 +8,13 @@
 #include "backlight/KSBacklightController.h"
 #include "core/KSRestartManager.h"
 #include "core/KSUIController.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "core/Kestrine.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
 #include "hardware/KSPowerDownController.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -23,11 +24,11 @@
 
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/LogFormat.h"
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSButtonDefinition.h"
 #include "rearward/RWSHIDEvent.h"
-#include "rearward/RWSHIDEventServer.h"
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWInvalidatable.h"
 #include "sillwork/SWProcessTable.h"
@@ -67,26 +68,26 @@ std::int64_t counter(const char* key) {
 class KSHomeHardwareButtonTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_NE(application, nullptr);
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
+        application = shell.application();
         lockScreen = KSLockScreenManager::sharedInstance();
         backlight = KSBacklightController::sharedInstance();
-        turnOnScreenAndUnlock();
+        shell.turnOnScreenAndUnlock();
         ASSERT_FALSE(lockScreen->isUILocked());
         button = application->homeHardwareButton();
         ASSERT_NE(button, nullptr);
         TestEnvironment::logs().clear();
     }
 
-    static void click(int count) {
-        ASSERT_TRUE(
-            RWSHIDEventServer::sharedInstance()->clickButton(RWSHIDButton::Home, count, kPressDuration, kClickGap));
-        RunLoop::advance(count * (kPressDuration + kClickGap) + kSequenceEnd);
+    // The press replies once its last release is in; the sequence then ends.
+    void click(int count) {
+        shell.perform(LogFormat::format("press home --duration %g --clicks %d", {kPressDuration, count}));
+        RunLoop::advance(kClickGap + kSequenceEnd);
     }
 
-    static void hold(double duration) {
-        ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->pressButton(RWSHIDButton::Home, duration));
-        RunLoop::advance(duration + kSequenceEnd);
+    void hold(double duration) {
+        shell.perform(LogFormat::format("press home --duration %g", {duration}));
+        RunLoop::advance(kSequenceEnd);
     }
 
     static bool logged(const std::string& message) { return TestEnvironment::logs().containsMessage(message); }
@@ -101,7 +102,7 @@ protected:
         return weatherly;
     }
 
-
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> lockScreen;
     std::shared_ptr<KSBacklightController> backlight;

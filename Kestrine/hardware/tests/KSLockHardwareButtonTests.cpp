@@ -4,19 +4,19 @@
 #include "alerts/KSAlertManager.h"
 #include "backlight/KSBacklightController.h"
 #include "core/KSRestartManager.h"
-#include "core/tests/KSLaunchTesting.h"
-#include "hardware/tests/KSLaunchedShellTesting.h"
 #include "hardware/KSHardwareButtonGestureRecognizers.h"
 #include "hardware/KSLockHardwareButtonActions.h"
 #include "hardware/KSPressSequenceQMXLogger.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSShellTest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
 #include "analytics/DiagnosticsMetrics.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/LogFormat.h"
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSHIDEventServer.h"
 #include "simulator/SimulatedEmergencyCallManager.h"
@@ -37,18 +37,20 @@ public:
     bool handleLockButtonPressed() override { return true; }
 };
 
-class KSLockHardwareButtonTests : public KSLaunchedShellTest {
+class KSLockHardwareButtonTests : public KSShellTest {
 protected:
-    static void press(double holdDuration) {
-        ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->pressButton(RWSHIDButton::Lock, holdDuration));
-        RunLoop::advance(holdDuration + 0.01);
+    // A device whose setup assistant has not run.
+    KSLockHardwareButtonTests() { options.setUp = false; }
+
+    void press(double holdDuration) {
+        shell.perform(LogFormat::format("press lock --duration %g", {holdDuration}));
+        RunLoop::advance(0.01);
     }
 
     static std::vector<double> pressDurations() {
         return AnalyticsCounters::sharedInstance()->valuesForDistributionKey(
             KSLockHardwareButton::kLockPressDurationKey);
     }
-
 };
 
 TEST_F(KSLockHardwareButtonTests, TheButtonsRecognizersAreMadeAtLaunch) {
@@ -62,27 +64,28 @@ TEST_F(KSLockHardwareButtonTests, TheButtonsRecognizersAreMadeAtLaunch) {
 TEST_F(KSLockHardwareButtonTests, APressFadesOutWithTheLockSoundAndLocksWhenTheFadeEnds) {
     const auto soundsBefore = TKFeedbackEventBehavior::sharedInstance()->playedEvents().size();
     press(0.1);
-    EXPECT_FALSE(lockScreen->isUILocked()) << "locks only when the fade to black ends";
+    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked())
+        << "locks only when the fade to black ends";
     const auto& played = TKFeedbackEventBehavior::sharedInstance()->playedEvents();
     ASSERT_EQ(played.size(), soundsBefore + 1);
     EXPECT_EQ(played.back(), kLockSoundEvent);
     RunLoop::advance(2);
-    EXPECT_TRUE(lockScreen->isUILocked());
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
-    EXPECT_TRUE(lockScreen->lockScreenViewController()->isInScreenOffMode());
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->lockScreenViewController()->isInScreenOffMode());
 }
 
 TEST_F(KSLockHardwareButtonTests, APressOnTheDarkLockedScreenWakesItWithoutLockingAgain) {
     press(0.1);
     RunLoop::advance(2);
-    ASSERT_TRUE(lockScreen->isUILocked());
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
     ASSERT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
 
     press(0.1);
     RunLoop::advance(1);
     EXPECT_TRUE(KSBacklightController::sharedInstance()->screenIsOn());
-    EXPECT_TRUE(lockScreen->isUILocked()) << "wakes to the lock screen";
-    EXPECT_FALSE(lockScreen->lockScreenViewController()->isInScreenOffMode());
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked()) << "wakes to the lock screen";
+    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->lockScreenViewController()->isInScreenOffMode());
 
     // The next press locks again.
     press(0.1);
@@ -95,7 +98,7 @@ TEST_F(KSLockHardwareButtonTests, ALongPressAsksForThePowerDownScreenAndDoesNotL
     press(3.0);
     RunLoop::advance(2);
     EXPECT_TRUE(application->isPowerDownAlertFrontmost());
-    EXPECT_FALSE(lockScreen->isUILocked());
+    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
     ASSERT_EQ(pressDurations().size(), timedBefore + 1);
     EXPECT_NEAR(pressDurations().back(), 3.0, 0.05);
 
@@ -112,20 +115,21 @@ TEST_F(KSLockHardwareButtonTests, OnTheLockScreenThePowerDownScreenComesOverItAn
     RunLoop::advance(2);
     press(0.1);
     RunLoop::advance(1);
-    ASSERT_TRUE(lockScreen->isUILocked());
-    ASSERT_EQ(KSWorkspaceActiveAlert(), lockScreen->lockScreenViewController());
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_EQ(KSWorkspaceActiveAlert(), KSLockScreenManager::sharedInstance()->lockScreenViewController());
 
     press(3.0);
     RunLoop::advance(2);
     ASSERT_TRUE(application->isPowerDownAlertFrontmost());
-    EXPECT_TRUE(KSWorkspaceContainsAlert(lockScreen->lockScreenViewController())) << "the lock screen stays beneath";
-    EXPECT_TRUE(lockScreen->isUILocked());
+    EXPECT_TRUE(KSWorkspaceContainsAlert(KSLockScreenManager::sharedInstance()->lockScreenViewController()))
+        << "the lock screen stays beneath";
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
 
     application->dismissPowerDownAlertWithCompletionHandler(nullptr);
     RunLoop::advance(2);
     EXPECT_FALSE(application->isPowerDownAlertFrontmost());
-    EXPECT_EQ(KSWorkspaceActiveAlert(), lockScreen->lockScreenViewController());
-    EXPECT_TRUE(lockScreen->isUILocked());
+    EXPECT_EQ(KSWorkspaceActiveAlert(), KSLockScreenManager::sharedInstance()->lockScreenViewController());
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
 }
 
 TEST_F(KSLockHardwareButtonTests, WithTheHomeButtonHeldALongPressShowsNothingAndDoesNotLock) {
@@ -139,7 +143,7 @@ TEST_F(KSLockHardwareButtonTests, WithTheHomeButtonHeldALongPressShowsNothingAnd
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Lock button long press action handled with result: ignored because home button is down"));
     EXPECT_FALSE(application->isPowerDownAlertFrontmost());
-    EXPECT_FALSE(lockScreen->isUILocked());
+    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
 }
 
 TEST_F(KSLockHardwareButtonTests, AnAlertThatTakesThePressDownKeepsTheReleaseFromLocking) {
@@ -155,7 +159,7 @@ TEST_F(KSLockHardwareButtonTests, AnAlertThatTakesThePressDownKeepsTheReleaseFro
         taking->description()));
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Lock button single tap action handled with result: ignored due to _dontLockOnNextLockUp"));
-    EXPECT_FALSE(lockScreen->isUILocked());
+    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
 }
 
 TEST_F(KSLockHardwareButtonTests, NoPressIsTakenWhileAnExitIsPending) {
@@ -165,7 +169,7 @@ TEST_F(KSLockHardwareButtonTests, NoPressIsTakenWhileAnExitIsPending) {
     EXPECT_FALSE(button->gestureRecognizerShouldBegin(button->buttonDownGestureRecognizer()));
     press(0.1);
     RunLoop::advance(2);
-    EXPECT_FALSE(lockScreen->isUILocked());
+    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
 }
 
 TEST(KSLockHardwareButtonActions, ThePressThatWakesTheScreenIsNotTheOneThatLocks) {
@@ -182,8 +186,7 @@ std::vector<DiagnosticsMetricRecord> pressSequenceRecords() {
 }
 
 std::size_t triggeredEmergencyCalls() {
-    const auto manager = SimulatedEmergencyCallManager::loadedManager();
-    return manager ? manager->triggeredCallCount() : 0;
+    return SimulatedEmergencyCallManager::sharedInstance()->triggeredCallCount();
 }
 
 TEST_F(KSLockHardwareButtonTests, FiveQuickPressesStartOneEmergencyCallAndAreLoggedAsSuch) {
@@ -193,7 +196,7 @@ TEST_F(KSLockHardwareButtonTests, FiveQuickPressesStartOneEmergencyCallAndAreLog
     EXPECT_EQ(triggeredEmergencyCalls(), 1U);
     EXPECT_TRUE(application->lockHardwareButton()->buttonActions()->isSOSGestureActive())
         << "active until the call attempt ends";
-    SimulatedEmergencyCallManager::loadedManager()->endPendingCalls();
+    SimulatedEmergencyCallManager::sharedInstance()->endPendingCalls();
     RunLoop::advance(2);
     EXPECT_FALSE(application->lockHardwareButton()->buttonActions()->isSOSGestureActive());
     const auto messages = TestEnvironment::logs().messages();
@@ -216,7 +219,7 @@ TEST_F(KSLockHardwareButtonTests, WithoutTheEmergencyServiceQuickPressesStartNoC
         SCOPED_TRACE(libraryInstalled ? "device without support" : "library missing");
         SimulatedEmergencyCallManager::setLibraryInstalled(libraryInstalled);
         if (libraryInstalled) {
-            SimulatedEmergencyCallManager::loadedManager()->setDeviceSupportsSOS(false);
+            SimulatedEmergencyCallManager::sharedInstance()->setDeviceSupportsSOS(false);
         }
         TestEnvironment::logs().clear();
         ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->clickButton(RWSHIDButton::Lock, 5, 0.1, 0.2));

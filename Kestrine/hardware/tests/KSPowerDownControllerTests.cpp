@@ -1,11 +1,13 @@
 #include "hardware/KSPowerDownController.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/KSRestartManager.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "core/Kestrine.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "kestrinefoundation/KSBootDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
 
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/RunLoop.h"
@@ -24,9 +26,8 @@ class KSPowerDownControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
         WKSystemServiceSetExitFunction([this](int status) { exitStatuses.push_back(status); });
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_NE(application, nullptr);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot());
+        application = shell.application();
         shownBefore =
             AnalyticsCounters::sharedInstance()->valueForScalarKey(KSPowerDownController::kActivatedCountKey);
         application->showPowerDownAlert();
@@ -41,6 +42,7 @@ protected:
             KSPowerDownController::kActivatedDurationKey);
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSPowerDownController> controller;
     std::int64_t shownBefore = 0;

@@ -4,13 +4,12 @@
 #include "applications/KSApplicationController.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSScrunchAppsSystemGestureWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
 #include "rearward/RWSTouchInjector.h"
-#include "simulator/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +25,8 @@ const std::vector<Point> kHand{{276, 313}, {644, 278}, {511, 207}, {112, 879}};
 class KSScrunchSystemGestureTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("tablet"), std::nullopt);
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_TRUE(application);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
+        application = shell.application();
         RunLoop::advance(1.1);
         ui = KSUIController::sharedInstance();
         ASSERT_TRUE(ui->scrunchSystemGestureRecognizer()) << "made on tablets";
@@ -87,6 +84,7 @@ protected:
         }
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSUIController> ui;
 };

@@ -1,6 +1,6 @@
 #include "hardware/KSSystemGestureManager.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "hardware/KSMainDisplaySystemGestureManager.h"
 #include "hardware/KSStylusPriorityGestureRecognizer.h"
 #include "hardware/KSSystemGestureOrientationLock.h"

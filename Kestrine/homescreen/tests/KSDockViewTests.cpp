@@ -3,7 +3,7 @@
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSHighlightView.h"
 
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"

@@ -7,11 +7,11 @@
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 
@@ -57,10 +57,10 @@ showIdleHomeScreen(std::int64_t deviceClass, const Size& screen, double scale,
     useDevice(deviceClass, screen, scale);
     std::vector<ApplicationProfile> profiles;
     for (std::size_t i = 0; i < kApplicationCount; ++i) {
-        profiles.push_back(KSWorkspaceTestingApplications::application(appID(i)));
+        profiles.push_back(KSTestDevice::application(appID(i)));
     }
     if (adjust) adjust(profiles);
-    KSWorkspaceTestingApplications::install(profiles, false);
+    KSTestDevice::install(profiles, false);
     KSMainWorkspace::start();
     KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);

@@ -3,25 +3,25 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "core/KSUIController.h"
-#include "lock/KSLockScreenManager.h"
-#include "lock/KSUserAuthenticationController.h"
-#include "workspace/KSMainWorkspace.h"
-#include "workspace/KSWorkspacePowerFunctions.h"
 #include "homescreen/KSDockIconListView.h"
-#include "homescreen/KSHomeScreenWindow.h"
-#include "icons/KSLeafIcon.h"
 #include "homescreen/KSFolderView.h"
+#include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
 #include "icons/KSIconListModel.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
+#include "icons/KSLeafIcon.h"
 #include "icons/KSRootFolder.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestDevice.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/RunLoop.h"
 #include "harness/TestEnvironment.h"
@@ -40,7 +40,7 @@ namespace {
 std::vector<ApplicationProfile> applications(std::size_t count) {
     std::vector<ApplicationProfile> profiles;
     for (std::size_t i = 0; i < count; ++i) {
-        profiles.push_back(KSWorkspaceTestingApplications::application("com.example.app" + std::to_string(i)));
+        profiles.push_back(KSTestDevice::application("com.example.app" + std::to_string(i)));
     }
     return profiles;
 }
@@ -78,7 +78,7 @@ TEST(KSIconControllerRootListTests, TheRootListsShowTheIconModelOnPhonesAndTable
     for (const Device& device : devices) {
         SCOPED_TRACE(device.name);
         useDevice(device.deviceClass, device.size, 2);
-        KSWorkspaceTestingApplications::install(applications(30), false);
+        KSTestDevice::install(applications(30), false);
         const auto controller = KSIconController::sharedInstance();
         EXPECT_EQ(controller->_effectiveOrientation(), TKInterfaceOrientation::Portrait) << "before the view loads";
         importTwoDockIcons(*controller);
@@ -118,7 +118,7 @@ TEST(KSIconControllerRootListTests, TheRootListsShowTheIconModelOnPhonesAndTable
 
 TEST(KSIconControllerRootListTests, ARebuildKeepsThePageAndADockIconScrollsNothing) {
     useDevice(1, {375, 667}, 2);
-    KSWorkspaceTestingApplications::install(applications(30), false);
+    KSTestDevice::install(applications(30), false);
     const auto controller = KSIconController::sharedInstance();
     importTwoDockIcons(*controller);
     controller->contentView()->setFrame({{0, 0}, {375, 667}});
@@ -141,7 +141,7 @@ TEST(KSIconControllerRootListTests, ARebuildKeepsThePageAndADockIconScrollsNothi
 
 TEST(KSIconControllerRootListTests, TheHomeButtonTapGoesBackToTheFirstPage) {
     useDevice(1, {375, 667}, 2);
-    KSWorkspaceTestingApplications::install(applications(60), false);
+    KSTestDevice::install(applications(60), false);
     const auto controller = KSIconController::sharedInstance();
     controller->contentView()->layoutIfNeeded();
     ASSERT_GE(controller->_rootFolderController()->iconListViewCount(), 3u);
@@ -167,7 +167,7 @@ class KSIconLaunchTests : public ::testing::Test {
 protected:
     void SetUp() override {
         useDevice(1, {375, 667}, 2);
-        KSWorkspaceTestingApplications::install(applications(3), false);
+        KSTestDevice::install(applications(3), false);
         KSMainWorkspace::start();
         KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);

@@ -6,7 +6,6 @@
 #include "alerts/KSSharedModalAlertItemPresenter.h"
 
 #include "core/KSUIController.h"
-#include "core/tests/KSLaunchTesting.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSHomeScreenWindow.h"
@@ -20,8 +19,8 @@
 #include "icons/KSIconModel.h"
 #include "icons/KSIconModelStore.h"
 #include "icons/KSIconView.h"
-#include "icons/KSLeafIcon.h"
 #include "icons/KSIconViewMap.h"
+#include "icons/KSLeafIcon.h"
 #include "icons/KSPlaceholderIcon.h"
 #include "icons/KSRootFolder.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
@@ -31,11 +30,12 @@
 #include "settings/KSIconColorSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "toolkit/TKImageView.h"
@@ -469,8 +469,8 @@ TEST_F(KSIconEditingTests, RemovedIconsLeaveNoGapAndAnEmptiedClosedFolderGoesToo
 }
 
 TEST(KSIconEditingHomeButtonTests, APressOfTheHomeButtonEndsEditing) {
-    ASSERT_NE(launchSetUpKestrinePastStartup(), nullptr);
-    turnOnScreenAndUnlock();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
     const auto controller = KSIconController::sharedInstance();
     controller->setIsEditing(true);
     ASSERT_TRUE(controller->isEditing());

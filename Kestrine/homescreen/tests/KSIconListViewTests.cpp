@@ -5,7 +5,7 @@
 
 #include "icons/tests/DeviceScreenTestSupport.h"
 
-#include "core/KSCommon.h"
+#include "base/KSMainScreenMetrics.h"
 #include "foundation/LogCapture.h"
 #include "foundation/SingletonRegistry.h"
 #include "icons/KSIconIndexPath.h"

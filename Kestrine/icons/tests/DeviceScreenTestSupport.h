@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 
 #include "foundation/SingletonRegistry.h"
 #include "sillwork/SWPlatform.h"

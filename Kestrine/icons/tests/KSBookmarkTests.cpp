@@ -4,7 +4,7 @@
 #include "IconTestSupport.h"
 #include "applications/KSApplicationRestrictionController.h"
 #include "applications/KSWebApplication.h"
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKImage.h"
 #include "icons/KSBookmarkIcon.h"

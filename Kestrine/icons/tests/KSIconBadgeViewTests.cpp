@@ -1,6 +1,6 @@
 #include "icons/KSIconBadgeView.h"
 
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"

@@ -2,7 +2,7 @@
 #include "icons/KSIconBlurryBackgroundView.h"
 #include "icons/KSIconWallpaperBackgroundProvider.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/UserDefaults.h"
 #include "graphics/TKColor.h"

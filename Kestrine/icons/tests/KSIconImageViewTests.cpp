@@ -1,7 +1,7 @@
 #include "icons/KSIconImageView.h"
 
 #include "IconTestSupport.h"
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "graphics/TKImage.h"
 #include "icons/KSIconImageFormat.h"
 #include "icons/KSIconProgressView.h"

@@ -1,6 +1,7 @@
 #include "icons/KSIconLabelImage.h"
 
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
+#include "base/KSScreenScale.h"
 #include "foundation/FileManager.h"
 #include "foundation/Strings.h"
 #include "graphics/TKAttributedString.h"

@@ -1,6 +1,6 @@
 #include "icons/KSIconLabelViewFactory.h"
 
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "graphics/TKImage.h"

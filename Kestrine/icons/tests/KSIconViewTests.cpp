@@ -2,7 +2,6 @@
 
 #include "IconTestSupport.h"
 #include "DeviceScreenTestSupport.h"
-#include "core/KSCommon.h"
 #include "foundation/FileManager.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"

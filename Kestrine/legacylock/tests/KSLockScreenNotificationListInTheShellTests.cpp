@@ -1,5 +1,5 @@
-#include "core/KSDefaults.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "base/KSDefaults.h"
+#include "core/Kestrine.h"
 #include "legacylock/KSAwayBulletinListItem.h"
 #include "legacylock/KSLockScreenBulletinCell.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
@@ -13,6 +13,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSClockNotificationManager.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -45,10 +46,8 @@ constexpr int kLockButton = 1;
 class KSLockScreenNotificationListInTheShellTests : public testing::Test {
 public:
     void SetUp() override {
-        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(false);
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_TRUE(application);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
+        application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         controller =
             std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
@@ -103,14 +102,7 @@ public:
             listView()->tableView()->cellForRowAtIndexPath({0, row}));
     }
 
-    void typePasscode(const std::string& passcode) {
-        const auto passcodeView = controller->lockScreenViewIfLoaded()->passcodeView();
-        ASSERT_TRUE(passcodeView);
-        for (const char digit : passcode)
-            passcodeView->typeDigit(digit);
-        passcodeView->enter();
-    }
-
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> manager;
     std::shared_ptr<KSLockScreenViewController> controller;
@@ -227,7 +219,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, AnActionThatNeedsUnlockRunsO
     EXPECT_TRUE(manager->isUILocked());
 
     controller->lockScreenViewIfLoaded()->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
-    typePasscode(kPasscode);
+    shell.typePasscode(kPasscode);
     RunLoop::advance(2);
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_EQ(opened, 1);

@@ -8,10 +8,11 @@
 #include "legacylock/KSSlideUpAppGrabberView.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
+#include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
 #include "backlight/KSBacklightController.h"
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "lock/KSLockScreenManager.h"

@@ -4,21 +4,23 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "backlight/KSBacklightController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
+#include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
-#include "legacylock/KSLockOverlayView.h"
-#include "legacylock/KSLockScreenResetRestoreViewController.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
-#include "update/KSSyncController.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "legacylock/KSLockOverlayContext.h"
+#include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockScreenDateViewController.h"
+#include "legacylock/KSLockScreenResetRestoreViewController.h"
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenView.h"
-#include "legacylock/KSLockOverlayContext.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
+#include "update/KSSyncController.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
@@ -49,10 +51,8 @@ constexpr int kKeyboard = 2;
 class KSLockScreenViewControllerInTheShellTests : public testing::Test {
 public:
     void SetUp() override {
-        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(false);
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_TRUE(application);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
+        application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(controller) << "the cover pages are off";
@@ -69,14 +69,7 @@ public:
         ASSERT_TRUE(controller->lockScreenViewIfLoaded());
     }
 
-    void typePasscode(const std::string& passcode) {
-        const auto passcodeView = controller->lockScreenViewIfLoaded()->passcodeView();
-        ASSERT_TRUE(passcodeView);
-        for (const char digit : passcode)
-            passcodeView->typeDigit(digit);
-        passcodeView->enter();
-    }
-
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> manager;
     std::shared_ptr<KSLockScreenViewController> controller;
@@ -107,13 +100,13 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, SlidingToThePasscodePageAndTyp
     EXPECT_TRUE(manager->isUILocked()) << "not authenticated: the passcode page waits for the passcode";
 
     // A wrong passcode shakes the entry and keeps the lock screen.
-    typePasscode("000000");
+    shell.typePasscode("000000");
     RunLoop::advance(1);
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_FALSE(controller->isAttemptingPasscodeUnlock());
     EXPECT_EQ(view->passcodeView()->failedAttemptCount(), 1u);
 
-    typePasscode(kPasscode);
+    shell.typePasscode(kPasscode);
     EXPECT_TRUE(controller->isAttemptingPasscodeUnlock());
     RunLoop::advance(2);
     EXPECT_FALSE(manager->isUILocked());

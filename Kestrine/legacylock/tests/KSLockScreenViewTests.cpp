@@ -1,6 +1,6 @@
 #include "legacylock/KSLockScreenView.h"
 
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenViewDelegate.h"
 #include "legacylock/KSLockScreenViewRequesterTracker.h"

@@ -3,7 +3,7 @@
 #include "lock/KSBiometricEventLogger.h"
 #include "lock/KSDeviceLockOutController.h"
 
-#include "core/KSAnalytics.h"
+#include "base/KSAnalytics.h"
 
 #include "foundation/NotificationCenter.h"
 #include "harness/TestEnvironment.h"

@@ -1,11 +1,12 @@
-#include "core/KSDefaults.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "base/KSDefaults.h"
+#include "core/Kestrine.h"
 #include "lock/KSAutoUnlockComposableRule.h"
 #include "lock/KSLockScreenAutoUnlockAggregateRule.h"
 #include "lock/KSLockScreenDisableAssertion.h"
 #include "lock/KSLockScreenDisabledAssertionManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
 #include "update/KSSyncController.h"
 
 #include "dispatch/RunLoop.h"
@@ -92,10 +93,8 @@ TEST(KSLockScreenAutoUnlockAggregateRuleTests, AuthenticationAndARunningRestoreO
 class KSLockScreenDisableAssertionTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(false);
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_TRUE(application);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
+        application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         authentication = KSUserAuthenticationController::sharedInstance();
         authentication->setPasscode(kPasscode);
@@ -106,6 +105,7 @@ protected:
         return manager->autoUnlockRuleAggregator()->shouldAutoUnlockForSource(source);
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> manager;
     std::shared_ptr<KSUserAuthenticationController> authentication;

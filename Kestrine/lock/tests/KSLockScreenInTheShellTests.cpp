@@ -4,11 +4,13 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSDiskSpaceAlertItem.h"
-#include "core/KSDefaults.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "base/KSDefaults.h"
+#include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
@@ -35,14 +37,13 @@ bool loggedCoherencyRelock() {
 class KSLockScreenInTheShellTests : public testing::TestWithParam<bool> {
 public:
     void SetUp() override {
-        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(GetParam());
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_TRUE(application);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(GetParam())));
+        application = shell.application();
         manager = KSLockScreenManager::sharedInstance();
         ASSERT_FALSE(manager->isUILocked());
     }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSLockScreenManager> manager;
 };

@@ -3,7 +3,7 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "banners/KSBulletinWindowController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/KSUILockOptions.h"
 #include "cover/KSFoyerViewController.h"
 #include "legacylock/KSLockScreenViewController.h"

@@ -2,8 +2,8 @@
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 
+#include "base/KSLog.h"
 #include "cardfold/CDPassLibrary.h"
-#include "core/KSLog.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
 #include "foundation/PropertyList.h"

@@ -2,7 +2,8 @@
 #include "multitasking/KSGrabberTongueDelegate.h"
 
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSCommon.h"
+#include "base/KSScreenScale.h"
+#include "core/KSCommonInitialize.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
 

@@ -5,8 +5,8 @@
 #include "alerts/tests/KSAlertItemsTesting.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "banners/KSBulletinWindowNotifications.h"
-#include "core/KSTracePointSink.h"
-#include "hardware/KSControlCenterController.h"
+#include "base/KSTracePointSink.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "homescreen/KSDockIconListView.h"
 #include "lock/KSLockStateAggregator.h"
 #include "scenes/KSMainDisplaySceneManager.h"
@@ -15,6 +15,7 @@
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
+#include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "toolkit/TKKeyboardNotifications.h"
 #include "toolkit/TKViewControllerTransitioning.h"
@@ -300,8 +301,8 @@ class KSPIPWorkspaceTest : public KSTabletWorkspaceTest {};
 } // namespace
 
 TEST_F(KSPIPWorkspaceTest, SideInsetsCountOnlyWithASideApplicationInTheLayout) {
-    installApplications({KSWorkspaceTestingApplications::application("com.example.primary", true),
-                         KSWorkspaceTestingApplications::application("com.example.side", true)});
+    installApplications({KSTestDevice::application("com.example.primary", true),
+                         KSTestDevice::application("com.example.side", true)});
     KSWorkspaceNoteSystemBootComplete();
     const auto controller = KSPIPController::sharedInstance();
     launch("com.example.primary");
@@ -322,7 +323,7 @@ TEST_F(KSPIPWorkspaceTest, SideInsetsCountOnlyWithASideApplicationInTheLayout) {
 }
 
 TEST_F(KSPIPWorkspaceTest, TheWindowGoesBelowFullScreenAlertsAndJustBelowAlertItems) {
-    installApplications({KSWorkspaceTestingApplications::application("com.example.primary", true)});
+    installApplications({KSTestDevice::application("com.example.primary", true)});
     KSWorkspaceNoteSystemBootComplete();
     const auto controller = KSPIPController::sharedInstance();
     const auto library = controller->pictureInPictureController();

@@ -4,7 +4,7 @@
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
 #include "workspace/KSAppResizeGestureWorkspaceTransaction.h"
 
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-using KSWorkspaceTestingApplications::application;
+using KSTestDevice::application;
 
 constexpr const char* kPrimary = "com.example.primary";
 constexpr const char* kSide = "com.example.side";

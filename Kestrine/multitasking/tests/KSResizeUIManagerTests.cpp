@@ -3,7 +3,7 @@
 #include "multitasking/KSMainDisplaySceneLayoutResizeUIManagerDelegate.h"
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
 
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "settings/KSPrototypeController.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-using KSWorkspaceTestingApplications::application;
+using KSTestDevice::application;
 
 constexpr const char* kPrimary = "com.example.primary";
 constexpr const char* kSide = "com.example.side";

@@ -1,16 +1,17 @@
+#include "icons/KSIconImageView.h"
+#include "icons/KSLeafIcon.h"
+#include "icons/tests/DeviceScreenTestSupport.h"
 #include "multitasking/KSAppBackdropViewSettings.h"
 #include "multitasking/KSAppResizeElementControllerCacheKey.h"
 #include "multitasking/KSAppResizingBlurContainerView.h"
 #include "multitasking/KSAppResizingPlaceholderView.h"
 #include "multitasking/KSLowQualityDarkBlurEffect.h"
 #include "multitasking/KSSceneViewAppIconView.h"
-#include "icons/KSIconImageView.h"
-#include "icons/KSLeafIcon.h"
-#include "icons/tests/DeviceScreenTestSupport.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElementViewController.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
@@ -31,8 +32,8 @@
 
 namespace {
 
-using KSWorkspaceTestingApplications::application;
-using KSWorkspaceTestingApplications::install;
+using KSTestDevice::application;
+using KSTestDevice::install;
 
 constexpr const char* kNotes = "com.example.notes";
 

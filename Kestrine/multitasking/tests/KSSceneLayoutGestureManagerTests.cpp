@@ -5,7 +5,7 @@
 #include "multitasking/KSSideSwitcherViewController.h"
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
 
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
@@ -23,6 +23,7 @@
 #include "toolkit/TKLongPressGestureRecognizer.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKView.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@
 
 namespace {
 
-using KSWorkspaceTestingApplications::application;
+using KSTestDevice::application;
 
 constexpr const char* kPrimary = "com.example.primary";
 constexpr const char* kSide = "com.example.side";

@@ -1,10 +1,11 @@
+#include "applications/KSApplication.h"
 #include "multitasking/KSDismissSideSwitcherAnimationController.h"
 #include "multitasking/KSMainWorkspaceSideSwitcherEntity.h"
 #include "multitasking/KSSideAppSlideGestureWorkspaceTransaction.h"
 #include "multitasking/KSSideSwitcherViewController.h"
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
-#include "applications/KSApplication.h"
 #include "scenes/KSSceneLayoutViewController.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "dispatch/RunLoop.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-using KSWorkspaceTestingApplications::application;
+using KSTestDevice::application;
 
 constexpr const char* kPrimary = "com.example.primary";
 constexpr const char* kSide = "com.example.side";

@@ -18,6 +18,7 @@
 #include "graphics/TKColor.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKWindow.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ protected:
     void SetUp() override {
         std::vector<ApplicationProfile> profiles;
         for (const auto& installed : kApplications) {
-            auto profile = KSWorkspaceTestingApplications::application(installed.identifier, installed.sideBySide);
+            auto profile = KSTestDevice::application(installed.identifier, installed.sideBySide);
             profile.infoDictionary.mutableDictionary()[std::string(ApplicationProfile::kBundleDisplayNameKey)] =
                 Value(installed.name);
             profiles.push_back(std::move(profile));

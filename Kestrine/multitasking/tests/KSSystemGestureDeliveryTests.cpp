@@ -3,7 +3,7 @@
 #include "multitasking/KSSceneResizeFangleGestureRecognizer.h"
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
 
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-using KSWorkspaceTestingApplications::application;
+using KSTestDevice::application;
 
 constexpr const char* kPrimary = "com.example.primary";
 constexpr const char* kSide = "com.example.side";

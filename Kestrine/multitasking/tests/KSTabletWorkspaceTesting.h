@@ -6,12 +6,12 @@
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 
@@ -27,7 +27,7 @@ class KSTabletWorkspaceTest : public ::testing::Test {
 protected:
     void installApplications(std::vector<ApplicationProfile> applications) {
         useDevice(2, Size{768, 1024}, 2);
-        registry = KSWorkspaceTestingApplications::install(std::move(applications), true);
+        registry = KSTestDevice::install(std::move(applications), true);
         KSMainWorkspace::start();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         workspace = KSMainWorkspace::sharedInstance();

@@ -11,8 +11,8 @@
 
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSDefaults.h"
 #include "car/KSCorvidScreenManager.h"
-#include "core/KSDefaults.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"

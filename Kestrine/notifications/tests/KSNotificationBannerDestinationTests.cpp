@@ -6,7 +6,7 @@
 
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"

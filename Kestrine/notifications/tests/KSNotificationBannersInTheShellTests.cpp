@@ -11,13 +11,14 @@
 #include "backlight/KSBacklightController.h"
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
-#include "core/tests/KSLaunchTesting.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerViewController.h"
+#include "lock/KSLockScreenManager.h"
 #include "lock/KSLockStateAggregator.h"
 #include "search/KSIsolationTankController.h"
 #include "search/KSIsolationTankWindow.h"
 #include "search/KSMultiplexedHostView.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
@@ -46,9 +47,9 @@ bool isBannerPlate(const TKPixel& pixel) { return pixel.red > 235 && pixel.green
 } // namespace
 
 TEST(KSNotificationBannersInTheShell, APostedBulletinShowsAsABannerOnTheHomeScreenThenInTheCentre) {
-    const auto application = launchSetUpKestrinePastStartup();
-    ASSERT_TRUE(application);
-    turnOnScreenAndUnlock();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto application = shell.application();
     NotificationCenter::defaultCenter()->post(std::string(KSAggregateLockStateDidChangeNotification));
     RunLoop::advance(1.1);
     const auto banners = application->notificationDispatcher()->bannerDestination();
@@ -110,8 +111,9 @@ TEST(KSNotificationBannersInTheShell, APostedBulletinShowsAsABannerOnTheHomeScre
 }
 
 TEST(KSNotificationBannersInTheShell, TheCoverTakesTheBannersBehaviourOnlyWhileItsBannerIsExpanded) {
-    const auto application = launchUnlockedKestrineWithTheCover();
-    ASSERT_TRUE(application);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
+    const auto application = shell.application();
     const auto banners = application->notificationDispatcher()->bannerDestination();
     const auto lockScreen = KSLockScreenManager::sharedInstance();
     const auto cover = lockScreen->foyerViewController();

@@ -3,15 +3,16 @@
 #include "notifications/tests/KSNotificationsTesting.h"
 
 #include "backlight/KSBacklightController.h"
-#include "core/KSDefaults.h"
-#include "core/tests/KSLaunchTesting.h"
-#include "notifications/KSNCNotificationDispatcher.h"
+#include "base/KSDefaults.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKView.h"
@@ -138,9 +139,9 @@ TEST_F(KSNotificationCenterDestinationTests, ASubSectionIsHiddenOnItsOwnAfterIts
 }
 
 TEST(KSNotificationCenterDestinationInTheShell, WhilePasscodeLockedLockScreenRulesAndPrivatePreviewsApply) {
-    const auto application = launchSetUpKestrinePastStartup();
-    ASSERT_TRUE(application);
-    turnOnScreenAndUnlock();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto application = shell.application();
     const auto& hub = application->notificationDispatcher();
     const auto list = hub->notificationCenterDestination()->notificationListViewController();
     auto make = [](const std::string& identifier, const std::string& section, std::int64_t previewSetting) {
@@ -170,7 +171,7 @@ TEST(KSNotificationCenterDestinationInTheShell, WhilePasscodeLockedLockScreenRul
                      ->notificationListViewControllerShowSupplementaryActionsForNotificationRequest(*list, secret));
     EXPECT_EQ(list->displayedContentForNotificationRequest(open).title, "open");
 
-    turnOnScreenAndUnlock();
+    shell.turnOnScreenAndUnlock();
     RunLoop::advance(1);
     EXPECT_EQ(list->visibleNotificationRequests().size(), 3u) << "the unlock shows it again";
     EXPECT_EQ(list->displayedContentForNotificationRequest(secret).title, "secret");

@@ -9,11 +9,12 @@
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
 #include "core/Kestrine.h"
-#include "core/tests/KSLaunchTesting.h"
 #include "lock/KSLockStateAggregator.h"
+#include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
@@ -21,6 +22,7 @@
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSTouchInjector.h"
+#include "simulator/SimulatedDevice.h"
 #include "tidings/TDBulletin.h"
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
@@ -38,9 +40,8 @@ namespace {
 class KSNotificationCenterPullInTheShell : public testing::Test {
 protected:
     void SetUp() override {
-        application = launchSetUpKestrinePastStartup();
-        ASSERT_TRUE(application);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot());
+        application = shell.application();
         NotificationCenter::defaultCenter()->post(std::string(KSAggregateLockStateDidChangeNotification));
         RunLoop::advance(1.1);
     }
@@ -62,6 +63,7 @@ protected:
     }
     static Rect screen() { return TKScreen::mainScreen()->bounds(); }
 
+    KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSNotificationCenterController> notificationCenter =
         KSNotificationCenterController::sharedInstance();
@@ -159,7 +161,7 @@ class KSNotificationCenterPullOverAnApplication : public KSNotificationCenterPul
 protected:
     void SetUp() override {
         DeviceProfile device;
-        device.applications = {KSWorkspaceTestingApplications::application(kNotes)};
+        device.applications = {KSTestDevice::application(kNotes)};
         SimulatedDevice::sharedInstance()->setProfile(device);
         KSNotificationCenterPullInTheShell::SetUp();
     }

@@ -6,11 +6,11 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "foundation/InternalInconsistencyException.h"
 
@@ -25,8 +25,8 @@ namespace {
 
 using Entity = std::shared_ptr<KSWorkspaceEntity>;
 using Context = std::shared_ptr<KSWorkspaceApplicationTransitionContext>;
-using KSWorkspaceTestingApplications::application;
-using KSWorkspaceTestingApplications::install;
+using KSTestDevice::application;
+using KSTestDevice::install;
 
 const std::string kA = "com.example.a";
 const std::string kB = "com.example.b";

@@ -3,9 +3,9 @@
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "scenes/KSSideAppState.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "graphics/Geometry.h"
 #include "sillwork/SWPlatform.h"
@@ -23,8 +23,8 @@
 
 namespace {
 
-using KSWorkspaceTestingApplications::application;
-using KSWorkspaceTestingApplications::install;
+using KSTestDevice::application;
+using KSTestDevice::install;
 
 const std::string kPrimary = "com.example.primary";
 const std::string kSide = "com.example.side";

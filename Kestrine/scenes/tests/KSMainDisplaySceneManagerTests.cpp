@@ -1,7 +1,7 @@
 #include "scenes/KSMainDisplaySceneManager.h"
 
 #include "applications/KSApplicationRestrictionController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "scenes/KSSideAppState.h"
 #include "scenes/tests/KSSceneManagerTesting.h"
 

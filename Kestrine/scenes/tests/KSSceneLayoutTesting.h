@@ -1,22 +1,25 @@
 #pragma once
 
 #include "assistant/KSKeyboardSuppressionManager.h"
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/tests/KSSceneManagerTesting.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplicationInfo.h"
 #include "dispatch/RunLoop.h"
 #include "sillwork/SWTransactionAuditHistory.h"
+#include "simulator/SimulatedDevice.h"
+#include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKDisplayLayout.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKSDisplayLayoutElement.h"
@@ -124,9 +127,9 @@ public:
 class Fixture : public ::testing::Test {
 protected:
     void install(bool sideBySideTablet) {
-        auto landscape = KSWorkspaceTestingApplications::application(kLandscape, sideBySideTablet);
+        auto landscape = KSTestDevice::application(kLandscape, sideBySideTablet);
         landscape.behavior.clientSettings = Value{{"InterfaceOrientation", 3}};
-        auto landscapeLeft = KSWorkspaceTestingApplications::application(kLandscapeLeft, sideBySideTablet);
+        auto landscapeLeft = KSTestDevice::application(kLandscapeLeft, sideBySideTablet);
         landscapeLeft.behavior.clientSettings = Value{{"InterfaceOrientation", 4}};
         DeviceProfile device;
         if (sideBySideTablet) {
@@ -135,9 +138,8 @@ protected:
         }
         device.screenSize = WKSceneTesting::kScreenSize;
         device.screenScale = 1;
-        device.applications = {KSWorkspaceTestingApplications::application(kNotes, sideBySideTablet),
-                               KSWorkspaceTestingApplications::application(kMaps, sideBySideTablet), landscape,
-                               landscapeLeft};
+        device.applications = {KSTestDevice::application(kNotes, sideBySideTablet),
+                               KSTestDevice::application(kMaps, sideBySideTablet), landscape, landscapeLeft};
         SimulatedDevice::sharedInstance()->setProfile(device);
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
         KSCommonInitialize();

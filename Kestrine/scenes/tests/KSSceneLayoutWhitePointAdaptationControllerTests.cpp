@@ -5,21 +5,21 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
-#include "core/KSCommon.h"
+#include "core/KSCommonInitialize.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "search/KSViewControllerTransitionContext.h"
 #include "settings/KSAmbrelSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "display/DisplayAdaptationClient.h"
@@ -60,7 +60,7 @@ protected:
         device.capabilities =
             Value{{"trellis-side-app", true}, {kDisplayWhitePointAdaptationCapability, adapts}};
         for (const char* identifier : {kReader, kPlayer, kStrange}) {
-            device.applications.push_back(KSWorkspaceTestingApplications::application(identifier, true));
+            device.applications.push_back(KSTestDevice::application(identifier, true));
         }
         SimulatedDevice::sharedInstance()->setProfile(device);
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());

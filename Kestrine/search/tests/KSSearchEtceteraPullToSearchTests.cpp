@@ -1,7 +1,7 @@
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraTodayListController.h"
-#include "search/KSViewControllerTransitionContext.h"
 
 #include "widgets/WGWidgetGroupViewController.h"
 

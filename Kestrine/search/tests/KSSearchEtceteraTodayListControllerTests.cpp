@@ -2,9 +2,9 @@
 
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraNavigationController.h"
 #include "search/KSSearchEtceteraTodayLayoutContentView.h"
-#include "search/KSViewControllerTransitionContext.h"
 
 #include "searchui/QSUISearchNavigationBar.h"
 #include "widgets/WGWidgetDiscoveryController.h"

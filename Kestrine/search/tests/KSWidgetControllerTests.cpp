@@ -3,9 +3,9 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 
-#include "core/tests/KSLaunchTesting.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSExtensionHandling.h"
 
 #include "kestrineui/KSUIIconFirmpressController.h"
@@ -182,8 +182,8 @@ TEST(KSWidgetControllerTests, WhiteStatusBarAssertionLastsUntilTheEditViewIsDone
 }
 
 TEST(KSWidgetControllerTests, UnlockRequestAuthenticatesOnly) {
-    launchSetUpKestrinePastStartup();
-    turnOnScreenAndUnlock();
+    KSTestShell shell;
+    shell.boot();
     const auto controller = KSWidgetController::sharedInstance();
     TestEnvironment::logs().clear();
 
@@ -277,7 +277,8 @@ TEST(KSWidgetControllerTests, DisplayNameFallsBackToTheIdentifier) {
 }
 
 TEST(KSWidgetControllerTests, NamelessWidgetTakesItsApplicationsName) {
-    launchSetUpKestrinePastStartup();
+    KSTestShell shell;
+    shell.boot(KSTestShell::Options().withoutUnlocking());
     const std::string path = TestEnvironment::home() + "/Widget.appex";
     fs::create_directories(path);
     ASSERT_FALSE(PropertyList::writeFile(Value(Value::Dictionary{{"BundleIdentifier", Value("com.orvane.Music.widget")}}),

@@ -5,17 +5,19 @@
 #include "settings/KSPrototypeControllerSettings.h"
 #include "settings/KSRootSettings.h"
 #include "settings/tests/KSSettingsTesting.h"
+#include "testsupport/KSTestShell.h"
 
 #include "backlight/KSBacklightController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
+#include "base/KSTracePointSink.h"
 #include "core/KSSecureWindow.h"
-#include "core/KSTracePointSink.h"
 #include "testing/KSTestRecipe.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
 #include "knobworks/KWSBarButton.h"
 #include "knobworks/KWSettingsController.h"
 #include "simulator/SimulatedDevice.h"
@@ -168,8 +170,9 @@ TEST(KSPrototypeController, AVolumeUpPressShowsTheSettingsWindowOnlyWhereItIsAll
         SingletonRegistry::resetAll();
         loadPhoneProfile();
         setPrototypingSwitches(testCase.internalInstall, testCase.allowPrototypeSettings);
-        const auto application = launchShell();
-        ASSERT_TRUE(application);
+        KSTestShell shell;
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
+        const auto application = shell.application();
         auto controller = KSPrototypeController::sharedInstance();
 
         EXPECT_EQ(application->_hasVolumeBandits(), testCase.shows);
@@ -199,7 +202,9 @@ TEST_P(KSPrototypeControllerVolumeButtonTests, EitherVolumeButtonHidesTheWindowA
     const bool volumeUp = GetParam();
     loadPhoneProfile();
     setPrototypingSwitches(true, true);
-    const auto application = launchShell();
+    KSTestShell shell;
+    shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
+    const auto application = shell.application();
     auto controller = KSPrototypeController::sharedInstance();
     application->_sendBanditsVolumeDecreased();
     ASSERT_FALSE(controller->isShowingSettingsUI());
@@ -226,7 +231,9 @@ INSTANTIATE_TEST_SUITE_P(VolumeUpOrDown, KSPrototypeControllerVolumeButtonTests,
 TEST(KSPrototypeController, TheSelectedRecipeTakesTheVolumeButtonsWhilePrototypingIsOn) {
     loadPhoneProfile();
     setPrototypingSwitches(true, true);
-    const auto application = launchShell();
+    KSTestShell shell;
+    shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
+    const auto application = shell.application();
     auto controller = KSPrototypeController::sharedInstance();
     const auto ownSettings = controller->rootSettings()->prototypeControllerSettings();
 
@@ -264,7 +271,9 @@ TEST(KSPrototypeController, TheSelectedRecipeTakesTheVolumeButtonsWhilePrototypi
 TEST(KSPrototypeController, SwitchingPrototypingOffTearsTheWindowDownAtOnce) {
     loadPhoneProfile();
     setPrototypingSwitches(true, true);
-    const auto application = launchShell();
+    KSTestShell shell;
+    shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
+    const auto application = shell.application();
     auto controller = KSPrototypeController::sharedInstance();
     application->_sendBanditsVolumeIncreased();
     ASSERT_TRUE(controller->settingsWindow());
@@ -284,7 +293,9 @@ TEST(KSPrototypeController, SwitchingPrototypingOffTearsTheWindowDownAtOnce) {
 TEST(KSPrototypeController, TheControllersOwnSettingsActAtOnce) {
     loadPhoneProfile();
     setPrototypingSwitches(true, true);
-    const auto application = launchShell();
+    KSTestShell shell;
+    shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
+    const auto application = shell.application();
     auto controller = KSPrototypeController::sharedInstance();
     application->_sendBanditsVolumeIncreased();
     RunLoop::advance(KSPrototypeController::kSettingsWindowAnimationDuration);
@@ -304,7 +315,9 @@ TEST(KSPrototypeController, TheControllersOwnSettingsActAtOnce) {
 TEST(KSPrototypeController, ThreeVolumeDownPressesWithinTwoSecondsOpenTheWindowForTheFallback) {
     loadTabletProfile();
     setPrototypingSwitches(true, true);
-    const auto application = launchShell();
+    KSTestShell shell;
+    shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
+    const auto application = shell.application();
     auto controller = KSPrototypeController::sharedInstance();
     const auto helper = controller->fallbackHelper();
     ASSERT_TRUE(helper);

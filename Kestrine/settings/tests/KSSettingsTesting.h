@@ -1,13 +1,12 @@
 #pragma once
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/Kestrine.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/UserDefaults.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKSettingsKeyObserver.h"
-#include "welkin/WKSystemAppMain.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +14,8 @@
 #include <string>
 #include <vector>
 
-// What the settings tests share: the two switches of prototyping, the shell's
-// application object (which holds the volume-press bandits) and an observer
-// that records what it hears.
+// What the settings tests share: the two switches of prototyping and an
+// observer that records what it hears.
 
 // Whether the system is an internal install (read once, when the platform
 // controller is made) and the preference "allowPrototypeSettings".
@@ -25,16 +23,6 @@ inline void setPrototypingSwitches(bool internalInstall, bool allowPrototypeSett
     SWPlatform::sharedInstance()->setInternalInstall(internalInstall);
     UserDefaults::forDomain(KSDefaultsDomain)
         ->setObjectForKey(Value(allowPrototypeSettings), "allowPrototypeSettings");
-}
-
-// Launches the shell as the program does, up to the end of its first run-loop turn.
-inline std::shared_ptr<Kestrine> launchShell() {
-    Kestrine::registerApplicationClass();
-    RunLoop::main().stop();
-    char program[] = "kestrine";
-    char* arguments[] = {program, nullptr};
-    EXPECT_EQ(WKSystemAppMain(1, arguments, "Kestrine", "Kestrine"), 0);
-    return KSApp();
 }
 
 class RecordingKeyObserver final : public TKSettingsKeyObserver {

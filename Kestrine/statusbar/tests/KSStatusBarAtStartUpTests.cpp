@@ -1,7 +1,7 @@
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 
-#include "core/tests/KSLaunchTesting.h"
+#include "testsupport/KSTestShell.h"
 
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKWindow.h"
@@ -9,19 +9,19 @@
 #include <gtest/gtest.h>
 
 TEST(KSStatusBarAtStartUpTests, TheStatusBarSitsJustBelowItsOwnWindowLevelAfterStartUp) {
-    ASSERT_NE(launchSetUpKestrinePastStartup(), nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
     EXPECT_EQ(KSAppStatusBarManager::sharedInstance()->defaultWindowLevel(), TKWindowLevelStatusBar - 1.0);
     EXPECT_EQ(TKStatusBar::applicationStatusBar().windowLevel(), TKWindowLevelStatusBar - 1.0);
 }
 
 TEST(KSStatusBarAtStartUpTests, TheLockItemShowsUntilThePersonIsAuthenticated) {
     // A device with a passcode starts locked, its user yet to prove who they are.
-    KSUserAuthenticationController::sharedInstance()->setPasscode("1357");
-    KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
-    ASSERT_NE(launchSetUpKestrinePastStartup(), nullptr);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withPasscode("1357").withoutUnlocking()));
     const auto aggregator = KSStatusBarStateAggregator::sharedInstance();
     EXPECT_TRUE(aggregator->_statusBarData().itemIsEnabled[31]);
 
-    turnOnScreenAndUnlock();
+    shell.turnOnScreenAndUnlock();
     EXPECT_FALSE(aggregator->_statusBarData().itemIsEnabled[31]);
 }

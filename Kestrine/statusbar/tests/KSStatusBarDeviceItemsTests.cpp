@@ -200,9 +200,9 @@ TEST_F(KSStatusBarDeviceItemsTests, TheHeadsetBatteryIsTheFirstConnectedDeviceTh
     startAggregator();
     EXPECT_FALSE(enabled(11));
 
-    const SimulatedBluetoothDevice speaker{.address = "00:11", .connected = true, .batteryLevel = 90};
-    SimulatedBluetoothDevice headset{.address = "00:22", .connected = true, .supportsBatteryLevel = true,
-                                     .batteryLevel = 40};
+    const BluetoothDevice speaker{.address = "00:11", .connected = true, .batteryLevel = 90};
+    BluetoothDevice headset{
+        .address = "00:22", .connected = true, .supportsBatteryLevel = true, .batteryLevel = 40};
     SimulatedBluetoothRadio::sharedInstance()->setState({.connected = true, .pairedDevices = {speaker, headset}});
     RunLoop::runUntilIdle();
     EXPECT_TRUE(enabled(11));
@@ -231,7 +231,7 @@ TEST_F(KSStatusBarDeviceItemsTests, HeadphonesShowWhileAPickedWirelessRouteLeads
     startAggregator();
     const struct {
         const char* what;
-        SimulatedAudioRoute route;
+        AudioRoute route;
         bool headphones;
     } cases[] = {
         {"picked, type 20", {.uid = "AA:01-audio", .wireless = true, .picked = true}, true},
@@ -309,11 +309,11 @@ TEST_F(KSStatusBarDeviceItemsTests, TheThermalColourFollowsTheLevel) {
 TEST_F(KSStatusBarDeviceItemsTests, OnlyAWirelessDisplayCountsAsScreenMirroring) {
     startAggregator();
     const struct {
-        SimulatedExternalScreenType type;
+        ExternalScreenType type;
         bool mirroring;
-    } cases[] = {{SimulatedExternalScreenType::Wired, false},
-                 {SimulatedExternalScreenType::WirelessDisplay, true},
-                 {SimulatedExternalScreenType::None, false}};
+    } cases[] = {{ExternalScreenType::Wired, false},
+                 {ExternalScreenType::WirelessDisplay, true},
+                 {ExternalScreenType::None, false}};
     for (const auto& c : cases) {
         SimulatedExternalScreen::sharedInstance()->setState({c.type});
         RunLoop::runUntilIdle();

@@ -215,10 +215,11 @@ TEST_F(KSStatusBarNetworkItemsTests, TheDataNetworkComesFromTheConnection) {
     startAggregator();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SimulatedWiFiLink::sharedInstance()->setState(
-            c.wifi ? SimulatedWiFiLinkState{.associated = true, .personalHotspot = true, .scaledRSSI = 0.5,
-                                            .signalStrengthRSSI = -60}
-                   : SimulatedWiFiLinkState{});
+        SimulatedWiFiLink::sharedInstance()->setState(c.wifi ? WiFiLinkState{.associated = true,
+                                                                             .personalHotspot = true,
+                                                                             .scaledRSSI = 0.5,
+                                                                             .signalStrengthRSSI = -60}
+                                                             : WiFiLinkState{});
         reportDataIndicator(c.indicator, c.technology);
         EXPECT_EQ(enabled(6), c.enabled);
         EXPECT_EQ(data().dataNetworkType, c.type);

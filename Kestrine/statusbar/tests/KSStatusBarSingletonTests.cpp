@@ -6,7 +6,7 @@
 #include "statusbar/KSVODController.h"
 #include "statusbar/KSWiFiManager.h"
 
-#include "core/KSTracePointSink.h"
+#include "base/KSTracePointSink.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/tests/KSLaunchTesting.h"
 #include "statusbar/tests/KSStatusBarTelephony.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
@@ -61,8 +61,7 @@ public:
 class KSStatusBarStyleOverridesAssertionManagerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(launchSetUpKestrinePastStartup(), nullptr);
-        turnOnScreenAndUnlock();
+        ASSERT_TRUE(shell.boot());
         addDaemon(kDaemonPID, true);
         addDaemon(kOtherDaemonPID, true);
         addDaemon(kUnentitledPID, false);
@@ -91,6 +90,7 @@ protected:
                   (std::vector<std::shared_ptr<KSApplication>>{weatherly}));
     }
 
+    KSTestShell shell;
     std::shared_ptr<KSStatusBarStyleOverridesAssertionManager> manager;
     std::shared_ptr<KSApplication> weatherly;
     std::map<std::string, int> invalidations;

@@ -134,7 +134,7 @@ TEST_F(KSStatusBarTimeAndBatteryItemsTests, RecordingShowsAFixedTimeAndAFullBatt
 TEST_F(KSStatusBarTimeAndBatteryItemsTests, TheInternalBatteryGivesCapacityStateAndText) {
     struct Case {
         const char* name;
-        SimulatedPowerState power;
+        PowerState power;
         std::int32_t capacity;
         std::uint32_t state;
         const char* detail;

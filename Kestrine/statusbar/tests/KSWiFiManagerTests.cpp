@@ -5,7 +5,7 @@
 #include "harness/TestEnvironment.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "praxwarden/PWProfileConnection.h"
-#include "simulator/SimulatedWiFiClient.h"
+#include "simulator/SimulatedWiFi.h"
 #include "simulator/SimulatedWiFiLink.h"
 
 #include <gtest/gtest.h>

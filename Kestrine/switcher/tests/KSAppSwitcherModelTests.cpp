@@ -1,9 +1,9 @@
 #include "switcher/KSAppSwitcherModel.h"
 
 #include "applications/KSApplicationController.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "scenes/KSDisplayItem.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -42,9 +42,9 @@ protected:
     void SetUp() override {
         std::vector<ApplicationProfile> applications;
         for (const char* identifier : {"a", "b", "c", "s"}) {
-            applications.push_back(KSWorkspaceTestingApplications::application(identifier));
+            applications.push_back(KSTestDevice::application(identifier));
         }
-        registry = KSWorkspaceTestingApplications::install(std::move(applications), false);
+        registry = KSTestDevice::install(std::move(applications), false);
         defaults = KSDefaults::localDefaults()->appSwitcherDefaults();
     }
 

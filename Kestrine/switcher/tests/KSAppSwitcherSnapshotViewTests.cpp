@@ -6,10 +6,10 @@
 #include "applications/KSUIImageDataProvider.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "scenes/KSDisplayItem.h"
-#include "workspace/KSStateSettings.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 #include "switcher/KSSwitcherSnapshotImageView.h"
 #include "switcher/KSZoomableCrossfadeView.h"
+#include "testsupport/KSTestDevice.h"
+#include "workspace/KSStateSettings.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -180,8 +180,7 @@ class KSAppSwitcherSnapshotViewWithApplicationTests : public ::testing::Test {
 protected:
     void SetUp() override {
         useDevice(0, kScreenSize, 1);
-        registry = KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(kNotes)},
-                                                           false);
+        registry = KSTestDevice::install({KSTestDevice::application(kNotes)}, false);
         application = registry->applicationWithBundleIdentifier(kNotes);
         ASSERT_NE(application, nullptr);
         item = KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, kNotes);

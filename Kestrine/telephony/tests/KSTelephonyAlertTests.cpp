@@ -3,7 +3,7 @@
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDismissOnlyAlertItem.h"
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "telephony/KSActivationFailedAlertItem.h"
 #include "telephony/KSDataPlanActivationAlertItem.h"
 #include "telephony/KSDataPlanCompletionAlertItem.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/FileManager.h"
 #include "foundation/SingletonRegistry.h"
-#include "simulator/SimulatedWiFiClient.h"
+#include "simulator/SimulatedWiFi.h"
 #include "simulator/SimulatedWiFiLink.h"
 #include "telephony/RadlRadioPreferences.h"
 
@@ -293,7 +293,7 @@ TEST_F(KSTelephonyManagerTests, WiFiWinsUnlessTheStackFallsBackToCellular) {
     server->dataStatus =
         Value{{std::string(Radl::KeyDataIndicator), Value(std::string(Radl::DataIndicator4G))}};
     start();
-    SimulatedWiFiLinkState link;
+    WiFiLinkState link;
     link.associated = true;
     SimulatedWiFiLink::sharedInstance()->setState(link);
     RunLoop::runUntilIdle();

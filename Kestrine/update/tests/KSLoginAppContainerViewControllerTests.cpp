@@ -1,6 +1,6 @@
 #include "update/KSLoginAppContainerViewController.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "lock/KSLockScreenManager.h"
 #include "update/KSUserSessionController.h"
 

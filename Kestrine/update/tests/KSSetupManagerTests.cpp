@@ -1,7 +1,7 @@
 #include "update/KSSetupManager.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSTracePointSink.h"
+#include "base/KSDefaults.h"
+#include "base/KSTracePointSink.h"
 
 #include "simulator/SimulatedDevice.h"
 

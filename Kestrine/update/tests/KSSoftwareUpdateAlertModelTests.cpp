@@ -1,7 +1,7 @@
 #include "update/KSSoftwareUpdateAlertModel.h"
 #include "update/KSSoftwareUpdateStatePersistence.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Value.h"

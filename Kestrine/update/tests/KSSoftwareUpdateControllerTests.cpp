@@ -4,9 +4,9 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
-#include "core/KSDefaults.h"
-#include "core/KSExternalDefaults.h"
-#include "core/KSExternalSettingsDefaults.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalDefaults.h"
+#include "base/KSExternalSettingsDefaults.h"
 #include "update/KSUserSessionController.h"
 
 #include "dispatch/RunLoop.h"

@@ -2,16 +2,15 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "hardware/tests/KSLaunchedShellTesting.h"
+#include "lock/KSLockScreenManager.h"
+#include "testsupport/KSShellTest.h"
 #include "update/KSLogoutProgressAlertViewController.h"
-#include "update/KSSetupManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "accounts/UserManager.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
-#include "foundation/UserDefaults.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayManager.h"
@@ -25,12 +24,10 @@ namespace {
 
 constexpr const char* kWeatherly = "com.example.weatherly";
 
-class KSUserSessionControllerTests : public KSLaunchedShellTest {
+class KSUserSessionControllerTests : public KSShellTest {
 protected:
     void SetUp() override {
-        UserDefaults::forDomain(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))
-            ->setObjectForKey(true, "SetupDone");
-        KSLaunchedShellTest::SetUp();
+        KSShellTest::SetUp();
         session = KSUserSessionController::sharedInstance();
         users = UMUserManager::sharedManager();
     }
@@ -66,7 +63,7 @@ TEST_F(KSUserSessionControllerTests, ASingleUserDeviceRefusesToLogOutAtOnce) {
     EXPECT_EQ(error->code, 1);
     EXPECT_EQ(error->localizedDescription, "logout not permitted");
     EXPECT_EQ(session->progressAlert(), nullptr);
-    EXPECT_FALSE(lockScreen->isUILocked());
+    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
 }
 
 TEST_F(KSUserSessionControllerTests, LoggingOutEndsTheApplicationsBehindTheAlertAndLeavesTheLogoutOverlay) {
@@ -84,7 +81,7 @@ TEST_F(KSUserSessionControllerTests, LoggingOutEndsTheApplicationsBehindTheAlert
     });
     const auto alert = session->progressAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(lockScreen->isUILocked());
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
     RunLoop::advance(10);
     EXPECT_TRUE(completed);
     EXPECT_FALSE(weatherly->isRunning());

@@ -19,7 +19,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
 #include "harness/TestEnvironment.h"
-#include "search/KSViewControllerTransitioning.h"
+#include "homescreen/KSViewControllerTransitioning.h"
 #include "sillwork/SWTransactionAuditHistory.h"
 #include "toolkit/TKViewControllerTransitioning.h"
 #include "welkin/WKProcessManager.h"

@@ -1,11 +1,11 @@
 #include "workspace/KSRelaunchAppWorkspaceTransaction.h"
 
-#include "core/KSDefaults.h"
-#include "core/KSExternalSetupDefaults.h"
-#include "core/tests/KSLaunchTesting.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalSetupDefaults.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
@@ -19,6 +19,8 @@
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Notification.h"
@@ -98,10 +100,8 @@ TEST(KSSuspendedWorkspaceTransactionTests,
 class KSRelaunchAppWorkspaceTransactionTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry =
-            KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(kSetup),
-                                                     KSWorkspaceTestingApplications::application(kNotes)},
-                                                    false);
+        registry = KSTestDevice::install(
+            {KSTestDevice::application(kSetup), KSTestDevice::application(kNotes)}, false);
         KSMainWorkspace::start();
         workspace = KSMainWorkspace::sharedInstance();
         setup = registry->applicationWithBundleIdentifier(kSetup);
@@ -187,10 +187,10 @@ TEST_F(KSRelaunchAppWorkspaceTransactionTests, ARelaunchNeedsAnApplicationMarked
 }
 
 TEST(KSLockedOutExitTests, AnApplicationExitOnALockedOutDeviceReturnsToTheLockScreenWithoutAnimation) {
-    KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(kNotes)}, false);
-    const auto application = launchSetUpKestrinePastStartup();
-    ASSERT_TRUE(application);
-    turnOnScreenAndUnlock();
+    KSTestDevice::install({KSTestDevice::application(kNotes)}, false);
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto application = shell.application();
     const auto notes = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes);
     ASSERT_NE(notes, nullptr);
     // Without the zoom: only the layout matters here.

@@ -16,6 +16,8 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "harness/TestEnvironment.h"

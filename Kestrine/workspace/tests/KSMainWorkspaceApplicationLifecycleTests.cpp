@@ -1,8 +1,8 @@
 #include "workspace/KSMainWorkspace.h"
 
 #include "assistant/KSCommandTabController.h"
-#include "core/KSDefaults.h"
-#include "core/KSExternalSetupDefaults.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalSetupDefaults.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
@@ -22,6 +22,8 @@
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
@@ -56,7 +58,7 @@ constexpr const char* kPhone = "com.example.phone";
 
 // A voice-over-IP application that registers for relaunch when it activates.
 ApplicationProfile voipApplication(const std::string& bundleIdentifier, bool crashesForMemory) {
-    ApplicationProfile profile = KSWorkspaceTestingApplications::application(bundleIdentifier);
+    ApplicationProfile profile = KSTestDevice::application(bundleIdentifier);
     Value::Dictionary info = profile.infoDictionary.dictionaryValue();
     info["TKBackgroundModes"] = Value::array({"voip"});
     profile.infoDictionary = Value(std::move(info));
@@ -104,10 +106,9 @@ private:
 class KSMainWorkspaceApplicationLifecycleTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::install(
-            {KSWorkspaceTestingApplications::application(kNotes), KSWorkspaceTestingApplications::application(kMaps),
-             voipApplication(kVoIP, true), voipApplication(kPhone, false)},
-            false);
+        registry = KSTestDevice::install({KSTestDevice::application(kNotes), KSTestDevice::application(kMaps),
+                                          voipApplication(kVoIP, true), voipApplication(kPhone, false)},
+                                         false);
         KSMainWorkspace::start();
         notes = registry->applicationWithBundleIdentifier(kNotes);
         maps = registry->applicationWithBundleIdentifier(kMaps);
@@ -305,7 +306,7 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationThatWantsToComeBac
 }
 
 TEST(KSMainWorkspaceTrellis, FollowsThePreferenceAndTheProfilesAndSendsTheSideApplicationAway) {
-    KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(kNotes, true)}, true);
+    KSTestDevice::install({KSTestDevice::application(kNotes, true)}, true);
     KSMainWorkspace::start();
     const auto workspace = KSMainWorkspace::sharedInstance();
     EXPECT_TRUE(workspace->isTrellisEnabled());
@@ -363,8 +364,7 @@ TEST(KSMainWorkspaceEventFocus, TheShellKeepsTheMainDisplaysEventsWhileOneOfItsS
 
 TEST(KSMainWorkspaceSetup, TheSetupApplicationIsFlaggedForRelaunchUntilSetupIsOver) {
     const std::string setupIdentifier(KSSetupManager::kSetupApplicationBundleIdentifier);
-    const auto registry = KSWorkspaceTestingApplications::install(
-        {KSWorkspaceTestingApplications::application(setupIdentifier)}, false);
+    const auto registry = KSTestDevice::install({KSTestDevice::application(setupIdentifier)}, false);
     KSMainWorkspace::start();
     ASSERT_TRUE(KSSetupManager::sharedInstance()->updateInSetupMode());
     const auto setup = registry->applicationWithBundleIdentifier(setupIdentifier);
@@ -430,8 +430,7 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationThatCrashesInTheFo
 }
 
 TEST(KSApplicationSideExits, TwoExitsOfTheSideApplicationInAShortWhileTakeItOffTheSide) {
-    const auto registry =
-        KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(kNotes, true)}, true);
+    const auto registry = KSTestDevice::install({KSTestDevice::application(kNotes, true)}, true);
     const auto notes = registry->applicationWithBundleIdentifier(kNotes);
     const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
     auto side = KSSideAppState::initialState();

@@ -2,15 +2,14 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "hardware/tests/KSLaunchedShellTesting.h"
+#include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "update/KSSetupManager.h"
+#include "testsupport/KSShellTest.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSProcessSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
-#include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "kestrineservices/KSSOpenApplicationOptions.h"
 #include "rearward/RWSOpenApplicationOptions.h"
@@ -41,12 +40,10 @@ struct Answer {
     std::string reason;
 };
 
-class KSMainWorkspaceOpenApplicationTests : public KSLaunchedShellTest {
+class KSMainWorkspaceOpenApplicationTests : public KSShellTest {
 protected:
     void SetUp() override {
-        UserDefaults::forDomain(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))
-            ->setObjectForKey(true, "SetupDone");
-        KSLaunchedShellTest::SetUp();
+        KSShellTest::SetUp();
         SWProcessTable::Process process;
         process.processName = "requester";
         SWProcessTable::sharedInstance()->addProcessWithPID(kRequesterPID, process);
@@ -178,10 +175,10 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, ARequestForNoApplicationGoesHome) {
 }
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, ALockedDeviceIsNotUnlockedUnlessTheRequestHasAlreadyBeen) {
-    lockScreen->lockUIFromSourceWithOptions(1, Value());
+    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     RunLoop::advance(2);
-    ASSERT_TRUE(lockScreen->isUILocked());
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
     const Answer refused = open(kWeatherly);
     EXPECT_EQ(refused.code, WKSOpenApplicationErrorCode::DeviceLockedOrInSetup);
     EXPECT_EQ(refused.reason, "Unable to launch com.example.weatherly foreground because the device is locked. see "

@@ -1,9 +1,11 @@
 #include "workspace/KSMainWorkspace.h"
 
+#include "applications/KSApplicationController.h"
 #include "applications/KSApplicationLibraryObserver.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "testsupport/KSTestDevice.h"
 #include "update/KSUserSessionController.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
@@ -11,12 +13,12 @@
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 #include "sillwork/SWEventQueueEvent.h"
+#include "simulator/SimulatedDevice.h"
 #include "welkin/WKSOpenApplication.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -91,11 +93,10 @@ struct ResultRecorder {
 class KSMainWorkspaceRequestTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::install(
-            {KSWorkspaceTestingApplications::application(kApplication),
-             KSWorkspaceTestingApplications::application("com.example.maps"),
-             KSWorkspaceTestingApplications::application("com.example.old")},
-            false);
+        registry = KSTestDevice::install({KSTestDevice::application(kApplication),
+                                          KSTestDevice::application("com.example.maps"),
+                                          KSTestDevice::application("com.example.old")},
+                                         false);
         KSMainWorkspace::start();
         workspace = KSMainWorkspace::sharedInstance();
     }

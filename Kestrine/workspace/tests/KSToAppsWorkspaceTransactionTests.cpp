@@ -20,6 +20,8 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"

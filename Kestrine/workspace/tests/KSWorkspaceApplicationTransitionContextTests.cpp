@@ -1,14 +1,15 @@
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "backlight/KSOrientationLockManager.h"
 #include "legacylock/KSActivityContinuationAction.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSSceneLayoutViewController.h"
 
+#include "applications/KSApplicationController.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "harness/TestEnvironment.h"
 #include "welkin/WKDisplayManager.h"
@@ -25,8 +26,8 @@
 
 namespace {
 
-using KSWorkspaceTestingApplications::application;
-using KSWorkspaceTestingApplications::install;
+using KSTestDevice::application;
+using KSTestDevice::install;
 
 const std::string kNotes = "com.example.notes";
 const std::string kMaps = "com.example.maps";

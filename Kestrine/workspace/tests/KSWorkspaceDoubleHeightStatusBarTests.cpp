@@ -1,22 +1,21 @@
 #include "workspace/KSWorkspaceDoubleHeightStatusBarFunctions.h"
 
-#include "applications/KSApplication.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
+#include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "hardware/tests/KSLaunchedShellTesting.h"
+#include "core/Kestrine.h"
+#include "lock/KSLockScreenManager.h"
 #include "telephony/KSInCallAlertManager.h"
-#include "update/KSSetupManager.h"
+#include "testsupport/KSShellTest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
-#include "core/Kestrine.h"
 
 #include "audio/AudioSystemController.h"
 #include "dispatch/RunLoop.h"
 #include "display/ScreenSharingServer.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/UserDefaults.h"
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +23,9 @@
 namespace {
 
 // A device already set up: the setup application is not in front.
-class KSWorkspaceDoubleHeightStatusBarTests : public KSLaunchedShellTest {
+class KSWorkspaceDoubleHeightStatusBarTests : public KSShellTest {
 protected:
-    void SetUp() override {
-        UserDefaults::forDomain(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))
-            ->setObjectForKey(true, "SetupDone");
-        KSLaunchedShellTest::SetUp();
-    }
+    void SetUp() override { KSShellTest::SetUp(); }
     // Taps the bar with `styleOverride` over the home screen; answers whether
     // the calls screen came up as the in-call alert.
     bool tapShowsTheCallsScreen(std::int64_t styleOverride) {
@@ -97,9 +92,9 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheHearingAidBarPostsItsNotificati
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideHearingAid);
     EXPECT_EQ(posts, 1);
 
-    lockScreen->lockUIFromSourceWithOptions(1, Value());
+    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
     RunLoop::advance(1);
-    ASSERT_TRUE(lockScreen->isUILocked());
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideHearingAid);
     EXPECT_EQ(posts, 1) << "over the lock screen only the application the front alert stands for may act";
     NotificationCenter::defaultCenter()->removeObserver(token);

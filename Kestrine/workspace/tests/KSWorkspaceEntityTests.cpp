@@ -1,9 +1,10 @@
+#include "testsupport/KSTestDevice.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceEntity.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "alerts/KSWorkspaceAlert.h"
 #include "car/KSCorvidWorkspaceNowPlayingEntity.h"
@@ -11,6 +12,7 @@
 #include "scenes/KSLayoutElement.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 
+#include "applications/KSApplicationController.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/SingletonRegistry.h"
 #include "welkin/WKSAction.h"
@@ -25,8 +27,8 @@
 
 namespace {
 
-using KSWorkspaceTestingApplications::application;
-using KSWorkspaceTestingApplications::install;
+using KSTestDevice::application;
+using KSTestDevice::install;
 
 const std::string kNotes = "com.example.notes";
 const std::string kMaps = "com.example.maps";

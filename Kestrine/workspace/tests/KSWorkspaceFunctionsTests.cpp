@@ -2,11 +2,13 @@
 
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestDevice.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 #include "welkin/WKSOpenApplication.h"
@@ -28,7 +30,7 @@ bool enterSetupMode() {
 // A system application: only they may declare tags or always launch suspended.
 ApplicationProfile systemApplicationWithInfo(const std::string& bundleIdentifier, const std::string& key,
                                              Value value) {
-    auto profile = KSWorkspaceTestingApplications::application(bundleIdentifier);
+    auto profile = KSTestDevice::application(bundleIdentifier);
     profile.type = 1;
     profile.infoDictionary.set(key, std::move(value));
     return profile;
@@ -37,15 +39,14 @@ ApplicationProfile systemApplicationWithInfo(const std::string& bundleIdentifier
 class KSWorkspaceFunctionsTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::install(
-            {KSWorkspaceTestingApplications::application("com.example.notes"),
-             KSWorkspaceTestingApplications::application("com.orvane.calculator"),
+        registry = KSTestDevice::install(
+            {KSTestDevice::application("com.example.notes"),
+             KSTestDevice::application("com.orvane.calculator"),
              systemApplicationWithInfo("com.orvane.secret", "KSAppTags", Value::array({"hidden"})),
              systemApplicationWithInfo("com.example.player", "TKApplicationSuspendingUnsupported",
                                        Value(true)),
              systemApplicationWithInfo("com.example.agent", "KSLaunchSuspendedAlways", Value(true)),
-             KSWorkspaceTestingApplications::application(
-                 std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
+             KSTestDevice::application(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
             false);
         KSMainWorkspace::start();
     }
@@ -172,8 +173,7 @@ TEST_F(KSWorkspaceFunctionsTests, TheDemoApplicationLaunchesOnlyWhenInstalled) {
     EXPECT_FALSE(KSWorkspaceLaunchDemoAppIfNeeded());
 
     SingletonRegistry::resetAll();
-    KSWorkspaceTestingApplications::install(
-        {KSWorkspaceTestingApplications::application("com.orvane.DemoLoop")}, false);
+    KSTestDevice::install({KSTestDevice::application("com.orvane.DemoLoop")}, false);
     KSMainWorkspace::start();
     // The demo application is launched once the device unlocks.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);

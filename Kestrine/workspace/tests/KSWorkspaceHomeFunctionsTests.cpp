@@ -1,12 +1,13 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "telephony/KSTelephonyManager.h"
+#include "testsupport/KSTestDevice.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
+#include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
@@ -33,9 +34,8 @@ public:
 class KSWorkspaceHomeFunctionsTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::install(
-            {KSWorkspaceTestingApplications::application("com.example.notes"),
-             KSWorkspaceTestingApplications::application("com.example.maps")},
+        registry = KSTestDevice::install(
+            {KSTestDevice::application("com.example.notes"), KSTestDevice::application("com.example.maps")},
             false);
         KSMainWorkspace::start();
     }

@@ -1,6 +1,6 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "core/KSUIController.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
 #include "kestrinefoundation/KSSoundDefaults.h"
@@ -169,7 +169,7 @@ TEST(KSWorkspacePowerFunctionsTests, TheSleepWakeHistoryKeepsTheNewestEntriesWhi
 }
 
 TEST(KSWorkspacePowerFunctionsTests, UsageLinesGoOnlyToAnExistingLogAndNeedAMinuteUnlessPowerGoes) {
-    SimulatedPowerState battery;
+    PowerState battery;
     battery.batteryLevel = 42;
     ASSERT_EQ(SimulatedPowerSource::sharedInstance()->setState(battery), std::nullopt);
     KSUIController::sharedInstance();

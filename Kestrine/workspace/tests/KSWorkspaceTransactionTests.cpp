@@ -5,10 +5,10 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "core/KSAnalytics.h"
+#include "base/KSAnalytics.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -39,8 +39,7 @@ std::shared_ptr<KSMainWorkspaceTransaction> newTransaction(std::string label = "
 
 // Installs the application, runs it and shows its scene in the foreground of the main display.
 void showApplicationInForeground(const std::string& bundleIdentifier) {
-    KSWorkspaceTestingApplications::install({KSWorkspaceTestingApplications::application(bundleIdentifier)},
-                                            false);
+    KSTestDevice::install({KSTestDevice::application(bundleIdentifier)}, false);
     const auto process =
         WKProcessManager::sharedInstance()->createApplicationProcessForBundleIDWithExecutionContext(
             bundleIdentifier, nullptr);

@@ -1,6 +1,6 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
-#include "core/KSDefaults.h"
+#include "base/KSDefaults.h"
 #include "kestrinefoundation/KSUsageDefaults.h"
 
 #include "dispatch/RunLoop.h"

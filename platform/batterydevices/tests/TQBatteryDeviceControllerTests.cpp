@@ -32,7 +32,7 @@ TEST(TQBatteryDeviceControllerTests, TheInternalBatteryFollowsThePowerSource) {
     EXPECT_TRUE(devices[0]->isPowerSource());
     EXPECT_EQ(devices[0]->percentCharge(), 100);
 
-    SimulatedPowerSource::sharedInstance()->setState(SimulatedPowerState{57, true, true, true});
+    SimulatedPowerSource::sharedInstance()->setState(PowerState{57, true, true, true});
     RunLoop::runUntilIdle();
     const auto internal = controller->connectedDevices()[0];
     EXPECT_EQ(internal->percentCharge(), 57);

@@ -18,7 +18,7 @@ class SimulatedPowerSourceTests : public testing::Test {
 protected:
     void SetUp() override {
         token = NotificationCenter::defaultCenter()->addObserverForName(
-            std::string(kSimulatedPowerSourceDidChangeNotification), nullptr, nullptr,
+            std::string(PowerSource::kDidChangeNotification), nullptr, nullptr,
             [this](const Notification& notification) { posted.push_back(notification.userInfo()); });
     }
     void TearDown() override { NotificationCenter::defaultCenter()->removeObserver(token); }
@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(SimulatedPowerSourceTests, TheDeviceStartsFullOnBattery) {
-    EXPECT_EQ(source->state(), (SimulatedPowerState{100, false, false}));
+    EXPECT_EQ(source->state(), (PowerState{100, false, false}));
     EXPECT_EQ(source->status(), (Value{{"CurrentCapacity", 100},
                                        {"MaxCapacity", 100},
                                        {"ExternalConnected", false},
@@ -54,7 +54,7 @@ TEST_F(SimulatedPowerSourceTests, AChangePostsTheNewStatusOnce) {
 
 TEST_F(SimulatedPowerSourceTests, ImpossibleStatesAreRefused) {
     const struct {
-        SimulatedPowerState state;
+        PowerState state;
         std::string reason;
     } cases[] = {
         {{-1, false, false}, "a battery level is 0 to 100 percent, not -1"},
@@ -66,26 +66,26 @@ TEST_F(SimulatedPowerSourceTests, ImpossibleStatesAreRefused) {
         SCOPED_TRACE(test.reason);
         EXPECT_EQ(source->setState(test.state), test.reason);
     }
-    EXPECT_EQ(source->state(), SimulatedPowerState{});
+    EXPECT_EQ(source->state(), PowerState{});
     EXPECT_TRUE(posted.empty());
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("Refusing the power state").size(), std::size(cases));
 }
 
 TEST_F(SimulatedPowerSourceTests, AChargerChargesABatteryThatIsNotFull) {
     source->setExternalPowerConnected(true);
-    EXPECT_EQ(source->state(), (SimulatedPowerState{100, false, true}));
+    EXPECT_EQ(source->state(), (PowerState{100, false, true}));
     ASSERT_EQ(source->setState({60, false, false}), std::nullopt);
     source->setExternalPowerConnected(true);
-    EXPECT_EQ(source->state(), (SimulatedPowerState{60, true, true}));
+    EXPECT_EQ(source->state(), (PowerState{60, true, true}));
     source->setExternalPowerConnected(false);
-    EXPECT_EQ(source->state(), (SimulatedPowerState{60, false, false}));
+    EXPECT_EQ(source->state(), (PowerState{60, false, false}));
     EXPECT_EQ(posted.size(), 4u);
 }
 
 TEST_F(SimulatedPowerSourceTests, AChargerThatCannotChargeLeavesTheBatteryDraining) {
     ASSERT_EQ(source->setState({60, false, false, false}), std::nullopt);
     source->setExternalPowerConnected(true);
-    EXPECT_EQ(source->state(), (SimulatedPowerState{60, false, true, false}));
+    EXPECT_EQ(source->state(), (PowerState{60, false, true, false}));
     EXPECT_TRUE(source->status()["ExternalConnected"].boolValue());
     EXPECT_FALSE(source->status()["ExternalChargeCapable"].boolValue());
     EXPECT_FALSE(source->status()["IsCharging"].boolValue());

@@ -153,7 +153,7 @@ struct WKApplicationLibraryTests : testing::Test {
         DeviceProfile profile;
         profile.applications = std::move(applications);
         profile.placeholders = std::move(placeholders);
-        auto library = WKApplicationLibrary::withDeviceProfile(profile);
+        auto library = WKApplicationLibrary::withDeviceApplications(profile);
         library->addObserver(observer);
         return library;
     }

@@ -3,6 +3,7 @@
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKClassRegistry.h"
 #include "welkin/WKDisplayManager.h"
+#include "welkin/WKHostedDevice.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
@@ -238,6 +239,19 @@ TEST_F(WKSystemAppMainTests, ALaunchThatCannotStartEndsWithStatusOneAndMakesNoAp
         EXPECT_EQ(WKSystemApp::sharedApplication(), nullptr);
         EXPECT_FALSE(TestEnvironment::logs().recordsContaining(c.logged).empty());
     }
+    EXPECT_TRUE(Launch::current().events.empty());
+}
+
+TEST_F(WKSystemAppMainTests, WithoutAHostedDeviceTheLaunchEndsWithStatusOne) {
+    WKHostedDevice::install(nullptr);
+    EXPECT_TRUE(WKHostedDevice::current()->applications()->applications.empty());
+    TestEnvironment::logs().clear();
+    EXPECT_EQ(runMain({}), 1);
+    EXPECT_EQ(WKSystemApp::sharedApplication(), nullptr);
+    EXPECT_FALSE(
+        TestEnvironment::logs()
+            .recordsContaining("Cannot load the device profile phone: the program installed no device")
+            .empty());
     EXPECT_TRUE(Launch::current().events.empty());
 }
 

@@ -6,8 +6,8 @@
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
 
+#include "foundation/ResourceDirectory.h"
 #include "simulator/DeviceProfileReader.h"
-#include "simulator/ResourceDirectory.h"
 #include "simulator/SimulatedDevice.h"
 
 #include "dispatch/DispatchQueue.h"

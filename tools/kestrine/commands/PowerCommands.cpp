@@ -9,7 +9,7 @@
 namespace {
 
 // "battery at 50%, charging, on external power"
-std::string describe(const SimulatedPowerState& state) {
+std::string describe(const PowerState& state) {
     return LogFormat::format("battery at %d%%, %@, %@",
                              {state.batteryLevel, state.charging ? "charging" : "not charging",
                               state.externalPowerConnected ? "on external power" : "on battery"});
@@ -28,7 +28,7 @@ void PowerCommands::battery(const std::shared_ptr<ControlInvocation>& invocation
         return;
     }
     std::shared_ptr<SimulatedPowerSource> source = SimulatedPowerSource::sharedInstance();
-    SimulatedPowerState state = source->state();
+    PowerState state = source->state();
     state.batteryLevel = static_cast<int>(arguments.integer("PERCENT", state.batteryLevel));
     state.charging = arguments.has("--charging");
     if (arguments.has("--plugged") || arguments.has("--unplugged")) {

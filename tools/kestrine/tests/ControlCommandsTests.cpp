@@ -1,5 +1,5 @@
-#include "BootedShell.h"
 #include "RecentLogSink.h"
+#include "StandInShellTest.h"
 
 #include "rearward/RWSHIDEventServer.h"
 #include "rearward/RWSHistory.h"
@@ -52,98 +52,101 @@ std::vector<std::string> keysReceived() {
     return keys;
 }
 
-class ControlCommandsTests : public BootedShell {};
+class ControlCommandsTests : public StandInShellTest {};
 
 } // namespace
 
 TEST_F(ControlCommandsTests, AdvanceRunsWhatFallsDueOnTheWay) {
     TimeInterval firedAt = -1;
     DispatchQueue::main()->after(1.0, [&] { firedAt = TestEnvironment::clock().mediaTime(); });
-    EXPECT_EQ(run("advance 2.5").wireText(), "ok clock at 2.500 s\n");
+    EXPECT_EQ(shell.run("advance 2.5").wireText(), "ok clock at 2.500 s\n");
     EXPECT_DOUBLE_EQ(firedAt, 1.0);
     EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 2.5);
-    EXPECT_EQ(run("advance 0").wireText(), "ok clock at 2.500 s\n");
+    EXPECT_EQ(shell.run("advance 0").wireText(), "ok clock at 2.500 s\n");
 }
 
 TEST_F(ControlCommandsTests, CommandsThatTakeNoTimeLeaveTheClockAlone) {
     // The phone's downloads have progress steps waiting on the clock.
     ASSERT_FALSE(WKApplicationLibrary::sharedInstance()->allPlaceholders().empty());
-    EXPECT_TRUE(run("remove com.example.weatherly").isOk());
-    EXPECT_TRUE(run("dump processes").isOk());
+    EXPECT_TRUE(shell.run("remove com.example.weatherly").isOk());
+    EXPECT_TRUE(shell.run("dump processes").isOk());
     EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 0);
 }
 
 TEST_F(ControlCommandsTests, APressReachesTheApplicationThenItsRelease) {
-    EXPECT_EQ(run("press home").wireText(), "ok pressed home\n");
+    EXPECT_EQ(shell.run("press home").wireText(), "ok pressed home\n");
     EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 0.1);
     EXPECT_EQ(keysReceived(), (std::vector<std::string>{"page 0xc usage 0x40 down from source 0",
                                                         "page 0xc usage 0x40 up from source 0"}));
 
-    EXPECT_EQ(run("press volume-up --clicks 2 --duration 0.2").wireText(), "ok pressed volume-up 2 times\n");
+    EXPECT_EQ(shell.run("press volume-up --clicks 2 --duration 0.2").wireText(),
+              "ok pressed volume-up 2 times\n");
     EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 0.1 + 0.2 + 0.1 + 0.2);
     EXPECT_EQ(keysReceived().size(), 6u);
     EXPECT_EQ(keysReceived().back(), "page 0xc usage 0xe9 up from source 0");
 }
 
 TEST_F(ControlCommandsTests, HoldAndReleaseAreRefusedOutOfTurn) {
-    EXPECT_EQ(run("release lock").wireText(), "error the event server refused it (see the log)\n");
-    EXPECT_EQ(run("hold lock").wireText(), "ok holding lock\n");
+    EXPECT_EQ(shell.run("release lock").wireText(), "error the event server refused it (see the log)\n");
+    EXPECT_EQ(shell.run("hold lock").wireText(), "ok holding lock\n");
     EXPECT_TRUE(RWSHIDEventServer::sharedInstance()->isKeyDown(0x0C, 0x30));
-    EXPECT_FALSE(run("hold lock").isOk());
-    EXPECT_EQ(run("release lock").wireText(), "ok released lock\n");
+    EXPECT_FALSE(shell.run("hold lock").isOk());
+    EXPECT_EQ(shell.run("release lock").wireText(), "ok released lock\n");
     EXPECT_EQ(keysReceived(), (std::vector<std::string>{"page 0xc usage 0x30 down from source 0",
                                                         "page 0xc usage 0x30 up from source 0"}));
 }
 
 TEST_F(ControlCommandsTests, RingerSwitch) {
-    EXPECT_EQ(run("ringer off").wireText(), "ok ringer off\n");
+    EXPECT_EQ(shell.run("ringer off").wireText(), "ok ringer off\n");
     EXPECT_EQ(RWSHIDServicesGetRingerSwitchState(), 0);
-    EXPECT_EQ(run("ringer off").wireText(), "error the ringer switch is off already\n");
-    EXPECT_EQ(run("ringer on").wireText(), "ok ringer on\n");
+    EXPECT_EQ(shell.run("ringer off").wireText(), "error the ringer switch is off already\n");
+    EXPECT_EQ(shell.run("ringer on").wireText(), "ok ringer on\n");
     EXPECT_EQ(RWSHIDServicesGetRingerSwitchState(), 1);
 }
 
 TEST_F(ControlCommandsTests, FingersTakeTheirTimeAndAreRecorded) {
-    EXPECT_EQ(run("touch 100 200").wireText(), "ok touched {100, 200}\n");
+    EXPECT_EQ(shell.run("touch 100 200").wireText(), "ok touched {100, 200}\n");
     EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 0);
-    EXPECT_TRUE(run("touch 100 200 --duration 0.5").isOk());
+    EXPECT_TRUE(shell.run("touch 100 200 --duration 0.5").isOk());
     EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 0.5);
-    EXPECT_EQ(run("swipe 10 300 300 300").wireText(), "ok swiped from {10, 300} to {300, 300}\n");
+    EXPECT_EQ(shell.run("swipe 10 300 300 300").wireText(), "ok swiped from {10, 300} to {300, 300}\n");
     EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 0.8);
-    EXPECT_EQ(run("pinch 180 300 50 150 --duration 1").wireText(),
+    EXPECT_EQ(shell.run("pinch 180 300 50 150 --duration 1").wireText(),
               "ok pinched at {180, 300} from 50 to 150 points apart\n");
     EXPECT_DOUBLE_EQ(TestEnvironment::clock().mediaTime(), 1.8);
     EXPECT_FALSE(RWSHistory::sharedInstance()->recordsWithPrefix("touch").empty());
 }
 
 TEST_F(ControlCommandsTests, RotateAndProximity) {
-    EXPECT_EQ(run("rotate landscape-left").wireText(), "ok device LandscapeLeft\n");
+    EXPECT_EQ(shell.run("rotate landscape-left").wireText(), "ok device LandscapeLeft\n");
     EXPECT_EQ(RWSOrientationService::sharedInstance()->currentDeviceOrientation(),
               RWSDeviceOrientation::LandscapeLeft);
-    EXPECT_EQ(run("rotate face-up").wireText(), "ok device FaceUp\n");
+    EXPECT_EQ(shell.run("rotate face-up").wireText(), "ok device FaceUp\n");
     EXPECT_EQ(RWSOrientationService::sharedInstance()->nonFlatDeviceOrientation(),
               RWSDeviceOrientation::LandscapeLeft);
 
-    EXPECT_EQ(run("proximity near").wireText(), "ok proximity near\n");
+    EXPECT_EQ(shell.run("proximity near").wireText(), "ok proximity near\n");
     EXPECT_TRUE(RWSProximitySensor::sharedInstance()->isObjectWithinProximity());
-    EXPECT_EQ(run("proximity far").wireText(), "ok proximity far\n");
+    EXPECT_EQ(shell.run("proximity far").wireText(), "ok proximity far\n");
     EXPECT_FALSE(RWSProximitySensor::sharedInstance()->isObjectWithinProximity());
 }
 
 TEST_F(ControlCommandsTests, BatteryAndExternalPower) {
-    EXPECT_EQ(run("battery 40").wireText(), "ok battery at 40%, not charging, on battery\n");
-    EXPECT_EQ(run("battery 40 --charging").wireText(), "error the battery charges only on external power\n");
-    EXPECT_EQ(run("battery 41 --charging --plugged").wireText(),
+    EXPECT_EQ(shell.run("battery 40").wireText(), "ok battery at 40%, not charging, on battery\n");
+    EXPECT_EQ(shell.run("battery 40 --charging").wireText(),
+              "error the battery charges only on external power\n");
+    EXPECT_EQ(shell.run("battery 41 --charging --plugged").wireText(),
               "ok battery at 41%, charging, on external power\n");
     // Without --plugged or --unplugged the charger stays as it is.
-    EXPECT_EQ(run("battery 100").wireText(), "ok battery at 100%, not charging, on external power\n");
-    EXPECT_EQ(run("battery 20 --unplugged").wireText(), "ok battery at 20%, not charging, on battery\n");
-    EXPECT_EQ(run("power plugged").wireText(), "ok battery at 20%, charging, on external power\n");
-    EXPECT_EQ(run("power unplugged").wireText(), "ok battery at 20%, not charging, on battery\n");
-    EXPECT_EQ(SimulatedPowerSource::sharedInstance()->state(), (SimulatedPowerState{20, false, false}));
+    EXPECT_EQ(shell.run("battery 100").wireText(), "ok battery at 100%, not charging, on external power\n");
+    EXPECT_EQ(shell.run("battery 20 --unplugged").wireText(),
+              "ok battery at 20%, not charging, on battery\n");
+    EXPECT_EQ(shell.run("power plugged").wireText(), "ok battery at 20%, charging, on external power\n");
+    EXPECT_EQ(shell.run("power unplugged").wireText(), "ok battery at 20%, not charging, on battery\n");
+    EXPECT_EQ(SimulatedPowerSource::sharedInstance()->state(), (PowerState{20, false, false}));
     EXPECT_EQ(RWSHistory::sharedInstance()->recordsForRequest("powerSource").size(), 6u);
 
-    ControlReply both = run("battery 50 --plugged --unplugged");
+    ControlReply both = shell.run("battery 50 --plugged --unplugged");
     EXPECT_EQ(both.status(), ControlReply::Status::UsageError);
     EXPECT_EQ(both.text(), "battery: --plugged and --unplugged go one at a time (usage: battery PERCENT "
                            "[--charging] [--plugged] [--unplugged])");
@@ -151,21 +154,21 @@ TEST_F(ControlCommandsTests, BatteryAndExternalPower) {
 
 TEST_F(ControlCommandsTests, ApplicationsAreInstalledAndRemoved) {
     std::shared_ptr<WKApplicationLibrary> library = WKApplicationLibrary::sharedInstance();
-    EXPECT_EQ(run("install com.example.weatherly").wireText(),
+    EXPECT_EQ(shell.run("install com.example.weatherly").wireText(),
               "error com.example.weatherly is already installed\n");
-    EXPECT_EQ(run("remove com.example.weatherly").wireText(), "ok removed com.example.weatherly\n");
+    EXPECT_EQ(shell.run("remove com.example.weatherly").wireText(), "ok removed com.example.weatherly\n");
     EXPECT_EQ(library->installedApplicationWithBundleIdentifier("com.example.weatherly"), nullptr);
-    EXPECT_EQ(run("remove com.example.weatherly").wireText(),
+    EXPECT_EQ(shell.run("remove com.example.weatherly").wireText(),
               "error com.example.weatherly is not installed\n");
-    EXPECT_EQ(run("install com.example.weatherly").wireText(), "ok installed com.example.weatherly\n");
+    EXPECT_EQ(shell.run("install com.example.weatherly").wireText(), "ok installed com.example.weatherly\n");
     EXPECT_NE(library->installedApplicationWithBundleIdentifier("com.example.weatherly"), nullptr);
 
-    EXPECT_EQ(run("install com.example.nothing").wireText(),
+    EXPECT_EQ(shell.run("install com.example.nothing").wireText(),
               "error the device profile of the device has no application com.example.nothing\n");
-    EXPECT_EQ(run("install com.example.nothing ..").wireText(),
+    EXPECT_EQ(shell.run("install com.example.nothing ..").wireText(),
               "error \"..\" is not the name of an embedded device profile\n");
     EXPECT_TRUE(
-        run("install com.example.nothing missing/profile")
+        shell.run("install com.example.nothing missing/profile")
             .text()
             .starts_with("cannot read the device profile " + TestEnvironment::home() + "/missing/profile: "));
 }
@@ -178,46 +181,48 @@ TEST_F(ControlCommandsTests, CrashEndsARunningApplication) {
     RunLoop::advance(1);
     ASSERT_TRUE(process->isRunning());
 
-    EXPECT_EQ(run("crash com.example.weatherly").wireText(), "ok crashed com.example.weatherly (pid 100)\n");
+    EXPECT_EQ(shell.run("crash com.example.weatherly").wireText(),
+              "ok crashed com.example.weatherly (pid 100)\n");
     EXPECT_FALSE(process->isRunning());
-    EXPECT_EQ(run("crash com.example.weatherly").wireText(), "error com.example.weatherly is not running\n");
-    EXPECT_EQ(run("crash com.orvane.kestrine").wireText(),
+    EXPECT_EQ(shell.run("crash com.example.weatherly").wireText(),
+              "error com.example.weatherly is not running\n");
+    EXPECT_EQ(shell.run("crash com.orvane.kestrine").wireText(),
               "error the shell's own process is not crashed through the control channel\n");
 }
 
 TEST_F(ControlCommandsTests, TheCarDisplayComesAndGoes) {
-    EXPECT_EQ(run("detach car").wireText(), "error no car display is attached\n");
-    EXPECT_EQ(run("attach car --width 1024 --height 600").wireText(),
+    EXPECT_EQ(shell.run("detach car").wireText(), "error no car display is attached\n");
+    EXPECT_EQ(shell.run("attach car --width 1024 --height 600").wireText(),
               "ok attached car display car-1 (1024 x 600 points)\n");
     ASSERT_EQ(WKDisplayManager::sharedInstance()->displays().size(), 2u);
-    EXPECT_EQ(run("attach car").wireText(), "error a car display is already attached (car-1)\n");
-    EXPECT_EQ(run("detach car").wireText(), "ok detached car display car-1\n");
-    EXPECT_EQ(run("attach car").wireText(), "ok attached car display car-2 (800 x 480 points)\n");
+    EXPECT_EQ(shell.run("attach car").wireText(), "error a car display is already attached (car-1)\n");
+    EXPECT_EQ(shell.run("detach car").wireText(), "ok detached car display car-1\n");
+    EXPECT_EQ(shell.run("attach car").wireText(), "ok attached car display car-2 (800 x 480 points)\n");
 }
 
 TEST_F(ControlCommandsTests, InputAndScreenshotsOfTheCarDisplay) {
-    EXPECT_EQ(run("press home --display car").wireText(), "error no car display is attached\n");
-    EXPECT_EQ(run("touch 10 10 --display car").wireText(), "error no car display is attached\n");
-    EXPECT_EQ(run("screenshot car.png --display car").wireText(), "error no car display is attached\n");
-    ASSERT_TRUE(run("attach car").isOk());
+    EXPECT_EQ(shell.run("press home --display car").wireText(), "error no car display is attached\n");
+    EXPECT_EQ(shell.run("touch 10 10 --display car").wireText(), "error no car display is attached\n");
+    EXPECT_EQ(shell.run("screenshot car.png --display car").wireText(), "error no car display is attached\n");
+    ASSERT_TRUE(shell.run("attach car").isOk());
     std::shared_ptr<WKDisplayManager> displays = WKDisplayManager::sharedInstance();
     auto window = std::make_shared<TKWindow>(Rect{{0, 0}, {800, 480}});
     window->setScreen(displays->screenForDisplay(displays->carDisplay()));
     window->setBackgroundColor(TKColor::withRedGreenBlueAlpha(1, 0, 0, 1));
     window->setHidden(false);
 
-    EXPECT_EQ(run("press home --display car").wireText(), "ok pressed home on car-1\n");
+    EXPECT_EQ(shell.run("press home --display car").wireText(), "ok pressed home on car-1\n");
     EXPECT_EQ(keysReceived(),
               (std::vector<std::string>{"page 0xc usage 0x40 down from source 0 on display car-1",
                                         "page 0xc usage 0x40 up from source 0 on display car-1"}));
-    EXPECT_EQ(run("hold lock --display car").wireText(), "ok holding lock on car-1\n");
+    EXPECT_EQ(shell.run("hold lock --display car").wireText(), "ok holding lock on car-1\n");
     EXPECT_FALSE(RWSHIDEventServer::sharedInstance()->isKeyDown(0x0C, 0x30));
-    EXPECT_EQ(run("release lock --display car").wireText(), "ok released lock on car-1\n");
+    EXPECT_EQ(shell.run("release lock --display car").wireText(), "ok released lock on car-1\n");
 
-    EXPECT_EQ(run("touch 700 400 --duration 0.2").wireText(), "ok touched {700, 400}\n");
-    EXPECT_EQ(run("touch 700 400 --display car --duration 0.2").wireText(),
+    EXPECT_EQ(shell.run("touch 700 400 --duration 0.2").wireText(), "ok touched {700, 400}\n");
+    EXPECT_EQ(shell.run("touch 700 400 --display car --duration 0.2").wireText(),
               "ok touched {700, 400} on car-1\n");
-    EXPECT_EQ(run("swipe 700 400 100 400 --display car").wireText(),
+    EXPECT_EQ(shell.run("swipe 700 400 100 400 --display car").wireText(),
               "ok swiped from {700, 400} to {100, 400} on car-1\n");
     const std::vector<RWSHistoryRecord> downs = RWSHistory::sharedInstance()->recordsForRequest("touchDown");
     ASSERT_EQ(downs.size(), 3u);
@@ -225,20 +230,21 @@ TEST_F(ControlCommandsTests, InputAndScreenshotsOfTheCarDisplay) {
     EXPECT_EQ(downs[1].arguments["display"].stringValue(), "car-1");
 
     const std::string path = FileManager::join(TestEnvironment::home(), "car.png");
-    EXPECT_EQ(run("screenshot car.png --display car").wireText(),
+    EXPECT_EQ(shell.run("screenshot car.png --display car").wireText(),
               "ok wrote " + path + " (800 x 480 pixels)\n");
     std::shared_ptr<TKImage> image = TKImage::imageWithContentsOfFile(path);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->pixelBuffer()->pixelAt(0, 0), (TKPixel{255, 0, 0, 255}));
     // The main display is the default, and may be named.
-    EXPECT_EQ(run("screenshot main.png --display main").wireText(),
+    EXPECT_EQ(shell.run("screenshot main.png --display main").wireText(),
               "ok wrote " + FileManager::join(TestEnvironment::home(), "main.png") +
                   " (750 x 1334 pixels)\n");
 }
 
 TEST_F(ControlCommandsTests, AScreenshotShowsTheApplicationsWindow) {
     const std::string path = FileManager::join(TestEnvironment::home(), "shots/home.png");
-    EXPECT_EQ(run("screenshot shots/home.png").wireText(), "ok wrote " + path + " (750 x 1334 pixels)\n");
+    EXPECT_EQ(shell.run("screenshot shots/home.png").wireText(),
+              "ok wrote " + path + " (750 x 1334 pixels)\n");
     std::shared_ptr<TKImage> image = TKImage::imageWithContentsOfFile(path);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->pixelWidth(), 750);
@@ -249,20 +255,20 @@ TEST_F(ControlCommandsTests, AScreenshotShowsTheApplicationsWindow) {
 
     const std::string blocker = FileManager::join(TestEnvironment::home(), "blocker");
     ASSERT_EQ(FileManager::writeAtomically(blocker, std::string("a file, not a folder")), std::nullopt);
-    EXPECT_EQ(run("screenshot blocker/home.png").wireText(),
+    EXPECT_EQ(shell.run("screenshot blocker/home.png").wireText(),
               "error cannot write " + blocker + "/home.png (see the log)\n");
 }
 
 TEST_F(ControlCommandsTests, DumpsOfTheProgramsState) {
-    EXPECT_EQ(run("dump processes").wireText(),
+    EXPECT_EQ(shell.run("dump processes").wireText(),
               "| 50 com.orvane.kestrine Kestrine running foreground\nok 1 process\n");
-    ControlReply scenes = run("dump scenes");
+    ControlReply scenes = shell.run("dump scenes");
     EXPECT_EQ(scenes.text(), "1 scene");
     ASSERT_EQ(scenes.body().size(), 1u);
     EXPECT_TRUE(scenes.body()[0].starts_with("com.orvane.kestrine display main pid 50 frame "))
         << scenes.body()[0];
 
-    ControlReply windows = run("dump windows");
+    ControlReply windows = shell.run("dump windows");
     ASSERT_EQ(windows.body().size(), 1u);
     // Context numbers are process-wide, so the window's depends on the tests run before.
     EXPECT_THAT(windows.body()[0],
@@ -272,24 +278,25 @@ TEST_F(ControlCommandsTests, DumpsOfTheProgramsState) {
 
     auto handle =
         SWLogAddStateCaptureBlockWithTitle("Sample", [] { return std::optional<std::string>("one\ntwo"); });
-    EXPECT_EQ(run("dump state").wireText(), "| ==== Sample ====\n| one\n| two\nok 1 state-capture block\n");
+    EXPECT_EQ(shell.run("dump state").wireText(),
+              "| ==== Sample ====\n| one\n| two\nok 1 state-capture block\n");
     handle->invalidate();
 
-    ControlReply layout = run("dump layout");
+    ControlReply layout = shell.run("dump layout");
     EXPECT_EQ(layout.text(), "1 display");
     ASSERT_FALSE(layout.body().empty());
     EXPECT_EQ(layout.body().front(), "==== main ====");
 
-    ControlReply backlight = run("dump backlight");
+    ControlReply backlight = shell.run("dump backlight");
     EXPECT_TRUE(backlight.isOk());
     EXPECT_TRUE(std::any_of(backlight.body().begin(), backlight.body().end(), [](const std::string& line) {
         return line.find("history") != std::string::npos;
     }));
 
-    EXPECT_EQ(run("dump processes 3").wireText(),
+    EXPECT_EQ(shell.run("dump processes 3").wireText(),
               "error dump: COUNT is only for dump logs (usage: dump "
               "processes|scenes|windows|layout|backlight|icons|state|logs [COUNT])\n");
-    EXPECT_EQ(run("dump processes 3").status(), ControlReply::Status::UsageError);
+    EXPECT_EQ(shell.run("dump processes 3").status(), ControlReply::Status::UsageError);
 }
 
 TEST_F(ControlCommandsTests, ExpectPassesOnlyWhenTheDumpHasTheText) {
@@ -306,12 +313,12 @@ TEST_F(ControlCommandsTests, ExpectPassesOnlyWhenTheDumpHasTheText) {
          processes + "error expect: \"foreground\" found in dump processes:\n"},
     };
     for (const Case& check : cases) {
-        EXPECT_EQ(run(check.line).wireText(), check.reply) << check.line;
+        EXPECT_EQ(shell.run(check.line).wireText(), check.reply) << check.line;
     }
-    EXPECT_EQ(run("expect processes Greetel").status(), ControlReply::Status::Failure);
-    EXPECT_EQ(run("expect logs anything").wireText(),
+    EXPECT_EQ(shell.run("expect processes Greetel").status(), ControlReply::Status::Failure);
+    EXPECT_EQ(shell.run("expect logs anything").wireText(),
               "error expect: this program keeps no recent log lines\n");
-    EXPECT_EQ(run("expect pixels red").status(), ControlReply::Status::UsageError);
+    EXPECT_EQ(shell.run("expect pixels red").status(), ControlReply::Status::UsageError);
 }
 
 TEST_F(ControlCommandsTests, ThePasscodeIsSetAndClearedThroughTheKeyStoreAndNeverRepeated) {
@@ -329,25 +336,25 @@ TEST_F(ControlCommandsTests, ThePasscodeIsSetAndClearedThroughTheKeyStoreAndNeve
         {"passcode clear", "error the device has no passcode\n"},
     };
     for (const Case& check : refused) {
-        EXPECT_EQ(run(check.line).wireText(), check.reply) << check.line;
+        EXPECT_EQ(shell.run(check.line).wireText(), check.reply) << check.line;
     }
     EXPECT_FALSE(keyStore->hasPasscodeSet());
 
-    EXPECT_EQ(run("passcode set 2468").wireText(), "ok passcode set\n");
+    EXPECT_EQ(shell.run("passcode set 2468").wireText(), "ok passcode set\n");
     EXPECT_TRUE(keyStore->hasPasscodeSet());
     // Setting it leaves the unlocked device as it was: the next lock asks for it.
     EXPECT_TRUE(keyStore->isAuthenticated());
-    EXPECT_EQ(run("passcode clear 2468").status(), ControlReply::Status::UsageError);
-    EXPECT_EQ(run("passcode clear").wireText(), "ok passcode cleared\n");
+    EXPECT_EQ(shell.run("passcode clear 2468").status(), ControlReply::Status::UsageError);
+    EXPECT_EQ(shell.run("passcode clear").wireText(), "ok passcode cleared\n");
     EXPECT_FALSE(keyStore->hasPasscodeSet());
 }
 
 TEST_F(ControlCommandsTests, DumpLogsShowsTheLatestLines) {
-    EXPECT_EQ(run("dump logs").wireText(), "error this program keeps no recent log lines\n");
+    EXPECT_EQ(shell.run("dump logs").wireText(), "error this program keeps no recent log lines\n");
     auto sink = std::make_shared<RecentLogSink>();
     Log::addSink(sink);
-    run("press home");
-    ControlReply logs = run("dump logs 2");
+    shell.run("press home");
+    ControlReply logs = shell.run("dump logs 2");
     Log::removeSink(sink);
     EXPECT_EQ(logs.text(), "2 log lines");
     ASSERT_EQ(logs.body().size(), 2u);
@@ -373,8 +380,8 @@ TEST_F(ControlCommandsTests, PostedBulletinsReachTheBulletinServersObservers) {
     observer->setObserverFeed(TDObserverFeedNotifications);
 
     const ControlReply full =
-        run("post bulletin com.example.weatherly Rain \"Take an umbrella\" --sound 1007 --realert 2");
-    const ControlReply plain = run("post bulletin com.example.weatherly Sun");
+        shell.run("post bulletin com.example.weatherly Rain \"Take an umbrella\" --sound 1007 --realert 2");
+    const ControlReply plain = shell.run("post bulletin com.example.weatherly Sun");
     ASSERT_EQ(recorder->added.size(), 2u);
     const TDBulletin& first = *recorder->added[0];
     EXPECT_EQ(full.wireText(), "ok posted bulletin " + first.bulletinID + " for com.example.weatherly\n");
@@ -391,16 +398,16 @@ TEST_F(ControlCommandsTests, PostedBulletinsReachTheBulletinServersObservers) {
     EXPECT_EQ(second.sound, std::nullopt);
     EXPECT_EQ(second.realertCount, 0u);
 
-    EXPECT_EQ(run("post bulletin com.example.nothing Hello").wireText(),
+    EXPECT_EQ(shell.run("post bulletin com.example.nothing Hello").wireText(),
               "error com.example.nothing is not installed\n");
-    EXPECT_EQ(run("post bulletin com.example.weatherly Hello --realert -1").status(),
+    EXPECT_EQ(shell.run("post bulletin com.example.weatherly Hello --realert -1").status(),
               ControlReply::Status::UsageError);
     EXPECT_EQ(recorder->added.size(), 2u);
     observer->invalidate();
 }
 
 TEST_F(ControlCommandsTests, LinesThatAreNoCommandAreUsageErrors) {
-    EXPECT_EQ(run("press").status(), ControlReply::Status::UsageError);
-    EXPECT_EQ(run("press \"home").wireText(), "error cannot read the line: a quote is not closed\n");
-    EXPECT_EQ(runWithFolder("screenshot home.png", std::nullopt).status(), ControlReply::Status::UsageError);
+    EXPECT_EQ(shell.run("press").status(), ControlReply::Status::UsageError);
+    EXPECT_EQ(shell.run("press \"home").wireText(), "error cannot read the line: a quote is not closed\n");
+    EXPECT_EQ(shell.run("screenshot home.png", std::nullopt).status(), ControlReply::Status::UsageError);
 }

@@ -1,5 +1,5 @@
-#include "BootedShell.h"
 #include "ScriptRunner.h"
+#include "StandInShellTest.h"
 
 #include "harness/TestEnvironment.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-class ScriptRunnerTests : public BootedShell {
+class ScriptRunnerTests : public StandInShellTest {
 protected:
     struct Run {
         std::optional<int> status;
@@ -36,12 +36,12 @@ protected:
             return result;
         }
         script->start(
-            *queue,
+            *shell.queue(),
             [&](const std::string& text, bool isError) {
                 (isError ? result.errors : result.output).push_back(text);
             },
             [&](int status) { result.status = status; });
-        queue->runPendingOnVirtualClock();
+        shell.queue()->runPendingOnVirtualClock();
         return result;
     }
 };

@@ -1,5 +1,5 @@
-#include "BootedShell.h"
 #include "ControlClient.h"
+#include "StandInShellTest.h"
 
 #include "kestrine/protocol/ControlLine.h"
 
@@ -14,13 +14,13 @@
 
 namespace {
 
-class ServicesCommandsTests : public BootedShell {
+class ServicesCommandsTests : public StandInShellTest {
 protected:
     ControlReply runFor(const std::shared_ptr<ControlClient>& client, const std::string& line) {
         std::optional<ControlReply> reply;
-        queue->submit({ControlLine::split(line), std::nullopt,
-                       [&reply](const ControlReply& answer) { reply = answer; }, client});
-        queue->runPendingOnVirtualClock();
+        shell.queue()->submit({ControlLine::split(line), std::nullopt,
+                               [&reply](const ControlReply& answer) { reply = answer; }, client});
+        shell.queue()->runPendingOnVirtualClock();
         return reply.value_or(ControlReply::failure("no reply"));
     }
 };
@@ -58,6 +58,6 @@ TEST_F(ServicesCommandsTests, EachConnectionHoldsItsOwnAdmission) {
 }
 
 TEST_F(ServicesCommandsTests, AScriptHasNoProcessToAdmit) {
-    EXPECT_EQ(run("services admit").wireText(),
+    EXPECT_EQ(shell.run("services admit").wireText(),
               "error only a process connected to the control socket can be admitted\n");
 }

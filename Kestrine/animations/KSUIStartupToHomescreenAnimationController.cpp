@@ -1,0 +1,53 @@
+#include "animations/KSUIStartupToHomescreenAnimationController.h"
+
+#include "core/KSUIController.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "homescreen/KSIconController.h"
+#include "rearward/RWSDisplayRenderOverlay.h"
+#include "sillwork/SWAnimationSettings.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+
+namespace {
+constexpr double kOverlayDelay = 0.75;
+constexpr double kUnscatterDuration = 0.5;
+constexpr double kOverlayFadeDuration = 1.0;
+} // namespace
+
+KSUIStartupToHomescreenAnimationController::KSUIStartupToHomescreenAnimationController(
+    std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest,
+    std::shared_ptr<RWSDisplayRenderOverlay> overlay)
+    : KSUIMainScreenAnimationController(std::move(transitionRequest)), _overlay(std::move(overlay)) {
+    KS_CONDITION_ASSERT(activatingApps().empty() && "cannot have an app we're activating");
+}
+
+double KSUIStartupToHomescreenAnimationController::_animationDelay() const {
+    return _overlay ? kOverlayDelay : 0;
+}
+
+std::shared_ptr<const SWAnimationSettings> KSUIStartupToHomescreenAnimationController::animationSettings() const {
+    return SWAnimationSettings::settingsWithDuration(kUnscatterDuration + _animationDelay());
+}
+
+void KSUIStartupToHomescreenAnimationController::_startAnimation() {
+    KSUIController::sharedInstance()->restoreContent();
+    if (_overlay) {
+        _overlay->dismissWithAnimation(SWAnimationSettings::settingsWithDuration(kOverlayFadeDuration));
+    }
+    std::weak_ptr<KSUIStartupToHomescreenAnimationController> weakSelf =
+        sharedFromThis<KSUIStartupToHomescreenAnimationController>();
+    const auto iconController = KSIconController::sharedInstanceIfExists();
+    if (!iconController) {
+        _noteAnimationDidFinish();
+        return;
+    }
+    iconController->unscatterAnimatedAfterDelayWithCompletion(true, _animationDelay(), [weakSelf](bool) {
+        if (const auto self = weakSelf.lock()) {
+            self->_noteAnimationDidFinish();
+        }
+    });
+}
+
+void KSUIStartupToHomescreenAnimationController::_cleanupAnimation() {
+    KSUIController::sharedInstance()->restoreContentAndUnscatterIconsAnimated(false);
+    KSUIMainScreenAnimationController::_cleanupAnimation();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// A handler that always declines.
+inline bool KSReturnNo() {
+    return false;
+}

@@ -1,0 +1,7 @@
+#include "base/KSDeviceClass.h"
+
+#include "sillwork/SWPlatform.h"
+
+bool KSDeviceIsTablet() {
+    return SWPlatform::sharedInstance()->deviceClass() == 2;
+}

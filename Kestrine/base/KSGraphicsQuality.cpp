@@ -1,0 +1,7 @@
+#include "base/KSGraphicsQuality.h"
+
+#include "kestrineuiservices/KSUICommon.h"
+
+long KSGraphicsQuality() {
+    return KSUIGraphicsQuality();
+}

@@ -1,0 +1,7 @@
+#include "base/KSRecycledViewsContainer.h"
+
+KSRecycledViewsContainer::KSRecycledViewsContainer() {
+    setHidden(true);
+    setAlpha(0);
+    setUserInteractionEnabled(false);
+}

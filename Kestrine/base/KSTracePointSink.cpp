@@ -1,0 +1,28 @@
+#include "base/KSTracePointSink.h"
+
+#include "base/KSLog.h"
+#include "foundation/SingletonRegistry.h"
+
+std::shared_ptr<KSTracePointSink> KSTracePointSink::sharedInstance() {
+    return SharedInstance<KSTracePointSink>::get([] { return std::make_shared<KSTracePointSink>(); });
+}
+
+void KSTracePointSink::emit(std::uint32_t code) {
+    {
+        std::lock_guard lock(_mutex);
+        if (_codes.size() == kCapacity) {
+            _codes.pop_front();
+        }
+        _codes.push_back(code);
+    }
+    KSLogCommon().debug("Trace point 0x%08X", code);
+}
+
+std::vector<std::uint32_t> KSTracePointSink::emittedCodes() const {
+    std::lock_guard lock(_mutex);
+    return {_codes.begin(), _codes.end()};
+}
+
+void KSTracePoint(std::uint32_t code) {
+    KSTracePointSink::sharedInstance()->emit(code);
+}

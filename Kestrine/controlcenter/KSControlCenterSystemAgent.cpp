@@ -1,0 +1,159 @@
+#include "controlcenter/KSControlCenterSystemAgent.h"
+
+#include "controlcenter/KSControlCenterController.h"
+
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenUnlockRequest.h"
+#include "lock/KSLockStateAggregator.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSMediaController.h"
+#include "telephony/KSTelephonyManager.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "sillwork/SWSettingFlag.h"
+#include "welkin/WKScene.h"
+
+namespace {
+
+bool isPasscodeLocked() {
+    return (KSLockStateAggregator::sharedInstance()->lockState() & KSLockStateAggregator::kPasscodeLocked) != 0;
+}
+
+std::shared_ptr<const KSLockScreenUnlockRequest> unlockRequest(std::string_view name, std::int32_t intent) {
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setName(std::string(name));
+    request->setSource(KSControlCenterSystemAgent::kUnlockSourceControlCenter);
+    request->setIntent(intent);
+    return request;
+}
+
+} // namespace
+
+std::shared_ptr<KSControlCenterSettings> KSControlCenterSystemAgent::prototypeSettings() const {
+    return KSPrototypeController::sharedInstance()->rootSettings()->controlCenterSettings();
+}
+
+std::shared_ptr<KSNotificationAndCCMaterialSettings> KSControlCenterSystemAgent::materialSettings() const {
+    return KSPrototypeController::sharedInstance()->rootSettings()->notificationAndCCMaterialSettings();
+}
+
+void KSControlCenterSystemAgent::dismissAnimatedCompletion(bool animated, std::function<void()> completion) const {
+    KSControlCenterController::sharedInstance()->dismissAnimatedWithAdditionalAnimationsCompletion(
+        animated, nullptr, std::move(completion));
+}
+
+void KSControlCenterSystemAgent::activateAppWithDisplayIDURLUnlockIfNecessary(const std::string& bundleIdentifier,
+                                                                               const std::string& url,
+                                                                               bool unlockIfNecessary) const {
+    auto launch = [bundleIdentifier, url](bool succeeded) {
+        if (!succeeded) {
+            return;
+        }
+        const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+            bundleIdentifier);
+        if (!application) {
+            return;
+        }
+        application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCC);
+        application->setObjectForActivationSetting(Value(url), kKSAppActivationSettingURL);
+        KSWorkspaceActivateApplication(application);
+    };
+    if (!isPasscodeLocked() || !unlockIfNecessary) {
+        launch(true);
+        return;
+    }
+    dismissAnimatedCompletion(true, [launch = std::move(launch)] {
+        KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(
+            unlockRequest(kAppLaunchUnlockName, KSLockScreenUnlockRequest::AuthenticateAndDismiss), launch);
+    });
+}
+
+void KSControlCenterSystemAgent::promptForUnlockIfNecessary(std::function<void(bool)> completion) const {
+    if (!isPasscodeLocked()) {
+        if (completion) {
+            completion(true);
+        }
+        return;
+    }
+    dismissAnimatedCompletion(true, [completion = std::move(completion)] {
+        KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(
+            unlockRequest(kAuthenticatedUIUnlockName, KSLockScreenUnlockRequest::AuthenticateOnly),
+            [completion](bool unlocked) {
+                const auto controlCenter = KSControlCenterController::sharedInstance();
+                if (unlocked && !controlCenter->isPresented()) {
+                    controlCenter->presentAnimatedCompletion(true, [completion] {
+                        if (completion) {
+                            completion(true);
+                        }
+                    });
+                    return;
+                }
+                if (completion) {
+                    completion(unlocked);
+                }
+            });
+    });
+}
+
+bool KSControlCenterSystemAgent::isRingerMuted() const {
+    KS_ASSERT_MAIN_THREAD();
+    return KSMediaController::sharedInstance()->isRingerMuted();
+}
+
+void KSControlCenterSystemAgent::setRingerMuted(bool muted) const {
+    KS_ASSERT_MAIN_THREAD();
+    KSMediaController::sharedInstance()->setRingerMuted(muted);
+}
+
+void KSControlCenterSystemAgent::lockOrientation() const {
+    KS_ASSERT_MAIN_THREAD();
+    KSOrientationLockManager::sharedInstance()->lock();
+}
+
+void KSControlCenterSystemAgent::unlockOrientation() const {
+    KS_ASSERT_MAIN_THREAD();
+    KSOrientationLockManager::sharedInstance()->unlock();
+}
+
+bool KSControlCenterSystemAgent::isOrientationLocked() const {
+    KS_ASSERT_MAIN_THREAD();
+    return KSOrientationLockManager::sharedInstance()->isUserLocked();
+}
+
+bool KSControlCenterSystemAgent::isInAirplaneMode() const {
+    KS_ASSERT_MAIN_THREAD();
+    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    return telephony && telephony->isInAirplaneMode();
+}
+
+std::vector<std::string> KSControlCenterSystemAgent::getFGSceneIdentifiers() const {
+    std::vector<std::string> identifiers;
+    if (const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager()) {
+        for (const auto& scene : *manager->externalForegroundApplicationScenes()) {
+            identifiers.push_back(scene->identifier());
+        }
+    }
+    return identifiers;
+}
+
+std::string KSControlCenterSystemAgent::frontmostApplicationDisplayID() const {
+    const auto application = KSWorkspaceFrontmostApplication();
+    return application ? application->bundleIdentifier() : std::string();
+}
+
+bool KSControlCenterSystemAgent::isUILocked() const {
+    return (KSLockStateAggregator::sharedInstance()->lockState() & KSLockStateAggregator::kUILocked) != 0;
+}
+
+std::shared_ptr<KSAppStatusBarSettingsAssertion> KSControlCenterSystemAgent::hideStatusBarAssertion() const {
+    return std::make_shared<KSAppStatusBarSettingsAssertion>(true, 9, std::string(kHideStatusBarReason));
+}

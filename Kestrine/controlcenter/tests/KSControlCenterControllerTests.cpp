@@ -1,0 +1,405 @@
+#include "controlcenter/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterSystemAgent.h"
+#include "hardware/KSIgnoredForAutorotationSecureWindow.h"
+
+#include "backlight/KSBacklightController.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "banners/KSBulletinWindowController.h"
+#include "core/Kestrine.h"
+#include "cover/KSFoyerRegion.h"
+#include "homescreen/KSFolderView.h"
+#include "homescreen/KSIconController.h"
+#include "homescreen/KSIconListPageControl.h"
+#include "homescreen/KSRootFolderController.h"
+#include "lock/KSLockScreenManager.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "settings/KSControlCenterSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "testsupport/KSTestShell.h"
+
+#include "controlcenterui/CCUIControlCenterViewController.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/LogCapture.h"
+#include "foundation/NotificationCenter.h"
+#include "rearward/RWSTouchInjector.h"
+#include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Hears what the panel's host tells its observers.
+class RecordingObserver final : public KSControlCenterObserver {
+public:
+    void controlCenterWillPresent() override { events.push_back("present"); }
+    void controlCenterDidDismiss() override { events.push_back("dismiss"); }
+    void controlCenterWillBeginTransition() override { events.push_back("begin"); }
+    void controlCenterDidFinishTransition() override { events.push_back("finish"); }
+    void controlCenterWillFinishTransitionOpenWithDuration(bool open, double) override {
+        events.push_back(open ? "will-open" : "will-close");
+    }
+
+    std::vector<std::string> events;
+};
+
+// The shell past its start-up, unlocked, on the phone (667 points high; the
+// panel opens 420 points in portrait).
+class KSControlCenterControllerTests : public ::testing::Test {
+protected:
+    static constexpr double kOpen = CCUIControlCenterViewController::kPortraitContentHeight;
+
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot());
+        application = shell.application();
+        RunLoop::advance(1.1);
+        controlCenter = KSControlCenterController::sharedInstanceIfExists();
+        ASSERT_TRUE(controlCenter) << "made at start-up";
+        controlCenter->addObserver(observer);
+    }
+
+    static double height() { return TKScreen::mainScreen()->bounds().size.height; }
+    static double middle() { return TKScreen::mainScreen()->bounds().midX(); }
+    double reveal() const { return controlCenter->_controlCenterViewController()->revealPercentage(); }
+
+    // A finger from the bottom edge up to `toY` in ten steps over `seconds`.
+    static void swipeUp(double toY, double seconds) {
+        const auto fingers = RWSTouchInjector::sharedInstance();
+        const auto finger = fingers->touchDown({middle(), height() - 1});
+        ASSERT_TRUE(finger);
+        constexpr int kSteps = 10;
+        for (int step = 1; step <= kSteps; ++step) {
+            RunLoop::advance(seconds / kSteps);
+            fingers->touchMove(*finger, {middle(), height() - 1 + (toY - height() + 1) * step / kSteps});
+        }
+        fingers->touchUp(*finger);
+    }
+
+    // Drives a pan through the coordinated-presenting calls: down at `from`,
+    // to `to`, released with `velocity`.
+    void pan(const Point& from, const Point& to, const Point& velocity) {
+        controlCenter->beginPresentationWithTouchLocationPresentationBegunHandler(from, nullptr);
+        RunLoop::advance(0.25);
+        controlCenter->updateTransitionWithTouchLocationVelocity(to, velocity);
+        controlCenter->endTransitionWithVelocityWasCancelledCompletion(velocity, false, nullptr);
+    }
+
+    void open() {
+        controlCenter->presentAnimated(false);
+        RunLoop::advance(0.1);
+        ASSERT_TRUE(controlCenter->isFullyRevealed());
+    }
+
+    KSTestShell shell;
+    std::shared_ptr<Kestrine> application;
+    std::shared_ptr<KSControlCenterController> controlCenter;
+    std::shared_ptr<RecordingObserver> observer = std::make_shared<RecordingObserver>();
+};
+
+} // namespace
+
+TEST_F(KSControlCenterControllerTests, ASwipeUpFromTheBottomEdgeOpensThePanelAndPushingItDownClosesIt) {
+    int presented = 0;
+    int dismissed = 0;
+    const auto center = NotificationCenter::defaultCenter();
+    const auto token = std::make_shared<Object>();
+    center->addObserver(token, std::string(KSControlCenterControllerWillPresentNotification), nullptr,
+                        [&presented](const Notification&) { ++presented; });
+    center->addObserver(token, std::string(KSControlCenterControllerDidDismissNotification), nullptr,
+                        [&dismissed](const Notification&) { ++dismissed; });
+    const auto backlight = KSBacklightController::sharedInstance();
+    const auto bulletins = KSBulletinWindowController::sharedInstance();
+    const std::string revealReason(KSControlCenterController::kRevealReason);
+
+    swipeUp(300, 0.3);
+    ASSERT_TRUE(controlCenter->isPresented());
+    EXPECT_TRUE(controlCenter->isVisible());
+    EXPECT_EQ(controlCenter->_controlCenterWindow()->windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 40);
+    EXPECT_EQ(controlCenter->_controlCenterWindow()->_debugName(), "ControlCenterWindow");
+    EXPECT_TRUE(controlCenter->isTransitioning()) << "still settling after the finger lifted";
+    EXPECT_TRUE(backlight->idleTimerDisabledReasons().count(revealReason));
+    EXPECT_TRUE(bulletins->busyReasons().count(revealReason));
+    EXPECT_TRUE(KSOrientationLockManager::sharedInstance()->lockOverrideReasons().count("Control Center"));
+
+    RunLoop::advance(3);
+    EXPECT_TRUE(controlCenter->isFullyRevealed());
+    EXPECT_FALSE(controlCenter->isTransitioning());
+    EXPECT_DOUBLE_EQ(reveal(), 1);
+    EXPECT_FALSE(backlight->idleTimerDisabledReasons().count(revealReason)) << "held only while it moves";
+    EXPECT_FALSE(bulletins->busyReasons().count(revealReason));
+    const auto root = KSIconController::sharedInstance()->_rootFolderController();
+    EXPECT_DOUBLE_EQ(root->contentView()->pageControl()->alpha(), 0) << "the home screen's chrome fades";
+    EXPECT_EQ(presented, 1);
+
+    // Pushed down from inside the panel, past its top edge.
+    const auto fingers = RWSTouchInjector::sharedInstance();
+    const auto finger = fingers->touchDown({middle(), height() - kOpen + 40});
+    ASSERT_TRUE(finger);
+    for (int step = 1; step <= 10; ++step) {
+        RunLoop::advance(0.02);
+        fingers->touchMove(*finger, {middle(), height() - kOpen + 40 + 40.0 * step});
+    }
+    fingers->touchUp(*finger);
+    RunLoop::advance(3);
+    EXPECT_FALSE(controlCenter->isPresented());
+    EXPECT_FALSE(controlCenter->isVisible());
+    EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->lockOverrideReasons().count("Control Center"));
+    EXPECT_DOUBLE_EQ(root->contentView()->pageControl()->alpha(), 1);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(observer->events,
+              (std::vector<std::string>{"present", "begin", "will-open", "finish", "begin", "will-close", "finish",
+                                        "dismiss"}));
+}
+
+TEST_F(KSControlCenterControllerTests, AReleaseSettlesByHowFarAndHowFastThePanelMoved) {
+    struct Case {
+        const char* name;
+        double revealed; // of the open height, where the finger is let go
+        double velocityY;
+        bool opens;
+    };
+    const std::vector<Case> cases{
+        {"slow at a quarter", 0.25, -100, true},
+        {"slow below a quarter", 0.2, 100, false},
+        {"fast up from low", 0.1, -2000, true},
+        {"fast down", 0.9, 1000, false},
+        {"slow down a panel pulled beyond open", 1.2, 350, true},
+        {"fast down a panel pulled beyond open", 1.2, 2000, false},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        // Beyond the open height the panel moves at half the finger's speed.
+        const double pulled = testCase.revealed <= 1 ? testCase.revealed * kOpen
+                                                     : kOpen + (testCase.revealed - 1) * kOpen * 2;
+        pan({middle(), height() - 1}, {middle(), height() - pulled}, {0, testCase.velocityY});
+        RunLoop::advance(5);
+        EXPECT_EQ(controlCenter->isPresented(), testCase.opens);
+        EXPECT_FALSE(controlCenter->isTransitioning());
+        controlCenter->dismissAnimated(false);
+        RunLoop::advance(0.1);
+        ASSERT_FALSE(controlCenter->isVisible());
+    }
+}
+
+TEST_F(KSControlCenterControllerTests, APullBeyondTheOpenHeightGoesAtHalfSpeedAndNeverPastOneAndAHalf) {
+    controlCenter->beginPresentationWithTouchLocationPresentationBegunHandler({middle(), height() - 1}, nullptr);
+    RunLoop::advance(0.25);
+    controlCenter->updateTransitionWithTouchLocationVelocity({middle(), height() - kOpen - 100}, {});
+    EXPECT_DOUBLE_EQ(reveal(), (kOpen + 50) / kOpen);
+    controlCenter->updateTransitionWithTouchLocationVelocity({middle(), -2000}, {});
+    EXPECT_DOUBLE_EQ(reveal(), 1.5);
+    controlCenter->updateTransitionWithTouchLocationVelocity({middle(), height() + 50}, {});
+    EXPECT_DOUBLE_EQ(reveal(), 0);
+}
+
+TEST_F(KSControlCenterControllerTests, APanThatStartsAboveTheOpenPanelMovesItOnlyOnceTheFingerCrossesItsEdge) {
+    open();
+    const double top = height() - kOpen;
+    controlCenter->beginPresentationWithTouchLocationPresentationBegunHandler({middle(), top - 100}, nullptr);
+    controlCenter->updateTransitionWithTouchLocationVelocity({middle(), top - 20}, {0, 200});
+    EXPECT_DOUBLE_EQ(reveal(), 1) << "above the edge nothing moves";
+    controlCenter->endTransitionWithVelocityWasCancelledCompletion({0, 200}, false, nullptr);
+    RunLoop::advance(1);
+    EXPECT_TRUE(controlCenter->isFullyRevealed());
+    EXPECT_FALSE(controlCenter->isTransitioning()) << "the pan's transition ends with the panel as it was";
+
+    controlCenter->beginPresentationWithTouchLocationPresentationBegunHandler({middle(), top - 100}, nullptr);
+    controlCenter->updateTransitionWithTouchLocationVelocity({middle(), top + 10}, {0, 200});
+    EXPECT_DOUBLE_EQ(reveal(), 1) << "crossing the edge starts the follow there";
+    controlCenter->updateTransitionWithTouchLocationVelocity({middle(), top + 110}, {0, 200});
+    EXPECT_DOUBLE_EQ(reveal(), (kOpen - 100) / kOpen);
+}
+
+TEST_F(KSControlCenterControllerTests, OpeningUsesThePhysicsUnlessReduceMotionOrTheOldBounceAndClosingNever) {
+    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->controlCenterSettings();
+    const auto panel = controlCenter->_controlCenterViewController();
+    struct Case {
+        const char* name;
+        bool newBounce;
+        bool reduceMotion;
+        bool physics;
+    };
+    for (const Case& testCase : std::vector<Case>{{"new bounce", true, false, true},
+                                                  {"old bounce", false, false, false},
+                                                  {"reduce motion", true, true, false}}) {
+        SCOPED_TRACE(testCase.name);
+        settings->useNewBounce = testCase.newBounce;
+        TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(testCase.reduceMotion);
+        pan({middle(), height() - 1}, {middle(), height() - 300}, {0, -1500});
+        RunLoop::advance(1.0 / 30);
+        EXPECT_EQ(panel->isAnimatingDynamically(), testCase.physics);
+        RunLoop::advance(5);
+        EXPECT_TRUE(controlCenter->isFullyRevealed());
+        EXPECT_FALSE(panel->isAnimatingDynamically());
+        EXPECT_DOUBLE_EQ(reveal(), 1);
+
+        pan({middle(), height() - kOpen + 10}, {middle(), height() - 100}, {0, 1500});
+        RunLoop::advance(1.0 / 30);
+        EXPECT_FALSE(panel->isAnimatingDynamically());
+        RunLoop::advance(5);
+        EXPECT_FALSE(controlCenter->isPresented());
+    }
+    TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(false);
+}
+
+TEST_F(KSControlCenterControllerTests, PresentingWhenOpenAndDismissingWhenClosedCompleteAtOnce) {
+    bool dismissed = false;
+    controlCenter->dismissAnimatedCompletion(true, [&dismissed] { dismissed = true; });
+    EXPECT_TRUE(dismissed);
+
+    controlCenter->presentAnimated(true);
+    EXPECT_TRUE(controlCenter->isTransitioning());
+    RunLoop::advance(KSControlCenterController::kTransitionAnimationDuration + 0.05);
+    ASSERT_TRUE(controlCenter->isFullyRevealed());
+    observer->events.clear();
+    bool presented = false;
+    controlCenter->presentAnimatedCompletion(true, [&presented] { presented = true; });
+    EXPECT_TRUE(presented);
+    EXPECT_TRUE(observer->events.empty());
+}
+
+TEST_F(KSControlCenterControllerTests, LockingDismissesTheOpenPanelUnlessAReasonKeepsIt) {
+    open();
+    controlCenter->preventDismissalOnLockForReason(true, "test");
+    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
+    RunLoop::advance(0.5);
+    EXPECT_TRUE(controlCenter->isPresented());
+    NotificationCenter::defaultCenter()->post("KSLockScreenUIRelockedNotification");
+    EXPECT_TRUE(controlCenter->isPresented());
+
+    controlCenter->preventDismissalOnLockForReason(false, "test");
+    NotificationCenter::defaultCenter()->post("KSLockScreenUIRelockedNotification");
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(controlCenter->isPresented()) << "a relock dismisses even though the lock flag did not change";
+    EXPECT_FALSE(controlCenter->isVisible()) << "without animation";
+}
+
+TEST_F(KSControlCenterControllerTests, TheEdgeSwipeIsRefusedWhileSomethingElseHasTheScreen) {
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::function<void()> clear;
+        const char* line;
+    };
+    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    const std::vector<Case> cases{
+        {"typing", [this] { application->setTypingActive(true); }, [this] { application->setTypingActive(false); },
+         "Not allowing transition because kbd says typing is active."},
+        {"notification centre",
+         [notificationCenter] {
+             notificationCenter->presentAnimated(false);
+             RunLoop::advance(1);
+         },
+         [notificationCenter] {
+             notificationCenter->dismissAnimated(false);
+             RunLoop::advance(1);
+         },
+         "Not allowing transition because the NC is already showing."},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        testCase.set();
+        const auto sink = LogCapture::begin();
+        swipeUp(300, 0.3);
+        RunLoop::advance(1);
+        EXPECT_FALSE(controlCenter->isVisible());
+        EXPECT_FALSE(sink->recordsContaining(testCase.line).empty());
+        EXPECT_FALSE(sink->recordsContaining("ccAllows: NO").empty());
+        LogCapture::end();
+        testCase.clear();
+    }
+    swipeUp(300, 0.3);
+    RunLoop::advance(3);
+    EXPECT_TRUE(controlCenter->isPresented()) << "allowed again";
+}
+
+TEST_F(KSControlCenterControllerTests, WithAMarginTheRevealWaitsAndAReleaseNearTheEdgeIsCancelled) {
+    controlCenter->setAmbiguousActivationMarginForApp(80, nullptr);
+    ASSERT_TRUE(controlCenter->_shouldUseControlCenterRevealConfirmation());
+    const auto fingers = RWSTouchInjector::sharedInstance();
+    auto finger = fingers->touchDown({middle(), height() - 1});
+    ASSERT_TRUE(finger);
+    for (int step = 1; step <= 5; ++step) {
+        RunLoop::advance(0.03);
+        fingers->touchMove(*finger, {middle(), height() - 1 - 30.0 * step});
+    }
+    EXPECT_FALSE(controlCenter->isVisible()) << "nothing shows in the first 0.2 s";
+    RunLoop::advance(0.1);
+    fingers->touchMove(*finger, {middle(), height() - 250});
+    EXPECT_TRUE(controlCenter->isVisible());
+    // Back within max(margin, 64) = 80 points of the edge.
+    fingers->touchMove(*finger, {middle(), height() - 60});
+    fingers->touchUp(*finger);
+    RunLoop::advance(3);
+    EXPECT_FALSE(controlCenter->isPresented());
+    EXPECT_FALSE(controlCenter->isVisible());
+
+    controlCenter->setAmbiguousActivationMarginForApp(-3, nullptr);
+    EXPECT_FALSE(controlCenter->_shouldUseControlCenterRevealConfirmation()) << "clamped to 0";
+}
+
+TEST_F(KSControlCenterControllerTests, TheGrabberComesUpAloneAndGoesTwoSecondsAfterTheSwipeOrAtOnceOnAFailure) {
+    controlCenter->showGrabberAnimated(true);
+    RunLoop::advance(0.3);
+    EXPECT_TRUE(controlCenter->isGrabberVisible());
+    EXPECT_FALSE(controlCenter->isPresented());
+    const auto grabber = controlCenter->_grabberContainer();
+    ASSERT_TRUE(grabber);
+    EXPECT_EQ(grabber->frame().size, KSControlCenterController::kGrabberSize);
+    EXPECT_DOUBLE_EQ(grabber->frame().minY(), height() - KSControlCenterController::kGrabberSize.height + 6);
+    EXPECT_TRUE(controlCenter->_controlCenterViewController()->view()->isHidden());
+
+    controlCenter->hideGrabberAnimated(true);
+    RunLoop::advance(0.3);
+    EXPECT_FALSE(controlCenter->isGrabberVisible());
+    EXPECT_FALSE(controlCenter->isVisible()) << "the window goes with the grabber";
+    EXPECT_TRUE(grabber->isHidden());
+}
+
+TEST_F(KSControlCenterControllerTests, TheHomeButtonClosesAModalInsideThePanelFirst) {
+    EXPECT_FALSE(controlCenter->handleMenuButtonTap()) << "nothing visible";
+    open();
+    const auto panel = controlCenter->_controlCenterViewController();
+    panel->presentModalFullScreen(std::make_shared<TKViewController>());
+    EXPECT_TRUE(controlCenter->handleMenuButtonTap());
+    EXPECT_FALSE(panel->hasModalFullScreen());
+    EXPECT_TRUE(controlCenter->isPresented());
+    EXPECT_TRUE(controlCenter->handleMenuButtonTap());
+    RunLoop::advance(1);
+    EXPECT_FALSE(controlCenter->isPresented());
+}
+
+TEST_F(KSControlCenterControllerTests, ItIsAnOverlayOfTheCoverOnlyWhilePresented) {
+    EXPECT_EQ(controlCenter->participantState(), KSFoyerParticipantState::Inactive);
+    EXPECT_TRUE(controlCenter->presentationRegions().empty());
+    open();
+    EXPECT_EQ(controlCenter->participantState(), KSFoyerParticipantState::Active);
+    const auto regions = controlCenter->presentationRegions();
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions[0]->role(), KSFoyerRegionRole::Overlay);
+}
+
+TEST_F(KSControlCenterControllerTests, TheAgentOpensApplicationsAtOnceWhenNotPasscodeLockedAndHidesTheStatusBar) {
+    open();
+    const auto agent = controlCenter->systemAgent();
+    ASSERT_TRUE(agent);
+    agent->activateAppWithDisplayIDURL("com.orvane.calculator", "calc://");
+    RunLoop::advance(5);
+    EXPECT_EQ(agent->frontmostApplicationDisplayID(), "com.orvane.calculator");
+    EXPECT_TRUE(controlCenter->isPresented()) << "opening an application does not close the panel";
+    EXPECT_FALSE(agent->isUILocked());
+
+    bool authenticated = false;
+    agent->promptForUnlockIfNecessary([&authenticated](bool result) { authenticated = result; });
+    EXPECT_TRUE(authenticated) << "nothing to ask while not passcode-locked";
+
+    const auto hidden = agent->hideStatusBarAssertion();
+    EXPECT_EQ(hidden->level(), 9u);
+    EXPECT_EQ(hidden->reason(), "Control Center System Agent Client");
+}

@@ -1,7 +1,0 @@
-#include "core/KSRecycledViewsContainer.h"
-
-KSRecycledViewsContainer::KSRecycledViewsContainer() {
-    setHidden(true);
-    setAlpha(0);
-    setUserInteractionEnabled(false);
-}

@@ -1,0 +1,41 @@
+#include "testsupport/KSTestDevice.h"
+
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationInfo.h"
+
+#include "simulator/SimulatedDevice.h"
+#include "welkin/WKApplicationLibrary.h"
+
+#include <utility>
+
+namespace KSTestDevice {
+
+ApplicationProfile application(const std::string& bundleIdentifier, bool sideBySide) {
+    ApplicationProfile profile;
+    profile.bundleIdentifier = bundleIdentifier;
+    profile.type = 2;
+    profile.sdkVersion = "17.0";
+    Value::Dictionary info{{std::string(ApplicationProfile::kBundleIdentifierKey), Value(bundleIdentifier)}};
+    if (sideBySide) {
+        info["TKDeviceFamily"] = Value::array({1, 2});
+        info["TKLaunchStoryboardName"] = Value("Launch");
+        info["SupportedInterfaceOrientations"] = Value::array({1, 2, 3, 4});
+    }
+    profile.infoDictionary = Value(std::move(info));
+    return profile;
+}
+
+std::shared_ptr<KSApplicationController> install(std::vector<ApplicationProfile> applications,
+                                                 bool sideBySideTablet) {
+    DeviceProfile device;
+    if (sideBySideTablet) {
+        device.deviceClass = 2;
+        device.capabilities = Value({{"trellis-side-app", true}});
+    }
+    device.applications = std::move(applications);
+    SimulatedDevice::sharedInstance()->setProfile(device);
+    WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
+    return KSApplicationController::sharedInstance();
+}
+
+} // namespace KSTestDevice

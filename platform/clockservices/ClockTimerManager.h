@@ -1,0 +1,27 @@
+#pragma once
+
+#include "foundation/Object.h"
+
+#include <memory>
+#include <string_view>
+
+// A notification request of the clock is an alarm when its user info holds a
+// non-empty string under kClockAlarmIdentifierKey; the others are its timers.
+inline constexpr std::string_view kClockAlarmIdentifierKey = "ClockAlarmIdentifier";
+// A running countdown timer names itself with a non-empty string under this key.
+inline constexpr std::string_view kClockTimerIdentifierKey = "ClockTimerIdentifier";
+// An alarm's request that a snooze made holds true under this key.
+inline constexpr std::string_view kClockAlarmIsFromSnoozeKey = "ClockAlarmIsFromSnooze";
+
+// The clock's timer manager: it keeps the timer shortcut item of the clock's
+// icon in step with the running timer when asked. While the program installs
+// none there is no shortcut item to keep. Main thread.
+class ClockTimerManager : public Object {
+public:
+    static void install(std::shared_ptr<ClockTimerManager> manager);
+
+    // Asks the installed manager to bring the shortcut item up to date.
+    static void updateTimerShortcutItem();
+
+    virtual void timerShortcutItemNeedsUpdate() = 0;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// Runs `step` at the end of every test's set-up, once the fresh environment
+// (TestEnvironment) is in place: a library above the harness installs its
+// implementations of the platform's services there. Call it before the tests
+// run, from a static initializer.
+void TestAddSetUpStep(void (*step)());

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "foundation/PlatformStateService.h"
+
+#include <string_view>
+
+// What the liquid sensor in the charging port reports.
+struct LiquidSensorState {
+    bool liquidDetected = false;
+
+    bool operator==(const LiquidSensorState& other) const = default;
+};
+
+// The device's liquid sensor; without an installed implementation it detects nothing.
+class LiquidSensor : public PlatformStateService<LiquidSensor, LiquidSensorState> {
+public:
+    static constexpr std::string_view kDidChangeNotification = "LiquidSensorDidChangeNotification";
+};
