@@ -242,7 +242,16 @@ TEST_F(ControlCommandsTests, InputAndScreenshotsOfTheCarDisplay) {
 }
 
 TEST_F(ControlCommandsTests, AScreenshotShowsTheApplicationsWindow) {
-    const std::string path = FileManager::join(TestEnvironment::home(), "shots/home.png");
+    const std::string shots = FileManager::join(TestEnvironment::home(), "shots");
+    // No folder is made for a screenshot: it goes only into one that exists.
+    EXPECT_EQ(shell.run("screenshot shots/home.png").wireText(),
+              "error cannot write " + shots + "/home.png: there is no folder " + shots + "\n");
+    EXPECT_FALSE(FileManager::fileExists(shots));
+    EXPECT_EQ(shell.run("screenshot /nowhere-at-all/home.png").wireText(),
+              "error cannot write /nowhere-at-all/home.png: there is no folder /nowhere-at-all\n");
+    EXPECT_FALSE(FileManager::fileExists("/nowhere-at-all"));
+    ASSERT_EQ(FileManager::createDirectory(shots), std::nullopt);
+    const std::string path = FileManager::join(shots, "home.png");
     EXPECT_EQ(shell.run("screenshot shots/home.png").wireText(),
               "ok wrote " + path + " (750 x 1334 pixels)\n");
     std::shared_ptr<TKImage> image = TKImage::imageWithContentsOfFile(path);
@@ -256,7 +265,7 @@ TEST_F(ControlCommandsTests, AScreenshotShowsTheApplicationsWindow) {
     const std::string blocker = FileManager::join(TestEnvironment::home(), "blocker");
     ASSERT_EQ(FileManager::writeAtomically(blocker, std::string("a file, not a folder")), std::nullopt);
     EXPECT_EQ(shell.run("screenshot blocker/home.png").wireText(),
-              "error cannot write " + blocker + "/home.png (see the log)\n");
+              "error cannot write " + blocker + "/home.png: there is no folder " + blocker + "\n");
 }
 
 TEST_F(ControlCommandsTests, DumpsOfTheProgramsState) {
