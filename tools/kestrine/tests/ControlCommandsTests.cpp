@@ -87,10 +87,11 @@ TEST_F(ControlCommandsTests, APressReachesTheApplicationThenItsRelease) {
 }
 
 TEST_F(ControlCommandsTests, HoldAndReleaseAreRefusedOutOfTurn) {
-    EXPECT_EQ(shell.run("release lock").wireText(), "error the event server refused it (see the log)\n");
+    EXPECT_EQ(shell.run("release lock").wireText(), "error the lock button is not down (hold it first)\n");
     EXPECT_EQ(shell.run("hold lock").wireText(), "ok holding lock\n");
     EXPECT_TRUE(RWSHIDEventServer::sharedInstance()->isKeyDown(0x0C, 0x30));
-    EXPECT_FALSE(shell.run("hold lock").isOk());
+    EXPECT_EQ(shell.run("hold lock").wireText(), "error the lock button is already down (release it first)\n");
+    EXPECT_EQ(shell.run("press lock").wireText(), "error the lock button is already down (release it first)\n");
     EXPECT_EQ(shell.run("release lock").wireText(), "ok released lock\n");
     EXPECT_EQ(keysReceived(), (std::vector<std::string>{"page 0xc usage 0x30 down from source 0",
                                                         "page 0xc usage 0x30 up from source 0"}));
