@@ -28,22 +28,6 @@ namespace {
 // The tone-alert type of the text tone.
 constexpr std::int64_t kTextToneAlertType = 2;
 
-// The picture's shape filled with `color`.
-std::shared_ptr<TKImage> imageFilledWithColor(const std::shared_ptr<TKImage>& image, const TKColor& color) {
-    if (!image) {
-        return nullptr;
-    }
-    const Size size = image->size();
-    TKGraphicsBeginImageContextWithOptions(size, false, image->scale());
-    const auto context = TKGraphicsGetCurrentContext();
-    const Rect rect = Rect::make(0, 0, size.width, size.height);
-    context->clipToMask(rect, *image);
-    context->setFillColor(color);
-    context->fillRect(rect);
-    auto result = TKGraphicsGetImageFromCurrentImageContext();
-    TKGraphicsEndImageContext();
-    return result;
-}
 
 // An image named `name` in the bundle folder; none when the bundle cannot be opened.
 std::shared_ptr<TKImage> imageNamedInBundle(const std::string& name, const std::string& bundlePath) {
@@ -76,6 +60,22 @@ std::shared_ptr<TKImage> imageFromSources(const Value::Bytes& data, const std::s
 }
 
 } // namespace
+
+std::shared_ptr<TKImage> KSImageFilledWithColor(const std::shared_ptr<TKImage>& image, const TKColor& color) {
+    if (!image) {
+        return nullptr;
+    }
+    const Size size = image->size();
+    TKGraphicsBeginImageContextWithOptions(size, false, image->scale());
+    const auto context = TKGraphicsGetCurrentContext();
+    const Rect rect = Rect::make(0, 0, size.width, size.height);
+    context->clipToMask(rect, *image);
+    context->setFillColor(color);
+    context->fillRect(rect);
+    auto result = TKGraphicsGetImageFromCurrentImageContext();
+    TKGraphicsEndImageContext();
+    return result;
+}
 
 std::shared_ptr<KSUISound> KSBannerSoundForBulletins(const std::vector<TDBulletinRef>& bulletins) {
     if (bulletins.empty()) {
@@ -140,7 +140,7 @@ std::shared_ptr<KSUISound> soundWithTDSound(const TDSound* sound) {
 std::shared_ptr<TKImage> KSIconImageForSection(const std::string& sectionIdentifier, const TDSectionIcon* icon,
                                                bool critical, int format) {
     if (critical) {
-        return imageFilledWithColor(KSResourceImageNamed("banners", "BulletinListCriticalIcon"),
+        return KSImageFilledWithColor(KSResourceImageNamed("banners", "BulletinListCriticalIcon"),
                                     *TKColor::whiteColor());
     }
     std::shared_ptr<TKImage> image;
@@ -225,7 +225,7 @@ std::shared_ptr<TKImage> preferredImageForContentSizeCategoryTintColor(const TDA
     auto image = imageFromSources(descriptor->imageData, descriptor->imageName, descriptor->bundlePath,
                                   descriptor->filePath);
     if (image && tintColor) {
-        return imageFilledWithColor(image, *tintColor);
+        return KSImageFilledWithColor(image, *tintColor);
     }
     return image;
 }

@@ -26,6 +26,9 @@ std::shared_ptr<KSUISound> KSBannerSoundForBulletins(const std::vector<TDBulleti
 // give none (an unknown type is logged).
 std::shared_ptr<KSUISound> soundWithTDSound(const TDSound* sound);
 
+// The picture's shape filled with `color`; none for no picture.
+std::shared_ptr<TKImage> KSImageFilledWithColor(const std::shared_ptr<TKImage>& image, const TKColor& color);
+
 // A section's icon for an icon image format: the white critical glyph for a
 // critical section; else the given icon's best picture; else the home
 // screen's icon of the application of that identifier; else the

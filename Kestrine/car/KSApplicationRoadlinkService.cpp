@@ -7,6 +7,7 @@
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidSessionConfiguration.h"
+#include "car/KSRoadlinkIconModelStore.h"
 #include "icons/KSIconStateArchiver.h"
 #include "icons/KSIconStrings.h"
 #include "icons/KSLeafIcon.h"
@@ -60,6 +61,20 @@ std::optional<std::string> displayNameForBundleIdentifier(const std::string& bun
         return std::nullopt;
     }
     return application->displayName();
+}
+
+// A vehicle identifier from another process names files; one that may not is
+// refused with a log line, before anything is made for it. A fetch only reads,
+// so the cap of stored vehicles does not refuse it (nothing new is saved for it).
+bool refusesVehicle(const std::string& vehicleId, const char* request, bool changesLayout) {
+    std::optional<std::string> refusal;
+    if (changesLayout || !KSRoadlinkIconModelStore::isValidVehicleId(vehicleId)) {
+        refusal = KSRoadlinkIconModelStore::refusalForVehicleId(vehicleId);
+    }
+    if (refusal) {
+        KSLogCommon().error("Refusing to %{public}@ for vehicle %{public}@: %{public}@", request, vehicleId, *refusal);
+    }
+    return refusal.has_value();
 }
 
 } // namespace
@@ -118,6 +133,10 @@ void KSApplicationRoadlinkService::applicationServerClientFetchIconOrderForVehic
     if (!completion) {
         return;
     }
+    if (refusesVehicle(vehicleId, "fetch the car icon order", false)) {
+        completion(Value());
+        return;
+    }
     const std::weak_ptr<const KSApplicationRoadlinkService> weakSelf =
         sharedFromThis<KSApplicationRoadlinkService>();
     _authenticateClientThen(
@@ -142,6 +161,9 @@ void KSApplicationRoadlinkService::applicationServerClientSetIconOrderHiddenIcon
             vehicleId);
         return;
     }
+    if (refusesVehicle(vehicleId, "set the car icon order", true)) {
+        return;
+    }
     const std::weak_ptr<const KSApplicationRoadlinkService> weakSelf =
         sharedFromThis<KSApplicationRoadlinkService>();
     _authenticateClientThen(client, [weakSelf, order, hidden, vehicleId] {
@@ -157,6 +179,9 @@ void KSApplicationRoadlinkService::applicationServerClientSetIconOrderHiddenIcon
 
 void KSApplicationRoadlinkService::applicationServerClientResetAppIdentifierOrderForVehicleId(
     KSApplicationServer&, const Client& client, const std::string& vehicleId) {
+    if (refusesVehicle(vehicleId, "reset the car icon order", true)) {
+        return;
+    }
     const std::weak_ptr<const KSApplicationRoadlinkService> weakSelf =
         sharedFromThis<KSApplicationRoadlinkService>();
     _authenticateClientThen(client, [weakSelf, vehicleId] {
@@ -174,6 +199,10 @@ void KSApplicationRoadlinkService::
         KSApplicationServer&, const Client& client, const std::string& bundleIdentifier,
         const std::string& vehicleId, ApplicationCompletion completion) {
     if (!completion) {
+        return;
+    }
+    if (refusesVehicle(vehicleId, "describe an application", false)) {
+        completion(std::nullopt, nullptr);
         return;
     }
     const std::weak_ptr<const KSApplicationRoadlinkService> weakSelf =

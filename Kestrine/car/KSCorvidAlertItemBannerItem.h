@@ -30,7 +30,8 @@ public:
     std::int64_t priority() const override { return kDefaultPriority + 1; }
     bool isSticky() const override { return true; }
     KSUIBannerActionBlock action() const override;
-    KSUIBannerActionBlock ignoreAction() const override { return action(); }
+    // Putting the banner away, or its one sub-action, only takes the alert item down.
+    KSUIBannerActionBlock ignoreAction() const override { return _deactivation(); }
     std::vector<std::shared_ptr<KSUIBannerAction>> subActions() const override;
     std::optional<Date> sourceDate() const override { return _originDate; }
 
@@ -38,6 +39,8 @@ public:
                                 std::shared_ptr<KSCorvidSessionConfiguring> configuration);
 
 private:
+    KSUIBannerActionBlock _deactivation() const;
+
     std::shared_ptr<KSAlertItem> _alertItem;
     std::string _title;
     std::string _message;

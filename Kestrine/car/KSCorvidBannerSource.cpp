@@ -1,6 +1,7 @@
 #include "car/KSCorvidBannerSource.h"
 
 #include "car/KSCorvidBannerItem.h"
+#include "car/KSCorvidBannerView.h"
 
 #include "foundation/InternalInconsistencyException.h"
 
@@ -127,4 +128,9 @@ std::size_t KSCorvidBannerSource::enumerateAllItemsMatchingContextWithBlock(
         ++matched;
     }
     return matched;
+}
+
+std::shared_ptr<KSUIBannerView>
+KSCorvidBannerSource::newBannerViewForContext(const std::shared_ptr<KSUIBannerContext>& context) {
+    return KSCorvidBannerView::make(_configuration, context);
 }

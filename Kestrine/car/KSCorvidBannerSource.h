@@ -39,6 +39,8 @@ public:
     std::shared_ptr<KSUIBannerItem> peekNextBannerItemForTarget(const KSUIBannerTargetBase& target) override;
     std::shared_ptr<KSUIBannerItem>
     dequeueNextBannerItemForTarget(const KSUIBannerTargetBase& target) override;
+    // The car banner view of one of this source's contexts.
+    std::shared_ptr<KSUIBannerView> newBannerViewForContext(const std::shared_ptr<KSUIBannerContext>& context) override;
 
     void bannerTargetManagerDidAddTarget(KSUIBannerTargetManager& manager,
                                          const std::shared_ptr<KSUIBannerTargetBase>& target) override;

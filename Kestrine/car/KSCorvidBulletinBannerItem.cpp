@@ -2,7 +2,11 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "assistant/KSAssistantController.h"
+#include "banners/KSBulletinUtilities.h"
+#include "car/KSCorvidBannerView.h"
 #include "car/KSCorvidSessionConfiguring.h"
+#include "icons/KSIconStrings.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "roadlink/RLAppPolicy.h"
@@ -60,10 +64,43 @@ std::string KSCorvidBulletinBannerItem::subTitle() const {
     return _bulletin->title.empty() ? std::string() : appName();
 }
 
-KSCorvidBannerDefaultActionType KSCorvidBulletinBannerItem::defaultActionType() const {
+namespace {
+
+// The assistant's activation by a car notification, from no button.
+constexpr KSUIPluginActivationEvent kCarNotificationAssistantEvent = 8;
+constexpr KSUIPluginEventSource kNoEventSource = 0;
+// The icon image format of a car banner's application icon.
+constexpr int kCarBannerIconFormat = 9;
+
+std::string titleOf(const TDBulletinAction& action) {
+    return action.appearance ? action.appearance->title : std::string();
+}
+
+} // namespace
+
+std::shared_ptr<RLAppPolicy> KSCorvidBulletinBannerItem::_policy() const {
     const auto application =
         KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(_bulletin->sectionID);
-    const auto policy = application ? configuration()->policyForApp(*application) : nullptr;
+    return application ? configuration()->policyForApp(*application) : nullptr;
+}
+
+bool KSCorvidBulletinBannerItem::_subActionsSupported() const {
+    const auto policy = _policy();
+    return !(policy && policy->launchUsingVoiceAssistant());
+}
+
+std::shared_ptr<const TKImage> KSCorvidBulletinBannerItem::categoryImage() const {
+    if (_bulletin->sectionDisplaysCriticalBulletins) {
+        return KSCorvidBannerView::glyphImage(configuration()->isAmbientBrightnessNighttime());
+    }
+    return KSIconImageForSection(_bulletin->sectionID, nullptr, false, kCarBannerIconFormat);
+}
+
+KSCorvidBannerDefaultActionType KSCorvidBulletinBannerItem::defaultActionType() const {
+    const auto policy = _policy();
+    if ((policy && policy->launchUsingVoiceAssistant()) || _bulletin->sectionDisplaysCriticalBulletins) {
+        return KSCorvidBannerDefaultActionType::Assistant;
+    }
     if (policy && policy->canDisplayOnCarScreen()) {
         return KSCorvidBannerDefaultActionType::Open;
     }
@@ -71,11 +108,78 @@ KSCorvidBannerDefaultActionType KSCorvidBulletinBannerItem::defaultActionType() 
                                        : KSCorvidBannerDefaultActionType::Dismiss;
 }
 
-KSUIBannerActionBlock KSCorvidBulletinBannerItem::action() const {
-    if (effectiveDefaultActionType() != KSCorvidBannerDefaultActionType::Open) {
-        return nullptr;
+bool KSCorvidBulletinBannerItem::shouldShowModalSubActions() const {
+    return _subActionsSupported() && !_bulletin->supplementaryActions.empty();
+}
+
+std::vector<TDBulletinAction> KSCorvidBulletinBannerItem::_subActionList() const {
+    std::vector<TDBulletinAction> list;
+    if (!_subActionsSupported()) {
+        return list;
     }
-    const std::optional<TDBulletinAction>& defaultAction = _bulletin->defaultAction;
+    std::vector<TDBulletinAction> all = _bulletin->supplementaryActions;
+    TDBulletinAction dismiss = _bulletin->dismissAction.value_or(TDBulletinAction{});
+    if (!dismiss.appearance) {
+        dismiss.appearance = TDBulletinAction::Appearance{KSIconLocalizedStringFromTable("CLOSE", "Tidings"),
+                                                          std::nullopt, {}, 0};
+    }
+    all.push_back(std::move(dismiss));
+    for (TDBulletinAction& action : all) {
+        if (!titleOf(action).empty()) {
+            list.push_back(std::move(action));
+        }
+    }
+    return list;
+}
+
+std::vector<std::string> KSCorvidBulletinBannerItem::subActionLabels() const {
+    std::vector<std::string> labels;
+    for (const TDBulletinAction& action : _subActionList()) {
+        labels.push_back(titleOf(action));
+    }
+    return labels;
+}
+
+std::vector<std::shared_ptr<KSUIBannerAction>> KSCorvidBulletinBannerItem::subActions() const {
+    std::vector<std::shared_ptr<KSUIBannerAction>> actions;
+    for (const TDBulletinAction& action : _subActionList()) {
+        const TDBulletin::ActionBlock block = TDBulletin::actionBlockForActionWithOrigin(action, kActionOrigin);
+        actions.push_back(std::make_shared<KSUIBannerAction>(
+            titleOf(action), [block](const std::shared_ptr<KSUIBannerContext>&, const std::shared_ptr<Object>&) {
+                if (block) {
+                    block();
+                }
+            }));
+    }
+    return actions;
+}
+
+std::optional<Date> KSCorvidBulletinBannerItem::sourceDate() const {
+    return _bulletin->date ? _bulletin->date : _bulletin->recencyDate;
+}
+
+KSUIBannerActionBlock KSCorvidBulletinBannerItem::action() const {
+    const TDBulletinRef bulletin = _bulletin;
+    switch (effectiveDefaultActionType()) {
+    case KSCorvidBannerDefaultActionType::Assistant:
+        return [bulletin](const std::shared_ptr<KSUIBannerContext>&, const std::shared_ptr<Object>&) {
+            // The assistant reads the bulletin it is handed; it never changes it.
+            KSAssistantController::sharedInstance()->activatePluginForEventEventSourceContext(
+                kCarNotificationAssistantEvent, kNoEventSource, std::const_pointer_cast<TDBulletin>(bulletin));
+        };
+    case KSCorvidBannerDefaultActionType::Dismiss: {
+        const TDBulletin::ActionBlock block = TDBulletin::actionBlockForActionWithOrigin(
+            bulletin->dismissAction.value_or(TDBulletinAction{}), kActionOrigin);
+        return [block](const std::shared_ptr<KSUIBannerContext>&, const std::shared_ptr<Object>&) {
+            if (block) {
+                block();
+            }
+        };
+    }
+    case KSCorvidBannerDefaultActionType::Open:
+        break;
+    }
+    const std::optional<TDBulletinAction>& defaultAction = bulletin->defaultAction;
     if (!defaultAction || defaultAction->pluginAction) {
         return nullptr;
     }

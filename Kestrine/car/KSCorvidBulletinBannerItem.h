@@ -11,6 +11,9 @@
 // A car banner for a bulletin: the bulletin's texts under the application's
 // name, its sound, and as default action opening it where the application
 // can show itself on the car screen, else an OK that puts it away.
+class RLAppPolicy;
+class TKImage;
+
 class KSCorvidBulletinBannerItem final : public KSCorvidBannerItem {
 public:
     // The origin the bulletin's actions run for from a car banner.
@@ -30,7 +33,16 @@ public:
     std::string subTitle() const override;
     std::string message() const override { return _bulletin->message; }
     std::string appName() const;
+    // The car's alert glyph for a critical bulletin, else the application's icon.
+    std::shared_ptr<const TKImage> categoryImage() const override;
     KSCorvidBannerDefaultActionType defaultActionType() const override;
+    // An application the car reaches through the voice assistant offers no
+    // sub-actions; any other offers the bulletin's supplementary actions
+    // and its dismiss action, each that has a title.
+    bool shouldShowModalSubActions() const override;
+    std::vector<std::string> subActionLabels() const override;
+    std::vector<std::shared_ptr<KSUIBannerAction>> subActions() const override;
+    std::optional<Date> sourceDate() const override;
     KSUIBannerActionBlock action() const override;
     std::shared_ptr<KSUISound> sound() const override;
     // Also a bulletin with the same identifier.
@@ -40,6 +52,11 @@ public:
                                std::shared_ptr<KSCorvidSessionConfiguring> configuration);
 
 private:
+    std::shared_ptr<RLAppPolicy> _policy() const;
+    bool _subActionsSupported() const;
+    // The actions offered as sub-actions, in order.
+    std::vector<TDBulletinAction> _subActionList() const;
+
     TDBulletinRef _bulletin;
     std::uint64_t _feed;
     mutable std::shared_ptr<KSUISound> _sound;

@@ -1,9 +1,24 @@
 #include "car/KSCorvidNotificationWindow.h"
 
+#include "car/KSCorvidBannerCell.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenFocusController.h"
+#include "car/KSCorvidSessionConfiguring.h"
+
+#include "roadlink/RLCarDevice.h"
+#include "welkin/WKWorkspaceLog.h"
 
 #include <unistd.h>
+
+KSCorvidNotificationWindow::~KSCorvidNotificationWindow() {
+    if (_notificationViewController) {
+        _notificationViewController->setDelegate({});
+    }
+    if (_borrowScreenToken) {
+        WKLogWorkspace().info("[KSCorvidNotificationWindow] dealloc: corvidScreen: borrow release: %p - %{public}@",
+                              _borrowScreenToken.get(), std::string(kBorrowReason));
+    }
+}
 
 void KSCorvidNotificationWindow::setNotificationViewController(
     std::shared_ptr<KSCorvidNotificationViewController> controller) {
@@ -24,6 +39,21 @@ void KSCorvidNotificationWindow::setNotificationViewController(
     }
 }
 
+void KSCorvidNotificationWindow::notificationViewControllerWillDisplayBannerView(
+    KSCorvidNotificationViewController& controller, KSCorvidBannerCell& cell) {
+    if (controller.state() != KSCorvidNotificationViewController::kStateShowingBanner || !cell.shouldBorrowScreen()) {
+        return;
+    }
+    const auto device = controller.configuration() ? controller.configuration()->device() : nullptr;
+    if (!device) {
+        return;
+    }
+    _borrowScreenToken = device->borrowScreenForClientReason(KSCorvidScreenController::kClientIdentifier, kBorrowReason);
+    WKLogWorkspace().info(
+        "[KSCorvidNotificationWindow] notificationVC willDisplayBannerView: corvidScreen: borrow: %p - %{public}@",
+        _borrowScreenToken.get(), std::string(kBorrowReason));
+}
+
 void KSCorvidNotificationWindow::notificationViewControllerStateDidChangeFrom(
     KSCorvidNotificationViewController& controller, std::int32_t) {
     if (controller.state() == KSCorvidNotificationViewController::kStateShowingBanner) {
@@ -36,9 +66,21 @@ void KSCorvidNotificationWindow::notificationViewControllerStateDidChangeFrom(
         setHidden(false);
         return;
     }
+    if (_borrowScreenToken) {
+        WKLogWorkspace().info(
+            "[KSCorvidNotificationWindow] notificationVC stateDidChange: corvidScreen: borrow release: %p - %{public}@",
+            _borrowScreenToken.get(), std::string(kBorrowReason));
+        _borrowScreenToken = nullptr;
+    }
     if (_assertingFocus && _focusController) {
         _focusController->dropReason(kFocusReason);
     }
     _assertingFocus = false;
     setHidden(true);
+}
+
+std::shared_ptr<TKView> KSCorvidNotificationWindow::hitTestWithEvent(const Point& point,
+                                                                     const std::shared_ptr<TKEvent>& event) {
+    std::shared_ptr<TKView> hit = KSWindow::hitTestWithEvent(point, event);
+    return hit.get() == this ? nullptr : hit;
 }

@@ -385,7 +385,7 @@ void KSCorvidScreenController::_buildHomeScreen() {
         _systemGestureManager = std::make_shared<KSCorvidSystemGestureManager>(_dizDisplay);
     }
     // The window shows itself while a banner is up.
-    const auto presenter = KSCorvidNotificationViewController::make(_configuration);
+    const auto presenter = KSCorvidNotificationViewController::make(_configuration, _systemGestureManager);
     _notificationWindow->setFocusController(_focusController);
     _notificationWindow->setNotificationViewController(presenter);
     _notificationController = presenter;

@@ -7,6 +7,7 @@
 #include "car/KSCorvidRelockUIAlert.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidSessionConfiguration.h"
+#include "lock/KSLockScreenDisableAssertion.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "statusbar/KSPlatformController.h"
@@ -247,6 +248,10 @@ void KSCorvidScreenManager::_disconnectDisplay(const std::shared_ptr<WKSDisplay>
         _deviceLockDisableAssertion->invalidate();
         _deviceLockDisableAssertion = nullptr;
     }
+    if (_lockScreenDisableAssertion) {
+        _lockScreenDisableAssertion->invalidate();
+        _lockScreenDisableAssertion = nullptr;
+    }
     _postConnectedStatusChanged();
 }
 
@@ -392,8 +397,9 @@ void KSCorvidScreenManager::_pairedVehiclesChanged() {
     }
     _currentScreenController->_updateVehicleInfo();
     if (_currentScreenController->sessionConfiguration()->isPairedVehicle()) {
-        // Released, which ends it.
+        // Released, which ends them.
         _deviceLockDisableAssertion = nullptr;
+        _lockScreenDisableAssertion = nullptr;
     } else {
         _takeUnpairedVehicleAssertions();
     }
@@ -402,6 +408,9 @@ void KSCorvidScreenManager::_pairedVehiclesChanged() {
 void KSCorvidScreenManager::_takeUnpairedVehicleAssertions() {
     if (!_deviceLockDisableAssertion) {
         _deviceLockDisableAssertion = newAuthenticationAssertion(kAssertionIdentifier);
+    }
+    if (!_lockScreenDisableAssertion) {
+        _lockScreenDisableAssertion = std::make_shared<KSLockScreenDisableAssertion>(kAssertionIdentifier);
     }
 }
 
@@ -436,6 +445,7 @@ std::string KSCorvidScreenManager::description() const {
     }
     builder.appendObjectWithNameSkipIfNil(_spuriousScreenUndimmingAssertion, "screenDimmingAssertion", true);
     builder.appendObjectWithNameSkipIfNil(_deviceLockDisableAssertion, "unlockAssertion", true);
+    builder.appendObjectWithNameSkipIfNil(_lockScreenDisableAssertion, "lockscreenDisableAssertion", true);
     builder.appendObjectWithNameSkipIfNil(_earlyConnectDeviceLockDisableAssertion, "earlyUnlockAssertion",
                                           true);
     return builder.build();

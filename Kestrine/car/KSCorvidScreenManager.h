@@ -14,6 +14,7 @@
 
 class KSCorvidScreenController;
 class KSFAuthenticationAssertion;
+class KSLockScreenDisableAssertion;
 class KSSpuriousScreenUndimmingAssertion;
 class RunLoopTimer;
 
@@ -116,6 +117,7 @@ private:
     ObserverList<KSCorvidScreenManagerObserver> _observers;
     std::shared_ptr<KSSpuriousScreenUndimmingAssertion> _spuriousScreenUndimmingAssertion;
     std::shared_ptr<KSFAuthenticationAssertion> _deviceLockDisableAssertion;
+    std::shared_ptr<KSLockScreenDisableAssertion> _lockScreenDisableAssertion;
     std::shared_ptr<KSFAuthenticationAssertion> _earlyConnectDeviceLockDisableAssertion;
     std::shared_ptr<RunLoopTimer> _earlyConnectExpiryTimer;
     bool _hasShownConnectedAlert = false;

@@ -2,15 +2,17 @@
 
 #include <fmt/format.h>
 
-RLAppPolicy::RLAppPolicy(bool carSupported, bool canDisplayOnCarScreen, bool launchUsingMusicUIService)
+RLAppPolicy::RLAppPolicy(bool carSupported, bool canDisplayOnCarScreen, bool launchUsingMusicUIService,
+                         bool launchUsingVoiceAssistant)
     : _carSupported(carSupported), _canDisplayOnCarScreen(canDisplayOnCarScreen),
-      _launchUsingMusicUIService(launchUsingMusicUIService) {}
+      _launchUsingMusicUIService(launchUsingMusicUIService), _launchUsingVoiceAssistant(launchUsingVoiceAssistant) {}
 
 std::string RLAppPolicy::description() const {
     return fmt::format(
-        "<RLAppPolicy: {}; carSupported = {}; canDisplayOnCarScreen = {}; launchUsingMusicUIService = {}>",
+        "<RLAppPolicy: {}; carSupported = {}; canDisplayOnCarScreen = {}; launchUsingMusicUIService = {}; "
+        "launchUsingVoiceAssistant = {}>",
         static_cast<const void*>(this), _carSupported ? "YES" : "NO", _canDisplayOnCarScreen ? "YES" : "NO",
-        _launchUsingMusicUIService ? "YES" : "NO");
+        _launchUsingMusicUIService ? "YES" : "NO", _launchUsingVoiceAssistant ? "YES" : "NO");
 }
 
 Value RLAppPolicyEvaluator::declarationFromInfoDictionary(const Value& info) {
@@ -29,6 +31,6 @@ RLAppPolicyEvaluator::effectivePolicyForAppDeclaration(const Value& declaration)
     const Value category = declaration["RLCarCategory"];
     const std::string kind = category.isString() ? category.stringValue() : std::string();
     const bool supported = _geoSupported && (kind == "screen" || kind == "audio" || kind == "messaging");
-    return std::make_shared<RLAppPolicy>(supported, supported && kind == "screen",
-                                         supported && kind == "audio");
+    return std::make_shared<RLAppPolicy>(supported, supported && kind == "screen", supported && kind == "audio",
+                                         supported && kind == "messaging");
 }

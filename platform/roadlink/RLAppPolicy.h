@@ -17,11 +17,14 @@ inline constexpr std::string_view RLCarDeclarationInfoKey = "RLCarDeclaration";
 // What an application may do on the car screen.
 class RLAppPolicy final : public Object {
 public:
-    RLAppPolicy(bool carSupported, bool canDisplayOnCarScreen, bool launchUsingMusicUIService);
+    RLAppPolicy(bool carSupported, bool canDisplayOnCarScreen, bool launchUsingMusicUIService,
+                bool launchUsingVoiceAssistant = false);
 
     bool isCarSupported() const { return _carSupported; }
     bool canDisplayOnCarScreen() const { return _canDisplayOnCarScreen; }
     bool launchUsingMusicUIService() const { return _launchUsingMusicUIService; }
+    // A messaging application: the car reaches it through the voice assistant.
+    bool launchUsingVoiceAssistant() const { return _launchUsingVoiceAssistant; }
 
     std::string description() const override;
 
@@ -29,6 +32,7 @@ private:
     const bool _carSupported;
     const bool _canDisplayOnCarScreen;
     const bool _launchUsingMusicUIService;
+    const bool _launchUsingVoiceAssistant;
 };
 
 // Turns an application's car declaration into its policy, for the current

@@ -177,14 +177,22 @@ TEST_F(KSCorvidBannerTargetTests, ChoosingABannerPutsItAwayAndInvalidatingTakesT
         opened = true;
         return true;
     };
-    // Only an application that shows on the car screen is opened from its banner.
+    int dismissed = 0;
+    withAction->dismissAction = TDBulletinAction{};
+    withAction->dismissAction->handler = [&](std::int64_t origin) {
+        EXPECT_EQ(origin, KSCorvidBulletinBannerItem::kActionOrigin);
+        ++dismissed;
+        return true;
+    };
+    // Only an application that shows on the car screen is opened from its
+    // banner; choosing any other's answers the bulletin as dismissed.
     auto item = KSCorvidBulletinBannerItem::withBulletinFeedConfiguration(withAction, 128, configuration);
     EXPECT_EQ(item->effectiveDefaultActionType(), KSCorvidBannerDefaultActionType::Dismiss);
-    EXPECT_EQ(item->action(), nullptr);
 
     source->enqueueItem(item);
     target->noteContextSelected(target->currentContext());
     EXPECT_FALSE(opened);
+    EXPECT_EQ(dismissed, 1);
     EXPECT_EQ(recorder->reasons.back(), KSCorvidBannerDismissReasonUser);
 
     post("b");
@@ -249,7 +257,7 @@ TEST(KSCorvidNotificationViewControllerTests,
         std::vector<std::pair<std::int32_t, std::int32_t>> changes;
     };
     const auto presenter = KSCorvidNotificationViewController::make(
-        KSCorvidSessionConfiguration::configurationForSettingsLayoutWithId("test"));
+        KSCorvidSessionConfiguration::configurationForSettingsLayoutWithId("test"), nullptr);
     const auto states = std::make_shared<StateRecorder>();
     presenter->setDelegate(states);
     RunLoop::runUntilIdle();
@@ -260,10 +268,13 @@ TEST(KSCorvidNotificationViewControllerTests,
     presenter->_bulletinBannerSource()->addBulletinForFeed(first, 128, false);
     EXPECT_EQ(presenter->state(), KSCorvidNotificationViewController::kStateShowingBanner);
     presenter->setSuspendedForReason(true, KSCorvidNotificationSuspensionReasonAssistant);
+    // The banner slides out first.
+    RunLoop::advance(KSCorvidNotificationViewController::kTransitionDuration);
     EXPECT_EQ(presenter->state(), KSCorvidNotificationViewController::kStateNone)
         << "set aside for the assistant";
     presenter->setSuspendedForReason(false, KSCorvidNotificationSuspensionReasonAssistant);
     EXPECT_TRUE(presenter->handleMenuEvent());
+    RunLoop::advance(KSCorvidNotificationViewController::kTransitionDuration);
     EXPECT_EQ(presenter->state(), KSCorvidNotificationViewController::kStateNone);
     using Change = std::pair<std::int32_t, std::int32_t>;
     EXPECT_EQ(states->changes, (std::vector<Change>{{0, 1}, {1, 0}, {0, 1}, {1, 0}}));

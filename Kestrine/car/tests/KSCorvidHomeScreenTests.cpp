@@ -122,6 +122,8 @@ TEST_F(KSCorvidHomeScreenTests, ABulletinThroughTheDispatcherBecomesACarBanner) 
     TDBulletinServer::sharedInstance()->withdrawBulletinWithID("b1");
     RunLoop::runUntilIdle();
     EXPECT_EQ(shownOn(*presenter), "");
+    // The window hides once the banner has faded out.
+    RunLoop::advance(KSCorvidNotificationViewController::kTransitionDuration);
     EXPECT_TRUE(window->isHidden());
     EXPECT_FALSE(bannerHoldsFocus());
 }
@@ -216,5 +218,6 @@ TEST_F(KSCorvidHomeScreenTests, TheCarsHomeButtonPutsTheBannerAwayFirst) {
     ASSERT_EQ(shownOn(*presenter), "b1");
     controller->handleACHomeUp();
     EXPECT_EQ(shownOn(*presenter), "");
+    RunLoop::advance(KSCorvidNotificationViewController::kTransitionDuration);
     EXPECT_TRUE(controller->notificationWindow()->isHidden());
 }

@@ -410,6 +410,68 @@ TEST_F(KSCorvidVehicleSettingsTests, SettingsReadAndChangeTheConnectedCarAndOthe
         registry->applicationWithBundleIdentifier(kNavigation)->displayName());
 }
 
+TEST_F(KSCorvidVehicleSettingsTests, AVehicleIdentifierThatCouldNameAnotherFileIsRefused) {
+    const auto before = FileManager::contentsOfDirectory(KSLibraryDirectoryPath()).size();
+    for (const char* bad : {"../../Preferences/x", "a/b", "", "50%", "car one", "..",
+                            "A1234567890123456789012345678901234567890123456789012345678901234"}) {
+        Value request{{std::string(kKSSApplicationRoadlinkServiceClientMessageKeyVehicleIdentifier),
+                       Value(std::string(bad))}};
+        Value change = request;
+        change.set(std::string(kKSSApplicationRoadlinkServiceMessageKeyIconState),
+                   Value::array({strings({kPodcasts})}));
+        send(KSSApplicationRoadlinkServiceMessageType::SetIconState, change, settingsApp, false);
+        send(KSSApplicationRoadlinkServiceMessageType::ResetIconState, request, settingsApp, false);
+        const auto reply = send(KSSApplicationRoadlinkServiceMessageType::FetchIconState, request, settingsApp, true);
+        ASSERT_TRUE(reply) << bad;
+        EXPECT_FALSE(reply->contains(std::string(kKSSApplicationRoadlinkServiceMessageKeyIconState))) << bad;
+    }
+    EXPECT_EQ(FileManager::contentsOfDirectory(KSLibraryDirectoryPath()).size(), before);
+    EXPECT_FALSE(FileManager::fileExists(FileManager::join(FileManager::preferencesDirectory(),
+                                                           "x-CarDisplayIconState.plist")));
+    // A UUID, and any other run of letters, digits and dashes, is a vehicle.
+    EXPECT_FALSE(KSRoadlinkIconModelStore::refusalForVehicleId(first.identifier.UUIDString()));
+    EXPECT_FALSE(KSRoadlinkIconModelStore::refusalForVehicleId("6A1F-22"));
+}
+
+TEST_F(KSCorvidVehicleSettingsTests, OnceTheCapOfStoredVehiclesIsReachedOnlyKnownVehiclesChange) {
+    const auto order = [](const std::string& vehicle) {
+        Value change{{std::string(kKSSApplicationRoadlinkServiceClientMessageKeyVehicleIdentifier), Value(vehicle)}};
+        change.set(std::string(kKSSApplicationRoadlinkServiceMessageKeyIconState),
+                   Value::array({strings({kPodcasts, kMessages})}));
+        change.set(std::string(kKSSApplicationRoadlinkServiceClientMessageKeyHiddenIcons), strings({kNavigation}));
+        return change;
+    };
+    for (std::size_t i = 0; i < KSRoadlinkIconModelStore::kMaximumStoredVehicles; ++i) {
+        send(KSSApplicationRoadlinkServiceMessageType::SetIconState, order("car-" + std::to_string(i)), settingsApp,
+             false);
+    }
+    ASSERT_EQ(KSRoadlinkIconModelStore::storedVehicleCount(), KSRoadlinkIconModelStore::kMaximumStoredVehicles);
+
+    send(KSSApplicationRoadlinkServiceMessageType::SetIconState, order("one-too-many"), settingsApp, false);
+    EXPECT_FALSE(FileManager::fileExists(
+        FileManager::join(KSLibraryDirectoryPath(), "one-too-many-CarDisplayIconState.plist")));
+    EXPECT_TRUE(KSRoadlinkIconModelStore::refusalForVehicleId("one-too-many"));
+    // A fetch of a new vehicle still answers the default layout, and stores nothing.
+    const auto fresh = send(KSSApplicationRoadlinkServiceMessageType::FetchIconState,
+                            Value{{std::string(kKSSApplicationRoadlinkServiceClientMessageKeyVehicleIdentifier),
+                                   Value(std::string("one-too-many"))}},
+                            settingsApp, true);
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->contains(std::string(kKSSApplicationRoadlinkServiceMessageKeyIconState)));
+    EXPECT_EQ(KSRoadlinkIconModelStore::storedVehicleCount(), KSRoadlinkIconModelStore::kMaximumStoredVehicles);
+
+    // A vehicle stored already still changes.
+    send(KSSApplicationRoadlinkServiceMessageType::ResetIconState,
+         Value{{std::string(kKSSApplicationRoadlinkServiceClientMessageKeyVehicleIdentifier),
+                Value(std::string("car-3"))}},
+         settingsApp, false);
+    const auto reset = send(KSSApplicationRoadlinkServiceMessageType::FetchIconState,
+                            Value{{std::string(kKSSApplicationRoadlinkServiceClientMessageKeyVehicleIdentifier),
+                                   Value(std::string("car-3"))}},
+                            settingsApp, true);
+    EXPECT_EQ(hiddenOf(reset), Value(Value::Array()));
+}
+
 // Before the restriction controller has posted its tags.
 class KSCorvidLauncherBeforeRestrictionsTests : public KSCorvidPhoneWithCarApplications {};
 
@@ -452,11 +514,26 @@ TEST(KSCorvidLauncherLayoutTests, TheColumnsFollowTheCarScreensWidth) {
 }
 
 TEST(KSCorvidLauncherLayoutTests, AVehicleIdentifierNamesNoFileOutsideTheLibrary) {
-    EXPECT_EQ(KSRoadlinkIconModelStore::fileNameComponentForVehicleId("6A1F-22"), "6A1F-22");
-    EXPECT_EQ(KSRoadlinkIconModelStore::fileNameComponentForVehicleId("../../etc/x"), "..%2F..%2Fetc%2Fx");
-    EXPECT_EQ(KSRoadlinkIconModelStore::fileNameComponentForVehicleId("50%"), "50%25");
-    const KSRoadlinkIconModelStore store("../escape");
-    EXPECT_EQ(FileManager::deletingLastPathComponent(store.currentIconStateURL()), KSLibraryDirectoryPath());
+    for (const char* good : {"6A1F-22", "E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "abc"}) {
+        EXPECT_TRUE(KSRoadlinkIconModelStore::isValidVehicleId(good)) << good;
+    }
+    for (const char* bad : {"../../etc/x", "50%", "", "a.b", "a_b", "(null)", "x\n"}) {
+        EXPECT_FALSE(KSRoadlinkIconModelStore::isValidVehicleId(bad)) << bad;
+    }
+    const KSRoadlinkIconModelStore good("6A1F-22");
+    EXPECT_EQ(FileManager::deletingLastPathComponent(good.currentIconStateURL()), KSLibraryDirectoryPath());
+
+    KSRoadlinkIconModelStore escape("../escape");
+    EXPECT_TRUE(escape.currentIconStateURL().empty());
+    EXPECT_TRUE(escape.desiredIconStateURL().empty());
+    KSIconModelStoreError error;
+    EXPECT_FALSE(escape.saveCurrentIconStateError(Value(Value::Dictionary()), &error));
+    EXPECT_NE(error.underlyingError.find("../escape"), std::string::npos);
+    EXPECT_FALSE(escape.saveDesiredIconStateError(Value(Value::Dictionary()), nullptr));
+    EXPECT_TRUE(escape.loadCurrentIconState(&error).isNull());
+    EXPECT_EQ(error.code, KSIconModelStoreError::kNoSuchFileCode);
+    EXPECT_TRUE(escape.deleteCurrentIconState(nullptr));
+    EXPECT_FALSE(FileManager::fileExists(FileManager::join(FileManager::libraryDirectory(), "escape-CarDisplayIconState.plist")));
 }
 
 TEST(KSCorvidLauncherLayoutTests, BoundsReadBackOnlyFromTheirTextualForm) {

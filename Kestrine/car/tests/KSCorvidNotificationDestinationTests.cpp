@@ -75,6 +75,7 @@ TEST(KSCorvidNotificationDestinationTests, NotificationsOfTheDispatcherBecomeBan
 
     destination->withdrawNotificationRequest(request);
     EXPECT_EQ(shownOn(*presenter), "");
+    RunLoop::advance(KSCorvidNotificationViewController::kTransitionDuration);
     EXPECT_EQ(presenter->state(), KSCorvidNotificationViewController::kStateNone);
     EXPECT_TRUE(window->isHidden());
     EXPECT_FALSE(holdsFocus(*controller));

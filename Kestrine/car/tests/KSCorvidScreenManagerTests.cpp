@@ -1,6 +1,7 @@
 #include "car/tests/KSCorvidTesting.h"
 
 #include "car/KSCorvidSessionConfiguration.h"
+#include "lock/KSLockScreenManager.h"
 
 #include "backlight/KSScreenManager.h"
 #include "harness/TestEnvironment.h"
@@ -115,6 +116,9 @@ TEST(KSCorvidScreenManagerTests, AnUnpairedVehicleHoldsTheAuthenticationAssertio
     ASSERT_NE(controller, nullptr);
     EXPECT_FALSE(controller->sessionConfiguration()->isPairedVehicle());
     EXPECT_NE(manager->description().find("unlockAssertion"), std::string::npos);
+    EXPECT_NE(manager->description().find("lockscreenDisableAssertion"), std::string::npos);
+    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isLockScreenDisabledForAssertion())
+        << "an unpaired car keeps the lock screen out of the way";
 
     RLPairedVehicle vehicle;
     vehicle.certificateSerialNumber = "serial-1";
@@ -125,6 +129,8 @@ TEST(KSCorvidScreenManagerTests, AnUnpairedVehicleHoldsTheAuthenticationAssertio
     EXPECT_TRUE(controller->sessionConfiguration()->isKnownVehicle());
     EXPECT_EQ(controller->sessionConfiguration()->layoutId(), vehicle.identifier.UUIDString());
     EXPECT_EQ(manager->description().find("unlockAssertion"), std::string::npos);
+    EXPECT_EQ(manager->description().find("lockscreenDisableAssertion"), std::string::npos);
+    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isLockScreenDisabledForAssertion());
 }
 
 TEST(KSCorvidScreenManagerTests, AnEarlyWiredConnectionExpiresAfterTenSecondsWithoutACarDisplay) {
