@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSLowPowerAlertItem.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -136,6 +137,8 @@ void KSUIController::_startObserving() {
                 _connectedToExternalPower = connected;
                 NotificationCenter::defaultCenter()->post(kACStatusChangedNotification);
             }
+            KSLowPowerAlertItem::setBatteryLevel(
+                static_cast<std::uint32_t>(PowerSource::current()->state().batteryLevel));
         });
     _installSystemGestures();
 }

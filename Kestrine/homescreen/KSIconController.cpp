@@ -593,6 +593,7 @@ void KSIconController::_installedAppsDidChange(const Notification& notification)
     if (const auto root = _iconModel->rootFolder()) {
         for (const auto& icon : root->iconsOfClass<KSApplicationIcon>()) icons.insert(icon);
     }
+    bool takenAway = false;
     for (const auto& icon : icons) {
         const auto applicationIcon = std::dynamic_pointer_cast<KSApplicationIcon>(icon);
         const auto identifier = applicationIcon ? applicationIcon->leafIdentifier() : std::nullopt;
@@ -603,8 +604,19 @@ void KSIconController::_installedAppsDidChange(const Notification& notification)
             if (application) applicationIcon->addIconDataSource(application);
             continue;
         }
-        if (removed.count(*identifier)) applicationIcon->removeIconDataSourcesOfClass<KSApplication>();
+        if (removed.count(*identifier)) {
+            applicationIcon->removeIconDataSourcesOfClass<KSApplication>();
+            takenAway = takenAway || !applicationIcon->isUninstalled();
+        }
         if (added.count(*identifier) && application) applicationIcon->addIconDataSource(application);
+    }
+    // An application taken away other than by uninstalling its icon (which
+    // removes the icon itself) takes its icon with it: the model makes its
+    // icons again from the applications now installed and lays them out.
+    if (takenAway) {
+        KSLogCommon().log("Reloading and rendering all application icons.");
+        _iconModel->loadAllIcons();
+        relayout();
     }
 }
 

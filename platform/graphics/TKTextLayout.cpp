@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <pango/pangocairo.h>
 #include <string_view>
@@ -19,6 +20,10 @@ namespace {
 // Extents from this many points on are as good as unbounded (and would not
 // fit pango's units).
 constexpr double kUnboundedExtent = 1 << 20;
+
+// How many bytes of a long text are laid out first when only some of its
+// lines can be shown.
+constexpr std::size_t kFirstLaidOutLength = 2048;
 
 bool isBounding(double extent) {
     return std::isfinite(extent) && extent > 0 && extent < kUnboundedExtent;
@@ -178,17 +183,51 @@ bool elidesWholeCharacters(PangoLayout* layout, const std::vector<std::size_t>& 
     return true;
 }
 
-// Line `index` of `layout` and the rest of its paragraph as a layout of its
-// own, on one line ellipsized to `width` units.
-PangoLayout* makeEllipsizedLine(PangoLayout* layout, int index, PangoEllipsizeMode mode, int width) {
-    const char* text = pango_layout_get_text(layout);
-    int start = pango_layout_get_line_readonly(layout, index)->start_index;
-    std::string_view rest(text + start, paragraphEnd(layout, index) - start);
+// Where the paragraph that goes on at byte `from` of `text` ends: at its line
+// end (a line feed, a carriage return or a paragraph separator), else at the
+// end of the text.
+std::size_t paragraphEndFrom(std::string_view text, std::size_t from) {
+    constexpr std::string_view kParagraphSeparator = "\u2029";
+    std::size_t end = std::min(text.find_first_of("\n\r", from), text.find(kParagraphSeparator, from));
+    return std::min(end, text.size());
+}
+
+// Line `index` of `layout` and the rest of its paragraph in `text` (of which
+// the layout may hold only the start, cut at one of the text's character
+// `boundaries`) as a layout of its own, on one line ellipsized to `width`
+// units.
+PangoLayout* makeEllipsizedLine(PangoLayout* layout, std::string_view text,
+                                const std::vector<std::size_t>& boundaries, int index, PangoEllipsizeMode mode,
+                                int width) {
+    auto start = static_cast<std::size_t>(pango_layout_get_line_readonly(layout, index)->start_index);
+    std::size_t laidOut = std::strlen(pango_layout_get_text(layout));
+    auto end = static_cast<std::size_t>(paragraphEnd(layout, index));
+    // The parts of the paragraph left out, as (offset in the line's text,
+    // length): all before the line, and of a paragraph that runs on past the
+    // layout what the ellipsis stands for anyway. What the layout holds from
+    // the line on is wider than the line, so that much of the paragraph's
+    // start, of its end, or of both, as the mode shows them, is all it shows.
+    std::vector<std::pair<std::size_t, std::size_t>> leftOut{{0, start}};
+    std::string shown(text.substr(start, end - start));
+    if (end == laidOut && laidOut < text.size()) {
+        end = paragraphEndFrom(text, laidOut);
+        std::size_t keep = laidOut - start;
+        auto cut = std::lower_bound(boundaries.begin(), boundaries.end(), end - std::min(end, keep));
+        std::size_t tail = std::max(cut == boundaries.end() ? end : std::min(*cut, end), laidOut);
+        std::size_t head = mode == PANGO_ELLIPSIZE_START ? start : laidOut;
+        if (mode == PANGO_ELLIPSIZE_END) {
+            tail = end;
+        }
+        shown = std::string(text.substr(start, head - start)) + std::string(text.substr(tail, end - tail));
+        leftOut.emplace_back(head - start, tail - head);
+    }
 
     PangoLayout* line = pango_layout_copy(layout);
-    pango_layout_set_text(line, rest.data(), static_cast<int>(rest.size()));
+    pango_layout_set_text(line, shown.data(), static_cast<int>(shown.size()));
     PangoAttrList* attributes = pango_attr_list_copy(pango_layout_get_attributes(layout));
-    pango_attr_list_update(attributes, 0, start, 0);
+    for (const auto& [offset, length] : leftOut) {
+        pango_attr_list_update(attributes, static_cast<int>(offset), static_cast<int>(length), 0);
+    }
     pango_layout_set_attributes(line, attributes);
     pango_attr_list_unref(attributes);
     pango_layout_set_ellipsize(line, mode);
@@ -196,8 +235,8 @@ PangoLayout* makeEllipsizedLine(PangoLayout* layout, int index, PangoEllipsizeMo
     // Pango may end the elided text inside a character (between the parts of
     // an emoji sequence joined by zero-width joiners): narrow the line until
     // the ellipsis stands for whole characters. At no width it stands for all.
-    std::vector<std::size_t> boundaries = StringGraphemeClusterBoundaries(rest);
-    for (int goal = width; goal > 0 && !elidesWholeCharacters(line, boundaries);) {
+    std::vector<std::size_t> shownBoundaries = StringGraphemeClusterBoundaries(shown);
+    for (int goal = width; goal > 0 && !elidesWholeCharacters(line, shownBoundaries);) {
         goal = std::max(goal - PANGO_SCALE, 0);
         pango_layout_set_width(line, goal);
     }
@@ -240,7 +279,6 @@ TKTextLayout& TKTextLayout::operator=(TKTextLayout&& other) noexcept {
 
 void TKTextLayout::_layOut(const TKAttributedString& text, const Size& maximumSize,
                            long maximumNumberOfLines) {
-    pango_layout_set_text(_layout, text.string().data(), static_cast<int>(text.length()));
     PangoAttrList* attributes = makeAttributeList(text);
     pango_layout_set_attributes(_layout, attributes);
     pango_attr_list_unref(attributes);
@@ -259,12 +297,34 @@ void TKTextLayout::_layOut(const TKAttributedString& text, const Size& maximumSi
                                            : PANGO_WRAP_WORD_CHAR);
     }
 
-    std::vector<PangoRectangle> rects = lineRects(_layout);
-    int total = static_cast<int>(rects.size());
-    int shown =
-        maximumNumberOfLines > 0 ? static_cast<int>(std::min<long>(total, maximumNumberOfLines)) : total;
-    if (isBounding(maximumSize.height)) {
-        shown = std::min(shown, linesWithinHeight(rects, maximumSize.height));
+    // Pango wraps a word longer than a line in time that grows with the
+    // square of its length, so when only some lines can be shown only a
+    // start of the text is laid out: one that runs on past the lines shown,
+    // whose lines up to there are those of the whole text (each line breaks
+    // where it would in the whole text; only the start's own last line can
+    // differ). The start grows fourfold until it runs on past them.
+    std::string_view whole = text.string();
+    bool linesBounded = maximumNumberOfLines > 0 || isBounding(maximumSize.height);
+    std::vector<std::size_t> boundaries;
+    if (wraps && linesBounded && whole.size() > kFirstLaidOutLength) {
+        boundaries = StringGraphemeClusterBoundaries(whole);
+    }
+    std::vector<PangoRectangle> rects;
+    int total = 0;
+    int shown = 0;
+    for (std::size_t goal = kFirstLaidOutLength;; goal *= 4) {
+        auto cut = std::lower_bound(boundaries.begin(), boundaries.end(), goal);
+        std::size_t length = cut == boundaries.end() ? whole.size() : *cut;
+        pango_layout_set_text(_layout, whole.data(), static_cast<int>(length));
+        rects = lineRects(_layout);
+        total = static_cast<int>(rects.size());
+        shown = maximumNumberOfLines > 0 ? static_cast<int>(std::min<long>(total, maximumNumberOfLines)) : total;
+        if (isBounding(maximumSize.height)) {
+            shown = std::min(shown, linesWithinHeight(rects, maximumSize.height));
+        }
+        if (length == whole.size() || shown < total) {
+            break;
+        }
     }
     _truncated = shown < total;
 
@@ -274,7 +334,8 @@ void TKTextLayout::_layOut(const TKAttributedString& text, const Size& maximumSi
         // The last line shown takes the rest of its paragraph, cut to the
         // width by an ellipsis.
         wrappedLines = shown - 1;
-        _lastLineLayout = makeEllipsizedLine(_layout, wrappedLines, ellipsize, toUnits(maximumSize.width));
+        _lastLineLayout =
+            makeEllipsizedLine(_layout, whole, boundaries, wrappedLines, ellipsize, toUnits(maximumSize.width));
     }
     _collectLines(wrappedLines, toPoints(rects[shown - 1].y),
                   wraps ? std::nullopt : std::optional(style.alignment), widthBounded ? maximumSize.width : 0,

@@ -18,6 +18,9 @@ class TKStatusBarWindow;
 // and frame. Main thread.
 class TKStatusBar {
 public:
+    // The battery charge in percent at or under which the battery counts as low.
+    static constexpr int kLowBatteryLevel = 20;
+
     // The application's own status bar, made on first use (a fresh one after
     // the singletons are reset).
     static TKStatusBar& applicationStatusBar();

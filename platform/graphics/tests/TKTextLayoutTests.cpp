@@ -176,6 +176,55 @@ TEST(TKTextLayoutTests, TruncationNeverSplitsACharacter) {
     }
 }
 
+// A long text of which only some lines show is laid out only as far as it
+// must be: the lines shown are those of the whole text, truncation still
+// sees the text's true end, and a word of a million characters (which would
+// take hours to wrap whole) lays out at once.
+TEST(TKTextLayoutTests, OnlyTheLinesShownOfALongTextAreLaidOut) {
+    std::string words;
+    while (words.size() < 20000) {
+        words += kFox + " ";
+    }
+    words += "END";
+    std::string whole = layoutOf(words, TKLineBreakMode::WordWrapping, {100, 0}).visibleText();
+    for (long lines : {1L, 4L, 200L}) {
+        TKTextLayout limited = layoutOf(words, TKLineBreakMode::WordWrapping, {100, 0}, lines);
+        EXPECT_EQ(limited.lineCount(), lines);
+        EXPECT_TRUE(limited.isTruncated());
+        std::string shown = limited.visibleText();
+        EXPECT_EQ(whole.compare(0, shown.size(), shown), 0) << lines << " lines";
+        EXPECT_EQ(whole[shown.size()], '\n') << lines << " lines";
+    }
+    TKTextLayout byHeight = layoutOf(words, TKLineBreakMode::WordWrapping, {100, 45});
+    EXPECT_EQ(byHeight.lineCount(), 2);
+    EXPECT_TRUE(byHeight.isTruncated());
+
+    const std::string word = "abc" + std::string(1000000, 'w') + "xyz";
+    struct Case {
+        TKLineBreakMode mode;
+        long lines;
+        bool showsStart;
+        bool showsEnd;
+    };
+    const Case cases[] = {
+        {TKLineBreakMode::TruncatingTail, 1, true, false},
+        {TKLineBreakMode::TruncatingHead, 1, false, true},
+        {TKLineBreakMode::TruncatingMiddle, 1, true, true},
+        {TKLineBreakMode::TruncatingMiddle, 3, true, true},
+    };
+    for (const Case& truncation : cases) {
+        TKTextLayout layout = layoutOf(word, truncation.mode, {100, 0}, truncation.lines);
+        EXPECT_EQ(layout.lineCount(), truncation.lines);
+        EXPECT_TRUE(layout.isTruncated());
+        EXPECT_LE(layout.size().width, 100);
+        std::string shown = layout.visibleText();
+        ASSERT_LT(shown.size(), 200U) << "mode " << static_cast<int>(truncation.mode);
+        EXPECT_NE(shown.find(kEllipsis), std::string::npos) << shown;
+        EXPECT_EQ(shown.starts_with("abc"), truncation.showsStart) << shown;
+        EXPECT_EQ(shown.ends_with("xyz"), truncation.showsEnd) << shown;
+    }
+}
+
 TEST(TKTextLayoutTests, ClippingKeepsOneLineAndCutsItAtTheEdge) {
     TKTextLayout clipped = layoutOf(kFox, TKLineBreakMode::Clipping, {100, 0}, 1);
     EXPECT_EQ(clipped.lineCount(), 1);

@@ -11,10 +11,9 @@
 #include "foundation/LogFormat.h"
 
 #include <optional>
+#include <string>
 
 namespace {
-
-constexpr const char* kRefused = "the event server refused it (see the log)";
 
 std::optional<RWSHIDButton> buttonArgument(const std::shared_ptr<ControlInvocation>& invocation) {
     // The catalog lists only the buttons' names, so the name always reads.
@@ -23,6 +22,24 @@ std::optional<RWSHIDButton> buttonArgument(const std::shared_ptr<ControlInvocati
 
 RWSHIDInputOptions inputFromDisplay(const WKSDisplay& display) {
     return {kRWSHIDEventSourceBuiltIn, DisplayOption::inputIdentifier(display)};
+}
+
+// Why the event server refused to put `button` down (`down`) or up on
+// `display`: a button goes down only while it is up, and up only while it is
+// down, on a display that takes input.
+std::string refusal(RWSHIDButton button, const WKSDisplay& display, bool down) {
+    const RWSHIDButtonUsage usage = RWSHIDButtonGetUsage(button);
+    const bool isDown = RWSHIDEventServer::sharedInstance()->isKeyDown(usage.usagePage, usage.usage,
+                                                                      DisplayOption::inputIdentifier(display));
+    const std::string name =
+        "the " + std::string(RWSHIDButtonName(button)) + " button" + DisplayOption::replySuffix(display);
+    if (down && isDown) {
+        return name + " is already down (release it first)";
+    }
+    if (!down && !isDown) {
+        return name + " is not down (hold it first)";
+    }
+    return "the event server refused it: the display " + display.identifier() + " takes no input";
 }
 
 } // namespace
@@ -45,7 +62,7 @@ void ButtonCommands::press(const std::shared_ptr<ControlInvocation>& invocation)
                                   : server->clickButton(*button, static_cast<int>(clicks), holdDuration,
                                                         kClickInterval, input);
     if (!sent) {
-        invocation->fail(kRefused);
+        invocation->fail(refusal(*button, *display, true));
         return;
     }
     const TimeInterval playing =
@@ -65,7 +82,7 @@ void ButtonCommands::hold(const std::shared_ptr<ControlInvocation>& invocation) 
     }
     const std::optional<RWSHIDButton> button = buttonArgument(invocation);
     if (!RWSHIDEventServer::sharedInstance()->buttonDown(*button, inputFromDisplay(*display))) {
-        invocation->fail(kRefused);
+        invocation->fail(refusal(*button, *display, true));
         return;
     }
     invocation->succeed("holding " + std::string(RWSHIDButtonName(*button)) +
@@ -79,7 +96,7 @@ void ButtonCommands::release(const std::shared_ptr<ControlInvocation>& invocatio
     }
     const std::optional<RWSHIDButton> button = buttonArgument(invocation);
     if (!RWSHIDEventServer::sharedInstance()->buttonUp(*button, inputFromDisplay(*display))) {
-        invocation->fail(kRefused);
+        invocation->fail(refusal(*button, *display, false));
         return;
     }
     invocation->succeed("released " + std::string(RWSHIDButtonName(*button)) +

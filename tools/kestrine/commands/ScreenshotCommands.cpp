@@ -10,6 +10,7 @@
 
 #include "graphics/TKPixelSurface.h"
 
+#include "foundation/FileManager.h"
 #include "foundation/LogFormat.h"
 
 std::vector<ControlCommandTable::Entry> ScreenshotCommands::entries() {
@@ -22,6 +23,13 @@ void ScreenshotCommands::screenshot(const std::shared_ptr<ControlInvocation>& in
         return;
     }
     const std::string path = invocation->arguments().text("FILE");
+    // A screenshot goes only into a folder that exists: the program makes no
+    // folders on a script's say-so.
+    const std::string folder = FileManager::deletingLastPathComponent(path);
+    if (!FileManager::isDirectory(folder)) {
+        invocation->fail("cannot write " + path + ": there is no folder " + folder);
+        return;
+    }
     std::shared_ptr<TKScreen> screen = WKDisplayManager::sharedInstance()->screenForDisplay(display);
     std::shared_ptr<TKPixelSurface> surface = TKRenderer::surfaceWithScreenScale(screen, screen->scale());
     if (!surface) {

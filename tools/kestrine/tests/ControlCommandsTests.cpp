@@ -87,10 +87,11 @@ TEST_F(ControlCommandsTests, APressReachesTheApplicationThenItsRelease) {
 }
 
 TEST_F(ControlCommandsTests, HoldAndReleaseAreRefusedOutOfTurn) {
-    EXPECT_EQ(shell.run("release lock").wireText(), "error the event server refused it (see the log)\n");
+    EXPECT_EQ(shell.run("release lock").wireText(), "error the lock button is not down (hold it first)\n");
     EXPECT_EQ(shell.run("hold lock").wireText(), "ok holding lock\n");
     EXPECT_TRUE(RWSHIDEventServer::sharedInstance()->isKeyDown(0x0C, 0x30));
-    EXPECT_FALSE(shell.run("hold lock").isOk());
+    EXPECT_EQ(shell.run("hold lock").wireText(), "error the lock button is already down (release it first)\n");
+    EXPECT_EQ(shell.run("press lock").wireText(), "error the lock button is already down (release it first)\n");
     EXPECT_EQ(shell.run("release lock").wireText(), "ok released lock\n");
     EXPECT_EQ(keysReceived(), (std::vector<std::string>{"page 0xc usage 0x30 down from source 0",
                                                         "page 0xc usage 0x30 up from source 0"}));
@@ -242,7 +243,16 @@ TEST_F(ControlCommandsTests, InputAndScreenshotsOfTheCarDisplay) {
 }
 
 TEST_F(ControlCommandsTests, AScreenshotShowsTheApplicationsWindow) {
-    const std::string path = FileManager::join(TestEnvironment::home(), "shots/home.png");
+    const std::string shots = FileManager::join(TestEnvironment::home(), "shots");
+    // No folder is made for a screenshot: it goes only into one that exists.
+    EXPECT_EQ(shell.run("screenshot shots/home.png").wireText(),
+              "error cannot write " + shots + "/home.png: there is no folder " + shots + "\n");
+    EXPECT_FALSE(FileManager::fileExists(shots));
+    EXPECT_EQ(shell.run("screenshot /nowhere-at-all/home.png").wireText(),
+              "error cannot write /nowhere-at-all/home.png: there is no folder /nowhere-at-all\n");
+    EXPECT_FALSE(FileManager::fileExists("/nowhere-at-all"));
+    ASSERT_EQ(FileManager::createDirectory(shots), std::nullopt);
+    const std::string path = FileManager::join(shots, "home.png");
     EXPECT_EQ(shell.run("screenshot shots/home.png").wireText(),
               "ok wrote " + path + " (750 x 1334 pixels)\n");
     std::shared_ptr<TKImage> image = TKImage::imageWithContentsOfFile(path);
@@ -256,7 +266,7 @@ TEST_F(ControlCommandsTests, AScreenshotShowsTheApplicationsWindow) {
     const std::string blocker = FileManager::join(TestEnvironment::home(), "blocker");
     ASSERT_EQ(FileManager::writeAtomically(blocker, std::string("a file, not a folder")), std::nullopt);
     EXPECT_EQ(shell.run("screenshot blocker/home.png").wireText(),
-              "error cannot write " + blocker + "/home.png (see the log)\n");
+              "error cannot write " + blocker + "/home.png: there is no folder " + blocker + "\n");
 }
 
 TEST_F(ControlCommandsTests, DumpsOfTheProgramsState) {

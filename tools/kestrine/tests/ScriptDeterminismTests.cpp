@@ -31,6 +31,8 @@ ScriptedRun runScriptIn(const std::string& name) {
     const std::string folder = FileManager::join(TestEnvironment::home(), name);
     const std::string script = FileManager::join(folder, "boot.ks");
     EXPECT_EQ(FileManager::writeAtomically(script, std::string(kScript)), std::nullopt);
+    // A screenshot goes only into a folder that exists.
+    EXPECT_EQ(FileManager::createDirectory(FileManager::join(folder, "shots")), std::nullopt);
     const std::string command = std::string("'") + KESTRINE_PATH + "' --virtual-time --home '" + folder +
                                 "/home' --script '" + script + "' >'" + folder + "/out.txt' 2>'" + folder +
                                 "/err.txt'";

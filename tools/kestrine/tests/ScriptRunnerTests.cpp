@@ -55,6 +55,9 @@ TEST_F(ScriptRunnerTests, RunsEveryCommandInOrder) {
                                                             "advance 2.5   # settle\n"
                                                             "screenshot shots/home.png\n"
                                                             "dump processes");
+    // A screenshot goes only into a folder that exists.
+    ASSERT_EQ(FileManager::createDirectory(FileManager::join(TestEnvironment::home(), "scripts/shots")),
+              std::nullopt);
     Run run = runScript(path);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, std::vector<std::string>{});
