@@ -46,10 +46,8 @@ KSHUDView::KSHUDView(std::int32_t level) : TKView(Rect{{0, 0}, {kSize, kSize}}),
     _backdropView = std::make_shared<TKBackdropView>(bounds);
     _backdropView->transitionToSettings(
         TKBackdropViewSettings::settingsForPrivateStyle(TKBackdropViewSettings::kPrivateStyleLightBlur));
-    addSubview(_backdropView);
     _overlayView = std::make_shared<TKView>(bounds);
     _overlayView->setAlpha(kOverlayAlpha);
-    addSubview(_overlayView);
     _titleLabel = makeLabel(TKFont::boldSystemFontOfSize(kTitleFontSize));
     _imageView = std::make_shared<TKImageView>();
     _subtitleLabel = makeLabel(TKFont::systemFontOfSize(kSubtitleFontSize));
@@ -60,9 +58,25 @@ KSHUDView::KSHUDView(std::int32_t level) : TKView(Rect{{0, 0}, {kSize, kSize}}),
         _overlayView->addSubview(view);
     }
     _blockView = std::make_shared<TKView>(Rect{{kTrackX, _trackTop()}, {kTrackWidth, kTrackHeight}});
-    addSubview(_blockView);
     _updateOverlay();
+    setNeedsLayout();
     setNeedsDisplay();
+}
+
+// A view takes subviews only once a shared pointer holds it.
+void KSHUDView::_installSubviewsIfNeeded() {
+    if (_subviewsInstalled) {
+        return;
+    }
+    _subviewsInstalled = true;
+    for (const auto& view : {std::static_pointer_cast<TKView>(_backdropView), _overlayView, _blockView}) {
+        addSubview(view);
+    }
+}
+
+void KSHUDView::didMoveToSuperview() {
+    TKView::didMoveToSuperview();
+    _installSubviewsIfNeeded();
 }
 
 double KSHUDView::_trackTop() {
@@ -158,6 +172,7 @@ void KSHUDView::_updateOverlay() {
 
 void KSHUDView::layoutSubviews() {
     TKView::layoutSubviews();
+    _installSubviewsIfNeeded();
     _updateBlockView();
 }
 

@@ -53,12 +53,14 @@ public:
     void dismissWithCompletion(std::function<void(bool finished)> completion);
 
     void layoutSubviews() override;
+    void didMoveToSuperview() override;
 
 protected:
     // The colour of the block for `value`: white when lit, else clear.
     virtual std::shared_ptr<const TKColor> _blockColorForValue(float value) const;
 
 private:
+    void _installSubviewsIfNeeded();
     void _updateOverlay();
     void _updateBlockView();
     // The track's top: 148 points less 15.5 on the main screen's pixel grid.
@@ -77,4 +79,5 @@ private:
     std::shared_ptr<TKLabel> _subtitleLabel;
     std::shared_ptr<TKView> _trackView;
     std::shared_ptr<TKView> _blockView;
+    bool _subviewsInstalled = false;
 };

@@ -70,13 +70,11 @@ KSPowerDownView::KSPowerDownView(const Rect& frame) : KSAlertView(frame) {
             TKBackdropViewSettings::settingsForPrivateStyle(TKBackdropViewSettings::kPrivateStyleDark));
         _backdropView = std::move(backdrop);
     }
-    addSubview(_backdropView);
     // The darkening that follows the slide lies under the slider, so that its
     // knob stays bright.
     _darkeningUnderlayView = std::make_shared<TKView>(bounds());
     _darkeningUnderlayView->setBackgroundColor(TKColor::blackColor());
     _darkeningUnderlayView->setAlpha(0);
-    addSubview(_darkeningUnderlayView);
 
     KSPowerDownViewMetrics metrics;
     KSGetPowerDownViewMetrics(&metrics, TKInterfaceOrientation::Portrait);
@@ -87,14 +85,12 @@ KSPowerDownView::KSPowerDownView(const Rect& frame) : KSAlertView(frame) {
     if (low) {
         _actionSlider->setBackgroundColor(TKColor::withWhiteAlpha(0.8313725490196079, 0.96));
     }
-    addSubview(_actionSlider);
 
     _cancelButton = std::make_shared<TKButton>();
     _cancelButton->setFrame({{0, 0}, {metrics.cancelButtonSize, metrics.cancelButtonSize}});
     _cancelButton->setBackgroundImageForState(KSResourceImageNamed("Kestrine", "PowerDownCancel"),
                                               TKControlStateNormal);
     _cancelButton->setAlpha(0);
-    addSubview(_cancelButton);
 
     _cancelLabel = std::make_shared<TKLabel>();
     _cancelLabel->setBackgroundColor(TKColor::clearColor());
@@ -102,12 +98,11 @@ KSPowerDownView::KSPowerDownView(const Rect& frame) : KSAlertView(frame) {
     _cancelLabel->setText(KSIconLocalizedString("POWER_DOWN_CANCEL"));
     _cancelLabel->setFont(TKFont::systemFontOfSize(metrics.cancelLabelFontSize));
     _cancelLabel->setAlpha(0);
-    addSubview(_cancelLabel);
 
     _darkeningOverlayView = std::make_shared<TKView>(bounds());
     _darkeningOverlayView->setBackgroundColor(TKColor::blackColor());
     _darkeningOverlayView->setAlpha(0);
-    addSubview(_darkeningOverlayView);
+    setNeedsLayout();
 }
 
 KSPowerDownView::~KSPowerDownView() {
@@ -119,21 +114,37 @@ KSPowerDownView::~KSPowerDownView() {
 
 void KSPowerDownView::layoutSubviews() {
     KSAlertView::layoutSubviews();
-    if (_actionSlider->delegate() == nullptr) {
-        // Aimed at the view once a shared pointer holds it.
-        _actionSlider->setDelegate(std::static_pointer_cast<TKActionSliderDelegate>(
-            sharedFromThis<KSPowerDownView>()));
-        const std::weak_ptr<KSPowerDownView> weakSelf = sharedFromThis<KSPowerDownView>();
-        _cancelButton->addTargetActionForControlEvents(
-            sharedFromThis<KSPowerDownView>(),
-            [weakSelf](TKControl&, TKEvent*) {
-                if (const auto self = weakSelf.lock()) {
-                    self->_cancelButtonTapped();
-                }
-            },
-            TKControlEventTouchUpInside);
-    }
+    _installIfNeeded();
     layoutForInterfaceOrientation(TKInterfaceOrientation::Portrait);
+}
+
+void KSPowerDownView::didMoveToSuperview() {
+    KSAlertView::didMoveToSuperview();
+    _installIfNeeded();
+}
+
+// A view takes subviews, and is aimed at, only once a shared pointer holds it.
+void KSPowerDownView::_installIfNeeded() {
+    if (_installed) {
+        return;
+    }
+    _installed = true;
+    for (const auto& view : {_backdropView, _darkeningUnderlayView, std::static_pointer_cast<TKView>(_actionSlider),
+                             std::static_pointer_cast<TKView>(_cancelButton),
+                             std::static_pointer_cast<TKView>(_cancelLabel), _darkeningOverlayView}) {
+        addSubview(view);
+    }
+    _actionSlider->setDelegate(std::static_pointer_cast<TKActionSliderDelegate>(
+        sharedFromThis<KSPowerDownView>()));
+    const std::weak_ptr<KSPowerDownView> weakSelf = sharedFromThis<KSPowerDownView>();
+    _cancelButton->addTargetActionForControlEvents(
+        sharedFromThis<KSPowerDownView>(),
+        [weakSelf](TKControl&, TKEvent*) {
+            if (const auto self = weakSelf.lock()) {
+                self->_cancelButtonTapped();
+            }
+        },
+        TKControlEventTouchUpInside);
 }
 
 void KSPowerDownView::layoutForInterfaceOrientation(TKInterfaceOrientation orientation) {

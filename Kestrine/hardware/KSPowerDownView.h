@@ -57,6 +57,7 @@ public:
     void dismiss() override;
     void layoutForInterfaceOrientation(TKInterfaceOrientation orientation) override;
     void layoutSubviews() override;
+    void didMoveToSuperview() override;
 
     const std::shared_ptr<TKActionSlider>& actionSlider() const { return _actionSlider; }
     const std::shared_ptr<TKButton>& cancelButton() const { return _cancelButton; }
@@ -70,6 +71,7 @@ public:
     void actionSliderDidCancelSlide(TKActionSlider& slider) override;
 
 private:
+    void _installIfNeeded();
     void _cancelButtonTapped();
     void _startAutoDismissTimer();
     void _stopAutoDismissTimer();
@@ -87,4 +89,5 @@ private:
     std::shared_ptr<TKLabel> _cancelLabel;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
     bool _canAlterScreenBrightness = false;
+    bool _installed = false;
 };

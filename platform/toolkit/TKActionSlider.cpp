@@ -24,27 +24,28 @@ TKActionSlider::TKActionSlider() : TKView(Rect{{0, 0}, {kMaximumWidth, kHeight}}
     _trackView = std::make_shared<TKView>(bounds());
     _trackView->setBackgroundColor(TKColor::withWhiteAlpha(1, 0.25));
     _trackView->layer()->setCornerRadius(kHeight / 2);
-    addSubview(_trackView);
     _trackLabel = std::make_shared<TKLabel>();
     _trackLabel->setFont(TKFont::systemFontOfSize(kTrackTextFontSize));
     _trackLabel->setTextColor(TKColor::whiteColor());
     _trackLabel->setTextAlignment(TKTextAlignment::Center);
     _trackLabel->setBackgroundColor(TKColor::clearColor());
-    addSubview(_trackLabel);
     const double knobSide = kHeight - 2 * kKnobInset;
     _knobView = std::make_shared<TKView>(Rect{{kKnobInset, kKnobInset}, {knobSide, knobSide}});
     _knobView->setBackgroundColor(TKColor::whiteColor());
     _knobView->layer()->setCornerRadius(knobSide / 2);
     _knobImageView = std::make_shared<TKImageView>();
     _knobView->addSubview(_knobImageView);
-    addSubview(_knobView);
+    setNeedsLayout();
 }
 
-// The recognizer can only be aimed at the slider once a shared pointer holds it.
-void TKActionSlider::didMoveToSuperview() {
-    TKView::didMoveToSuperview();
+// A view takes subviews, and aims a recognizer at itself, only once a shared
+// pointer holds it.
+void TKActionSlider::_installIfNeeded() {
     if (_pan) {
         return;
+    }
+    for (const auto& view : {_trackView, std::static_pointer_cast<TKView>(_trackLabel), _knobView}) {
+        addSubview(view);
     }
     const auto self = sharedFromThis<TKActionSlider>();
     _pan = std::make_shared<TKPanGestureRecognizer>(
@@ -54,6 +55,11 @@ void TKActionSlider::didMoveToSuperview() {
             }
         });
     addGestureRecognizer(_pan);
+}
+
+void TKActionSlider::didMoveToSuperview() {
+    TKView::didMoveToSuperview();
+    _installIfNeeded();
 }
 
 void TKActionSlider::setTrackText(const std::string& text) {
@@ -78,6 +84,7 @@ double TKActionSlider::_travel() const { return std::max(0.0, bounds().size.widt
 
 void TKActionSlider::layoutSubviews() {
     TKView::layoutSubviews();
+    _installIfNeeded();
     const Rect bounds = this->bounds();
     const double knobSide = kHeight - 2 * kKnobInset;
     const double knobX = kKnobInset + _value * _travel();

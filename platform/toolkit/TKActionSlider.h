@@ -57,6 +57,7 @@ public:
     void layoutSubviews() override;
 
 private:
+    void _installIfNeeded();
     void _handlePan(TKPanGestureRecognizer& pan);
     double _travel() const;
     void _setValue(double value);
