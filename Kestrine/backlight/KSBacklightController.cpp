@@ -823,6 +823,13 @@ bool KSBacklightController::handleEvent(const std::shared_ptr<const KSFoyerEvent
     case KSFoyerEventType::IdleTimerDidReceiveEvent:
         _undimmedForBulletinSinceLastUserEvent = false;
         return event->isConsumable();
+    case KSFoyerEventType::DeactivateLayoutElement:
+        // The cover goes away, and its idle timer, disabled, has just switched
+        // the one user-event timer off (the cover hands each event to its
+        // idle timer before its external handlers). The controller's own
+        // timer takes over again, or nothing would dim or lock the device.
+        resetIdleTimer();
+        return false;
     default:
         return false;
     }

@@ -22,11 +22,11 @@
 // The keys of each file, their kinds and defaults are listed in DeviceProfileReader.h.
 struct DeviceProfile : WKDeviceApplications {
     std::string path;
-    int deviceClass = 0;              // 0/1 phone-class, 2 tablet
+    int deviceClass = 0; // 0/1 phone-class, 2 tablet
     bool internalInstall = false;
     std::string productName;
     std::string buildVersion;
-    Size screenSize;                  // in points, portrait
+    Size screenSize; // in points, portrait
     double screenScale = 2.0;
     std::vector<std::string> preferredLanguages;
     std::string locale;

@@ -4,8 +4,10 @@
 #include "foundation/Logger.h"
 #include "foundation/PropertyList.h"
 #include "foundation/TimeZone.h"
+#include "foundation/UserDefaults.h"
 #include "sillwork/SWPlatform.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -99,6 +101,49 @@ public:
         if (const Value* value = present(key)) {
             if (!value->isDictionary()) {
                 fail(key, "is not a dictionary");
+                return;
+            }
+            target = *value;
+        }
+    }
+
+    // An array of dictionaries, each with the non-empty strings "Title" and
+    // "Button" and the string "Message" (empty unless given).
+    void screens(std::string_view key, std::vector<ApplicationScreen>& target) {
+        if (const Value* value = present(key)) {
+            std::vector<ApplicationScreen> read;
+            for (const Value& item : value->arrayValue()) {
+                ApplicationScreen screen;
+                Fields screenFields(item, _where + " \"" + std::string(key) + "\"");
+                screenFields.required("Title");
+                screenFields.required("Button");
+                screenFields.string("Title", screen.title, true);
+                screenFields.string("Message", screen.message, false);
+                screenFields.string("Button", screen.button, true);
+                if (!item.isDictionary() || screenFields.fault()) {
+                    break;
+                }
+                read.push_back(std::move(screen));
+            }
+            if (!value->isArray() || read.size() != value->count()) {
+                fail(key, "is not an array of screens, each with a non-empty \"Title\" and \"Button\"");
+                return;
+            }
+            target = std::move(read);
+        }
+    }
+
+    // A dictionary of preference domains, each a valid domain name holding a dictionary.
+    void preferences(std::string_view key, Value& target) {
+        if (const Value* value = present(key)) {
+            const bool valid = value->isDictionary() &&
+                               std::all_of(value->dictionaryValue().begin(), value->dictionaryValue().end(),
+                                           [](const auto& entry) {
+                                               return UserDefaults::isValidDomainName(entry.first) &&
+                                                      entry.second.isDictionary();
+                                           });
+            if (!valid) {
+                fail(key, "is not a dictionary of preference domains, each a dictionary");
                 return;
             }
             target = *value;
@@ -262,6 +307,8 @@ Fault readBehavior(const Value& dictionary, ApplicationBehavior& behavior) {
     fields.boolean("AnswersSnapshotRequests", behavior.answersSnapshotRequests);
     fields.integer("BackgroundFetchResult", behavior.backgroundFetchResult, -1, INT_MAX);
     fields.seconds("BackgroundFetchDuration", behavior.backgroundFetchDuration);
+    fields.screens("Screens", behavior.screens);
+    fields.preferences("FinishPreferences", behavior.finishPreferences);
     return fields.fault();
 }
 

@@ -40,6 +40,10 @@
 //       "BackgroundFetchResult" integer, -1 (never answers) or more
 //       "CrashIsMemoryKill", "AnswersSnapshotRequests"   booleans
 //       "ClientSettings"  dictionary
+//       "Screens"         array of dictionaries: "Title" and "Button", non-empty
+//                         strings, required; "Message", string, ""
+//       "FinishPreferences" dictionary: preference domain (a valid name) ->
+//                         dictionary of keys and values
 //   Entitlements.plist    dictionary, optional
 //   <language>.lproj/InfoPlist.strings   dictionary, optional
 //   Icon.png              optional

@@ -161,6 +161,22 @@ void WKApplicationProcess::hang() {
     });
 }
 
+void WKApplicationProcess::finishScreens() {
+    _performOnEventQueue([](WKApplicationProcess& process) {
+        {
+            std::lock_guard lock(process._mutex);
+            if (!process._canSimulateLocked("finish the screens of")) {
+                return;
+            }
+        }
+        process._application.writeFinishPreferences();
+        WKLogProcess().log("%{public}@ finished its screens and exits",
+                           WKSProcessPrettyDescription(&process));
+        process._exitWithContext(std::make_shared<const WKApplicationProcessExitContext>(
+            WKSApplicationTerminationReason::None, WKApplicationProcessExitReasonVoluntary));
+    });
+}
+
 void WKApplicationProcess::setBeingDebugged(bool beingDebugged) {
     _performOnEventQueue(
         [beingDebugged](WKApplicationProcess& process) { process._applyBeingDebugged(beingDebugged); });

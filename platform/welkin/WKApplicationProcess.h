@@ -100,6 +100,11 @@ public:
     // A debugger attaches or detaches.
     void setBeingDebugged(bool beingDebugged);
 
+    // The application is done with its screens (ApplicationBehavior::screens):
+    // it writes its finishing preferences and ends itself cleanly (exit
+    // reason "voluntary"). Refused (logged) like the simulations above.
+    void finishScreens();
+
     SWDescriptionBuilder
     descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
 

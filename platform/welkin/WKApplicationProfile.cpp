@@ -1,6 +1,7 @@
 #include "welkin/WKApplicationProfile.h"
 
 #include "foundation/FileManager.h"
+#include "foundation/UserDefaults.h"
 
 #include <algorithm>
 
@@ -38,6 +39,19 @@ std::string ApplicationProfile::containerPathForBundleIdentifier(const std::stri
     return FileManager::join(
         FileManager::join(FileManager::homeDirectory(), std::string(kContainersFolderName)),
         bundleIdentifier);
+}
+
+void ApplicationProfile::writeFinishPreferences() const {
+    if (!behavior.finishPreferences.isDictionary()) {
+        return;
+    }
+    // The reader has checked the domains' names and that each holds a dictionary.
+    for (const auto& [domain, values] : behavior.finishPreferences.dictionaryValue()) {
+        std::shared_ptr<UserDefaults> defaults = UserDefaults::forDomain(domain);
+        for (const auto& [key, value] : values.dictionaryValue()) {
+            defaults->setObjectForKey(value, key);
+        }
+    }
 }
 
 const ApplicationProfile*

@@ -8,6 +8,16 @@
 #include <string_view>
 #include <vector>
 
+// One screen of a simulated application that has them (the setup
+// application): a title and a message above one button, which a tap moves on.
+struct ApplicationScreen {
+    std::string title;
+    std::string message;
+    std::string button;
+
+    friend bool operator==(const ApplicationScreen&, const ApplicationScreen&) = default;
+};
+
 // How an application behaves when the process host runs it (the host
 // simulates its processes).
 struct ApplicationBehavior {
@@ -23,6 +33,13 @@ struct ApplicationBehavior {
     // long after the commit that brought the fetch; negative: it never answers.
     int backgroundFetchResult = -1;
     TimeInterval backgroundFetchDuration = 0;
+    // The screens it shows, in order, in place of its plain picture. The last
+    // one's button finishes them: the application writes its finishing
+    // preferences and exits by itself.
+    std::vector<ApplicationScreen> screens;
+    // Preference domain -> keys and their values (dictionaries), written
+    // when it finishes its screens.
+    Value finishPreferences;
 
     friend bool operator==(const ApplicationBehavior&, const ApplicationBehavior&) = default;
 };
@@ -58,6 +75,10 @@ struct ApplicationProfile {
     int ratingRank = 0;   // the store's content-rating rank
     std::string iconPath; // empty: the renderer draws a glyph
     ApplicationBehavior behavior;
+
+    // Writes the preferences the application writes when it finishes its
+    // screens (for the setup application: that the device is set up).
+    void writeFinishPreferences() const;
 };
 
 // A download in progress: an application that is not installed yet.

@@ -8,6 +8,7 @@
 #include "welkin/WKSSceneTransitionContext.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneClientPicture.h"
+#include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneLayer.h"
 #include "welkin/WKSceneLayerManager.h"
 #include "welkin/WKSceneManager.h"
@@ -63,13 +64,15 @@ void answerSnapshotActions(const WKSSceneTransitionContext* context, const std::
 // The change's background fetches (a fetch, or a remote notification that
 // waits for one): the client answers each with its scripted result, that long
 // after the commit; one without a result leaves them unanswered.
-void answerBackgroundFetchActions(const WKSSceneTransitionContext* context, const ApplicationBehavior& behavior) {
+void answerBackgroundFetchActions(const WKSSceneTransitionContext* context,
+                                  const ApplicationBehavior& behavior) {
     if (!context || behavior.backgroundFetchResult < 0) {
         return;
     }
     for (const std::shared_ptr<WKSAction>& action : context->actions()) {
-        const bool isFetch = std::dynamic_pointer_cast<WKUIFetchContentInBackgroundAction>(action) != nullptr ||
-                             std::dynamic_pointer_cast<WKUIHandleRemoteNotificationAction>(action) != nullptr;
+        const bool isFetch =
+            std::dynamic_pointer_cast<WKUIFetchContentInBackgroundAction>(action) != nullptr ||
+            std::dynamic_pointer_cast<WKUIHandleRemoteNotificationAction>(action) != nullptr;
         if (!isFetch || !action->expectsResponse() || !action->isValid()) {
             continue;
         }
@@ -107,6 +110,36 @@ void WKSceneClient::sendActions(const std::vector<std::shared_ptr<WKSAction>>& a
         return;
     }
     manager->_clientDidSendActions(scene, actions);
+}
+
+bool WKSceneClient::handleTapAtPoint(const Point& point) {
+    std::shared_ptr<WKScene> scene = _scene.lock();
+    const std::vector<ApplicationScreen>& screens = _process->application().behavior.screens;
+    if (!_valid || !scene || _screensFinished || _screenIndex >= screens.size() || _process->exitContext() ||
+        _process->isHung()) {
+        return false;
+    }
+    const std::shared_ptr<const WKSSceneSettings>& settings = scene->settings();
+    const Size frameSize = settings->frame().standardized().size;
+    const TKInterfaceOrientation orientation = settings->interfaceOrientation();
+    const Point interfacePoint =
+        WKSceneClientPicture::interfacePointForFramePoint(point, frameSize, orientation);
+    const Size interfaceSize = TKSizeForInterfaceOrientation(frameSize, orientation);
+    if (!WKSceneClientPicture::buttonFrameForInterfaceSize(interfaceSize).containsPoint(interfacePoint)) {
+        return false;
+    }
+    WKLogSceneManager().info("Scene %{public}@: the button \"%{public}@\" of screen %zu was tapped",
+                             _sceneIdentifier, screens[_screenIndex].button, _screenIndex + 1);
+    if (_screenIndex + 1 == screens.size()) {
+        // It stays on its last screen until it has gone.
+        _screensFinished = true;
+        _process->finishScreens();
+        return true;
+    }
+    ++_screenIndex;
+    _drawFrame(*settings);
+    scene->hostManager()->_clientDidDraw();
+    return true;
 }
 
 void WKSceneClient::_receiveActions(const std::vector<std::shared_ptr<WKSAction>>& actions) {
@@ -223,8 +256,12 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
     }
     const double scale = TKScreen::mainScreen()->scale();
     const TKInterfaceOrientation orientation = settings.interfaceOrientation();
-    std::shared_ptr<TKPixelSurface> content = WKSceneClientPicture::contentSurface(
-        size, scale, orientation, *_color, displayName(_process->application()), _frameCount + 1);
+    const std::vector<ApplicationScreen>& screens = _process->application().behavior.screens;
+    std::shared_ptr<TKPixelSurface> content =
+        _screenIndex < screens.size()
+            ? WKSceneClientPicture::screenSurface(size, scale, orientation, *_color, screens[_screenIndex])
+            : WKSceneClientPicture::contentSurface(size, scale, orientation, *_color,
+                                                   displayName(_process->application()), _frameCount + 1);
     if (!content) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "graphics/Geometry.h"
 
 #include <deque>
 #include <functional>
@@ -27,7 +28,8 @@ class WKSceneManager;
 //      bar is hidden); the manager reports what changed;
 //   2. it draws a new frame into the scene's layers (WKSceneClientPicture):
 //      the content layer and, unless hidden, the status-bar layer above it,
-//      at the change's frame and orientation;
+//      at the change's frame and orientation (an application with screens
+//      draws the one it is on, and draws again when a tap moves it on);
 //   3. it answers the change's snapshot actions for its scene (unless its
 //      behaviour leaves them to expire), and its background fetches with
 //      the result its behaviour scripts (after the scripted duration);
@@ -59,6 +61,17 @@ public:
     // Sends actions to the scene's host: the scene manager's delegate receives
     // them. Refused (logged, the actions invalidated) once the scene is gone.
     void sendActions(const std::vector<std::shared_ptr<WKSAction>>& actions);
+
+    // The screen the application is on, for one that has screens
+    // (ApplicationBehavior::screens): it draws that screen in place of its
+    // plain picture.
+    std::size_t screenIndex() const { return _screenIndex; }
+    // A finger tapped the scene at `point` (in the scene's frame, its top-left
+    // corner at the origin). On the button of the application's screen it
+    // moves on to the next screen and draws it; on the last one's the
+    // application finishes its screens (WKApplicationProcess::finishScreens).
+    // Answers whether it hit a button.
+    bool handleTapAtPoint(const Point& point);
 
     // The actions the host has sent the scene (WKScene::sendActions), oldest first.
     const std::vector<std::shared_ptr<WKSAction>>& receivedActions() const { return _receivedActions; }
@@ -104,6 +117,8 @@ private:
     std::vector<std::shared_ptr<WKSAction>> _receivedActions;
     bool _committing = false;
     long _frameCount = 0;
+    std::size_t _screenIndex = 0;
+    bool _screensFinished = false;
     bool _active = false;
     bool _valid = true;
 };

@@ -1,6 +1,9 @@
 #include "welkin/WKSceneClientPicture.h"
 
+#include "welkin/WKApplicationProfile.h"
+
 #include "graphics/TKAttributedString.h"
+#include "graphics/TKBezierPath.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "graphics/TKGraphicsContext.h"
@@ -19,6 +22,13 @@ constexpr double kNameFontSize = 28;
 constexpr double kFrameFontSize = 17;
 constexpr double kLineGap = 8;
 constexpr double kStatusBarAlpha = 0.6;
+constexpr double kMessageFontSize = 15;
+constexpr double kButtonFontSize = 17;
+constexpr double kButtonHeight = 50;
+constexpr double kButtonInset = 32;
+constexpr double kButtonBottomMargin = 64;
+constexpr double kButtonCornerRadius = 12;
+constexpr double kTitleTopFraction = 0.28;
 
 // FNV-1a: stable across runs and builds, unlike std::hash.
 std::uint32_t stableHash(std::string_view text) {
@@ -62,12 +72,40 @@ std::optional<OrientedCanvas> orientedCanvas(const Size& frameSize, double scale
     return OrientedCanvas{surface, context, interfaceSize};
 }
 
+// The same, filled with the application's colour.
+std::optional<OrientedCanvas> filledCanvas(const Size& frameSize, double scale,
+                                           TKInterfaceOrientation orientation, const TKColor& color) {
+    std::optional<OrientedCanvas> canvas = orientedCanvas(frameSize, scale, orientation);
+    if (canvas) {
+        canvas->context->setFillColor(color);
+        canvas->context->fillRect(Rect{{0, 0}, canvas->interfaceSize});
+    }
+    return canvas;
+}
+
 TKTextLayout lineOfText(const std::string& text, double fontSize, std::shared_ptr<const TKColor> color,
                         double width) {
     TKTextAttributes attributes;
     attributes.font = TKFont::boldSystemFontOfSize(fontSize);
     attributes.foregroundColor = std::move(color);
     return TKTextLayout(TKAttributedString(text, attributes), Size{width, fontSize * 2}, 1);
+}
+
+// Centred lines that wrap within `width`.
+TKTextLayout paragraphOfText(const std::string& text, double fontSize, std::shared_ptr<const TKColor> color,
+                             double width) {
+    TKTextAttributes attributes;
+    attributes.font = TKFont::systemFontOfSize(fontSize);
+    attributes.foregroundColor = std::move(color);
+    TKParagraphStyle style;
+    style.alignment = TKTextAlignment::Center;
+    attributes.paragraphStyle = style;
+    return TKTextLayout(TKAttributedString(text, attributes), Size{width, 0});
+}
+
+// Black on a light colour, white on a dark one.
+std::shared_ptr<const TKColor> inkForColor(const TKColor& color) {
+    return color.white() > 0.6 ? TKColor::blackColor() : TKColor::whiteColor();
 }
 
 } // namespace
@@ -86,16 +124,14 @@ WKSceneClientPicture::colorForBundleIdentifier(std::string_view bundleIdentifier
 std::shared_ptr<TKPixelSurface>
 WKSceneClientPicture::contentSurface(const Size& frameSize, double scale, TKInterfaceOrientation orientation,
                                      const TKColor& color, const std::string& name, long frameNumber) {
-    std::optional<OrientedCanvas> canvas = orientedCanvas(frameSize, scale, orientation);
+    std::optional<OrientedCanvas> canvas = filledCanvas(frameSize, scale, orientation, color);
     if (!canvas) {
         return nullptr;
     }
     TKGraphicsContext& context = *canvas->context;
     const Size size = canvas->interfaceSize;
-    context.setFillColor(color);
-    context.fillRect(Rect{{0, 0}, size});
 
-    std::shared_ptr<const TKColor> ink = color.white() > 0.6 ? TKColor::blackColor() : TKColor::whiteColor();
+    std::shared_ptr<const TKColor> ink = inkForColor(color);
     TKTextLayout title = lineOfText(name, kNameFontSize, ink, size.width);
     TKTextLayout frame = lineOfText("Frame " + std::to_string(frameNumber), kFrameFontSize, ink, size.width);
     const double top = (size.height - title.size().height - kLineGap - frame.size().height) / 2;
@@ -103,6 +139,56 @@ WKSceneClientPicture::contentSurface(const Size& frameSize, double scale, TKInte
     frame.drawInContextAtPoint(
         context, Point{(size.width - frame.size().width) / 2, top + title.size().height + kLineGap});
     return canvas->surface;
+}
+
+std::shared_ptr<TKPixelSurface> WKSceneClientPicture::screenSurface(const Size& frameSize, double scale,
+                                                                    TKInterfaceOrientation orientation,
+                                                                    const TKColor& color,
+                                                                    const ApplicationScreen& screen) {
+    std::optional<OrientedCanvas> canvas = filledCanvas(frameSize, scale, orientation, color);
+    if (!canvas) {
+        return nullptr;
+    }
+    TKGraphicsContext& context = *canvas->context;
+    const Size size = canvas->interfaceSize;
+
+    std::shared_ptr<const TKColor> ink = inkForColor(color);
+    const double textWidth = size.width - 2 * kButtonInset;
+    TKTextLayout title = lineOfText(screen.title, kNameFontSize, ink, textWidth);
+    const double titleTop = std::round(size.height * kTitleTopFraction);
+    title.drawInContextAtPoint(context, Point{(size.width - title.size().width) / 2, titleTop});
+    if (!screen.message.empty()) {
+        TKTextLayout message = paragraphOfText(screen.message, kMessageFontSize, ink, textWidth);
+        message.drawInContextAtPoint(context, Point{kButtonInset, titleTop + title.size().height + kLineGap});
+    }
+
+    const Rect button = buttonFrameForInterfaceSize(size);
+    context.setFillColor(*ink);
+    context.beginPath();
+    context.addPath(*TKBezierPath::bezierPathWithRoundedRectCornerRadius(button, kButtonCornerRadius));
+    context.fillPath();
+    TKTextLayout label =
+        lineOfText(screen.button, kButtonFontSize, std::make_shared<const TKColor>(color), button.size.width);
+    label.drawInContextAtPoint(context,
+                               Point{button.origin.x + (button.size.width - label.size().width) / 2,
+                                     button.origin.y + (button.size.height - label.size().height) / 2});
+    return canvas->surface;
+}
+
+Rect WKSceneClientPicture::buttonFrameForInterfaceSize(const Size& interfaceSize) {
+    return Rect::make(kButtonInset, interfaceSize.height - kButtonBottomMargin - kButtonHeight,
+                      std::max(0.0, interfaceSize.width - 2 * kButtonInset), kButtonHeight);
+}
+
+Point WKSceneClientPicture::interfacePointForFramePoint(const Point& point, const Size& frameSize,
+                                                        TKInterfaceOrientation orientation) {
+    // The inverse of the canvas's turn about the frame's centre.
+    const Size interfaceSize = TKSizeForInterfaceOrientation(frameSize, orientation);
+    const Point turned =
+        TKInterfaceOrientationTransform(orientation)
+            .invert()
+            .applyToPoint(Point{point.x - frameSize.width / 2, point.y - frameSize.height / 2});
+    return Point{turned.x + interfaceSize.width / 2, turned.y + interfaceSize.height / 2};
 }
 
 std::shared_ptr<TKPixelSurface> WKSceneClientPicture::statusBarSurface(const Size& frameSize, double scale,

@@ -9,11 +9,13 @@
 
 class TKColor;
 class TKPixelSurface;
+struct ApplicationScreen;
 
 // The pictures a simulated application draws into its scene, so that what
 // is on screen can be told apart: the whole scene in the application's own
 // colour with its name and the number of the frame, and a status bar as a
-// dark band along the top of the interface. Each surface covers the scene's
+// dark band along the top of the interface; an application with screens
+// draws the one it is on, with its button. Each surface covers the scene's
 // frame in the display's fixed portrait space at `scale` pixels per point;
 // the interface is turned into it for `orientation`. nullptr (logged) for a
 // frame size that makes no pixels.
@@ -30,6 +32,18 @@ public:
                                                           TKInterfaceOrientation orientation,
                                                           const TKColor& color, const std::string& name,
                                                           long frameNumber);
+    // One of the application's screens (ApplicationBehavior::screens) in its
+    // colour: the title and the message, then the button near the bottom.
+    static std::shared_ptr<TKPixelSurface> screenSurface(const Size& frameSize, double scale,
+                                                         TKInterfaceOrientation orientation,
+                                                         const TKColor& color,
+                                                         const ApplicationScreen& screen);
+    // Where a screen's button lies in the interface of that size, in points;
+    // a tap inside it moves on.
+    static Rect buttonFrameForInterfaceSize(const Size& interfaceSize);
+    // A point of the portrait frame in the interface turned for `orientation`.
+    static Point interfacePointForFramePoint(const Point& point, const Size& frameSize,
+                                             TKInterfaceOrientation orientation);
     // Transparent but for the band.
     static std::shared_ptr<TKPixelSurface> statusBarSurface(const Size& frameSize, double scale,
                                                             TKInterfaceOrientation orientation);

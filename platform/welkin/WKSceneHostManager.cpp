@@ -93,7 +93,7 @@ WKSceneHostManager::hostViewForRequesterAppearanceStyle(const std::string& reque
     Requester& record = _requesters[requester];
     if (!record.hostView) {
         record.hostView = std::make_shared<WKSceneHostView>(
-            requester, style, Rect{{0, 0}, scene->settings()->frame().standardized().size});
+            requester, style, Rect{{0, 0}, scene->settings()->frame().standardized().size}, scene);
         if (requester == _activeRequester) {
             _showLiveContentInView(record);
         }
@@ -205,6 +205,12 @@ void WKSceneHostManager::sceneManagerDidCommitUpdateForSceneTransactionIDSuccess
     const std::shared_ptr<WKSceneManager>& /*manager*/, const std::shared_ptr<WKScene>& scene,
     std::uint64_t /*transactionID*/, bool /*success*/) {
     if (_isOwnScene(*scene)) {
+        _updateActiveRequester();
+    }
+}
+
+void WKSceneHostManager::_clientDidDraw() {
+    if (!_invalidated) {
         _updateActiveRequester();
     }
 }

@@ -108,6 +108,12 @@ public:
                                      const std::shared_ptr<WKScene>& scene) override;
 
 private:
+    friend class WKSceneClient;
+
+    // The scene's application drew a frame of its own (not for a change the
+    // host committed): the live view shows it.
+    void _clientDidDraw();
+
     friend class WKScene;
 
     struct Requester {

@@ -1,5 +1,7 @@
 #include "welkin/WKSceneHostView.h"
 
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneClient.h"
 #include "welkin/WKSceneContent.h"
 
 #include "sillwork/SWDescriptionBuilder.h"
@@ -7,11 +9,16 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKPixelSurface.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKTouch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
+
+// How far a finger may move between going down and up and still tap.
+constexpr double kTapSlop = 10;
 
 WKSceneHostAppearanceStyle knownStyle(WKSceneHostAppearanceStyle style) {
     return style == WKSceneHostAppearanceStyle::LastContentPlaceholder ? style
@@ -31,8 +38,33 @@ Size sizeOfContent(const WKSceneContent& content) {
 } // namespace
 
 WKSceneHostView::WKSceneHostView(std::string requester, WKSceneHostAppearanceStyle appearanceStyle,
-                                 const Rect& frame)
-    : TKView(frame), _requester(std::move(requester)), _appearanceStyle(knownStyle(appearanceStyle)) {}
+                                 const Rect& frame, std::weak_ptr<WKScene> scene)
+    : TKView(frame), _requester(std::move(requester)), _appearanceStyle(knownStyle(appearanceStyle)),
+      _scene(std::move(scene)) {}
+
+void WKSceneHostView::touchesBeganWithEvent(const TKTouchSet& touches,
+                                            const std::shared_ptr<TKEvent>& event) {
+    TKView::touchesBeganWithEvent(touches, event);
+    // A tap is one finger.
+    _touchDownPoint.reset();
+    if (touches.size() == 1) {
+        _touchDownPoint = touches.front()->locationInView(sharedFromThis<TKView>());
+    }
+}
+
+void WKSceneHostView::touchesEndedWithEvent(const TKTouchSet& touches,
+                                            const std::shared_ptr<TKEvent>& event) {
+    TKView::touchesEndedWithEvent(touches, event);
+    const std::optional<Point> downPoint = std::exchange(_touchDownPoint, std::nullopt);
+    std::shared_ptr<WKScene> scene = _scene.lock();
+    if (!downPoint || touches.size() != 1 || !_hosting || !scene || !scene->client()) {
+        return;
+    }
+    const Point upPoint = touches.front()->locationInView(sharedFromThis<TKView>());
+    if (std::hypot(upPoint.x - downPoint->x, upPoint.y - downPoint->y) <= kTapSlop) {
+        scene->client()->handleTapAtPoint(upPoint);
+    }
+}
 
 std::string WKSceneHostView::description() const {
     SWDescriptionBuilder builder(this);

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TKColor;
 class TKLayer;
+class WKScene;
 class WKSceneContent;
 
 // What a host view shows while another requester hosts its scene.
@@ -24,12 +26,14 @@ enum class WKSceneHostAppearanceStyle : std::int64_t {
 // the view shows the scene's layers live, over the manager's default
 // background colour while hosting; otherwise what its appearance style says.
 // The content sits at its own size with the scene's top-left corner at the
-// view's origin. Made and driven by WKSceneHostManager; main thread only.
+// view's origin. Taps on it while it hosts go to the scene's application.
+// Made and driven by WKSceneHostManager; main thread only.
 class WKSceneHostView final : public TKView {
 public:
     // Made by the host manager. Styles other than those above are taken as
     // the default one.
-    WKSceneHostView(std::string requester, WKSceneHostAppearanceStyle appearanceStyle, const Rect& frame);
+    WKSceneHostView(std::string requester, WKSceneHostAppearanceStyle appearanceStyle, const Rect& frame,
+                    std::weak_ptr<WKScene> scene = {});
 
     const std::string& requester() const { return _requester; }
     WKSceneHostAppearanceStyle appearanceStyle() const { return _appearanceStyle; }
@@ -38,6 +42,11 @@ public:
     // Shown behind the live content of this view in place of the manager's
     // default background colour while hosting (nullptr: clear).
     void setBackgroundColorWhileHosting(std::shared_ptr<const TKColor> color);
+
+    // A finger that goes down and up again in about one place while the view
+    // hosts the scene is a tap of the application (WKSceneClient::handleTapAtPoint).
+    void touchesBeganWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
+    void touchesEndedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
 
     // "<WKSceneHostView: 0x...; frame = {{0, 0}, {120, 200}}; requester = KSAppView-0x...-1; hosting = YES>"
     std::string description() const override;
@@ -54,6 +63,9 @@ private:
 
     const std::string _requester;
     const WKSceneHostAppearanceStyle _appearanceStyle;
+    const std::weak_ptr<WKScene> _scene;
+    // Where the finger of a tap went down, in the view.
+    std::optional<Point> _touchDownPoint;
     std::shared_ptr<TKLayer> _contentLayer;
     bool _hosting = false;
     bool _hasBackgroundColorWhileHosting = false;

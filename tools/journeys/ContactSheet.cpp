@@ -48,7 +48,8 @@ std::optional<std::string> ContactSheet::write(const std::vector<Frame>& frames,
     const std::size_t rows = (frames.size() + kFramesPerRow - 1) / kFramesPerRow;
     const double cellWidth = widest + kMargin;
     const double cellHeight = kFrameHeight + kCaptionHeight + kMargin;
-    const Size size{kMargin + cellWidth * static_cast<double>(columns), kMargin + cellHeight * static_cast<double>(rows)};
+    const Size size{kMargin + cellWidth * static_cast<double>(columns),
+                    kMargin + cellHeight * static_cast<double>(rows)};
     std::shared_ptr<TKGraphicsContext> context =
         TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(size, 1, TKBitmapColorModel::RGB, true);
     if (!context) {
@@ -65,9 +66,10 @@ std::optional<std::string> ContactSheet::write(const std::vector<Frame>& frames,
         const double left = kMargin + cellWidth * static_cast<double>(index % kFramesPerRow);
         const double top = kMargin + cellHeight * static_cast<double>(index / kFramesPerRow);
         context->drawImageInRect(image, Rect::make(left + (widest - width) / 2, top, width, kFrameHeight));
-        TKTextLayout caption(TKAttributedString(frames[index].caption, attributes), Size{widest, kCaptionHeight}, 1);
-        caption.drawInContextAtPoint(*context,
-                                     Point{left + (widest - caption.size().width) / 2, top + kFrameHeight + 6});
+        TKTextLayout caption(TKAttributedString(frames[index].caption, attributes),
+                             Size{widest, kCaptionHeight}, 1);
+        caption.drawInContextAtPoint(
+            *context, Point{left + (widest - caption.size().width) / 2, top + kFrameHeight + 6});
     }
     auto encoded = PNGCodec::encode(context->pixelBuffer(), false);
     if (auto* reason = std::get_if<std::string>(&encoded)) {

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -24,14 +24,15 @@ extern char** environ;
 namespace {
 
 // The program's exit status (128 plus the signal that ended it), or why it did not start.
-std::variant<int, std::string> runProgram(const std::vector<std::string>& arguments, const std::string& outputPath,
-                                          const std::string& logPath) {
+std::variant<int, std::string> runProgram(const std::vector<std::string>& arguments,
+                                          const std::string& outputPath, const std::string& logPath) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -96,10 +97,21 @@ int JourneyRun::run(const JourneyScript& script, const Options& options) {
     }
     const std::string logPath = FileManager::join(output, "log.txt");
     const std::string outputPath = FileManager::join(output, "output.txt");
-    std::variant<int, std::string> status = runProgram(
-        {options.kestrinePath, "--device", script.device, "--home", FileManager::join(output, "home"),
-         "--virtual-time", "--script", scriptCopy},
-        outputPath, logPath);
+    // A fresh home of a short path: the program's sockets live in it, and socket paths are short.
+    char homeTemplate[] = "/tmp/journey-XXXXXX";
+    if (!::mkdtemp(homeTemplate)) {
+        std::printf("journey %s: cannot make a home: %s\n", script.name.c_str(), std::strerror(errno));
+        return 1;
+    }
+    const std::string home = homeTemplate;
+    std::vector<std::string> arguments = {options.kestrinePath, "--device", script.device, "--home", home,
+                                          "--virtual-time"};
+    if (script.setUp) {
+        arguments.push_back("--set-up");
+    }
+    arguments.insert(arguments.end(), {"--script", scriptCopy});
+    std::variant<int, std::string> status = runProgram(arguments, outputPath, logPath);
+    FileManager::removeItem(home);
     if (auto* error = std::get_if<std::string>(&status)) {
         std::printf("journey %s: %s\n", script.name.c_str(), error->c_str());
         return 1;
@@ -142,7 +154,8 @@ int JourneyRun::run(const JourneyScript& script, const Options& options) {
         const TKGoldenImage::Comparison comparison = TKGoldenImage::compareWithGoldenFile(
             std::get<PNGCodec::DecodedImage>(decoded).pixels, FileManager::join(goldens, shot), {0, 0});
         if (!comparison.matches) {
-            std::printf("journey %s: shot %s: %s\n", script.name.c_str(), shot.c_str(), comparison.message.c_str());
+            std::printf("journey %s: shot %s: %s\n", script.name.c_str(), shot.c_str(),
+                        comparison.message.c_str());
             passed = false;
         } else if (updating) {
             std::printf("journey %s: %s\n", script.name.c_str(), comparison.message.c_str());
@@ -155,8 +168,8 @@ int JourneyRun::run(const JourneyScript& script, const Options& options) {
             std::printf("journey %s: removed %s, which the script no longer takes\n", script.name.c_str(),
                         stalePath.c_str());
         } else {
-            std::printf("journey %s: the golden %s has no screenshot line in the script\n", script.name.c_str(),
-                        stalePath.c_str());
+            std::printf("journey %s: the golden %s has no screenshot line in the script\n",
+                        script.name.c_str(), stalePath.c_str());
             passed = false;
         }
     }

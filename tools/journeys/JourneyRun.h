@@ -5,7 +5,8 @@
 #include <string>
 
 // Runs one journey through the real program and checks what it showed: the
-// program on the virtual clock over a fresh home, the script copied into the
+// program on the virtual clock over a fresh home (a temporary folder, removed
+// after the run), the script copied into the
 // output folder so that its screenshots land there, its exit status, then
 // every screenshot against its golden picture, pixel for pixel. A mismatch
 // leaves "<shot>-actual.png" and "<shot>-difference.png" in the output
@@ -18,8 +19,8 @@ public:
         std::string kestrinePath;
         // Where the goldens of every journey live, one folder per journey.
         std::string goldensFolder;
-        // Emptied first; holds the home, the script, its screenshots, the
-        // program's output and log, and any failure's pictures.
+        // Emptied first; holds the script, its screenshots, the program's
+        // output and log, and any failure's pictures.
         std::string outputFolder;
     };
 

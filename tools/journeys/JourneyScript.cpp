@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::string_view kDeviceComment = "device:";
+constexpr std::string_view kSetUpComment = "set-up";
 
 // The device named by a leading comment line ("# device: tablet"), if it is one.
 std::optional<std::string> deviceOfComment(const std::string& line) {
@@ -24,6 +25,15 @@ std::optional<std::string> deviceOfComment(const std::string& line) {
     rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
     rest = rest.substr(0, rest.find_last_not_of(" \t\r") + 1);
     return rest.empty() ? std::nullopt : std::optional<std::string>(rest);
+}
+
+// "# set-up": the journey starts on a device that has been set up.
+bool isSetUpComment(const std::string& line) {
+    std::string_view rest(line);
+    rest.remove_prefix(1);
+    rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+    rest = rest.substr(0, rest.find_last_not_of(" \t\r") + 1);
+    return rest == kSetUpComment;
 }
 
 } // namespace
@@ -49,6 +59,8 @@ std::variant<JourneyScript, std::string> JourneyScript::read(const std::string& 
         if (inLeadingComments && line.starts_with("#")) {
             if (std::optional<std::string> device = deviceOfComment(line)) {
                 script.device = *device;
+            } else if (isSetUpComment(line)) {
+                script.setUp = true;
             }
             continue;
         }

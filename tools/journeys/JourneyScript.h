@@ -6,7 +6,8 @@
 
 // A journey: a kestrine script that drives one road of the device, with a
 // golden picture for each screenshot it takes. Its leading comment lines may
-// name the device it runs on ("# device: tablet"); the phone otherwise.
+// name the device it runs on ("# device: tablet"; the phone otherwise) and
+// ask for a device that is already set up ("# set-up"; a new one otherwise).
 struct JourneyScript {
     static constexpr const char* kDefaultDevice = "phone";
 
@@ -14,6 +15,7 @@ struct JourneyScript {
     // The file's name without ".ks".
     std::string name;
     std::string device = kDefaultDevice;
+    bool setUp = false;
     // The file names of its screenshots, in the order it takes them.
     std::vector<std::string> shots;
 

@@ -6,8 +6,14 @@
 #include "JourneyRun.h"
 #include "JourneyScript.h"
 
+#include "graphics/TKFontSet.h"
+
+#include "foundation/FileManager.h"
+#include "foundation/ResourceDirectory.h"
+
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +58,11 @@ int makeSheet(const std::vector<std::string>& arguments) {
     if (arguments.size() < 2) {
         return usage();
     }
+    // Captions are laid out with the program's own fonts, as its screenshots are.
+    if (std::optional<std::string> resources = ResourceDirectory::path()) {
+        TKFontSet::installConfigurationFile(
+            FileManager::join(*resources, std::string(TKFontSet::kResourcePath)));
+    }
     std::vector<ContactSheet::Frame> frames;
     for (std::size_t index = 1; index < arguments.size(); ++index) {
         frames.push_back({arguments[index], ContactSheet::captionForPath(arguments[index])});
@@ -65,6 +76,13 @@ int makeSheet(const std::vector<std::string>& arguments) {
 }
 
 } // namespace
+
+// Pango keeps fontconfig's patterns cached for the life of the process, and
+// fontconfig links their parts by offsets, so a sanitized build's leak checker
+// takes them for leaks once a caption has been laid out.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -7,9 +7,10 @@
 #include "commands/DisplayCommands.h"
 #include "commands/DumpCommands.h"
 #include "commands/ExpectCommands.h"
+#include "commands/PasscodeCommands.h"
 #include "commands/PowerCommands.h"
-#include "commands/ServicesCommands.h"
 #include "commands/ScreenshotCommands.h"
+#include "commands/ServicesCommands.h"
 #include "commands/TimeCommands.h"
 #include "commands/TouchCommands.h"
 
@@ -24,8 +25,9 @@ ControlCommandTable ControlCommandTable::standard() {
     std::vector<Entry> entries;
     for (auto family : {&ButtonCommands::entries, &TouchCommands::entries, &DeviceCommands::entries,
                         &PowerCommands::entries, &TimeCommands::entries, &ApplicationCommands::entries,
-                        &DisplayCommands::entries, &ScreenshotCommands::entries, &DumpCommands::entries, &ExpectCommands::entries,
-                        &BulletinCommands::entries, &ServicesCommands::entries}) {
+                        &DisplayCommands::entries, &ScreenshotCommands::entries, &DumpCommands::entries,
+                        &ExpectCommands::entries, &BulletinCommands::entries, &ServicesCommands::entries,
+                        &PasscodeCommands::entries}) {
         for (Entry& entry : family()) {
             entries.push_back(std::move(entry));
         }
@@ -45,7 +47,8 @@ std::vector<std::string> ControlCommandTable::names() const {
 
 std::shared_ptr<ControlInvocation>
 ControlCommandTable::start(const ControlLine::Words& line, const std::optional<std::string>& folder,
-                           std::shared_ptr<ControlClient> client, ControlInvocation::Completion completion) const {
+                           std::shared_ptr<ControlClient> client,
+                           ControlInvocation::Completion completion) const {
     KS_ASSERT_MAIN_THREAD();
     if (line.error) {
         completion(ControlReply::usageError("cannot read the line: " + *line.error));
@@ -58,8 +61,8 @@ ControlCommandTable::start(const ControlLine::Words& line, const std::optional<s
     }
     for (const Entry& entry : _entries) {
         if (entry.name == parse.arguments->syntax().name) {
-            auto invocation = std::make_shared<ControlInvocation>(std::move(*parse.arguments), std::move(completion),
-                                                                  std::move(client));
+            auto invocation = std::make_shared<ControlInvocation>(std::move(*parse.arguments),
+                                                                  std::move(completion), std::move(client));
             entry.handler(invocation);
             return invocation;
         }

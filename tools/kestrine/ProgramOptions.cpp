@@ -33,6 +33,10 @@ ProgramOptionsParse ProgramOptions::parse(const std::vector<std::string>& argume
             options.virtualTime = true;
             continue;
         }
+        if (argument == "--set-up") {
+            options.setUp = true;
+            continue;
+        }
         if (argument != "--device" && argument != "--home" && argument != "--script") {
             return {std::nullopt, "unknown argument \"" + argument + "\""};
         }

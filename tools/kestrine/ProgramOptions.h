@@ -8,16 +8,19 @@ struct ProgramOptionsParse;
 
 // The command line of kestrine:
 //
-//   kestrine [--device NAME|FOLDER] [--home FOLDER] [--virtual-time] [--script FILE]
+//   kestrine [--device NAME|FOLDER] [--home FOLDER] [--set-up] [--virtual-time] [--script FILE]
 //
 // "--device" is read by the system application's main (an embedded profile by
 // name, a profile folder by path; "phone" by default); the others are the
-// program's. Paths are made absolute from the working folder.
+// program's. "--set-up" starts a device that is already set up, as if its
+// setup application had run to its end. Paths are made absolute from the
+// working folder.
 struct ProgramOptions {
     static constexpr const char* kUsage =
-        "usage: kestrine [--device NAME|FOLDER] [--home FOLDER] [--virtual-time] [--script FILE]";
+        "usage: kestrine [--device NAME|FOLDER] [--home FOLDER] [--set-up] [--virtual-time] [--script FILE]";
 
     std::string home;
+    bool setUp = false;
     bool virtualTime = false;
     std::optional<std::string> script;
     bool helpRequested = false;

@@ -10,6 +10,7 @@
 
 #include "core/KSMain.h"
 
+#include "welkin/WKHostedDevice.h"
 #include "welkin/WKSystemAppMain.h"
 
 #include "simulator/SimulatedDevice.h"
@@ -60,6 +61,13 @@ int ShellProcess::run() {
     if (!WKSystemAppSetUpDevice(_argc, _argv)) {
         return EXIT_FAILURE;
     }
+    if (_options.setUp) {
+        // What the setup application leaves behind at its end, before the shell asks whether setup must run.
+        const std::shared_ptr<const WKDeviceApplications> installed = WKHostedDevice::current()->applications();
+        for (const ApplicationProfile& application : installed->applications) {
+            application.writeFinishPreferences();
+        }
+    }
     RWSServer::start();
     return _options.virtualTime ? _runOnVirtualClock() : _runOnRealClock();
 }
@@ -75,8 +83,9 @@ void ShellProcess::_installResources() {
         SWPluginManager::mainManager()->setPluginFolders({plugins});
         SWPluginManager::mainManager()->setShellPluginFolder(plugins);
     } else {
-        ProgramLogLaunch().error("No resources folder: text is laid out with the machine's fonts (%{public}@)",
-                                 ResourceDirectory::missingAdvice());
+        ProgramLogLaunch().error(
+            "No resources folder: text is laid out with the machine's fonts (%{public}@)",
+            ResourceDirectory::missingAdvice());
     }
 }
 

@@ -26,6 +26,7 @@ namespace {
 using KSBacklightTesting::factorRequests;
 
 constexpr int kLockButton = 1;
+constexpr int kHomeButton = 11;
 
 // The launched shell of a phone with the cover as its lock screen, locked,
 // and the screen woken on the cover.
@@ -64,6 +65,28 @@ TEST_F(KSBacklightFoyerInTheShellTests, TheCoversIdleTimerTurnsTheScreenOff) {
     EXPECT_EQ(factorRequests(), (std::vector<std::pair<double, double>>{{0.0, 0.5}}));
     EXPECT_FALSE(controller->screenIsOn());
     EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+}
+
+TEST_F(KSBacklightFoyerInTheShellTests, UnlockedTheDeviceDimsThenLocksWhenLeftAlone) {
+    // The cover's idle timer switches the shared user-event timer off as the
+    // cover goes; the controller's own timer takes over: a dim 40 s after the
+    // last user event, the lock 20 s later.
+    const auto manager = KSLockScreenManager::sharedInstance();
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    RunLoop::advance(1);
+    ASSERT_FALSE(manager->isUILocked());
+    RWSHistory::sharedInstance()->removeAllRecords();
+    RunLoop::advance(30);
+    EXPECT_TRUE(factorRequests().empty());
+    RunLoop::advance(10);
+    ASSERT_EQ(factorRequests().size(), 1u);
+    EXPECT_NEAR(factorRequests().front().first, 0.05, 1e-6);
+    EXPECT_FALSE(manager->isUILocked());
+    RunLoop::advance(21);
+    ASSERT_EQ(factorRequests().size(), 2u);
+    EXPECT_EQ(factorRequests().back().first, 0.0);
+    EXPECT_FALSE(controller->screenIsOn());
+    EXPECT_TRUE(manager->isUILocked());
 }
 
 TEST_F(KSBacklightFoyerInTheShellTests, WithAutoDimmingOffTheCoversIdleTimerLeavesTheScreenLit) {

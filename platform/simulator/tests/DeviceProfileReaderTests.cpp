@@ -32,19 +32,26 @@ TEST_F(DeviceProfileReaderTests, ReadsTheDeviceItsApplicationsAndPlaceholders) {
         {"Capabilities", Value{{"main-screen-pitch", 264}, {"still-camera", true}}},
     });
     folder.addApplication("com.example.tumbler", Value{{"BundleDisplayName", "Tumbler"}});
-    folder.write("Applications/com.example.tumbler/Application.plist",
-                 Value{{"Type", 1},
-                       {"SDKVersion", "16.4"},
-                       {"Removable", true},
-                       {"RatingRank", 300},
-                       {"Behavior", Value{{"LaunchTime", 2.5},
-                                          {"FailNextLaunches", 3},
-                                          {"CrashAfter", 10},
-                                          {"CrashIsMemoryKill", true},
-                                          {"SuspendDelay", 0},
-                                          {"CommitLatency", 0.1},
-                                          {"ClientSettings", Value{{"StatusBarStyle", 1}}},
-                                          {"AnswersSnapshotRequests", false}}}});
+    folder.write(
+        "Applications/com.example.tumbler/Application.plist",
+        Value{
+            {"Type", 1},
+            {"SDKVersion", "16.4"},
+            {"Removable", true},
+            {"RatingRank", 300},
+            {"Behavior",
+             Value{{"LaunchTime", 2.5},
+                   {"FailNextLaunches", 3},
+                   {"CrashAfter", 10},
+                   {"CrashIsMemoryKill", true},
+                   {"SuspendDelay", 0},
+                   {"CommitLatency", 0.1},
+                   {"ClientSettings", Value{{"StatusBarStyle", 1}}},
+                   {"AnswersSnapshotRequests", false},
+                   {"Screens",
+                    Value::array({Value{{"Title", "Hello"}, {"Button", "Go"}},
+                                  Value{{"Title", "Done"}, {"Message", "All set."}, {"Button", "Finish"}}})},
+                   {"FinishPreferences", Value{{"com.example.tumbler", Value{{"Finished", true}}}}}}}});
     folder.write("Applications/com.example.tumbler/Entitlements.plist",
                  Value{{"com.example.entitled", true}});
     folder.write("Applications/com.example.tumbler/de.lproj/InfoPlist.strings",
@@ -95,6 +102,10 @@ TEST_F(DeviceProfileReaderTests, ReadsTheDeviceItsApplicationsAndPlaceholders) {
     EXPECT_EQ(application.behavior.commitLatency, 0.1);
     EXPECT_EQ(application.behavior.clientSettings, (Value{{"StatusBarStyle", 1}}));
     EXPECT_FALSE(application.behavior.answersSnapshotRequests);
+    EXPECT_EQ(application.behavior.screens,
+              (std::vector<ApplicationScreen>{{"Hello", "", "Go"}, {"Done", "All set.", "Finish"}}));
+    EXPECT_EQ(application.behavior.finishPreferences,
+              (Value{{"com.example.tumbler", Value{{"Finished", true}}}}));
 
     ASSERT_EQ(profile.placeholders.size(), 1u);
     const PlaceholderProfile& placeholder = profile.placeholders[0];
@@ -311,6 +322,20 @@ TEST_F(DeviceProfileReaderTests, ABadApplicationIsLeftOutAndTheOthersLoad) {
              f.write(e + "/Application.plist", Value{{"Behavior", Value{{"ClientSettings", "dark"}}}});
          },
          "Application.plist \"Behavior\": \"ClientSettings\" is not a dictionary"},
+        {"com.example.untitled",
+         [](F f, E e) {
+             f.write(e + "/Info.plist", Value{{"BundleIdentifier", "com.example.untitled"}});
+             f.write(e + "/Application.plist",
+                     Value{{"Behavior", Value{{"Screens", Value::array({Value{{"Button", "Go"}}})}}}});
+         },
+         "Application.plist \"Behavior\": \"Screens\" is not an array of screens"},
+        {"com.example.escaping",
+         [](F f, E e) {
+             f.write(e + "/Info.plist", Value{{"BundleIdentifier", "com.example.escaping"}});
+             f.write(e + "/Application.plist",
+                     Value{{"Behavior", Value{{"FinishPreferences", Value{{"../evil", Value{{"A", 1}}}}}}}});
+         },
+         "Application.plist \"Behavior\": \"FinishPreferences\" is not a dictionary of preference domains"},
         {"com.example.entitled",
          [](F f, E e) {
              f.write(e + "/Info.plist", Value{{"BundleIdentifier", "com.example.entitled"}});

@@ -10,7 +10,10 @@
 #include "welkin/WKSceneLayer.h"
 #include "welkin/WKSceneLayerManager.h"
 
+#include "simulator/SimulatedDevice.h"
+
 #include "dispatch/RunLoop.h"
+#include "foundation/UserDefaults.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
@@ -139,6 +142,45 @@ TEST_F(WKSceneClientTests, TheClientDrawsItsColourAtTheSceneFrameAndOrientationW
     RunLoop::advance(kMailLatency);
     EXPECT_EQ(scene->layerManager()->layers()[0]->surface()->width(), 60);
     EXPECT_EQ(scene->layerManager()->layers()[0]->surface()->height(), 100);
+}
+
+TEST_F(WKSceneClientTests, AnApplicationWithScreensMovesOnAtEachTapOfItsButtonAndFinishesAtTheLast) {
+    const std::string greeter = "com.orvane.test.greeter";
+    DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
+    ApplicationProfile application = makeApplication(greeter, "Greeter", kMailLatency);
+    application.behavior.screens = {{"Hello", "Welcome.", "Go On"}, {"Done", "", "Finish"}};
+    application.behavior.finishPreferences = Value{{greeter, Value{{"Greeted", true}}}};
+    device.applications.push_back(application);
+    SimulatedDevice::sharedInstance()->setProfile(std::move(device));
+    std::shared_ptr<WKApplicationProcess> process = launchApplication(greeter);
+    std::shared_ptr<WKScene> scene = createScene(process, "greeter");
+    RunLoop::advance(kMailLatency);
+    const std::shared_ptr<WKSceneClient>& client = scene->client();
+    ASSERT_EQ(client->frameCount(), 1);
+
+    const Rect button = WKSceneClientPicture::buttonFrameForInterfaceSize(kScreenSize);
+    const Point onButton{button.origin.x + button.size.width / 2, button.origin.y + button.size.height / 2};
+    // The button is drawn in the ink of the screen's colour, over that colour.
+    const TKPixelBuffer& first = scene->layerManager()->layers()[0]->surface()->pixelBuffer();
+    EXPECT_FALSE(
+        showsColor(first.pixelAt(static_cast<int>(button.origin.x) + 2, static_cast<int>(onButton.y)),
+                   *client->color()));
+    EXPECT_TRUE(showsColor(first.pixelAt(2, static_cast<int>(onButton.y)), *client->color()));
+
+    EXPECT_FALSE(client->handleTapAtPoint({onButton.x, button.origin.y - 5}));
+    EXPECT_EQ(client->screenIndex(), 0u);
+    EXPECT_TRUE(client->handleTapAtPoint(onButton));
+    EXPECT_EQ(client->screenIndex(), 1u);
+    EXPECT_EQ(client->frameCount(), 2);
+    EXPECT_FALSE(UserDefaults::forDomain(greeter)->boolForKey("Greeted"));
+
+    EXPECT_TRUE(client->handleTapAtPoint(onButton));
+    EXPECT_FALSE(client->handleTapAtPoint(onButton));
+    RunLoop::advance(1);
+    EXPECT_TRUE(UserDefaults::forDomain(greeter)->boolForKey("Greeted"));
+    ASSERT_NE(process->exitContext(), nullptr);
+    EXPECT_EQ(process->exitContext()->exitReason(), WKApplicationProcessExitReasonVoluntary);
+    EXPECT_EQ(process->exitContext()->terminationReason(), WKSApplicationTerminationReason::None);
 }
 
 TEST_F(WKSceneClientTests, EachApplicationHasAStableColourOfItsOwn) {

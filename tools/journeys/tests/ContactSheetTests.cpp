@@ -31,7 +31,8 @@ TEST(ContactSheetTests, FramesSideBySideAtOneHeightWithCaptions) {
     const std::string red = writePicture("boot.png", 75, 134, {255, 0, 0, 255});
     const std::string blue = writePicture("home.png", 150, 268, {0, 0, 255, 255});
     const std::string sheet = FileManager::join(TestEnvironment::home(), "sheet.png");
-    ASSERT_EQ(ContactSheet::write({{red, ContactSheet::captionForPath(red)}, {blue, "home"}}, sheet), std::nullopt);
+    ASSERT_EQ(ContactSheet::write({{red, ContactSheet::captionForPath(red)}, {blue, "home"}}, sheet),
+              std::nullopt);
     auto decoded = PNGCodec::decode(*FileManager::readFile(sheet));
     ASSERT_TRUE(std::holds_alternative<PNGCodec::DecodedImage>(decoded));
     const TKPixelBuffer& pixels = std::get<PNGCodec::DecodedImage>(decoded).pixels;
@@ -48,6 +49,7 @@ TEST(ContactSheetTests, AFrameThatCannotBeReadIsAnError) {
     const std::string sheet = FileManager::join(TestEnvironment::home(), "sheet.png");
     EXPECT_EQ(ContactSheet::write({{"/nowhere/boot.png", "boot"}}, sheet),
               std::optional<std::string>("cannot read the picture /nowhere/boot.png"));
-    EXPECT_EQ(ContactSheet::write({}, sheet), std::optional<std::string>("a contact sheet needs at least one frame"));
+    EXPECT_EQ(ContactSheet::write({}, sheet),
+              std::optional<std::string>("a contact sheet needs at least one frame"));
     EXPECT_FALSE(FileManager::fileExists(sheet));
 }

@@ -22,14 +22,16 @@ protected:
     void SetUp() override {
         root = TestEnvironment::home();
         program = FileManager::join(root, "program.sh");
-        ASSERT_EQ(FileManager::writeAtomically(program, std::string("#!/bin/sh\n"
-                                                                    "shift 6\n"
-                                                                    "cp \"$JOURNEY_TEST_SHOT\" \"$(dirname \"$1\")/home.png\"\n"
-                                                                    "exit \"$JOURNEY_TEST_STATUS\"\n")),
+        ASSERT_EQ(FileManager::writeAtomically(
+                      program, std::string("#!/bin/sh\n"
+                                           "shift 6\n"
+                                           "cp \"$JOURNEY_TEST_SHOT\" \"$(dirname \"$1\")/home.png\"\n"
+                                           "exit \"$JOURNEY_TEST_STATUS\"\n")),
                   std::nullopt);
         ::chmod(program.c_str(), 0755);
         scriptPath = FileManager::join(root, "boot.ks");
-        ASSERT_EQ(FileManager::writeAtomically(scriptPath, std::string("screenshot home.png\n")), std::nullopt);
+        ASSERT_EQ(FileManager::writeAtomically(scriptPath, std::string("screenshot home.png\n")),
+                  std::nullopt);
         shotPath = FileManager::join(root, "shot.png");
         takeShot({10, 20, 30, 255});
         ::setenv("JOURNEY_TEST_STATUS", "0", 1);
@@ -106,8 +108,9 @@ TEST_F(JourneyRunTests, AFailingScriptFailsAndRecordsNothing) {
 }
 
 TEST_F(JourneyRunTests, AShotTheScriptNeverTookFails) {
-    ASSERT_EQ(FileManager::writeAtomically(scriptPath, std::string("screenshot home.png\nscreenshot lock.png\n")),
-              std::nullopt);
+    ASSERT_EQ(
+        FileManager::writeAtomically(scriptPath, std::string("screenshot home.png\nscreenshot lock.png\n")),
+        std::nullopt);
     ::setenv("KS_UPDATE_GOLDENS", "1", 1);
     EXPECT_EQ(runJourney(), 1);
 }

@@ -19,6 +19,7 @@ std::variant<JourneyScript, std::string> readScript(const std::string& name, con
 TEST(JourneyScriptTests, ReadsTheDeviceAndTheShotsInOrder) {
     auto read = readScript("unlock.ks", "# Wakes the tablet and unlocks it.\n"
                                         "#   device:  tablet \n"
+                                        "# set-up\n"
                                         "\n"
                                         "press home\n"
                                         "screenshot woken.png # the lock screen\n"
@@ -29,6 +30,7 @@ TEST(JourneyScriptTests, ReadsTheDeviceAndTheShotsInOrder) {
     const JourneyScript& script = std::get<JourneyScript>(read);
     EXPECT_EQ(script.name, "unlock");
     EXPECT_EQ(script.device, "tablet");
+    EXPECT_TRUE(script.setUp);
     EXPECT_EQ(script.shots, (std::vector<std::string>{"woken.png", "car.png", "home screen.png"}));
 }
 
@@ -36,6 +38,7 @@ TEST(JourneyScriptTests, ThePhoneUnlessTheScriptSaysOtherwise) {
     auto read = readScript("boot.ks", "# Boots.\nadvance 1\n");
     ASSERT_TRUE(std::holds_alternative<JourneyScript>(read));
     EXPECT_EQ(std::get<JourneyScript>(read).device, "phone");
+    EXPECT_FALSE(std::get<JourneyScript>(read).setUp);
     EXPECT_TRUE(std::get<JourneyScript>(read).shots.empty());
 }
 
@@ -45,7 +48,8 @@ TEST(JourneyScriptTests, RefusesShotsThatCannotHaveAGolden) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"screenshot shots/home.png\n", "a journey's screenshot is a plain file name, not /journey/shots/home.png"},
+        {"screenshot shots/home.png\n",
+         "a journey's screenshot is a plain file name, not /journey/shots/home.png"},
         {"screenshot /tmp/home.png\n", "a journey's screenshot is a plain file name, not /tmp/home.png"},
         {"advance 1\nscreenshot a.png\nscreenshot a.png\n", "the shot a.png is taken twice"},
     };

@@ -61,9 +61,10 @@ void appendIconLines(std::vector<std::string>& lines, const std::shared_ptr<TKVi
             return;
         }
         const std::optional<std::string> label = icon->displayNameForLocation(iconView->location());
-        const std::string identifier = icon->leafIdentifier().value_or(icon->isFolderIcon() ? "folder" : "icon");
-        lines.push_back(LogFormat::format("%@ %@ frame %@", {identifier, ControlLine::quoted(label.value_or("")),
-                                                             frame.description()}));
+        const std::string identifier =
+            icon->leafIdentifier().value_or(icon->isFolderIcon() ? "folder" : "icon");
+        lines.push_back(LogFormat::format(
+            "%@ %@ frame %@", {identifier, ControlLine::quoted(label.value_or("")), frame.description()}));
         return;
     }
     for (const auto& subview : view->subviews()) {

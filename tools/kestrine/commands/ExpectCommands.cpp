@@ -24,12 +24,14 @@ void ExpectCommands::expect(const std::shared_ptr<ControlInvocation>& invocation
         invocation->fail("expect: this program keeps no recent log lines");
         return;
     }
-    const bool found = std::any_of(lines->begin(), lines->end(),
-                                   [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+    const bool found = std::any_of(lines->begin(), lines->end(), [&text](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    });
     const std::string quotedText = ControlLine::quoted(text);
     if (found == wantsAbsent) {
         const std::string problem = found ? " found in dump " : " not found in dump ";
-        invocation->finish(ControlReply::failure("expect: " + quotedText + problem + kind + ":", std::move(*lines)));
+        invocation->finish(
+            ControlReply::failure("expect: " + quotedText + problem + kind + ":", std::move(*lines)));
         return;
     }
     invocation->succeed((found ? "found " : "no ") + quotedText + " in dump " + kind);

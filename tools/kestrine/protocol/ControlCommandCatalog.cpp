@@ -25,8 +25,8 @@ std::vector<ControlCommandSyntax> makeCatalog() {
     const P button = P::choice("BUTTON", {"home", "lock", "volume-up", "volume-down", "headset"});
     const P duration = P::number("--duration", 0, kLongestGesture).withValueName("SECONDS");
     const P display = P::choice("--display", {"main", "car"}).withValueName("main|car");
-    const std::vector<std::string> dumpKinds = {"processes", "scenes",    "windows", "layout",
-                                                "backlight", "icons", "state",   "logs"};
+    const std::vector<std::string> dumpKinds = {"processes", "scenes", "windows", "layout",
+                                                "backlight", "icons",  "state",   "logs"};
     const auto coordinate = [](std::string name) {
         return P::number(std::move(name), -kFarthestPoint, kFarthestPoint);
     };
@@ -104,10 +104,15 @@ std::vector<ControlCommandSyntax> makeCatalog() {
           P::integer("--realert", 0, kMostRealerts).withValueName("N")},
          "posts a notification of an installed application through the bulletin server: its title, body, the "
          "system sound it plays and how many times it alerts again while the device stays locked"},
+        {"passcode",
+         {P::choice("ACTION", {"set", "clear"}), P::word("CODE").optional()},
+         {},
+         "sets the device's passcode (4 to 16 digits) through the key store, or clears it"},
         {"services",
          {P::choice("ACTION", {"admit"})},
          {},
-         "makes the process that sends it a client of the shell's message ports that may read and set the icon "
+         "makes the process that sends it a client of the shell's message ports that may read and set the "
+         "icon "
          "state, until its connection ends"},
     };
 }

@@ -9,6 +9,8 @@
 
 #include "simulator/SimulatedPowerSource.h"
 
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
+
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKDisplayManager.h"
@@ -270,7 +272,8 @@ TEST_F(ControlCommandsTests, DumpsOfTheProgramsState) {
     ASSERT_EQ(windows.body().size(), 1u);
     // Context numbers are process-wide, so the window's depends on the tests run before.
     EXPECT_THAT(windows.body()[0],
-                ::testing::MatchesRegex("TKWindow context [0-9]+ level 0 frame \\{\\{0, 0\\}, \\{375, 667\\}\\} key"));
+                ::testing::MatchesRegex(
+                    "TKWindow context [0-9]+ level 0 frame \\{\\{0, 0\\}, \\{375, 667\\}\\} key"));
     EXPECT_EQ(windows.text(), "1 window");
 
     auto handle =
@@ -316,6 +319,34 @@ TEST_F(ControlCommandsTests, ExpectPassesOnlyWhenTheDumpHasTheText) {
     EXPECT_EQ(shell.run("expect logs anything").wireText(),
               "error expect: this program keeps no recent log lines\n");
     EXPECT_EQ(shell.run("expect pixels red").status(), ControlReply::Status::UsageError);
+}
+
+TEST_F(ControlCommandsTests, ThePasscodeIsSetAndClearedThroughTheKeyStoreAndNeverRepeated) {
+    const auto keyStore = KSFUserAuthenticationController::sharedInstance();
+    const std::string usage = " (usage: passcode set|clear [CODE])\n";
+    struct Case {
+        std::string line;
+        std::string reply;
+    };
+    const std::vector<Case> refused = {
+        {"passcode set", "error passcode: CODE must be 4 to 16 digits" + usage},
+        {"passcode set 123", "error passcode: CODE must be 4 to 16 digits" + usage},
+        {"passcode set 12345678901234567", "error passcode: CODE must be 4 to 16 digits" + usage},
+        {"passcode set 12a4", "error passcode: CODE must be 4 to 16 digits" + usage},
+        {"passcode clear", "error the device has no passcode\n"},
+    };
+    for (const Case& check : refused) {
+        EXPECT_EQ(shell.run(check.line).wireText(), check.reply) << check.line;
+    }
+    EXPECT_FALSE(keyStore->hasPasscodeSet());
+
+    EXPECT_EQ(shell.run("passcode set 2468").wireText(), "ok passcode set\n");
+    EXPECT_TRUE(keyStore->hasPasscodeSet());
+    // Setting it leaves the unlocked device as it was: the next lock asks for it.
+    EXPECT_TRUE(keyStore->isAuthenticated());
+    EXPECT_EQ(shell.run("passcode clear 2468").status(), ControlReply::Status::UsageError);
+    EXPECT_EQ(shell.run("passcode clear").wireText(), "ok passcode cleared\n");
+    EXPECT_FALSE(keyStore->hasPasscodeSet());
 }
 
 TEST_F(ControlCommandsTests, DumpLogsShowsTheLatestLines) {

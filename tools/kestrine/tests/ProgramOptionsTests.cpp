@@ -43,13 +43,16 @@ TEST(ProgramOptionsTests, OptionsAndTheirDefaults) {
     ASSERT_TRUE(none.options) << none.error;
     EXPECT_EQ(none.options->home, "/data/kestrine");
     EXPECT_FALSE(none.options->virtualTime);
+    EXPECT_FALSE(none.options->setUp);
     EXPECT_EQ(none.options->script, std::nullopt);
 
-    ProgramOptionsParse all = ProgramOptions::parse(
-        {"--device", "tablet", "--virtual-time", "--home", "homes/one", "--script", "/scripts/boot.ks"});
+    ProgramOptionsParse all =
+        ProgramOptions::parse({"--device", "tablet", "--virtual-time", "--home", "homes/one", "--set-up",
+                               "--script", "/scripts/boot.ks"});
     ASSERT_TRUE(all.options) << all.error;
     EXPECT_EQ(all.options->home, workingFolder() + "/homes/one");
     EXPECT_TRUE(all.options->virtualTime);
+    EXPECT_TRUE(all.options->setUp);
     EXPECT_EQ(all.options->script, "/scripts/boot.ks");
     EXPECT_TRUE(ProgramOptions::parse({"--help"}).options->helpRequested);
 }

@@ -1,0 +1,46 @@
+#include "commands/PasscodeCommands.h"
+
+#include "ControlInvocation.h"
+
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
+
+#include <algorithm>
+#include <cctype>
+
+std::vector<ControlCommandTable::Entry> PasscodeCommands::entries() {
+    return {{"passcode", &passcode}};
+}
+
+void PasscodeCommands::passcode(const std::shared_ptr<ControlInvocation>& invocation) {
+    const ControlArguments& arguments = invocation->arguments();
+    const std::shared_ptr<KSFUserAuthenticationController> keyStore =
+        KSFUserAuthenticationController::sharedInstance();
+    if (arguments.text("ACTION") == "clear") {
+        if (arguments.has("CODE")) {
+            invocation->failUsage("passcode clear takes no CODE");
+            return;
+        }
+        if (!keyStore->hasPasscodeSet()) {
+            invocation->fail("the device has no passcode");
+            return;
+        }
+        keyStore->setPasscode({});
+        invocation->succeed("passcode cleared");
+        return;
+    }
+    const std::string code = arguments.text("CODE");
+    const bool digits =
+        std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (!digits || code.size() < kShortestPasscode || code.size() > kLongestPasscode) {
+        // The usage error leaves the code out: it is a secret, even when it is a wrong one.
+        invocation->failUsage("CODE must be " + std::to_string(kShortestPasscode) + " to " +
+                              std::to_string(kLongestPasscode) + " digits");
+        return;
+    }
+    keyStore->setPasscode(code);
+    if (!keyStore->hasPasscodeSet()) {
+        invocation->fail("the key store did not take the passcode (see the log)");
+        return;
+    }
+    invocation->succeed("passcode set");
+}
