@@ -20,12 +20,14 @@ public:
     KSVolumeHUDView();
 
     std::int32_t mode() const { return _mode; }
-    void setMode(std::int32_t mode) { _mode = mode; }
+    void setMode(std::int32_t mode);
     bool headphonesPresent() const { return _headphonesPresent; }
-    void setHeadphonesPresent(bool headphonesPresent) { _headphonesPresent = headphonesPresent; }
+    void setHeadphonesPresent(bool headphonesPresent);
     // 1.0: no limit.
     float EUVolumeLimit() const { return _euVolumeLimit; }
     void setEUVolumeLimit(float limit);
+    // The symbol and the texts follow the volume too.
+    void setProgress(float progress) override;
 
     // The step from `volume`, shortened so that it lands on the edge of the
     // block that holds the limit.
@@ -33,7 +35,14 @@ public:
     static float volumeStepDownForCurrentVolumeEuVolumeLimit(float volume, float euVolumeLimit);
     static bool wouldShowAtLeastAYellowBlockForVolumeEuVolumeLimit(float volume, float euVolumeLimit);
 
+protected:
+    // Up to the limit white, the block that holds it yellow, above it red.
+    std::shared_ptr<const TKColor> _blockColorForValue(float value) const override;
+
 private:
+    void _updateImage();
+    void _updateLabels();
+
     std::int32_t _mode = kModeMedia;
     bool _headphonesPresent = false;
     float _euVolumeLimit = 1.0F;

@@ -27,6 +27,9 @@ std::shared_ptr<KSPowerDownController> KSPowerDownController::powerDownControlle
 
 KSPowerDownController::~KSPowerDownController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
+    if (_powerDownView) {
+        _powerDownView->setDelegate({});
+    }
 }
 
 void KSPowerDownController::_observeLock() {
@@ -46,11 +49,13 @@ void KSPowerDownController::orderFront() {
 
 void KSPowerDownController::orderOutWithCompletion(std::function<void()> completion) {
     KS_ASSERT_MAIN_THREAD();
-    // The screen has no animation of its own: it is gone at once.
-    if (completion) {
-        completion();
+    _orderOutCompletion = std::move(completion);
+    if (_powerDownView) {
+        _powerDownView->animateOut();
+    } else {
+        // Never shown: there is nothing to animate away.
+        _finishOrderOut();
     }
-    dismissAlert();
 }
 
 void KSPowerDownController::powerDown() {
@@ -89,6 +94,10 @@ void KSPowerDownController::displayWillDisappear() {
 
 void KSPowerDownController::activate() {
     KSAlert::activate();
+    if (_powerDownView) {
+        _powerDownView->animateIn();
+    }
+    _orderOutCompletion = nullptr;
     const std::weak_ptr<KSPowerDownController> weakSelf = sharedFromThis<KSPowerDownController>();
     DispatchQueue::main()->async([weakSelf] {
         if (auto self = weakSelf.lock()) {
@@ -109,4 +118,36 @@ void KSPowerDownController::_lockedOnTop() {
     if (KSWorkspaceContainsAlert(self)) {
         KSWorkspaceDeactivateAlert(self);
     }
+}
+
+std::shared_ptr<KSAlertView> KSPowerDownController::alertDisplayViewWithSize(const Size& size) {
+    if (!_powerDownView) {
+        _powerDownView = std::make_shared<KSPowerDownView>(Rect{{0, 0}, size});
+        _powerDownView->setDelegate(std::static_pointer_cast<KSPowerDownViewDelegate>(
+            sharedFromThis<KSPowerDownController>()));
+    } else {
+        _powerDownView->setFrame({_powerDownView->frame().origin, size});
+    }
+    return _powerDownView;
+}
+
+void KSPowerDownController::powerDownViewRequestCancel(KSPowerDownView&) { cancel(); }
+
+void KSPowerDownController::powerDownViewRequestPowerDown(KSPowerDownView&) { powerDown(); }
+
+void KSPowerDownController::powerDownViewAnimateOutCompleted(KSPowerDownView&) { _finishOrderOut(); }
+
+void KSPowerDownController::_finishOrderOut() {
+    if (const auto completion = std::exchange(_orderOutCompletion, nullptr)) {
+        completion();
+    }
+    if (_powerDownView) {
+        _powerDownView->setDelegate({});
+        _powerDownView = nullptr;
+    }
+    dismissAlert();
+}
+
+void KSPowerDownController::powerDownViewIncrementValueForTallydKey(KSPowerDownView&, const std::string& key) {
+    AnalyticsCounters::sharedInstance()->addValueForScalarKey(key, 1);
 }

@@ -2,17 +2,19 @@
 
 #include "alerts/KSAlert.h"
 #include "hardware/KSPowerDownControllerDelegate.h"
+#include "hardware/KSPowerDownView.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 // The power-down screen: a translucent full-screen alert brought up by a long
 // lock press. While it is up banners are held back, the home button's long
 // press lasts 5 s, and a lock of the device takes it away. The application
 // object makes it, is its delegate and performs the shutdown. Main thread only.
-class KSPowerDownController final : public KSAlert {
+class KSPowerDownController final : public KSAlert, public KSPowerDownViewDelegate {
 public:
     static constexpr const char* kActivatedCountKey = "com.orvane.kestrine.powerdown.uiActivatedCount";
     static constexpr const char* kActivatedDurationKey =
@@ -42,13 +44,26 @@ public:
     void displayWillAppear() override;
     void displayWillDisappear() override;
     void activate() override;
+    // Made on the first request, then resized.
+    std::shared_ptr<KSAlertView> alertDisplayViewWithSize(const Size& size) override;
+    const std::shared_ptr<KSPowerDownView>& powerDownView() const { return _powerDownView; }
+
+    // --- KSPowerDownViewDelegate
+    void powerDownViewRequestCancel(KSPowerDownView& view) override;
+    void powerDownViewRequestPowerDown(KSPowerDownView& view) override;
+    void powerDownViewAnimateOutCompleted(KSPowerDownView& view) override;
+    void powerDownViewIncrementValueForTallydKey(KSPowerDownView& view, const std::string& key) override;
 
 private:
     void _observeLock();
+    // Runs the order-out completion once, lets the view go and leaves.
+    void _finishOrderOut();
     void _lockedOnTop();
     void _restoreIconListIfNecessary();
 
     std::weak_ptr<KSPowerDownControllerDelegate> _delegate;
+    std::shared_ptr<KSPowerDownView> _powerDownView;
+    std::function<void()> _orderOutCompletion;
     // The media time the screen appeared, for the time it was shown.
     std::optional<double> _shownStartTime;
 };

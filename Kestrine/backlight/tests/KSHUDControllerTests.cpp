@@ -7,12 +7,14 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
 #include "toolkit/TKScreen.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -139,6 +141,60 @@ TEST(KSVolumeHUDViewTests, ProgressOutsideZeroToOneIsIgnoredAndLightsBlocksUpToI
     EXPECT_FLOAT_EQ(view->progress(), 0.5F);
     view->setProgress(0.01F);
     EXPECT_EQ(view->litBlockCount(), 0);
+}
+
+// The colours of the sixteen blocks, first to last.
+std::vector<std::shared_ptr<const TKColor>> blockColors(KSHUDView& view) {
+    view.layoutIfNeeded();
+    std::vector<std::shared_ptr<const TKColor>> colors;
+    for (const auto& block : view.blockView()->subviews()) {
+        colors.push_back(block->backgroundColor());
+    }
+    return colors;
+}
+
+TEST(KSVolumeHUDViewTests, ItsBlocksAreWhiteUpToTheVolumeAndYellowThenRedPastTheLimit) {
+    const auto view = std::make_shared<KSVolumeHUDView>();
+    view->setProgress(0.5F);
+    auto colors = blockColors(*view);
+    ASSERT_EQ(colors.size(), 16U);
+    for (std::size_t block = 0; block < colors.size(); ++block) {
+        EXPECT_TRUE(colors[block]->isEqual(block < 8 ? *TKColor::whiteColor() : *TKColor::clearColor())) << block;
+    }
+    EXPECT_DOUBLE_EQ(view->blockView()->subviews().front()->frame().origin.x, 1);
+    EXPECT_DOUBLE_EQ(view->blockView()->subviews()[1]->frame().origin.x, 9);
+
+    view->setEUVolumeLimit(0.8F);
+    view->setProgress(0.8125F);
+    colors = blockColors(*view);
+    const auto yellow = TKColor::withRedGreenBlueAlpha(1, 0.8, 0, 1);
+    const auto red = TKColor::withRedGreenBlueAlpha(1, 0.23, 0.19, 1);
+    for (std::size_t block = 0; block < 11; ++block) {
+        EXPECT_TRUE(colors[block]->isEqual(*TKColor::whiteColor())) << block;
+    }
+    EXPECT_TRUE(colors[11]->isEqual(*yellow)) << "the block that holds the limit";
+    EXPECT_TRUE(colors[12]->isEqual(*red));
+    EXPECT_TRUE(colors[13]->isEqual(*TKColor::clearColor()));
+    EXPECT_EQ(view->title(), "High Volume");
+}
+
+TEST(KSVolumeHUDViewTests, ItSaysWhatTheVolumeIsForAndShowsMuteBelowOneStep) {
+    const auto view = std::make_shared<KSVolumeHUDView>();
+    view->setProgress(0.5F);
+    EXPECT_EQ(view->title(), "Volume");
+    EXPECT_EQ(view->subtitle(), "");
+    EXPECT_NE(view->image(), nullptr) << "the speaker";
+    view->setHeadphonesPresent(true);
+    EXPECT_EQ(view->title(), "Headphones");
+    view->setHeadphonesPresent(false);
+    view->setMode(KSVolumeHUDView::kModeBluetoothPhoneCall);
+    EXPECT_EQ(view->title(), "Wireless Headset");
+    view->setMode(KSVolumeHUDView::kModeMedia);
+    view->setProgress(0);
+    EXPECT_EQ(view->subtitle(), "Mute");
+    EXPECT_NE(view->image(), nullptr) << "the muted speaker";
+    view->setMode(KSVolumeHUDView::kModeRinger);
+    EXPECT_NE(view->image(), nullptr) << "the bell";
 }
 
 TEST(VolumeControlTests, AnEmptyCategoryHidesTheHUDForEveryCategoryUntilRemoved) {

@@ -2,6 +2,8 @@
 
 #include "car/KSCorvidSessionConfiguration.h"
 #include "lock/KSLockScreenManager.h"
+#include "statusbar/KSPlatformController.h"
+#include "testsupport/KSTestShell.h"
 
 #include "backlight/KSScreenManager.h"
 #include "harness/TestEnvironment.h"
@@ -218,6 +220,23 @@ TEST(KSCorvidScreenManagerTests, AnUnlockAttemptTakesThePromptStepFirst) {
     EXPECT_TRUE(manager->handleUnlockAttempt());
     EXPECT_TRUE(manager->hasShownConnectedAlert());
     EXPECT_FALSE(manager->handleUnlockAttempt());
+}
+
+} // namespace
+
+namespace {
+
+// The phone as it ships connects to a car display: attaching one brings up
+// its screen controller.
+TEST(KSCorvidScreenManagerInTheShellTests, TheShippedPhoneConnectsToACarDisplay) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+    EXPECT_TRUE(KSPlatformController::sharedInstance()->isCorvidDevice());
+    ASSERT_TRUE(shell.run("attach car").isOk());
+    RunLoop::advance(1);
+    const auto manager = KSCorvidScreenManager::sharedInstance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_NE(manager->currentScreenController(), nullptr);
 }
 
 } // namespace

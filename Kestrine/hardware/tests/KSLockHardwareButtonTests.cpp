@@ -103,8 +103,8 @@ TEST_F(KSLockHardwareButtonTests, ALongPressAsksForThePowerDownScreenAndDoesNotL
     EXPECT_NEAR(pressDurations().back(), 3.0, 0.05);
 
     application->dismissPowerDownAlertWithCompletionHandler(nullptr);
-    RunLoop::runUntilIdle();
-    EXPECT_FALSE(application->isPowerDownAlertFrontmost());
+    RunLoop::advance(1);
+    EXPECT_FALSE(application->isPowerDownAlertFrontmost()) << "gone once it has faded out";
     press(2.0);
     EXPECT_FALSE(application->isPowerDownAlertFrontmost());
     EXPECT_EQ(pressDurations().size(), timedBefore + 1) << "a press of 2.5 s or less is not timed";

@@ -12,6 +12,10 @@
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "toolkit/TKButton.h"
+#include "toolkit/TKLabel.h"
+
+#include <fmt/format.h>
 #include "welkin/WKSystemServiceExit.h"
 
 #include <gtest/gtest.h>
@@ -61,11 +65,72 @@ TEST_F(KSPowerDownControllerTests, IsUpTranslucentWithoutBannersAndCountsItsShow
     const std::size_t durationsBefore = shownDurations().size();
     RunLoop::advance(4);
     controller->cancel();
-    RunLoop::runUntilIdle();
+    RunLoop::advance(1);
     EXPECT_FALSE(application->isPowerDownAlertFrontmost());
     EXPECT_FALSE(KSWorkspaceContainsAlert(controller));
     ASSERT_EQ(shownDurations().size(), durationsBefore + 1);
-    EXPECT_NEAR(shownDurations().back(), 4, 0.1);
+    EXPECT_NEAR(shownDurations().back(), 4.25, 0.1) << "up to the end of its fade-out";
+}
+
+std::int64_t counted(const char* key) { return AnalyticsCounters::sharedInstance()->valueForScalarKey(key); }
+
+TEST_F(KSPowerDownControllerTests, ItDrawsItsSliderNearTheTopAndItsCancelButtonNearTheBottom) {
+    RunLoop::advance(1);
+    const auto view = controller->powerDownView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_DOUBLE_EQ(view->alpha(), 1);
+    const Rect bounds = view->bounds();
+    const Rect slider = view->actionSlider()->frame();
+    EXPECT_DOUBLE_EQ(slider.origin.y, 48);
+    EXPECT_DOUBLE_EQ(slider.origin.x + slider.size.width / 2, bounds.size.width / 2);
+    EXPECT_DOUBLE_EQ(view->actionSlider()->alpha(), 1);
+    EXPECT_TRUE(view->actionSlider()->isTrackOpen());
+    EXPECT_EQ(view->actionSlider()->trackText(), "slide to power off");
+    const Rect cancel = view->cancelButton()->frame();
+    EXPECT_DOUBLE_EQ(cancel.size.width, 72);
+    EXPECT_DOUBLE_EQ(cancel.origin.y, bounds.size.height - 60 - 72);
+    EXPECT_DOUBLE_EQ(view->cancelButton()->alpha(), 1);
+    EXPECT_EQ(view->cancelLabel()->text(), "Cancel");
+    EXPECT_GT(view->cancelLabel()->frame().origin.y, cancel.origin.y + cancel.size.height);
+}
+
+TEST_F(KSPowerDownControllerTests, ATapOnCancelTakesItAwayAndIsCounted) {
+    RunLoop::advance(1);
+    const auto before = counted(KSPowerDownView::kCancelButtonKey);
+    const Rect cancel = controller->powerDownView()->cancelButton()->frame();
+    ASSERT_TRUE(shell.run(fmt::format("touch {} {}", cancel.origin.x + 36, cancel.origin.y + 36)).isOk());
+    RunLoop::advance(1);
+    EXPECT_FALSE(KSWorkspaceContainsAlert(controller));
+    EXPECT_EQ(counted(KSPowerDownView::kCancelButtonKey), before + 1);
+}
+
+TEST_F(KSPowerDownControllerTests, LettingGoEarlyKeepsItUpAndSlidingToTheEndPowersDown) {
+    RunLoop::advance(1);
+    const Rect slider = controller->powerDownView()->actionSlider()->frame();
+    const double knobX = slider.origin.x + slider.size.height / 2;
+    const double knobY = slider.origin.y + slider.size.height / 2;
+    const auto letGo = counted(KSPowerDownView::kLetGoKey);
+    ASSERT_TRUE(shell.run(fmt::format("swipe {} {} {} {}", knobX, knobY, knobX + 100, knobY)).isOk());
+    RunLoop::advance(1);
+    EXPECT_EQ(counted(KSPowerDownView::kLetGoKey), letGo + 1);
+    EXPECT_TRUE(KSWorkspaceContainsAlert(controller));
+    EXPECT_FALSE(application->restartManager()->isPendingExit());
+    EXPECT_DOUBLE_EQ(controller->powerDownView()->actionSlider()->value(), 0) << "the knob went back";
+
+    ASSERT_TRUE(
+        shell.run(fmt::format("swipe {} {} {} {}", knobX, knobY, slider.origin.x + slider.size.width + 20, knobY))
+            .isOk());
+    RunLoop::advance(1);
+    EXPECT_TRUE(application->restartManager()->isPendingExit());
+}
+
+TEST_F(KSPowerDownControllerTests, ThirtySecondsWithoutATouchTakeItAway) {
+    const auto idle = counted(KSPowerDownView::kIdleKey);
+    RunLoop::advance(29);
+    EXPECT_TRUE(KSWorkspaceContainsAlert(controller));
+    RunLoop::advance(3);
+    EXPECT_FALSE(KSWorkspaceContainsAlert(controller));
+    EXPECT_EQ(counted(KSPowerDownView::kIdleKey), idle + 1);
 }
 
 TEST_F(KSPowerDownControllerTests, ACancelFromAnotherScreenIsIgnored) {
