@@ -5,6 +5,7 @@
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSNotifications.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "notifications/KSNotificationCenterController.h"
@@ -170,7 +171,7 @@ void KSScreenTimeTrackingController::_init() {
              [this](const Notification& notification) { _countControlCenterControl(notification, false); });
     _observe("KSControlCenterControlDidDeactivate",
              [this](const Notification& notification) { _countControlCenterControl(notification, true); });
-    _observe("KSSignificantTimeChangedNotification", [](const Notification& notification) {
+    _observe(KSSignificantTimeChangedNotification, [](const Notification& notification) {
         if (notification.userInfo()["KSSignificantTimeChangeWasMidnight"].boolValue()) {
             const auto backlight = KSBacklightController::sharedInstanceIfExists();
             AnalyticsCounters::sharedInstance()->pushValueForDistributionKey(

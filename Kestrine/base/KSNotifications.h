@@ -3,13 +3,18 @@
 #include <string_view>
 
 // The count of significant animations (those during which the shell defers
-// heavy work), and the search-overlay notifications of the home screen. All
+// heavy work), significant time changes, and the search-overlay notifications of the home screen. All
 // are posted in-process without an object. Main thread only.
 
 inline constexpr std::string_view KSSignificantAnimationWillBeginNotification =
     "KSSignificantAnimationWillBeginNotification";
 inline constexpr std::string_view KSSignificantAnimationDidEndNotification =
     "KSSignificantAnimationDidEndNotification";
+
+// A change of the clock, the time zone or the day that may move what a clock or
+// a date shows.
+inline constexpr std::string_view KSSignificantTimeChangedNotification =
+    "KSSignificantTimeChangedNotification";
 
 inline constexpr std::string_view KSQuesaWillAppearInHomeScreenViewNotification =
     "KSQuesaWillAppearInHomeScreenViewNotification";

@@ -1,6 +1,7 @@
 #include "car/KSCorvidStatusBarStateProvider.h"
 
 #include "base/KSDefaults.h"
+#include "base/KSNotifications.h"
 #include "car/KSCorvidSessionConfiguring.h"
 #include "statusbar/KSPlatformController.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kSignificantTimeChangedNotification = "KSSignificantTimeChangedNotification";
 constexpr const char* kCurrentLocaleDidChangeNotification = "KSCurrentLocaleDidChangeNotification";
 constexpr std::uint8_t kElectronicTollCollectionAvailableBit = 1 << 0;
 
@@ -79,7 +79,7 @@ void KSCorvidStatusBarStateProvider::_start() {
     };
     center->addObserver(_observer, std::string(RLCarDeviceElectronicTollCollectionStateChangedNotification),
                         nullptr, call(&KSCorvidStatusBarStateProvider::_electronicTollCollectionChanged));
-    center->addObserver(_observer, kSignificantTimeChangedNotification, nullptr,
+    center->addObserver(_observer, std::string(KSSignificantTimeChangedNotification), nullptr,
                         call(&KSCorvidStatusBarStateProvider::_resetStatusBarTime));
     center->addObserver(_observer, kCurrentLocaleDidChangeNotification, nullptr,
                         call(&KSCorvidStatusBarStateProvider::_resetStatusBarTime));

@@ -1,5 +1,6 @@
 #include "icons/KSCalendarApplicationIcon.h"
 
+#include "base/KSNotifications.h"
 #include "foundation/Calendar.h"
 #include "foundation/DateFormatter.h"
 #include "foundation/NotificationCenter.h"
@@ -19,7 +20,6 @@ namespace {
 
 // Posted in-process by the application object when the time changed
 // significantly (midnight, a change of time zone or of the clock).
-constexpr std::string_view KSSignificantTimeChangedNotification = "KSSignificantTimeChangedNotification";
 
 constexpr double kWeekdayFontRatio = 0.15;
 constexpr double kWeekdayTopRatio = 0.1;

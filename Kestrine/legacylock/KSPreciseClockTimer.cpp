@@ -1,5 +1,7 @@
 #include "legacylock/KSPreciseClockTimer.h"
 
+#include "base/KSNotifications.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
@@ -68,8 +70,9 @@ std::optional<Date> KSPreciseClockTimer::nextFireDate() const {
 void KSPreciseClockTimer::_start() {
     const std::weak_ptr<KSPreciseClockTimer> weakSelf = sharedFromThis<KSPreciseClockTimer>();
     // A change of the time or of the time zone may move the minute or the hour shown.
-    NotificationCenter::defaultCenter()->addObserver(weakSelf, kSignificantTimeChangedNotification, nullptr,
-                                                     [weakSelf](const Notification&) {
+    NotificationCenter::defaultCenter()->addObserver(weakSelf,
+                                                     std::string(KSSignificantTimeChangedNotification),
+                                                     nullptr, [weakSelf](const Notification&) {
                                                          if (const auto self = weakSelf.lock(); self && self->_timer) {
                                                              self->_scheduleTickAfter(0);
                                                          }
@@ -80,7 +83,7 @@ void KSPreciseClockTimer::_start() {
 void KSPreciseClockTimer::_stop() {
     _timer->invalidate();
     _timer = nullptr;
-    NotificationCenter::defaultCenter()->removeObserver(this, kSignificantTimeChangedNotification, nullptr);
+    NotificationCenter::defaultCenter()->removeObserver(this, KSSignificantTimeChangedNotification, nullptr);
     _lastHour = kNoneSeen;
     _lastMinute = kNoneSeen;
 }

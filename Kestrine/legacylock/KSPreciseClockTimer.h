@@ -17,14 +17,12 @@ class RunLoopTimer;
 // handlers as soon as the wall clock's minute (or hour) changes. Between
 // changes nothing runs: the timer is set for the start of the next minute,
 // and the clock is read again at once when the system says the time or the
-// time zone changed (kSignificantTimeChangedNotification). Main thread only.
+// time zone changed ("KSSignificantTimeChangedNotification"). Main thread only.
 class KSPreciseClockTimer final : public Object {
 public:
     using Handler = std::function<void(Date now)>;
     // Tokens grow by one per registration and are never reused.
     using Token = std::uint64_t;
-
-    static constexpr const char* kSignificantTimeChangedNotification = "KSSignificantTimeChangedNotification";
 
     static std::shared_ptr<KSPreciseClockTimer> sharedInstance();
     static std::shared_ptr<KSPreciseClockTimer> sharedInstanceIfExists();

@@ -1,5 +1,6 @@
 #include "search/KSSearchEtceteraDateViewController.h"
 
+#include "base/KSNotifications.h"
 #include "statusbar/KSDateTimeController.h"
 
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"
@@ -24,8 +25,9 @@ std::shared_ptr<KSSearchEtceteraDateViewController> KSSearchEtceteraDateViewCont
 void KSSearchEtceteraDateViewController::_startObserving() {
     const std::weak_ptr<KSSearchEtceteraDateViewController> weakSelf =
         sharedFromThis<KSSearchEtceteraDateViewController>();
-    NotificationCenter::defaultCenter()->addObserver(weakSelf, kSignificantTimeChangedNotification, nullptr,
-                                                     [weakSelf](const Notification&) {
+    NotificationCenter::defaultCenter()->addObserver(weakSelf,
+                                                     std::string(KSSignificantTimeChangedNotification),
+                                                     nullptr, [weakSelf](const Notification&) {
                                                          if (const auto self = weakSelf.lock()) {
                                                              self->significantTimeChanged();
                                                          }

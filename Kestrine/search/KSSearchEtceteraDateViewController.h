@@ -22,7 +22,6 @@ class TKView;
 // significant time changes. Main thread.
 class KSSearchEtceteraDateViewController final : public TKViewController, public KSDateTimeOverrideObserver {
 public:
-    static constexpr const char* kSignificantTimeChangedNotification = "KSSignificantTimeChangedNotification";
     // The label shrinks its font down to this scale to fit its width.
     static constexpr double kMinimumScaleFactor = 0.5;
     static constexpr double kLowLegibilityStrength = 0.2;

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 
+#include "base/KSNotifications.h"
 #include "statusbar/KSDateTimeController.h"
 #include "statusbar/KSPlatformController.h"
 #include "statusbar/KSStatusBarDataFields.h"
@@ -66,7 +67,6 @@ bool isUnknownItem(int item) {
 }
 
 constexpr std::string_view kBootCompleteNotification = "KSBootCompleteNotification";
-constexpr std::string_view kSignificantTimeChangedNotification = "KSSignificantTimeChangedNotification";
 constexpr std::string_view kCurrentLocaleDidChangeNotification = "KSCurrentLocaleDidChangeNotification";
 constexpr std::string_view kBatterySaverModeDidChangeNotification = "KSBatterySaverModeDidChangeNotification";
 constexpr std::string_view kFrontmostDisplayChangedNotification = "KSFrontmostDisplayChangedNotification";
@@ -162,7 +162,7 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
                 self._updateAllInternalBatteryItems();
                 self._updateLockItem();
             }));
-    observe(kSignificantTimeChangedNotification,
+    observe(std::string(KSSignificantTimeChangedNotification),
             _coalesced([](KSStatusBarStateAggregator& self) { self._resetTimeItemFormatter(); }));
     observe(kCurrentLocaleDidChangeNotification, _coalesced([](KSStatusBarStateAggregator& self) {
                 self._resetTimeItemFormatter();

@@ -1,5 +1,7 @@
 #include "legacylock/KSPreciseClockTimer.h"
 
+#include "base/KSNotifications.h"
+
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/TimeZone.h"
@@ -100,13 +102,13 @@ TEST_F(KSPreciseClockTimerTests, ATimeChangeTheSystemAnnouncesIsShownAtOnce) {
 
     // A new time zone moves the hour.
     TimeZone::setSystemTimeZone(*TimeZone::withName("GMT+01:00"));
-    NotificationCenter::defaultCenter()->post(KSPreciseClockTimer::kSignificantTimeChangedNotification);
+    NotificationCenter::defaultCenter()->post(std::string(KSSignificantTimeChangedNotification));
     RunLoop::advance(kFrame);
     EXPECT_EQ(recorder.count(), 2u);
 
     // The wall clock set to another minute: the timer set for the old minute's end waits for the new one's.
     setWallClockToSecondsPastMinute(70);
-    NotificationCenter::defaultCenter()->post(KSPreciseClockTimer::kSignificantTimeChangedNotification);
+    NotificationCenter::defaultCenter()->post(std::string(KSSignificantTimeChangedNotification));
     RunLoop::advance(kFrame);
     EXPECT_EQ(recorder.count(), 3u);
     ASSERT_TRUE(timer->nextFireDate());
@@ -114,7 +116,7 @@ TEST_F(KSPreciseClockTimerTests, ATimeChangeTheSystemAnnouncesIsShownAtOnce) {
                 0.01);
 
     // An announcement that changes nothing shown calls no handler.
-    NotificationCenter::defaultCenter()->post(KSPreciseClockTimer::kSignificantTimeChangedNotification);
+    NotificationCenter::defaultCenter()->post(std::string(KSSignificantTimeChangedNotification));
     RunLoop::advance(kFrame);
     EXPECT_EQ(recorder.count(), 3u);
     timer->stopMinuteUpdatesForToken(token);

@@ -1,5 +1,6 @@
 #include "search/KSSearchEtceteraDateViewController.h"
 
+#include "base/KSNotifications.h"
 #include "statusbar/KSDateTimeController.h"
 
 #include "harness/TestEnvironment.h"
@@ -38,7 +39,7 @@ TEST(KSSearchEtceteraDateViewControllerTests, OverrideDateIsShownAndKeptAcrossTi
     EXPECT_EQ(header->dateLabel()->text(), cache->formatDateAsMultiLineDayOfWeekMonthDayStyle(christmasEve));
 
     TestEnvironment::clock().jumpWallClock(3 * 24 * 3600);
-    NotificationCenter::defaultCenter()->post(KSSearchEtceteraDateViewController::kSignificantTimeChangedNotification);
+    NotificationCenter::defaultCenter()->post(std::string(KSSignificantTimeChangedNotification));
     EXPECT_EQ(header->dateLabel()->text(), cache->formatDateAsMultiLineDayOfWeekMonthDayStyle(christmasEve));
 
     header->setUseMultiLineDate(false);
