@@ -93,8 +93,10 @@ void KSRemoteAlertServer::_queue_handleTokenMessage(const std::shared_ptr<WKSyst
             payloadDescription(message));
         return;
     }
+    // The name alone is easy to guess; the right must really be one made from the alert's token.
     const auto found = _tokenPortToControllerMap.find(handleToken->port());
-    if (found == _tokenPortToControllerMap.end()) {
+    if (found == _tokenPortToControllerMap.end() ||
+        !_tokenPortToToken[found->first]->isReceiveRightFor(*handleToken)) {
         KSLogCommon().info("no controller found for activate/invalidate message -> payload=%@",
                            payloadDescription(message));
         return;
@@ -208,17 +210,19 @@ void KSRemoteAlertServer::queue_remoteAlertControllerDidInvalidateWithReasonUnde
         _queue_notifyClientsRemoteAlertForTokenDidInvalidateWithReasonUnderlyingError(
             clients->second, _tokenPortToToken[port], reason, underlyingError);
     }
-    _tokenPortToToken.erase(port);
-    _tokenPortToControllerMap.erase(port);
-    _tokenPortToClientsMap.erase(port);
+    _queue_forget(port);
 }
 
 void KSRemoteAlertServer::queue_remoteAlertControllerDidChangeActivationState(
     const std::shared_ptr<KSRemoteAlertController>& controller) {
     const SWMachPortName port = controller->queue_tokenPort();
     const auto clients = _tokenPortToClientsMap.find(port);
-    if (clients == _tokenPortToClientsMap.end() || clients->second.empty())
+    if (clients == _tokenPortToClientsMap.end())
         return;
+    if (clients->second.empty()) {
+        _queue_expireIfUnheld(port);
+        return;
+    }
     const auto handleToken = sendRightFor(_tokenPortToToken[port]);
     const Value notice{
         {std::string(kKSSRemoteAlertServiceMessageKeyHandleToken), handleToken->encoded()},
@@ -229,7 +233,31 @@ void KSRemoteAlertServer::queue_remoteAlertControllerDidChangeActivationState(
 }
 
 void KSRemoteAlertServer::noteClientDidDisconnect(const std::shared_ptr<WKSystemServiceClient>& client) {
-    // The client's alerts go on; they just stop telling it anything.
-    for (auto& [port, clients] : _tokenPortToClientsMap)
-        clients.erase(client);
+    // The client's alerts go on while someone holds them or they are on screen; they just stop
+    // telling it anything.
+    std::vector<SWMachPortName> unheld;
+    for (auto& [port, clients] : _tokenPortToClientsMap) {
+        if (clients.erase(client) && clients.empty())
+            unheld.push_back(port);
+    }
+    for (const SWMachPortName port : unheld)
+        _queue_expireIfUnheld(port);
+}
+
+void KSRemoteAlertServer::_queue_forget(SWMachPortName port) {
+    _tokenPortToToken.erase(port);
+    _tokenPortToControllerMap.erase(port);
+    _tokenPortToClientsMap.erase(port);
+}
+
+void KSRemoteAlertServer::_queue_expireIfUnheld(SWMachPortName port) {
+    const auto controller = _tokenPortToControllerMap.find(port);
+    if (controller == _tokenPortToControllerMap.end() || controller->second->queue_isActive() ||
+        !_tokenPortToClientsMap[port].empty())
+        return;
+    KSLogCommon().info("remote alert no client holds any longer expired -> controller=%@",
+                       controller->second->description());
+    controller->second->queue_invalidate();
+    _tokenPortToToken[port]->invalidate();
+    _queue_forget(port);
 }

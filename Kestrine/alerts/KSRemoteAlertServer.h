@@ -65,6 +65,11 @@ private:
     std::shared_ptr<KSRemoteAlertController> _queue_addControllerWithConfigurationTokenForClient(
         std::shared_ptr<const KSSRemoteAlertConfiguration> configuration,
         std::shared_ptr<SWMachPortReceiveRight> token, const std::shared_ptr<WKSystemServiceClient>& client);
+    // Takes the alert out of all three maps.
+    void _queue_forget(SWMachPortName port);
+    // Ends, without a notice, an alert that is off screen and that no connected client holds
+    // any longer, and kills its token; otherwise such alerts would pile up for good.
+    void _queue_expireIfUnheld(SWMachPortName port);
     void _queue_notifyClientsRemoteAlertForTokenDidInvalidateWithReasonUnderlyingError(
         const Clients& clients, const std::shared_ptr<SWMachPortReceiveRight>& token, std::int64_t reason,
         const std::shared_ptr<const TKViewServiceError>& underlyingError);

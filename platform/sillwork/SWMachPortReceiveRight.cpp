@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <random>
 #include <string>
 
 namespace {
@@ -15,13 +16,24 @@ SWMachPortName nextPortName() {
     return next.fetch_add(4);
 }
 
+// From the operating system's random source, so that no one can work it out from other ports.
+SWMachPortReceiveRight::PortState::Secret drawSecret() {
+    thread_local std::random_device source;
+    std::uniform_int_distribution<int> byte(0, 255);
+    SWMachPortReceiveRight::PortState::Secret secret{};
+    for (std::uint8_t& b : secret)
+        b = static_cast<std::uint8_t>(byte(source));
+    return secret;
+}
+
 } // namespace
 
 std::shared_ptr<SWMachPortReceiveRight> SWMachPortReceiveRight::make() {
-    return std::make_shared<SWMachPortReceiveRight>(std::make_shared<PortState>(nextPortName()));
+    return std::make_shared<SWMachPortReceiveRight>(Passkey{},
+                                                    std::make_shared<PortState>(nextPortName(), drawSecret()));
 }
 
-SWMachPortReceiveRight::SWMachPortReceiveRight(std::shared_ptr<PortState> state)
+SWMachPortReceiveRight::SWMachPortReceiveRight(Passkey, std::shared_ptr<PortState> state)
     : _state(std::move(state)), _port(_state->port) {}
 
 SWMachPortReceiveRight::~SWMachPortReceiveRight() {
@@ -37,7 +49,11 @@ void SWMachPortReceiveRight::invalidate() {
 }
 
 std::shared_ptr<SWMachPortSendRight> SWMachPortReceiveRight::makeSendRight() const {
-    return isUsable() ? std::make_shared<SWMachPortSendRight>(_state) : nullptr;
+    return isUsable() ? std::make_shared<SWMachPortSendRight>(SWMachPortSendRight::Passkey{}, _state) : nullptr;
+}
+
+bool SWMachPortReceiveRight::isReceiveRightFor(const SWMachPortSendRight& sendRight) const {
+    return sendRight.port() == _port && sendRight.secretMatches(_state->secret);
 }
 
 Value SWMachPortReceiveRight::encoded() const {

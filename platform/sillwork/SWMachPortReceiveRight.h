@@ -3,6 +3,7 @@
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -26,7 +27,10 @@ constexpr bool SWMachPortNameIsValid(SWMachPortName name) {
 //
 // A right travels in a message as an object of the message's value (encoded
 // and decoded here): a right cannot be made from a name that a sender
-// writes down, only handed on by whoever holds it. Safe from any thread.
+// writes down, only handed on by whoever holds it. Names are small and
+// guessable, so every port also draws 128 random bits when it is made;
+// isReceiveRightFor tells a right really made from this one from a stand-in
+// that only carries its name. Safe from any thread.
 class SWMachPortReceiveRight final : public Object {
 public:
     // A new port.
@@ -39,6 +43,8 @@ public:
     void invalidate();
     // A send right to the port; nullptr once this right is invalidated.
     std::shared_ptr<SWMachPortSendRight> makeSendRight() const;
+    // Was `sendRight` made from this right (not merely named like it)?
+    bool isReceiveRightFor(const SWMachPortSendRight& sendRight) const;
 
     Value encoded() const;
     // The receive right carried by `value`; nullptr for anything else.
@@ -47,13 +53,20 @@ public:
     // "<SWMachPortReceiveRight: 0x...; port = 0x103; usable = YES>"
     std::string description() const override;
 
-    // The state one port's rights share.
+    // The state one port's rights share; only this class makes one.
     struct PortState {
-        explicit PortState(SWMachPortName name) : port(name) {}
+        using Secret = std::array<std::uint8_t, 16>;
+        PortState(SWMachPortName name, const Secret& drawn) : port(name), secret(drawn) {}
         const SWMachPortName port;
+        const Secret secret;
         std::atomic<bool> alive{true};
     };
-    explicit SWMachPortReceiveRight(std::shared_ptr<PortState> state);
+
+private:
+    struct Passkey {};
+
+public:
+    SWMachPortReceiveRight(Passkey, std::shared_ptr<PortState> state);
 
 private:
     const std::shared_ptr<PortState> _state;

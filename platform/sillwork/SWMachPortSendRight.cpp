@@ -2,8 +2,15 @@
 
 #include <fmt/format.h>
 
-SWMachPortSendRight::SWMachPortSendRight(std::shared_ptr<SWMachPortReceiveRight::PortState> state)
+SWMachPortSendRight::SWMachPortSendRight(Passkey, std::shared_ptr<SWMachPortReceiveRight::PortState> state)
     : _state(std::move(state)), _port(_state->port) {}
+
+bool SWMachPortSendRight::secretMatches(const SWMachPortReceiveRight::PortState::Secret& secret) const {
+    std::uint8_t difference = 0;
+    for (std::size_t i = 0; i < secret.size(); ++i)
+        difference = static_cast<std::uint8_t>(difference | (secret[i] ^ _state->secret[i]));
+    return difference == 0;
+}
 
 bool SWMachPortSendRight::isUsable() const {
     return _state->alive.load();

@@ -7,11 +7,14 @@
 
 #include <memory>
 
-// A right to send to a port, made from its receive right. It is usable while
-// the receive right is; after that it is a dead name. Safe from any thread.
+// A right to send to a port, made only from its receive right. It is usable
+// while the receive right is; after that it is a dead name. Safe from any thread.
 class SWMachPortSendRight final : public Object {
+    struct Passkey {};
+    friend class SWMachPortReceiveRight;
+
 public:
-    explicit SWMachPortSendRight(std::shared_ptr<SWMachPortReceiveRight::PortState> state);
+    SWMachPortSendRight(Passkey, std::shared_ptr<SWMachPortReceiveRight::PortState> state);
 
     // The port's name, also once dead (a dead right still says which port it named).
     SWMachPortName port() const { return _port; }
@@ -25,6 +28,9 @@ public:
     std::string description() const override;
 
 private:
+    // Compared in constant time, so that timing tells nothing of the port's random bits.
+    bool secretMatches(const SWMachPortReceiveRight::PortState::Secret& secret) const;
+
     const std::shared_ptr<SWMachPortReceiveRight::PortState> _state;
     const SWMachPortName _port;
 };

@@ -384,3 +384,34 @@ TEST_F(KSRemoteAlertServerTests, AnActivationWithoutAnAlertOrAScreenForItsWorksp
     EXPECT_EQ(KSWorkspaceAlertCount(), 0u);
     EXPECT_TRUE(std::ranges::find(service.last->calls, "prepare") == service.last->calls.end());
 }
+
+TEST_F(KSRemoteAlertServerTests, AnAlertNoConnectedClientHoldsExpiresOnceItIsOffScreen) {
+    const Client creator = client(4111, true);
+    const Client watcher = client(4112, true);
+    Registration shownClass;
+    shownClass.className = "ShownViewController";
+    shownClass.install();
+    const auto idle = create(creator);
+    const auto shown = create(creator, configuration(false, shownClass.className));
+    settle();
+    sendWithToken(ClientType::Activate, shown->makeSendRight(), creator);
+    settle();
+    const auto alert = KSWorkspaceActiveAlert();
+    ASSERT_TRUE(alert && alert->isRemote());
+
+    server->deliverClientDisconnect(creator.connection);
+    RunLoop::runUntilIdle();
+    // The alert off screen is gone with its token; the one on screen stays there.
+    EXPECT_FALSE(idle->isUsable());
+    EXPECT_TRUE(lookup(watcher, false).empty());
+    EXPECT_TRUE(shown->isUsable());
+    EXPECT_EQ(KSWorkspaceActiveAlert(), alert);
+
+    // Taken down from the shell's side with nobody left to bring it back, it expires too.
+    ASSERT_TRUE(KSWorkspaceDeactivateAlert(alert));
+    settle();
+    EXPECT_FALSE(shown->isUsable());
+    EXPECT_TRUE(lookup(watcher, false, configuration(false, shownClass.className)).empty());
+    // The creator heard of the activation before it went, and nothing after.
+    EXPECT_EQ(creator.heard(), std::vector<std::string>{"active(YES)"});
+}
