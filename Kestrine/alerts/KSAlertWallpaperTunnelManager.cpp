@@ -90,23 +90,25 @@ void KSAlertWallpaperTunnelManager::pushTunnelToWallpaperForAlert(const std::sha
     const auto wallpaper = KSWallpaperController::sharedInstance();
     const double wallpaperLevel = wallpaper->windowLevel();
     const double alertLevel = manager->alertWindow()->windowLevel();
+    _tunnellingAlerts.insert(alert);
     wallpaper->beginRequiringWithReason(kWallpaperRequirementReason);
     KSWindowHidingManager::sharedInstance()->startHidingWindowsExclusivelyFromLevelToLevelForContextReason(
         wallpaperLevel, alertLevel, alert, alert->className());
 }
 
 void KSAlertWallpaperTunnelManager::popTunnelToWallpaperForAlert(const std::shared_ptr<KSAlert>& alert) {
-    const auto manager = alert->alertManager();
-    if (!manager) {
-        KSLogCommon().debug("Can't tear down a tunnel to the wallpaper from a detached alert");
-        return;
-    }
-    if (!_isOnMainScreen(*manager)) {
+    // Closed from what the tunnel recorded when it opened, not from the alert's manager: an alert
+    // leaves its view after its manager let it go, and its tunnel must close all the same.
+    if (!_tunnellingAlerts.erase(alert)) {
+        if (!alert->alertManager()) {
+            KSLogCommon().debug("Can't tear down a tunnel to the wallpaper from a detached alert");
+        }
         return;
     }
     _hiderToHideeMap.erase(alert);
     _adjustHiddenAlerts();
-    if (_hiderToHideeMap.empty()) {
+    // Every open tunnel needs the wallpaper, whether or not it hides another alert.
+    if (_tunnellingAlerts.empty()) {
         KSWallpaperController::sharedInstance()->endRequiringWithReason(kWallpaperRequirementReason);
     }
     KSWindowHidingManager::sharedInstance()->stopHidingWindowsForContext(alert);

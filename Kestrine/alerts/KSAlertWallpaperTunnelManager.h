@@ -39,6 +39,7 @@ public:
     // Opens (or renews) the alert's tunnel: detached, view-less and
     // other-screen alerts open none.
     void pushTunnelToWallpaperForAlert(const std::shared_ptr<KSAlert>& alert);
+    // Closes the alert's tunnel, also once the alert has left its manager.
     void popTunnelToWallpaperForAlert(const std::shared_ptr<KSAlert>& alert);
     bool isHidingAlert(const std::shared_ptr<KSAlert>& alert) const { return _hiddenAlerts.contains(alert); }
 
@@ -63,4 +64,6 @@ private:
     std::shared_ptr<KSAlertManager> _alertManager;
     std::map<std::shared_ptr<KSAlert>, std::set<std::shared_ptr<KSAlert>>> _hiderToHideeMap;
     std::set<std::shared_ptr<KSAlert>> _hiddenAlerts;
+    // The alerts whose tunnel is open, those that hide nothing among them.
+    std::set<std::shared_ptr<KSAlert>> _tunnellingAlerts;
 };

@@ -5,6 +5,7 @@
 #include "core/KSWindowHidingManager.h"
 #include "wallpaper/KSWallpaperController.h"
 
+#include "dispatch/RunLoop.h"
 #include "toolkit/TKScreen.h"
 
 #include <gtest/gtest.h>
@@ -93,4 +94,35 @@ TEST_F(KSAlertWallpaperTunnelManagerTests, DetachedAndViewlessAlertsOpenNoTunnel
     a->setWallpaperTunnelActive(true);
     EXPECT_FALSE(wallpaperRequired());
     EXPECT_TRUE(visible(b));
+}
+
+TEST_F(KSAlertWallpaperTunnelManagerTests, ATunnelClosesWhenItsAlertLeavesItsViewAfterItsManagerLetItGo) {
+    a->setWallpaperTunnelActive(true);
+    ASSERT_TRUE(manager->deactivate(a));
+    RunLoop::runUntilIdle();
+    ASSERT_FALSE(a->alertManager());
+    // What an alert's view leaving its parent does.
+    a->setWallpaperTunnelActive(false);
+    EXPECT_FALSE(wallpaperRequired());
+    EXPECT_FALSE(hidingWindows());
+    EXPECT_TRUE(visible(b));
+    EXPECT_TRUE(visible(c));
+}
+
+TEST_F(KSAlertWallpaperTunnelManagerTests, ClosingAnUpperTunnelKeepsTheWallpaperALowerTunnelStillNeeds) {
+    ASSERT_TRUE(manager->deactivate(a));
+    ASSERT_TRUE(manager->deactivate(b));
+    RunLoop::runUntilIdle();
+    // Alone in the window, c's tunnel hides no other alert.
+    c->setWallpaperTunnelActive(true);
+    manager->activate(b);
+    b->setWallpaperTunnelActive(true);
+    EXPECT_FALSE(visible(c));
+    b->setWallpaperTunnelActive(false);
+    EXPECT_TRUE(visible(c));
+    EXPECT_TRUE(wallpaperRequired());
+    EXPECT_TRUE(hidingWindows());
+    c->setWallpaperTunnelActive(false);
+    EXPECT_FALSE(wallpaperRequired());
+    EXPECT_FALSE(hidingWindows());
 }
