@@ -89,6 +89,7 @@
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
 #include "statusbar/KSVODController.h"
 #include "statusbar/KSWiFiManager.h"
+#include "switcher/KSAppSwitcherModel.h"
 #include "telephony/KSTelephonyAlerts.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSetupManager.h"
@@ -464,6 +465,8 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSWallpaperController::sharedInstance();
     SWDateFormatterCache::sharedInstance();
     KSUIController::sharedInstance();
+    // The recents follow the applications from start-up, not from the switcher's first showing.
+    KSAppSwitcherModel::sharedInstance();
     KSCorvidScreenManager::sharedInstance();
     const auto lockScreenManager = KSLockScreenManager::sharedInstance();
     KSLockStateAggregator::sharedInstance();
