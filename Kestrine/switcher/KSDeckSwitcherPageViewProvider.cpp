@@ -22,6 +22,7 @@
 #include "switcher/KSDeckSwitcherPageView.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "switcher/KSSwitcherAppViewWrapperPageContentView.h"
+#include "switcher/KSSwitcherMetahostingHomePageContentView.h"
 #include "switcher/KSSwitcherWallpaperPageContentView.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -112,8 +113,7 @@ KSDeckSwitcherPageViewProvider::pageViewForDisplayItem(const Item& item, bool sy
     if (item->isHomeScreenDisplayItem()) {
         if (!_homeScreenPageView) {
             _homeScreenPageView = KSDeckSwitcherPageView::withFrame(Rect{Point{}, size});
-            _homeScreenPageView->setView(
-                std::make_shared<KSSwitcherWallpaperPageContentView>(Rect{Point{}, size}));
+            _homeScreenPageView->setView(KSSwitcherMetahostingHomePageContentView::withFrame(Rect{}));
         }
         page = _homeScreenPageView;
     } else if (_shouldHostAppDisplayItem(item)) {

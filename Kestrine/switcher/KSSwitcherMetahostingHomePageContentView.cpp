@@ -1,0 +1,176 @@
+#include "switcher/KSSwitcherMetahostingHomePageContentView.h"
+
+#include "backlight/KSOrientationTransformWrapperView.h"
+#include "core/KSUIController.h"
+#include "core/KSWindowSelfHostWrapper.h"
+#include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSIconListView.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneLayoutWindow.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "wallpaper/KSWallpaperEffectView.h"
+
+#include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKLayer.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneHostManager.h"
+#include "welkin/WKSceneManager.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+std::shared_ptr<WKSceneHostManager> hostManagerOfWindow(const std::shared_ptr<KSWindow>& window) {
+    const auto& scene = window ? window->scene() : nullptr;
+    const auto live = scene ? WKSceneManager::sharedInstance()->sceneWithIdentifier(scene->identifier()) : nullptr;
+    return live ? live->hostManager() : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<KSSwitcherMetahostingHomePageContentView>
+KSSwitcherMetahostingHomePageContentView::withFrame(const Rect& frame) {
+    auto view = std::make_shared<KSSwitcherMetahostingHomePageContentView>(frame);
+    view->_setUp();
+    return view;
+}
+
+KSSwitcherMetahostingHomePageContentView::KSSwitcherMetahostingHomePageContentView(const Rect& frame)
+    : KSSwitcherWallpaperPageContentView(frame),
+      _settings(KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()),
+      _portraitContentWrapper(std::make_shared<KSOrientationTransformWrapperView>(Rect{Point{}, frame.size})),
+      _iconsHostRequester(fmt::format("AppSwitcherHomePageCell-{}", static_cast<const void*>(this))) {}
+
+void KSSwitcherMetahostingHomePageContentView::_setUp() {
+    addSubview(_portraitContentWrapper);
+    // The wallpaper copy goes behind everything.
+    setWallpaperStyle(KSWallpaperStyleNormal);
+    _makeIconsHostWrapperIfPossible();
+    setClipsToBounds(true);
+}
+
+void KSSwitcherMetahostingHomePageContentView::_makeIconsHostWrapperIfPossible() {
+    if (_iconsWindowHostWrapper)
+        return;
+    // The home window has a scene to host only once it has been shown.
+    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+    const std::shared_ptr<KSWindow> homeWindow = controller ? controller->window() : nullptr;
+    const std::shared_ptr<KSWindow> targetWindow = sceneManager ? sceneManager->window() : nullptr;
+    if (!homeWindow || !targetWindow || !hostManagerOfWindow(homeWindow))
+        return;
+    _iconsWindowHostWrapper = ks_hostWrapperForUseInWindowHostRequesterEnableOrderFront(
+        homeWindow, targetWindow, _iconsHostRequester, false, false);
+    if (const auto hostView = iconsHostView())
+        _portraitContentWrapper->addContentView(hostView);
+}
+
+KSSwitcherMetahostingHomePageContentView::~KSSwitcherMetahostingHomePageContentView() {
+    if (_iconsWindowHostWrapper)
+        _iconsWindowHostWrapper->stopHosting();
+}
+
+std::shared_ptr<TKView> KSSwitcherMetahostingHomePageContentView::iconsHostView() const {
+    return _iconsWindowHostWrapper ? _iconsWindowHostWrapper->contextHostView() : nullptr;
+}
+
+void KSSwitcherMetahostingHomePageContentView::invalidate() {
+    if (_iconsWindowHostWrapper)
+        _iconsWindowHostWrapper->stopHosting();
+}
+
+void KSSwitcherMetahostingHomePageContentView::setCornerRadius(double radius) {
+    layer()->setCornerRadius(radius);
+}
+
+double KSSwitcherMetahostingHomePageContentView::cornerRadius() const {
+    return layer()->cornerRadius();
+}
+
+void KSSwitcherMetahostingHomePageContentView::setOrientation(TKInterfaceOrientation orientation) {
+    const TKInterfaceOrientation previous = this->orientation();
+    KSSwitcherWallpaperPageContentView::setOrientation(orientation);
+    if (orientation == previous)
+        return;
+    _portraitContentWrapper->setContainerOrientation(orientation);
+    _portraitContentWrapper->setContentOrientation(TKInterfaceOrientation::Portrait);
+    setDesiredWallpaperOrientation(KSIconListView::homeScreenRotationStyle() != 0 ? orientation
+                                                                                  : TKInterfaceOrientation::Portrait);
+}
+
+KSWallpaperStyle KSSwitcherMetahostingHomePageContentView::_targetWallpaperStyle() const {
+    return TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled()
+               ? KSWallpaperStyleNormal
+               : static_cast<KSWallpaperStyle>(_settings->deckSwitcherForegroundWallpaperStyle());
+}
+
+// The wallpaper copy at `progress` of the way from the plain style to the deck's.
+void KSSwitcherMetahostingHomePageContentView::_setTransitionProgress(double progress) {
+    if (const auto& effect = wallpaperEffectView())
+        effect->setTransitionState(
+            KSWallpaperStyleTransitionStateMake(KSWallpaperStyleNormal, _targetWallpaperStyle(), progress));
+}
+
+void KSSwitcherMetahostingHomePageContentView::_prepareWallpaperToAnimateFromProgress(double progress) {
+    if (const auto& effect = wallpaperEffectView()) {
+        auto state = KSWallpaperStyleTransitionStateMake(KSWallpaperStyleNormal, _targetWallpaperStyle(), progress);
+        effect->prepareToAnimateToTransitionState(state);
+    }
+    layoutIfNeeded();
+}
+
+void KSSwitcherMetahostingHomePageContentView::_enableIconsHosting() {
+    _makeIconsHostWrapperIfPossible();
+    if (!_iconsWindowHostWrapper)
+        return;
+    if (const auto hostManager = hostManagerOfWindow(_iconsWindowHostWrapper->window()))
+        hostManager->enableHostingForRequesterOrderFront(_iconsHostRequester, true);
+}
+
+void KSSwitcherMetahostingHomePageContentView::viewPresenting(const std::shared_ptr<const KSDisplayItem>&,
+                                                              bool interactive, double initialProgress,
+                                                              const std::shared_ptr<KSWorkspaceTransitionRequest>&) {
+    _enableIconsHosting();
+    _prepareWallpaperToAnimateFromProgress(initialProgress);
+    // Without a gesture the caller's animation carries the wallpaper to its end.
+    if (!interactive)
+        _setTransitionProgress(1);
+}
+
+void KSSwitcherMetahostingHomePageContentView::viewDismissing(const std::shared_ptr<const KSDisplayItem>& item,
+                                                              bool interactive, double initialProgress,
+                                                              const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    KSSwitcherWallpaperPageContentView::viewDismissing(item, interactive, initialProgress, request);
+    _prepareWallpaperToAnimateFromProgress(initialProgress);
+    if (!interactive)
+        _setTransitionProgress(0);
+}
+
+void KSSwitcherMetahostingHomePageContentView::updateTransitionProgress(double progress) {
+    _setTransitionProgress(progress);
+}
+
+void KSSwitcherMetahostingHomePageContentView::transitionDidEnd(bool, bool presentation) {
+    if (presentation)
+        _enableIconsHosting();
+}
+
+void KSSwitcherMetahostingHomePageContentView::layoutSubviews() {
+    KSSwitcherWallpaperPageContentView::layoutSubviews();
+    _portraitContentWrapper->setFrame(bounds());
+}
+
+void KSSwitcherMetahostingHomePageContentView::willMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) {
+    KSSwitcherWallpaperPageContentView::willMoveToWindow(newWindow);
+    const auto controller = KSUIController::sharedInstanceIfExists();
+    if (!controller)
+        return;
+    if (newWindow && !window()) {
+        controller->beginRequiringContentForReason(kContentRequiringReason);
+    } else if (!newWindow && window()) {
+        controller->endRequiringContentForReason(kContentRequiringReason);
+    }
+}

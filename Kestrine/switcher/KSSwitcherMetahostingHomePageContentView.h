@@ -1,0 +1,63 @@
+#pragma once
+
+#include "switcher/KSSwitcherWallpaperPageContentView.h"
+
+#include <memory>
+#include <string>
+
+class KSAppSwitcherSettings;
+class KSOrientationTransformWrapperView;
+class KSWindowSelfHostWrapper;
+
+// The home screen's card in the deck. It draws no home screen of its own: it
+// hosts the live home window's scene (the icons) over its wallpaper copy, so
+// the card always shows the real, current home screen. While the switcher
+// comes up its wallpaper copy moves from the plain style to the switcher's
+// foreground style; while it goes away it returns.
+// Main thread only.
+class KSSwitcherMetahostingHomePageContentView final : public KSSwitcherWallpaperPageContentView {
+public:
+    static constexpr const char* kContentRequiringReason =
+        "KSSwitcherMetahostingHomePageContentViewHomePageContentRequiringReason";
+
+    // Hosts the home window's scene, not yet shown.
+    static std::shared_ptr<KSSwitcherMetahostingHomePageContentView> withFrame(const Rect& frame);
+    // Use withFrame.
+    explicit KSSwitcherMetahostingHomePageContentView(const Rect& frame);
+    ~KSSwitcherMetahostingHomePageContentView() override;
+
+    // The requester under which the icons are hosted in the card.
+    const std::string& iconsHostRequester() const { return _iconsHostRequester; }
+    // The host view of the home window, when the home window has a live scene.
+    std::shared_ptr<TKView> iconsHostView() const;
+
+    // The card's own layer carries the radius.
+    void setCornerRadius(double radius) override;
+    double cornerRadius() const override;
+    void setOrientation(TKInterfaceOrientation orientation) override;
+    void invalidate() override;
+
+    void viewPresenting(const std::shared_ptr<const KSDisplayItem>& item, bool interactive, double initialProgress,
+                        const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override;
+    void viewDismissing(const std::shared_ptr<const KSDisplayItem>& item, bool interactive, double initialProgress,
+                        const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override;
+    void updateTransitionProgress(double progress) override;
+    void transitionDidEnd(bool finished, bool presentation) override;
+
+    void layoutSubviews() override;
+    // The home screen keeps its icons built while a card is in a window.
+    void willMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) override;
+
+private:
+    void _setUp();
+    void _makeIconsHostWrapperIfPossible();
+    void _setTransitionProgress(double progress);
+    void _prepareWallpaperToAnimateFromProgress(double progress);
+    void _enableIconsHosting();
+    KSWallpaperStyle _targetWallpaperStyle() const;
+
+    const std::shared_ptr<KSAppSwitcherSettings> _settings;
+    const std::shared_ptr<KSOrientationTransformWrapperView> _portraitContentWrapper;
+    const std::string _iconsHostRequester;
+    std::shared_ptr<KSWindowSelfHostWrapper> _iconsWindowHostWrapper;
+};
