@@ -1,6 +1,7 @@
 #include "switcher/KSAppSwitcherScrollView.h"
 
 #include "foundation/Clock.h"
+#include "toolkit/TKPanGestureRecognizer.h"
 
 #include <cmath>
 
@@ -27,7 +28,22 @@ void KSAppSwitcherScrollView::setContentOffset(const Point& offset) {
 
 void KSAppSwitcherScrollView::setBounds(const Rect& bounds) {
     const Point before = contentOffset();
-    TKScrollView::setBounds(bounds);
+    Rect adjusted = bounds;
+    if (!isDragging()) {
+        _dragStartPoint.reset();
+    } else if (bounds.origin != before) {
+        if (!_dragStartPoint)
+            _dragStartPoint = before;
+        if (const auto delegate = _dragDelegate.lock()) {
+            const auto self = sharedFromThis<KSAppSwitcherScrollView>();
+            const auto pan = panGestureRecognizer();
+            const Point offset = delegate->appSwitcherScrollViewAdjustedOffsetForOffsetTranslationStartPointLocationInView(
+                *this, bounds.origin, pan->translationInView(self), *_dragStartPoint, pan->locationInView(self));
+            if (std::isfinite(offset.x) && std::isfinite(offset.y))
+                adjusted.origin = offset;
+        }
+    }
+    TKScrollView::setBounds(adjusted);
     const Point offset = contentOffset();
     if (offset == before)
         return;

@@ -18,11 +18,16 @@
 #include "sillwork/SWFloat.h"
 #include "toolkit/TKLayer.h"
 #include "graphics/TKColor.h"
+#include "dispatch/DispatchQueue.h"
+#include "toolkit/TKDynamicValueAnimation.h"
 #include "toolkit/TKScrollView.h"
+#include "toolkit/TKSpringSolver.h"
 #include "toolkit/TKView.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -52,6 +57,8 @@ void KSDeckSwitcherViewController::viewDidLoad() {
     _scrollView->setDecelerationRate(0.996);
     _scrollView->setDelegate(
         std::static_pointer_cast<TKScrollViewDelegate>(sharedFromThis<KSDeckSwitcherViewController>()));
+    _scrollView->setDragDelegate(
+        std::static_pointer_cast<KSAppSwitcherScrollViewDragDelegate>(sharedFromThis<KSDeckSwitcherViewController>()));
     view()->addSubview(_scrollView);
     _pageViewProvider = std::make_shared<KSDeckSwitcherPageViewProvider>(
         std::static_pointer_cast<KSDeckSwitcherPageViewProviderDelegate>(
@@ -123,7 +130,7 @@ void KSDeckSwitcherViewController::viewDidAppear(bool animated) {
     TKViewController::viewDidAppear(animated);
     if (!_configuredScrollViewForThisPresentation) {
         _updateScrollViewFrameAndContentSize();
-        _centerIndex(0);
+        _centerIndex(0, false, nullptr);
         _configuredScrollViewForThisPresentation = true;
     }
 }
@@ -133,6 +140,7 @@ void KSDeckSwitcherViewController::invalidate() {
         return;
     _invalidated = true;
     _configuredScrollViewForThisPresentation = false;
+    _cleanupWallpaper();
     _updateVisibleItems();
     if (isViewLoaded()) {
         _appSuggestionViewController->willMoveToParentViewController(nullptr);
@@ -154,6 +162,12 @@ KSDeckSwitcherLayout KSDeckSwitcherViewController::_layout() const {
     layout.transitionInProgress = _transitionInProgress;
     layout.transitionPresenting = _transitionPresenting;
     layout.transitionFinishingAfterBeingInteractive = _transitionFinishingAfterBeingInteractive;
+    for (const auto& [key, entry] : _insertionRemovalStatuses) {
+        if (const auto index = layout.indexOfDisplayItem(entry.first))
+            layout.insertionRemovalStatus.push_back({*index, entry.second.style, entry.second.progress});
+    }
+    layout.topmostItemMinimumFrameXOrigin = _topmostItemMinimumFrameXOrigin;
+    layout.topmostItemMinimumScale = _topmostItemMinimumScale;
     return layout;
 }
 
@@ -175,14 +189,18 @@ void KSDeckSwitcherViewController::_updateScrollViewFrameAndContentSize() {
     _scrollView->setContentSize(_layout().scrollViewContentSizeForDisplayItemCount(_displayItems.size()));
 }
 
-void KSDeckSwitcherViewController::_centerIndex(std::size_t index) {
-    if (!_scrollView)
+void KSDeckSwitcherViewController::_centerIndex(std::size_t index, bool animated, std::function<void(bool)> completion) {
+    if (!_scrollView) {
+        if (completion)
+            completion(true);
         return;
+    }
     const auto layout = _layout();
     const double margin = KSDeckSwitcherItemContainer::preferredRestingVisibleMarginForBounds(layout.bounds);
     const double progress = layout.scrollProgressToCenterIndex(std::min(index, _displayItems.size()), margin);
-    _scrollView->setContentOffset(
-        Point{layout.contentOffsetXForNormalizedScrollProgress(progress, _scrollView->bounds().width()), 0});
+    _setContentOffsetAnimatedCompletion(
+        Point{layout.contentOffsetXForNormalizedScrollProgress(progress, _scrollView->bounds().width()), 0}, animated,
+        std::move(completion));
 }
 
 // --- Cards
@@ -445,8 +463,9 @@ void KSDeckSwitcherViewController::startInteractiveTransition(
         const auto initial = _indexOfDisplayItem(_initialDisplayItem);
         // The card after the one the user came from comes forward.
         const std::size_t index = initial ? std::min(*initial + 1, _displayItems.size() - 1) : 0;
-        _centerIndex(index);
+        _centerIndex(index, false, nullptr);
         view()->layoutIfNeeded();
+        _animateWallpaperPresentation();
         _applyBackground();
     }
     if (interactive) {
@@ -563,15 +582,80 @@ void KSDeckSwitcherViewController::animateDismissalToDisplayItem(
             self->endTransitionWithSuccess(true, nullptr);
             self->view()->setBackgroundColor(TKColor::clearColor());
             self->_cleanupDisappearedItemContainers();
+            self->_cleanupWallpaper();
         }
         if (completion)
             completion();
     };
+    if (item && item->type() == KSDisplayItemTypePellisApp) {
+        // The suggested application's page belongs to the suggestion banner: no card moves.
+        startInteractiveTransition(false, false, request);
+        finish();
+        return;
+    }
+    auto animate = [weakSelf, request, finish = std::move(finish)](bool) mutable {
+        const auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->startInteractiveTransition(false, false, request);
+        self->_sendTransitionToCards(false);
+        self->_animateParametersTo(KSSwitcherTransitionParameters{0, 0, 0, 0}, std::move(finish));
+        self->_animateWallpaperDismissal();
+    };
+    _cancelScrolling();
     if (_scrollView)
         _scrollView->setScrollEnabled(false);
-    startInteractiveTransition(false, false, request);
-    _sendTransitionToCards(false);
-    _animateParametersTo(KSSwitcherTransitionParameters{0, 0, 0, 0}, std::move(finish));
+    const auto index = _indexOfDisplayItem(item);
+    const auto layout = _layout();
+    const bool visible = !index || !_scrollView ||
+                         layout.isIndexVisible(*index, _normalizedScrollProgress(), _scrollView->contentOffset().x);
+    if (visible) {
+        animate(true);
+        return;
+    }
+    _minimizeScrollDistanceForDismissalToItem(item);
+    _centerIndex(_indexOfDisplayItem(item).value_or(0), true, std::move(animate));
+}
+
+void KSDeckSwitcherViewController::_minimizeScrollDistanceForDismissalToItem(const Item& item) {
+    const auto target = _indexOfDisplayItem(item);
+    const KSDeckSwitcherItemRange visible = _visibleIndexRange();
+    if (!target || visible.length == 0 || *target + 2 >= visible.location)
+        return;
+    // The dismissal scroll passes at most the one card right after the chosen one.
+    std::vector<Item> skipped(_displayItems.begin() + static_cast<std::ptrdiff_t>(*target + 2),
+                              _displayItems.begin() + static_cast<std::ptrdiff_t>(visible.location));
+    for (const auto& skippedItem : skipped)
+        removeDisplayItem(skippedItem, KSAppSwitcherRemovalReason::ShortenedDismissal, nullptr);
+    view()->layoutIfNeeded();
+}
+
+void KSDeckSwitcherViewController::_animateWallpaperPresentation() {
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    if (!_wallpaperConfigured) {
+        wallpaper->beginRequiringWithReason(kWallpaperRequirementReason);
+        wallpaper->suspendColorSamplingForReason(kColorSamplingSuspensionReason);
+        _wallpaperConfigured = true;
+    }
+    if (_wallpaperEffectView && !isBackgroundSuppressed()) {
+        _wallpaperEffectView->setAlpha(0);
+        TKView::animateWithDurationAnimations(kWallpaperFadeDuration, [effect = _wallpaperEffectView] { effect->setAlpha(1); });
+    }
+}
+
+void KSDeckSwitcherViewController::_animateWallpaperDismissal() {
+    if (_wallpaperEffectView)
+        TKView::animateWithDurationAnimations(kWallpaperFadeDuration, [effect = _wallpaperEffectView] { effect->setAlpha(0); });
+}
+
+void KSDeckSwitcherViewController::_cleanupWallpaper() {
+    if (!_wallpaperConfigured)
+        return;
+    _wallpaperConfigured = false;
+    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+        wallpaper->endRequiringWithReason(kWallpaperRequirementReason);
+        wallpaper->resumeColorSamplingForReason(kColorSamplingSuspensionReason);
+    }
 }
 
 void KSDeckSwitcherViewController::_cleanupDisappearedItemContainers() {
@@ -583,42 +667,360 @@ void KSDeckSwitcherViewController::_cleanupDisappearedItemContainers() {
 
 // --- Changing the cards
 
-void KSDeckSwitcherViewController::insertDisplayItem(const Item& item, std::size_t index,
-                                                     MutationCompletion completion) {
-    if (!_indexOfDisplayItem(item)) {
-        _displayItems.insert(
-            _displayItems.begin() + static_cast<std::ptrdiff_t>(std::min(index, _displayItems.size())), item);
-        _updateScrollViewFrameAndContentSize();
-        if (isViewLoaded())
-            view()->setNeedsLayout();
+KSDeckSwitcherItemRange KSDeckSwitcherViewController::_visibleIndexRange() const {
+    if (!_configuredScrollViewForThisPresentation || !_scrollView)
+        return {};
+    const auto layout = _layout();
+    const double progress = _normalizedScrollProgress();
+    const double offset = _scrollView->contentOffset().x;
+    std::optional<std::size_t> first;
+    std::size_t last = 0;
+    for (std::size_t index = 0; index < _displayItems.size(); ++index) {
+        if (!layout.isIndexVisible(index, progress, offset))
+            continue;
+        if (!first)
+            first = index;
+        last = index;
     }
-    if (completion)
-        completion(true, item, nullptr);
+    return first ? KSDeckSwitcherItemRange{*first, last - *first + 1} : KSDeckSwitcherItemRange{};
 }
 
-void KSDeckSwitcherViewController::removeDisplayItem(const Item& item, KSAppSwitcherRemovalReason,
-                                                     MutationCompletion completion) {
-    if (const auto index = _indexOfDisplayItem(item)) {
-        _displayItems.erase(_displayItems.begin() + static_cast<std::ptrdiff_t>(*index));
-        _removeVisibleItemContainerForDisplayItem(keyOf(item));
-        _updateScrollViewFrameAndContentSize();
-        if (isViewLoaded())
-            view()->setNeedsLayout();
+void KSDeckSwitcherViewController::_requestLayout() {
+    if (isViewLoaded())
+        view()->setNeedsLayout();
+}
+
+void KSDeckSwitcherViewController::_restyleCards() {
+    for (const auto& [key, container] : _visibleItemContainers)
+        _applyStyleToItemContainerForceRealBlur(*container, false);
+}
+
+void KSDeckSwitcherViewController::_beginInsertionOrRemovalOfDisplayItem(
+    const Item& item, bool direction, KSDeckSwitcherInsertionRemovalStatus::Style style, double progress) {
+    _insertionRemovalStatuses[keyOf(item)] = {item, InsertionRemovalStatus{direction, style, progress}};
+    // Card 0 neither moves left of nor shrinks below where it rests at the start of the deck.
+    KSDeckSwitcherLayout unpinned = _layout();
+    unpinned.insertionRemovalStatus.clear();
+    unpinned.topmostItemMinimumFrameXOrigin = 0;
+    unpinned.topmostItemMinimumScale = 0;
+    if (unpinned.count() > 0) {
+        _topmostItemMinimumFrameXOrigin =
+            unpinned.frameForIndex(0, unpinned.count(), KSSwitcherTransitionParameters{1, 1, 0, 0}, 0, true, true)
+                .minX();
+        _topmostItemMinimumScale = unpinned.scaleForTransformForIndex(0, 1, 0);
     }
+}
+
+void KSDeckSwitcherViewController::_updateProgressOfInsertingOrRemovingDisplayItem(const Item& item,
+                                                                                   double progress) {
+    if (const auto found = _insertionRemovalStatuses.find(keyOf(item)); found != _insertionRemovalStatuses.end())
+        found->second.second.progress = progress;
+}
+
+KSDeckSwitcherViewController::InsertionRemovalStatus
+KSDeckSwitcherViewController::_insertionRemovalStatusForDisplayItem(const Item& item) const {
+    const auto found = item ? _insertionRemovalStatuses.find(keyOf(item)) : _insertionRemovalStatuses.end();
+    return found == _insertionRemovalStatuses.end() ? InsertionRemovalStatus{} : found->second.second;
+}
+
+void KSDeckSwitcherViewController::_endInsertionOrRemovalOfDisplayItem(const Item& item) {
+    _insertionRemovalStatuses.erase(keyOf(item));
+    if (_insertionRemovalStatuses.empty()) {
+        _topmostItemMinimumFrameXOrigin = 0;
+        _topmostItemMinimumScale = 0;
+    }
+}
+
+bool KSDeckSwitcherViewController::_isItemTransitioning(const Item& item) const {
+    return item && _insertionRemovalStatuses.contains(keyOf(item));
+}
+
+bool KSDeckSwitcherViewController::_isIndexTransitioning(std::size_t index) const {
+    return index < _displayItems.size() && _isItemTransitioning(_displayItems[index]);
+}
+
+void KSDeckSwitcherViewController::_updateContentSizePreservingScrollPositionOfPriorIndexSubsequentIndexAcrossMutation(
+    std::size_t prior, std::size_t subsequent, const Mutation& mutation) {
+    std::optional<double> originX;
+    if (_scrollView && isViewLoaded() && prior < _displayItems.size()) {
+        originX = _layout()
+                      .frameForIndex(prior, _displayItems.size(), _transitionParameters, _normalizedScrollProgress(),
+                                     true, true)
+                      .minX();
+    }
+    if (mutation) {
+        mutation(_displayItems);
+        _requestLayout();
+    }
+    if (!_scrollView || !isViewLoaded())
+        return;
+    _updateScrollViewFrameAndContentSize();
+    if (!originX || _displayItems.empty())
+        return;
+    const auto layout = _layout();
+    const std::size_t count = _displayItems.size();
+    const double progress = layout.scrollProgressForIndex(std::min(subsequent, count - 1), count,
+                                                          _transitionParameters.progress, *originX, true);
+    const double range = _scrollView->contentSize().width - _scrollView->bounds().width();
+    const double x = range <= 0 ? 0 : (layout.rightToLeft ? range * progress : range * (1 - progress));
+    _scrollView->setContentOffset(Point{std::isfinite(x) ? x : 0, _scrollView->contentOffset().y});
+}
+
+void KSDeckSwitcherViewController::_updateContentSizePreservingScrollPositionOfDisplayItemAtOriginalIndexAcrossMutation(
+    const Item& item, std::size_t originalIndex, const Mutation& mutation) {
+    auto after = _displayItems;
+    if (mutation)
+        mutation(after);
+    std::size_t subsequent = 0;
+    const auto found = std::ranges::find_if(after, [&item](const Item& other) { return ObjectsEqual(other, item); });
+    if (found != after.end()) {
+        subsequent = static_cast<std::size_t>(found - after.begin());
+    } else if (!after.empty()) {
+        subsequent = std::min(originalIndex, after.size() - 1);
+    }
+    _updateContentSizePreservingScrollPositionOfPriorIndexSubsequentIndexAcrossMutation(originalIndex, subsequent,
+                                                                                        mutation);
+}
+
+void KSDeckSwitcherViewController::_runInsertionRemovalSlideAnimation(std::function<void(double)> applier,
+                                                                      std::function<void()> completion) {
+    // A spring released from 1 towards 0, stepped a frame at a time on the main queue.
+    struct Run {
+        TKSpringSolver spring;
+        TimeInterval duration;
+        int frame = 0;
+        std::function<void(double)> applier;
+        std::function<void()> completion;
+    };
+    TKSpringSolver spring(_settings->insertMass(), _settings->insertStiffness(),
+                          static_cast<double>(static_cast<float>(_settings->insertDamping())), 0);
+    auto run = std::make_shared<Run>(Run{spring, spring.settlingDuration(), 0, std::move(applier), std::move(completion)});
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [run, weakStep = std::weak_ptr<std::function<void()>>(step)] {
+        ++run->frame;
+        const TimeInterval t = run->frame * TKDynamicValueAnimation::kFrameInterval;
+        if (t >= run->duration) {
+            run->applier(0);
+            run->completion();
+            return;
+        }
+        run->applier(run->spring.displacementAtTime(t));
+        if (const auto next = weakStep.lock())
+            DispatchQueue::main()->after(TKDynamicValueAnimation::kFrameInterval, [next] { (*next)(); });
+    };
+    run->applier(1);
+    DispatchQueue::main()->after(TKDynamicValueAnimation::kFrameInterval, [step] { (*step)(); });
+}
+
+void KSDeckSwitcherViewController::insertDisplayItem(const Item& item, std::size_t index,
+                                                     MutationCompletion completion) {
+    if (!item || _indexOfDisplayItem(item)) {
+        if (completion)
+            completion(true, item, nullptr);
+        return;
+    }
+    const std::size_t j = std::min(index, _displayItems.size());
+    const Mutation insert = [item, j](std::vector<Item>& items) {
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(j), item);
+    };
+    const KSDeckSwitcherItemRange visible = _visibleIndexRange();
+    const std::size_t shiftedFirst = visible.location >= j ? visible.location + 1 : visible.location;
+    const bool animated = visible.length > 0 && shiftedFirst <= j && j < shiftedFirst + visible.length;
+
+    std::size_t kept = visible.location;
+    bool direction = true;
+    std::size_t subsequent = 0;
+    if (animated) {
+        kept = _grabbedDraggingIndex.value_or(visible.location + 1);
+        direction = kept >= j;
+        subsequent = kept >= j ? kept + 1 : kept;
+        const auto initial = _indexOfDisplayItem(_initialDisplayItem);
+        if (_transitionInProgress && _transitionPresenting && initial && _initialDisplayItem->isHomeScreenDisplayItem()) {
+            kept = *initial;
+            direction = false;
+            subsequent = kept;
+        }
+    } else {
+        subsequent = kept >= j ? kept + 1 : kept;
+    }
+    if (_grabbedDraggingIndex && *_grabbedDraggingIndex >= j)
+        ++*_grabbedDraggingIndex;
+
+    if (!animated) {
+        _updateContentSizePreservingScrollPositionOfPriorIndexSubsequentIndexAcrossMutation(kept, subsequent, insert);
+        if (completion)
+            completion(true, item, nullptr);
+        _requestLayout();
+        return;
+    }
+    _beginInsertionOrRemovalOfDisplayItem(item, direction, KSDeckSwitcherInsertionRemovalStatus::Style::Slide, 1);
+    _updateContentSizePreservingScrollPositionOfPriorIndexSubsequentIndexAcrossMutation(kept, subsequent, insert);
+    std::weak_ptr<KSDeckSwitcherViewController> weakSelf = sharedFromThis<KSDeckSwitcherViewController>();
+    _runInsertionRemovalSlideAnimation(
+        [weakSelf, item](double value) {
+            if (const auto self = weakSelf.lock()) {
+                self->_updateProgressOfInsertingOrRemovingDisplayItem(item, value);
+                self->_requestLayout();
+            }
+        },
+        [weakSelf, item, completion = std::move(completion)] {
+            const auto self = weakSelf.lock();
+            if (completion)
+                completion(true, item, nullptr);
+            if (self) {
+                self->_requestLayout();
+                self->_endInsertionOrRemovalOfDisplayItem(item);
+            }
+        });
+}
+
+void KSDeckSwitcherViewController::_finishRemovalOfDisplayItem(const Item& item, const MutationCompletion& completion) {
     if (completion)
         completion(true, nullptr, item);
+    _removeVisibleItemContainerForDisplayItem(keyOf(item));
+    if (_pageViewProvider)
+        _pageViewProvider->purgePageViewForDisplayItem(item);
+}
+
+void KSDeckSwitcherViewController::removeDisplayItem(const Item& item, KSAppSwitcherRemovalReason reason,
+                                                     MutationCompletion completion) {
+    const auto found = item ? _indexOfDisplayItem(item) : std::nullopt;
+    if (!found) {
+        if (item)
+            _finishRemovalOfDisplayItem(item, completion);
+        else if (completion)
+            completion(true, nullptr, item);
+        return;
+    }
+    const std::size_t index = *found;
+    const std::size_t count = _displayItems.size();
+    const Mutation remove = [item](std::vector<Item>& items) {
+        std::erase_if(items, [&item](const Item& other) { return ObjectsEqual(other, item); });
+    };
+    const auto itemAt = [this](std::size_t at) { return _displayItems[at]; };
+    if (reason == KSAppSwitcherRemovalReason::ShortenedDismissal) {
+        const std::size_t kept = index + 1 < count ? index + 1 : (index > 0 ? index - 1 : index);
+        _updateContentSizePreservingScrollPositionOfDisplayItemAtOriginalIndexAcrossMutation(itemAt(kept), kept, remove);
+        _finishRemovalOfDisplayItem(item, completion);
+        return;
+    }
+    if (reason == KSAppSwitcherRemovalReason::Deleted) {
+        // The kill gesture has already moved the cards.
+        std::size_t kept = index;
+        if (_insertionRemovalStatusForDisplayItem(item).style == KSDeckSwitcherInsertionRemovalStatus::Style::Kill &&
+            _isItemTransitioning(item)) {
+            kept = index + 1 < count ? index + 1 : index;
+        } else {
+            kept = index > 0 ? index - 1 : (index + 1 < count ? index + 1 : index);
+        }
+        _updateContentSizePreservingScrollPositionOfDisplayItemAtOriginalIndexAcrossMutation(itemAt(kept), kept, remove);
+        _finishRemovalOfDisplayItem(item, completion);
+        return;
+    }
+    if (_grabbedDraggingIndex && *_grabbedDraggingIndex >= index && *_grabbedDraggingIndex > 0)
+        --*_grabbedDraggingIndex;
+    const KSDeckSwitcherItemRange visible = _visibleIndexRange();
+    if (!itemContainerForDisplayItem(item) || visible.length == 0) {
+        const std::size_t top = std::min(visible.location, count - 1);
+        _updateContentSizePreservingScrollPositionOfDisplayItemAtOriginalIndexAcrossMutation(itemAt(top), top, remove);
+        _finishRemovalOfDisplayItem(item, completion);
+        _requestLayout();
+        return;
+    }
+    // The card leaves by the trailing side while the cards after it move up by one place.
+    std::size_t kept = 0;
+    bool direction = false;
+    if (index == visible.location) {
+        kept = index + 1 < count ? index + 1 : (index > 0 ? index - 1 : index);
+        direction = true;
+    } else {
+        kept = index > 0 ? index - 1 : (index + 1 < count ? index + 1 : index);
+    }
+    const Item keptItem = itemAt(kept);
+    _beginInsertionOrRemovalOfDisplayItem(item, direction, KSDeckSwitcherInsertionRemovalStatus::Style::Slide, 0);
+    std::weak_ptr<KSDeckSwitcherViewController> weakSelf = sharedFromThis<KSDeckSwitcherViewController>();
+    _runInsertionRemovalSlideAnimation(
+        [weakSelf, item](double value) {
+            if (const auto self = weakSelf.lock()) {
+                self->_updateProgressOfInsertingOrRemovingDisplayItem(item, 1 - value);
+                self->_requestLayout();
+            }
+        },
+        [weakSelf, item, keptItem, remove, completion = std::move(completion)] {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                if (completion)
+                    completion(true, nullptr, item);
+                return;
+            }
+            const std::size_t keptIndex = self->_indexOfDisplayItem(keptItem).value_or(0);
+            self->_updateContentSizePreservingScrollPositionOfDisplayItemAtOriginalIndexAcrossMutation(keptItem, keptIndex,
+                                                                                                      remove);
+            self->_finishRemovalOfDisplayItem(item, completion);
+            self->_requestLayout();
+            self->_endInsertionOrRemovalOfDisplayItem(item);
+        });
 }
 
 void KSDeckSwitcherViewController::replaceDisplayItem(const Item& item, const Item& replacement,
                                                       MutationCompletion completion) {
-    if (const auto index = _indexOfDisplayItem(item)) {
-        _removeVisibleItemContainerForDisplayItem(keyOf(item));
-        _displayItems[*index] = replacement;
-        if (isViewLoaded())
-            view()->setNeedsLayout();
+    const auto found = item ? _indexOfDisplayItem(item) : std::nullopt;
+    if (!found || !replacement) {
+        if (completion)
+            completion(true, replacement, item);
+        return;
     }
-    if (completion)
-        completion(true, replacement, item);
+    const std::size_t j = *found;
+    const Mutation insert = [replacement, j](std::vector<Item>& items) {
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(j), replacement);
+    };
+    const Mutation remove = [item](std::vector<Item>& items) {
+        std::erase_if(items, [&item](const Item& other) { return ObjectsEqual(other, item); });
+    };
+    const auto finish = [this, item, replacement](const MutationCompletion& done) {
+        if (done)
+            done(true, replacement, item);
+        _requestLayout();
+        _removeVisibleItemContainerForDisplayItem(keyOf(item));
+        if (_pageViewProvider)
+            _pageViewProvider->purgePageViewForDisplayItem(item);
+    };
+    const std::size_t top = std::min(_visibleIndexRange().location, _displayItems.size() - 1);
+    if (!itemContainerForDisplayItem(item)) {
+        _updateContentSizePreservingScrollPositionOfPriorIndexSubsequentIndexAcrossMutation(
+            top, top, [insert, remove](std::vector<Item>& items) {
+                insert(items);
+                remove(items);
+            });
+        finish(completion);
+        return;
+    }
+    // The new card slides in while the old one slides out at the same place.
+    using Style = KSDeckSwitcherInsertionRemovalStatus::Style;
+    _beginInsertionOrRemovalOfDisplayItem(replacement, false, Style::Slide, 1);
+    _beginInsertionOrRemovalOfDisplayItem(item, false, Style::Slide, 0);
+    _updateContentSizePreservingScrollPositionOfPriorIndexSubsequentIndexAcrossMutation(top, top, insert);
+    std::weak_ptr<KSDeckSwitcherViewController> weakSelf = sharedFromThis<KSDeckSwitcherViewController>();
+    _runInsertionRemovalSlideAnimation(
+        [weakSelf, item, replacement](double value) {
+            if (const auto self = weakSelf.lock()) {
+                self->_updateProgressOfInsertingOrRemovingDisplayItem(replacement, value);
+                self->_updateProgressOfInsertingOrRemovingDisplayItem(item, 1 - value);
+                self->_requestLayout();
+            }
+        },
+        [weakSelf, item, replacement, top, remove, finish, completion = std::move(completion)] {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                if (completion)
+                    completion(true, replacement, item);
+                return;
+            }
+            self->_updateContentSizePreservingScrollPositionOfPriorIndexSubsequentIndexAcrossMutation(top, top, remove);
+            self->_endInsertionOrRemovalOfDisplayItem(replacement);
+            self->_endInsertionOrRemovalOfDisplayItem(item);
+            finish(completion);
+        });
 }
 
 // --- Background
@@ -665,11 +1067,44 @@ bool KSDeckSwitcherViewController::shouldShowIconAndLabelOfContainer(const KSDec
     return type != KSDisplayItemTypeHomeScreen && type != KSDisplayItemTypeRemoteAlert;
 }
 
+void KSDeckSwitcherViewController::scrollViewKillingProgressUpdatedOfContainer(double progress,
+                                                                                KSDeckSwitcherItemContainer& container) {
+    const Item item = container.displayItem();
+    if (isDisplayItemOfContainerRemovable(container)) {
+        if (SWFloatIsZero(progress)) {
+            _endInsertionOrRemovalOfDisplayItem(item);
+        } else if (_isItemTransitioning(item)) {
+            _updateProgressOfInsertingOrRemovingDisplayItem(item, progress);
+        } else if (_scrollView) {
+            const double w = _layout().contentSizeDeltaForItemDeletion();
+            const double offset = _scrollView->contentOffset().x;
+            const Rect frame = container.frame();
+            const bool direction =
+                _layout().rightToLeft
+                    ? frame.minX() < offset || offset + w + view()->bounds().width() >= _scrollView->contentSize().width
+                    : offset - w < 0 || frame.maxX() > offset + _scrollView->bounds().width();
+            _beginInsertionOrRemovalOfDisplayItem(item, direction, KSDeckSwitcherInsertionRemovalStatus::Style::Kill,
+                                                  std::clamp(progress, 0.0, 1.0));
+        }
+    }
+    _requestLayout();
+    _restyleCards();
+}
+
+double KSDeckSwitcherViewController::minimumVerticalTranslationForKillingOfContainer(
+    const KSDeckSwitcherItemContainer& container) {
+    if (!isViewLoaded())
+        return 0;
+    return container.convertRectToView(container.bounds(), view()).minY();
+}
+
 void KSDeckSwitcherViewController::killDisplayItemOfContainerWithVelocity(
     KSDeckSwitcherItemContainer& container, double) {
+    const Item item = container.displayItem();
     if (const auto delegate = _delegate.lock()) {
-        delegate->switcherContentControllerDeletedItem(*this, container.displayItem());
+        delegate->switcherContentControllerDeletedItem(*this, item);
     }
+    _endInsertionOrRemovalOfDisplayItem(item);
 }
 
 bool KSDeckSwitcherViewController::canSelectDisplayItemOfContainerNumberOfTaps(
@@ -709,6 +1144,192 @@ Size KSDeckSwitcherViewController::contentSizeForDisplayItemFromProvider(const I
     return view()->bounds().size;
 }
 
+// --- Scrolling
+
+void KSDeckSwitcherViewController::setScrolling(bool scrolling) {
+    if (_isScrolling == scrolling)
+        return;
+    _isScrolling = scrolling;
+    if (!scrolling)
+        _runBlocksToPerformWhenScrollingEnds();
+}
+
+void KSDeckSwitcherViewController::_runBlocksToPerformWhenScrollingEnds() {
+    auto blocks = std::exchange(_blocksToPerformWhenScrollingEnds, {});
+    for (auto& block : blocks)
+        block(true);
+}
+
+bool KSDeckSwitcherViewController::_scrollViewThinksItsScrolling() const {
+    return _scrollView && (_scrollView->isDragging() || _scrollView->isDecelerating() || _scrollAnimating);
+}
+
+void KSDeckSwitcherViewController::_cancelScrolling() {
+    if (!_scrollView)
+        return;
+    const Point offset = _scrollView->contentOffset();
+    _scrollView->setContentOffset(offset);
+    _scrollAnimating = false;
+    _setContentOffsetAnimatedCompletion(offset, false, nullptr);
+    setScrolling(false);
+}
+
+void KSDeckSwitcherViewController::_setContentOffsetAnimatedCompletion(const Point& offset, bool animated,
+                                                                       std::function<void(bool)> completion) {
+    if (!_scrollView || _scrollView->contentOffset() == offset) {
+        if (completion)
+            completion(true);
+        _runBlocksToPerformWhenScrollingEnds();
+        return;
+    }
+    if (animated && completion)
+        _blocksToPerformWhenScrollingEnds.push_back(std::move(completion));
+    _scrollAnimating = animated;
+    _scrollView->setContentOffsetAnimated(offset, animated);
+    if (animated) {
+        setScrolling(true);
+    } else if (completion) {
+        completion(true);
+    }
+}
+
+void KSDeckSwitcherViewController::scrollViewWillBeginDragging(const std::shared_ptr<TKScrollView>&) {
+    _scrollAnimating = false;
+    setScrolling(true);
+}
+
 void KSDeckSwitcherViewController::scrollViewDidScroll(const std::shared_ptr<TKScrollView>&) {
+    setScrolling(_scrollViewThinksItsScrolling());
+    const Point offset = _scrollView->contentOffset();
+    _scrollViewLastScrolledForward = _scrollViewLastContentOffset.x > offset.x;
+    _scrollViewLastContentOffset = offset;
     view()->setNeedsLayout();
+}
+
+void KSDeckSwitcherViewController::scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>&) {
+    _scrollAnimating = false;
+    setScrolling(false);
+}
+
+void KSDeckSwitcherViewController::scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>&) {
+    setScrolling(false);
+}
+
+void KSDeckSwitcherViewController::scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<TKScrollView>&,
+                                                                          bool decelerate) {
+    if (!decelerate)
+        setScrolling(false);
+    _grabbedDraggingIndex.reset();
+}
+
+double KSDeckSwitcherViewController::_restingScrollProgressForIndex(std::size_t index) const {
+    const auto layout = _layout();
+    const double margin = KSDeckSwitcherItemContainer::preferredRestingVisibleMarginForBounds(layout.bounds);
+    return layout.scrollProgressForIndex(index, _displayItems.size(), 1,
+                                         layout.desiredXOriginForQuantizedTopPage(margin), true);
+}
+
+void KSDeckSwitcherViewController::scrollViewWillEndDraggingWithVelocityTargetContentOffset(
+    const std::shared_ptr<TKScrollView>& scrollView, const Point& velocity, Point* targetContentOffset) {
+    // The deceleration follows the adjusted motion where it keeps the finger's direction.
+    _releaseVelocity = velocity;
+    if (_scrollView && scrollView == _scrollView) {
+        const Point adjusted = _scrollView->contentOffsetVelocity();
+        if (velocity.x * adjusted.x > 0)
+            _releaseVelocity.x = adjusted.x;
+    }
+    const auto layout = _layout();
+    const std::size_t count = _displayItems.size();
+    const double range = scrollView->contentSize().width - scrollView->bounds().width();
+    if (range <= 0 || count < 2)
+        return;
+    const double targetX = targetContentOffset->x;
+    const double target = layout.rightToLeft ? targetX / range : 1 - targetX / range;
+    if (target >= 1 || target <= 0)
+        return;
+    const double v = layout.rightToLeft ? -_releaseVelocity.x : _releaseVelocity.x;
+    // The content offset falls as the progress grows: a positive offset velocity heads for the top card.
+    const double towardsOlder = -v;
+    std::optional<double> best;
+    for (std::size_t index = 0; index < count; ++index) {
+        const double resting = _restingScrollProgressForIndex(index);
+        if ((resting - target) * towardsOlder < 0)
+            continue;
+        if (std::abs(target - resting) >= 1)
+            continue;
+        if (!best || std::abs(target - resting) < std::abs(target - *best))
+            best = resting;
+    }
+    const double progress = best.value_or(0);
+    targetContentOffset->x = layout.rightToLeft ? range * progress : range * (1 - progress);
+}
+
+long KSDeckSwitcherViewController::_topIndexForLocationInScrollView(const Point& location) const {
+    const bool rightToLeft = _layout().rightToLeft;
+    const std::size_t count = _displayItems.size();
+    long deepestWithCard = -1;
+    for (std::size_t index = 0; index < count; ++index) {
+        const auto container = itemContainerForDisplayItem(_displayItems[index]);
+        if (!container)
+            continue;
+        deepestWithCard = static_cast<long>(index);
+        const Rect frame = container->frame();
+        if (rightToLeft ? location.x <= frame.maxX() : location.x >= frame.minX())
+            return static_cast<long>(index);
+    }
+    return deepestWithCard < 0 ? 0 : deepestWithCard;
+}
+
+Point KSDeckSwitcherViewController::_adjustedOffsetForIndex(std::size_t index, const Point& offset,
+                                                           const Point& start,
+                                                           const Point& originalLocationInView) const {
+    const auto layout = _layout();
+    const std::size_t count = _displayItems.size();
+    const double w = layout.bounds.width();
+    const double range = _scrollView->contentSize().width - _scrollView->bounds().width();
+    if (range <= 0 || index >= count)
+        return offset;
+    const double startProgress = layout.rightToLeft ? start.x / range : 1 - start.x / range;
+    const double currentProgress = _normalizedScrollProgress();
+    const Rect untransformed = layout.frameForIndex(index, count, _transitionParameters, startProgress, false, false);
+    const double m = layout.scaleTransformedFrameForIndex(index, untransformed, startProgress).minX();
+    const double u = layout.scaleForTransformForIndex(index, _transitionParameters.progress, startProgress);
+    const double v = layout.scaleForTransformForIndex(index, _transitionParameters.progress, currentProgress);
+    const double i = start.x + originalLocationInView.x - offset.x - _inputContentOffsetAdjustmentForIndexChange;
+    const double q = (start.x + originalLocationInView.x - m) / u * v;
+    const double h = w / 2 * (v - 1);
+    const double origin = layout.rightToLeft ? i + (w * v - q) - h : i - q + h;
+    const double progress = layout.scrollProgressForIndex(index, count, 1, origin, true);
+    return Point{layout.rightToLeft ? range * progress : range * (1 - progress), offset.y};
+}
+
+Point KSDeckSwitcherViewController::appSwitcherScrollViewAdjustedOffsetForOffsetTranslationStartPointLocationInView(
+    KSAppSwitcherScrollView& scrollView, const Point& offset, const Point& translation, const Point& startPoint,
+    const Point& locationInView) {
+    if (!_scrollView || &scrollView != _scrollView.get() || _displayItems.empty())
+        return offset;
+    const Point current = _scrollView->contentOffset();
+    const Point finger{locationInView.x - current.x, locationInView.y - current.y};
+    if (!_grabbedDraggingIndex) {
+        _grabbedDraggingIndex = static_cast<std::size_t>(std::max(0L, _topIndexForLocationInScrollView(Point{startPoint.x + finger.x, startPoint.y + finger.y})));
+        _inputContentOffsetAdjustmentForIndexChange = 0;
+        _outputContentOffsetAdjustmentForIndexChange = 0;
+        _start = startPoint;
+        _originalLocationInView = Point{finger.x - translation.x, finger.y - translation.y};
+    }
+    const long under = _topIndexForLocationInScrollView(locationInView);
+    std::size_t grabbed = *_grabbedDraggingIndex;
+    Point adjusted = _adjustedOffsetForIndex(grabbed, offset, _start, _originalLocationInView);
+    if (under >= 0 && static_cast<std::size_t>(under) < grabbed) {
+        // The finger slid onto a card in front: it takes over without a jump.
+        grabbed = static_cast<std::size_t>(under);
+        _grabbedDraggingIndex = grabbed;
+        _start = current;
+        _originalLocationInView = finger;
+        _inputContentOffsetAdjustmentForIndexChange = _start.x - offset.x;
+        const Point taken = _adjustedOffsetForIndex(grabbed, offset, _start, _originalLocationInView);
+        _outputContentOffsetAdjustmentForIndexChange += taken.x - adjusted.x;
+        adjusted = taken;
+    }
+    return Point{adjusted.x - _outputContentOffsetAdjustmentForIndexChange, adjusted.y};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "switcher/KSAppSwitcherScrollView.h"
 #include "switcher/KSDeckSwitcherItemContainer.h"
 #include "switcher/KSDeckSwitcherLayout.h"
 #include "switcher/KSDeckSwitcherPageViewProvider.h"
@@ -35,6 +36,7 @@ class KSDeckSwitcherViewController final : public TKViewController,
                                            public KSDeckSwitcherItemContainerDelegate,
                                            public KSDeckSwitcherPageViewProviderDelegate,
                                            public TKScrollViewDelegate,
+                                           public KSAppSwitcherScrollViewDragDelegate,
                                            public TKSettingsKeyObserver,
                                            public KSSwitcherAppSuggestionViewControllerDelegate {
 public:
@@ -43,13 +45,14 @@ public:
     static constexpr double kTransitionDuration = TKAnimation::kDefaultDuration;
     // A tap while the deck scrolls faster than this (points per millisecond) does not select.
     static constexpr double kMaximumSelectionVelocity = 0.3;
-    // How far past its own height a card is flicked before it is killed.
-    static constexpr double kMinimumKillTranslation = 30;
     // How far a card must be pushed before its kill gesture starts.
     static constexpr double kKillGestureHysteresisWhileScrolling = 100;
     static constexpr double kKillGestureHysteresis = 30;
     static constexpr const char* kParallaxDisablingReason = "KSAppSwitcherParallaxDisablingReason";
     static constexpr const char* kWallpaperAnimationDisablingReason = "KSAppSwitcherWallpaperAnimationDisablingReason";
+    static constexpr const char* kWallpaperRequirementReason = "App Switcher Visible";
+    static constexpr const char* kColorSamplingSuspensionReason = "Switcher";
+    static constexpr double kWallpaperFadeDuration = 0.3;
 
     KSDeckSwitcherViewController();
     ~KSDeckSwitcherViewController() override;
@@ -129,8 +132,8 @@ public:
     bool isDisplayItemOfContainerRemovable(const KSDeckSwitcherItemContainer& container) override;
     // Not for the home screen or a remote alert.
     bool shouldShowIconAndLabelOfContainer(const KSDeckSwitcherItemContainer& container) override;
-    // The other cards stay where they are while one is flicked up.
-    void scrollViewKillingProgressUpdatedOfContainer(double, KSDeckSwitcherItemContainer&) override {}
+    // While a card is flicked up, the cards in front of it fall back into its place.
+    void scrollViewKillingProgressUpdatedOfContainer(double progress, KSDeckSwitcherItemContainer& container) override;
     void killDisplayItemOfContainerWithVelocity(KSDeckSwitcherItemContainer& container,
                                                 double velocity) override;
     bool canSelectDisplayItemOfContainerNumberOfTaps(const KSDeckSwitcherItemContainer& container,
@@ -138,9 +141,8 @@ public:
     void selectedDisplayItemOfContainer(KSDeckSwitcherItemContainer& container) override;
     Rect frameForPageViewOfContainerFullyPresented(const KSDeckSwitcherItemContainer& container,
                                                    bool fullyPresented) override;
-    double minimumVerticalTranslationForKillingOfContainer(const KSDeckSwitcherItemContainer&) override {
-        return kMinimumKillTranslation;
-    }
+    // From the top of the deck to the top of the scaled card.
+    double minimumVerticalTranslationForKillingOfContainer(const KSDeckSwitcherItemContainer& container) override;
 
     // KSDeckSwitcherPageViewProviderDelegate
     TKInterfaceOrientation orientationForPageViewFromProvider() override;
@@ -161,9 +163,82 @@ public:
     }
 
     // TKScrollViewDelegate
+    void scrollViewWillBeginDragging(const std::shared_ptr<TKScrollView>& scrollView) override;
+    // Remembers which way the deck went, and lays the cards out again.
     void scrollViewDidScroll(const std::shared_ptr<TKScrollView>& scrollView) override;
+    void scrollViewDidEndScrollingAnimation(const std::shared_ptr<TKScrollView>& scrollView) override;
+    // Moves the fling's target to the nearest resting position in its direction.
+    void scrollViewWillEndDraggingWithVelocityTargetContentOffset(const std::shared_ptr<TKScrollView>& scrollView,
+                                                                 const Point& velocity,
+                                                                 Point* targetContentOffset) override;
+    void scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<TKScrollView>& scrollView,
+                                                bool decelerate) override;
+    void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) override;
+    // KSAppSwitcherScrollViewDragDelegate: keeps the card grabbed at the start of the drag under
+    // the finger, though the cards move at different speeds; sliding onto a card in front grabs
+    // that one instead.
+    Point appSwitcherScrollViewAdjustedOffsetForOffsetTranslationStartPointLocationInView(
+        KSAppSwitcherScrollView& scrollView, const Point& offset, const Point& translation, const Point& startPoint,
+        const Point& locationInView) override;
+
+    // --- Cards coming, going and being killed
+    // One record per item that slides in or out, or is flicked up.
+    struct InsertionRemovalStatus {
+        bool direction = false;
+        KSDeckSwitcherInsertionRemovalStatus::Style style = KSDeckSwitcherInsertionRemovalStatus::Style::Slide;
+        double progress = 0;
+    };
+    // Changes the deck's list of items.
+    using Mutation = std::function<void(std::vector<Item>&)>;
+    void _beginInsertionOrRemovalOfDisplayItem(const Item& item, bool direction,
+                                              KSDeckSwitcherInsertionRemovalStatus::Style style, double progress);
+    void _updateProgressOfInsertingOrRemovingDisplayItem(const Item& item, double progress);
+    // All zero when the item has none.
+    InsertionRemovalStatus _insertionRemovalStatusForDisplayItem(const Item& item) const;
+    void _endInsertionOrRemovalOfDisplayItem(const Item& item);
+    bool _isItemTransitioning(const Item& item) const;
+    bool _isIndexTransitioning(std::size_t index) const;
+    double topmostItemMinimumFrameXOrigin() const { return _topmostItemMinimumFrameXOrigin; }
+    double topmostItemMinimumScale() const { return _topmostItemMinimumScale; }
+    // Applies `mutation`, then scrolls so that the card at `prior` before it, at `subsequent` after
+    // it, stays where it was on screen.
+    void _updateContentSizePreservingScrollPositionOfPriorIndexSubsequentIndexAcrossMutation(
+        std::size_t prior, std::size_t subsequent, const Mutation& mutation);
+    void _updateContentSizePreservingScrollPositionOfDisplayItemAtOriginalIndexAcrossMutation(
+        const Item& item, std::size_t originalIndex, const Mutation& mutation);
+    // The cards on screen: the first index and how many.
+    KSDeckSwitcherItemRange _visibleIndexRange() const;
+
+    // --- Scrolling
+    bool isScrolling() const { return _isScrolling; }
+    // When scrolling stops, every completion queued until then runs, in order.
+    void setScrolling(bool scrolling);
+    bool _scrollViewThinksItsScrolling() const;
+    // Stops the deck where it is, which runs the queued completions.
+    void _cancelScrolling();
+    // Animated, the completion waits for the scrolling to end; otherwise it runs at once.
+    void _setContentOffsetAnimatedCompletion(const Point& offset, bool animated, std::function<void(bool)> completion);
+    // The card in front under a point of the scroll view's content; -1 when there are no items.
+    long _topIndexForLocationInScrollView(const Point& location) const;
+    // The last scroll went towards the older cards.
+    bool scrollViewLastScrolledForward() const { return _scrollViewLastScrolledForward; }
+    std::optional<std::size_t> grabbedDraggingIndex() const { return _grabbedDraggingIndex; }
 
 private:
+    // The scroll progress at which card `index` rests as the top page.
+    double _restingScrollProgressForIndex(std::size_t index) const;
+    // The offset at which card `index`, grabbed at `originalLocationInView` when the deck was at
+    // `start`, lies under the finger once it moved the proposed `offset`.
+    Point _adjustedOffsetForIndex(std::size_t index, const Point& offset, const Point& start,
+                                  const Point& originalLocationInView) const;
+    void _runBlocksToPerformWhenScrollingEnds();
+    // The spring of a card sliding in or out: `applier` hears its value run from 1 to 0.
+    void _runInsertionRemovalSlideAnimation(std::function<void(double)> applier, std::function<void()> completion);
+    void _requestLayout();
+    void _restyleCards();
+    // Says the item is gone: the completion, and its page view dropped.
+    void _finishRemovalOfDisplayItem(const Item& item, const MutationCompletion& completion);
+
     KSDeckSwitcherLayout _layout() const;
     double _normalizedScrollProgress() const;
     std::optional<std::size_t> _indexOfDisplayItem(const Item& item) const;
@@ -171,7 +246,14 @@ private:
     std::shared_ptr<KSDeckSwitcherItemContainer> _itemContainerForDisplayItem(const Item& item);
     void _removeVisibleItemContainerForDisplayItem(const std::string& key);
     void _updateScrollViewFrameAndContentSize();
-    void _centerIndex(std::size_t index);
+    void _centerIndex(std::size_t index, bool animated, std::function<void(bool)> completion);
+    // Takes the cards between the chosen one and the first visible one out of the deck, but one.
+    void _minimizeScrollDistanceForDismissalToItem(const Item& item);
+    // The wallpaper behind the deck: required and fading in with a presentation, fading out with
+    // a dismissal, given back when it ends.
+    void _animateWallpaperPresentation();
+    void _animateWallpaperDismissal();
+    void _cleanupWallpaper();
     void _updateVisibleItems();
     void _layoutCards();
     void _sendTransitionToCards(bool presenting);
@@ -204,4 +286,23 @@ private:
     bool _configuredScrollViewForThisPresentation = false;
     const std::shared_ptr<KSAppSwitcherSettings> _settings;
     bool _invalidated = false;
+    bool _wallpaperConfigured = false;
+
+    bool _isScrolling = false;
+    std::vector<std::function<void(bool)>> _blocksToPerformWhenScrollingEnds;
+    Point _scrollViewLastContentOffset;
+    bool _scrollViewLastScrolledForward = false;
+    // The card the finger holds during a drag; none between drags.
+    std::optional<std::size_t> _grabbedDraggingIndex;
+    Point _start;
+    Point _originalLocationInView;
+    double _inputContentOffsetAdjustmentForIndexChange = 0;
+    double _outputContentOffsetAdjustmentForIndexChange = 0;
+    Point _releaseVelocity;
+    // An animated change of the offset is under way.
+    bool _scrollAnimating = false;
+
+    std::map<std::string, std::pair<Item, InsertionRemovalStatus>> _insertionRemovalStatuses;
+    double _topmostItemMinimumFrameXOrigin = 0;
+    double _topmostItemMinimumScale = 0;
 };

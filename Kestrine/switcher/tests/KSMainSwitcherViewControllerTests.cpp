@@ -17,6 +17,9 @@
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
+#include "settings/KSAppSwitcherSettings.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "switcher/KSAppSwitcherModel.h"
 #include "switcher/KSAppSwitcherService.h"
@@ -26,6 +29,7 @@
 #include "switcher/KSDeckSwitcherItemContainer.h"
 #include "switcher/KSDeckSwitcherPageView.h"
 #include "switcher/KSSwitcherAppSuggestionViewController.h"
+#include "switcher/KSSwitcherMetahostingHomePageContentView.h"
 #include "switcher/KSDeckSwitcherViewController.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
@@ -303,8 +307,9 @@ TEST_F(KSMainSwitcherViewControllerTests, SwipingACardAwayQuitsItsApplicationAnd
     const auto card = deck()->itemContainerForDisplayItem(app(kNotes));
     ASSERT_NE(card, nullptr);
     card->layoutIfNeeded();
-    card->verticalScrollView()->setContentOffset(
-        Point{0, card->bounds().height() + 2 * KSDeckSwitcherViewController::kMinimumKillTranslation});
+    const double way = card->bounds().height() + deck()->minimumVerticalTranslationForKillingOfContainer(*card) /
+                                                     KSDeckSwitcherLayout::scaleForPresentedProgress(1);
+    card->verticalScrollView()->setContentOffset(Point{0, 2 * way});
     EXPECT_EQ(quit, std::vector<std::string>{kNotes});
     EXPECT_EQ(identifiersOf(switcher->displayItems()), (std::vector<std::string>{"home", kMaps}));
     EXPECT_EQ(identifiersOf(deck()->displayItems()), (std::vector<std::string>{"home", kMaps}));
@@ -452,6 +457,8 @@ TEST_F(KSMainSwitcherViewControllerTests, ServicesThatComeAndGoReachTheCardsNowO
               (std::vector<std::string>{"home", "com.example.timer", "com.example.remote", kNotes}));
     EXPECT_EQ(identifiersOf(deck()->displayItems()), identifiersOf(switcher->displayItems()));
     services->unregisterService(remote);
+    // Its card slides out first.
+    RunLoop::advance(1);
     EXPECT_EQ(identifiersOf(deck()->displayItems()), (std::vector<std::string>{"home", "com.example.timer", kNotes}));
     EXPECT_TRUE(switcher->servicesRemovedWhileAwayFromSwitcher().empty());
 
@@ -546,6 +553,7 @@ TEST_F(KSMainSwitcherRemoteAlertTests, RemoteAlertsAndTheirPlaceholdersStandRigh
     manager->addRemoteAlert(other);
     EXPECT_EQ(switcher->displayItems()[2]->displayIdentifier(), KSRemoteAlertTesting::kService);
     manager->removeRemoteAlert(call);
+    RunLoop::advance(1);
     EXPECT_EQ(identifiersOf(deck()->displayItems()),
               (std::vector<std::string>{"home", "com.example.later", "com.example.timer", kNotes}));
     EXPECT_TRUE(application(kNotes)->isRunning()) << "no process ends for an alert's card";
@@ -671,4 +679,195 @@ TEST_F(KSMainSwitcherRemoteAlertTests, AHostedCardPutsTheAlertsWallpaperAwayAndG
             settle();
         }
     }
+}
+
+namespace {
+
+class KSDeckSwitcherMotionTests : public KSMainSwitcherViewControllerTests {
+protected:
+    std::vector<std::string> installedApplications() const override { return {kNotes, kMaps, kMail, kClock}; }
+
+    void SetUp() override {
+        KSMainSwitcherViewControllerTests::SetUp();
+        for (const char* identifier : {kClock, kMail, kMaps, kNotes})
+            launch(identifier);
+        present();
+        scroll = deck()->scrollView();
+        range = scroll->contentSize().width - scroll->bounds().width();
+    }
+
+    double offsetForProgress(double progress) const { return range * (1 - progress); }
+    double progressForOffset(double offset) const { return 1 - offset / range; }
+    // The left edge of the item's card on screen.
+    double screenXOfCard(const Item& item) const {
+        const auto card = deck()->itemContainerForDisplayItem(item);
+        return card ? card->convertRectToView(card->bounds(), deck()->view()).minX() : -1;
+    }
+
+    static constexpr const char* kMail = "com.example.mail";
+    static constexpr const char* kClock = "com.example.clock";
+    std::shared_ptr<KSAppSwitcherScrollView> scroll;
+    double range = 0;
+};
+
+} // namespace
+
+TEST_F(KSDeckSwitcherMotionTests, AReleaseSnapsToARestingPositionInTheDirectionOfTheFling) {
+    ASSERT_GT(range, 0);
+    const auto snapped = [this](double progress, double velocity) {
+        Point target{offsetForProgress(progress), 0};
+        deck()->scrollViewWillEndDraggingWithVelocityTargetContentOffset(scroll, Point{velocity, 0}, &target);
+        return progressForOffset(target.x);
+    };
+    // Past either end nothing is snapped: the bounce brings the deck back.
+    EXPECT_NEAR(snapped(1.2, 0), 1.2, 1e-9);
+    EXPECT_NEAR(snapped(-0.1, 0), -0.1, 1e-9);
+    // Somewhere between two resting positions: a slow release takes the nearer one, a fling
+    // towards the older cards (the offset falling) the next one that way, a fling back the one before.
+    const double slow = snapped(0.5, 0);
+    const double older = snapped(0.5, -1);
+    const double newer = snapped(0.5, 1);
+    EXPECT_LE(newer, 0.5);
+    EXPECT_GE(older, 0.5);
+    EXPECT_TRUE(slow == older || slow == newer);
+    EXPECT_LT(newer, older);
+    // The snapped positions are resting positions: snapping one again leaves it.
+    EXPECT_NEAR(snapped(older, 0), older, 1e-9);
+}
+
+TEST_F(KSDeckSwitcherMotionTests, SettingTheCurrentOffsetRunsTheGivenAndTheQueuedCompletionsAtOnce) {
+    std::vector<std::string> ran;
+    deck()->_setContentOffsetAnimatedCompletion(Point{offsetForProgress(0.7), 0}, true,
+                                                [&ran](bool finished) { ran.push_back(finished ? "queued" : "no"); });
+    EXPECT_TRUE(deck()->isScrolling());
+    EXPECT_TRUE(ran.empty());
+    deck()->_setContentOffsetAnimatedCompletion(scroll->contentOffset(), true,
+                                                [&ran](bool finished) { ran.push_back(finished ? "now" : "no"); });
+    EXPECT_EQ(ran, (std::vector<std::string>{"now", "queued"}));
+    settle();
+    EXPECT_FALSE(deck()->isScrolling());
+    EXPECT_EQ(ran.size(), 2u);
+}
+
+TEST_F(KSDeckSwitcherMotionTests, ADragKeepsTheGrabbedCardUnderTheFinger) {
+    deck()->_setContentOffsetAnimatedCompletion(Point{offsetForProgress(0.3), 0}, false, nullptr);
+    deck()->view()->layoutIfNeeded();
+    const Point start = scroll->contentOffset();
+    const auto items = deck()->displayItems();
+    // The finger goes down on the left part of the screen, over a card behind the front ones.
+    const Point finger{60, 300};
+    const Point location{start.x + finger.x, finger.y};
+    const long grabbed = deck()->_topIndexForLocationInScrollView(location);
+    ASSERT_GE(grabbed, 0);
+    const Item item = items[static_cast<std::size_t>(grabbed)];
+    const auto card = deck()->itemContainerForDisplayItem(item);
+    ASSERT_NE(card, nullptr);
+    const double grabPoint = (finger.x - screenXOfCard(item)) / card->transform().a;
+
+    // The drag's first step grabs the card under the finger.
+    deck()->appSwitcherScrollViewAdjustedOffsetForOffsetTranslationStartPointLocationInView(*scroll, start, Point{},
+                                                                                          start, location);
+    EXPECT_EQ(deck()->grabbedDraggingIndex(), static_cast<std::size_t>(grabbed));
+    // The finger moves 40 points right, a frame at a time; a plain scroll view would move the
+    // content as much.
+    Point adjusted = start;
+    for (int step = 1; step <= 10; ++step) {
+        const Point translation{4.0 * step, 0};
+        adjusted = deck()->appSwitcherScrollViewAdjustedOffsetForOffsetTranslationStartPointLocationInView(
+            *scroll, Point{start.x - translation.x, start.y}, translation, start,
+            Point{scroll->contentOffset().x + finger.x + translation.x, finger.y});
+        scroll->setContentOffset(adjusted);
+        deck()->view()->layoutIfNeeded();
+    }
+    EXPECT_EQ(deck()->grabbedDraggingIndex(), static_cast<std::size_t>(grabbed));
+    EXPECT_NE(adjusted.x, start.x - 40) << "the cards move at other speeds than the finger";
+    const double grabPointAfter = (finger.x + 40 - screenXOfCard(item)) / card->transform().a;
+    EXPECT_NEAR(grabPointAfter, grabPoint, 1.0) << "the same point of the card stays under the finger";
+
+    deck()->scrollViewDidEndDraggingWillDecelerate(scroll, false);
+    EXPECT_FALSE(deck()->grabbedDraggingIndex());
+}
+
+TEST_F(KSDeckSwitcherMotionTests, FlickingACardUpHalfWayMovesTheCardsInFrontOfItHalfAPlaceBack) {
+    const auto items = deck()->displayItems();
+    ASSERT_GE(items.size(), 3u);
+    const Item flicked = items[2];
+    const Item inFront = items[1];
+    const auto card = deck()->itemContainerForDisplayItem(flicked);
+    ASSERT_NE(card, nullptr);
+    const double before = screenXOfCard(inFront);
+    const double behind = screenXOfCard(flicked);
+    deck()->scrollViewKillingProgressUpdatedOfContainer(0.5, *card);
+    deck()->view()->layoutIfNeeded();
+    EXPECT_EQ(deck()->_insertionRemovalStatusForDisplayItem(flicked).style,
+              KSDeckSwitcherInsertionRemovalStatus::Style::Kill);
+    const double during = screenXOfCard(inFront);
+    EXPECT_LT(during, before) << "the card in front falls back towards the flicked card's place";
+    EXPECT_GT(during, behind);
+    // Back at rest, the status ends and the card in front is back.
+    deck()->scrollViewKillingProgressUpdatedOfContainer(0, *card);
+    deck()->view()->layoutIfNeeded();
+    EXPECT_FALSE(deck()->_isItemTransitioning(flicked));
+    EXPECT_NEAR(screenXOfCard(inFront), before, 1e-6);
+}
+
+TEST_F(KSDeckSwitcherMotionTests, InsertionsInsideTheVisibleCardsSlideInAndTheOthersDoNot) {
+    const KSDeckSwitcherItemRange visible = deck()->_visibleIndexRange();
+    ASSERT_GE(visible.length, 2u);
+    const Item first = app("com.example.first");
+    deck()->insertDisplayItem(first, visible.location, nullptr);
+    EXPECT_FALSE(deck()->_isItemTransitioning(first)) << "at the first visible card: not animated";
+
+    const Item inside = app("com.example.inside");
+    std::vector<std::string> done;
+    deck()->insertDisplayItem(inside, deck()->_visibleIndexRange().location + 1,
+                              [&done](bool finished, const Item& inserted, const Item&) {
+                                  done.push_back(finished && inserted ? inserted->displayIdentifier() : "?");
+                              });
+    EXPECT_TRUE(deck()->_isItemTransitioning(inside));
+    EXPECT_EQ(deck()->_insertionRemovalStatusForDisplayItem(inside).progress, 1);
+    EXPECT_GT(deck()->topmostItemMinimumScale(), 0);
+    settle();
+    EXPECT_EQ(done, std::vector<std::string>{"com.example.inside"});
+    EXPECT_FALSE(deck()->_isItemTransitioning(inside));
+    EXPECT_EQ(deck()->topmostItemMinimumScale(), 0);
+}
+
+TEST_F(KSDeckSwitcherMotionTests, RemovingTheTopVisibleCardKeepsTheCardAfterItStill) {
+    deck()->view()->layoutIfNeeded();
+    const KSDeckSwitcherItemRange visible = deck()->_visibleIndexRange();
+    ASSERT_GE(visible.length, 2u);
+    const auto items = deck()->displayItems();
+    const Item top = items[visible.location];
+    const Item after = items[visible.location + 1];
+    const double before = screenXOfCard(after);
+    bool finished = false;
+    deck()->removeDisplayItem(top, KSAppSwitcherRemovalReason::Gone,
+                              [&finished](bool done, const Item&, const Item& removed) { finished = done && removed; });
+    EXPECT_TRUE(deck()->_isItemTransitioning(top));
+    settle();
+    deck()->view()->layoutIfNeeded();
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(deck()->itemContainerForDisplayItem(top));
+    EXPECT_NEAR(screenXOfCard(after), before, 1.0);
+    // An item that is not in the deck still completes.
+    finished = false;
+    deck()->removeDisplayItem(top, KSAppSwitcherRemovalReason::Gone,
+                              [&finished](bool done, const Item&, const Item& removed) { finished = done && removed; });
+    EXPECT_TRUE(finished);
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, TheHomeScreensCardShowsTheHomeScreenOverItsWallpaper) {
+    launch(kNotes);
+    present();
+    const auto card = deck()->itemContainerForDisplayItem(KSDisplayItem::homeScreenDisplayItem());
+    ASSERT_NE(card, nullptr);
+    const auto content =
+        std::dynamic_pointer_cast<KSSwitcherMetahostingHomePageContentView>(card->pageView()->view());
+    ASSERT_NE(content, nullptr) << "the card is the home screen's, not an empty wallpaper page";
+    // A copy of the wallpaper behind the hosted icons, in the deck's style once presented.
+    ASSERT_NE(content->wallpaperEffectView(), nullptr);
+    EXPECT_EQ(content->wallpaperEffectView()->transitionState().endStyle,
+              KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()->deckSwitcherForegroundWallpaperStyle());
+    EXPECT_EQ(content->iconsHostRequester().rfind("AppSwitcherHomePageCell-", 0), 0u);
 }
