@@ -41,6 +41,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWUIAnimationFactory.h"
@@ -62,6 +63,7 @@ constexpr std::int64_t kLockVariant = 0;
 constexpr const char* kIdleTimerReason = "KSLockScreenViewControllerDidBeginScrolling";
 constexpr const char* kWallpaperTransitionRequester = "WallpaperTransition";
 constexpr const char* kLostModeRequester = "KSLostMode";
+constexpr const char* kEmptyLockScreenPresentedNotification = "com.orvane.kestrine.emptylockscreenpresented";
 constexpr const char* kUnlockWithoutBulletinsCounter = "com.orvane.kestrine.lockscreen.unlockwithoutbulletins";
 constexpr const char* kPasscodeUnlocksCounter = "com.orvane.fingerprint.ks.passcodeUnlocks";
 constexpr const char* kPasscodeUnlockFailsCounter = "com.orvane.fingerprint.ks.passcodeUnlockFails";
@@ -1249,6 +1251,11 @@ void KSLockScreenViewController::_handleDisplayTurnedOnWhileUILocked(const Value
         userInfo[KSBacklightChangeSourceKey].asInteger().value_or(-1) == kShowPasscodeBacklightSource)
         setPasscodeLockVisibleAnimated(true, false);
     _showChargingTextIfNecessary();
+    if (!_notificationController || !_notificationController->hasAnyContent()) {
+        DispatchQueue::global(QualityOfService::Utility)->async([] {
+            SystemNotificationCenter::sharedInstance()->post(kEmptyLockScreenPresentedNotification);
+        });
+    }
 }
 
 // --- Reset and restore

@@ -27,6 +27,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
@@ -378,4 +379,16 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ARestoreShowsItsProgressUnderT
     RunLoop::advance(1);
     EXPECT_TRUE(controller->prioritizedOverlays().empty());
     EXPECT_TRUE(view->scrollView()->isScrollEnabled());
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, TheDisplayComingOnOverAnEmptyLockScreenTellsTheSystem) {
+    lock();
+    const auto system = SystemNotificationCenter::sharedInstance();
+    const int token = system->registerCheck("com.orvane.kestrine.emptylockscreenpresented");
+    system->check(token);
+    NotificationCenter::defaultCenter()->post(std::string(KSBacklightWillTurnOnWhileUILockedNotification), nullptr,
+                                              Value(Value::Dictionary{}));
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(system->check(token));
+    EXPECT_FALSE(controller->isPasscodeLockVisible()) << "only backlight source 6 asks for the passcode";
 }
