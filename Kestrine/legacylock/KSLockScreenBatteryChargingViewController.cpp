@@ -38,6 +38,9 @@ void KSLockScreenBatteryChargingViewController::loadView() {
                 });
             },
             kDeviceChangeHandlerIdentifier);
+        // The batteries as they are now, so the view does not wait for their next change.
+        for (const auto& device : _batteryController->connectedDevices())
+            _handleDeviceChange(device);
     }
     setView(_chargingView);
 }

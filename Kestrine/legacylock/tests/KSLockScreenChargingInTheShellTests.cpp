@@ -80,6 +80,8 @@ TEST_F(KSLockScreenChargingInTheShellTests, ConnectingPowerShowsTheBatteryInPlac
     EXPECT_TRUE(controller->isChargingViewControllerVisible());
     EXPECT_TRUE(view->_lockContentOverlaysShouldBeHidden()) << "the other content fades out for the battery";
     EXPECT_EQ(controller->_effectiveOpacityForVisibleDateView(), 0);
+    EXPECT_EQ(controller->dateViewController()->dateView()->contentAlpha(), 0) << "the battery takes the time's place";
+    EXPECT_EQ(charging->chargingView()->chargePercentageAtIndex(0), 100) << "the device's own battery, full";
     ASSERT_TRUE(controller->statusBarSettingsAssertion());
     EXPECT_EQ(controller->statusBarSettingsAssertion()->settings()->alpha(), 0);
 
@@ -146,7 +148,7 @@ TEST_F(KSLockScreenChargingInTheShellTests, OnePowerSourceOrNoBatteryToDrawGives
     EXPECT_EQ(textOnly->chargingView()->batteryCount(), 1u) << "no battery to draw";
     ASSERT_FALSE(batteries->connectAccessoryDevice(accessory(55, true, true)));
     RunLoop::advance(0.1);
-    EXPECT_EQ(textOnly->chargingView()->chargePercentageAtIndex(0), 0) << "an accessory never reaches the single view";
+    EXPECT_EQ(textOnly->chargingView()->chargePercentageAtIndex(0), 100) << "an accessory never reaches the single view";
 
     // Dismissed before its time: no fade and no delegate call.
     textOnly->showChargeLevelWithBatteryVisible(false);
