@@ -189,8 +189,9 @@ void KSLockScreenBatteryChargingView::layoutSubviews() {
                                     Size{kBatteryWidth - 2 * kBatteryOutlineInset,
                                          kBatteryHeight - 2 * kBatteryOutlineInset}});
         double textY = y + kBatteryHeight + kTextSpacing;
-        const double textWidth = kBatteryWidth + kBatterySpacing;
-        const double textX = x - kBatterySpacing / 2;
+        // One battery's text may take the whole width; two share it.
+        const double textWidth = count > 1 ? kBatteryWidth + kBatterySpacing : bounds.size.width;
+        const double textX = count > 1 ? x - kBatterySpacing / 2 : bounds.origin.x;
         if (battery.nameLabel) {
             const Size name = battery.nameLabel->sizeThatFits(Size{textWidth, bounds.size.height});
             battery.nameLabel->setFrame(Rect{Point{textX, textY}, Size{textWidth, name.height}});
