@@ -6,6 +6,7 @@
 #include "core/KSWindowHidingManager.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconListView.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSModelsHost.h"
 #include "settings/KSSettingsHost.h"
@@ -14,6 +15,7 @@
 #include "switcher/KSDeckSwitcherLayout.h"
 #include "telephony/KSTelephonyManager.h"
 #include "testing/KSTestRecipeClass.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "toolkit/TKScreen.h"
 
@@ -94,6 +96,12 @@ public:
             KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
         return telephony && telephony->inCall();
     }
+
+    std::vector<std::shared_ptr<KSApplication>> mainDisplayForegroundApplications() override {
+        return KSWorkspaceForegroundApplications();
+    }
+
+    int homeScreenRotationStyle() override { return KSIconListView::homeScreenRotationStyle(); }
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "base/KSDefaults.h"
 #include "cover/KSFoyerStatusTextView.h"
 #include "icons/KSIconStrings.h"
+#include "legacylock/KSLockScreenDeviceInformationTextViewController.h"
 #include "statusbar/KSPlatformController.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -96,24 +97,17 @@ void KSFoyerStatusTextViewController::_updateTextForDeviceInformation() {
     if (_overrideFooterText && !_overrideFooterText->empty()) {
         information.push_back(*_overrideFooterText);
     } else {
-        if (!_profileConnection->lostModeMessage().empty()) information.push_back(_profileConnection->lostModeMessage());
-        if (!_profileConnection->assetTag().empty()) information.push_back(_profileConnection->assetTag());
+        information = KSLockScreenDeviceInformationTextViewController::deviceInformationLinesInLostMode(
+            false, *_profileConnection);
     }
     statusTextView()->setDeviceInformationText(std::move(information));
 }
 
 void KSFoyerStatusTextViewController::_updateTextForSupervision() {
-    std::optional<std::string> text;
-    if (lockScreenShowsSupervisionText() && _profileConnection->isSupervised()) {
-        const std::optional<std::string> name =
-            _profileConnection->cloudConfigurationDetails()[PWCloudConfigurationOrganizationNameKey].asString();
-        if (name && !name->empty()) {
-            text = KSIconStringWithName(KSIconLocalizedString("LOCK_SCREEN_SUPERVISION_NOTICE_WITH_ORGNAME"), *name);
-        } else {
-            text = KSIconLocalizedString("LOCK_SCREEN_SUPERVISION_NOTICE");
-        }
-    }
-    statusTextView()->setSupervisionText(std::move(text));
+    statusTextView()->setSupervisionText(
+        lockScreenShowsSupervisionText()
+            ? KSLockScreenDeviceInformationTextViewController::supervisionNoticeForConnection(*_profileConnection)
+            : std::nullopt);
 }
 
 void KSFoyerStatusTextViewController::_updateTextForLegal() {

@@ -42,6 +42,9 @@ public:
     void viewDidDisappear(bool animated) override;
     void didMoveToParentViewController(const std::shared_ptr<TKViewController>& parent) override;
 
+    // The legal notice of an internal install, from the "Kestrine-Internal" table.
+    static std::string _legalString();
+
 private:
     void _profileStateChangedNotification();
     void _updateText();
@@ -49,7 +52,6 @@ private:
     void _updateTextForDeviceInformation();
     void _updateTextForSupervision();
     void _updateTextForLegal();
-    static std::string _legalString();
 
     std::optional<std::string> _overrideFooterText;
     std::shared_ptr<PWProfileConnection> _profileConnection;

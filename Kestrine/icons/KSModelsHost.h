@@ -4,14 +4,18 @@
 #include "icons/KSReusableViewMap.h"
 
 #include <memory>
+#include <vector>
 
+class KSApplication;
 class KSFolderIcon;
 
 // What the icons and applications ask of the shell above them: the home
 // screen opens and closes folders, the car display draws icon images with its
-// own view, the switcher sizes the snapshots, telephony knows about calls.
+// own view, the switcher sizes the snapshots, telephony knows about calls, the
+// workspace knows what is in front and the home screen how it rotates.
 // Without a host a folder icon opens nothing, every icon image takes the home
-// screen's view, snapshots are scaled by 0.75 and no call is up.
+// screen's view, snapshots are scaled by 0.75, no call is up, no application
+// is in front and the home screen never rotates.
 class KSModelsHost : public KSRegisteredHost<KSModelsHost> {
 public:
     virtual ~KSModelsHost() = default;
@@ -28,4 +32,10 @@ public:
 
     // Whether a telephony manager exists and has a call up; none is made.
     virtual bool isInCall() = 0;
+
+    // The applications that own foreground scenes on the main display.
+    virtual std::vector<std::shared_ptr<KSApplication>> mainDisplayForegroundApplications() = 0;
+
+    // 0 when the home screen never rotates, 1 on tablets, 2 on the larger phones.
+    virtual int homeScreenRotationStyle() = 0;
 };

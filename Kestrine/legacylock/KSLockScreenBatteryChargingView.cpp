@@ -1,4 +1,5 @@
 #include "legacylock/KSLockScreenBatteryChargingView.h"
+#include "legacylock/KSLockScreenBatteryFillView.h"
 
 #include "core/KSUIController.h"
 #include "settings/KSLegibilitySettings.h"
@@ -10,9 +11,11 @@
 #include "graphics/TKFont.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKStatusBar.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -20,8 +23,8 @@ constexpr double kChargeFontSize = 20.0;
 constexpr double kNameFontSize = 15.0;
 constexpr double kIndicatorSize = 12.0;
 constexpr double kBatteryOutlineInset = 3.0;
-// At or under this charge the fill turns red.
-constexpr int kLowBatteryLevel = 20;
+// An accessory's fill turns red at or under this charge.
+constexpr int kExternalLowBatteryLevel = 20;
 
 double labelStrength(const std::shared_ptr<const TKLegibilitySettings>& settings) {
     const auto root = KSPrototypeController::sharedInstance()->rootSettings();
@@ -58,8 +61,11 @@ KSLockScreenBatteryChargingView::KSLockScreenBatteryChargingView(std::size_t bat
         battery.outline = std::make_shared<TKView>();
         battery.outline->setBackgroundColor(TKColor::withWhiteAlpha(1, 0.25));
         battery.outline->setAlpha(0);
-        battery.fill = std::make_shared<TKView>();
-        battery.fill->setBackgroundColor(TKColor::whiteColor());
+        // The first battery is the device's own.
+        const bool internal = &battery == &_batteries.front();
+        battery.fill = std::make_shared<KSLockScreenBatteryFillView>(
+            Rect{}, internal, internal ? TKStatusBar::kLowBatteryLevel : kExternalLowBatteryLevel);
+        battery.fill->setBackgroundColor(TKColor::clearColor());
         battery.outline->addSubview(battery.fill);
         battery.chargeLabel = newLabel(kChargeFontSize);
         if (batteryCount > 1) {
@@ -126,9 +132,7 @@ void KSLockScreenBatteryChargingView::_setBatteryTextForBattery(
     auto& battery = _batteries[index];
     battery.chargeLabel->setText(text);
     battery.chargePercentage = device ? device->percentCharge() : 0;
-    battery.fill->setBackgroundColor(battery.chargePercentage <= kLowBatteryLevel
-                                         ? TKColor::withRedGreenBlueAlpha(1, 0.23, 0.19, 1)
-                                         : TKColor::whiteColor());
+    battery.fill->setChargePercentage(battery.chargePercentage);
     if (battery.nameLabel) {
         battery.nameLabel->setText(device ? device->name() : std::string());
         battery.chargingIndicator->setHidden(!(device && device->isCharging()));
@@ -154,22 +158,40 @@ bool KSLockScreenBatteryChargingView::isChargingIndicatorVisibleAtIndex(std::siz
            !_batteries[index].chargingIndicator->isHidden();
 }
 
+void KSLockScreenBatteryChargingView::setAlignmentPercent(double percent) {
+    _alignmentPercent = percent;
+    setNeedsLayout();
+}
+
+Rect KSLockScreenBatteryChargingView::batteryFrameAtIndex(std::size_t index) const {
+    return index < _batteries.size() ? _batteries[index].outline->frame() : Rect::null();
+}
+
 void KSLockScreenBatteryChargingView::layoutSubviews() {
     KSFoyerViewBase::layoutSubviews();
     const Rect bounds = this->bounds();
     const double count = static_cast<double>(_batteries.size());
     const double totalWidth = count * kBatteryWidth + (count - 1) * kBatterySpacing;
-    double x = std::round((bounds.size.width - totalWidth) / 2);
+    // One battery follows the alignment; two sit centred, the accessory's
+    // first in left-to-right layouts and the device's own first right to left.
+    double x = count > 1 ? std::round((bounds.size.width - totalWidth) / 2)
+                         : std::floor((_alignmentPercent + 1) * (bounds.size.width - totalWidth) * 0.5);
     const double y = std::round(bounds.size.height / 2 - kBatteryHeight);
-    for (const auto& battery : _batteries) {
+    std::vector<const Battery*> order;
+    for (const auto& battery : _batteries)
+        order.push_back(&battery);
+    if (!_shouldReverseLayoutDirection())
+        std::reverse(order.begin(), order.end());
+    for (const Battery* entry : order) {
+        const Battery& battery = *entry;
         battery.outline->setFrame(Rect{Point{x, y}, Size{kBatteryWidth, kBatteryHeight}});
-        const double inner = kBatteryWidth - 2 * kBatteryOutlineInset;
         battery.fill->setFrame(Rect{Point{kBatteryOutlineInset, kBatteryOutlineInset},
-                                    Size{std::round(inner * battery.chargePercentage / 100.0),
+                                    Size{kBatteryWidth - 2 * kBatteryOutlineInset,
                                          kBatteryHeight - 2 * kBatteryOutlineInset}});
         double textY = y + kBatteryHeight + kTextSpacing;
-        const double textWidth = kBatteryWidth + kBatterySpacing;
-        const double textX = x - kBatterySpacing / 2;
+        // One battery's text may take the whole width; two share it.
+        const double textWidth = count > 1 ? kBatteryWidth + kBatterySpacing : bounds.size.width;
+        const double textX = count > 1 ? x - kBatterySpacing / 2 : bounds.origin.x;
         if (battery.nameLabel) {
             const Size name = battery.nameLabel->sizeThatFits(Size{textWidth, bounds.size.height});
             battery.nameLabel->setFrame(Rect{Point{textX, textY}, Size{textWidth, name.height}});

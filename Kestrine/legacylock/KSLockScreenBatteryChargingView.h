@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class KSLockScreenBatteryFillView;
 class KSUILegibilityLabel;
 class TKLegibilitySettings;
 class TQBatteryDevice;
@@ -28,6 +29,11 @@ public:
     explicit KSLockScreenBatteryChargingView(std::size_t batteryCount);
 
     std::size_t batteryCount() const { return _batteries.size(); }
+    // How long the view wants to stay up once shown: 2.5 s for one battery, 3.5 s for two.
+    double desiredVisibilityDuration() const { return _batteries.size() > 1 ? 3.5 : 2.5; }
+    // Where the single battery sits: -1 at the left edge, 0 in the middle, +1 at the right edge.
+    double alignmentPercent() const { return _alignmentPercent; }
+    void setAlignmentPercent(double percent);
     bool isBatteryVisible() const { return _batteryVisible; }
     // Shows or hides the battery pictures (the texts stay).
     void setBatteryVisible(bool visible);
@@ -48,13 +54,18 @@ public:
     std::string nameAtIndex(std::size_t index) const;
     int chargePercentageAtIndex(std::size_t index) const;
     bool isChargingIndicatorVisibleAtIndex(std::size_t index) const;
+    const std::shared_ptr<KSLockScreenBatteryFillView>& fillViewAtIndex(std::size_t index) const {
+        return _batteries.at(index).fill;
+    }
+    // The battery's picture, in the view's coordinates.
+    Rect batteryFrameAtIndex(std::size_t index) const;
 
     void layoutSubviews() override;
 
 private:
     struct Battery {
         std::shared_ptr<TKView> outline;
-        std::shared_ptr<TKView> fill;
+        std::shared_ptr<KSLockScreenBatteryFillView> fill;
         std::shared_ptr<KSUILegibilityLabel> chargeLabel;
         std::shared_ptr<KSUILegibilityLabel> nameLabel;
         std::shared_ptr<TKView> chargingIndicator;
@@ -67,6 +78,7 @@ private:
 
     std::vector<Battery> _batteries;
     bool _batteryVisible = false;
+    double _alignmentPercent = 0;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
 };
 

@@ -10,11 +10,14 @@
 #include "legacylock/KSLockScreenViewDelegate.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
 #include "lock/KSDeviceLockOutController.h"
+#include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSFakeStatusBarView.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 #include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
@@ -128,6 +131,10 @@ KSLockScreenView::~KSLockScreenView() {
         _slideToUnlockView->setDelegate(nullptr);
         _slideToUnlockView->stopAnimating();
     }
+    if (_statusBarAssertion)
+        _statusBarAssertion->invalidate();
+    if (_hideStatusBarAssertion)
+        _hideStatusBarAssertion->invalidate();
 }
 
 void KSLockScreenView::_addViews() {
@@ -608,6 +615,7 @@ void KSLockScreenView::_layoutLockHUDView() {
     _layoutBatteryChargingView();
     _layoutLogoutButtonView();
     _layoutDeviceInformationTextView();
+    _layoutFakeStatusBars();
 }
 
 void KSLockScreenView::_layoutPasscodeView() {
@@ -957,6 +965,7 @@ void KSLockScreenView::scrollToPageAnimatedCompletion(std::int64_t page, bool an
         _scrollCompletionBlocks.push_back(std::move(completion));
     const Point offset{horizontalOffsetForLockScreenPage(page), _foregroundScrollView->bounds().origin.y};
     if (_foregroundScrollView->window() && animated) {
+        _beginCrossfadingFakeStatusBars();
         _foregroundScrollView->setContentOffsetAnimated(offset, true);
     } else {
         _foregroundScrollView->setContentOffset(offset);
@@ -1029,6 +1038,7 @@ void KSLockScreenView::_scrollingDidFinish() {
         delegate->lockScreenViewDidEndScrollingOnPage(*this, page);
     presentingControllerDidFinishPresentation(nullptr);
     _setCurrentPage(page);
+    _endCrossfadingFakeStatusBars();
     _runScrollCompletions();
     _startingContentOffset = Point{};
     _scrolling = false;
@@ -1044,6 +1054,7 @@ void KSLockScreenView::scrollViewWillBeginDragging(const std::shared_ptr<TKScrol
     if (_startingContentOffset == Point{})
         _startingContentOffset = _foregroundScrollView->contentOffset();
     _scrolling = true;
+    _beginCrossfadingFakeStatusBars();
 }
 
 void KSLockScreenView::scrollViewDidScroll(const std::shared_ptr<TKScrollView>&) {
@@ -1061,6 +1072,7 @@ void KSLockScreenView::scrollViewDidScroll(const std::shared_ptr<TKScrollView>&)
         stopAnimating();
     }
     _updateBlurAndPasscodeViewForPercentScrolled(p);
+    _updateFakeStatusBarsForPercentScrolled(p);
     if (const auto delegate = this->delegate())
         delegate->lockScreenViewDidScrollWithNewScrollPercentageTracking(p, _foregroundScrollView->isTracking());
 }
@@ -1789,6 +1801,8 @@ void KSLockScreenView::_updateLegibility() {
         _timerView->setLegibilitySettings(_legibilitySettings);
     if (_batteryChargingView)
         _batteryChargingView->setLegibilitySettings(_legibilitySettings);
+    _updateStatusBarLegibility();
+    _addOrRemoveFakeStatusBars();
     _updateVibrantViewBackgrounds();
     if (_logoutButtonView) {
         _logoutButtonView->setLegibilitySettings(_legibilitySettings);

@@ -21,6 +21,9 @@
 
 class KSLockOverlayStylePropertiesFactory;
 class KSLockScreenBounceAnimator;
+class KSAppStatusBarSettingsAssertion;
+class KSDisableAppStatusBarAlphaChangesAssertion;
+class KSFakeStatusBarView;
 class KSLockScreenBatteryChargingView;
 class KSLockScreenDateView;
 class KSLockScreenEmergencyCallViewController;
@@ -271,6 +274,26 @@ public:
     void setLegibilitySettingsOverrideVibrancy(bool overrides);
     bool _shouldUseVibrancy() const;
 
+    // --- The application's status bar, coloured by the legibility, and the
+    // fake bars crossfaded while the pages scroll: with dark content (style 2)
+    // the bar is white over the passcode page; tablets fade in a bar with the time.
+    bool statusBarLegibilityEnabled() const { return _statusBarLegibilityEnabled; }
+    void setStatusBarLegibilityEnabled(bool enabled);
+    std::shared_ptr<const TKColor> _effectiveStatusBarColor() const;
+    std::int64_t _effectiveStatusBarLegibilityStyle() const;
+    void _updateStatusBarLegibility();
+    bool _shouldCrossfadeStatusBars() const;
+    bool _shouldCrossfadeStatusBarsForLegibility() const;
+    void _addOrRemoveFakeStatusBars();
+    void _layoutFakeStatusBars();
+    void _beginCrossfadingFakeStatusBars();
+    void _updateFakeStatusBarsForPercentScrolled(double percentage);
+    void _endCrossfadingFakeStatusBars();
+    const std::shared_ptr<KSFakeStatusBarView>& fakeLockStatusBarView() const { return _fakeLockStatusBarView; }
+    const std::shared_ptr<KSFakeStatusBarView>& fakePasscodeStatusBarView() const { return _fakePasscodeStatusBarView; }
+    const std::shared_ptr<KSFakeStatusBarView>& fakeStatusBarWithTimeView() const { return _fakeStatusBarWithTimeView; }
+    bool isCrossfadingFakeStatusBars() const { return _statusBarAssertion != nullptr; }
+
     // --- Window and appearance
     void willMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) override;
     void didMoveToWindow() override;
@@ -458,6 +481,12 @@ private:
     bool _showingEmergencyCall = false;
     bool _isPresentingNotificationCenter = false;
     bool _legibilitySettingsOverrideVibrancy = false;
+    bool _statusBarLegibilityEnabled = true;
+    std::shared_ptr<KSFakeStatusBarView> _fakeLockStatusBarView;
+    std::shared_ptr<KSFakeStatusBarView> _fakePasscodeStatusBarView;
+    std::shared_ptr<KSFakeStatusBarView> _fakeStatusBarWithTimeView;
+    std::shared_ptr<KSDisableAppStatusBarAlphaChangesAssertion> _statusBarAssertion;
+    std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::shared_ptr<const TKColor> _effectivePasscodeTint;
     double _effectivePasscodeAlpha = 0;

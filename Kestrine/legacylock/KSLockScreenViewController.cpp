@@ -2,7 +2,10 @@
 
 #include "backlight/KSBacklightController.h"
 #include "banners/KSBannerController.h"
+#include "base/KSAnalytics.h"
+#include "animations/KSScreenFadeAnimationController.h"
 #include "base/KSProximity.h"
+#include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSLockOverlayContext.h"
@@ -11,6 +14,8 @@
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "cover/KSFoyerResetRestoreViewController.h"
 #include "legacylock/KSLockScreenDeviceBlockViewController.h"
+#include "legacylock/KSLockScreenDeviceInformationTextViewController.h"
+#include "legacylock/KSLockScreenStatusTextViewController.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
 #include "legacylock/KSLockScreenNowPlayingController.h"
@@ -36,9 +41,11 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIChevronView.h"
 #include "tidings/TDObserver.h"
 #include "toolkit/TKLayer.h"
@@ -55,6 +62,11 @@ namespace {
 constexpr std::int64_t kLockVariant = 0;
 constexpr const char* kIdleTimerReason = "KSLockScreenViewControllerDidBeginScrolling";
 constexpr const char* kWallpaperTransitionRequester = "WallpaperTransition";
+constexpr const char* kLostModeRequester = "KSLostMode";
+constexpr const char* kEmptyLockScreenPresentedNotification = "com.orvane.kestrine.emptylockscreenpresented";
+constexpr const char* kUnlockWithoutBulletinsCounter = "com.orvane.kestrine.lockscreen.unlockwithoutbulletins";
+constexpr const char* kPasscodeUnlocksCounter = "com.orvane.fingerprint.ks.passcodeUnlocks";
+constexpr const char* kPasscodeUnlockFailsCounter = "com.orvane.fingerprint.ks.passcodeUnlockFails";
 constexpr const char* kBypassPasscodeKey = "KSUIUnlockOptionsBypassPasscodeKey";
 constexpr int kAttemptTypePasscode = 1;
 constexpr int kAttemptTypeTessel = 2;
@@ -158,6 +170,13 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                             if (const auto controller = weakSelf.lock())
                                 controller->_handleDisplayTurnedOnWhileUILocked(notification.userInfo());
                         });
+    for (const char* name : {KSUIController::kACStatusChangedNotification,
+                             "KSUIExternalChargeAccessoryConnectedStatusChangedNotification"}) {
+        center->addObserver(_observerToken, name, nullptr, [weakSelf](const Notification&) {
+            if (const auto controller = weakSelf.lock())
+                controller->_powerStatusChanged();
+        });
+    }
     center->addObserver(_observerToken, "KSNotificationCenterControllerDidPresent", nullptr,
                         [weakSelf](const Notification&) {
                             if (const auto controller = weakSelf.lock())
@@ -218,7 +237,9 @@ void KSLockScreenViewController::loadView() {
     _addRemoveOrChangePasscodeViewIfNecessary();
     _addTimerViewIfNecessary();
     _addDateView();
+    _addStatusTextView();
     _addNotificationView();
+    _addDeviceInformationTextView();
     updateLegibility();
     if (const auto passcode = _lockScreenView->passcodeView())
         passcode->setScreenOn(!_inScreenOffMode);
@@ -244,6 +265,58 @@ void KSLockScreenViewController::_addDateView() {
     _updateDateTimerStatusBarAndLockSlider();
 }
 
+void KSLockScreenViewController::_addStatusTextView() {
+    if (!_statusTextViewController)
+        _statusTextViewController = std::make_shared<KSLockScreenStatusTextViewController>();
+    addChildViewController(_statusTextViewController);
+    _lockScreenView->setStatusTextView(_statusTextViewController->view());
+    _statusTextViewController->didMoveToParentViewController(_self());
+}
+
+void KSLockScreenViewController::_addDeviceInformationTextView() {
+    if (!_deviceInformationTextViewController) {
+        _deviceInformationTextViewController = std::make_shared<KSLockScreenDeviceInformationTextViewController>();
+        const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+        _deviceInformationTextViewController->setInLostMode(manager && manager->isInLostMode());
+    }
+    addChildViewController(_deviceInformationTextViewController);
+    _lockScreenView->setDeviceInformationTextView(_deviceInformationTextViewController->view());
+    _deviceInformationTextViewController->didMoveToParentViewController(_self());
+}
+
+void KSLockScreenViewController::_removeChildViewController(const std::shared_ptr<TKViewController>& child,
+                                                            const std::function<void(KSLockScreenView&)>& clearView) {
+    if (!child || child->parentViewController().get() != this)
+        return;
+    child->willMoveToParentViewController(nullptr);
+    if (const auto view = lockScreenViewIfLoaded())
+        clearView(*view);
+    child->removeFromParentViewController();
+}
+
+void KSLockScreenViewController::_removeDeviceInformationTextView() {
+    _removeChildViewController(_deviceInformationTextViewController,
+                               [](KSLockScreenView& view) { view.setDeviceInformationTextView(nullptr); });
+}
+
+void KSLockScreenViewController::prepareToEnterLostMode() {
+    if (const auto view = lockScreenViewIfLoaded())
+        view->setNotificationsHiddenForRequester(true, kLostModeRequester);
+    if (_deviceInformationTextViewController)
+        _deviceInformationTextViewController->setInLostMode(true);
+}
+
+void KSLockScreenViewController::noteExitingLostMode() {
+    if (const auto view = lockScreenViewIfLoaded())
+        view->setNotificationsHiddenForRequester(false, kLostModeRequester);
+    if (_deviceInformationTextViewController)
+        _deviceInformationTextViewController->setInLostMode(false);
+}
+
+bool KSLockScreenViewController::deviceInformationTextViewCanUseFullHeight() {
+    return _deviceInformationTextViewController && _deviceInformationTextViewController->isInLostMode();
+}
+
 void KSLockScreenViewController::_addTimerViewIfNecessary() {
     if (_timerViewController && _timerViewController->isTimerActive())
         timerControllerDidStartTimer(*_timerViewController);
@@ -265,21 +338,20 @@ void KSLockScreenViewController::timerControllerDidStopTimer(KSLockScreenTimerVi
 }
 
 void KSLockScreenViewController::_removeTimerView() {
-    if (!_timerViewController || _timerViewController->parentViewController().get() != this)
-        return;
-    _timerViewController->willMoveToParentViewController(nullptr);
-    if (const auto view = lockScreenViewIfLoaded())
-        view->setTimerView(nullptr);
-    _timerViewController->removeFromParentViewController();
+    _removeChildViewController(_timerViewController, [](KSLockScreenView& view) { view.setTimerView(nullptr); });
 }
 
 bool KSLockScreenViewController::_shouldShowDate() const {
-    return !(_timerViewController && _timerViewController->isTimerActive());
+    return !(_timerViewController && _timerViewController->isTimerActive()) && !_chargingViewController &&
+           !_resetRestoreViewController;
 }
 
 void KSLockScreenViewController::_updateDateTimerStatusBarAndLockSlider() {
     if (_dateViewController)
-        _dateViewController->setContentAlphaWithSubtitleVisible(1.0, _shouldShowDate());
+        _dateViewController->setContentAlphaWithSubtitleVisible(_effectiveOpacityForVisibleDateView(),
+                                                                _shouldShowDate());
+    if (KSWorkspaceActiveAlert().get() == this)
+        _setupAlphaStatusBarAssertion(_chargingViewControllerVisible ? 0 : _effectiveVisibleStatusBarAlpha());
     const auto view = lockScreenViewIfLoaded();
     if (view && !view->isShakingSlideToUnlockText())
         view->setCustomSlideToUnlockText(effectiveCustomSlideToUnlockText());
@@ -295,14 +367,15 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     exitEmergencyDialerAnimated(false);
     _destroyEmergencyDialerAnimated(false);
     view->setDelegate(nullptr);
-    if (_dateViewController && _dateViewController->parentViewController().get() == this) {
-        _dateViewController->willMoveToParentViewController(nullptr);
-        view->setDateView(nullptr);
-        _dateViewController->removeFromParentViewController();
-    }
+    _removeChildViewController(_dateViewController, [](KSLockScreenView& view) { view.setDateView(nullptr); });
+    _removeChildViewController(_statusTextViewController,
+                               [](KSLockScreenView& view) { view.setStatusTextView(nullptr); });
     _removeTimerView();
     _removeNotificationView();
+    if (_chargingViewController)
+        _cleanupBatteryChargingViewWithAnimationDuration(0);
     _setNowPlayingControllerEnabled(false);
+    _removeDeviceInformationTextView();
     _hasAuthenticatedForNotificationAction = false;
     view->removeFromSuperview();
     _lockScreenView = nullptr;
@@ -341,6 +414,7 @@ void KSLockScreenViewController::viewDidDisappear(bool animated) {
     _removeBlockingOverlay(true, false);
     _removeRestoreView(false);
     _removeModalBannerOverlay(false);
+    _clearAlphaStatusBarAssertion();
 }
 
 void KSLockScreenViewController::displayDidDisappear() {
@@ -349,6 +423,38 @@ void KSLockScreenViewController::displayDidDisappear() {
 }
 
 bool KSLockScreenViewController::_forcesPortraitOrientation() const { return !isTablet(); }
+
+namespace {
+
+void setWallpaperOrientationSource(KSWallpaperOrientationSource source, TKInterfaceOrientation orientation,
+                                   bool crossfade) {
+    KSWallpaperController::sharedInstance()->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
+        source, static_cast<std::int64_t>(orientation), crossfade);
+}
+
+} // namespace
+
+void KSLockScreenViewController::activate() {
+    KSLockScreenViewControllerBase::activate();
+    if (_forcesPortraitOrientation())
+        setWallpaperOrientationSource(KSWallpaperOrientationSource::LockScreen, TKInterfaceOrientation::Portrait, false);
+}
+
+void KSLockScreenViewController::deactivate() {
+    KSLockScreenViewControllerBase::deactivate();
+    const auto application = KSApp();
+    if (_forcesPortraitOrientation() && application)
+        setWallpaperOrientationSource(KSWallpaperOrientationSource::Default, application->activeInterfaceOrientation(),
+                                      false);
+}
+
+void KSLockScreenViewController::willBeginDeactivationForTransitionToAppsAnimated(bool animated) {
+    KSLockScreenViewControllerBase::willBeginDeactivationForTransitionToAppsAnimated(animated);
+    const auto application = KSApp();
+    if (_forcesPortraitOrientation() && application)
+        setWallpaperOrientationSource(KSWallpaperOrientationSource::Default,
+                                      application->activeInterfaceOrientationWithoutConsideringAlerts(), true);
+}
 
 bool KSLockScreenViewController::shouldAutorotate() const {
     return _forcesPortraitOrientation() ? false : KSLockScreenViewControllerBase::shouldAutorotate();
@@ -452,6 +558,11 @@ void KSLockScreenViewController::finishUIUnlockFromSource(int source) {
     }
     if (_notificationController)
         _notificationController->removeItemsForUnlock();
+    constexpr int kTesselUnlockSource = 22;
+    const bool missedUnread = _notificationController && _notificationController->hasMissedUnreadNotifications();
+    if ((source == kTesselUnlockSource || !shouldAutoUnlockForSource(source)) && !missedUnread)
+        NotificationCenter::defaultCenter()->post(KSMarkLockedBulletinsAsReadNotification);
+    KSAnalytics::sharedInstance()->addValueForScalarKey(1, kUnlockWithoutBulletinsCounter);
     if (const auto view = lockScreenViewIfLoaded())
         view->_noteWillDisappear();
     _wasAutoUnlocked = shouldAutoUnlockForSource(source);
@@ -618,21 +729,32 @@ void KSLockScreenViewController::_attemptUnlockWithDelayType(int type) {
         const auto view = self->lockScreenViewIfLoaded();
         self->_authorizationAttemptView = view ? view->passcodeView() : nullptr;
         const auto delegate = self->delegate();
+        const std::string passcode = type == kAttemptTypePasscode && self->_authorizationAttemptView
+                                         ? self->_authorizationAttemptView->passcode()
+                                         : std::string();
+        // The lock manager takes an empty passcode for a fingerprint attempt, so
+        // an empty entry never reaches it: typed on this page, it simply fails.
+        if (!delegate || (type == kAttemptTypePasscode && passcode.empty())) {
+            KSLogCommon().info("Refusing an unlock attempt with %@",
+                               delegate ? "an empty passcode" : "no lock manager");
+            self->_handleAttemptResult(false);
+            return;
+        }
         const auto report = [weakSelf](bool success) {
             if (const auto controller = weakSelf.lock())
                 controller->_handleAttemptResult(success);
         };
-        if (type == kAttemptTypeTessel) {
+        if (type == kAttemptTypeTessel)
             delegate->attemptUnlockWithTesselCompletion(report);
-        } else {
-            const std::string passcode =
-                self->_authorizationAttemptView ? self->_authorizationAttemptView->passcode() : std::string();
+        else
             delegate->attemptUnlockWithPasscodeCompletion(passcode, report);
-        }
     });
 }
 
 void KSLockScreenViewController::_handleAttemptResult(bool success) {
+    if (KSUIBiometricResource::sharedInstance()->hasBiometricAuthenticationCapabilityEnabled())
+        KSAnalytics::sharedInstance()->addValueForScalarKey(
+            1, success ? kPasscodeUnlocksCounter : kPasscodeUnlockFailsCounter);
     if (_authorizationAttemptView) {
         if (success)
             _authorizationAttemptView->reset();
@@ -666,9 +788,13 @@ void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
         exitEmergencyDialerAnimated(false);
         return;
     }
-    if (const auto date = _dateViewController ? _dateViewController->dateViewIfExists() : nullptr)
-        date->setDate(Date::now());
+    const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists();
+    if (!(fade && fade->isFadeInAnimationInProgress())) {
+        if (const auto date = _dateViewController ? _dateViewController->dateViewIfExists() : nullptr)
+            date->setDate(Date::now());
+    }
     view->startAnimating();
+    _showChargingTextIfNecessary();
 }
 
 void KSLockScreenViewController::screenFadeAnimationControllerSetRelevantViewsHiddenForRequester(
@@ -1115,6 +1241,8 @@ void KSLockScreenViewController::_handleDisplayTurnedOff() {
         return;
     if (const auto view = lockScreenViewIfLoaded())
         view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
+    if (_chargingViewController)
+        _cleanupBatteryChargingViewWithAnimationDuration(0);
 }
 
 void KSLockScreenViewController::_handleDisplayTurnedOnWhileUILocked(const Value& userInfo) {
@@ -1122,6 +1250,12 @@ void KSLockScreenViewController::_handleDisplayTurnedOnWhileUILocked(const Value
     if (userInfo.isDictionary() &&
         userInfo[KSBacklightChangeSourceKey].asInteger().value_or(-1) == kShowPasscodeBacklightSource)
         setPasscodeLockVisibleAnimated(true, false);
+    _showChargingTextIfNecessary();
+    if (!_notificationController || !_notificationController->hasAnyContent()) {
+        DispatchQueue::global(QualityOfService::Utility)->async([] {
+            SystemNotificationCenter::sharedInstance()->post(kEmptyLockScreenPresentedNotification);
+        });
+    }
 }
 
 // --- Reset and restore

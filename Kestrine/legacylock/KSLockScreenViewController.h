@@ -1,6 +1,7 @@
 #pragma once
 
 #include "legacylock/KSLockOverlayViewController.h"
+#include "legacylock/KSLockScreenBatteryChargingViewController.h"
 #include "legacylock/KSLockScreenNotificationListDelegate.h"
 #include "legacylock/KSLockScreenTimerViewController.h"
 #include "legacylock/KSLockScreenViewControllerDelegate.h"
@@ -14,17 +15,21 @@
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class KSAppStatusBarSettingsAssertion;
 class KSLockOverlayContext;
 class KSLockScreenDeviceBlockViewController;
 class KSLockScreenResetRestoreViewController;
 class KSLockScreenTemperatureWarningViewController;
 class KSLockScreenActionManager;
 class KSLockScreenDateViewController;
+class KSLockScreenDeviceInformationTextViewController;
+class KSLockScreenStatusTextViewController;
 class KSLockScreenNotificationListController;
 class KSLockScreenNowPlayingController;
 class KSLockScreenView;
@@ -45,7 +50,8 @@ class KSLockScreenViewController : public KSLockScreenViewControllerBase,
                                    public KSWallpaperObserver,
                                    public KSLockOverlayViewControllerDelegate,
                                    public KSLockScreenEmergencyCallViewControllerDelegate,
-                                   public KSLockScreenNotificationListDelegate {
+                                   public KSLockScreenNotificationListDelegate,
+                                   public KSLockScreenBatteryChargingViewControllerDelegate {
 public:
     static constexpr double kPasscodeIdleDuration = 20;
     static constexpr double kPluginIdleDuration = 25;
@@ -67,6 +73,16 @@ public:
     const std::shared_ptr<KSLockScreenTimerViewController>& timerViewController() const {
         return _timerViewController;
     }
+    const std::shared_ptr<KSLockScreenStatusTextViewController>& statusTextViewController() const {
+        return _statusTextViewController;
+    }
+    const std::shared_ptr<KSLockScreenDeviceInformationTextViewController>& deviceInformationTextViewController() const {
+        return _deviceInformationTextViewController;
+    }
+    // Lost mode hides the notifications and shows the owner's footnote.
+    void prepareToEnterLostMode() override;
+    void noteExitingLostMode() override;
+    bool deviceInformationTextViewCanUseFullHeight() override;
     KSLockScreenActionManager& lockScreenActionManager();
 
     // --- View and alert
@@ -84,6 +100,10 @@ public:
     bool _shouldDismissSwitcherOnActivation() const override { return true; }
     // Phones keep the older lock screen upright.
     bool _forcesPortraitOrientation() const;
+    // Where portrait is forced the wallpaper stays portrait while the lock screen is up.
+    void activate() override;
+    void deactivate() override;
+    void willBeginDeactivationForTransitionToAppsAnimated(bool animated) override;
     bool shouldAutorotate() const override;
     TKInterfaceOrientation preferredInterfaceOrientationForPresentation() const override;
     TKInterfaceOrientationMask supportedInterfaceOrientations() const override;
@@ -132,6 +152,26 @@ public:
     // --- Screen-off mode and idle timer
     bool isInScreenOffMode() const override { return _inScreenOffMode; }
     void setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock) override;
+    // The display comes on for `source` (an unlock source): fades the lock
+    // screen in, to the battery view when power was connected.
+    void startLockScreenFadeInAnimationForSource(int source) override;
+
+    // --- Charging view: shown for a moment after power is connected, with
+    // the other content faded out while it shows the battery.
+    const std::shared_ptr<KSLockScreenBatteryChargingViewController>& chargingViewController() const {
+        return _chargingViewController;
+    }
+    bool isChargingViewControllerVisible() const { return _chargingViewControllerVisible; }
+    void chargingViewControllerFadedOutContent(KSLockScreenBatteryChargingViewController& controller) override;
+
+    // --- What the time, date and status bar show, from the overlays and the charging view.
+    double _effectiveOpacityForVisibleDateView() const;
+    double _effectiveVisibleStatusBarAlpha() const;
+    bool _shouldShowChargingText() const { return true; }
+    // The assertion on the shell's status bar's alpha while this is the active alert.
+    const std::shared_ptr<KSAppStatusBarSettingsAssertion>& statusBarSettingsAssertion() const {
+        return _statusBarSettingsAssertion;
+    }
     void screenFadeAnimationControllerSetRelevantViewsHiddenForRequester(KSScreenFadeAnimationController& controller,
                                                                          bool hidden,
                                                                          const std::string& requester) override;
@@ -237,6 +277,12 @@ private:
     void _addRemoveOrChangePasscodeViewIfNecessaryCanAddCanRemove(bool canAdd, bool canRemove);
     void _addRemoveOrChangePasscodeViewIfNecessary() { _addRemoveOrChangePasscodeViewIfNecessaryCanAddCanRemove(true, true); }
     void _addDateView();
+    void _addStatusTextView();
+    void _addDeviceInformationTextView();
+    void _removeDeviceInformationTextView();
+    // Takes `child` from this controller, its view first cleared by `clearView`.
+    void _removeChildViewController(const std::shared_ptr<TKViewController>& child,
+                                    const std::function<void(KSLockScreenView&)>& clearView);
     void _addTimerViewIfNecessary();
     void _removeTimerView();
     void _updateDateTimerStatusBarAndLockSlider();
@@ -268,6 +314,17 @@ private:
     void _removeNotificationView();
     void _notificationCenterDidPresent();
     void _handleDisplayTurnedOff();
+    void _setupAlphaStatusBarAssertion(double alpha);
+    void _clearAlphaStatusBarAssertion();
+    void _addBatteryChargingViewAndShowBattery(bool showBattery);
+    void _removeBatteryChargingView();
+    void _updateBatteryChargingViewAnimated(bool animated);
+    void _powerStatusChanged();
+    void _fadeViewsForChargingViewVisible(bool visible);
+    void _cleanupBatteryChargingViewWithAnimationDuration(double duration);
+    // On the main page, without a charging view: the charge text, without the battery.
+    void _showChargingTextIfNecessary();
+    void _startFadeInAnimationForSourceFadingToBatteryView(std::int64_t backlightSource, bool fadingToBatteryView);
     // A wake for backlight source 6 asks for the passcode page at once.
     void _handleDisplayTurnedOnWhileUILocked(const Value& userInfo);
 
@@ -275,6 +332,8 @@ private:
     std::shared_ptr<KSLockScreenView> _lockScreenView;
     std::shared_ptr<KSLockScreenDateViewController> _dateViewController;
     std::shared_ptr<KSLockScreenTimerViewController> _timerViewController;
+    std::shared_ptr<KSLockScreenStatusTextViewController> _statusTextViewController;
+    std::shared_ptr<KSLockScreenDeviceInformationTextViewController> _deviceInformationTextViewController;
     std::shared_ptr<KSUIPasscodeLockView> _authorizationAttemptView;
     std::unique_ptr<KSLockScreenActionManager> _lockScreenActionManager;
     std::shared_ptr<Object> _observerToken;
@@ -298,4 +357,7 @@ private:
     std::shared_ptr<KSLockScreenNowPlayingController> _nowPlayingController;
     bool _notificationListVisible = false;
     bool _hasAuthenticatedForNotificationAction = false;
+    std::shared_ptr<KSLockScreenBatteryChargingViewController> _chargingViewController;
+    bool _chargingViewControllerVisible = false;
+    std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarSettingsAssertion;
 };

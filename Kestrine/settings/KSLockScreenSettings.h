@@ -26,6 +26,8 @@ public:
     Setting<bool> showThermalTrap{this, "showThermalTrap"};
     Setting<bool> showBlockedUI{this, "showBlockedUI"};
     Setting<bool> showResetRestore{this, "showResetRestore"};
+    // Offer the now-playing controls on the lock screen whatever is playing.
+    Setting<bool> showNowPlaying{this, "showNowPlaying"};
     // The home wallpaper coming in, and the lock wallpaper going out, as the lock screen goes away.
     Child<KSAnimationSettings> unlockWallpaperInSettings{this, "unlockWallpaperInSettings"};
     Child<KSAnimationSettings> unlockWallpaperOutSettings{this, "unlockWallpaperOutSettings"};

@@ -52,7 +52,19 @@ void KSMediaController::setPlaying(bool playing) {
         return;
     }
     _playing = playing;
-    NotificationCenter::defaultCenter()->post("KSMediaControllerNowPlayingInfoDidChangeNotification");
+    _hasNowPlayingInfo = true;
+    _lastActivityDate = Date::now();
+    NotificationCenter::defaultCenter()->post("KSMediaNowPlayingChangedNotification");
+}
+
+void KSMediaController::setApplicationActivityActive(bool active) {
+    if (active == _applicationActivityActive) {
+        return;
+    }
+    _applicationActivityActive = active;
+    _lastActivityDate = Date::now();
+    NotificationCenter::defaultCenter()->post(active ? "KSMediaApplicationActivityDidBeginNotification"
+                                                     : "KSMediaApplicationActivityDidEndNotification");
 }
 
 void KSMediaController::setVolume(float volume) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Date.h"
 #include "foundation/Object.h"
 
 #include <memory>
@@ -32,9 +33,17 @@ public:
     void setVolume(float volume);
 
     // Whether media is playing now; a change posts
-    // "KSMediaControllerNowPlayingInfoDidChangeNotification" in process.
+    // "KSMediaNowPlayingChangedNotification" in process and is the latest
+    // media activity. Once something has played, the now-playing
+    // information stays and a stop leaves the media paused.
     bool isPlaying() const { return _playing; }
     void setPlaying(bool playing);
+    bool isPaused() const { return !_playing && _hasNowPlayingInfo; }
+    const std::optional<Date>& lastActivityDate() const { return _lastActivityDate; }
+    // Whether the now-playing application's activity is active; a change posts
+    // "KSMediaApplicationActivityDidBeginNotification" or "...DidEndNotification".
+    bool isApplicationActivityActive() const { return _applicationActivityActive; }
+    void setApplicationActivityActive(bool active);
     // The screen is shared to a wireless display (from the device's external screen).
     bool isScreenSharing() const;
     bool isRingerMuted() const { return _ringerMuted; }
@@ -49,4 +58,7 @@ private:
     bool _commitScheduled = false;
     bool _ringerMuted = false;
     bool _playing = false;
+    bool _hasNowPlayingInfo = false;
+    bool _applicationActivityActive = false;
+    std::optional<Date> _lastActivityDate;
 };

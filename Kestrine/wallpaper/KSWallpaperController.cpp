@@ -1,9 +1,11 @@
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperControllerCoordinator.h"
 
+#include "applications/KSApplication.h"
 #include "backlight/KSBacklightFactor.h"
 #include "base/KSLog.h"
 #include "core/Kestrine.h"
+#include "icons/KSModelsHost.h"
 #include "settings/KSFWallpaperSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -17,6 +19,7 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
+#include "rearward/RWLogCategories.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLayer.h"
@@ -131,6 +134,7 @@ void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation
                         });
     KSPrototypeController::sharedInstance()->rootSettings()->wallpaperSettings()->addKeyObserver(
         sharedFromThis<KSWallpaperController>());
+    if (const auto application = KSApp()) application->addActiveOrientationObserver(sharedFromThis<KSWallpaperController>());
 }
 
 KSWallpaperController::~KSWallpaperController() {
@@ -163,6 +167,154 @@ void KSWallpaperController::_loadProfileWallpapers() {
             std::make_shared<const KSFWallpaperConfiguration>(KSFWallpaperTypeStatic, image, options),
             KSFWallpaperLocationForVariant(variant));
     }
+}
+
+std::string KSWallpaperOrientationSourceName(KSWallpaperOrientationSource source) {
+    switch (source) {
+    case KSWallpaperOrientationSource::Default: return "Default";
+    case KSWallpaperOrientationSource::KSUIController: return "KSUIController";
+    case KSWallpaperOrientationSource::ActiveOrientation: return "ActiveOrientation";
+    case KSWallpaperOrientationSource::Switcher: return "Switcher";
+    case KSWallpaperOrientationSource::LockScreen: return "LockScreen";
+    }
+    return std::string();
+}
+
+namespace {
+
+constexpr double kOrientationCrossfadeDuration = 0.2;
+
+double rotationAngleForOrientation(std::int64_t orientation) {
+    switch (static_cast<TKInterfaceOrientation>(orientation)) {
+    case TKInterfaceOrientation::PortraitUpsideDown: return M_PI;
+    case TKInterfaceOrientation::LandscapeRight: return M_PI_2;
+    case TKInterfaceOrientation::LandscapeLeft: return -M_PI_2;
+    default: return 0;
+    }
+}
+
+int homeScreenRotationStyle() {
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    return host ? host->homeScreenRotationStyle() : 0;
+}
+
+} // namespace
+
+bool KSWallpaperController::_isAcceptingOrientationChangesFromSource(KSWallpaperOrientationSource source) const {
+    if (homeScreenRotationStyle() == 0) return false;
+    if (source == _activeOrientationSource) return true;
+    return (source == KSWallpaperOrientationSource::KSUIController ||
+            source == KSWallpaperOrientationSource::ActiveOrientation) &&
+           _activeOrientationSource == KSWallpaperOrientationSource::Default;
+}
+
+void KSWallpaperController::setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
+    KSWallpaperOrientationSource source, std::int64_t orientation, bool crossfade) {
+    KS_ASSERT_MAIN_THREAD();
+    if (source != _activeOrientationSource) {
+        _activeOrientationSource = source;
+        RWLogOrientationGlobal().log("Set wallpaper orientation source to %{public}@",
+                                     KSWallpaperOrientationSourceName(source));
+    }
+    if (!_isAcceptingOrientationChangesFromSource(source)) return;
+    if (!crossfade || orientation == _orientation) {
+        willAnimateRotationToInterfaceOrientationDuration(orientation, 0);
+        return;
+    }
+    const std::weak_ptr<KSWallpaperController> weakSelf = sharedFromThis<KSWallpaperController>();
+    TKView::animateWithDurationAnimationsCompletion(
+        kOrientationCrossfadeDuration, [this] { _wallpaperContainerView->setAlpha(0); },
+        [weakSelf, orientation](bool) {
+            const auto self = weakSelf.lock();
+            if (!self) return;
+            self->willAnimateRotationToInterfaceOrientationDuration(orientation, 0);
+            TKView::animateWithDurationAnimationsCompletion(
+                kOrientationCrossfadeDuration, [self] { self->_wallpaperContainerView->setAlpha(1); }, nullptr);
+        });
+}
+
+void KSWallpaperController::_setWallpaperViewsRotating(bool rotating) {
+    for (const auto* view : {&_sharedWallpaperView, &_homescreenWallpaperView, &_lockscreenWallpaperView}) {
+        if (*view) (*view)->setRotating(rotating);
+    }
+}
+
+void KSWallpaperController::willAnimateRotationToInterfaceOrientationDuration(std::int64_t orientation,
+                                                                             double duration) {
+    KS_ASSERT_MAIN_THREAD();
+    if (orientation == _orientation) {
+        RWLogOrientationGlobal().log(
+            "Not animating wallpaper orientation to %d in %1.2f because it's already in that orientation",
+            orientation, duration);
+        return;
+    }
+    RWLogOrientationGlobal().log("Animating wallpaper orientation to %d in %1.2f", orientation, duration);
+    _orientation = orientation;
+    _coalescingGeometryChanges = true;
+    _setWallpaperViewsRotating(true);
+    _wallpaperContainerView->setTransform(AffineTransform::makeRotation(rotationAngleForOrientation(orientation)));
+    _wallpaperContainerView->setFrame(_wallpaperWindow->bounds());
+    if (const auto active = _activeWallpaperView(); active && active->needsImmediateLayoutBeforeRotation()) {
+        _wallpaperContainerView->layoutIfNeeded();
+    }
+    _handleWallpaperGeometryChangedForVariant(KSWallpaperVariantHomeScreen);
+    for (const std::int64_t variant : {KSWallpaperVariantLockScreen, KSWallpaperVariantHomeScreen}) {
+        for (const auto& blur : _liveFakeBlurViewsForVariant(variant)) blur->rotateToInterfaceOrientation(orientation);
+    }
+    _coalescingGeometryChanges = false;
+    const KSFWallpaperLocations locations = _locationsWithCoalescedGeometryChanges;
+    _locationsWithCoalescedGeometryChanges = 0;
+    for (const std::int64_t variant : {KSWallpaperVariantLockScreen, KSWallpaperVariantHomeScreen}) {
+        if (locations & KSFWallpaperLocationForVariant(variant)) _handleWallpaperGeometryChangedForVariant(variant);
+    }
+}
+
+void KSWallpaperController::orientationSourceWillAnimateRotationToInterfaceOrientationDuration(
+    KSWallpaperOrientationSource source, std::int64_t orientation, double duration) {
+    if (!_isAcceptingOrientationChangesFromSource(source)) {
+        RWLogOrientationGlobal().log("Not accepting changes from alternate orientation source: %{public}@",
+                                     KSWallpaperOrientationSourceName(source));
+        return;
+    }
+    if (source != _activeOrientationSource) {
+        RWLogOrientationGlobal().log("Doing wallpaper rotation with alternate orientation source: %{public}@",
+                                     KSWallpaperOrientationSourceName(source));
+    }
+    willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+}
+
+void KSWallpaperController::orientationSourceDidRotateFromInterfaceOrientation(KSWallpaperOrientationSource,
+                                                                             std::int64_t) {
+    _setWallpaperViewsRotating(false);
+}
+
+void KSWallpaperController::_forceUpdateToKestrineInterfaceOrientationWithAnimationDuration(double duration) {
+    RWLogOrientationGlobal().log("Force wallpaper rotation with alternate orientation source: %{public}@",
+                                 KSWallpaperOrientationSourceName(KSWallpaperOrientationSource::ActiveOrientation));
+    const auto application = KSApp();
+    const auto orientation = application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    willAnimateRotationToInterfaceOrientationDuration(static_cast<std::int64_t>(orientation), duration);
+}
+
+void KSWallpaperController::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+    TKInterfaceOrientation orientation, double duration, TKInterfaceOrientation fromOrientation) {
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const auto foreground = host ? host->mainDisplayForegroundApplications()
+                                 : std::vector<std::shared_ptr<KSApplication>>();
+    const bool anyTranslucent =
+        std::ranges::any_of(foreground, [](const auto& application) { return application->isTranslucent(); });
+    const auto target = static_cast<std::int64_t>(orientation);
+    if (foreground.empty() ? target == _orientation : !anyTranslucent) return;
+    constexpr auto source = KSWallpaperOrientationSource::ActiveOrientation;
+    if (!_isAcceptingOrientationChangesFromSource(source)) return;
+    orientationSourceWillRotateToInterfaceOrientationDuration(source, target, duration);
+    const std::weak_ptr<KSWallpaperController> weakSelf = sharedFromThis<KSWallpaperController>();
+    TKView::animateWithDurationAnimationsCompletion(
+        duration, [this, target, duration] { orientationSourceWillAnimateRotationToInterfaceOrientationDuration(source, target, duration); },
+        [weakSelf, fromOrientation](bool) {
+            if (const auto self = weakSelf.lock())
+                self->orientationSourceDidRotateFromInterfaceOrientation(source, static_cast<std::int64_t>(fromOrientation));
+        });
 }
 
 TKWindowLevel KSWallpaperController::windowLevel() const {
@@ -500,6 +652,10 @@ void KSWallpaperController::_handleWallpaperLegibilitySettingsChangedForVariant(
 }
 
 void KSWallpaperController::_handleWallpaperGeometryChangedForVariant(std::int64_t variant) {
+    if (_coalescingGeometryChanges) {
+        _locationsWithCoalescedGeometryChanges |= KSFWallpaperLocationForVariant(variant);
+        return;
+    }
     if (variant == KSWallpaperVariantHomeScreen) _homescreenLightForegroundBlurImageDisplayRect = Rect::null();
     if (auto* observers = _observersForVariant(variant)) {
         observers->notify(&KSWallpaperObserver::wallpaperGeometryDidChangeForVariant, variant);
@@ -906,6 +1062,11 @@ bool KSWallpaperController::_updateEffectViewForVariantWithFactory(
         // Nothing is left to fade: the change is shown as it is.
     } else {
         if (KSWallpaperStyleTransitionStateEqualToState(oldState, newState)) return false;
+        // The wallpaper did not follow the interface while Black covered it.
+        if (KSWallpaperStyleTransitionStateContainsStyle(oldState, KSWallpaperStyleBlack) &&
+            !KSWallpaperStyleTransitionStateContainsStyle(newState, KSWallpaperStyleBlack)) {
+            _forceUpdateToKestrineInterfaceOrientationWithAnimationDuration(0);
+        }
         if (KSWallpaperStyleTransitionStateIsZero(newState)) {
             newEffectView = nullptr;
         } else if (effectView && effectView->prepareToAnimateToTransitionState(newState)) {

@@ -7,6 +7,7 @@
 #include "kestrinefoundation/KSFLegibilitySettingsProvider.h"
 #include "kestrinefoundation/KSFWallpaperConfiguration.h"
 #include "kestrinefoundation/KSFWallpaperView.h"
+#include "kestrineui/KSUIActiveOrientationObserver.h"
 #include "toolkit/TKSettingsKeyObserver.h"
 #include "toolkit/TKWindow.h"
 #include "wallpaper/KSWallpaperObserver.h"
@@ -35,6 +36,19 @@ class TKView;
 constexpr std::int64_t KSWallpaperVariantLockScreen = 0;
 constexpr std::int64_t KSWallpaperVariantHomeScreen = 1;
 
+// Who the wallpaper takes its orientation from: at rest (Default) the home
+// screen's rotations and the shell's active orientation; the switcher and the
+// lock screen take it over while they are shown.
+enum class KSWallpaperOrientationSource : std::int64_t {
+    Default = 0,
+    KSUIController = 1,
+    ActiveOrientation = 2,
+    Switcher = 3,
+    LockScreen = 4,
+};
+// The source's name in the log; empty for a value that names no source.
+std::string KSWallpaperOrientationSourceName(KSWallpaperOrientationSource source);
+
 // The window the wallpaper lives in, below every other window of the shell.
 class _KSWallpaperWindow final : public KSWindowSubclass<_KSWallpaperWindow, KSSecureWindow> {};
 
@@ -50,6 +64,7 @@ class KSWallpaperController final : public Object,
                                     public KSFWallpaperConfigurationManagerDelegate,
                                     public KSFWallpaperViewInternalObserver,
                                     public KSFLegibilitySettingsProviderDelegate,
+                                    public KSUIActiveOrientationObserver,
                                     public TKSettingsKeyObserver {
 public:
     using Completion = std::function<void(bool finished)>;
@@ -69,6 +84,29 @@ public:
     TKWindowLevel windowLevel() const;
     void setWindowLevel(TKWindowLevel level);
     std::int64_t orientation() const { return _orientation; }
+
+    // --- Orientation. The wallpaper turns its container itself and follows
+    // one source at a time; with the cross-fade it goes through black.
+    void setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(KSWallpaperOrientationSource source,
+                                                                              std::int64_t orientation,
+                                                                              bool crossfade);
+    KSWallpaperOrientationSource activeOrientationSource() const { return _activeOrientationSource; }
+    void orientationSourceWillRotateToInterfaceOrientationDuration(KSWallpaperOrientationSource, std::int64_t,
+                                                                   double) {}
+    void orientationSourceWillAnimateRotationToInterfaceOrientationDuration(KSWallpaperOrientationSource source,
+                                                                            std::int64_t orientation,
+                                                                            double duration);
+    void orientationSourceDidRotateFromInterfaceOrientation(KSWallpaperOrientationSource source,
+                                                            std::int64_t fromOrientation);
+    // The rotation itself: animated when called inside an animation block.
+    void willAnimateRotationToInterfaceOrientationDuration(std::int64_t orientation, double duration);
+    void _forceUpdateToKestrineInterfaceOrientationWithAnimationDuration(double duration);
+    bool _isAcceptingOrientationChangesFromSource(KSWallpaperOrientationSource source) const;
+    bool isCoalescingGeometryChanges() const { return _coalescingGeometryChanges; }
+    // KSUIActiveOrientationObserver
+    void activeInterfaceOrientationWillChangeToOrientation(TKInterfaceOrientation) override {}
+    void activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+        TKInterfaceOrientation orientation, double duration, TKInterfaceOrientation fromOrientation) override;
 
     // --- Variant. -1 until the first switch.
     std::int64_t variant() const { return _displayedVariant; }
@@ -248,6 +286,7 @@ private:
     void _handleWallpaperChangedForVariant(std::int64_t variant);
     void _handleWallpaperLegibilitySettingsChangedForVariant(std::int64_t variant);
     void _handleWallpaperGeometryChangedForVariant(std::int64_t variant);
+    void _setWallpaperViewsRotating(bool rotating);
     ObserverList<KSWallpaperObserver>* _observersForVariant(std::int64_t variant);
 
     std::vector<std::weak_ptr<KSFakeBlur>>& _fakeBlurViewsForVariant(std::int64_t variant);
@@ -274,6 +313,9 @@ private:
     std::shared_ptr<TKView> _wallpaperContainerView;
     std::shared_ptr<TKView> _wallpaperOverlayContainerView;
     std::int64_t _orientation = 1;
+    KSWallpaperOrientationSource _activeOrientationSource = KSWallpaperOrientationSource::Default;
+    bool _coalescingGeometryChanges = false;
+    KSFWallpaperLocations _locationsWithCoalescedGeometryChanges = 0;
     std::shared_ptr<KSFWallpaperView> _lockscreenWallpaperView;
     std::shared_ptr<KSFWallpaperView> _homescreenWallpaperView;
     std::shared_ptr<KSFWallpaperView> _sharedWallpaperView;

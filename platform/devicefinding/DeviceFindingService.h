@@ -3,6 +3,7 @@
 #include "foundation/Object.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 // Posted system-wide when the device enters or leaves the lost state.
@@ -19,7 +20,12 @@ public:
     bool isLostModeActive() const { return _lostModeActive; }
     // Simulation: posts the change, only when there is one.
     void setLostModeActive(bool active);
+    // The footnote the owner left for whoever finds the device (lines
+    // separated by newlines); empty when none was left.
+    const std::string& lostModeFootnote() const { return _lostModeFootnote; }
+    void setLostModeFootnote(std::string footnote) { _lostModeFootnote = std::move(footnote); }
 
 private:
     bool _lostModeActive = false;
+    std::string _lostModeFootnote;
 };

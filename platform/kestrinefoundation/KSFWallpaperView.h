@@ -74,6 +74,12 @@ public:
     // The view is done: it tells nobody anything any more.
     virtual void invalidate();
 
+    // Set by the owner for the length of a rotation of the window it lies in.
+    bool isRotating() const { return _rotating; }
+    void setRotating(bool rotating) { _rotating = rotating; }
+    // A kind of wallpaper that must be laid out before its container turns.
+    virtual bool needsImmediateLayoutBeforeRotation() const { return false; }
+
     // --- Settings its owner applies.
     double parallaxFactor() const { return _parallaxFactor; }
     void setParallaxFactor(double factor) { _parallaxFactor = factor; }
@@ -146,6 +152,7 @@ private:
     mutable std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     double _parallaxFactor = 0;
     bool _parallaxEnabled = false;
+    bool _rotating = false;
     std::string _wallpaperName;
     bool _sharesContentsAcrossVariants = false;
     KSFWallpaperLocations _variantsThatDarken = 0;

@@ -4,6 +4,7 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSAnalytics.h"
 #include "base/KSDefaults.h"
 #include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
@@ -26,6 +27,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
@@ -92,8 +94,10 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheLockScreenComesUpOnItsMainP
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, SlidingToThePasscodePageAndTypingThePasscodeUnlocks) {
+    constexpr const char* kUnlockWithoutBulletins = "com.orvane.kestrine.lockscreen.unlockwithoutbulletins";
     authentication->setPasscode(kPasscode);
     lock();
+    const auto unlocksBefore = KSAnalytics::sharedInstance()->valueForScalarKey(kUnlockWithoutBulletins);
     const auto view = controller->lockScreenViewIfLoaded();
     view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
     EXPECT_TRUE(controller->isPasscodeLockVisible());
@@ -112,6 +116,54 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, SlidingToThePasscodePageAndTyp
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_FALSE(controller->lockScreenViewIfLoaded()) << "the view is released once the lock screen has gone";
+    EXPECT_EQ(KSAnalytics::sharedInstance()->valueForScalarKey(kUnlockWithoutBulletins), unlocksBefore + 1);
+}
+
+namespace {
+
+// Stands in for the lock manager to see which attempts reach it.
+class RecordingLockScreenDelegate final : public KSLockScreenViewControllerDelegate {
+public:
+    bool startUIUnlockFromSourceWithOptions(int, const Value&) override { return false; }
+    void attemptUnlockWithPasscodeCompletion(const std::string& passcode, AttemptCompletion completion) override {
+        passcodes.push_back(passcode);
+        completion(false);
+    }
+    void attemptUnlockWithTesselCompletion(AttemptCompletion completion) override {
+        ++tesselAttempts;
+        completion(false);
+    }
+    std::vector<std::string> passcodes;
+    int tesselAttempts = 0;
+};
+
+} // namespace
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, AnEmptyPasscodeIsAFailedAttemptThatNeverReachesTheLockManager) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    const auto recorder = std::make_shared<RecordingLockScreenDelegate>();
+    controller->setDelegate(recorder);
+    const auto passcodeView = view->passcodeView();
+    ASSERT_TRUE(passcodeView);
+    ASSERT_TRUE(passcodeView->passcode().empty());
+
+    controller->passcodeLockViewPasscodeEntered(*passcodeView);
+    EXPECT_TRUE(controller->isAttemptingPasscodeUnlock());
+    RunLoop::advance(1);
+    EXPECT_TRUE(recorder->passcodes.empty()) << "the lock manager would take it for a fingerprint";
+    EXPECT_EQ(recorder->tesselAttempts, 0);
+    EXPECT_FALSE(controller->isAttemptingPasscodeUnlock());
+    EXPECT_EQ(passcodeView->failedAttemptCount(), 1u);
+    EXPECT_TRUE(manager->isUILocked());
+
+    // A typed passcode still goes on.
+    passcodeView->typeDigit('4');
+    controller->passcodeLockViewPasscodeEntered(*passcodeView);
+    RunLoop::advance(1);
+    EXPECT_EQ(recorder->passcodes, std::vector<std::string>{"4"});
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, ReachingThePasscodePageWhileAuthenticatedUnlocksAtOnce) {
@@ -327,4 +379,16 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ARestoreShowsItsProgressUnderT
     RunLoop::advance(1);
     EXPECT_TRUE(controller->prioritizedOverlays().empty());
     EXPECT_TRUE(view->scrollView()->isScrollEnabled());
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, TheDisplayComingOnOverAnEmptyLockScreenTellsTheSystem) {
+    lock();
+    const auto system = SystemNotificationCenter::sharedInstance();
+    const int token = system->registerCheck("com.orvane.kestrine.emptylockscreenpresented");
+    system->check(token);
+    NotificationCenter::defaultCenter()->post(std::string(KSBacklightWillTurnOnWhileUILockedNotification), nullptr,
+                                              Value(Value::Dictionary{}));
+    RunLoop::advance(0.1);
+    EXPECT_TRUE(system->check(token));
+    EXPECT_FALSE(controller->isPasscodeLockVisible()) << "only backlight source 6 asks for the passcode";
 }

@@ -8,14 +8,18 @@
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "statusbar/KSFakeStatusBarView.h"
 
 #include "dispatch/RunLoop.h"
+#include "graphics/TKColor.h"
 #include "harness/TestEnvironment.h"
 #include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
 #include "kestrineuiservices/KSUIChevronView.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "toolkit/TKGlintyStringView.h"
+#include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
 
 #include <gtest/gtest.h>
 
@@ -349,4 +353,39 @@ TEST_F(KSLockScreenViewTests, AHintDragsTheMainPageSidewaysAndSettlesBackOnIt) {
 
     view->setLayoutRightToLeft(true);
     EXPECT_DOUBLE_EQ(view->hintDisplacement(), -24);
+}
+
+TEST_F(KSLockScreenViewTests, DarkContentTurnsTheStatusBarWhiteOverThePasscodePageThroughFakeBars) {
+    const auto black = TKColor::blackColor();
+    view->setPasscodeView(KSUIPasscodeLockView::withFrame(Rect{}));
+    view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(2, black));
+    EXPECT_EQ(TKStatusBar::applicationStatusBar().foregroundColor(), black);
+    ASSERT_TRUE(view->fakeLockStatusBarView());
+    ASSERT_TRUE(view->fakePasscodeStatusBarView());
+    EXPECT_FALSE(view->fakeStatusBarWithTimeView()) << "only tablets show the time bar";
+    EXPECT_EQ(view->fakeLockStatusBarView()->alpha(), 0);
+
+    // A drag crossfades the two fake bars while the real one is held hidden.
+    const auto scroll = view->scrollView();
+    view->scrollViewWillBeginDragging(scroll);
+    EXPECT_TRUE(view->isCrossfadingFakeStatusBars());
+    const Point start = scroll->contentOffset();
+    scroll->setContentOffset(Point{start.x - kWidth / 4, start.y});
+    view->scrollViewDidScroll(scroll);
+    EXPECT_DOUBLE_EQ(view->fakeLockStatusBarView()->alpha(), 0.75);
+    EXPECT_DOUBLE_EQ(view->fakePasscodeStatusBarView()->alpha(), 0.25);
+
+    view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
+    EXPECT_FALSE(view->isCrossfadingFakeStatusBars());
+    EXPECT_EQ(view->fakePasscodeStatusBarView()->alpha(), 0);
+    EXPECT_EQ(*TKStatusBar::applicationStatusBar().foregroundColor(), *TKColor::whiteColor());
+    EXPECT_EQ(view->_effectiveStatusBarLegibilityStyle(), 0);
+
+    view->setStatusBarLegibilityEnabled(false);
+    EXPECT_FALSE(TKStatusBar::applicationStatusBar().foregroundColor());
+
+    // Light content on a phone needs no fake bars.
+    view->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
+    EXPECT_FALSE(view->fakeLockStatusBarView());
+    EXPECT_FALSE(view->fakePasscodeStatusBarView());
 }

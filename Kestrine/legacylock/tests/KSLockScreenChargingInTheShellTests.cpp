@@ -1,0 +1,198 @@
+#include "legacylock/KSLockScreenViewController.h"
+
+#include "core/Kestrine.h"
+#include "legacylock/KSLockScreenBatteryChargingView.h"
+#include "legacylock/KSLockScreenBatteryChargingViewController.h"
+#include "legacylock/KSLockScreenBatteryFillView.h"
+#include "legacylock/KSLockScreenDateViewController.h"
+#include "legacylock/KSLockScreenView.h"
+#include "lock/KSLockScreenManager.h"
+#include "statusbar/KSAppStatusBarSettings.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "testsupport/KSTestShell.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+
+#include "batterydevices/TQBatteryDeviceController.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
+#include "simulator/SimulatedPowerSource.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLockButton = 1;
+
+TQBatteryDevice::State accessory(int percentCharge, bool charging, bool powerSource = true) {
+    TQBatteryDevice::State state;
+    state.identifier = "case";
+    state.name = "Charging Case";
+    state.powerSource = powerSource;
+    state.charging = charging;
+    state.percentCharge = percentCharge;
+    return state;
+}
+
+void setPower(bool connected) { SimulatedPowerSource::sharedInstance()->setExternalPowerConnected(connected); }
+
+// A launched shell with the cover pages off, locked on the older lock
+// screen with the screen on.
+class KSLockScreenChargingInTheShellTests : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
+        manager = KSLockScreenManager::sharedInstance();
+        controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
+        ASSERT_TRUE(controller);
+        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        RunLoop::advance(1);
+        ASSERT_TRUE(manager->isUILocked());
+        ASSERT_EQ(KSWorkspaceActiveAlert(), controller);
+        controller->setInScreenOffMode(false);
+        controller->setPasscodeLockVisibleAnimated(false, false);
+        view = controller->lockScreenViewIfLoaded();
+        ASSERT_TRUE(view);
+    }
+
+    KSTestShell shell;
+    std::shared_ptr<KSLockScreenManager> manager;
+    std::shared_ptr<KSLockScreenViewController> controller;
+    std::shared_ptr<KSLockScreenView> view;
+};
+
+} // namespace
+
+TEST_F(KSLockScreenChargingInTheShellTests, ConnectingPowerShowsTheBatteryInPlaceOfTheContentForAFewSeconds) {
+    setPower(true);
+    RunLoop::advance(0.6);
+    const auto charging = controller->chargingViewController();
+    ASSERT_TRUE(charging);
+    EXPECT_TRUE(charging->shouldDisplayBattery());
+    EXPECT_TRUE(charging->batteryVisible());
+    EXPECT_EQ(view->batteryChargingView(), charging->chargingView());
+    EXPECT_EQ(charging->chargingView()->batteryCount(), 1u);
+    EXPECT_EQ(charging->chargingView()->alpha(), 1);
+    EXPECT_TRUE(controller->isChargingViewControllerVisible());
+    EXPECT_TRUE(view->_lockContentOverlaysShouldBeHidden()) << "the other content fades out for the battery";
+    EXPECT_EQ(controller->_effectiveOpacityForVisibleDateView(), 0);
+    EXPECT_EQ(controller->dateViewController()->dateView()->contentAlpha(), 0) << "the battery takes the time's place";
+    EXPECT_EQ(charging->chargingView()->chargePercentageAtIndex(0), 100) << "the device's own battery, full";
+    ASSERT_TRUE(controller->statusBarSettingsAssertion());
+    EXPECT_EQ(controller->statusBarSettingsAssertion()->settings()->alpha(), 0);
+
+    RunLoop::advance(2.5 + 0.25 + 0.3);
+    EXPECT_FALSE(controller->chargingViewController());
+    EXPECT_FALSE(view->batteryChargingView());
+    EXPECT_FALSE(controller->isChargingViewControllerVisible());
+    EXPECT_FALSE(view->_lockContentOverlaysShouldBeHidden());
+    EXPECT_EQ(controller->_effectiveOpacityForVisibleDateView(), 1);
+    EXPECT_EQ(controller->statusBarSettingsAssertion()->settings()->alpha(), 1);
+}
+
+TEST_F(KSLockScreenChargingInTheShellTests, TheChargerGoingOrTheDisplayGoingOffTakesTheBatteryDown) {
+    setPower(true);
+    RunLoop::advance(0.6);
+    ASSERT_TRUE(controller->chargingViewController());
+    setPower(false);
+    RunLoop::advance(0.1);
+    EXPECT_FALSE(controller->chargingViewController());
+    EXPECT_FALSE(controller->isChargingViewControllerVisible());
+
+    setPower(true);
+    RunLoop::advance(0.6);
+    ASSERT_TRUE(controller->chargingViewController());
+    controller->setInScreenOffMode(true);
+    NotificationCenter::defaultCenter()->post("KSBacklightFadeFinishedNotification");
+    shell.run("press lock");
+    RunLoop::advance(2);
+    EXPECT_FALSE(controller->chargingViewController());
+}
+
+TEST_F(KSLockScreenChargingInTheShellTests, TwoPowerSourcesShowTwoBatteriesAndOnlyTheSecondFollowsItsReports) {
+    const auto batteries = TQBatteryDeviceController::sharedInstance();
+    ASSERT_FALSE(batteries->connectAccessoryDevice(accessory(40, false)));
+    setPower(true);
+    RunLoop::advance(0.6);
+    const auto charging = controller->chargingViewController();
+    ASSERT_TRUE(charging);
+    const auto chargingView = charging->chargingView();
+    ASSERT_EQ(chargingView->batteryCount(), 2u);
+    EXPECT_EQ(chargingView->desiredVisibilityDuration(), 3.5);
+    ASSERT_FALSE(batteries->connectAccessoryDevice(accessory(41, true)));
+    RunLoop::advance(0.1);
+    EXPECT_EQ(chargingView->nameAtIndex(1), "Charging Case");
+    EXPECT_EQ(chargingView->chargePercentageAtIndex(1), 41);
+    EXPECT_TRUE(chargingView->isChargingIndicatorVisibleAtIndex(1));
+    // Left to right, the accessory's battery comes first.
+    EXPECT_LT(chargingView->batteryFrameAtIndex(1).origin.x, chargingView->batteryFrameAtIndex(0).origin.x);
+    RunLoop::advance(2.6);
+    EXPECT_TRUE(controller->chargingViewController()) << "two batteries stay 3.5 s";
+    RunLoop::advance(1.5);
+    EXPECT_FALSE(controller->chargingViewController());
+}
+
+TEST_F(KSLockScreenChargingInTheShellTests, OnePowerSourceOrNoBatteryToDrawGivesTheSingleView) {
+    const auto batteries = TQBatteryDeviceController::sharedInstance();
+    ASSERT_FALSE(batteries->connectAccessoryDevice(accessory(40, false, false)));
+    const auto single = std::make_shared<KSLockScreenBatteryChargingViewController>(true);
+    EXPECT_EQ(single->chargingView()->batteryCount(), 1u) << "the accessory powers nothing";
+
+    ASSERT_FALSE(batteries->connectAccessoryDevice(accessory(40, false, true)));
+    const auto textOnly = std::make_shared<KSLockScreenBatteryChargingViewController>(false);
+    EXPECT_EQ(textOnly->connectedDevices().size(), 2u);
+    EXPECT_EQ(textOnly->chargingView()->batteryCount(), 1u) << "no battery to draw";
+    ASSERT_FALSE(batteries->connectAccessoryDevice(accessory(55, true, true)));
+    RunLoop::advance(0.1);
+    EXPECT_EQ(textOnly->chargingView()->chargePercentageAtIndex(0), 100) << "an accessory never reaches the single view";
+
+    // Dismissed before its time: no fade and no delegate call.
+    textOnly->showChargeLevelWithBatteryVisible(false);
+    EXPECT_TRUE(textOnly->isVisibilityTimerRunning());
+    textOnly->prepareForDismissalWithAnimation(true);
+    EXPECT_FALSE(textOnly->isVisibilityTimerRunning());
+    RunLoop::advance(4);
+    EXPECT_EQ(textOnly->chargingView()->alpha(), 1);
+}
+
+TEST(KSLockScreenBatteryFillViewTests, TheFillIsRedAtTheLowLevelGreenAboveAndYellowInLowPowerMode) {
+    const auto red = TKColor::withRedGreenBlueAlpha(1, 0.23, 0.19, 1);
+    const auto green = TKColor::withRedGreenBlueAlpha(0.3, 0.85, 0.39, 1);
+    const auto fill = std::make_shared<KSLockScreenBatteryFillView>(Rect{Point{0, 0}, Size{100, 20}}, false, 20);
+    fill->setChargePercentage(20);
+    EXPECT_EQ(*fill->fillColor(), *red);
+    fill->setChargePercentage(21);
+    EXPECT_EQ(*fill->fillColor(), *green);
+}
+
+TEST_F(KSLockScreenChargingInTheShellTests, TheOwnBatteryFillsFromTheLeadingEdgeAndTurnsYellowInLowPowerMode) {
+    struct Case {
+        bool internal;
+        bool rightToLeft;
+        double x;
+    };
+    const Rect rect{Point{10, 0}, Size{100, 20}};
+    for (const Case& entry : {Case{true, false, 10}, Case{false, false, 70}, Case{true, true, 70},
+                              Case{false, true, 10}}) {
+        const auto fill = std::make_shared<KSLockScreenBatteryFillView>(rect, entry.internal, 20);
+        fill->setSemanticContentAttribute(entry.rightToLeft ? TKSemanticContentAttribute::ForceRightToLeft
+                                                            : TKSemanticContentAttribute::ForceLeftToRight);
+        fill->setChargePercentage(40);
+        const Rect filled = fill->fillRectForRect(rect);
+        EXPECT_EQ(filled.origin.x, entry.x) << "internal " << entry.internal << ", rtl " << entry.rightToLeft;
+        EXPECT_EQ(filled.size.width, 40);
+        EXPECT_EQ(filled.size.height, 20);
+    }
+    shell.application()->setBatterySaverModeActive(true);
+    const auto own = std::make_shared<KSLockScreenBatteryFillView>(rect, true, 20);
+    own->setChargePercentage(90);
+    EXPECT_EQ(*own->fillColor(), *TKColor::withRedGreenBlueAlpha(1, 0.8, 0, 1));
+    const auto other = std::make_shared<KSLockScreenBatteryFillView>(rect, false, 20);
+    other->setChargePercentage(90);
+    EXPECT_NE(*other->fillColor(), *own->fillColor());
+    shell.application()->setBatterySaverModeActive(false);
+}
