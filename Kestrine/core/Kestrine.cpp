@@ -48,7 +48,9 @@
 #include "cover/KSApplicationHosting.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "legacylock/KSCardItemsController.h"
+#include "hardware/KSBiometricsService.h"
 #include "hardware/KSCombinationHardwareButton.h"
+#include "hardware/KSHardwareButtonService.h"
 #include "hardware/KSLockHardwareButton.h"
 #include "hardware/KSScreenshotGestureRecognizer.h"
 #include "controlcenter/KSControlCenterController.h"
@@ -472,6 +474,8 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
     KSApplyStoredTimeZone();
     KSBacklightController::sharedInstance();
+    KSBiometricsService::sharedInstance();
+    KSHardwareButtonService::sharedInstance();
     const auto screenshotGestureRecognizer = std::make_shared<KSScreenshotGestureRecognizer>();
     _homeHardwareButton = KSHomeHardwareButton::homeHardwareButton(screenshotGestureRecognizer);
     _lockHardwareButton = KSLockHardwareButton::lockHardwareButton(screenshotGestureRecognizer);
