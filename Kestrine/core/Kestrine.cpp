@@ -53,6 +53,7 @@
 #include "hardware/KSHardwareButtonService.h"
 #include "hardware/KSLockHardwareButton.h"
 #include "hardware/KSScreenshotGestureRecognizer.h"
+#include "hardware/KSTouchRegionManager.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "hardware/KSPowerDownController.h"
 #include "homescreen/KSIconController.h"
@@ -474,6 +475,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
     KSApplyStoredTimeZone();
     KSBacklightController::sharedInstance();
+    KSTouchRegionManager::sharedInstance();
     KSBiometricsService::sharedInstance();
     KSHardwareButtonService::sharedInstance();
     const auto screenshotGestureRecognizer = std::make_shared<KSScreenshotGestureRecognizer>();
