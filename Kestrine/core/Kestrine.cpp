@@ -19,6 +19,7 @@
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSHIDButtonSystemGestures.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "backlight/KSLiquidDetectionManager.h"
 #include "backlight/KSScreenshotManager.h"
 #include "backlight/KSScreenshotManagerDataSource.h"
 #include "backlight/KSThermalController.h"
@@ -475,6 +476,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
     KSApplyStoredTimeZone();
     KSBacklightController::sharedInstance();
+    KSLiquidDetectionManager::sharedInstance();
     KSTouchRegionManager::sharedInstance();
     KSBiometricsService::sharedInstance();
     KSHardwareButtonService::sharedInstance();
