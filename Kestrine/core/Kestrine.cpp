@@ -20,6 +20,7 @@
 #include "backlight/KSHIDButtonSystemGestures.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSLiquidDetectionManager.h"
+#include "backlight/KSOrientationTallydLogger.h"
 #include "backlight/KSScreenshotManager.h"
 #include "backlight/KSScreenshotManagerDataSource.h"
 #include "backlight/KSThermalController.h"
@@ -454,6 +455,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     _lockOutController = KSDeviceLockOutController::sharedInstance();
     KSTracePoint(kTracePointLockOutControllerMade);
     KSMainWorkspace::start();
+    KSOrientationTallydLogger::sharedInstance();
     KSRegisterServicesPorts();
     KSStartServicesServerQueues();
     KSStatusBarStateAggregator::sharedInstance()->beginCoalescentBlock();

@@ -2,6 +2,7 @@
 
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
+#include "hardware/KSMainDisplayLayoutObserving.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
@@ -10,11 +11,9 @@
 #include "rearward/RWSHitTestRegion.h"
 #include "sillwork/SWFloat.h"
 #include "welkin/WKDisplayLayout.h"
-#include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSDisplayLayoutElement.h"
-#include "welkin/WKSDisplayTypeNumber.h"
 
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
@@ -92,18 +91,11 @@ KSTouchRegionManager::~KSTouchRegionManager() {
 
 void KSTouchRegionManager::_startObservingLayouts() {
     const std::weak_ptr<KSTouchRegionManager> weakSelf = sharedFromThis<KSTouchRegionManager>();
-    NotificationCenter::defaultCenter()->addObserver(
-        weakSelf, std::string(WKDisplayLayoutDidUpdateNotification), nullptr,
-        [weakSelf](const Notification& notification) {
-            const auto self = weakSelf.lock();
-            const auto main = WKSDisplayTypeNumber::forDisplayType(WKSDisplayType::Main);
-            if (!self || !notification.object() || !notification.object()->isEqual(*main)) {
-                return;
-            }
-            if (const auto layout = WKDisplayLayoutTransition::layoutForDisplayType(WKSDisplayType::Main)) {
-                self->handleDisplayLayout(*layout, WKDisplayManager::sharedInstance()->mainDisplay()->identifier());
-            }
-        });
+    KSObserveMainDisplayLayouts(weakSelf, [weakSelf](const WKDisplayLayout& layout) {
+        if (const auto self = weakSelf.lock()) {
+            self->handleDisplayLayout(layout, WKDisplayManager::sharedInstance()->mainDisplay()->identifier());
+        }
+    });
 }
 
 double KSTouchRegionManager::touchRegionBuffer() {
