@@ -85,8 +85,8 @@ bool hasEnded(const TKGestureRecognizer& recognizer) {
 }
 
 bool reachabilitySupportedAndEnabled() {
-    // No device here supports reachability, so whether it is enabled is never asked.
-    return KSReachabilityManager::reachabilitySupported();
+    return KSReachabilityManager::reachabilitySupported() &&
+           KSReachabilityManager::sharedInstance()->reachabilityEnabled();
 }
 
 bool isBlocked() {
