@@ -22,6 +22,8 @@
 #include "backlight/KSLiquidDetectionManager.h"
 #include "backlight/KSOrientationTallydLogger.h"
 #include "backlight/KSScreenshotManager.h"
+#include "backlight/KSSwitchHUDs.h"
+#include "statusbar/KSMediaController.h"
 #include "backlight/KSScreenshotManagerDataSource.h"
 #include "backlight/KSThermalController.h"
 #include "backlight/VolumeControl.h"
@@ -1041,10 +1043,24 @@ void Kestrine::_sendBanditsVolumeDecreased() const {
 
 void Kestrine::_handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
     KS_ASSERT_MAIN_THREAD();
+    if (event && event->usagePage() == kRWSHIDPageTelephony && event->usage() == kRWSHIDUsageTelephonyRinger) {
+        // The side switch as the ringer switch: a change of the mute shows the ringer HUD.
+        const bool ringerOn = event->isDown();
+        const auto media = KSMediaController::sharedInstance();
+        if (media->isRingerMuted() == ringerOn) {
+            media->setRingerMuted(!ringerOn);
+            KSRingerHUDController::activate(ringerOn ? 1 : 0);
+        }
+        return;
+    }
     if (!event || event->usagePage() != kRWSHIDPageConsumer) {
         return;
     }
     switch (event->usage()) {
+    case kRWSHIDUsageConsumerBrightnessUp:
+    case kRWSHIDUsageConsumerBrightnessDown:
+        KSBrightnessController::sharedBrightnessController()->handleBrightnessEvent(*event);
+        break;
     case kRWSHIDUsageConsumerMenu:
     case kRWSHIDUsageConsumerHome:
         // A car's home key belongs to the car screen, which acts on its release.
