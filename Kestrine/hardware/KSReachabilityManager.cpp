@@ -219,21 +219,25 @@ void KSReachabilityManager::_setKeepAliveTimer() {
 
 void KSReachabilityManager::_pingKeepAlive(double duration, bool interactedBeforePing, double initialKeepAliveTime) {
     const std::uint64_t generation = _reachabilityExtensionGenerationCount;
-    const double scheduled = Clock::current().mediaTime();
+    // The event server's last user event as the wait begins: a later one is an interaction.
+    const double lastUserEventAtScheduling = RWSHIDServicesLastUserEventTime();
     const std::weak_ptr<KSReachabilityManager> weakSelf = sharedFromThis<KSReachabilityManager>();
     DispatchQueue::global(QualityOfService::UserInitiated)
-        ->after(duration, [weakSelf, generation, scheduled, interactedBeforePing, initialKeepAliveTime] {
+        ->after(duration, [weakSelf, generation, lastUserEventAtScheduling, interactedBeforePing, initialKeepAliveTime] {
             const auto self = weakSelf.lock();
             if (!self || self->_reachabilityExtensionGenerationCount != generation) {
                 return;
             }
-            const double lastUserEventTime = RWSHIDServicesLastUserEventTime();
+            // The event server's timer belongs to the main thread.
             DispatchQueue::main()->async(
-                [weakSelf, generation, scheduled, interactedBeforePing, initialKeepAliveTime, lastUserEventTime] {
-                    if (const auto manager = weakSelf.lock()) {
-                        manager->_keepAliveCheck(generation, scheduled < lastUserEventTime, interactedBeforePing,
-                                                 lastUserEventTime, initialKeepAliveTime);
+                [weakSelf, generation, lastUserEventAtScheduling, interactedBeforePing, initialKeepAliveTime] {
+                    const auto manager = weakSelf.lock();
+                    if (!manager) {
+                        return;
                     }
+                    const double lastUserEventTime = RWSHIDServicesLastUserEventTime();
+                    manager->_keepAliveCheck(generation, lastUserEventAtScheduling < lastUserEventTime,
+                                             interactedBeforePing, lastUserEventTime, initialKeepAliveTime);
                 });
         });
 }
