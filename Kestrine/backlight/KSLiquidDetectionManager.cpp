@@ -1,7 +1,113 @@
 #include "backlight/KSLiquidDetectionManager.h"
 
+#include "base/KSDeviceClass.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
+#include "statusbar/KSStatusBarStateAggregator.h"
+
+#include "kestrineservices/KSLoggingSubsystem.h"
+
+#include "deviceinfo/DeviceInfo.h"
+#include "dispatch/DispatchQueue.h"
+#include "foundation/Logger.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
 #include "power/LiquidSensor.h"
+#include "sillwork/SWDescriptionBuilder.h"
+
+#include <string>
+
+namespace {
+
+Logger& KSLogLiquidDetection() {
+    static Logger& logger = Logger::forSubsystemCategory(KSLoggingSubsystem, "LiquidDetection");
+    return logger;
+}
+
+} // namespace
+
+std::shared_ptr<KSLiquidDetectionManager> KSLiquidDetectionManager::sharedInstance() {
+    return SharedInstance<KSLiquidDetectionManager>::get([] {
+        auto manager = std::make_shared<KSLiquidDetectionManager>();
+        manager->_start();
+        return manager;
+    });
+}
+
+KSLiquidDetectionManager::KSLiquidDetectionManager()
+    : _detectionEnabled(!KSDeviceIsTablet() && DeviceInfo::capabilityAnswer(kCapability).boolValue()) {}
 
 bool KSLiquidDetectionManager::showStatusBarIcon() {
-    return LiquidSensor::current()->state().liquidDetected;
+    const auto manager = SharedInstance<KSLiquidDetectionManager>::ifExists();
+    return manager && manager->isLiquidDetected();
+}
+
+void KSLiquidDetectionManager::_start() {
+    if (!_detectionEnabled) {
+        KSLogLiquidDetection().log("KSLiquidDetectionManager is not supported on this device.");
+        return;
+    }
+    const std::weak_ptr<KSLiquidDetectionManager> weakSelf = sharedFromThis<KSLiquidDetectionManager>();
+    const std::string name(LiquidSensor::kDidChangeNotification);
+    NotificationCenter::defaultCenter()->addObserver(weakSelf, name, nullptr, [weakSelf, name](const Notification&) {
+        if (const auto self = weakSelf.lock()) {
+            KSLogLiquidDetection().log("KSLiquidDetectionManager received notification %s", name);
+            self->_updateWetState();
+        }
+    });
+    _updateWetState();
+    // The first status-bar update and the first notice carry the state read now.
+    DispatchQueue::main()->async([weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_finishInit();
+        }
+    });
+}
+
+void KSLiquidDetectionManager::_finishInit() {
+    _finishedInit = true;
+    _updateStatusBar();
+    _stateDidUpdate();
+}
+
+void KSLiquidDetectionManager::_updateWetState() {
+    const bool wet = LiquidSensor::current()->state().liquidDetected;
+    KSLogLiquidDetection().log("KSLiquidDetectionManager loaded accessory port wetness state: %{public}@",
+                               std::string(wet ? "wet" : "dry"));
+    if (wet == _accessoryPortWet) {
+        return;
+    }
+    _accessoryPortWet = wet;
+    _updateStatusBar();
+    _stateDidUpdate();
+}
+
+void KSLiquidDetectionManager::_updateStatusBar() const {
+    if (!_finishedInit) {
+        return;
+    }
+    KSLogLiquidDetection().log("KSLiquidDetectionManager updating status bar icon to visible: %{public}@",
+                               std::string(showStatusBarIcon() ? "YES" : "NO"));
+    KSStatusBarStateAggregator::sharedInstance()->updateStatusBarItem(kStatusBarItem);
+    KSMainStatusBarStateProvider::sharedInstance()->forceUpdateLocalStatusBarData();
+}
+
+void KSLiquidDetectionManager::_stateDidUpdate() const {
+    if (!_finishedInit) {
+        return;
+    }
+    KSLogLiquidDetection().log("KSLiquidDetectionManager posting state did change to: %{public}@",
+                               std::string(isLiquidDetected() ? "liquid detected" : "no liquid detected"));
+    NotificationCenter::defaultCenter()->post(std::string(KSLiquidDetectionManagerStateDidChangeNotification));
+}
+
+SWDescriptionBuilder KSLiquidDetectionManager::succinctDescriptionBuilder() const {
+    SWDescriptionBuilder builder(this);
+    builder.appendBoolWithName(isDetectionEnabled(), "enabled");
+    builder.appendBoolWithName(isLiquidDetected(), "detected");
+    return builder;
+}
+
+SWDescriptionBuilder
+KSLiquidDetectionManager::descriptionBuilderWithMultilinePrefix(std::string_view /*multilinePrefix*/) const {
+    return succinctDescriptionBuilder();
 }

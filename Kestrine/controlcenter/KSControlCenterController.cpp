@@ -176,6 +176,11 @@ void KSControlCenterController::loadView() {
     addObserver(_viewController);
 }
 
+std::shared_ptr<const CCUIControlCenterSystemAgent>
+KSControlCenterController::controlCenterSystemAgentForControlCenterViewController(CCUIControlCenterViewController&) {
+    return _systemAgent;
+}
+
 // --- Appearance, forwarded by hand while the panel is on screen
 
 bool KSControlCenterController::_isPanelViewInHierarchy() const {

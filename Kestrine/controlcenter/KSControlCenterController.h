@@ -200,6 +200,8 @@ public:
         dismissAnimated(true);
     }
     void controlCenterViewControllerHandlePan(CCUIControlCenterViewController&, TKGestureRecognizer& pan) override;
+    std::shared_ptr<const CCUIControlCenterSystemAgent>
+    controlCenterSystemAgentForControlCenterViewController(CCUIControlCenterViewController&) override;
     void controlCenterViewControllerBackdropViewDidUpdate(CCUIControlCenterViewController&,
                                                           TKBackdropView& backdropView) override;
 

@@ -14,11 +14,13 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSMediaController.h"
+#include "statusbar/KSWiFiManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "rearward/RWSBrightness.h"
 #include "sillwork/SWSettingFlag.h"
 #include "welkin/WKScene.h"
 
@@ -133,6 +135,61 @@ bool KSControlCenterSystemAgent::isInAirplaneMode() const {
     KS_ASSERT_MAIN_THREAD();
     const auto telephony = KSTelephonyManager::sharedTelephonyManager();
     return telephony && telephony->isInAirplaneMode();
+}
+
+void KSControlCenterSystemAgent::updateWifiDevicePresence() const {
+    KS_ASSERT_MAIN_THREAD();
+    KSWiFiManager::sharedInstance()->updateDevicePresence();
+}
+
+void KSControlCenterSystemAgent::setWifiPowered(bool powered) const {
+    KS_ASSERT_MAIN_THREAD();
+    KSWiFiManager::sharedInstance()->setPowered(powered);
+}
+
+bool KSControlCenterSystemAgent::wifiDevicePresent() const {
+    KS_ASSERT_MAIN_THREAD();
+    return KSWiFiManager::sharedInstance()->devicePresent();
+}
+
+bool KSControlCenterSystemAgent::wifiIsPowered() const {
+    KS_ASSERT_MAIN_THREAD();
+    return KSWiFiManager::sharedInstance()->isPowered();
+}
+
+bool KSControlCenterSystemAgent::handsetRouteIsSelected() const {
+    KS_ASSERT_MAIN_THREAD();
+    return KSMediaController::sharedInstance()->handsetRouteIsSelected();
+}
+
+std::string KSControlCenterSystemAgent::nameOfPickedRoute() const {
+    KS_ASSERT_MAIN_THREAD();
+    return KSMediaController::sharedInstance()->nameOfPickedRoute();
+}
+
+bool KSControlCenterSystemAgent::wirelessDisplayRouteIsPicked() const {
+    KS_ASSERT_MAIN_THREAD();
+    return KSMediaController::sharedInstance()->wirelessDisplayRouteIsPicked();
+}
+
+bool KSControlCenterSystemAgent::isMediaPlaying() const {
+    return KSMediaController::sharedInstance()->isPlaying();
+}
+
+float KSControlCenterSystemAgent::brightness() const {
+    return RWSBrightness::sharedInstance()->brightness();
+}
+
+void KSControlCenterSystemAgent::setBrightness(float brightness) const {
+    RWSBrightness::sharedInstance()->setBrightness(brightness);
+}
+
+float KSControlCenterSystemAgent::volume() const {
+    return KSMediaController::sharedInstance()->volumeIncludingPendingChange();
+}
+
+void KSControlCenterSystemAgent::setVolume(float volume) const {
+    KSMediaController::sharedInstance()->setVolume(volume);
 }
 
 std::vector<std::string> KSControlCenterSystemAgent::getFGSceneIdentifiers() const {

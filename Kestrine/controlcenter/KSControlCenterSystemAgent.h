@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controlcenterui/CCUIControlCenterSystemAgent.h"
+
 #include "foundation/Object.h"
 
 #include <functional>
@@ -16,7 +18,7 @@ class KSNotificationAndCCMaterialSettings;
 // the device is passcode-locked), the ringer, rotation lock, airplane mode,
 // the front applications, the lock and a hidden status bar. No state of its
 // own; the control-centre controller makes one. Main thread only.
-class KSControlCenterSystemAgent final : public Object {
+class KSControlCenterSystemAgent final : public Object, public CCUIControlCenterSystemAgent {
 public:
     static constexpr std::int32_t kUnlockSourceControlCenter = 23;
     static constexpr std::string_view kAppLaunchUnlockName = "Unlock For Control Center Initiated App Launch";
@@ -41,12 +43,28 @@ public:
     // on success, the panel comes back before YES is reported. Otherwise YES at once.
     void promptForUnlockIfNecessary(std::function<void(bool)> completion) const;
 
-    bool isRingerMuted() const;
-    void setRingerMuted(bool muted) const;
-    void lockOrientation() const;
-    void unlockOrientation() const;
-    bool isOrientationLocked() const;
-    bool isInAirplaneMode() const;
+    // --- CCUIControlCenterSystemAgent
+    bool isRingerMuted() const override;
+    void setRingerMuted(bool muted) const override;
+    void lockOrientation() const override;
+    void unlockOrientation() const override;
+    bool isOrientationLocked() const override;
+    bool isInAirplaneMode() const override;
+    void updateWifiDevicePresence() const override;
+    void setWifiPowered(bool powered) const override;
+    bool wifiDevicePresent() const override;
+    bool wifiIsPowered() const override;
+    bool handsetRouteIsSelected() const override;
+    std::string nameOfPickedRoute() const override;
+    bool wirelessDisplayRouteIsPicked() const override;
+    bool isMediaPlaying() const override;
+    // The user's brightness of the main display.
+    float brightness() const override;
+    void setBrightness(float brightness) const override;
+    // The media volume (0 while the ringer is muted), counting a change that waits.
+    float volume() const override;
+    void setVolume(float volume) const override;
+
     // The identifiers of the applications' scenes in front on the main display, in no order.
     std::vector<std::string> getFGSceneIdentifiers() const;
     // The front-most primary application's bundle identifier; empty for none.

@@ -19,7 +19,11 @@
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSHIDButtonSystemGestures.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "backlight/KSLiquidDetectionManager.h"
+#include "backlight/KSOrientationTallydLogger.h"
 #include "backlight/KSScreenshotManager.h"
+#include "backlight/KSSwitchHUDs.h"
+#include "statusbar/KSMediaController.h"
 #include "backlight/KSScreenshotManagerDataSource.h"
 #include "backlight/KSThermalController.h"
 #include "backlight/VolumeControl.h"
@@ -48,9 +52,12 @@
 #include "cover/KSApplicationHosting.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "legacylock/KSCardItemsController.h"
+#include "hardware/KSBiometricsService.h"
 #include "hardware/KSCombinationHardwareButton.h"
+#include "hardware/KSHardwareButtonService.h"
 #include "hardware/KSLockHardwareButton.h"
 #include "hardware/KSScreenshotGestureRecognizer.h"
+#include "hardware/KSTouchRegionManager.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "hardware/KSPowerDownController.h"
 #include "homescreen/KSIconController.h"
@@ -451,6 +458,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     _lockOutController = KSDeviceLockOutController::sharedInstance();
     KSTracePoint(kTracePointLockOutControllerMade);
     KSMainWorkspace::start();
+    KSOrientationTallydLogger::sharedInstance();
     KSRegisterServicesPorts();
     KSStartServicesServerQueues();
     KSStatusBarStateAggregator::sharedInstance()->beginCoalescentBlock();
@@ -475,6 +483,10 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
     KSApplyStoredTimeZone();
     KSBacklightController::sharedInstance();
+    KSLiquidDetectionManager::sharedInstance();
+    KSTouchRegionManager::sharedInstance();
+    KSBiometricsService::sharedInstance();
+    KSHardwareButtonService::sharedInstance();
     const auto screenshotGestureRecognizer = std::make_shared<KSScreenshotGestureRecognizer>();
     _homeHardwareButton = KSHomeHardwareButton::homeHardwareButton(screenshotGestureRecognizer);
     _lockHardwareButton = KSLockHardwareButton::lockHardwareButton(screenshotGestureRecognizer);
@@ -1034,10 +1046,24 @@ void Kestrine::_sendBanditsVolumeDecreased() const {
 
 void Kestrine::_handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
     KS_ASSERT_MAIN_THREAD();
+    if (event && event->usagePage() == kRWSHIDPageTelephony && event->usage() == kRWSHIDUsageTelephonyRinger) {
+        // The side switch as the ringer switch: a change of the mute shows the ringer HUD.
+        const bool ringerOn = event->isDown();
+        const auto media = KSMediaController::sharedInstance();
+        if (media->isRingerMuted() == ringerOn) {
+            media->setRingerMuted(!ringerOn);
+            KSRingerHUDController::activate(ringerOn ? 1 : 0);
+        }
+        return;
+    }
     if (!event || event->usagePage() != kRWSHIDPageConsumer) {
         return;
     }
     switch (event->usage()) {
+    case kRWSHIDUsageConsumerBrightnessUp:
+    case kRWSHIDUsageConsumerBrightnessDown:
+        KSBrightnessController::sharedBrightnessController()->handleBrightnessEvent(*event);
+        break;
     case kRWSHIDUsageConsumerMenu:
     case kRWSHIDUsageConsumerHome:
         // A car's home key belongs to the car screen, which acts on its release.

@@ -8,11 +8,15 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/UUID.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "welkin/WKServiceClientAuthenticator.h"
 #include "welkin/WKSystemServiceClient.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -26,6 +30,25 @@ void logUnknownButtonKind(std::int64_t buttonKind) {
 }
 
 } // namespace
+
+KSHomeHardwareButtonHintSuppressionAssertion::KSHomeHardwareButtonHintSuppressionAssertion(
+    std::string identifier, pid_t pid, std::function<void()> didEnd)
+    : WKSAction([](const std::shared_ptr<const WKSActionResponse>& /*response*/) {}),
+      _assertionIdentifier(std::move(identifier)), _pid(pid), _didEnd(std::move(didEnd)) {}
+
+SWDescriptionBuilder KSHomeHardwareButtonHintSuppressionAssertion::succinctDescriptionBuilder() const {
+    SWDescriptionBuilder builder = WKSAction::succinctDescriptionBuilder();
+    builder.appendStringWithName(kName, "name");
+    builder.appendStringWithName(_assertionIdentifier, "assertionIdentifier");
+    builder.appendIntegerWithName(_pid, "pid");
+    return builder;
+}
+
+void KSHomeHardwareButtonHintSuppressionAssertion::actionDidEnd() {
+    if (auto didEnd = std::exchange(_didEnd, nullptr)) {
+        didEnd();
+    }
+}
 
 std::string KSButtonConsumerClientInfo::description() const {
     SWDescriptionBuilder builder(this);
@@ -48,7 +71,9 @@ std::shared_ptr<KSHardwareButtonService> KSHardwareButtonService::sharedInstance
 }
 
 KSHardwareButtonService::KSHardwareButtonService()
-    : _eventConsumerAuthenticator(std::make_shared<WKServiceClientAuthenticator>(
+    : _hintSuppressionAuthenticator(std::make_shared<WKServiceClientAuthenticator>(
+          std::string(KSSHardwareButtonServiceHomeHardwareButtonHintSuppressionEntitlement))),
+      _eventConsumerAuthenticator(std::make_shared<WKServiceClientAuthenticator>(
           std::string(KSSHardwareButtonServiceEventConsumerEntitlement))) {}
 
 bool KSHardwareButtonService::hasConsumersForHomeButtonPresses() const {
@@ -113,66 +138,105 @@ void KSHardwareButtonService::systemServiceServerClientDidDisconnect(
     });
 }
 
-void KSHardwareButtonService::systemServiceServerClientSetEventMaskButtonKindPriority(
+void KSHardwareButtonService::systemServiceServerClientAcquireAssertionOfTypeForReason(
+    const std::shared_ptr<KSSystemServiceServer>& /*server*/,
+    const std::shared_ptr<WKSystemServiceClient>& client, std::uint64_t assertionType,
+    const std::string& reason, AssertionCompletion completion) {
+    if (assertionType != kAssertionTypeHintSuppression) {
+        // Answered all the same, so that the client does not wait for nothing.
+        KSLogCommon().error("unknown assertion type:%d", assertionType);
+        completion(nullptr, kKSSystemServiceRefusalUnsupportedAssertionType);
+        return;
+    }
+    if (!_hintSuppressionAuthenticator->authenticateClient(client)) {
+        KSLogCommon().error("[%{public}@] Client process [%@] is not entitled to aquire hardware button "
+                            "assertion. Ignoring request.",
+                            className(), client->process()->description());
+        completion(nullptr, kKSSystemServiceRefusalNotEntitled);
+        return;
+    }
+    // The assertion takes itself off the home button when it ends.
+    const auto self = std::make_shared<std::weak_ptr<KSHomeHardwareButtonHintSuppressionAssertion>>();
+    const auto assertion = std::make_shared<KSHomeHardwareButtonHintSuppressionAssertion>(
+        fmt::format("{}-{}", UUID().UUIDString(), reason), client->pid(), [self] {
+            DispatchQueue::main()->async([self] {
+                const auto ended = self->lock();
+                const auto button = homeButton();
+                if (ended && button) {
+                    button->removeHintSuppressionAssertion(ended);
+                }
+            });
+        });
+    *self = assertion;
+    DispatchQueue::main()->async([assertion, completion = std::move(completion)] {
+        if (const auto button = homeButton()) {
+            button->addHintSuppressionAssertion(assertion);
+        }
+        completion(assertion, {});
+    });
+}
+
+KSSystemServiceRefusal KSHardwareButtonService::systemServiceServerClientSetEventMaskButtonKindPriority(
     const std::shared_ptr<KSSystemServiceServer>& /*server*/,
     const std::shared_ptr<WKSystemServiceClient>& client, std::uint64_t eventMask, std::int64_t buttonKind,
     std::int64_t priority) {
     if (!_authenticateConsumer(client, "setEventMask:buttonKind:priority:")) {
-        return;
+        return kKSSystemServiceRefusalNotEntitled;
+    }
+    if (buttonKind != kButtonKindHome) {
+        KSLogCommon().log("Unsupported button type:%d", buttonKind);
+        return kKSSystemServiceRefusalUnsupportedButtonKind;
     }
     const std::weak_ptr<KSHardwareButtonService> weakSelf = sharedFromThis<KSHardwareButtonService>();
-    DispatchQueue::main()->async([weakSelf, client, eventMask, buttonKind, priority] {
+    DispatchQueue::main()->async([weakSelf, client, eventMask, priority] {
         if (auto self = weakSelf.lock()) {
-            self->_setSystemServiceClient(client, buttonKind, eventMask, priority);
+            self->_setSystemServiceClient(client, eventMask, priority);
         }
     });
+    return {};
 }
 
-void KSHardwareButtonService::systemServiceServerClientSetHapticTypeButtonKind(
+KSSystemServiceRefusal KSHardwareButtonService::systemServiceServerClientSetHapticTypeButtonKind(
     const std::shared_ptr<KSSystemServiceServer>& /*server*/,
     const std::shared_ptr<WKSystemServiceClient>& client, std::int64_t hapticType, std::int64_t buttonKind) {
     if (!_authenticateConsumer(client, "setHapticType:buttonKind:")) {
-        return;
+        return kKSSystemServiceRefusalNotEntitled;
     }
     if (buttonKind != kButtonKindHome) {
         logUnknownButtonKind(buttonKind);
-        return;
+        return kKSSystemServiceRefusalUnsupportedButtonKind;
     }
     DispatchQueue::main()->async([hapticType] {
         if (const auto button = homeButton()) {
             button->setHapticType(hapticType);
         }
     });
+    return {};
 }
 
 void KSHardwareButtonService::systemServiceServerClientFetchHapticTypeForButtonKind(
     const std::shared_ptr<KSSystemServiceServer>& /*server*/,
     const std::shared_ptr<WKSystemServiceClient>& client, std::int64_t buttonKind,
-    std::function<void(std::int64_t hapticType)> completion) {
+    HapticTypeCompletion completion) {
     KS_PARAMETER_ASSERT(completion);
     if (!_authenticateConsumer(client, "fetchHapticTypeForButtonKind:completion:")) {
-        completion(0);
+        completion(0, kKSSystemServiceRefusalNotEntitled);
         return;
     }
     if (buttonKind != kButtonKindHome) {
         logUnknownButtonKind(buttonKind);
-        completion(0);
+        completion(0, kKSSystemServiceRefusalUnsupportedButtonKind);
         return;
     }
     DispatchQueue::main()->async([completion = std::move(completion)] {
         const auto button = homeButton();
-        completion(button ? button->hapticType() : 0);
+        completion(button ? button->hapticType() : 0, {});
     });
 }
 
 void KSHardwareButtonService::_setSystemServiceClient(const std::shared_ptr<WKSystemServiceClient>& client,
-                                                      std::int64_t buttonKind, std::uint64_t eventMask,
-                                                      std::int64_t priority) {
+                                                      std::uint64_t eventMask, std::int64_t priority) {
     KS_ASSERT_MAIN_THREAD();
-    if (buttonKind != kButtonKindHome) {
-        KSLogCommon().log("Unsupported button type:%d", buttonKind);
-        return;
-    }
     const auto existing = std::ranges::find_if(
         _homeButtonClients, [&client](const auto& info) { return info->systemServiceClient() == client; });
     if (eventMask != 0) {

@@ -3,6 +3,9 @@
 #include "hardware/KSSystemServiceServer.h"
 
 #include "foundation/Object.h"
+#include "welkin/WKSAction.h"
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +13,32 @@
 #include <vector>
 
 class WKServiceClientAuthenticator;
+
+// Keeps the home button's hint from showing for as long as it is valid; the
+// process that asked for it owns it, and invalidating it lifts the
+// suppression.
+class KSHomeHardwareButtonHintSuppressionAssertion final : public WKSAction {
+public:
+    static constexpr const char* kName = "HomeHardwareButtonHintSuppressionAssertion";
+
+    // `identifier` is unique ("<UUID>-<reason>"); `didEnd` runs once, when
+    // the assertion is answered or invalidated.
+    KSHomeHardwareButtonHintSuppressionAssertion(std::string identifier, pid_t pid,
+                                                 std::function<void()> didEnd);
+
+    const std::string& assertionIdentifier() const { return _assertionIdentifier; }
+    pid_t pid() const { return _pid; }
+
+    SWDescriptionBuilder succinctDescriptionBuilder() const override;
+
+protected:
+    void actionDidEnd() override;
+
+private:
+    const std::string _assertionIdentifier;
+    const pid_t _pid;
+    std::function<void()> _didEnd;
+};
 
 // One process registered to take home-button events: its connection, the
 // events it takes and its priority. A client has one record at most.
@@ -37,7 +66,8 @@ private:
 // with an event mask and a priority, and the home button's actions offer
 // each single, double and triple press to the registered consumers before
 // acting on it; at most one consumer gets a press. An entitled process may
-// also read and set the home button's haptic type. Requests arrive on the
+// also read and set the home button's haptic type, and a process with the
+// second entitlement may suppress the home button's hint. Requests arrive on the
 // facility's queue; the registry lives on the main queue.
 class KSHardwareButtonService final : public Object, public KSSystemServiceServerHardwareButtonDelegate {
 public:
@@ -47,6 +77,7 @@ public:
     static constexpr std::int64_t kEventTriplePressUp = 3;
     static constexpr std::uint64_t kAnyEventMask = std::uint64_t{1} << 16;
     static constexpr std::int64_t kButtonKindHome = 1;
+    static constexpr std::uint64_t kAssertionTypeHintSuppression = 0;
 
     // Made on first use; becomes the facility's hardware-button delegate.
     static std::shared_ptr<KSHardwareButtonService> sharedInstance();
@@ -76,11 +107,15 @@ public:
     void
     systemServiceServerClientDidDisconnect(const std::shared_ptr<KSSystemServiceServer>& server,
                                            const std::shared_ptr<WKSystemServiceClient>& client) override;
-    void systemServiceServerClientSetEventMaskButtonKindPriority(
+    void systemServiceServerClientAcquireAssertionOfTypeForReason(
+        const std::shared_ptr<KSSystemServiceServer>& server,
+        const std::shared_ptr<WKSystemServiceClient>& client, std::uint64_t assertionType,
+        const std::string& reason, AssertionCompletion completion) override;
+    KSSystemServiceRefusal systemServiceServerClientSetEventMaskButtonKindPriority(
         const std::shared_ptr<KSSystemServiceServer>& server,
         const std::shared_ptr<WKSystemServiceClient>& client, std::uint64_t eventMask,
         std::int64_t buttonKind, std::int64_t priority) override;
-    void
+    KSSystemServiceRefusal
     systemServiceServerClientSetHapticTypeButtonKind(const std::shared_ptr<KSSystemServiceServer>& server,
                                                      const std::shared_ptr<WKSystemServiceClient>& client,
                                                      std::int64_t hapticType,
@@ -88,16 +123,17 @@ public:
     void systemServiceServerClientFetchHapticTypeForButtonKind(
         const std::shared_ptr<KSSystemServiceServer>& server,
         const std::shared_ptr<WKSystemServiceClient>& client, std::int64_t buttonKind,
-        std::function<void(std::int64_t hapticType)> completion) override;
+        HapticTypeCompletion completion) override;
 
 private:
     bool _authenticateConsumer(const std::shared_ptr<WKSystemServiceClient>& client,
                                const char* operation) const;
     bool _sendEventWithPriority(std::int64_t eventType, std::int64_t priority) const;
-    void _setSystemServiceClient(const std::shared_ptr<WKSystemServiceClient>& client,
-                                 std::int64_t buttonKind, std::uint64_t eventMask, std::int64_t priority);
+    void _setSystemServiceClient(const std::shared_ptr<WKSystemServiceClient>& client, std::uint64_t eventMask,
+                                 std::int64_t priority);
     void _removeClientsOfProcess(pid_t pid);
 
+    std::shared_ptr<WKServiceClientAuthenticator> _hintSuppressionAuthenticator;
     std::shared_ptr<WKServiceClientAuthenticator> _eventConsumerAuthenticator;
     std::vector<std::shared_ptr<KSButtonConsumerClientInfo>> _homeButtonClients;
 };

@@ -85,8 +85,8 @@ bool hasEnded(const TKGestureRecognizer& recognizer) {
 }
 
 bool reachabilitySupportedAndEnabled() {
-    // No device here supports reachability, so whether it is enabled is never asked.
-    return KSReachabilityManager::reachabilitySupported();
+    return KSReachabilityManager::reachabilitySupported() &&
+           KSReachabilityManager::sharedInstance()->reachabilityEnabled();
 }
 
 bool isBlocked() {
@@ -522,7 +522,7 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
         KSLogHome().info("%@", "Accelerated single press recognizer should begin -- " + text);
         return true;
     };
-    if (!_hintSuppressionAssertions.empty()) {
+    if (isHintSuppressed()) {
         return no(" -- 'hint' suppression assertions: " + std::to_string(_hintSuppressionAssertions.size()));
     }
     const std::shared_ptr<Kestrine> application = KSApp();

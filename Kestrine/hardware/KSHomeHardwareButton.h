@@ -129,6 +129,7 @@ public:
     // Objects that are not invalidatable assertions are ignored.
     void addHintSuppressionAssertion(const std::shared_ptr<Object>& assertion);
     void removeHintSuppressionAssertion(const std::shared_ptr<Object>& assertion);
+    bool isHintSuppressed() const { return !_hintSuppressionAssertions.empty(); }
     std::int64_t hapticType() const;
     void setHapticType(std::int64_t hapticType);
     // Seconds; 0: none. Reconfigures only on a change.

@@ -1,5 +1,7 @@
 #include "hardware/KSHomeHardwareButtonActions.h"
 
+#include "hardware/KSReachabilityManager.h"
+
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
 #include "animations/KSScreenFadeAnimationController.h"
@@ -549,7 +551,12 @@ void KSHomeHardwareButtonActions::performTriplePressUpActions() {
 
 void KSHomeHardwareButtonActions::performDoubleTapUpActions() {
     KSLogHome().info("Performing double tap up actions");
-    // Reachability is supported on no device here.
+    const auto reachability = KSReachabilityManager::sharedInstance();
+    if (KSReachabilityManager::reachabilitySupported() && reachability->reachabilityEnabled()) {
+        reachability->toggleReachability();
+        KSLogHome().info("%{public}@ result: reachability handled it", std::string("performDoubleTapUpActions"));
+        return;
+    }
     KSLogHome().info("%{public}@ result: double-tap ignored because reachability is disabled",
                      std::string("performDoubleTapUpActions"));
 }

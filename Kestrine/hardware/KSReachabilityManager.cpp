@@ -1,7 +1,26 @@
 #include "hardware/KSReachabilityManager.h"
 
+#include "alerts/KSAlert.h"
+#include "alerts/KSAlertItemsController.h"
+#include "assistant/KSAssistantController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSNotifications.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "core/Kestrine.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSReachabilitySettings.h"
+#include "settings/KSRootSettings.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+
+#include "analytics/AnalyticsCounters.h"
+#include "foundation/Clock.h"
+#include "foundation/NotificationCenter.h"
+#include "rearward/RWSUserEventTimer.h"
 
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
@@ -11,8 +30,79 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr std::string_view kEnabledKey = "com.orvane.kestrine.reachability.enabled";
+constexpr std::string_view kActivatedKey = "com.orvane.kestrine.reachability.activated";
+constexpr std::string_view kDismissesByFingerKey = "com.orvane.kestrine.reachability.dismissesByFinger";
+constexpr std::string_view kDismissesByTimeoutAfterInteractionKey =
+    "com.orvane.kestrine.reachability.dismissesByTimeoutAfterInteraction";
+constexpr std::string_view kDismissesByFullTimeoutKey = "com.orvane.kestrine.reachability.dismissesByFullTimeout";
+
+std::shared_ptr<KSReachabilitySettings> settings() {
+    return KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings();
+}
+
+void count(std::string_view key) {
+    AnalyticsAddValueForScalarKey(std::string(key), 1);
+}
+
+void storeEnabled(bool enabled) {
+    AnalyticsCounters::sharedInstance()->setValueForScalarKey(std::string(kEnabledKey), enabled ? 1 : 0);
+}
+
+const char* yesNo(bool value) {
+    return value ? "YES" : "NO";
+}
+
+// Why a request to enter or leave the mode cannot be honoured now; none when it can.
+std::optional<std::string> refusal(const std::set<std::string>& temporaryDisabledReasons) {
+    const auto alert = KSWorkspaceActiveAlert();
+    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const bool lockScreenAlert = lockScreen && alert &&
+                                 std::static_pointer_cast<const Object>(alert) ==
+                                     std::static_pointer_cast<const Object>(lockScreen->lockScreenViewController());
+    if (alert && !lockScreenAlert && !(notificationCenter && notificationCenter->isVisible())) {
+        return "Can't enter reachability mode with an KSAlert other than the new lockscreen active";
+    }
+    const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+    if (alertItems && alertItems->hasVisibleAlert()) {
+        return "Can't enter reachability mode with an KSAlertItem visible";
+    }
+    const auto assistant = KSAssistantController::sharedInstanceIfExists();
+    if (assistant && assistant->isPluginRunning()) {
+        return "Can't enter reachability mode with Veska active";
+    }
+    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    if (controlCenter && controlCenter->isVisible()) {
+        return "Can't enter reachability mode while control center is visible";
+    }
+    const auto application = KSApp();
+    if (application && application->activeInterfaceOrientation() != TKInterfaceOrientation::Portrait) {
+        return "Can't enter reachability mode in a non-portrait orientation";
+    }
+    if (KSWorkspaceIsBusy()) {
+        return "Can't enter reachability mode while workspace is busy";
+    }
+    if (!temporaryDisabledReasons.empty()) {
+        std::string reasons;
+        for (const std::string& reason : temporaryDisabledReasons) {
+            reasons += (reasons.empty() ? "" : ", ") + reason;
+        }
+        return "Can't enter reachability mode temporarily for these reasons: " + reasons;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool KSReachabilityManager::reachabilitySupported() {
-    if (!DeviceInfo::capabilityAnswer(kReachabilityCapability).asBool().value_or(false)) {
+    if (!DeviceInfo::capabilityAnswer(kReachabilityCapability).asBool().value_or(false) &&
+        !settings()->allowOnAllDevices()) {
         return false;
     }
     return !KSDefaults::localDefaults()->accessibilityDefaults()->reallyDisableReachability();
@@ -20,8 +110,29 @@ bool KSReachabilityManager::reachabilitySupported() {
 
 std::shared_ptr<KSReachabilityManager> KSReachabilityManager::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSReachabilityManager>::get(
-        [] { return std::make_shared<KSReachabilityManager>(); });
+    return SharedInstance<KSReachabilityManager>::get([] {
+        auto manager = std::make_shared<KSReachabilityManager>();
+        if (reachabilitySupported()) {
+            const std::weak_ptr<KSReachabilityManager> weakManager = manager;
+            const auto center = NotificationCenter::defaultCenter();
+            const auto observe = [&center, &weakManager](std::string_view name, void (*handler)(KSReachabilityManager&)) {
+                center->addObserver(weakManager, std::string(name), nullptr, [weakManager, handler](const Notification&) {
+                    if (const auto self = weakManager.lock()) {
+                        handler(*self);
+                    }
+                });
+            };
+            observe(KSReachabilityTestActivatedNotification,
+                    [](KSReachabilityManager& self) { self._handleReachabilityActivated(); });
+            observe(KSReachabilityTestDeactivatedNotification, [](KSReachabilityManager& self) {
+                self._updateReachabilityModeActiveWithRequestingObserver(false, nullptr);
+            });
+            observe(KSSignificantTimeChangedNotification, [](KSReachabilityManager&) {
+                storeEnabled(KSDefaults::localDefaults()->accessibilityDefaults()->allowReachability());
+            });
+        }
+        return manager;
+    });
 }
 
 std::shared_ptr<KSReachabilityManager> KSReachabilityManager::sharedInstanceIfExists() {
@@ -39,6 +150,7 @@ void KSReachabilityManager::setReachabilityEnabled(bool enabled) {
         KSLogCommon().info("Can't %{public}@ reachability on an unsupported device!", enabled ? "enable" : "disable");
         return;
     }
+    storeEnabled(enabled);
     if (enabled == _reachabilityModeEnabled) {
         return;
     }
@@ -47,6 +159,30 @@ void KSReachabilityManager::setReachabilityEnabled(bool enabled) {
     }
     _reachabilityModeEnabled = enabled;
     KSDefaults::localDefaults()->accessibilityDefaults()->setAllowReachability(enabled);
+}
+
+void KSReachabilityManager::toggleReachability() {
+    if (_active) {
+        count(kDismissesByFingerKey);
+    }
+    _handleReachabilityActivated();
+}
+
+void KSReachabilityManager::setReachabilityTemporarilyDisabledForReason(bool disabled, const std::string& reason) {
+    if (disabled) {
+        _temporaryDisabledReasons.insert(reason);
+    } else {
+        _temporaryDisabledReasons.erase(reason);
+    }
+}
+
+void KSReachabilityManager::_handleReachabilityActivated() {
+    // The rules hold both ways: a double tap does not end the mode either while one is broken.
+    if (const auto refused = refusal(_temporaryDisabledReasons)) {
+        KSLogCommon().info("%@", *refused);
+        return;
+    }
+    _updateReachabilityModeActiveWithRequestingObserver(!_active, nullptr);
 }
 
 void KSReachabilityManager::deactivateReachabilityModeForObserver(const KSReachabilityObserver* observer) {
@@ -58,6 +194,7 @@ void KSReachabilityManager::_updateReachabilityModeActiveWithRequestingObserver(
     if (active == _active) {
         return;
     }
+    ++_reachabilityExtensionGenerationCount;
     _active = active;
     _observers.enumerate([observer, active](KSReachabilityObserver& each) {
         if (&each == observer) {
@@ -69,8 +206,74 @@ void KSReachabilityManager::_updateReachabilityModeActiveWithRequestingObserver(
             each.handleReachabilityModeDeactivated();
         }
     });
+    if (active) {
+        count(kActivatedKey);
+        _setKeepAliveTimer();
+    }
+}
+
+void KSReachabilityManager::_setKeepAliveTimer() {
+    ++_reachabilityExtensionGenerationCount;
+    _pingKeepAlive(settings()->reachabilityInteractiveKeepAlive(), false, Clock::current().mediaTime());
+}
+
+void KSReachabilityManager::_pingKeepAlive(double duration, bool interactedBeforePing, double initialKeepAliveTime) {
+    const std::uint64_t generation = _reachabilityExtensionGenerationCount;
+    // The event server's last user event as the wait begins: a later one is an interaction.
+    const double lastUserEventAtScheduling = RWSHIDServicesLastUserEventTime();
+    const std::weak_ptr<KSReachabilityManager> weakSelf = sharedFromThis<KSReachabilityManager>();
+    DispatchQueue::global(QualityOfService::UserInitiated)
+        ->after(duration, [weakSelf, generation, lastUserEventAtScheduling, interactedBeforePing, initialKeepAliveTime] {
+            const auto self = weakSelf.lock();
+            if (!self || self->_reachabilityExtensionGenerationCount != generation) {
+                return;
+            }
+            // The event server's timer belongs to the main thread.
+            DispatchQueue::main()->async(
+                [weakSelf, generation, lastUserEventAtScheduling, interactedBeforePing, initialKeepAliveTime] {
+                    const auto manager = weakSelf.lock();
+                    if (!manager) {
+                        return;
+                    }
+                    const double lastUserEventTime = RWSHIDServicesLastUserEventTime();
+                    manager->_keepAliveCheck(generation, lastUserEventAtScheduling < lastUserEventTime,
+                                             interactedBeforePing, lastUserEventTime, initialKeepAliveTime);
+                });
+        });
+}
+
+void KSReachabilityManager::_keepAliveCheck(std::uint64_t generation, bool interactedSinceScheduling,
+                                            bool interactedBeforePing, double lastUserEventTime,
+                                            double initialKeepAliveTime) {
+    if (_reachabilityExtensionGenerationCount != generation) {
+        return;
+    }
+    const double elapsed = Clock::current().mediaTime() - initialKeepAliveTime;
+    KSLogCommon().info("%{public}@ interactedSinceScheduling: %{public}@, interactedBeforePing: %{public}@, "
+                       "lastUserEventTime: %g, timeSinceStart: %g, initialKeepAliveTime: %g",
+                       className(), yesNo(interactedSinceScheduling), yesNo(interactedBeforePing), lastUserEventTime,
+                       elapsed, initialKeepAliveTime);
+    const auto tunables = settings();
+    if (interactedSinceScheduling) {
+        _pingKeepAlive(tunables->reachabilityInteractiveKeepAlive(), true, initialKeepAliveTime);
+    } else if (interactedBeforePing) {
+        count(kDismissesByTimeoutAfterInteractionKey);
+        _updateReachabilityModeActiveWithRequestingObserver(false, nullptr);
+    } else if (elapsed >= tunables->reachabilityDefaultKeepAlive()) {
+        // At the keep-alive itself the next look would be due at once, and again, for ever.
+        count(kDismissesByFullTimeoutKey);
+        _updateReachabilityModeActiveWithRequestingObserver(false, nullptr);
+    } else {
+        _pingKeepAlive(std::min(tunables->reachabilityInteractiveKeepAlive(),
+                                tunables->reachabilityDefaultKeepAlive() - elapsed),
+                       false, initialKeepAliveTime);
+    }
 }
 
 std::string KSReachabilityShellActivationMetricKey(std::string_view className) {
     return fmt::format("com.orvane.kestrine.reachability.activated.ks.{}", className);
+}
+
+std::string KSReachabilityAppActivationMetricKey(std::string_view bundleIdentifier) {
+    return fmt::format("com.orvane.kestrine.reachability.activated.app.{}", bundleIdentifier);
 }

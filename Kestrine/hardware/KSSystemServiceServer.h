@@ -2,6 +2,8 @@
 
 #include "welkin/WKSystemServiceFacility.h"
 
+#include "foundation/Value.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,33 +12,68 @@
 class KSSystemServiceServer;
 class WKSystemServiceClient;
 
+// Why a request was not served, sent back to its client; empty when it was.
+using KSSystemServiceRefusal = std::string;
+
+inline constexpr const char* kKSSystemServiceRefusalNotEntitled = "not entitled";
+inline constexpr const char* kKSSystemServiceRefusalUnsupportedButtonKind = "unsupported button kind";
+inline constexpr const char* kKSSystemServiceRefusalUnsupportedAssertionType = "unsupported assertion type";
+inline constexpr const char* kKSSystemServiceRefusalMalformedRequest = "malformed request";
+inline constexpr const char* kKSSystemServiceRefusalUnavailable = "service unavailable";
+inline constexpr const char* kKSSystemServiceRefusalUnknownMessage = "unknown message type";
+
 // Takes the hardware-button requests of other processes, on the server's
-// queue, and checks each sender's entitlement itself.
+// queue, and checks each sender's entitlement itself. Every completion runs
+// exactly once, so that no client waits for an answer that never comes.
 class KSSystemServiceServerHardwareButtonDelegate {
 public:
+    using AssertionCompletion =
+        std::function<void(std::shared_ptr<Object> assertion, const KSSystemServiceRefusal& refusal)>;
+    using HapticTypeCompletion =
+        std::function<void(std::int64_t hapticType, const KSSystemServiceRefusal& refusal)>;
+
     virtual ~KSSystemServiceServerHardwareButtonDelegate() = default;
     virtual void
     systemServiceServerClientDidDisconnect(const std::shared_ptr<KSSystemServiceServer>& server,
                                            const std::shared_ptr<WKSystemServiceClient>& client) = 0;
-    virtual void systemServiceServerClientSetEventMaskButtonKindPriority(
+    virtual void systemServiceServerClientAcquireAssertionOfTypeForReason(
+        const std::shared_ptr<KSSystemServiceServer>& server,
+        const std::shared_ptr<WKSystemServiceClient>& client, std::uint64_t assertionType,
+        const std::string& reason, AssertionCompletion completion) = 0;
+    virtual KSSystemServiceRefusal systemServiceServerClientSetEventMaskButtonKindPriority(
         const std::shared_ptr<KSSystemServiceServer>& server,
         const std::shared_ptr<WKSystemServiceClient>& client, std::uint64_t eventMask,
         std::int64_t buttonKind, std::int64_t priority) = 0;
-    virtual void
+    virtual KSSystemServiceRefusal
     systemServiceServerClientSetHapticTypeButtonKind(const std::shared_ptr<KSSystemServiceServer>& server,
                                                      const std::shared_ptr<WKSystemServiceClient>& client,
                                                      std::int64_t hapticType, std::int64_t buttonKind) = 0;
-    // `completion` runs exactly once.
     virtual void systemServiceServerClientFetchHapticTypeForButtonKind(
         const std::shared_ptr<KSSystemServiceServer>& server,
         const std::shared_ptr<WKSystemServiceClient>& client, std::int64_t buttonKind,
-        std::function<void(std::int64_t hapticType)> completion) = 0;
+        HapticTypeCompletion completion) = 0;
+};
+
+// Takes the requests for the fingerprint unlock credential set.
+class KSSystemServiceServerBiometricsDelegate {
+public:
+    // The serialized credential set (empty: none), with the refusal. The bytes
+    // belong to the call: the server wipes them once the reply is packed.
+    using CredentialSetCompletion =
+        std::function<void(Value::Bytes& credentialSet, const KSSystemServiceRefusal& refusal)>;
+
+    virtual ~KSSystemServiceServerBiometricsDelegate() = default;
+    virtual void systemServiceServerClientFetchUnlockCredentialSet(
+        const std::shared_ptr<KSSystemServiceServer>& server,
+        const std::shared_ptr<WKSystemServiceClient>& client, CredentialSetCompletion completion) = 0;
 };
 
 // The shell's system-service facility (KSSSystemServiceIdentifier): the
 // endpoint of other processes' hardware-button and biometric requests. It
 // decodes each message, checks nothing itself and hands the request to its
-// delegate; replies go back on the message's own way. Made once and kept for
+// delegates; replies go back on the message's own way. Every message that
+// awaits a reply gets one: a refused, malformed or unknown request is
+// answered with the empty value and the reason under the error key. Made once and kept for
 // the life of the process; everything runs on its serial queue.
 class KSSystemServiceServer final : public WKSystemServiceFacility {
 public:
@@ -46,6 +83,12 @@ public:
 
     KSSystemServiceServer();
 
+    std::shared_ptr<KSSystemServiceServerBiometricsDelegate> biometricsDelegate() const {
+        return _biometricsDelegate.lock();
+    }
+    void setBiometricsDelegate(const std::shared_ptr<KSSystemServiceServerBiometricsDelegate>& delegate) {
+        _biometricsDelegate = delegate;
+    }
     std::shared_ptr<KSSystemServiceServerHardwareButtonDelegate> hardwareButtonDelegate() const {
         return _hardwareButtonDelegate.lock();
     }
@@ -65,12 +108,18 @@ private:
     // The delegate for a request whose payload is a dictionary; nullptr otherwise.
     std::shared_ptr<KSSystemServiceServerHardwareButtonDelegate>
     _delegateForPayload(const Value& payload) const;
-    void _handleHardwareButtonSetPressEventMask(const WKSystemServiceMessage& message,
+    void _handleBiometricsFetchUnlockCredentialSetMessage(
+        const std::shared_ptr<WKSystemServiceMessage>& message,
+        const std::shared_ptr<WKSystemServiceClient>& client);
+    void _handleHardwareButtonAcquireAssertionMessage(const std::shared_ptr<WKSystemServiceMessage>& message,
+                                                      const std::shared_ptr<WKSystemServiceClient>& client);
+    void _handleHardwareButtonSetPressEventMask(WKSystemServiceMessage& message,
                                                 const std::shared_ptr<WKSystemServiceClient>& client);
-    void _handleHardwareButtonSetHapticType(const WKSystemServiceMessage& message,
+    void _handleHardwareButtonSetHapticType(WKSystemServiceMessage& message,
                                             const std::shared_ptr<WKSystemServiceClient>& client);
     void _handleHardwareButtonGetHapticType(const std::shared_ptr<WKSystemServiceMessage>& message,
                                             const std::shared_ptr<WKSystemServiceClient>& client);
 
+    std::weak_ptr<KSSystemServiceServerBiometricsDelegate> _biometricsDelegate;
     std::weak_ptr<KSSystemServiceServerHardwareButtonDelegate> _hardwareButtonDelegate;
 };

@@ -30,4 +30,5 @@ void KSTrellisSettings::setDefaultValues() {
             ? kMillisecondsBetweenResizeStepsOnSlowerModels
             : 0;
     slideOffResizeThreshold = 20.0;
+    gapSwipeBuffer = 40.0;
 }

@@ -21,6 +21,9 @@ public:
     Setting<std::uint64_t> millisecondsBetweenResizeSteps{this, "millisecondsBetweenResizeSteps"};
     // How far the divider must move to turn a floating side application's slide-off into a resize.
     Setting<double> slideOffResizeThreshold{this, "slideOffResizeThreshold"};
+    // How wide a strip along the gap between two side-by-side scenes belongs
+    // to neither, so that system swipes starting there reach the shell.
+    Setting<double> gapSwipeBuffer{this, "gapSwipeBuffer"};
 
     // The pause on the device models whose rendering needs it between the resize steps.
     static constexpr std::uint64_t kMillisecondsBetweenResizeStepsOnSlowerModels = 85;

@@ -1,6 +1,7 @@
 #include "statusbar/KSMediaController.h"
 
 #include "base/KSTracePointSink.h"
+#include "audio/AudioRoutes.h"
 #include "dispatch/DispatchQueue.h"
 #include "display/ExternalScreen.h"
 #include "foundation/NotificationCenter.h"
@@ -37,6 +38,19 @@ float KSMediaController::volume() const {
 
 bool KSMediaController::isScreenSharing() const {
     return ExternalScreen::current()->state().type == ExternalScreenType::WirelessDisplay;
+}
+
+bool KSMediaController::handsetRouteIsSelected() const {
+    return nameOfPickedRoute().empty();
+}
+
+std::string KSMediaController::nameOfPickedRoute() const {
+    for (const AudioRoute& route : AudioRoutes::current()->state().pickableRoutes) {
+        if (route.picked) {
+            return route.uid;
+        }
+    }
+    return {};
 }
 
 void KSMediaController::setRingerMuted(bool muted) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 // The shell's side of media playback and the ringer. So far it carries the
 // media volume and the ringer's mute state. The platform has no audio system
@@ -46,6 +47,11 @@ public:
     void setApplicationActivityActive(bool active);
     // The screen is shared to a wireless display (from the device's external screen).
     bool isScreenSharing() const;
+    // No route is picked: the device's own receiver and speaker play.
+    bool handsetRouteIsSelected() const;
+    // The identifier of the route audio goes along now; empty for the device's own.
+    std::string nameOfPickedRoute() const;
+    bool wirelessDisplayRouteIsPicked() const { return isScreenSharing(); }
     bool isRingerMuted() const { return _ringerMuted; }
     // Posts "KSRingerChangedNotification" in process when the state changes.
     void setRingerMuted(bool muted);

@@ -29,7 +29,6 @@
 #include "foundation/SingletonRegistry.h"
 #include "kestrinefoundation/KSStatusBarDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
-#include "power/LiquidSensor.h"
 #include "sillwork/SWPlatform.h"
 
 #include <fmt/format.h>
@@ -210,8 +209,6 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(33); }));
     observe(KSAssistantIsRunningDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(21); }));
-    observe(LiquidSensor::kDidChangeNotification,
-            _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(32); }));
     // The external screen's changes stand in for the media controller's.
     observe(ExternalScreen::kDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(20); }));

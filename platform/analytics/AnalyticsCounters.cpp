@@ -11,6 +11,11 @@ void AnalyticsCounters::addValueForScalarKey(const std::string& key, std::int64_
     _scalars[key] += value;
 }
 
+void AnalyticsCounters::setValueForScalarKey(const std::string& key, std::int64_t value) {
+    std::lock_guard lock(_mutex);
+    _scalars[key] = value;
+}
+
 std::int64_t AnalyticsCounters::valueForScalarKey(const std::string& key) const {
     std::lock_guard lock(_mutex);
     const auto found = _scalars.find(key);

@@ -18,6 +18,7 @@ public:
     static std::shared_ptr<AnalyticsCounters> sharedInstance();
 
     void addValueForScalarKey(const std::string& key, std::int64_t value);
+    void setValueForScalarKey(const std::string& key, std::int64_t value);
     std::int64_t valueForScalarKey(const std::string& key) const;
     void pushValueForDistributionKey(const std::string& key, double value);
     // In the order pushed.

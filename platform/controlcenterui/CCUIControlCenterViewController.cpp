@@ -1,5 +1,7 @@
 #include "controlcenterui/CCUIControlCenterViewController.h"
 
+#include "controlcenterui/CCUIControlCenterModule.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "graphics/TKColor.h"
 #include "toolkit/TKBackdropView.h"
@@ -49,6 +51,9 @@ void CCUIControlCenterViewController::loadView() {
     _pagesView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth);
     _pagesView->setBackgroundColor(TKColor::withWhiteAlpha(0.92, 0.96));
     _containerView->addSubview(_pagesView);
+    _moduleGridView = std::make_shared<CCUIControlCenterModuleGridView>();
+    _moduleGridView->setModules(CCUIMakeStandardModules());
+    _pagesView->addSubview(_moduleGridView);
     root->addSubview(_containerView);
 
     const std::weak_ptr<CCUIControlCenterViewController> weakSelf = self;
@@ -109,6 +114,7 @@ void CCUIControlCenterViewController::_layoutPlatter() {
                                   {bounds.size.width, height * 1.5}});
     }
     _pagesView->setFrame({{0, 0}, {bounds.size.width, height}});
+    _moduleGridView->setFrame({{0, 0}, {bounds.size.width, height}});
     if (_modal && _modal->isViewLoaded()) {
         _modal->view()->setFrame(bounds);
     }
@@ -187,6 +193,21 @@ void CCUIControlCenterViewController::_finishPageScroll() {
     if (const auto completion = std::move(_scrollCompletion)) {
         _scrollCompletion = nullptr;
         completion();
+    }
+}
+
+const std::shared_ptr<CCUIControlCenterModuleGridView>& CCUIControlCenterViewController::moduleGridView() {
+    view();
+    return _moduleGridView;
+}
+
+void CCUIControlCenterViewController::controlCenterWillPresent() {
+    _presented = true;
+    view();
+    const auto delegate = this->delegate();
+    const auto agent = delegate ? delegate->controlCenterSystemAgentForControlCenterViewController(*this) : nullptr;
+    for (const auto& module : _moduleGridView->modules()) {
+        module->setSystemAgent(agent);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class CCUIControlCenterModuleGridView;
 class TKBackdropView;
 class TKPanGestureRecognizer;
 class TKTapGestureRecognizer;
@@ -32,7 +33,9 @@ public:
 // orientation, up to 1.5 pulled beyond); the panel keeps its platter there,
 // hears the host's presentation as its first observer, and hands its own
 // pans, taps outside the platter and backdrop updates to its delegate.
-// Full-screen modals shown inside it are closed one at a time by
+// Its first page holds the modules (CCUIMakeStandardModules) in a grid;
+// each time it comes up, they take the host's system agent and read their
+// state afresh. Full-screen modals shown inside it are closed one at a time by
 // dismissModalFullScreenIfNeeded. Main thread only.
 class CCUIControlCenterViewController final : public TKViewController,
                                               public CCUIControlCenterObserver,
@@ -78,6 +81,8 @@ public:
     void abortAnimatedTransition();
 
     bool isPresented() const { return _presented; }
+    // The grid of modules on the first page.
+    const std::shared_ptr<CCUIControlCenterModuleGridView>& moduleGridView();
     // The panel's own gestures, for the host's tests and delegate.
     const std::shared_ptr<TKPanGestureRecognizer>& panGestureRecognizer() const { return _panRecognizer; }
     const std::shared_ptr<TKTapGestureRecognizer>& tapGestureRecognizer() const { return _tapRecognizer; }
@@ -85,7 +90,7 @@ public:
     void loadView() override;
 
     // --- CCUIControlCenterObserver
-    void controlCenterWillPresent() override { _presented = true; }
+    void controlCenterWillPresent() override;
     void controlCenterDidDismiss() override;
 
     // --- TKGestureRecognizerDelegate
@@ -104,6 +109,7 @@ private:
     std::shared_ptr<CCUIControlCenterContainerView> _containerView;
     std::shared_ptr<TKBackdropView> _backdropView;
     std::shared_ptr<TKView> _pagesView;
+    std::shared_ptr<CCUIControlCenterModuleGridView> _moduleGridView;
     std::shared_ptr<TKViewController> _modal;
     std::shared_ptr<TKPanGestureRecognizer> _panRecognizer;
     std::shared_ptr<TKTapGestureRecognizer> _tapRecognizer;

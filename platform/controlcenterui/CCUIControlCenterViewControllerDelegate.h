@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+class CCUIControlCenterSystemAgent;
 class CCUIControlCenterViewController;
 class TKBackdropView;
 class TKGestureRecognizer;
@@ -25,6 +26,9 @@ public:
     // Every state of a pan inside the panel.
     virtual void controlCenterViewControllerHandlePan(CCUIControlCenterViewController& controller,
                                                       TKGestureRecognizer& recognizer) = 0;
+    // What the panel's modules ask of the system; they show nothing without one.
+    virtual std::shared_ptr<const CCUIControlCenterSystemAgent>
+    controlCenterSystemAgentForControlCenterViewController(CCUIControlCenterViewController& controller) = 0;
     virtual void controlCenterViewControllerBackdropViewDidUpdate(CCUIControlCenterViewController& controller,
                                                                   TKBackdropView& backdropView) = 0;
 };

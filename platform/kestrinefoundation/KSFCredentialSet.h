@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 // The credentials with which the fingerprint sensor's owner lets an entitled
 // client unlock without the passcode, by credential type. A new set is
@@ -17,6 +18,7 @@ public:
     using Credentials = std::map<std::int64_t, Value::Bytes>;
 
     KSFCredentialSet() = default;
+    explicit KSFCredentialSet(Credentials credentials) : _credentials(std::move(credentials)) {}
 
     bool isEmpty() const { return _credentials.empty(); }
     const Credentials& credentials() const { return _credentials; }

@@ -4,7 +4,8 @@
 
 // The shell's system-service facility, through which other processes take
 // home-button presses, set the home button's haptic type and suppress its
-// hint: its name, its message keys and the entitlements it checks. The
+// hint, and entitled processes fetch the unlock credential set: its name,
+// its message keys and the entitlements it checks. The
 // message types are KSSSystemServiceMessageType.
 
 inline constexpr std::string_view KSSSystemServiceIdentifier = "com.orvane.kestrine.system-service";
@@ -16,6 +17,10 @@ enum class KSSSystemServiceMessageType : long long {
     SetHardwareButtonHapticType = 3,
     GetHardwareButtonHapticType = 4,
 };
+
+// Every request that awaits a reply gets one; a refused, malformed or unknown
+// request's reply says why under this key (a string), beside the empty value.
+inline constexpr std::string_view kKSSSystemServiceMessageKeyError = "error";
 
 inline constexpr std::string_view kKSSSystemBiometricsServiceMessageKeyCredentialSet = "credentialSet";
 inline constexpr std::string_view kKSSSystemHardwareButtonServiceClientMessageKeyAssertionType =
@@ -31,6 +36,9 @@ inline constexpr std::string_view kKSSHardwareButtonServiceMessageKeyHapticType 
 inline constexpr std::string_view kKSSHardwareButtonServiceMessageKeyEventType = "eventType";
 // The message type of an event the shell sends a consumer.
 inline constexpr long long kKSSHardwareButtonServiceEventMessageType = 0;
+
+inline constexpr std::string_view KSSBiometricsServiceUnlockCredentialEntitlement =
+    "com.orvane.kestrine.tessel.unlockCredential";
 
 inline constexpr std::string_view KSSHardwareButtonServiceEventConsumerEntitlement =
     "com.orvane.kestrine.hardware-button-service.event-consumer";

@@ -14,6 +14,7 @@
 inline constexpr std::string_view TKKeyboardWillChangeFrameNotification = "TKKeyboardWillChangeFrameNotification";
 // Posted before the keyboard slides away, and before it turns with its window;
 // their user info has the same keys as a frame change.
+inline constexpr std::string_view TKKeyboardDidShowNotification = "TKKeyboardDidShowNotification";
 inline constexpr std::string_view TKKeyboardWillHideNotification = "TKKeyboardWillHideNotification";
 inline constexpr std::string_view TKKeyboardWillRotateNotification = "TKKeyboardWillRotateNotification";
 inline constexpr std::string_view TKKeyboardFrameEndUserInfoKey = "TKKeyboardFrameEndUserInfoKey";

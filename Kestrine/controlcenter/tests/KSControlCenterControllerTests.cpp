@@ -17,13 +17,19 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSMediaController.h"
+#include "statusbar/KSWiFiManager.h"
 #include "testsupport/KSTestShell.h"
 
+#include "controlcenterui/CCUIControlCenterModule.h"
 #include "controlcenterui/CCUIControlCenterViewController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
 #include "foundation/NotificationCenter.h"
+#include "rearward/RWSBrightness.h"
 #include "rearward/RWSTouchInjector.h"
+#include "toolkit/TKButton.h"
+#include "toolkit/TKLabel.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKScreen.h"
 
@@ -403,3 +409,84 @@ TEST_F(KSControlCenterControllerTests, TheAgentOpensApplicationsAtOnceWhenNotPas
     EXPECT_EQ(hidden->level(), 9u);
     EXPECT_EQ(hidden->reason(), "Control Center System Agent Client");
 }
+
+namespace {
+
+class KSControlCenterModuleTests : public KSControlCenterControllerTests {
+protected:
+    std::shared_ptr<CCUIControlCenterModule> module(const std::string& identifier) const {
+        return controlCenter->_controlCenterViewController()->moduleGridView()->moduleWithIdentifier(identifier);
+    }
+    template <typename Module>
+    std::shared_ptr<Module> moduleAs(const std::string& identifier) const {
+        return std::dynamic_pointer_cast<Module>(module(identifier));
+    }
+    // A finger's tap at `point` of `view`, on the screen.
+    static void tap(const std::shared_ptr<TKView>& view, const Point& point) {
+        ASSERT_TRUE(RWSTouchInjector::sharedInstance()->tap(view->convertPointToView(point, nullptr)));
+        RunLoop::advance(0.5);
+    }
+    static void tapMiddle(const std::shared_ptr<TKView>& view) {
+        tap(view, {view->bounds().midX(), view->bounds().midY()});
+    }
+};
+
+TEST_F(KSControlCenterModuleTests, ThePanelShowsItsModulesInRowsWithTheSystemsStateAsItComesUp) {
+    KSOrientationLockManager::sharedInstance()->lock();
+    open();
+    const auto grid = controlCenter->_controlCenterViewController()->moduleGridView();
+    std::vector<std::string> identifiers;
+    for (const auto& each : grid->modules()) {
+        identifiers.push_back(each->identifier());
+    }
+    EXPECT_EQ(identifiers, (std::vector<std::string>{"connectivity", "media", "brightness", "volume",
+                                                     "rotation-lock", "silent"}));
+    // Connectivity and media share the first row; each slider has a row; the toggles share the last.
+    EXPECT_EQ(module("connectivity")->frame().origin.y, module("media")->frame().origin.y);
+    EXPECT_LT(module("media")->frame().maxY(), module("brightness")->frame().origin.y);
+    EXPECT_LT(module("brightness")->frame().maxY(), module("volume")->frame().origin.y);
+    EXPECT_EQ(module("rotation-lock")->frame().origin.y, module("silent")->frame().origin.y);
+    EXPECT_LE(module("silent")->frame().maxY(), CCUIControlCenterViewController::kPortraitContentHeight);
+
+    EXPECT_TRUE(moduleAs<CCUIToggleModule>("rotation-lock")->isOn());
+    EXPECT_FALSE(moduleAs<CCUIToggleModule>("silent")->isOn());
+    const auto connectivity = moduleAs<CCUIConnectivityModule>("connectivity");
+    EXPECT_TRUE(connectivity->wifiToggle()->isOn());
+    EXPECT_FALSE(connectivity->airplaneModeToggle()->isOn());
+    EXPECT_TRUE(connectivity->airplaneModeToggle()->isReadOnly());
+    EXPECT_EQ(moduleAs<CCUIMediaModule>("media")->stateLabel()->text(), "Not Playing");
+    EXPECT_FLOAT_EQ(moduleAs<CCUISliderModule>("brightness")->value(), RWSBrightness::sharedInstance()->brightness());
+}
+
+TEST_F(KSControlCenterModuleTests, TappingTheModulesChangesTheSystem) {
+    open();
+    const auto rotation = moduleAs<CCUIToggleModule>("rotation-lock");
+    tapMiddle(rotation->button());
+    EXPECT_TRUE(KSOrientationLockManager::sharedInstance()->isUserLocked());
+    EXPECT_TRUE(rotation->isOn());
+    tapMiddle(rotation->button());
+    EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->isUserLocked());
+
+    const auto silent = moduleAs<CCUIToggleModule>("silent");
+    tapMiddle(silent->button());
+    EXPECT_TRUE(KSMediaController::sharedInstance()->isRingerMuted());
+
+    const auto wifi = moduleAs<CCUIConnectivityModule>("connectivity")->wifiToggle();
+    tapMiddle(wifi->button());
+    EXPECT_FALSE(KSWiFiManager::sharedInstance()->isPowered());
+    EXPECT_FALSE(wifi->isOn());
+
+    // A slider takes the level where the finger touches its bar.
+    const auto brightness = moduleAs<CCUISliderModule>("brightness");
+    const Rect bounds = brightness->bounds();
+    tap(brightness, {bounds.size.width * 0.75, bounds.size.height - 10});
+    EXPECT_NEAR(RWSBrightness::sharedInstance()->brightness(), 0.75, 0.01);
+    EXPECT_NEAR(brightness->value(), 0.75, 0.01);
+    KSMediaController::sharedInstance()->setRingerMuted(false);
+    const auto volume = moduleAs<CCUISliderModule>("volume");
+    volume->setValueFromUser(2.0f);
+    RunLoop::advance(0.2);
+    EXPECT_FLOAT_EQ(KSMediaController::sharedInstance()->volume(), 1.0f) << "held to the top of the bar";
+}
+
+} // namespace

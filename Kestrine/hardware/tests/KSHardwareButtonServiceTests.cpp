@@ -1,6 +1,12 @@
 #include "hardware/KSHardwareButtonService.h"
 
+#include "core/Kestrine.h"
+#include "hardware/KSHomeHardwareButton.h"
+#include "testsupport/KSTestShell.h"
+
+#include "kestrinefoundation/KSFCredentialSet.h"
 #include "kestrineservices/KSSSystemServiceKeys.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
 
 #include "dispatch/RunLoop.h"
 #include "harness/TestEnvironment.h"
@@ -14,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -29,12 +36,10 @@ struct Consumer {
     std::shared_ptr<std::vector<std::int64_t>> events = std::make_shared<std::vector<std::int64_t>>();
 };
 
-Consumer consumer(pid_t pid, bool entitled) {
+Consumer consumerWithEntitlements(pid_t pid, Value entitlements) {
     SWProcessTable::Process process;
     process.processName = "consumer" + std::to_string(pid);
-    process.entitlements = entitled
-                               ? Value{{std::string(KSSHardwareButtonServiceEventConsumerEntitlement), true}}
-                               : Value(Value::Dictionary());
+    process.entitlements = std::move(entitlements);
     SWProcessTable::sharedInstance()->addProcessWithPID(pid, process);
     Consumer made;
     made.client = std::make_shared<WKSystemServiceClient>(
@@ -44,6 +49,20 @@ Consumer consumer(pid_t pid, bool entitled) {
             events->push_back(payload[kKSSHardwareButtonServiceMessageKeyEventType].integerValue());
         });
     return made;
+}
+
+Consumer consumer(pid_t pid, bool entitled) {
+    return consumerWithEntitlements(
+        pid, entitled ? Value{{std::string(KSSHardwareButtonServiceEventConsumerEntitlement), true}}
+                      : Value(Value::Dictionary()));
+}
+
+Consumer consumerEntitledTo(pid_t pid, std::string_view entitlement) {
+    return consumerWithEntitlements(pid, Value{{std::string(entitlement), true}});
+}
+
+std::string refusalOf(const std::optional<Value>& reply) {
+    return reply ? (*reply)[kKSSSystemServiceMessageKeyError].stringValue("") : "no reply";
 }
 
 std::optional<Value> send(KSSSystemServiceMessageType type, Value payload, const Consumer& from) {
@@ -154,8 +173,28 @@ TEST_F(KSHardwareButtonServiceTests, RefusedAndMalformedRequestsChangeNothing) {
     EXPECT_TRUE(service->homeButtonClients().empty());
     EXPECT_FALSE(loggedContaining("Removing button event consumer"));
 
-    EXPECT_EQ(send(static_cast<KSSSystemServiceMessageType>(5), Value::Dictionary(), entitled), std::nullopt);
+    // Every request that awaits an answer gets one, with the reason of a refusal.
+    EXPECT_EQ(refusalOf(send(static_cast<KSSSystemServiceMessageType>(5), Value::Dictionary(), entitled)),
+              "unknown message type");
     EXPECT_TRUE(loggedContaining("sent a message with an unknown format. Ignoring request."));
+    EXPECT_EQ(refusalOf(refused), "not entitled");
+    EXPECT_EQ(refusalOf(otherKind), "unsupported button kind");
+    EXPECT_EQ(refusalOf(notADictionary), "malformed request");
+    EXPECT_EQ(refusalOf(send(KSSSystemServiceMessageType::SetHardwareButtonHapticType, Value(3), entitled)),
+              "malformed request");
+    EXPECT_EQ(refusalOf(send(KSSSystemServiceMessageType::SetHardwareButtonEventMask,
+                             Value{{std::string(kKSSHardwareButtonServiceMessageKeyEventMask),
+                                    Value(kSinglePressMask)},
+                                   {std::string(kKSSHardwareButtonServiceMessageKeyButtonKind), Value(kHome)}},
+                             stranger)),
+              "not entitled");
+    const std::optional<Value> accepted =
+        send(KSSSystemServiceMessageType::SetHardwareButtonHapticType,
+             Value{{std::string(kKSSHardwareButtonServiceMessageKeyHapticType), Value(2)},
+                   {std::string(kKSSHardwareButtonServiceMessageKeyButtonKind), Value(kHome)}},
+             entitled);
+    ASSERT_TRUE(accepted);
+    EXPECT_FALSE((*accepted)[kKSSSystemServiceMessageKeyError].isString());
 }
 
 TEST_F(KSHardwareButtonServiceTests, ARegistrationWithoutAPriorityHasPriorityZero) {
@@ -168,6 +207,67 @@ TEST_F(KSHardwareButtonServiceTests, ARegistrationWithoutAPriorityHasPriorityZer
     EXPECT_EQ(service->homeButtonClients().front()->eventPriority(), 0);
     EXPECT_FALSE(service->consumeHomeButtonSinglePressUpWithPriority(300));
     EXPECT_TRUE(service->consumeHomeButtonSinglePressUpWithPriority(0));
+}
+
+class KSSystemServiceServerShellTests : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking())); }
+
+    static Value assertionRequest(std::uint64_t type) {
+        return Value{{std::string(kKSSSystemHardwareButtonServiceClientMessageKeyAssertionType), Value(type)},
+                     {std::string(kKSSSystemHardwareButtonServiceClientMessageKeyAssertionReason),
+                      Value("showing a walkthrough")}};
+    }
+
+    KSTestShell shell;
+};
+
+TEST_F(KSSystemServiceServerShellTests, AHintSuppressionAssertionHoldsTheHintOffUntilItIsInvalidated) {
+    const auto homeButton = shell.application()->homeHardwareButton();
+    const Consumer entitled =
+        consumerEntitledTo(801, KSSHardwareButtonServiceHomeHardwareButtonHintSuppressionEntitlement);
+    const std::optional<Value> granted =
+        send(KSSSystemServiceMessageType::AcquireHardwareButtonAssertion, assertionRequest(0), entitled);
+    ASSERT_TRUE(granted);
+    const auto assertion = (*granted)[kKSSSystemHardwareButtonServiceServerMessageKeyAction]
+                               .objectValueAs<KSHomeHardwareButtonHintSuppressionAssertion>();
+    ASSERT_TRUE(assertion);
+    EXPECT_EQ(assertion->pid(), 801);
+    EXPECT_TRUE(assertion->assertionIdentifier().ends_with("-showing a walkthrough"));
+    EXPECT_TRUE(homeButton->isHintSuppressed());
+
+    assertion->invalidate();
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(homeButton->isHintSuppressed());
+
+    // Another type, or a client without the entitlement, is answered with no assertion.
+    EXPECT_EQ(refusalOf(send(KSSSystemServiceMessageType::AcquireHardwareButtonAssertion, assertionRequest(1),
+                             entitled)),
+              "unsupported assertion type");
+    EXPECT_EQ(refusalOf(send(KSSSystemServiceMessageType::AcquireHardwareButtonAssertion, assertionRequest(0),
+                             consumer(802, true))),
+              "not entitled");
+    EXPECT_FALSE(homeButton->isHintSuppressed());
+}
+
+TEST_F(KSSystemServiceServerShellTests, OnlyEntitledClientsGetTheUnlockCredentialSetAndNothingLogsIt) {
+    const Value::Bytes secret{0xC0, 0xFF, 0xEE, 0x42};
+    auto credentials = std::make_shared<KSFCredentialSet>(KSFCredentialSet::Credentials{{1, secret}});
+    KSUIBiometricResource::sharedInstance()->setUnlockCredentialSet(credentials);
+
+    const Consumer entitled = consumerEntitledTo(901, KSSBiometricsServiceUnlockCredentialEntitlement);
+    const std::optional<Value> answer =
+        send(KSSSystemServiceMessageType::FetchUnlockCredentialSet, Value::Dictionary(), entitled);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ((*answer)[kKSSSystemBiometricsServiceMessageKeyCredentialSet].dataValue(),
+              credentials->serializedCredentialSet());
+
+    const std::optional<Value> refused =
+        send(KSSSystemServiceMessageType::FetchUnlockCredentialSet, Value::Dictionary(), consumer(902, true));
+    EXPECT_EQ(refusalOf(refused), "not entitled");
+    EXPECT_FALSE((*refused)[kKSSSystemBiometricsServiceMessageKeyCredentialSet].isData());
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("C0FF").empty());
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("c0ff").empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "statusbar/tests/KSStatusBarTelephony.h"
 #include "statusbar/tests/KSStatusBarBatchObserver.h"
 
+#include "backlight/KSLiquidDetectionManager.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSThermalController.h"
 #include "notifications/KSQuietModeStateAggregator.h"
@@ -18,6 +19,7 @@
 #include "simulator/SimulatedBluetoothRadio.h"
 #include "simulator/SimulatedDevice.h"
 #include "simulator/SimulatedExternalScreen.h"
+#include "simulator/SimulatedDevice.h"
 #include "simulator/SimulatedLiquidSensor.h"
 #include "simulator/SimulatedLocationService.h"
 
@@ -120,6 +122,11 @@ TEST_F(KSStatusBarDeviceItemsTests, AlarmRotationLockAndLiquidFollowTheirSources
     RunLoop::runUntilIdle();
     EXPECT_FALSE(enabled(18));
 
+    DeviceProfile device;
+    device.capabilities = Value({{std::string(KSLiquidDetectionManager::kCapability), true}});
+    SimulatedDevice::sharedInstance()->setProfile(std::move(device));
+    KSLiquidDetectionManager::sharedInstance();
+    RunLoop::runUntilIdle();
     EXPECT_FALSE(enabled(32));
     SimulatedLiquidSensor::sharedInstance()->setState({.liquidDetected = true});
     RunLoop::runUntilIdle();

@@ -1,0 +1,144 @@
+#include "backlight/KSOrientationTallydLogger.h"
+
+#include "backlight/KSOrientationLockManager.h"
+#include "base/KSNotifications.h"
+#include "hardware/KSMainDisplayLayoutObserving.h"
+
+#include "analytics/AnalyticsCounters.h"
+#include "toolkit/TKKeyboardNotifications.h"
+#include "welkin/WKDisplayLayout.h"
+#include "welkin/WKDisplayLayoutTransition.h"
+#include "welkin/WKSDisplayLayoutElement.h"
+
+#include "foundation/Clock.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr std::array<double, 8> kBuckets{1, 15, 30, 60, 300, 600, 1800, 3600};
+
+TimeInterval now() {
+    return Clock::current().mediaTime();
+}
+
+// The shell's surfaces are counted by the last part of their identifier.
+std::string lastComponent(const std::string& identifier) {
+    const auto dot = identifier.rfind('.');
+    return dot == std::string::npos ? identifier : identifier.substr(dot + 1);
+}
+
+bool sameElements(const std::vector<std::shared_ptr<const WKSDisplayLayoutElement>>& a,
+                  const std::vector<std::shared_ptr<const WKSDisplayLayoutElement>>& b) {
+    return std::ranges::equal(a, b, [](const auto& x, const auto& y) { return x->isEqual(*y); });
+}
+
+} // namespace
+
+std::shared_ptr<KSOrientationTallydLogger> KSOrientationTallydLogger::sharedInstance() {
+    return SharedInstance<KSOrientationTallydLogger>::get([] {
+        auto logger = std::make_shared<KSOrientationTallydLogger>();
+        logger->_startObserving();
+        return logger;
+    });
+}
+
+KSOrientationTallydLogger::KSOrientationTallydLogger() {
+    const auto layout = WKDisplayLayoutTransition::layoutForDisplayType(WKSDisplayType::Main);
+    _startPeriod(layout.get());
+}
+
+KSOrientationTallydLogger::~KSOrientationTallydLogger() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void KSOrientationTallydLogger::_startObserving() {
+    const auto center = NotificationCenter::defaultCenter();
+    const std::weak_ptr<KSOrientationTallydLogger> weakSelf = sharedFromThis<KSOrientationTallydLogger>();
+    KSObserveMainDisplayLayouts(weakSelf, [weakSelf](const WKDisplayLayout& layout) {
+        if (const auto self = weakSelf.lock()) {
+            self->displayLayoutDidUpdate(layout);
+        }
+    });
+    center->addObserver(weakSelf, std::string(TKKeyboardDidShowNotification), nullptr, [weakSelf](const Notification&) {
+        if (const auto self = weakSelf.lock()) {
+            self->_keyboardDidShow();
+        }
+    });
+    center->addObserver(weakSelf, std::string(TKKeyboardWillHideNotification), nullptr, [weakSelf](const Notification&) {
+        if (const auto self = weakSelf.lock()) {
+            self->_keyboardWillHide();
+        }
+    });
+    center->addObserver(weakSelf, std::string(KSOrientationLockChangedNotification), nullptr,
+                        [](const Notification&) { _saveOrientationLockTallydValues(); });
+    // At least once a day, for a user who never touches the lock.
+    center->addObserver(weakSelf, std::string(KSSignificantTimeChangedNotification), nullptr,
+                        [](const Notification& notification) {
+                            if (notification.userInfo()["KSSignificantTimeChangeWasMidnight"].boolValue()) {
+                                _saveOrientationLockTallydValues();
+                            }
+                        });
+}
+
+void KSOrientationTallydLogger::_startPeriod(const WKDisplayLayout* layout) {
+    _currentOrientation = layout ? layout->interfaceOrientation() : TKInterfaceOrientation::Portrait;
+    _currentOrientationStartTime = now();
+    _currentElements = layout ? layout->elements() : std::vector<std::shared_ptr<const WKSDisplayLayoutElement>>{};
+}
+
+void KSOrientationTallydLogger::displayLayoutDidUpdate(const WKDisplayLayout& layout) {
+    if (layout.displayType() != WKSDisplayType::Main) {
+        return;
+    }
+    if (layout.interfaceOrientation() == _currentOrientation && sameElements(layout.elements(), _currentElements)) {
+        return;
+    }
+    const double seconds = bucketedElapsedTime(now() - _currentOrientationStartTime);
+    const std::string orientation = TKInterfaceOrientationName(_currentOrientation);
+    const auto counters = AnalyticsCounters::sharedInstance();
+    for (const auto& element : _currentElements) {
+        const std::string key =
+            element->isTKApplicationElement()
+                ? fmt::format(fmt::runtime(kApplicationUsageKeyFormat), element->identifier(), orientation)
+                : fmt::format(fmt::runtime(kShellUsageKeyFormat), lastComponent(element->identifier()), orientation);
+        counters->pushValueForDistributionKey(key, seconds);
+    }
+    _startPeriod(&layout);
+}
+
+void KSOrientationTallydLogger::_keyboardDidShow() {
+    _keyboardOnScreen = true;
+    _keyboardOnScreenStartTime = now();
+}
+
+void KSOrientationTallydLogger::_keyboardWillHide() {
+    if (_keyboardOnScreen) {
+        AnalyticsCounters::sharedInstance()->pushValueForDistributionKey(
+            fmt::format(fmt::runtime(kKeyboardUsageKeyFormat), TKInterfaceOrientationName(_currentOrientation)),
+            bucketedElapsedTime(now() - _keyboardOnScreenStartTime));
+    }
+    _keyboardOnScreen = false;
+}
+
+void KSOrientationTallydLogger::_saveOrientationLockTallydValues() {
+    const auto lock = KSOrientationLockManager::sharedInstance();
+    const auto counters = AnalyticsCounters::sharedInstance();
+    counters->setValueForScalarKey(kRotationLockEnabledKey, lock->isUserLocked() ? 1 : 0);
+    counters->setValueForScalarKey(kRotationLockOrientationKey,
+                                   lock->isUserLocked() ? static_cast<std::int64_t>(lock->userLockOrientation()) : 0);
+}
+
+double KSOrientationTallydLogger::bucketedElapsedTime(TimeInterval elapsed) {
+    const auto above = std::ranges::find_if(kBuckets, [elapsed](double bucket) { return bucket > elapsed; });
+    if (above == kBuckets.end()) {
+        return kBuckets.back();
+    }
+    return above <= kBuckets.begin() + 1 ? kBuckets.front() : *(above - 1);
+}

@@ -1,0 +1,208 @@
+#include "hardware/KSTouchRegionManager.h"
+
+#include "base/KSLog.h"
+#include "base/KSTracePointSink.h"
+#include "hardware/KSMainDisplayLayoutObserving.h"
+#include "settings/KSPrototypeController.h"
+#include "settings/KSRootSettings.h"
+#include "settings/KSTrellisSettings.h"
+
+#include "rearward/RWSHIDEventServer.h"
+#include "rearward/RWSHitTestRegion.h"
+#include "sillwork/SWFloat.h"
+#include "welkin/WKDisplayLayout.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKSDisplay.h"
+#include "welkin/WKSDisplayLayoutElement.h"
+
+#include "foundation/NotificationCenter.h"
+#include "foundation/SingletonRegistry.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace {
+
+constexpr std::uint32_t kTracePointManagerWillBeMade = 730083480;
+constexpr std::uint32_t kTracePointManagerMade = 730083484;
+
+constexpr std::int64_t kLayoutRolePrimary = 1;
+constexpr std::int64_t kLayoutRoleSide = 2;
+
+// The neighbours of a rect along one axis: the rects whose origin on it is
+// the smallest one past the rect's own (all of those that share it).
+std::vector<Rect> nextRects(const KSTouchRegionManager::RectSet& rects, const Rect& rect,
+                            double (*origin)(const Rect&)) {
+    std::optional<double> next;
+    for (const Rect& other : rects) {
+        if (SWFloatGreaterThanFloat(origin(other), origin(rect)) &&
+            (!next || SWFloatLessThanFloat(origin(other), *next))) {
+            next = origin(other);
+        }
+    }
+    std::vector<Rect> neighbours;
+    for (const Rect& other : rects) {
+        if (next && SWFloatEqualToFloat(origin(other), *next)) {
+            neighbours.push_back(other);
+        }
+    }
+    return neighbours;
+}
+
+double originX(const Rect& rect) {
+    return rect.origin.x;
+}
+
+double originY(const Rect& rect) {
+    return rect.origin.y;
+}
+
+} // namespace
+
+void KSRearwardServicesInterface::setHitTestRegionsForDisplay(
+    const std::vector<std::shared_ptr<RWSHitTestRegion>>& regions, const std::string& displayIdentifier) const {
+    RWSHIDServicesSetHitTestRegionsForDisplay(regions, displayIdentifier);
+}
+
+std::size_t KSTouchRegionManager::RectHash::operator()(const Rect& rect) const {
+    const std::hash<double> hash;
+    return hash(rect.origin.x) ^ (hash(rect.origin.y) << 1) ^ (hash(rect.size.width) << 2) ^
+           (hash(rect.size.height) << 3);
+}
+
+std::shared_ptr<KSTouchRegionManager> KSTouchRegionManager::sharedInstance() {
+    return SharedInstance<KSTouchRegionManager>::get([] {
+        KSTracePoint(kTracePointManagerWillBeMade);
+        auto manager = std::make_shared<KSTouchRegionManager>(std::make_shared<KSRearwardServicesInterface>());
+        manager->_startObservingLayouts();
+        KSTracePoint(kTracePointManagerMade);
+        return manager;
+    });
+}
+
+KSTouchRegionManager::KSTouchRegionManager(std::shared_ptr<KSRearwardServicesInterface> interface)
+    : _interface(std::move(interface)) {}
+
+KSTouchRegionManager::~KSTouchRegionManager() {
+    NotificationCenter::defaultCenter()->removeObserver(this, std::string(WKDisplayLayoutDidUpdateNotification),
+                                                        nullptr);
+}
+
+void KSTouchRegionManager::_startObservingLayouts() {
+    const std::weak_ptr<KSTouchRegionManager> weakSelf = sharedFromThis<KSTouchRegionManager>();
+    KSObserveMainDisplayLayouts(weakSelf, [weakSelf](const WKDisplayLayout& layout) {
+        if (const auto self = weakSelf.lock()) {
+            self->handleDisplayLayout(layout, WKDisplayManager::sharedInstance()->mainDisplay()->identifier());
+        }
+    });
+}
+
+double KSTouchRegionManager::touchRegionBuffer() {
+    return KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()->gapSwipeBuffer();
+}
+
+KSTouchRegionManager::RectSet KSTouchRegionManager::calculateTouchRegionsFromSceneRects(const RectSet& sceneRects,
+                                                                                      double buffer) {
+    RectSet strips;
+    for (const Rect& rect : sceneRects) {
+        for (const Rect& right : nextRects(sceneRects, rect, originX)) {
+            const Rect shared = rect.intersection(
+                Rect::make(rect.origin.x, right.origin.y, right.size.width, right.size.height));
+            if (shared.isNull()) {
+                continue;
+            }
+            strips.insert(Rect::make(rect.maxX() - buffer, shared.origin.y, buffer, shared.size.height));
+            strips.insert(Rect::make(right.origin.x, right.origin.y, buffer, shared.size.height));
+        }
+        for (const Rect& lower : nextRects(sceneRects, rect, originY)) {
+            const Rect shared = rect.intersection(
+                Rect::make(lower.origin.x, rect.origin.y, lower.size.width, lower.size.height));
+            if (shared.isNull()) {
+                continue;
+            }
+            strips.insert(Rect::make(shared.origin.x, rect.maxY() - buffer, shared.size.width, buffer));
+            strips.insert(Rect::make(lower.origin.x, lower.origin.y, shared.size.width, buffer));
+        }
+    }
+    return strips;
+}
+
+KSTouchRegionManager::RegionSet
+KSTouchRegionManager::calculateHitTestRegionsFromSceneRects(const RectSet& sceneRects, double buffer) {
+    const RectSet strips = calculateTouchRegionsFromSceneRects(sceneRects, buffer);
+    RegionSet regions;
+    for (const Rect& rect : sceneRects) {
+        bool left = false;
+        bool top = false;
+        bool right = false;
+        bool bottom = false;
+        for (const Rect& strip : strips) {
+            const Rect shared = rect.intersection(strip);
+            if (shared.isNull()) {
+                continue;
+            }
+            if (shared.origin == rect.origin && SWFloatEqualToFloat(shared.size.width, buffer)) {
+                left = true;
+            } else if (shared.origin == rect.origin && SWFloatEqualToFloat(shared.size.height, buffer)) {
+                top = true;
+            } else if (SWFloatEqualToFloat(shared.origin.x, rect.maxX() - buffer)) {
+                right = true;
+            } else if (SWFloatEqualToFloat(shared.origin.y, rect.maxY() - buffer)) {
+                bottom = true;
+            } else {
+                KSLogCommon().fault("This touchRegion: %@ doesn't intersect this rect along the side: %@",
+                                    strip.description(), rect.description());
+            }
+        }
+        const double leftInset = left ? buffer : 0;
+        const double topInset = top ? buffer : 0;
+        const double width = rect.size.width - leftInset - (right ? buffer : 0);
+        const double height = rect.size.height - topInset - (bottom ? buffer : 0);
+        auto region = std::make_shared<RWSHitTestRegion>(rect);
+        region->setExclusiveTouchNormalizedSubRect(Rect::make(leftInset / rect.size.width,
+                                                              topInset / rect.size.height,
+                                                              width / rect.size.width, height / rect.size.height));
+        regions.push_back(std::move(region));
+    }
+    // The same scenes give the same regions, whatever order the set holds them in.
+    std::ranges::sort(regions, [](const auto& a, const auto& b) {
+        return std::pair(a->rect().origin.x, a->rect().origin.y) < std::pair(b->rect().origin.x, b->rect().origin.y);
+    });
+    return regions;
+}
+
+void KSTouchRegionManager::handleDisplayLayout(const WKDisplayLayout& layout, const std::string& displayIdentifier) {
+    if (layout.displayType() != WKSDisplayType::Main) {
+        return;
+    }
+    Rect primary;
+    Rect side;
+    for (const auto& element : layout.elements()) {
+        if (element->layoutRole() == kLayoutRolePrimary) {
+            primary = element->referenceFrame();
+        } else if (element->layoutRole() == kLayoutRoleSide) {
+            side = element->referenceFrame();
+        }
+    }
+    RectSet sceneRects;
+    if (primary != Rect()) {
+        sceneRects.insert(primary);
+    }
+    // A side application sliding over the primary one shares no gap with it.
+    if (side != Rect() && !side.intersects(primary)) {
+        sceneRects.insert(side);
+    }
+    _handleHitTestRegionUpdate(calculateHitTestRegionsFromSceneRects(sceneRects, touchRegionBuffer()),
+                               displayIdentifier);
+}
+
+void KSTouchRegionManager::_handleHitTestRegionUpdate(RegionSet regions, const std::string& displayIdentifier) {
+    const bool same = std::ranges::equal(regions, _lastHitTestRegions,
+                                         [](const auto& a, const auto& b) { return a->isEqual(*b); });
+    if (same) {
+        return;
+    }
+    _lastHitTestRegions = std::move(regions);
+    _interface->setHitTestRegionsForDisplay(_lastHitTestRegions, displayIdentifier);
+}
