@@ -5,13 +5,16 @@
 
 #include <memory>
 
+class CCUIControlCenterObserver;
 class KSFolderIcon;
 
 // What the icons and applications ask of the shell above them: the home
-// screen opens and closes folders, the car display draws icon images with its
-// own view, the switcher sizes the snapshots, telephony knows about calls.
-// Without a host a folder icon opens nothing, every icon image takes the home
-// screen's view, snapshots are scaled by 0.75 and no call is up.
+// screen opens and closes folders and knows whether it is editing, the car
+// display draws icon images with its own view, the switcher sizes the
+// snapshots, telephony knows about calls, the control centre tells of its
+// transitions. Without a host a folder icon opens nothing, every icon image
+// takes the home screen's view, snapshots are scaled by 0.75, no call is up,
+// nothing is edited and no control centre moves.
 class KSModelsHost : public KSRegisteredHost<KSModelsHost> {
 public:
     virtual ~KSModelsHost() = default;
@@ -28,4 +31,11 @@ public:
 
     // Whether a telephony manager exists and has a call up; none is made.
     virtual bool isInCall() = 0;
+
+    // Whether the home screen is in editing mode.
+    virtual bool isIconEditing() = 0;
+
+    // The control centre's observers (held weakly).
+    virtual void addControlCenterObserver(const std::shared_ptr<CCUIControlCenterObserver>& observer) = 0;
+    virtual void removeControlCenterObserver(const CCUIControlCenterObserver* observer) = 0;
 };
