@@ -2,21 +2,25 @@
 
 #include "ApplicationTestSupport.h"
 #include "base/KSDefaults.h"
-#include "core/KSCommonInitialize.h"
 #include "base/KSNotifications.h"
+#include "core/KSCommonInitialize.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "graphics/TKImage.h"
-#include "icons/KSModelsHost.h"
+#include "homescreen/KSIconController.h"
 #include "icons/KSApplicationIconClass.h"
 #include "icons/KSCalendarApplicationIcon.h"
 #include "icons/KSClockApplicationIcon.h"
 #include "icons/KSIconModel.h"
+#include "icons/KSIconView.h"
+#include "icons/KSIconViewMap.h"
+#include "icons/KSModelsHost.h"
 #include "kestrinefoundation/KSIconDefaults.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "statusbar/KSDateTimeController.h"
+#include "testsupport/KSShellTest.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKWindow.h"
 
@@ -243,4 +247,18 @@ TEST_F(KSLiveIconImageViewTests, CausesAreCountedOnceAndThePausedFlagIsOne) {
     view->setPaused(false);
     EXPECT_TRUE(view->isAnimating());
     EXPECT_NE(view->description().find("pause causes: none"), std::string::npos);
+}
+
+class KSLiveIconBootedPhoneTests : public KSShellTest {};
+
+TEST_F(KSLiveIconBootedPhoneTests, TheHomeScreensClockIsLive) {
+    const auto controller = KSIconController::sharedInstance();
+    const std::shared_ptr<KSLeafIcon> clock = controller->model()->leafIconForIdentifier(kClock);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<KSClockApplicationIcon>(clock), nullptr) << clock->description();
+    const std::shared_ptr<KSIconView> view = controller->homescreenIconViewMap()->mappedIconViewForIcon(clock);
+    ASSERT_NE(view, nullptr);
+    const auto image = std::dynamic_pointer_cast<KSClockApplicationIconImageView>(view->_iconImageView());
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->isAnimating()) << image->description();
 }
