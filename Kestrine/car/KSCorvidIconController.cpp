@@ -16,6 +16,7 @@
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSApplicationIcon.h"
+#include "icons/KSApplicationIconImage.h"
 #include "icons/KSIconStateArchiver.h"
 #include "icons/KSIconStrings.h"
 #include "icons/KSIconView.h"
@@ -696,10 +697,10 @@ void KSCorvidIconController::pressesCancelledWithEvent(const TKPressSet& presses
 
 // --- The built-in icons
 
-std::shared_ptr<TKImage> KSCorvidIconController::iconImageWithFormat(const KSLeafIcon&, int) const {
-    // The built-in icons are drawn from canvas images of the shell's bundle,
-    // which this build does not carry.
-    return nullptr;
+std::shared_ptr<TKImage> KSCorvidIconController::iconImageWithFormat(const KSLeafIcon& icon, int format) const {
+    // The built-in icons have no artwork of their own: each shows its glyph.
+    return KSIcon::memoryMappedIconImageForIconImage(
+        KSGlyphIconImageForIdentifierFormatOptions(icon.leafIdentifier().value_or(""), format, 0));
 }
 
 std::optional<std::string> KSCorvidIconController::iconDisplayNameForLocation(const KSLeafIcon& icon,

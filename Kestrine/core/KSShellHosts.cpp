@@ -2,6 +2,7 @@
 
 #include "backlight/KSBacklightController.h"
 #include "car/KSCorvidIconImageView.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "core/KSSecureWindow.h"
 #include "core/KSWindowHidingManager.h"
 #include "core/Kestrine.h"
@@ -102,6 +103,21 @@ public:
     }
 
     int homeScreenRotationStyle() override { return KSIconListView::homeScreenRotationStyle(); }
+
+    bool isIconEditing() override {
+        const std::shared_ptr<KSIconController> controller = KSIconController::sharedInstanceIfExists();
+        return controller && controller->isEditing();
+    }
+
+    void addControlCenterObserver(const std::shared_ptr<CCUIControlCenterObserver>& observer) override {
+        KSControlCenterController::sharedInstance()->addObserver(observer);
+    }
+
+    void removeControlCenterObserver(const CCUIControlCenterObserver* observer) override {
+        if (const auto controller = KSControlCenterController::sharedInstanceIfExists()) {
+            controller->removeObserver(observer);
+        }
+    }
 };
 
 } // namespace

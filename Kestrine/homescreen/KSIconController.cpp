@@ -34,8 +34,10 @@
 #include "icons/KSIconModel.h"
 #include "icons/KSIconModelApplicationDataSource.h"
 #include "icons/KSIconModelMemoryStore.h"
+#include "icons/KSIconPreviousLocationTracker.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
+#include "icons/KSIconVisibilityService.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSPlaceholderIcon.h"
 #include "icons/KSRootFolder.h"
@@ -524,6 +526,7 @@ void KSIconController::_selectIconModel(bool layOutNow) {
     _iconModel->setDelegate(sharedFromThis<KSIconController>());
     _iconModel->loadAllIcons();
     _observeModel(_iconModel, true);
+    _visibilityService = KSIconVisibilityService::withIconModel(_iconModel);
     if (const auto root = _iconModel->rootFolder()) root->setOpen(true);
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->setFolder(_iconModel->rootFolder());
     if (_homescreenIconViewMap) _homescreenIconViewMap->invalidate();
@@ -572,7 +575,19 @@ void KSIconController::_iconModelDidReloadIcons() {
     // Nothing is waiting to be revealed yet: there is no reveal to clear.
 }
 
-void KSIconController::_iconVisibilityChanged(const Notification&) {
+std::set<std::string> KSIconController::visibleIconStateDisplayIdentifiers() const {
+    const auto identifiers = _visibilityService ? _visibilityService->iconStateDisplayIdentifiers() : nullptr;
+    return identifiers ? *identifiers : std::set<std::string>();
+}
+
+void KSIconController::_iconVisibilityChanged(const Notification& notification) {
+    // A hidden icon remembers the folder it leaves, for when it shows again.
+    for (const Value& hidden : notification.userInfo()[KSIconModel::KSIconModelIconsToHideKey].arrayValue()) {
+        if (const auto icon = std::dynamic_pointer_cast<KSIcon>(hidden.objectValue())) {
+            if (!_previousLocationTracker) _previousLocationTracker = std::make_shared<KSIconPreviousLocationTracker>();
+            _previousLocationTracker->captureLocationInfoForIconInModel(icon, *_iconModel);
+        }
+    }
     // Icons shown or hidden one at a time would be placed incrementally; the
     // placement of new icons is not here yet, so every change lays out again.
     KSLogIcon().info("Relaying out icon model due to visibility changes requiring a relayout.");

@@ -29,8 +29,10 @@ class KSIconContentView;
 class KSIconListView;
 class KSIconModel;
 class KSIconModelStore;
+class KSIconPreviousLocationTracker;
 class KSIconView;
 class KSIconViewMap;
+class KSIconVisibilityService;
 class KSLeafIconViewController;
 class KSDockIconListView;
 class KSRootFolder;
@@ -136,6 +138,9 @@ public:
     // The home screen's icon model; laid out on first use.
     const std::shared_ptr<KSIconModel>& model();
     void _selectIconModel(bool layOutNow);
+    // The identifiers visible on the home screen, as the visibility service
+    // last published them (empty before its first update).
+    std::set<std::string> visibleIconStateDisplayIdentifiers() const;
     // Lays the model out now (YES) or defers it while icons move (NO).
     bool relayout();
     bool needsRelayout() const { return _needsRelayout; }
@@ -418,6 +423,10 @@ private:
     std::set<std::string> _hiddenTags;
     bool _tagsKnown = false;
     std::shared_ptr<KSIconModel> _iconModel;
+    // Made for each model the controller takes into use.
+    std::shared_ptr<KSIconVisibilityService> _visibilityService;
+    // Where hidden icons came from; made on the first hide.
+    std::shared_ptr<KSIconPreviousLocationTracker> _previousLocationTracker;
     bool _needsRelayout = false;
     // NO while an imported layout is saved.
     bool _sendTunevaleNotification = false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 class KSApplication;
 class TKImage;
@@ -13,3 +14,9 @@ class TKImage;
 // a format outside 0 to 16. Safe from any thread.
 std::shared_ptr<TKImage> KSApplicationIconImageForFormatOptions(const KSApplication& application, int format,
                                                                 std::uint32_t options);
+
+// Artwork with no image of its own made into an icon of the image format: the
+// glyph of the identifier, in its colour, with the same options. None for a
+// format outside 0 to 16. Safe from any thread.
+std::shared_ptr<TKImage> KSGlyphIconImageForIdentifierFormatOptions(std::string_view identifier, int format,
+                                                                    std::uint32_t options);

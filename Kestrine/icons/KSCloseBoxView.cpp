@@ -1,15 +1,14 @@
 #include "icons/KSCloseBoxView.h"
 
-#include "base/KSDeviceClass.h"
 #include "base/KSResourceImage.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKImageFilling.h"
 #include "icons/KSIconBlurryBackgroundView.h"
+#include "icons/KSIconImageFormat.h"
 #include "settings/KSIconColorSettings.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayer.h"
-#include "toolkit/TKScreen.h"
 
 #include <cmath>
 
@@ -18,12 +17,10 @@ namespace {
 constexpr double kTouchOutset = 9;
 constexpr double kDefaultTintAlpha = 0.42;
 
-bool isLargeTablet() { return KSDeviceIsTablet() && TKScreen::mainScreen()->bounds().height() > 1024; }
-
 // Made once: the "X" of the box.
 const std::shared_ptr<TKImage>& closeBoxXImage() {
     static const std::shared_ptr<TKImage> image =
-        KSResourceImageNamed("icons", isLargeTablet() ? "IconCloseBoxXLarge" : "IconCloseBoxX");
+        KSResourceImageNamed("icons", KSIconDeviceIsLargeTablet() ? "IconCloseBoxXLarge" : "IconCloseBoxX");
     return image;
 }
 
@@ -72,11 +69,11 @@ std::shared_ptr<KSCloseBoxView> KSCloseBoxView::make(const Rect& frame) {
     return box;
 }
 
-Size KSCloseBoxView::sizeThatFits(const Size&) const { return isLargeTablet() ? Size{27, 27} : Size{24, 24}; }
+Size KSCloseBoxView::sizeThatFits(const Size&) const { return KSIconDeviceIsLargeTablet() ? Size{27, 27} : Size{24, 24}; }
 
 void KSCloseBoxView::layoutSubviews() {
     TKControl::layoutSubviews();
-    const bool large = isLargeTablet();
+    const bool large = KSIconDeviceIsLargeTablet();
     const double side = large ? 25 : 22;
     const double radius = large ? 12.5 : 11;
     const Rect disc = Rect::make(1, 1, side, side);

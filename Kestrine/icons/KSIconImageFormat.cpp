@@ -1,5 +1,6 @@
 #include "icons/KSIconImageFormat.h"
 
+#include "base/KSDeviceClass.h"
 #include "icons/KSIconImageFormatMetrics.h"
 #include "toolkit/TKScreen.h"
 
@@ -23,3 +24,5 @@ Size KSIconImageVisibleSizeForFormat(int format) {
 double KSScaleForIconImageFormat(int) {
     return TKScreen::mainScreen()->scale();
 }
+
+bool KSIconDeviceIsLargeTablet() { return KSDeviceIsTablet() && TKScreen::mainScreen()->bounds().height() > 1024; }

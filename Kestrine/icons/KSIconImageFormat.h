@@ -24,3 +24,7 @@ Size KSIconImageVisibleSizeForFormat(int format);
 // 9) are meant for the car screen's scale, which the platform does not
 // describe yet, so they share the main screen's.
 double KSScaleForIconImageFormat(int format);
+
+// A tablet whose main screen is more than 1024 points high: its icon artwork
+// and accessories have sizes of their own.
+bool KSIconDeviceIsLargeTablet();

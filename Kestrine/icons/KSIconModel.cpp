@@ -6,6 +6,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "icons/KSApplicationIcon.h"
+#include "icons/KSApplicationIconClass.h"
 #include "icons/KSBookmark.h"
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSDownloadingIcon.h"
@@ -171,7 +172,7 @@ void KSIconModel::addIconForApplication(const std::shared_ptr<KSApplication>& ap
     if (!application) {
         return;
     }
-    const std::shared_ptr<KSApplicationIcon> icon = KSApplicationIcon::withApplication(application);
+    const std::shared_ptr<KSApplicationIcon> icon = KSApplicationIconClass::iconForApplication(application);
     const std::shared_ptr<KSLeafIcon> existing = leafIconForIdentifier(icon->leafIdentifier().value_or(""));
     if (!existing || !existing->isApplicationIcon()) {
         addIcon(icon);

@@ -1,5 +1,9 @@
 #include "icons/KSIconStateArchiver.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationInfo.h"
+#include "applications/KSWebApplication.h"
+#include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSBookmarkIcon.h"
@@ -12,6 +16,7 @@
 #include "icons/KSRootFolderWithDock.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "toolkit/TKWebClip.h"
+#include "welkin/WKApplicationProfile.h"
 
 #include <map>
 #include <unordered_set>
@@ -28,6 +33,9 @@ constexpr const char* kDefaultDisplayNameKey = "defaultDisplayName";
 constexpr const char* kDisplayIdentifierKey = "displayIdentifier";
 constexpr const char* kBundleIdentifierKey = "bundleIdentifier";
 constexpr const char* kWebClipURLKey = "webClipURL";
+constexpr const char* kBundleVersionKey = "bundleVersion";
+constexpr const char* kIconModDateKey = "iconModDate";
+constexpr std::string_view kFolderNamingStringTable = "FolderNaming";
 constexpr const char* kIconMatrixKey = "iconMatrix";
 constexpr int kPortrait = 1;
 
@@ -114,7 +122,7 @@ public:
         }
         const std::shared_ptr<KSFolder> folder = _makeFolder(representation[kListTypeKey].stringValue({}));
         if (const std::optional<std::string> key = representation[kDefaultDisplayNameKey].asString()) {
-            folder->setDisplayName(KSIconLocalizedString(*key));
+            folder->setDisplayName(KSIconLocalizedStringFromTable(*key, kFolderNamingStringTable));
             folder->setDefaultDisplayName(*key);
         } else if (const std::optional<std::string> name = representation[kDisplayNameKey].asString()) {
             folder->setDisplayName(*name);
@@ -271,14 +279,13 @@ private:
             _result._noteSignificantDeviation();
             return nullptr;
         }
+        // Only the masquerade identifier is placed: a later cell naming the
+        // shown member itself is thrown out for masquerading, which leaves the
+        // state clean.
         _result._noteNodeIdentifierWasUnarchived(identifier);
         std::shared_ptr<KSLeafIcon> icon = _source.prioritizedMasqueradeIconForIdentifier(identifier);
         if (!icon) {
             archiveLog().info("could not find masquerade icon for representation=%@", identifier);
-            return nullptr;
-        }
-        if (const std::optional<std::string> shown = icon->leafIdentifier()) {
-            _result._noteNodeIdentifierWasUnarchived(*shown);
         }
         return icon;
     }
@@ -506,14 +513,47 @@ private:
             leaf.set(kDisplayNameKey, *name);
         }
         leaf.set(kDisplayIdentifierKey, identifier);
+        double modificationDate = 0;
         if (icon.isApplicationIcon() && icon.applicationBundleID()) {
             leaf.set(kBundleIdentifierKey, *icon.applicationBundleID());
         }
-        if (const auto* bookmark = dynamic_cast<const KSBookmarkIcon*>(&icon); bookmark && bookmark->webClip() &&
-                                                                               bookmark->webClip()->pageURL()) {
-            leaf.set(kWebClipURLKey, *bookmark->webClip()->pageURL());
+        if (const auto* applicationIcon = dynamic_cast<const KSApplicationIcon*>(&icon)) {
+            if (const std::shared_ptr<KSApplication> application = applicationIcon->application()) {
+                if (const std::optional<std::string> version =
+                        application->info()->infoDictionary()[ApplicationProfile::kBundleVersionKey].asString()) {
+                    leaf.set(kBundleVersionKey, *version);
+                }
+                // The application's time is its bundle's.
+                const std::optional<Date> bundleDate =
+                    application->path().empty() ? std::nullopt : FileManager::modificationDate(application->path());
+                modificationDate = bundleDate ? bundleDate->timeIntervalSinceReferenceDate() : 0;
+            }
+        }
+        if (const auto* bookmark = dynamic_cast<const KSBookmarkIcon*>(&icon); bookmark && bookmark->webClip()) {
+            const std::shared_ptr<TKWebClip>& clip = bookmark->webClip();
+            if (clip->pageURL()) {
+                leaf.set(kWebClipURLKey, relativePathOfURL(*clip->pageURL()));
+            }
+            const std::optional<Date> imageDate = FileManager::modificationDate(clip->iconImagePath());
+            modificationDate = imageDate ? imageDate->timeIntervalSinceReferenceDate() : 0;
+        }
+        if (modificationDate != 0) {
+            leaf.set(kIconModDateKey, Value(Date::withTimeIntervalSinceReferenceDate(modificationDate)));
         }
         return leaf;
+    }
+
+    // The path of a URL: what follows its scheme and host, without its query
+    // and fragment. A URL without a host is a path already.
+    static std::string relativePathOfURL(std::string_view url) {
+        std::string_view path = url;
+        if (const std::size_t scheme = path.find("://");
+            scheme != std::string_view::npos && path.find_first_of("/?#") > scheme) {
+            path.remove_prefix(scheme + 3);
+            const std::size_t start = path.find_first_of("/?#");
+            path = start == std::string_view::npos ? std::string_view() : path.substr(start);
+        }
+        return std::string(path.substr(0, path.find_first_of("?#")));
     }
 
     Value _rows(const Value& cells) const {
@@ -657,6 +697,8 @@ std::optional<KSIndexPath> KSIconStateArchiver::indexPathForLeafIdentifierInArch
 }
 
 std::string KSIconStateArchiver::_migrateLeafIdentifierIfNecessary(const std::string& identifier) {
-    const auto found = legacyIdentifiers().find(identifier);
-    return found == legacyIdentifiers().end() ? identifier : found->second;
+    if (const auto found = legacyIdentifiers().find(identifier); found != legacyIdentifiers().end()) {
+        return found->second;
+    }
+    return KSWebApplication::_webClipIdentifierFromWebAppIdentifier(identifier).value_or(identifier);
 }

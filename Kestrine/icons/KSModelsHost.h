@@ -6,16 +6,19 @@
 #include <memory>
 #include <vector>
 
+class CCUIControlCenterObserver;
 class KSApplication;
 class KSFolderIcon;
 
 // What the icons and applications ask of the shell above them: the home
-// screen opens and closes folders, the car display draws icon images with its
-// own view, the switcher sizes the snapshots, telephony knows about calls, the
-// workspace knows what is in front and the home screen how it rotates.
-// Without a host a folder icon opens nothing, every icon image takes the home
-// screen's view, snapshots are scaled by 0.75, no call is up, no application
-// is in front and the home screen never rotates.
+// screen opens and closes folders and knows whether it is editing, the car
+// display draws icon images with its own view, the switcher sizes the
+// snapshots, telephony knows about calls, the control centre tells of its
+// transitions, the workspace knows what is in front and the home screen how
+// it rotates. Without a host a folder icon opens nothing, every icon image
+// takes the home screen's view, snapshots are scaled by 0.75, no call is up,
+// nothing is edited, no control centre moves, no application is in front and
+// the home screen never rotates.
 class KSModelsHost : public KSRegisteredHost<KSModelsHost> {
 public:
     virtual ~KSModelsHost() = default;
@@ -38,4 +41,11 @@ public:
 
     // 0 when the home screen never rotates, 1 on tablets, 2 on the larger phones.
     virtual int homeScreenRotationStyle() = 0;
+
+    // Whether the home screen is in editing mode.
+    virtual bool isIconEditing() = 0;
+
+    // The control centre's observers (held weakly).
+    virtual void addControlCenterObserver(const std::shared_ptr<CCUIControlCenterObserver>& observer) = 0;
+    virtual void removeControlCenterObserver(const CCUIControlCenterObserver* observer) = 0;
 };

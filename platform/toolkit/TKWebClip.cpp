@@ -35,6 +35,8 @@ std::string TKWebClip::bundlePath() const {
     return FileManager::join(webClipsDirectory(), identifier() + "." + std::string(kFolderExtension));
 }
 
+std::string TKWebClip::iconImagePath() const { return FileManager::join(bundlePath(), kIconFileName); }
+
 bool TKWebClip::removeFromDisk() const {
     if (removalDisallowed()) {
         TKLogWebClip().error("Refusing to remove %@: its removal is disallowed", description());
@@ -102,7 +104,7 @@ std::optional<std::string> TKWebClip::writeToDisk() const {
         if (!png) {
             return "the icon image cannot be encoded";
         }
-        return FileManager::writeAtomically(FileManager::join(bundlePath(), kIconFileName), *png);
+        return FileManager::writeAtomically(iconImagePath(), *png);
     }
     return std::nullopt;
 }

@@ -41,6 +41,8 @@ public:
     const std::shared_ptr<TKImage>& iconImage() const { return _description.iconImage; }
     // Where the clip is kept.
     std::string bundlePath() const;
+    // Where the clip keeps its icon image on disk.
+    std::string iconImagePath() const;
 
     // The clips kept on disk, by identifier: each folder's "Info.plist" ("Title",
     // "URL", "FullScreen", "RemovalDisallowed") and its "icon.png". A folder

@@ -1,6 +1,13 @@
+#include "ApplicationTestSupport.h"
 #include "IconStateTestSupport.h"
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
 #include "harness/TestEnvironment.h"
+#include "icons/KSApplicationIcon.h"
+#include "icons/KSBookmark.h"
+#include "icons/KSBookmarkIcon.h"
 #include "icons/KSFolder.h"
+#include "toolkit/TKWebClip.h"
 
 #include <gtest/gtest.h>
 
@@ -182,4 +189,91 @@ TEST(KSIconStateArchiverTests, CarFormBothWays) {
               rootArchive(Value::array({strings({"a"}), strings({"b", "c"})})));
     EXPECT_EQ(KSIconStateArchiver::rootArchiveFromDrivekitRepresentationIconSource(Value(), *fixture.model),
               rootArchive(Value::array({})));
+}
+
+TEST(KSIconStateArchiverTests, WebApplicationIdentifiersBecomeWebClipIdentifiers) {
+    const Value modern = KSIconStateArchiver::modernizeRootArchive(
+        rootArchive(Value::array({strings({"com.orvane.webapp-CLIP1", "com.orvane.webapp-", "com.orvane.webappX"})}),
+                    strings({"com.orvane.webapp-CLIP2"})));
+    EXPECT_EQ(modern, rootArchive(Value::array({strings({"CLIP1", "com.orvane.webapp-", "com.orvane.webappX"})}),
+                                  strings({"CLIP2"})))
+        << "only an identifier longer than the prefix names a web clip";
+}
+
+TEST(KSIconStateArchiverTests, DefaultFolderNamesComeFromTheFolderNamingTable) {
+    ModelFixture fixture(std::make_shared<KSIconModelMemoryStore>(), {"a"});
+    const Value folder{{"listType", "folder"}, {"displayName", "Stored"}, {"defaultDisplayName", "FOLDER_UTILITIES"},
+                       {"iconLists", Value::array({strings({"a"})})}};
+    const auto result = fixture.read(rootArchive(Value::array({Value::array({folder})})));
+    ASSERT_TRUE(result->rootFolder());
+    const std::shared_ptr<KSFolder> read = result->rootFolder()->listAtIndex(0)->icons().front()->folder();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->displayName().value_or(""), "Utilities");
+    EXPECT_EQ(read->defaultDisplayName().value_or(""), "FOLDER_UTILITIES");
+
+    const Value unknown{{"listType", "folder"}, {"defaultDisplayName", "NO_SUCH_KEY"}, {"iconLists", Value::array({strings({"a"})})}};
+    const auto fallback = fixture.read(rootArchive(Value::array({Value::array({unknown})})));
+    EXPECT_EQ(fallback->rootFolder()->listAtIndex(0)->icons().front()->folder()->displayName().value_or(""), "NO_SUCH_KEY")
+        << "a key the table lacks shows itself";
+}
+
+TEST(KSIconStateArchiverTests, AMasqueradeCellLeavesItsShownMemberToBeThrownOutCleanly) {
+    std::vector<ApplicationProfile> group;
+    for (const char* member : {"com.example.one", "com.example.two"}) {
+        group.push_back(applicationProfile(member, member, WKApplicationType::System));
+        group.back().infoDictionary.set("KSIconMasqueradeIdentifier", "com.example.group");
+    }
+    useDevice(group);
+    ModelFixture fixture(std::make_shared<KSIconModelMemoryStore>(), {"a"});
+    for (const char* member : {"com.example.one", "com.example.two"}) {
+        const std::shared_ptr<KSApplication> application = registeredApplication(member);
+        ASSERT_TRUE(application);
+        fixture.model->addIcon(KSApplicationIcon::withApplication(application));
+    }
+    fixture.model->setLeafIdentifiersForMasqueradeIdentifier({{"com.example.group", {"com.example.one", "com.example.two"}}});
+    ASSERT_TRUE(fixture.model->prioritizedMasqueradeIconForIdentifier("com.example.group"));
+    const std::string shown = *fixture.model->prioritizedMasqueradeIconForIdentifier("com.example.group")->leafIdentifier();
+
+    const auto result = fixture.read(rootArchive(Value::array({strings({"com.example.group", "a"})}), strings({shown.c_str()})));
+    ASSERT_TRUE(result->isValid());
+    EXPECT_FALSE(result->isDirty()) << "the shown member named again is no defect";
+    EXPECT_EQ(result->rootFolder()->listAtIndex(0)->numberOfIcons(), 2u);
+    EXPECT_EQ(result->rootFolder()->dock()->numberOfIcons(), 0u);
+
+    const auto twice = fixture.read(rootArchive(Value::array({strings({"com.example.group", "com.example.group"})})));
+    EXPECT_TRUE(twice->isDirty()) << "the masquerade itself placed twice still is";
+}
+
+TEST(KSIconStateArchiverTests, SyncHostLeavesCarryVersionsModificationDatesAndClipPaths) {
+    const std::string bundle =
+        writeBundle("Maps.app", Value{{"BundleIdentifier", "com.example.maps"}, {"BundleVersion", "4.2"}});
+    ApplicationProfile maps = applicationProfile("com.example.maps", "Maps", WKApplicationType::User, bundle);
+    maps.infoDictionary.set("BundleVersion", "4.2");
+    useDevice({maps, applicationProfile("com.example.bare", "Bare")});
+    ModelFixture fixture(std::make_shared<KSIconModelMemoryStore>());
+    for (const char* identifier : {"com.example.maps", "com.example.bare"}) {
+        fixture.model->addIcon(KSApplicationIcon::withApplication(registeredApplication(identifier)));
+    }
+    TKWebClip::Description description;
+    description.identifier = "CLIP";
+    description.title = "News";
+    description.pageURL = "https://news.example/front/page.html?edition=3#top";
+    description.iconImage = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        std::make_shared<TKPixelBuffer>(8, 8), 1, TKImageOrientation::Up, TKImageAlphaInfo::None);
+    const auto clip = std::make_shared<TKWebClip>(std::move(description));
+    ASSERT_EQ(clip->writeToDisk(), std::nullopt);
+    fixture.model->addIcon(KSBookmarkIcon::withBookmark(KSBookmark::bookmarkWithWebClip(clip)));
+
+    const Value representation = KSIconStateArchiver::tunevaleRepresentationFromRootArchivePreSummelPendingIconSource(
+        rootArchive(Value::array({strings({"com.example.maps", "com.example.bare", "CLIP"})})), false, false,
+        *fixture.model);
+    const Value& page = representation[1];
+    ASSERT_EQ(page.count(), 3u);
+    EXPECT_EQ(page[0]["bundleVersion"], Value("4.2"));
+    EXPECT_EQ(page[0]["iconModDate"], Value(*FileManager::modificationDate(bundle)));
+    EXPECT_FALSE(page[1].contains("bundleVersion"));
+    EXPECT_FALSE(page[1].contains("iconModDate")) << "an application without a bundle has no time";
+    EXPECT_EQ(page[2]["webClipURL"], Value("/front/page.html"));
+    EXPECT_EQ(page[2]["iconModDate"], Value(*FileManager::modificationDate(clip->iconImagePath())));
+    EXPECT_FALSE(page[2].contains("bundleIdentifier"));
 }
