@@ -27,6 +27,8 @@ NCBulletinNotificationSource::notificationRequestForBulletin(const TDBulletinRef
     request.notificationIdentifier = bulletin.bulletinID;
     request.sectionIdentifier = bulletin.sectionID;
     request.content = {bulletin.title, bulletin.subtitle, bulletin.message};
+    request.content.header = bulletin.sectionDisplayName;
+    request.content.date = bulletin.date.value_or(Date::now());
     if (bulletin.sound) {
         NCNotificationSound sound;
         sound.soundType = NCNotificationSound::Type::SystemSound;
@@ -40,16 +42,28 @@ NCBulletinNotificationSource::notificationRequestForBulletin(const TDBulletinRef
     return NCNotificationRequest::withMutableRequest(std::move(request));
 }
 
+NCNotificationRequestRef NCBulletinNotificationSource::_requestForBulletin(const TDBulletinRef& bulletin) const {
+    const auto request = notificationRequestForBulletin(bulletin);
+    if (!_sectionPresentationProvider) {
+        return request;
+    }
+    NCMutableNotificationRequest presented = request->mutableCopy();
+    NCSectionPresentation section = _sectionPresentationProvider(*bulletin);
+    presented.content.header = std::move(section.header);
+    presented.content.icon = std::move(section.icon);
+    return NCNotificationRequest::withMutableRequest(std::move(presented));
+}
+
 void NCBulletinNotificationSource::observerAddBulletinForFeed(TDObserver&, const TDBulletinRef& bulletin,
                                                               std::uint64_t) {
     if (bulletin && _dispatcher) {
-        _dispatcher->postNotificationWithRequest(notificationRequestForBulletin(bulletin));
+        _dispatcher->postNotificationWithRequest(_requestForBulletin(bulletin));
     }
 }
 
 void NCBulletinNotificationSource::observerModifyBulletin(TDObserver&, const TDBulletinRef& bulletin) {
     if (bulletin && _dispatcher) {
-        _dispatcher->modifyNotificationWithRequest(notificationRequestForBulletin(bulletin));
+        _dispatcher->modifyNotificationWithRequest(_requestForBulletin(bulletin));
     }
 }
 

@@ -66,6 +66,13 @@ std::string NCLogDigest(const std::string& notificationIdentifier) {
     return fmt::format("{:08X}", digest);
 }
 
-NCNotificationContent NCNotificationHiddenPreviewContent(const NCNotificationRequestRef&) {
-    return NCNotificationContent{"Notification", "", ""};
+NCNotificationContent NCNotificationHiddenPreviewContent(const NCNotificationRequestRef& request) {
+    NCNotificationContent hidden{"Notification", "", ""};
+    if (request) {
+        // Who sent it and when still show; its texts and pictures do not.
+        hidden.header = request->content().header;
+        hidden.icon = request->content().icon;
+        hidden.date = request->content().date;
+    }
+    return hidden;
 }

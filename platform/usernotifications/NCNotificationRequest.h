@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Date.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 #include "usernotifications/NCNotificationAction.h"
@@ -11,12 +12,20 @@
 #include <string>
 
 struct TDBulletin;
+class TKImage;
 
-// The visible texts of a notification.
+// What a notification shows: its texts, and over them the name and icon of
+// what sent it and when it came.
 struct NCNotificationContent {
     std::string title;
     std::string subtitle;
     std::string message;
+    // The sender's name (an application's display name); empty: none shown.
+    std::string header{};
+    std::shared_ptr<TKImage> icon{};
+    std::shared_ptr<TKImage> attachmentImage{};
+    // When the notification came; none: no time shown.
+    std::optional<Date> date{};
     bool operator==(const NCNotificationContent&) const = default;
 };
 
