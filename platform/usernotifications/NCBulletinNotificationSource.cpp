@@ -35,7 +35,10 @@ NCBulletinNotificationSource::notificationRequestForBulletin(const TDBulletinRef
         sound.systemSoundID = bulletin.sound->systemSoundID;
         request.sound = sound;
     }
+    request.parentSectionIdentifier = bulletin.parentSectionID;
     request.options.realertCount = bulletin.realertCount;
+    request.options.suppressesAlertsWhenAppIsActive = bulletin.suppressesAlertsWhenAppIsActive;
+    request.options.alertSuppressionContexts = bulletin.alertSuppressionContexts;
     request.requestDestinations = {NCNotificationDestinationBanner, NCNotificationDestinationLockScreen,
                                    NCNotificationDestinationNotificationCenter,
                                    NCNotificationDestinationCorvid};

@@ -31,6 +31,7 @@ std::string actionIdentifier(const NCNotificationActionRef& action) { return act
 bool NCNotificationRequest::operator==(const NCNotificationRequest& other) const {
     return _fields.notificationIdentifier == other._fields.notificationIdentifier &&
            _fields.sectionIdentifier == other._fields.sectionIdentifier &&
+           _fields.parentSectionIdentifier == other._fields.parentSectionIdentifier &&
            _fields.subSectionIdentifiers == other._fields.subSectionIdentifiers && _fields.content == other._fields.content &&
            _fields.sound == other._fields.sound && _fields.options == other._fields.options &&
            _fields.requestDestinations == other._fields.requestDestinations &&
