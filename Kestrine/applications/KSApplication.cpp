@@ -448,11 +448,22 @@ void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplication
     KSRemoteViewsController::sharedInstance()->unregisterRemoteViewsForApplication(sharedFromThis<KSApplication>());
     _invalidateStatusBarStyleOverridesAssertions();
     _whitePointAdaptivityStyle = _appInfo->whitePointAdaptivityStyle();
+    _alertSuppressionContextsBySectionIdentifier.clear();
     clearStateSettings();
     updateProcessState(nullptr);
     _setActivationState(KSApplicationActivationState::NotRunning);
     NotificationCenter::defaultCenter()->post(std::string(KSApplicationDidExitNotification),
                                               sharedFromThis<KSApplication>());
+}
+
+bool KSApplication::shouldSuppressAlertForSuppressionContextsSectionIdentifier(
+    const std::set<std::string>& contexts, const std::string& sectionIdentifier) const {
+    const auto stored = _alertSuppressionContextsBySectionIdentifier.find(sectionIdentifier);
+    if (stored == _alertSuppressionContextsBySectionIdentifier.end()) {
+        return false;
+    }
+    return std::any_of(contexts.begin(), contexts.end(),
+                       [&](const std::string& context) { return stored->second.contains(context); });
 }
 
 void KSApplication::_resetSideApplicationIfShown() {

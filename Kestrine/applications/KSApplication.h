@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -343,6 +344,16 @@ public:
     void didAnimateDeactivation();
     bool isAnimatingActivation() const { return _isAnimatingActivation; }
     bool isAnimatingDeactivation() const { return _isAnimatingDeactivation; }
+
+    // The alerts the application asks to hold back while it is in front: for
+    // each notification section, the contexts it is in (set by the shell's
+    // services for the application, cleared when its process exits).
+    void setAlertSuppressionContextsBySectionIdentifier(std::map<std::string, std::set<std::string>> contexts) {
+        _alertSuppressionContextsBySectionIdentifier = std::move(contexts);
+    }
+    // Some of `contexts` is among those stored for the section.
+    bool shouldSuppressAlertForSuppressionContextsSectionIdentifier(const std::set<std::string>& contexts,
+                                                                    const std::string& sectionIdentifier) const;
     // The process reported launching, until it exits; nullptr otherwise.
     const std::shared_ptr<WKApplicationProcess>& process() const { return _launchedProcess; }
     bool hasStartedLaunching() const { return _launchedProcess != nullptr; }
@@ -818,4 +829,5 @@ private:
     std::shared_ptr<VGApplicationSnapshotManifest> _lazy_snapshotManifest;
     // Launch-image base names the bundle has no files for, by bundle version.
     std::set<std::pair<std::uint64_t, std::string>> _launchImageBaseNamesMissingFromBundle;
+    std::map<std::string, std::set<std::string>> _alertSuppressionContextsBySectionIdentifier;
 };

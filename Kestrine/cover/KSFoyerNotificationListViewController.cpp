@@ -337,7 +337,14 @@ void KSFoyerNotificationListViewController::_layoutListView() {
     _listBeingLaidOut = true;
     _listViewController->view()->setFrame(Rect::make(frame.origin.x, 0, frame.size.width, area.size.height - frame.origin.y));
     const auto scrollView = notificationListScrollView();
-    scrollView->setContentInset(_listViewContentInset());
+    const double oldTop = scrollView->contentInset().top;
+    const EdgeInsets inset = _listViewContentInset();
+    scrollView->setContentInset(inset);
+    // A list resting at its top stays there, so its first row starts under the
+    // date view even when the inset arrives after the rows.
+    if (SWFloatEqualToFloat(scrollView->contentOffset().y, -oldTop)) {
+        scrollView->setContentOffset(Point{scrollView->contentOffset().x, -inset.top});
+    }
     _listBeingLaidOut = false;
     _updatePresentation();
 }

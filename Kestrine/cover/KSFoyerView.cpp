@@ -9,6 +9,7 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 
 #include "graphics/TKColor.h"
+#include "kestrinefoundation/KSFFoyerViewMetrics.h"
 #include "kestrinefoundation/KSFTouchPassThroughView.h"
 #include "sillwork/SWFloat.h"
 #include "toolkit/TKGestureRecognizer.h"
@@ -21,8 +22,6 @@
 namespace {
 
 // The date sits under the status bar, across the width, this tall.
-constexpr double kDateTopFraction = 0.08;
-constexpr double kDateHeight = 120;
 // The page dots sit this far above the bottom edge.
 constexpr double kPageControlBottomMargin = 30;
 constexpr const char* kCurrentlyScrollingReason = "KSFoyerIsCurrentlyScrollingReason";
@@ -420,9 +419,10 @@ Rect KSFoyerView::_dateViewFrameForPageAlignmentPageRelativeScrollOffset(std::in
     }
     const Rect full = bounds();
     const double scale = TKScreen::mainScreen()->scale();
-    const double y = full.size.height * kDateTopFraction - _dateViewOffset.y - _dateTimeClippingView->frame().origin.y;
-    return Rect::make(SWFloatRoundForScale(shift, scale), SWFloatRoundForScale(y, scale), full.size.width,
-                      kDateHeight);
+    const Rect date = KSFFoyerViewMetrics::suggestedFrameForDateViewForPageBounds(Rect{{0, 0}, full.size});
+    const double y = date.origin.y - _dateViewOffset.y - _dateTimeClippingView->frame().origin.y;
+    return Rect::make(SWFloatRoundForScale(shift, scale), SWFloatRoundForScale(y, scale), date.size.width,
+                      date.size.height);
 }
 
 void KSFoyerView::_layoutDateView() {

@@ -1,5 +1,6 @@
 #include "notifications/KSNCAlertingController.h"
 
+#include "banners/KSBulletinAlertSuppression.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockStateAggregator.h"
 #include "notifications/KSNCScreenController.h"
@@ -55,9 +56,7 @@ void KSNCAlertingController::alertOnPostForNotificationRequestForRequestDestinat
     const bool sentToNotificationCenter =
         request->requestDestinations().contains(NCNotificationDestinationNotificationCenter);
     const bool notificationCenterVisible = _notificationCenterController && _notificationCenterController->isVisible();
-    // Alerts that the frontmost application suppresses come from the alert-item
-    // sources, which are not connected yet: nothing is suppressed.
-    const bool shouldSuppressAlert = false;
+    const bool shouldSuppressAlert = ks_shouldSuppressAlert(*request);
     const bool alerts = uiLocked || !(activeAlertDestinations || shouldSuppressAlert) ||
                         (sentToNotificationCenter && notificationCenterVisible);
     NCLogDispatch().log("%{public}@ on post for request %{public}@. uiLocked=%d activeAlertDestinations=%d "

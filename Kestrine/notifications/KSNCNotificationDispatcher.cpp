@@ -17,6 +17,7 @@
 
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
+#include "banners/KSBulletinUtilities.h"
 #include "car/KSCorvidScreenManager.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "lock/KSLockScreenManager.h"
@@ -31,6 +32,13 @@
 #include "usernotifications/NCNotificationDispatcher.h"
 
 #include <string_view>
+
+namespace {
+
+// The small icon of a notification's header.
+constexpr int kSectionIconFormat = 5;
+
+} // namespace
 
 std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::make() {
     return withFoyerDestination(KSLockScreenManager::sharedInstance()->notificationDestination());
@@ -73,6 +81,10 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
     self->_updateActiveDestinations();
 
     self->_notificationSource = NCBulletinNotificationSource::withDispatcher(self->_dispatcher);
+    // Banners and lists show the sending application's name and icon.
+    self->_notificationSource->setSectionPresentationProvider([](const TDBulletin& bulletin) {
+        return NCSectionPresentation{ks_defaultTitle(bulletin), sectionIconImageWithFormat(bulletin, kSectionIconFormat)};
+    });
     self->_cardfoldNotificationSource = std::make_shared<KSCardfoldNotificationSource>(self->_dispatcher);
     self->_alertItemNotificationSource = std::make_shared<KSUserAlertNotificationSource>(self->_dispatcher);
     KSAlertItemsController::sharedInstance()->setLockScreenNotificationsAlertItemPresenter(

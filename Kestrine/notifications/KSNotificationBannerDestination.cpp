@@ -5,6 +5,7 @@
 #include "notifications/KSNotificationLongLookBannerDestination.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 
+#include "banners/KSBulletinAlertSuppression.h"
 #include "banners/KSBulletinWindowNotifications.h"
 
 #include "applications/KSApplication.h"
@@ -299,11 +300,13 @@ void KSNotificationBannerDestination::_postNotificationRequest(const NCNotificat
     }
     NCLogDispatch().debug("Destination %{public}@ received notification %{public}@", className(), digestOf(request));
     const bool notificationCenterVisible = _isNotificationCenterVisible();
-    const bool suppressed = (notificationCenterVisible && goesTo(request, NCNotificationDestinationNotificationCenter)) ||
+    const bool suppressedByApplication = ks_shouldSuppressAlert(*request);
+    const bool suppressed = suppressedByApplication ||
+                            (notificationCenterVisible && goesTo(request, NCNotificationDestinationNotificationCenter)) ||
                             (_isQuietModeEnabledAndActive() && !request->options().overridesQuietMode);
     if (!modal && suppressed) {
         NCLogDispatch().log("Banner for notification %{public}@ was dropped. suppressed: %d notificationCenterVisible: %d",
-                            digestOf(request), false, notificationCenterVisible);
+                            digestOf(request), suppressedByApplication, notificationCenterVisible);
         const std::weak_ptr<KSNotificationBannerDestination> weakSelf =
             sharedFromThis<KSNotificationBannerDestination>();
         DispatchQueue::main()->async([weakSelf] {

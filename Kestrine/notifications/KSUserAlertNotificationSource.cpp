@@ -5,6 +5,7 @@
 #include "alerts/KSAlertItem.h"
 #include "icons/KSIconStrings.h"
 
+#include "graphics/TKImage.h"
 #include "usernotifications/NCNotificationDestination.h"
 #include "usernotifications/NCNotificationDispatcher.h"
 
@@ -55,6 +56,14 @@ KSUserAlertNotificationSource::notificationRequestWithAlertItem(const std::share
     } else {
         request.content.title = title;
         request.content.message = message;
+    }
+    request.content.date = Date::now();
+    if (!alertItem->iconImagePath().empty()) {
+        request.content.icon = TKImage::imageWithContentsOfFile(alertItem->iconImagePath());
+    }
+    // An item without an attachment gives a request without one.
+    if (!alertItem->attachmentImagePath().empty()) {
+        request.content.attachmentImage = TKImage::imageWithContentsOfFile(alertItem->attachmentImagePath());
     }
     request.options.dismissAutomatically = true;
     request.options.overridesQuietMode = false;

@@ -14,6 +14,9 @@ constexpr double kMediaControlsSideMargin = 16;
 constexpr double kMediaControlsTopFraction = 0.22;
 constexpr double kMediaControlsHeight = 150;
 constexpr double kMediaArtworkSpacing = 16;
+constexpr std::int64_t kMainPage = 1;
+constexpr double kDateViewTopFraction = 0.08;
+constexpr double kDateViewHeight = 120;
 constexpr double kDateSideMargin = 16;
 constexpr double kDateTop = 40;
 constexpr double kDateLineHeight = 40;
@@ -55,8 +58,16 @@ Rect KSFFoyerViewMetrics::suggestedFrameForListForPagePageBoundsInsets(std::int6
     return insets.insetRect(pageBounds);
 }
 
-EdgeInsets KSFFoyerViewMetrics::suggestedContentInsetsForListForPagePageBounds(std::int64_t, const Rect&) {
-    return EdgeInsets{kListContentTopInset, 0, 0, 0};
+EdgeInsets KSFFoyerViewMetrics::suggestedContentInsetsForListForPagePageBounds(std::int64_t page,
+                                                                           const Rect& pageBounds) {
+    const double underDate =
+        page == kMainPage ? suggestedFrameForDateViewForPageBounds(pageBounds).maxY() - pageBounds.origin.y : 0;
+    return EdgeInsets{underDate + kListContentTopInset, 0, 0, 0};
+}
+
+Rect KSFFoyerViewMetrics::suggestedFrameForDateViewForPageBounds(const Rect& pageBounds) {
+    return Rect::make(pageBounds.origin.x, pageBounds.origin.y + pageBounds.size.height * kDateViewTopFraction,
+                      pageBounds.size.width, kDateViewHeight);
 }
 
 EdgeInsets KSFFoyerViewMetrics::suggestedContentInsetsForTodayPageWithMultiLineDatePageBounds(bool multiLineDate,

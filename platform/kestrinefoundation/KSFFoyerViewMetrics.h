@@ -27,11 +27,14 @@ public:
     static Rect suggestedFrameForListForPagePageBounds(std::int64_t page, const Rect& pageBounds);
     static Rect suggestedFrameForListForPagePageBoundsInsets(std::int64_t page, const Rect& pageBounds,
                                                              const EdgeInsets& insets);
-    // The list's content insets: a small top margin under its clipping edge.
+    // The list's content insets: a small top margin under its clipping edge;
+    // on the main page the first row starts under the date view.
     static EdgeInsets suggestedContentInsetsForListForPagePageBounds(std::int64_t page, const Rect& pageBounds);
     // The today page: its content starts under the date view.
     static EdgeInsets suggestedContentInsetsForTodayPageWithMultiLineDatePageBounds(bool multiLineDate,
                                                                                    const Rect& pageBounds);
+    // The lock screen's date view, time over date: the width of the page, near its top.
+    static Rect suggestedFrameForDateViewForPageBounds(const Rect& pageBounds);
     // The date view alone (without the time), one or two lines tall, near the top of the page.
     static Rect suggestedFrameForDateOnlyViewInScreenCoordinatesMultiLineDate(const Rect& pageBounds,
                                                                               bool multiLineDate);

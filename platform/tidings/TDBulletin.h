@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,11 @@ struct TDBulletin final : public Object {
     bool sectionDisplaysCriticalBulletins = false;
     bool bulletinAlertShouldOverrideQuietMode = false;
     bool bulletinAlertShouldOverridePocketMode = false;
+    // Its application in front holds its alert back; so does an application
+    // in front that is in one of the contexts, for this section or its parent.
+    bool suppressesAlertsWhenAppIsActive = false;
+    std::set<std::string> alertSuppressionContexts;
+    std::string parentSectionID;
     // A home or lock button press while locked may stop its sound.
     bool canBeSilencedByMenuButtonPress = true;
     std::optional<TDAccessoryIcon> accessoryIcon;

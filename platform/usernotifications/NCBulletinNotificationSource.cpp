@@ -27,29 +27,46 @@ NCBulletinNotificationSource::notificationRequestForBulletin(const TDBulletinRef
     request.notificationIdentifier = bulletin.bulletinID;
     request.sectionIdentifier = bulletin.sectionID;
     request.content = {bulletin.title, bulletin.subtitle, bulletin.message};
+    request.content.header = bulletin.sectionDisplayName;
+    request.content.date = bulletin.date.value_or(Date::now());
     if (bulletin.sound) {
         NCNotificationSound sound;
         sound.soundType = NCNotificationSound::Type::SystemSound;
         sound.systemSoundID = bulletin.sound->systemSoundID;
         request.sound = sound;
     }
+    request.parentSectionIdentifier = bulletin.parentSectionID;
     request.options.realertCount = bulletin.realertCount;
+    request.options.suppressesAlertsWhenAppIsActive = bulletin.suppressesAlertsWhenAppIsActive;
+    request.options.alertSuppressionContexts = bulletin.alertSuppressionContexts;
     request.requestDestinations = {NCNotificationDestinationBanner, NCNotificationDestinationLockScreen,
                                    NCNotificationDestinationNotificationCenter,
                                    NCNotificationDestinationCorvid};
     return NCNotificationRequest::withMutableRequest(std::move(request));
 }
 
+NCNotificationRequestRef NCBulletinNotificationSource::_requestForBulletin(const TDBulletinRef& bulletin) const {
+    const auto request = notificationRequestForBulletin(bulletin);
+    if (!_sectionPresentationProvider) {
+        return request;
+    }
+    NCMutableNotificationRequest presented = request->mutableCopy();
+    NCSectionPresentation section = _sectionPresentationProvider(*bulletin);
+    presented.content.header = std::move(section.header);
+    presented.content.icon = std::move(section.icon);
+    return NCNotificationRequest::withMutableRequest(std::move(presented));
+}
+
 void NCBulletinNotificationSource::observerAddBulletinForFeed(TDObserver&, const TDBulletinRef& bulletin,
                                                               std::uint64_t) {
     if (bulletin && _dispatcher) {
-        _dispatcher->postNotificationWithRequest(notificationRequestForBulletin(bulletin));
+        _dispatcher->postNotificationWithRequest(_requestForBulletin(bulletin));
     }
 }
 
 void NCBulletinNotificationSource::observerModifyBulletin(TDObserver&, const TDBulletinRef& bulletin) {
     if (bulletin && _dispatcher) {
-        _dispatcher->modifyNotificationWithRequest(notificationRequestForBulletin(bulletin));
+        _dispatcher->modifyNotificationWithRequest(_requestForBulletin(bulletin));
     }
 }
 

@@ -4,14 +4,25 @@
 #include "tidings/TDObserver.h"
 #include "usernotifications/NCNotificationRequest.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class NCNotificationDispatcher;
+class TKImage;
+
+// The name and icon a bulletin's section shows with its notifications.
+struct NCSectionPresentation {
+    std::string header;
+    std::shared_ptr<TKImage> icon;
+};
 
 // Turns the bulletin server's bulletins into notification requests: an added
 // bulletin is posted, a modified one modifies its request, a removed one
 // withdraws it. A request asks for every destination and carries the
-// bulletin's texts, sound and re-alert count. Make it with `withDispatcher`
+// bulletin's texts, sound and re-alert count, when it came (now unless the
+// bulletin says) and its section's display name; the provider, when set,
+// gives the section's name and icon instead. Make it with `withDispatcher`
 // (its bulletin observer holds it as delegate); main thread.
 class NCBulletinNotificationSource final : public Object, public TDObserverDelegate {
 public:
@@ -22,6 +33,9 @@ public:
     static NCNotificationRequestRef notificationRequestForBulletin(const TDBulletinRef& bulletin);
 
     const std::shared_ptr<NCNotificationDispatcher>& dispatcher() const { return _dispatcher; }
+    void setSectionPresentationProvider(std::function<NCSectionPresentation(const TDBulletin&)> provider) {
+        _sectionPresentationProvider = std::move(provider);
+    }
 
     void observerAddBulletinForFeed(TDObserver& observer, const TDBulletinRef& bulletin,
                                     std::uint64_t feed) override;
@@ -31,6 +45,9 @@ public:
     NCBulletinNotificationSource() = default;
 
 private:
+    NCNotificationRequestRef _requestForBulletin(const TDBulletinRef& bulletin) const;
+
     std::shared_ptr<NCNotificationDispatcher> _dispatcher;
+    std::function<NCSectionPresentation(const TDBulletin&)> _sectionPresentationProvider;
     std::shared_ptr<TDObserver> _observer;
 };

@@ -2,33 +2,79 @@
 
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
+#include "toolkit/TKImageView.h"
 #include "toolkit/TKLabel.h"
+
+#include <fmt/format.h>
 
 namespace {
 
-constexpr double kInset = 14;
-constexpr double kLineHeight = 22;
+constexpr double kInset = 12;
+constexpr double kHeaderTop = 8;
+constexpr double kHeaderHeight = 20;
+constexpr double kIconSize = 20;
+constexpr double kIconSpacing = 6;
+constexpr double kDateWidth = 90;
+constexpr double kLineHeight = 20;
+constexpr double kTitleTop = kHeaderTop + kHeaderHeight + 2;
+
+std::shared_ptr<TKLabel> makeLabel(const Rect& frame, std::shared_ptr<const TKFont> font,
+                                   std::shared_ptr<const TKColor> color) {
+    auto label = std::make_shared<TKLabel>(frame);
+    label->setFont(std::move(font));
+    label->setTextColor(std::move(color));
+    return label;
+}
 
 } // namespace
+
+std::string NCNotificationPlateView::relativeDateText(Date date, Date now) {
+    const double seconds = now.timeIntervalSinceDate(date);
+    if (seconds < 60) {
+        return "now";
+    }
+    const auto minutes = static_cast<long>(seconds / 60);
+    if (minutes < 60) {
+        return fmt::format("{}m ago", minutes);
+    }
+    const long hours = minutes / 60;
+    if (hours < 24) {
+        return fmt::format("{}h ago", hours);
+    }
+    return fmt::format("{}d ago", hours / 24);
+}
 
 std::shared_ptr<NCNotificationPlateView> NCNotificationPlateView::withFrame(const Rect& frame) {
     auto plate = std::make_shared<NCNotificationPlateView>(frame);
     plate->setBackgroundColor(TKColor::withWhiteAlpha(0.97, 0.95));
-    const double labelWidth = frame.size.width - 2 * kInset;
-    auto& title = plate->_titleLabel;
-    auto& message = plate->_messageLabel;
-    title = std::make_shared<TKLabel>(Rect{{kInset, 12}, {labelWidth, kLineHeight}});
-    title->setFont(TKFont::systemFontOfSizeWeight(17, TKFontWeightSemibold));
-    title->setTextColor(TKColor::blackColor());
-    message = std::make_shared<TKLabel>(Rect{{kInset, 12 + kLineHeight + 4}, {labelWidth, kLineHeight}});
-    message->setFont(TKFont::systemFontOfSize(15));
-    message->setTextColor(TKColor::withWhiteAlpha(0.2, 1));
-    plate->addSubview(title);
-    plate->addSubview(message);
+    const double width = frame.size.width - 2 * kInset;
+    const auto secondary = TKColor::withWhiteAlpha(0.35, 1);
+    plate->_iconView = std::make_shared<TKImageView>();
+    plate->_iconView->setFrame(Rect{{kInset, kHeaderTop}, {kIconSize, kIconSize}});
+    const double headerX = kInset + kIconSize + kIconSpacing;
+    const double headerWidth = width - kIconSize - kIconSpacing - kDateWidth;
+    plate->_headerLabel =
+        makeLabel(Rect{{headerX, kHeaderTop}, {headerWidth, kHeaderHeight}}, TKFont::systemFontOfSize(13), secondary);
+    plate->_dateLabel = makeLabel(Rect{{kInset + width - kDateWidth, kHeaderTop}, {kDateWidth, kHeaderHeight}},
+                                  TKFont::systemFontOfSize(13), secondary);
+    plate->_dateLabel->setTextAlignment(TKTextAlignment::Right);
+    plate->_dateLabel->setAutoresizingMask(TKViewAutoresizingFlexibleLeftMargin);
+    plate->_titleLabel = makeLabel(Rect{{kInset, kTitleTop}, {width, kLineHeight}},
+                                   TKFont::systemFontOfSizeWeight(15, TKFontWeightSemibold), TKColor::blackColor());
+    plate->_messageLabel = makeLabel(Rect{{kInset, kTitleTop + kLineHeight}, {width, kLineHeight}},
+                                     TKFont::systemFontOfSize(15), TKColor::withWhiteAlpha(0.2, 1));
+    plate->addSubview(plate->_iconView);
+    plate->addSubview(plate->_headerLabel);
+    plate->addSubview(plate->_dateLabel);
+    plate->addSubview(plate->_titleLabel);
+    plate->addSubview(plate->_messageLabel);
     return plate;
 }
 
 void NCNotificationPlateView::setContent(const NCNotificationContent& content) {
+    _iconView->setImage(content.icon);
+    _headerLabel->setText(content.header);
+    _dateLabel->setText(content.date ? relativeDateText(*content.date, Date::now()) : std::string());
     _titleLabel->setText(content.title);
     _messageLabel->setText(content.message);
 }

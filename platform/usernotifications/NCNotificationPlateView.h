@@ -5,21 +5,33 @@
 #include "toolkit/TKView.h"
 
 #include <memory>
+#include <string>
 
+class TKImageView;
 class TKLabel;
 
-// The plate a notification shows on, in a banner and in the list: its title
-// over its message.
+// The plate a notification shows on, in a banner and in the list: a header
+// of the sender's icon, its name and how long ago the notification came, over
+// its title and its message.
 class NCNotificationPlateView final : public TKView {
 public:
     static std::shared_ptr<NCNotificationPlateView> withFrame(const Rect& frame);
     explicit NCNotificationPlateView(const Rect& frame) : TKView(frame) {}
 
     void setContent(const NCNotificationContent& content);
+    const std::shared_ptr<TKImageView>& iconView() const { return _iconView; }
+    const std::shared_ptr<TKLabel>& headerLabel() const { return _headerLabel; }
+    const std::shared_ptr<TKLabel>& dateLabel() const { return _dateLabel; }
     const std::shared_ptr<TKLabel>& titleLabel() const { return _titleLabel; }
     const std::shared_ptr<TKLabel>& messageLabel() const { return _messageLabel; }
 
+    // "now" under a minute, then minutes, hours and days ago.
+    static std::string relativeDateText(Date date, Date now);
+
 private:
+    std::shared_ptr<TKImageView> _iconView;
+    std::shared_ptr<TKLabel> _headerLabel;
+    std::shared_ptr<TKLabel> _dateLabel;
     std::shared_ptr<TKLabel> _titleLabel;
     std::shared_ptr<TKLabel> _messageLabel;
 };

@@ -31,6 +31,7 @@ std::string actionIdentifier(const NCNotificationActionRef& action) { return act
 bool NCNotificationRequest::operator==(const NCNotificationRequest& other) const {
     return _fields.notificationIdentifier == other._fields.notificationIdentifier &&
            _fields.sectionIdentifier == other._fields.sectionIdentifier &&
+           _fields.parentSectionIdentifier == other._fields.parentSectionIdentifier &&
            _fields.subSectionIdentifiers == other._fields.subSectionIdentifiers && _fields.content == other._fields.content &&
            _fields.sound == other._fields.sound && _fields.options == other._fields.options &&
            _fields.requestDestinations == other._fields.requestDestinations &&
@@ -66,6 +67,13 @@ std::string NCLogDigest(const std::string& notificationIdentifier) {
     return fmt::format("{:08X}", digest);
 }
 
-NCNotificationContent NCNotificationHiddenPreviewContent(const NCNotificationRequestRef&) {
-    return NCNotificationContent{"Notification", "", ""};
+NCNotificationContent NCNotificationHiddenPreviewContent(const NCNotificationRequestRef& request) {
+    NCNotificationContent hidden{"Notification", "", ""};
+    if (request) {
+        // Who sent it and when still show; its texts and pictures do not.
+        hidden.header = request->content().header;
+        hidden.icon = request->content().icon;
+        hidden.date = request->content().date;
+    }
+    return hidden;
 }

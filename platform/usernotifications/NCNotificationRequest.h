@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Date.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 #include "usernotifications/NCNotificationAction.h"
@@ -11,12 +12,20 @@
 #include <string>
 
 struct TDBulletin;
+class TKImage;
 
-// The visible texts of a notification.
+// What a notification shows: its texts, and over them the name and icon of
+// what sent it and when it came.
 struct NCNotificationContent {
     std::string title;
     std::string subtitle;
     std::string message;
+    // The sender's name (an application's display name); empty: none shown.
+    std::string header{};
+    std::shared_ptr<TKImage> icon{};
+    std::shared_ptr<TKImage> attachmentImage{};
+    // When the notification came; none: no time shown.
+    std::optional<Date> date{};
     bool operator==(const NCNotificationContent&) const = default;
 };
 
@@ -62,6 +71,10 @@ struct NCNotificationOptions {
     bool revealsAdditionalContentOnPresentation = false;
     // When its texts may show: 0 always, 1 only to an authenticated user, 2 never.
     std::int64_t contentPreviewSetting = 0;
+    // Its section's application in front holds the alert back.
+    bool suppressesAlertsWhenAppIsActive = false;
+    // An application in front in one of these contexts holds the alert back.
+    std::set<std::string> alertSuppressionContexts;
     bool operator==(const NCNotificationOptions&) const = default;
 };
 
@@ -69,6 +82,8 @@ struct NCNotificationOptions {
 struct NCMutableNotificationRequest {
     std::string notificationIdentifier;
     std::string sectionIdentifier;
+    // The section its section belongs to; empty: none.
+    std::string parentSectionIdentifier;
     // The sub-sections of its section it belongs to.
     std::set<std::string> subSectionIdentifiers;
     NCNotificationContent content;
@@ -103,6 +118,7 @@ public:
 
     const std::string& notificationIdentifier() const { return _fields.notificationIdentifier; }
     const std::string& sectionIdentifier() const { return _fields.sectionIdentifier; }
+    const std::string& parentSectionIdentifier() const { return _fields.parentSectionIdentifier; }
     const std::set<std::string>& subSectionIdentifiers() const { return _fields.subSectionIdentifiers; }
     const NCNotificationContent& content() const { return _fields.content; }
     const std::optional<NCNotificationSound>& sound() const { return _fields.sound; }

@@ -1,4 +1,6 @@
+#include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerCameraPageViewController.h"
+#include "cover/KSFoyerComponent.h"
 #include "cover/KSFoyerIdleTimerEventPublisher.h"
 #include "cover/KSFoyerMainPageContentViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
@@ -11,6 +13,7 @@
 #include "base/KSDefaults.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
+#include "legacylock/KSLockScreenDateViewController.h"
 #include "lock/KSHomeButtonPressSpeedTesselUnlockTrigger.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
@@ -24,8 +27,13 @@
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIBiometricEvent.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
+#include "rearward/RWSHIDEventServer.h"
 #include "rearward/RWSTouchInjector.h"
 #include "rearward/RWSUserEventTimer.h"
+#include "tidings/TDBulletin.h"
+#include "tidings/TDBulletinServer.h"
+#include "tidings/TDObserver.h"
+#include "toolkit/TKScrollView.h"
 #include "usernotifications/NCNotificationPriorityListViewController.h"
 #include "usernotifications/NCNotificationRequest.h"
 
@@ -183,3 +191,36 @@ TEST_F(KSFoyerInTheShellTests, AMostlyVerticalDragDoesNotPage) {
 }
 
 } // namespace
+
+// A notification that comes while the screen is off lights it on the lock
+// screen's list, under the time and date, which stay shown.
+TEST(KSFoyerLockedNotificationTests, ANotificationWhileTheScreenIsOffShowsUnderTheDate) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
+    RunLoop::advance(2);
+    ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->pressButton(RWSHIDButton::Lock, 0.1));
+    RunLoop::advance(2);
+    const auto cover = KSLockScreenManager::sharedInstance()->foyerViewController();
+    ASSERT_TRUE(cover);
+    const auto content = cover->mainPageViewController()->contentViewController();
+    const auto list = content->notificationListViewController();
+
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->bulletinID = "lunch";
+    bulletin->sectionID = "com.orvane.messages";
+    bulletin->title = "Lunch?";
+    TDBulletinServer::sharedInstance()->publishBulletin(bulletin, TDObserverFeedNotifications);
+    RunLoop::advance(2);
+
+    const auto shown = content->contentViewControllers();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), list), shown.end());
+    const auto scrollView = list->notificationListScrollView();
+    const auto date = cover->dateViewController()->dateViewIfExists();
+    ASSERT_TRUE(date);
+    const Rect dateOnScreen = date->convertRectToView(date->bounds(), nullptr);
+    EXPECT_GE(scrollView->contentInset().top, dateOnScreen.maxY());
+    EXPECT_DOUBLE_EQ(scrollView->contentOffset().y, -scrollView->contentInset().top) << "the first row rests at the top";
+    const auto dateComponent = cover->activeAppearance()->componentForTypeProperty(KSFoyerComponentType::DateView,
+                                                                                   KSFoyerComponentPropertyHidden);
+    EXPECT_FALSE(dateComponent && dateComponent->isHidden());
+}

@@ -8,7 +8,10 @@
 
 #include "notifications/tests/KSNotificationsTesting.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
+#include "banners/KSBulletinAlertSuppression.h"
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
 #include "cover/KSFoyerBehavior.h"
@@ -19,6 +22,7 @@
 #include "search/KSIsolationTankWindow.h"
 #include "search/KSMultiplexedHostView.h"
 #include "testsupport/KSTestShell.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
@@ -29,6 +33,7 @@
 #include "tidings/TDObserver.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKTouch.h"
+#include "usernotifications/NCBulletinNotificationSource.h"
 #include "usernotifications/NCNotificationDispatcher.h"
 #include "usernotifications/NCNotificationShortLookViewController.h"
 
@@ -153,4 +158,58 @@ TEST(KSNotificationBannersInTheShell, TheCoverTakesTheBannersBehaviourOnlyWhileI
     RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
     EXPECT_FALSE(banners->isPresentingBanner());
     EXPECT_EQ(idleTimerDuration(), before) << "and of its end";
+}
+
+// The application in front holds back the banners (and so the alerts) that
+// it asks to: of its own section while it is active, or in one of the
+// contexts it is in, for the section or its parent.
+TEST(KSNotificationBannersInTheShell, TheApplicationInFrontHoldsBackTheBannersItAsksTo) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    const auto application = shell.application();
+    NotificationCenter::defaultCenter()->post(std::string(KSAggregateLockStateDidChangeNotification));
+    RunLoop::advance(1.1);
+    const auto front = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.messages");
+    ASSERT_TRUE(front);
+    ASSERT_TRUE(KSWorkspaceActivateApplication(front));
+    RunLoop::advance(3);
+    ASSERT_EQ(KSWorkspaceFrontmostApplication(), front);
+    front->setAlertSuppressionContextsBySectionIdentifier({{"com.example.chat", {"thread-7"}}});
+    const auto banners = application->notificationDispatcher()->bannerDestination();
+
+    struct Case {
+        const char* name;
+        std::string section;
+        std::string parent;
+        bool whenActive;
+        std::set<std::string> contexts;
+        bool suppressed;
+    };
+    const std::vector<Case> cases = {
+        {"its own section, held back while active", "com.orvane.messages", "", true, {}, true},
+        {"its own section, not asked", "com.orvane.messages", "", false, {}, false},
+        {"another section asking while its own is active", "com.example.mail", "", true, {}, false},
+        {"a context it is in", "com.example.chat", "", false, {"thread-7"}, true},
+        {"a context it is not in", "com.example.chat", "", false, {"thread-8"}, false},
+        {"a context through the parent section", "com.example.chat.group", "com.example.chat", false, {"thread-7"}, true},
+    };
+    int posted = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto bulletin = std::make_shared<TDBulletin>();
+        bulletin->bulletinID = "held-" + std::to_string(++posted);
+        bulletin->sectionID = test.section;
+        bulletin->parentSectionID = test.parent;
+        bulletin->title = test.name;
+        bulletin->suppressesAlertsWhenAppIsActive = test.whenActive;
+        bulletin->alertSuppressionContexts = test.contexts;
+        EXPECT_EQ(ks_shouldSuppressAlert(*NCBulletinNotificationSource::notificationRequestForBulletin(bulletin)),
+                  test.suppressed);
+        TDBulletinServer::sharedInstance()->publishBulletin(bulletin, TDObserverFeedNotifications);
+        RunLoop::advance(NCNotificationShortLookViewController::kTransitionDuration);
+        EXPECT_EQ(banners->isPresentingBanner(), !test.suppressed);
+        // A shown banner goes after its 6 s.
+        RunLoop::advance(7);
+        ASSERT_FALSE(banners->isPresentingBanner());
+    }
 }

@@ -8,6 +8,8 @@
 #include "lock/KSUserAuthenticationController.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "harness/TestEnvironment.h"
 #include "usernotifications/NCNotificationDispatcher.h"
 
 #include <gtest/gtest.h>
@@ -112,4 +114,20 @@ TEST(KSUserAlertNotificationSourceTests, TheDismissActionTakesTheItemAway) {
     const auto action = KSUserAlertNotificationSource::dismissNotificationActionForKSAlertItem(item);
     EXPECT_EQ(run(action), true);
     EXPECT_FALSE(controller->hasAlertOfClass<TextAlertItem>());
+}
+
+TEST(KSUserAlertNotificationSourceTests, TheRequestShowsTheItemsIconAndAttachmentWhenItHasThem) {
+    const std::string picture = FileManager::join(TestEnvironment::sourceDirectory(),
+                                                  "Kestrine/cover/tests/goldens/KSFoyerMainPage-notifications.png");
+    auto item = std::make_shared<TextAlertItem>("Photo saved", "In your library");
+    const auto plain = KSUserAlertNotificationSource::notificationRequestWithAlertItem(item);
+    EXPECT_FALSE(plain->content().icon);
+    EXPECT_FALSE(plain->content().attachmentImage) << "no attachment, none in the request";
+    EXPECT_EQ(plain->content().date, Date::now());
+
+    item->setIconImagePath(picture);
+    item->setAttachmentImagePath(picture);
+    const auto pictured = KSUserAlertNotificationSource::notificationRequestWithAlertItem(item);
+    EXPECT_TRUE(pictured->content().icon);
+    EXPECT_TRUE(pictured->content().attachmentImage);
 }

@@ -1,7 +1,12 @@
 #include "usernotifications/NCBulletinNotificationSource.h"
 #include "usernotifications/NCNotificationDispatcher.h"
+#include "usernotifications/NCNotificationPlateView.h"
 
+#include "graphics/TKImage.h"
+#include "graphics/TKPixelSurface.h"
 #include "tidings/TDBulletinServer.h"
+#include "toolkit/TKImageView.h"
+#include "toolkit/TKLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +146,9 @@ TEST(NCBulletinNotificationSourceTests, BulletinsBecomeRequestsForEveryDestinati
     const auto& posted = *list->requests[0];
     EXPECT_EQ(posted.notificationIdentifier(), "b");
     EXPECT_EQ(posted.sectionIdentifier(), "com.example.mail");
-    EXPECT_EQ(posted.content(), (NCNotificationContent{"Lunch?", "", "At noon"}));
+    NCNotificationContent expected{"Lunch?", "", "At noon"};
+    expected.date = Date::now();
+    EXPECT_EQ(posted.content(), expected) << "came now: the bulletin gave no date";
     ASSERT_TRUE(posted.sound().has_value());
     EXPECT_EQ(posted.sound()->soundType, NCNotificationSound::Type::SystemSound);
     EXPECT_EQ(posted.sound()->systemSoundID, 1007u);
@@ -152,4 +159,58 @@ TEST(NCBulletinNotificationSourceTests, BulletinsBecomeRequestsForEveryDestinati
                                      NCNotificationDestinationCorvid}));
     EXPECT_EQ(*list->requests[1], posted) << "the modification";
     EXPECT_EQ(list->requests[2], nullptr) << "the withdrawal";
+}
+
+TEST(NCBulletinNotificationSourceTests, RequestsCarryTheSectionsNameIconAndDate) {
+    auto dispatcher = std::make_shared<NCNotificationDispatcher>(nullptr);
+    auto list = std::make_shared<ListDestination>();
+    dispatcher->registerDestination(list);
+    auto source = NCBulletinNotificationSource::withDispatcher(dispatcher);
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->bulletinID = "n";
+    bulletin->sectionID = "com.example.mail";
+    bulletin->sectionDisplayName = "Mail";
+    bulletin->date = Date::withTimeIntervalSinceReferenceDate(1000);
+    const auto server = TDBulletinServer::sharedInstance();
+    server->publishBulletin(bulletin, TDObserverFeedNotifications);
+    ASSERT_EQ(list->requests.size(), 1u);
+    EXPECT_EQ(list->requests[0]->content().header, "Mail");
+    EXPECT_EQ(list->requests[0]->content().date, bulletin->date);
+    EXPECT_FALSE(list->requests[0]->content().icon);
+
+    const auto icon = TKImage::imageWithPixelSurfaceScaleOpaque(*TKPixelSurface::surfaceWithPixelSize(20, 20), 1, true);
+    source->setSectionPresentationProvider([icon](const TDBulletin& shown) {
+        return NCSectionPresentation{shown.sectionID + " app", icon};
+    });
+    server->publishBulletin(bulletin, TDObserverFeedNotifications);
+    ASSERT_EQ(list->requests.size(), 2u);
+    EXPECT_EQ(list->requests[1]->content().header, "com.example.mail app");
+    EXPECT_EQ(list->requests[1]->content().icon, icon);
+    server->withdrawBulletinWithID("n");
+}
+
+TEST(NCNotificationPlateViewTests, TheHeaderShowsTheSenderAndHowLongAgo) {
+    const Date now = Date::withTimeIntervalSinceReferenceDate(100000);
+    const struct {
+        double secondsAgo;
+        const char* text;
+    } cases[] = {{0, "now"}, {59, "now"}, {60, "1m ago"}, {3599, "59m ago"}, {3600, "1h ago"}, {86400 * 3, "3d ago"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(NCNotificationPlateView::relativeDateText(now.dateByAddingTimeInterval(-c.secondsAgo), now), c.text)
+            << c.secondsAgo;
+    }
+
+    const auto plate = NCNotificationPlateView::withFrame(Rect{{0, 0}, {359, 76}});
+    NCNotificationContent content{"Lunch?", "", "At noon"};
+    content.header = "Mail";
+    content.date = Date::now();
+    content.icon = TKImage::imageWithPixelSurfaceScaleOpaque(*TKPixelSurface::surfaceWithPixelSize(20, 20), 1, true);
+    plate->setContent(content);
+    EXPECT_EQ(plate->headerLabel()->text(), "Mail");
+    EXPECT_EQ(plate->dateLabel()->text(), "now");
+    EXPECT_EQ(plate->iconView()->image(), content.icon);
+    EXPECT_EQ(plate->titleLabel()->text(), "Lunch?");
+    content.date.reset();
+    plate->setContent(content);
+    EXPECT_EQ(plate->dateLabel()->text(), "") << "no date, no time";
 }
