@@ -1,17 +1,18 @@
 #include "core/KSResetProgressStack.h"
 
 void KSResetProgressStack::push(float fraction) {
-    _fractions.push_back(fraction);
+    _frames.push_back({_completed, _scale});
     _scale *= fraction;
 }
 
 void KSResetProgressStack::pop() {
-    if (_fractions.empty()) {
+    if (_frames.empty()) {
         return;
     }
-    _completed += _scale;
-    _scale /= _fractions.back();
-    _fractions.pop_back();
+    const Frame frame = _frames.back();
+    _frames.pop_back();
+    _completed = frame.completed + _scale;
+    _scale = frame.scale;
 }
 
 void KSResetProgressStack::report(float fraction) const {

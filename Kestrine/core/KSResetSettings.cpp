@@ -112,9 +112,8 @@ void synchronizePreferences() {
 }
 
 // The system-wide preferences start again from those the program ships.
-void restoreGlobalPreferences() {
-    const auto external = KSDefaults::externalDefaults()->globalDefaults();
-    external->flushExternalCaches();
+void restoreGlobalPreferences(KSExternalGlobalDefaults& global) {
+    global.flushExternalCaches();
     const std::optional<std::string> resources = ResourceDirectory::path();
     const auto shipped = resources ? FileManager::readFile(FileManager::join(*resources, std::string(kGlobalPreferencesResource)))
                                    : std::nullopt;
@@ -189,9 +188,15 @@ void KSResetNetworkSettings(KSResetProgressStack& stack) {
 }
 
 void KSResetAllSettings(KSResetProgressStack& stack) {
-    const auto hardware = KSDefaults::localDefaults()->hardwareDefaults();
+    // The preference groups are made on the main thread; their values may be
+    // read and written from here.
+    std::shared_ptr<KSHardwareDefaults> hardware;
+    std::shared_ptr<KSExternalGlobalDefaults> global;
+    onMain([&] {
+        hardware = KSDefaults::localDefaults()->hardwareDefaults();
+        global = KSDefaults::externalDefaults()->globalDefaults();
+    });
     const bool hadSeenCaseLatchCover = hardware->hasSeenACaseLatchCoverOnce();
-    const auto global = KSDefaults::externalDefaults()->globalDefaults();
     std::optional<std::string> locale;
     std::optional<std::vector<std::string>> languages;
     std::optional<std::vector<std::string>> keyboards;
@@ -234,7 +239,7 @@ void KSResetAllSettings(KSResetProgressStack& stack) {
     // The synced accounts kept by a connected computer's channel: none here.
     step(stack, allSettingsStep(8), [] {});
     step(stack, allSettingsStep(9), [&] {
-        restoreGlobalPreferences();
+        restoreGlobalPreferences(*global);
         synchronizePreferences();
         if (locale) {
             global->setLocale(locale);

@@ -14,6 +14,7 @@
 #include "testing/KSApplicationTestingManager.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceDialRequest.h"
 #include "workspace/KSWorkspaceFunctions.h"

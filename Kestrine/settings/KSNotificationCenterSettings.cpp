@@ -1,5 +1,6 @@
 #include "settings/KSNotificationCenterSettings.h"
 
+#include "knobworks/KWSButtonRow.h"
 #include "knobworks/KWSModule.h"
 #include "knobworks/KWSSliderRow.h"
 

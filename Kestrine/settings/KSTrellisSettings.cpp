@@ -4,6 +4,7 @@
 
 #include "knobworks/KWSEditFloatRow.h"
 #include "knobworks/KWSEditStringRow.h"
+#include "knobworks/KWSButtonRow.h"
 #include "knobworks/KWSModule.h"
 #include "knobworks/KWSSliderRow.h"
 #include "knobworks/KWSSwitchRow.h"

@@ -14,8 +14,8 @@ namespace {
 
 // Why an archived `value` for the value setting `key` may not be used, or
 // nothing when it may: numbers that are not finite, and negative durations
-// and delays (keys "duration", "delay" and those ending in "Duration" or
-// "Delay").
+// (keys "duration" and those ending in "Duration"). A delay may be negative:
+// an animation that starts before the one it follows.
 std::optional<std::string> reasonToRefuseArchivedNumber(const Value& value, std::string_view key) {
     if (!value.isNumber()) {
         return std::nullopt;
@@ -24,9 +24,8 @@ std::optional<std::string> reasonToRefuseArchivedNumber(const Value& value, std:
     if (!std::isfinite(number)) {
         return std::string("not a finite number");
     }
-    const bool timeSpan = key == "duration" || key == "delay" || key.ends_with("Duration") || key.ends_with("Delay");
-    if (timeSpan && number < 0) {
-        return std::string("a negative time");
+    if ((key == "duration" || key.ends_with("Duration")) && number < 0) {
+        return std::string("a negative duration");
     }
     return std::nullopt;
 }

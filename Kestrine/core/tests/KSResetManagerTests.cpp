@@ -10,6 +10,7 @@
 #include "update/KSSyncController.h"
 
 #include "cardfold/CDPassLibrary.h"
+#include "foundation/Clock.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
@@ -245,33 +246,47 @@ TEST_F(KSResetFlowTests, AllSettingsGoBackButTheKeptOnesTheLanguageAndTheCoverFl
     EXPECT_LE(highestProgress, 1.0F) << "the bar never runs past its end";
 }
 
-TEST_F(KSResetFlowTests, PaymentCardsGoFirstAndFillTheFirstHalfOfTheBar) {
+TEST_F(KSResetFlowTests, PaymentCardsGoFirstThenTheSettings) {
     CDPassLibrary::setPaymentPassCount(2);
+    const std::string notes = preferencesFile("com.example.notes.plist");
+    ASSERT_TRUE(UserDefaults::forDomain("com.example.notes")->setObjectForKey(Value(true), "tuned"));
     ASSERT_TRUE(resetManager->setModeNew(KSResetManager::kModeResetAllSettings));
-    resetManager->beginReset();
+    const double start = Clock::current().mediaTime();
+
+    runReset(2);
+
     EXPECT_TRUE(resetManager->paymentCardsExist());
     EXPECT_TRUE(KSSyncController::sharedInstance()->showsResetProgressBar());
-    shell.perform("advance 1.01");
-    EXPECT_TRUE(resetManager->isThreadRunning());
-    shell.perform("advance 1");
-    EXPECT_FLOAT_EQ(resetManager->progress(), 0.25F) << "one card of two";
-    shell.perform("advance 1");
     EXPECT_EQ(CDPassLibrary::paymentPassCount(), 0);
-    shell.perform("advance 1");
+    EXPECT_GE(Clock::current().mediaTime() - start, 2.0) << "the worker waited for both cards, a second each";
+    EXPECT_FALSE(FileManager::fileExists(notes));
     EXPECT_EQ(willEndCount, 1);
     EXPECT_FLOAT_EQ(resetManager->progress(), 1.0F);
+}
+
+TEST(KSResetProgressStackTests, TheCardsFillTheFirstHalfOfTheBar) {
+    std::vector<float> reported;
+    KSResetProgressStack stack([&](float progress) { reported.push_back(progress); });
+    stack.push(0.5F);
+    stack.report(0.5F);
+    stack.pop();
+    stack.report(0);
+    stack.push(0.5F);
+    stack.report(0.5F);
+    EXPECT_EQ(reported, (std::vector<float>{0.25F, 0.5F, 0.75F}));
 }
 
 TEST_F(KSResetFlowTests, ACardServiceThatStopsAnsweringHoldsTheResetOnlyForTheTimeLimit) {
     CDPassLibrary::setPaymentPassCount(1);
     CDPassLibrary::setPassRemovalStalls(true);
     ASSERT_TRUE(resetManager->setModeNew(KSResetManager::kModeResetAllSettings));
-    resetManager->beginReset();
-    shell.perform("advance 2");
-    EXPECT_TRUE(resetManager->isThreadRunning());
-    EXPECT_EQ(willEndCount, 0);
-    shell.perform("advance " + std::to_string(KSResetManager::kCardDeletionTimeLimit));
-    EXPECT_EQ(willEndCount, 1);
+    const double start = Clock::current().mediaTime();
+
+    runReset(2);
+
+    EXPECT_EQ(willEndCount, 1) << "the reset went on without the cards";
+    EXPECT_GE(Clock::current().mediaTime() - start, KSResetManager::kCardDeletionTimeLimit);
+    EXPECT_EQ(CDPassLibrary::paymentPassCount(), 1);
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         LogLevel::Error, "The payment cards were not removed within 120.000000 s; resetting the settings without them"));
 }

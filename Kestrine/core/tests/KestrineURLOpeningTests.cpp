@@ -16,6 +16,7 @@
 #include "foundation/NotificationCenter.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "sillwork/SWPlatform.h"
+#include "simulator/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,11 @@ struct Outcome {
 class KestrineURLOpeningTests : public KSShellTest {
 protected:
     // Opens `url` as another process would ask for it, and answers the outcome.
-    Outcome open(const std::string& url, bool publicURLsOnly = false, bool needsPermission = true) {
+    Outcome open(const std::string& url, bool publicURLsOnly = false,
+                 const std::shared_ptr<KSApplication>& handler = nullptr) {
         Outcome outcome;
         application->applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
-            url, nullptr, publicURLsOnly, true, needsPermission, nullptr,
+            url, handler, publicURLsOnly, true, true, nullptr,
             [&outcome](const std::shared_ptr<const WKSOpenApplicationError>& error) {
                 outcome.answered = true;
                 if (error) {
@@ -48,8 +50,23 @@ protected:
         return outcome;
     }
 
+    static std::shared_ptr<KSApplication> phoneApplication() {
+        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.mobilephone");
+    }
+
     template <class T> static bool showsAlertOfClass() {
         return KSAlertItemsController::sharedInstance()->hasAlertOfClass<T>();
+    }
+};
+
+// The same on an internal install, which the platform knows from its start.
+class KestrineInternalURLOpeningTests : public KestrineURLOpeningTests {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
+        SWPlatform::sharedInstance()->setInternalInstall(true);
+        options.device.clear();
+        KestrineURLOpeningTests::SetUp();
     }
 };
 
@@ -114,17 +131,18 @@ TEST_F(KestrineURLOpeningTests, AnUnhandledURLIsRefusedAndShownCutToAHundredChar
         << "a new alert replaces the one before";
 }
 
-TEST_F(KestrineURLOpeningTests, TestURLsRunOnlyOnInternalInstallsAndNeverPastTheLock) {
-    const auto testing = KSApplicationTestingManager::sharedInstance();
-    Outcome outcome = open("test:run?name=ScrollIconList");
-    ASSERT_TRUE(outcome.code) << "not an internal install: no test hook";
+TEST_F(KestrineURLOpeningTests, TestURLsAreNoURLsOfTheShellOutsideInternalInstalls) {
+    const Outcome outcome = open("test:run?name=ScrollIconList");
+    ASSERT_TRUE(outcome.code);
     EXPECT_EQ(*outcome.code, WKSOpenApplicationErrorCode::URLNotHandled);
-    EXPECT_FALSE(testing->currentTestName());
+    EXPECT_FALSE(KSApplicationTestingManager::sharedInstance()->currentTestName());
+}
 
-    SWPlatform::sharedInstance()->setInternalInstall(true);
+TEST_F(KestrineInternalURLOpeningTests, TestURLsRunTheirTestButNeverPastTheLock) {
+    const auto testing = KSApplicationTestingManager::sharedInstance();
     KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
     ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
-    outcome = open("test:run?name=ScrollIconList");
+    Outcome outcome = open("test:run?name=ScrollIconList");
     ASSERT_TRUE(outcome.code);
     EXPECT_EQ(*outcome.code, WKSOpenApplicationErrorCode::DeviceLockedOrInSetup);
     EXPECT_FALSE(testing->currentTestName());
@@ -141,14 +159,14 @@ TEST_F(KestrineURLOpeningTests, TelephoneURLsAskPermissionAndRefuseUnsafeNumbers
     EXPECT_FALSE(outcome.answered) << "waits for the person's answer";
     EXPECT_TRUE(showsAlertOfClass<KSCallPermissionAlertItem>());
 
-    outcome = open("tel:*#06#", true);
+    outcome = open("tel:*#06#", true, phoneApplication());
     ASSERT_TRUE(outcome.code);
     EXPECT_EQ(*outcome.code, WKSOpenApplicationErrorCode::NotPermitted);
     EXPECT_EQ(outcome.reason, "Ignoring unsafe request to open URL tel:*#06#");
 
-    outcome = open("tel:*#06#", false);
-    ASSERT_TRUE(outcome.code) << "no safety test for an internal caller; no application places calls here";
-    EXPECT_EQ(*outcome.code, WKSOpenApplicationErrorCode::URLNotHandled);
+    open("tel:*#06#", false, phoneApplication());
+    shell.perform("advance 2");
+    EXPECT_EQ(KSWorkspaceForegroundPrimaryApplication(), phoneApplication()) << "no safety test for an internal caller";
 }
 
 TEST_F(KestrineURLOpeningTests, ACallInAirplaneModeIsRefusedWithItsAlert) {

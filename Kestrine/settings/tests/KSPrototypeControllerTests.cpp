@@ -1,6 +1,8 @@
 #include "settings/KSPrototypeController.h"
 
 #include "settings/KSAnimationFactorySettings.h"
+#include "settings/KSAnimationSettings.h"
+#include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSFallbackSettingsHelper.h"
 #include "settings/KSPrototypeControllerSettings.h"
 #include "settings/KSRootSettings.h"
@@ -399,14 +401,19 @@ TEST(KSPrototypeController, ArchivedValuesOutOfTheirRangeOrTypeKeepTheDefaults) 
     const auto& tunedDosido = settings->appSwitcherSettings()->dosidoAnimationSettings();
     const auto& defaultDosido = defaults->appSwitcherSettings()->dosidoAnimationSettings();
     EXPECT_EQ(tunedDosido->duration(), defaultDosido->duration());
-    EXPECT_EQ(tunedDosido->delay(), defaultDosido->delay());
+    EXPECT_EQ(tunedDosido->delay(), -0.5) << "a delay may be negative";
     EXPECT_EQ(tunedDosido->mass(), 2.5) << "a value in range is taken";
-    for (const char* line : {"Keeping \"windowAlpha\" of KSPrototypeControllerSettings: the archived 3 is not an "
+    for (const char* line : {"Keeping \"windowAlpha\" of KSPrototypeControllerSettings: the archived 3.0 is not an "
                              "alpha between 0 and 1",
-                             "Keeping \"slowDownFactor\" of KSAnimationFactorySettings: the archived 0 is not a "
+                             "Keeping \"slowDownFactor\" of KSAnimationFactorySettings: the archived 0.0 is not a "
                              "factor above 0",
-                             "Keeping \"delay\" of KSAnimationSettings: the archived -0.5 is a negative time"}) {
+                             "Keeping \"duration\" of KSAnimationSettings: the archived nan is not a finite number"}) {
         EXPECT_TRUE(TestEnvironment::logs().containsMessage(LogLevel::Error, line)) << line;
     }
+
+    const auto animation = KSAnimationSettings::withDefaultValues();
+    const double duration = animation->duration();
+    EXPECT_TRUE(animation->restoreFromArchiveDictionary(Value{{"duration", -1.0}}));
+    EXPECT_EQ(animation->duration(), duration) << "a negative duration is refused";
 }
 
