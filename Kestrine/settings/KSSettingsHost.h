@@ -42,8 +42,4 @@ public:
 
     virtual bool isInternalInstall() = 0;
     virtual std::optional<std::string> productType() = 0;
-    // Whether the device runs side applications at all, and whether it runs
-    // every multitasking feature (pinning them beside the primary one too).
-    virtual bool isTrellisDevice() = 0;
-    virtual bool supportsAllTrellisFeatures() = 0;
 };

@@ -20,13 +20,6 @@ namespace {
 constexpr std::array<std::string_view, 1> kModelsPausingBetweenResizeSteps = {"Slabra5,3"};
 constexpr const char* kMessagesBundleIdentifier = "com.orvane.messages";
 
-// Asked once per process: the device model does not change.
-bool devicePausesBetweenResizeSteps() {
-    static const bool pauses = KSTrellisSettings::modelPausesBetweenResizeSteps(
-        KSSettingsHost::shared() ? KSSettingsHost::shared()->productType() : std::nullopt);
-    return pauses;
-}
-
 std::shared_ptr<KWSRow> switchRow(std::string title, std::string keyPath) {
     return KWSSwitchRow::rowWithTitleValueKeyPath(std::move(title), std::move(keyPath));
 }
@@ -48,13 +41,11 @@ bool KSTrellisSettings::anyRotationDebuggingEnabled() const {
 }
 
 void KSTrellisSettings::setDefaultValues() {
-    // Without the shell (a settings tree on its own) the device's own switch,
-    // which the layout state also asks, decides alone.
-    const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared();
-    enableSideApps = !host || host->isTrellisDevice();
-    enablePinningSideApps = !host || host->supportsAllTrellisFeatures();
-    // The layout state keeps breadcrumbs back to the previous application;
-    // the workspace's transitions are built on them.
+    // Every switch on: the layout state, the gestures and the resize
+    // transaction each ask the device's own side-app switches as well, and
+    // the workspace's transitions are built on breadcrumbs.
+    enableSideApps = true;
+    enablePinningSideApps = true;
     enableBreadcrumbs = true;
     desiredBundleIdentifier = std::string(kMessagesBundleIdentifier);
     debugSceneColors = false;
@@ -65,7 +56,11 @@ void KSTrellisSettings::setDefaultValues() {
     rotationSlowdownFactor = 1.0;
     spaceAroundSideGrabberToAllowPullIn = 125.0;
     fencesRotation = true;
-    millisecondsBetweenResizeSteps = devicePausesBetweenResizeSteps() ? kMillisecondsBetweenResizeStepsOnSlowerModels : 0;
+    millisecondsBetweenResizeSteps =
+        modelPausesBetweenResizeSteps(KSSettingsHost::shared() ? KSSettingsHost::shared()->productType()
+                                                               : std::nullopt)
+            ? kMillisecondsBetweenResizeStepsOnSlowerModels
+            : 0;
     slideOffResizeThreshold = 20.0;
     gapSwipeBuffer = 40.0;
 }

@@ -48,8 +48,7 @@ public:
     // YES when a rotation debugging aid is on or the zoom-out factor is not 1.
     bool anyRotationDebuggingEnabled() const;
 
-    // Side applications and pinning as the device runs them, breadcrumbs on,
-    // no debugging aids.
+    // Every switch on, no debugging aids.
     void setDefaultValues() override;
 
     // "Trellis": feature toggles (pinning only while side applications are

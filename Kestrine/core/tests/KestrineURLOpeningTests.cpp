@@ -154,19 +154,25 @@ TEST_F(KestrineInternalURLOpeningTests, TestURLsRunTheirTestButNeverPastTheLock)
     EXPECT_EQ(testing->currentTestName(), "ScrollIconList");
 }
 
-TEST_F(KestrineURLOpeningTests, TelephoneURLsAskPermissionAndRefuseUnsafeNumbersFromPublicCallers) {
-    Outcome outcome = open("telprompt:5551234");
-    EXPECT_FALSE(outcome.answered) << "waits for the person's answer";
+TEST_F(KestrineURLOpeningTests, ATelephoneURLThatAsksFirstWaitsForThePersonsAnswer) {
+    const Outcome outcome = open("telprompt:5551234");
+    EXPECT_FALSE(outcome.answered);
     EXPECT_TRUE(showsAlertOfClass<KSCallPermissionAlertItem>());
+}
 
-    outcome = open("tel:*#06#", true, phoneApplication());
+TEST_F(KestrineURLOpeningTests, AnUnsafeNumberFromAPublicCallerIsRefused) {
+    const Outcome outcome = open("tel:*#06#", true, phoneApplication());
     ASSERT_TRUE(outcome.code);
     EXPECT_EQ(*outcome.code, WKSOpenApplicationErrorCode::NotPermitted);
     EXPECT_EQ(outcome.reason, "Ignoring unsafe request to open URL tel:*#06#");
+}
 
-    open("tel:*#06#", false, phoneApplication());
+TEST_F(KestrineURLOpeningTests, AnInternalCallerGetsNoSafetyTest) {
+    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    ASSERT_TRUE(maps);
+    open("tel:*#06#", false, maps);
     shell.perform("advance 2");
-    EXPECT_EQ(KSWorkspaceForegroundPrimaryApplication(), phoneApplication()) << "no safety test for an internal caller";
+    EXPECT_EQ(KSWorkspaceForegroundPrimaryApplication(), maps) << "the number went to the application named";
 }
 
 TEST_F(KestrineURLOpeningTests, ACallInAirplaneModeIsRefusedWithItsAlert) {
