@@ -6,7 +6,7 @@
 #include <string>
 
 // An alert item with a title, an optional body and one dismiss button.
-class KSDismissOnlyAlertItem final : public KSAlertItem {
+class KSDismissOnlyAlertItem : public KSAlertItem {
 public:
     KSDismissOnlyAlertItem(std::string title, std::optional<std::string> body)
         : _title(std::move(title)), _body(std::move(body)) {}

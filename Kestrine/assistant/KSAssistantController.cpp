@@ -1,4 +1,5 @@
 #include "assistant/KSAssistantController.h"
+#include "workspace/KSWorkspaceDialRequest.h"
 
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantCorvidPresenting.h"
@@ -73,14 +74,7 @@ std::shared_ptr<WKDisplayLayoutElement> makeLayoutElement(WKSDisplayType display
 } // namespace
 
 bool KSURLIsDialRequest(const std::string& url) {
-    const auto colon = url.find(':');
-    if (colon == std::string::npos) {
-        return false;
-    }
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return (scheme == "tel" || scheme == "telprompt") && colon + 1 < url.size();
+    return KSWorkspaceDialRequestForURL(url).isValid();
 }
 
 // --- Making

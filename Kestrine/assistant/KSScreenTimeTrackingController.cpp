@@ -172,7 +172,7 @@ void KSScreenTimeTrackingController::_init() {
     _observe("KSControlCenterControlDidDeactivate",
              [this](const Notification& notification) { _countControlCenterControl(notification, true); });
     _observe(KSSignificantTimeChangedNotification, [](const Notification& notification) {
-        if (notification.userInfo()["KSSignificantTimeChangeWasMidnight"].boolValue()) {
+        if (notification.userInfo()[KSSignificantTimeChangeWasMidnight].boolValue()) {
             const auto backlight = KSBacklightController::sharedInstanceIfExists();
             AnalyticsCounters::sharedInstance()->pushValueForDistributionKey(
                 "com.orvane.kestrine.auto-lock", backlight ? backlight->autoLockTime() : 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSVolumePressBandit.h"
+#include "base/KSVolumePressBandit.h"
 
 #include "foundation/Object.h"
 #include "kestrineui/KSUIBannerSource.h"

@@ -1,11 +1,23 @@
 #include "core/KSResetManager.h"
 
+#include "base/KSLog.h"
+#include "core/KSResetProgressStack.h"
+#include "core/KSResetSettings.h"
+#include "core/KSRestartManager.h"
+#include "core/KSRestartTransitionRequest.h"
+#include "core/Kestrine.h"
+#include "update/KSSyncController.h"
+
 #include "dispatch/DispatchQueue.h"
+#include "dispatch/DispatchSemaphore.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
-#include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrinefoundation/KSFObliterationController.h"
 #include "sillwork/SWAuditToken.h"
 #include "welkin/WKServiceClientAuthenticator.h"
+#include "welkin/WKSystemServiceExit.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -29,15 +41,40 @@ constexpr std::array<LegacyMode, 8> kLegacyModes{{
      KSResetManager::kOptionEraseDataPlan | KSResetManager::kOptionHideProgress},
 }};
 
+constexpr const char* kCardDeletionReason = "Erase All Content and Settings";
+constexpr double kResetEndedDelay = 0.5;
+constexpr float kCardDeletionShare = 0.5F;
+
 } // namespace
 
 std::shared_ptr<KSResetManager> KSResetManager::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSResetManager>::get([] { return std::make_shared<KSResetManager>(); });
+    return SharedInstance<KSResetManager>::get([] {
+        auto manager = std::make_shared<KSResetManager>();
+        const std::weak_ptr<KSResetManager> weakManager = manager;
+        manager->_resetReadyObserver = NotificationCenter::defaultCenter()->addObserverForName(
+            std::string(KSResetReadyNotification), nullptr, nullptr, [weakManager](const Notification& notification) {
+                if (const auto self = weakManager.lock()) {
+                    self->_beginReset(notification);
+                }
+            });
+        return manager;
+    });
 }
 
 std::shared_ptr<KSResetManager> KSResetManager::sharedInstanceIfExists() {
     return SharedInstance<KSResetManager>::ifExists();
+}
+
+KSResetManager::KSResetManager() : _obliterationController(KSFObliterationController::sharedInstance()) {}
+
+KSResetManager::~KSResetManager() {
+    if (_resetReadyObserver) {
+        NotificationCenter::defaultCenter()->removeObserver(_resetReadyObserver);
+    }
+    if (_passLibrary) {
+        _passLibrary->setDelegate(nullptr);
+    }
 }
 
 bool KSResetManager::authenticateClient(const std::shared_ptr<const SWAuditToken>& auditToken) {
@@ -73,6 +110,10 @@ bool KSResetManager::setOptions(std::int64_t options) {
 
 bool KSResetManager::setModeLegacy(std::int64_t legacyMode) {
     KS_ASSERT_MAIN_THREAD();
+    if (_threadRunning) {
+        KSLogCommon().error("Refusing legacy reset mode %d: a reset is running", legacyMode);
+        return false;
+    }
     if (legacyMode < 1 || legacyMode > static_cast<std::int64_t>(kLegacyModes.size())) {
         KSLogCommon().error("Refusing legacy reset mode %d", legacyMode);
         return false;
@@ -83,8 +124,21 @@ bool KSResetManager::setModeLegacy(std::int64_t legacyMode) {
     return true;
 }
 
+void KSResetManager::setReason(std::string reason) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_threadRunning) {
+        _reason = std::move(reason);
+    }
+}
+
 bool KSResetManager::prepareToResetInMode(std::int64_t legacyMode) {
-    return setModeLegacy(legacyMode);
+    if (!setModeLegacy(legacyMode)) {
+        return false;
+    }
+    if (_mode > kModeResetAllSettings) {
+        _obliterationController->markObliterationStart();
+    }
+    return true;
 }
 
 void KSResetManager::beginReset() {
@@ -95,4 +149,157 @@ void KSResetManager::beginReset() {
     }
     KSLogCommon().log("Beginning reset: mode %d, options %d, reason %{public}@", _mode, _options, _reason);
     _begunReset = true;
+    auto library = std::make_shared<CDPassLibrary>();
+    _paymentCardsExist = library->hasPassesOfType(CDPassLibrary::kPassTypePayment) ||
+                         library->isRemovingPassesOfType(CDPassLibrary::kPassTypePayment);
+    if (_paymentCardsExist) {
+        _passLibrary = std::move(library);
+        _passLibrary->setDelegate(sharedFromThis<KSResetManager>());
+    }
+    KSSyncController::sharedInstance()->beginResetting(_mode >= kModeEraseAllContent || _paymentCardsExist);
+}
+
+float KSResetManager::progress() const {
+    std::lock_guard lock(_progressLock);
+    return _progress;
+}
+
+void KSResetManager::_setProgress(float progress) {
+    std::lock_guard lock(_progressLock);
+    _progress = std::clamp(progress, 0.0F, 1.0F);
+}
+
+void KSResetManager::_beginReset(const Notification& notification) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_begunReset) {
+        return;
+    }
+    if (_mode > kModeResetAllSettings) {
+        if (_paymentCardsExist && !_paymentCardDeletionHasRun) {
+            _paymentCardDeletionHasRun = true;
+            const std::weak_ptr<KSResetManager> weakSelf = sharedFromThis<KSResetManager>();
+            performPaymentCardDeletionWithCompletion([weakSelf, notification] {
+                if (const auto self = weakSelf.lock()) {
+                    self->_beginReset(notification);
+                }
+            });
+            return;
+        }
+        _erase();
+        return;
+    }
+    if (_threadRunning) {
+        return;
+    }
+    _setProgress(0);
+    _threadRunning = true;
+    const auto self = sharedFromThis<KSResetManager>();
+    DispatchQueue::global()->async([self] { self->_resetThread(); });
+}
+
+void KSResetManager::_erase() {
+    const auto request = std::make_shared<KSRestartTransitionRequest>(
+        "KSResetManager", "Data Reset - Mode: " + std::to_string(_mode));
+    request->setRestartType(KSRestartType::Obliteration);
+    if (const auto application = KSApp(); application && application->restartManager()) {
+        application->restartManager()->restartWithTransitionRequest(request);
+    }
+    const bool showingProgress = (_options & kOptionHideProgress) == 0;
+    if (_mode == kModeEraseAllContent) {
+        _obliterationController->obliterateDataPartitionShowingProgressSkipDataObliterationEraseDataPlanReason(
+            showingProgress, false, (_options & kOptionEraseDataPlan) != 0, _reason);
+    } else {
+        _obliterationController->wipeAndBrickShowingProgressReason(showingProgress, _reason);
+    }
+    KSLogCommon().log("Control returned from the obliteration service; exiting.");
+    WKSystemServiceExit(WKSystemServiceExitCode::Exit);
+}
+
+void KSResetManager::performPaymentCardDeletionWithCompletion(std::function<void()> completion) {
+    KS_ASSERT_MAIN_THREAD();
+    _setProgress(0);
+    _postCardDeletionHandler = std::move(completion);
+    if (!_passLibrary) {
+        _passLibrary = std::make_shared<CDPassLibrary>();
+        _passLibrary->setDelegate(sharedFromThis<KSResetManager>());
+    }
+    _passLibrary->removeAllPassesOfTypeWithDiagnosticReason(CDPassLibrary::kPassTypePayment, kCardDeletionReason);
+}
+
+void KSResetManager::passLibraryReceivedInterruption(CDPassLibrary&) {}
+
+void KSResetManager::passLibraryContactlessInterfaceDidDismissFromSource(CDPassLibrary&, std::int64_t) {}
+
+void KSResetManager::passLibraryRemovingPassesOfTypeDidUpdateWithProgress(CDPassLibrary&, std::int64_t passType,
+                                                                          double progress) {
+    if (passType != CDPassLibrary::kPassTypePayment) {
+        return;
+    }
+    if (_cardDeletionProgressStack) {
+        _cardDeletionProgressStack->report(static_cast<float>(progress));
+    } else {
+        _setProgress(static_cast<float>(progress));
+    }
+}
+
+void KSResetManager::passLibraryRemovingPassesOfTypeDidFinishWithSuccess(CDPassLibrary&, std::int64_t passType,
+                                                                         bool success) {
+    if (passType != CDPassLibrary::kPassTypePayment) {
+        return;
+    }
+    if (!success) {
+        KSLogCommon().error("Not every payment card could be removed; the reset goes on");
+    }
+    if (const auto handler = std::exchange(_postCardDeletionHandler, nullptr)) {
+        DispatchQueue::main()->async(handler);
+    }
+}
+
+void KSResetManager::_resetThread() {
+    KSLogCommon().error("_resetThread: beginning device reset.");
+    const auto self = sharedFromThis<KSResetManager>();
+    KSResetProgressStack stack([self](float progress) { self->_setProgress(progress); });
+    KS_ASSERT(_mode <= kModeResetAllSettings, "_resetThread ran with incompatible mode: " + std::to_string(_mode));
+    if (_mode == kModeResetNetworkSettings) {
+        KSResetNetworkSettings(stack);
+    } else if (_paymentCardsExist) {
+        stack.push(kCardDeletionShare);
+        const auto semaphore = std::make_shared<DispatchSemaphore>(0);
+        DispatchQueue::main()->sync([&] {
+            _cardDeletionProgressStack = &stack;
+            performPaymentCardDeletionWithCompletion([semaphore] { semaphore->signal(); });
+        });
+        if (!semaphore->wait(kCardDeletionTimeLimit)) {
+            KSLogCommon().error("The payment cards were not removed within %f s; resetting the settings without them",
+                                kCardDeletionTimeLimit);
+        }
+        DispatchQueue::main()->sync([&] {
+            _cardDeletionProgressStack = nullptr;
+            _postCardDeletionHandler = nullptr;
+        });
+        stack.pop();
+        stack.report(0);
+        stack.push(1.0F - kCardDeletionShare);
+        KSResetAllSettings(stack);
+        stack.pop();
+        stack.report(0);
+    } else {
+        KSResetAllSettings(stack);
+    }
+    DispatchQueue::main()->sync([self] { self->_resetFinished(); });
+}
+
+void KSResetManager::_resetFinished() {
+    _threadRunning = false;
+    NotificationCenter::defaultCenter()->post(std::string(kResetWillEndNotification));
+    const std::weak_ptr<KSResetManager> weakSelf = sharedFromThis<KSResetManager>();
+    DispatchQueue::main()->after(kResetEndedDelay, [weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_postResetEnded();
+        }
+    });
+}
+
+void KSResetManager::_postResetEnded() {
+    NotificationCenter::defaultCenter()->post(std::string(KSResetEndedNotification));
 }

@@ -1,5 +1,7 @@
 #include "core/KSStoredTimeZoneCheck.h"
 
+#include "base/KSNotifications.h"
+#include "core/Kestrine.h"
 #include "statusbar/KSDateTimeController.h"
 
 #include "foundation/SystemNotificationCenter.h"
@@ -13,7 +15,6 @@ namespace {
 
 constexpr std::string_view kDateTimeDomain = "com.orvane.preferences.datetime";
 constexpr std::string_view kTimeZoneKey = "timezone";
-constexpr std::string_view kSignificantTimeChangeNotification = "SignificantTimeChangeNotification";
 
 bool isNamePartCharacter(char character) {
     return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z') ||
@@ -64,5 +65,9 @@ void KSApplyStoredTimeZone() {
         return;
     }
     TimeZone::setSystemTimeZone(*timeZone);
-    SystemNotificationCenter::sharedInstance()->post(kSignificantTimeChangeNotification);
+    if (const auto application = KSApp()) {
+        application->_postKestrineSignificantTimeChangedNotificationWithLogMessage("Time Zone Changed");
+    } else {
+        SystemNotificationCenter::sharedInstance()->post(KSSystemSignificantTimeChangeNotification);
+    }
 }

@@ -11,6 +11,7 @@ bool KSIsTimeZoneDatabaseName(std::string_view name);
 // Unless the time zone is set automatically, makes the system time zone the
 // one the user chose ("timezone" in "com.orvane.preferences.datetime"), when
 // it is a known database name and differs from the current one, and then
-// posts a significant time change. A name that is not a database name is
+// announces a significant time change (in-process too once the application
+// object exists). A name that is not a database name is
 // logged and refused. Main thread.
 void KSApplyStoredTimeZone();

@@ -164,6 +164,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <fmt/format.h>
@@ -283,18 +285,25 @@ const char* boolText(bool value) {
     return value ? "YES" : "NO";
 }
 
-enum class PluginFolderTrust { Missing, Trusted, WritableByOthers };
-
-// Plug-ins run inside the shell with its rights, so their folder must be one
-// that only root or the shell's own user can change.
-PluginFolderTrust pluginFolderTrust(const std::string& folder) {
+// Plug-ins run inside the shell with its rights, so their folder and each
+// bundle in it must be ones that only root or the shell's own user can
+// change, and no symbolic link that could be pointed elsewhere. Why `path`
+// fails that, or nothing when it passes.
+std::optional<std::string> reasonToDistrustPluginPath(const std::string& path) {
     struct stat info {};
-    if (folder.empty() || ::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        return PluginFolderTrust::Missing;
+    if (::lstat(path.c_str(), &info) != 0) {
+        return std::string(std::strerror(errno));
     }
-    const bool ownedByUs = info.st_uid == 0 || info.st_uid == ::geteuid();
-    const bool writableByOthers = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    return ownedByUs && !writableByOthers ? PluginFolderTrust::Trusted : PluginFolderTrust::WritableByOthers;
+    if (S_ISLNK(info.st_mode)) {
+        return std::string("it is a symbolic link");
+    }
+    if (info.st_uid != 0 && info.st_uid != ::geteuid()) {
+        return std::string("it is owned by another user");
+    }
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return std::string("it can be changed by others");
+    }
+    return std::nullopt;
 }
 
 bool isDirectlyInsideFolder(const std::string& path, const std::string& folder) {
@@ -308,15 +317,13 @@ bool isDirectlyInsideFolder(const std::string& path, const std::string& folder) 
 void loadStartupPlugins() {
     const auto manager = SWPluginManager::mainManager();
     const std::string shellFolder = manager->shellPluginFolder();
-    switch (pluginFolderTrust(shellFolder)) {
-    case PluginFolderTrust::Missing:
+    std::error_code error;
+    if (shellFolder.empty() || !std::filesystem::exists(std::filesystem::symlink_status(shellFolder, error))) {
         return;
-    case PluginFolderTrust::WritableByOthers:
-        KSLogCommon().error("Not loading plugins from %{public}@: the folder can be changed by others",
-                            shellFolder);
+    }
+    if (const auto reason = reasonToDistrustPluginPath(shellFolder)) {
+        KSLogCommon().error("Not loading plugins from %{public}@: %{public}@", shellFolder, *reason);
         return;
-    case PluginFolderTrust::Trusted:
-        break;
     }
     std::vector<std::shared_ptr<SWPluginBundle>> bundles;
     for (const auto type : kStartupPluginTypes) {
@@ -328,6 +335,10 @@ void loadStartupPlugins() {
         if (!isDirectlyInsideFolder(bundle->path(), shellFolder)) {
             KSLogCommon().error("Not loading plugin from outside the shell's plugin folder: %{public}@",
                                 bundle->path());
+            continue;
+        }
+        if (const auto reason = reasonToDistrustPluginPath(bundle->path())) {
+            KSLogCommon().error("Not loading plugin %{public}@: %{public}@", bundle->path(), *reason);
             continue;
         }
         if (bundle->loadPlugin()) {
@@ -536,6 +547,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSBackgroundMultitaskingManager::sharedInstance();
     KSExternalDisplayController::sharedInstance();
     KSApplicationShortcutStoreManager::sharedManager();
+    _significantTimeDidChange(false);
     KSBacklightController::sharedInstance()->autoLockPrefsChanged();
     postFinishedStartup();
     if (KSDefaults::localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
@@ -1228,7 +1240,7 @@ bool Kestrine::applicationCanOpenURL(const std::shared_ptr<WKSystemApp>& applica
 bool Kestrine::applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& application,
                                         const std::string& url) {
     (void)application;
-    (void)url;
+    applicationOpenURL(url);
     return true;
 }
 

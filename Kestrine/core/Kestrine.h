@@ -4,7 +4,7 @@
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSStartupTransitionDestination.h"
-#include "core/KSVolumePressBandit.h"
+#include "base/KSVolumePressBandit.h"
 #include "hardware/KSPowerDownControllerDelegate.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -13,6 +13,7 @@
 #include "foundation/ObserverList.h"
 
 #include "welkin/WKApplicationLibrary.h"
+#include "welkin/WKSOpenApplication.h"
 #include "welkin/WKSystemApp.h"
 
 #include "graphics/InterfaceOrientation.h"
@@ -26,6 +27,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class KSAppStatusBarSettingsAssertion;
@@ -33,6 +35,8 @@ class KSCardItemsController;
 class Notification;
 class TKStatusBarWindow;
 class TKEvent;
+enum class KSWorkspaceURLLookupResult : std::int32_t;
+class KSActivationSettings;
 class KSApplication;
 class KSCombinationHardwareButton;
 class KSHomeHardwareButton;
@@ -51,10 +55,20 @@ class KSSynchronizeCloudCriticalDataOperation;
 class DispatchQueue;
 class MemoryPressureSource;
 class RWSHIDEvent;
+class RunLoopTimer;
 class TDDataProviderConnection;
 class TDDataProviderProxy;
 class TDRemoteDataProvider;
 class TKView;
+
+// An application is about to open a URL; the user info holds the URL under
+// kKSNotificationKeyApplicationURL and the bundle identifier under
+// kKSNotificationKeyDisplayIdentifier. No object.
+inline constexpr std::string_view KSApplicationURLWillOpenNotification = "KSApplicationURLWillOpenNotification";
+inline constexpr std::string_view kKSNotificationKeyApplicationURL = "KSNotificationKeyApplicationURL";
+// The answer to a request to open a URL that would place a call in airplane mode.
+inline constexpr WKSOpenApplicationErrorCode KSOpenURLErrorCodeDeviceInAirplaneMode =
+    static_cast<WKSOpenApplicationErrorCode>(8);
 
 // Posted by the application object, with the event as object, when the status bar is tapped.
 inline constexpr const char* KSApplicationStatusBarWasTappedNotification =
@@ -362,6 +376,30 @@ public:
     // The system's preferred languages changed after start-up.
     void languageChanged();
 
+    // The platform's clock or time zone changed. Ignored before launch has
+    // finished; a burst within 0.1 s re-arms the timers and is announced once.
+    void significantTimeChange() override;
+    void _significantTimeChangeNotificationReceived() { _significantTimeDidChange(true); }
+    // Re-arms the midnight and daylight-saving timers, then, when `post`,
+    // announces the change in-process (without user info).
+    void _significantTimeDidChange(bool post);
+    // The midnight timer fires at 00:00:05 of the next calendar day.
+    void setupMidnightTimer();
+    void _midnightPassed();
+    void setUpDaylightSavingsTimer();
+    void _daylightSavingsTimeChanged();
+    // After a sleep the timers (on media time) are late: one that should have
+    // fired fires now, the others are set again.
+    void _adjustSignificantTimersAfterSleep();
+    void _adjustMidnightTimerAfterSleep();
+    void _adjustDaylightSavingsTimerAfterSleep();
+    // Tells other processes and the shell that the day or the time moved.
+    void _postKestrineSignificantTimeChangedNotificationWithLogMessage(const std::string& logMessage);
+    const std::shared_ptr<RunLoopTimer>& midnightTimer() const { return _midnightTimer; }
+    Date midnightFireDate() const { return _midnightFireDate; }
+    const std::shared_ptr<RunLoopTimer>& daylightSavingsTimer() const { return _daylightSavingsTimer; }
+    void setDaylightSavingsTimer(std::shared_ptr<RunLoopTimer> timer);
+
     // Stops user interaction, hides the status bar (once) and holds the
     // rotation lock for the exit.
     void _handleShutDownAndReboot();
@@ -385,8 +423,38 @@ public:
     // Internal and file URLs, and those an installed application handles.
     bool applicationCanOpenURL(const std::shared_ptr<WKSystemApp>& application,
                                const std::string& url) override;
+    // Opens the URL (applicationOpenURL); the outcome reaches the application
+    // registry when it fails.
     bool applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& application,
                                   const std::string& url) override;
+
+    // What became of a request to open a URL: none when it opened (or was
+    // handled inside the shell), else the error with its code and text.
+    using OpenURLResult = std::function<void(const std::shared_ptr<const WKSOpenApplicationError>& error)>;
+    // With no application named, any URL, permission asked, animated.
+    void applicationOpenURL(const std::string& url);
+    // Every request to open a URL ends here: a call asks permission first
+    // (when `needsPermission`), the application that handles the URL is
+    // found (or the one given used), the telephone's refusals are made (an
+    // unsafe number from a public caller, airplane mode), the assistant may
+    // ask for an unlock, and the application comes on screen with the URL.
+    // Each failure is answered through `result` (may be empty: a failure is
+    // then reported to the application registry, unless the launch was to be
+    // suspended) and, where the user should know, shown in an alert.
+    void applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+        const std::string& url, const std::shared_ptr<KSApplication>& application, bool publicURLsOnly, bool animating,
+        bool needsPermission, std::shared_ptr<KSActivationSettings> activationSettings, OpenURLResult result);
+    // Test URLs ("test:") run the named performance test ("test:run?name=N"),
+    // only on an internal install and only while the device is unlocked.
+    bool isTestURL(const std::string& url) const;
+    void handleTestURL(const std::string& url);
+    // NO only for a restricted application (reason -4), which is refused
+    // without an alert.
+    bool shouldShowAlertForUnhandledURLError(const std::string& url, KSWorkspaceURLLookupResult reason) const;
+    void showAlertForUnhandledURLError(const std::string& url, KSWorkspaceURLLookupResult reason);
+    // A call that could not be placed from a half-unlocked lock screen locks
+    // it again (source 9), through the workspace's queue.
+    void _relockUIIfNecessaryAfterTelephonyURLFailed();
     // A preference of the shell changed outside the process: the icon state
     // is reloaded when it was that.
     void userDefaultsDidChange(const std::string& key) override;
@@ -405,6 +473,17 @@ public:
 
 private:
     void _beginIgnoringInteractionEvents();
+
+    void _applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActivationSettingsWithResult(
+        const std::string& url, const std::shared_ptr<KSApplication>& application, bool publicURLsOnly, bool animating,
+        const std::shared_ptr<KSActivationSettings>& activationSettings, const OpenURLResult& result);
+    void _openURLCoreDisplayAnimatingActivationSettingsWithResult(
+        const std::string& url, const std::shared_ptr<KSApplication>& application, bool animating,
+        const std::shared_ptr<KSActivationSettings>& activationSettings, const OpenURLResult& result);
+    // YES when a prompt is shown; `completion` then hears the answer.
+    bool _requestPermissionToOpenURLCompletion(const std::string& url, std::function<void(bool allowed)> completion);
+    // Documents of the cloud: the simulated device has no cloud container.
+    void handleDocumentsAndDataURLCompletion(const std::string& url, const OpenURLResult& completion);
 
     // Bulletins without their own expiration last seven days.
     static DateComponents _defaultExpirationComponents();
@@ -468,6 +547,9 @@ private:
     bool _didPlayLockSound = false;
     std::uint64_t _volumeAndLockButtonPrecedence = 0;
     bool _hasFinishedLaunching = false;
+    std::shared_ptr<RunLoopTimer> _midnightTimer;
+    Date _midnightFireDate;
+    std::shared_ptr<RunLoopTimer> _daylightSavingsTimer;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _showStatusBarAssertion;
     // Held from the start of a dark boot until the first screen is up.

@@ -20,13 +20,6 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWSettingFlag.h"
 
-namespace {
-
-// The lock source of a lock after a call.
-constexpr int kLockSourceAfterCall = 9;
-
-} // namespace
-
 void Kestrine::lockAfterCallDidEndForLockPress(bool forLockPress) {
     _dontLockOnNextLockUp = false;
     KSWorkspaceClearInterruptedByPhoneFlag();
@@ -55,7 +48,7 @@ void Kestrine::lockAfterCallDidEndForLockPress(bool forLockPress) {
         options.set(kKSUILockOptionsLockAutomaticallyKey, Value(true));
         options.set(kKSUILockOptionsUseScreenOffModeKey, Value(forLockPress));
         options.set(kKSUILockOptionsForceLockKey, Value(true));
-        KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(kLockSourceAfterCall, options);
+        KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(kKSLockSourceAfterCall, options);
         if (KSSetupManager::sharedInstance()->isInSetupMode())
             _relaunchSetupApplicationUnderLockScreen();
     };

@@ -1,5 +1,7 @@
 #include "settings/KSAnimationFactorySettings.h"
 
+#include "base/KSLog.h"
+
 #include "knobworks/KWSButtonRow.h"
 #include "knobworks/KWSModule.h"
 #include "knobworks/KWSSliderRow.h"
@@ -45,6 +47,12 @@ bool KSAnimationFactorySettings::setValueForKey(const Value& value, const std::s
 }
 
 void KSAnimationFactorySettings::applyArchiveValueForKey(const Value& value, const std::string& key) {
+    // The factor divides durations: one of 0 or below would stop or reverse
+    // every animation.
+    if (key == kSlowDownFactorKey && value.isNumber() && !(value.doubleValue() > 0)) {
+        KSLogCommon().error("Keeping \"%s\" of %s: the archived %@ is not a factor above 0", key, className(), value);
+        return;
+    }
     _isArchiveValue = true;
     struct ClearWhenDone {
         bool& flag;

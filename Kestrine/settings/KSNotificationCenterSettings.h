@@ -3,11 +3,16 @@
 #include "settings/KSBounceSettings.h"
 #include "settings/KSUISettingsSubclass.h"
 
+#include <memory>
+
 // The tunable settings of the notification centre.
 class KSNotificationCenterSettings : public KSUISettingsSubclass<KSNotificationCenterSettings> {
 public:
     // The bounce that settles the sheet when a pull ends with it down.
     Child<KSBounceSettings> bounceSettings{this, "bounceSettings"};
+    // The animation duration of the notification centre's grabber, applied
+    // when it changes (0 leaves the grabber's own).
+    Setting<double> grabberAnimationDuration{this, "grabberAnimationDuration"};
     // The controls drawn on the notification backdrops, each tint a grey of
     // a white level and an alpha: action and edit buttons, mode controls.
     Setting<double> actionButtonVibrantTintLevel{this, "actionButtonVibrantTintLevel"};
@@ -29,6 +34,7 @@ public:
         bounceSettings()->elasticity = 0.35;
         bounceSettings()->friction = 0.2;
         bounceSettings()->resistance = 5.5;
+        grabberAnimationDuration = 0;
         actionButtonVibrantTintLevel = 0.55;
         actionButtonVibrantTintAlpha = 1;
         actionButtonSelectedVibrantTintLevel = 0.55;
@@ -42,4 +48,8 @@ public:
         modeLabelTintLevel = 1;
         modeLabelTintAlpha = 0.2;
     }
+
+    // "Notification Center": the bounce, the grabber, the mode control, then
+    // "Restore Defaults". The action-button tints have no rows.
+    static std::shared_ptr<KWSModule> settingsControllerModule();
 };

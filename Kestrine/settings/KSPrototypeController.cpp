@@ -18,6 +18,7 @@
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKScreen.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -190,10 +191,17 @@ void KSPrototypeController::setActiveTestRecipe(std::shared_ptr<KSVolumePressBan
 }
 
 void KSPrototypeController::_changeActiveTestRecipeIfNecessary() {
+    // The name comes from the archive or the settings window: only a recipe
+    // of the shell's own registry is made, and only on an internal install.
     const std::string& name = _rootSettings->prototypeControllerSettings()->testRecipeClassName();
     const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared();
-    const bool known = host && name != KSPrototypeControllerSettings::kNoTestRecipe &&
-                       host->testRecipeTitle(name).has_value();
+    const bool registered = name != KSPrototypeControllerSettings::kNoTestRecipe &&
+                            std::find(_recipeClassNames.begin(), _recipeClassNames.end(), name) !=
+                                _recipeClassNames.end();
+    if (!registered && name != KSPrototypeControllerSettings::kNoTestRecipe) {
+        KSLogCommon().error("No test recipe \"%s\" in the registry; running none", name);
+    }
+    const bool known = registered && host && host->isInternalInstall() && host->testRecipeTitle(name).has_value();
     const std::string wantedName = known ? name : std::string();
     if (wantedName != classNameOfRecipe(_activeTestRecipe)) {
         setActiveTestRecipe(known ? host->newTestRecipe(name) : nullptr);

@@ -23,4 +23,8 @@ public:
 
     // No recipe, an opaque window.
     void setDefaultValues() override;
+
+    // An archived window alpha outside 0 to 1 is skipped (logged), keeping
+    // the value there is.
+    void applyArchiveValueForKey(const Value& value, const std::string& key) override;
 };

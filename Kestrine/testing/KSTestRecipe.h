@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSVolumePressBandit.h"
+#include "base/KSVolumePressBandit.h"
 
 // A test recipe: a scripted scenario that internal installs drive from the
 // volume buttons. The prototype controller makes the recipe selected in the

@@ -6,6 +6,14 @@
 #include <memory>
 #include <string_view>
 
+class KSAppStatusBarSettingsAssertion;
+class RunLoopTimer;
+
+// In-process: the shell is ready for the reset's work (posted by the sync
+// controller), and the reset's work has ended (posted by the reset manager).
+inline constexpr std::string_view KSResetReadyNotification = "com.orvane.kestrine.reset-ready";
+inline constexpr std::string_view KSResetEndedNotification = "com.orvane.kestrine.reset-ended";
+
 // Posted (no object) when a restore or reset starts or ends.
 inline constexpr std::string_view KSResetOrRestoreStateDidChangeNotification =
     "KSResetOrRestoreStateDidChangeNotification";
@@ -38,12 +46,32 @@ public:
     std::int64_t resetState() const { return _resetState; }
     void setResetState(std::int64_t state) { _resetState = state; }
 
+    // Brings the shell down for a reset: ignored unless no reset is under
+    // way. 0.01 s later every call ends, airplane mode is left, the status
+    // bar is hidden and the reset's progress is followed every 0.25 s (shown
+    // as a bar only when `showProgressBar`), the screen comes on and the idle
+    // timer starts over; 1 s after that the applications are quit and
+    // "com.orvane.kestrine.reset-ready" posted. When the reset manager posts
+    // "com.orvane.kestrine.reset-ended" the device reboots.
+    void beginResetting(bool showProgressBar);
+    bool showsResetProgressBar() const { return _showsResetProgressBar; }
+    // The reset's progress as last polled, 0 to 1.
+    float resetProgress() const { return _resetProgress; }
+
 private:
     void _setStateAndPost(bool& state, bool value);
+    void _delayedBeginReset();
+    void _pollResetProgress();
+    void _resetEnded();
 
     bool _observing = false;
     bool _restoring = false;
     bool _resetting = false;
     std::int64_t _restoreState = 0;
     std::int64_t _resetState = 0;
+    bool _showsResetProgressBar = false;
+    float _resetProgress = 0;
+    std::shared_ptr<KSAppStatusBarSettingsAssertion> _resetStatusBarAssertion;
+    std::shared_ptr<RunLoopTimer> _resetProgressTimer;
+    std::shared_ptr<Object> _resetEndedObserver;
 };

@@ -26,9 +26,65 @@ public:
         }
     }
 
+    void addLibrary(const std::shared_ptr<CDPassLibrary>& library) {
+        if (std::none_of(libraries.begin(), libraries.end(),
+                         [&](const auto& known) { return known.lock() == library; })) {
+            libraries.push_back(library);
+        }
+    }
+
+    // Removes one payment pass a second until none is left (a removal with
+    // none to remove ends after a second too).
+    void removeNextPaymentPass() {
+        if (stalls) {
+            return;
+        }
+        DispatchQueue::main()->after(kSecondsPerPass, [] {
+            const auto service = shared();
+            if (!service->removing || service->stalls) {
+                return;
+            }
+            service->paymentPasses = std::max(0, service->paymentPasses - 1);
+            const double progress =
+                service->removalTotal > 0
+                    ? static_cast<double>(service->removalTotal - service->paymentPasses) / service->removalTotal
+                    : 1.0;
+            service->tellRemovalListeners([progress](CDPassLibraryDelegate& delegate, CDPassLibrary& library) {
+                delegate.passLibraryRemovingPassesOfTypeDidUpdateWithProgress(library, CDPassLibrary::kPassTypePayment,
+                                                                              progress);
+            });
+            if (service->paymentPasses > 0) {
+                service->removeNextPaymentPass();
+                return;
+            }
+            service->removing = false;
+            service->tellRemovalListeners([](CDPassLibraryDelegate& delegate, CDPassLibrary& library) {
+                delegate.passLibraryRemovingPassesOfTypeDidFinishWithSuccess(library, CDPassLibrary::kPassTypePayment,
+                                                                             true);
+            });
+            service->removalListeners.clear();
+        });
+    }
+
+    template <class Call> void tellRemovalListeners(Call call) {
+        for (const auto& weak : removalListeners) {
+            const auto library = weak.lock();
+            if (auto delegate = library ? library->delegate() : nullptr) {
+                call(*delegate, *library);
+            }
+        }
+    }
+
+    static constexpr double kSecondsPerPass = 1.0;
+
     bool hasDefaultPass = false;
     bool presenting = false;
+    int paymentPasses = 0;
+    int removalTotal = 0;
+    bool removing = false;
+    bool stalls = false;
     std::vector<std::weak_ptr<CDPassLibrary>> libraries;
+    std::vector<std::weak_ptr<CDPassLibrary>> removalListeners;
 };
 
 } // namespace
@@ -48,11 +104,7 @@ void CDPassLibrary::presentContactlessInterfaceForDefaultPassFromSourceCompletio
     std::int64_t source, PresentationCompletion completion) {
     KS_ASSERT_MAIN_THREAD();
     const auto service = CDPassService::shared();
-    const auto self = sharedFromThis<CDPassLibrary>();
-    if (std::none_of(service->libraries.begin(), service->libraries.end(),
-                     [&](const auto& library) { return library.lock() == self; })) {
-        service->libraries.push_back(self);
-    }
+    service->addLibrary(sharedFromThis<CDPassLibrary>());
     const bool presented = canPresentContactlessInterfaceFromSource(source);
     if (presented) {
         service->presenting = true;
@@ -88,4 +140,41 @@ void CDPassLibrary::simulateInterruption() {
     service->tellDelegates([](CDPassLibraryDelegate& delegate, CDPassLibrary& library) {
         delegate.passLibraryReceivedInterruption(library);
     });
+}
+
+bool CDPassLibrary::hasPassesOfType(std::int64_t passType) const {
+    return passType == kPassTypePayment && CDPassService::shared()->paymentPasses > 0;
+}
+
+bool CDPassLibrary::isRemovingPassesOfType(std::int64_t passType) const {
+    return passType == kPassTypePayment && CDPassService::shared()->removing;
+}
+
+void CDPassLibrary::removeAllPassesOfTypeWithDiagnosticReason(std::int64_t passType, const std::string& /*reason*/) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto service = CDPassService::shared();
+    const auto self = sharedFromThis<CDPassLibrary>();
+    service->addLibrary(self);
+    if (std::none_of(service->removalListeners.begin(), service->removalListeners.end(),
+                     [&](const auto& known) { return known.lock() == self; })) {
+        service->removalListeners.push_back(self);
+    }
+    if (passType != kPassTypePayment || service->removing) {
+        return;
+    }
+    service->removing = true;
+    service->removalTotal = service->paymentPasses;
+    service->removeNextPaymentPass();
+}
+
+void CDPassLibrary::setPaymentPassCount(int count) {
+    CDPassService::shared()->paymentPasses = std::max(0, count);
+}
+
+int CDPassLibrary::paymentPassCount() {
+    return CDPassService::shared()->paymentPasses;
+}
+
+void CDPassLibrary::setPassRemovalStalls(bool stalls) {
+    CDPassService::shared()->stalls = stalls;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class CDPassLibrary;
 
@@ -16,6 +17,13 @@ public:
     virtual void passLibraryReceivedInterruption(CDPassLibrary& library) = 0;
     virtual void passLibraryContactlessInterfaceDidDismissFromSource(CDPassLibrary& library,
                                                                      std::int64_t source) = 0;
+    // The removal of every pass of `passType` has come `progress` (0 to 1) of the way.
+    virtual void passLibraryRemovingPassesOfTypeDidUpdateWithProgress(CDPassLibrary& /*library*/,
+                                                                      std::int64_t /*passType*/,
+                                                                      double /*progress*/) {}
+    // The removal ended, with every pass gone or not.
+    virtual void passLibraryRemovingPassesOfTypeDidFinishWithSuccess(CDPassLibrary& /*library*/,
+                                                                     std::int64_t /*passType*/, bool /*success*/) {}
 };
 
 // The device's payment cards as the shell reaches them: whether the
@@ -26,6 +34,8 @@ public:
 class CDPassLibrary final : public Object {
 public:
     using PresentationCompletion = std::function<void(bool presented)>;
+    // The type of payment passes.
+    static constexpr std::int64_t kPassTypePayment = 1;
 
     CDPassLibrary();
     ~CDPassLibrary() override;
@@ -42,11 +52,25 @@ public:
                                                                        PresentationCompletion completion);
     void dismissContactlessInterface();
 
+    // Whether the device holds passes of `passType`.
+    bool hasPassesOfType(std::int64_t passType) const;
+    bool isRemovingPassesOfType(std::int64_t passType) const;
+    // Removes every pass of `passType`, one a second on the clock; the delegate
+    // hears the progress after each and the end (on the main queue). A removal
+    // already under way goes on: the call only adds this library's delegate to
+    // those who hear of it. `reason` is kept for diagnostics.
+    void removeAllPassesOfTypeWithDiagnosticReason(std::int64_t passType, const std::string& reason);
+
     // --- Simulation
     static void setHasDefaultPass(bool hasDefaultPass);
     // The user puts the interface away (every library's delegate hears it).
     static void simulateDismissFromSource(std::int64_t source);
     static void simulateInterruption();
+    // The device holds `count` payment passes.
+    static void setPaymentPassCount(int count);
+    static int paymentPassCount();
+    // While set, a removal never ends (a service that stopped answering).
+    static void setPassRemovalStalls(bool stalls);
 
 private:
     std::weak_ptr<CDPassLibraryDelegate> _delegate;

@@ -5,9 +5,31 @@
 #include "foundation/Logger.h"
 #include "foundation/PropertyList.h"
 
+#include <cmath>
+#include <optional>
+#include <string_view>
 #include <typeinfo>
 
 namespace {
+
+// Why an archived `value` for the value setting `key` may not be used, or
+// nothing when it may: numbers that are not finite, and negative durations
+// (keys "duration" and those ending in "Duration"). A delay may be negative:
+// an animation that starts before the one it follows.
+std::optional<std::string> reasonToRefuseArchivedNumber(const Value& value, std::string_view key) {
+    if (!value.isNumber()) {
+        return std::nullopt;
+    }
+    const double number = value.doubleValue();
+    if (!std::isfinite(number)) {
+        return std::string("not a finite number");
+    }
+    if ((key == "duration" || key.ends_with("Duration")) && number < 0) {
+        return std::string("a negative duration");
+    }
+    return std::nullopt;
+}
+
 
 Logger& TKLogSettings() {
     static Logger& logger = Logger::forSubsystemCategory("com.orvane.toolkit", "Settings");
@@ -155,6 +177,12 @@ void TKSettings::applyArchiveValueForKey(const Value& value, const std::string& 
         return;
     }
     if (!entry->child) {
+        // An archive is outside input (an older build, a damaged or planted
+        // file): a number no setting may hold keeps the value there is.
+        if (const auto reason = reasonToRefuseArchivedNumber(value, key)) {
+            TKLogSettings().error("Keeping \"%s\" of %s: the archived %@ is %s", key, className(), value, *reason);
+            return;
+        }
         setValueForKey(value, key);
     } else if (value.isDictionary()) {
         entry->child->applyArchive(value);

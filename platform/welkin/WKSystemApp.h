@@ -80,6 +80,9 @@ public:
     virtual void handleSignal(int signal);
     // A value of the application's preferences changed outside the process.
     virtual void userDefaultsDidChange(const std::string& key);
+    // The clock, the time zone or the calendar day was changed from outside
+    // (the user, the network). The base does nothing with it.
+    virtual void significantTimeChange() {}
     // Asked by the system watchdog; an application that does not answer YES is
     // taken as hung. The base answers YES.
     virtual bool applicationIsAliveForSystemWatchdog(const std::shared_ptr<WKSystemApp>& application);

@@ -1,12 +1,31 @@
 #include "core/KSResetManager.h"
 
+#include "base/KSDefaults.h"
+#include "base/KSExternalDefaults.h"
+#include "base/KSExternalGlobalDefaults.h"
+#include "core/KSResetProgressStack.h"
+#include "core/KSResetSettings.h"
+#include "core/KSRestartManager.h"
+#include "testsupport/KSShellTest.h"
+#include "update/KSSyncController.h"
+
+#include "cardfold/CDPassLibrary.h"
+#include "foundation/Clock.h"
+#include "foundation/FileManager.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSFObliterationController.h"
+#include "kestrinefoundation/KSHardwareDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "welkin/WKSystemServiceExit.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWProcessTable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,4 +120,196 @@ TEST(KSResetManagerTests, OnlyEntitledProcessesAndSystemClientsMayAskForAReset) 
         EXPECT_EQ(KSResetManager::authenticateClient(testCase.token), testCase.allowed) << testCase.name;
     }
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("Refusing a reset request: ").size(), 3u);
+}
+
+namespace {
+
+// A reset of a booted shell, run to its end: the shell comes down, the work
+// runs, and the device reboots.
+class KSResetFlowTests : public KSShellTest {
+protected:
+    void SetUp() override {
+        WKSystemServiceSetExitFunction([this](int status) { exitStatuses.push_back(status); });
+        KSShellTest::SetUp();
+        resetManager = KSResetManager::sharedInstance();
+        willEnd = NotificationCenter::defaultCenter()->addObserverForName(
+            std::string(KSResetManager::kResetWillEndNotification), nullptr, nullptr,
+            [this](const Notification&) { ++willEndCount; });
+    }
+    void TearDown() override {
+        NotificationCenter::defaultCenter()->removeObserver(willEnd);
+        WKSystemServiceSetExitFunction(nullptr);
+    }
+
+    // Runs the reset, noting the highest progress the sync controller saw.
+    void runReset(double seconds) {
+        resetManager->beginReset();
+        for (double elapsed = 0; elapsed < seconds; elapsed += 0.25) {
+            shell.perform("advance 0.25");
+            highestProgress = std::max(highestProgress, KSSyncController::sharedInstance()->resetProgress());
+            highestProgress = std::max(highestProgress, resetManager->progress());
+        }
+    }
+
+    static std::string preferencesFile(const std::string& name) {
+        return FileManager::join(FileManager::preferencesDirectory(), name);
+    }
+    static void touch(const std::string& path) {
+        ASSERT_EQ(FileManager::writeAtomically(path, std::string("x")), std::nullopt) << path;
+    }
+
+    std::shared_ptr<KSResetManager> resetManager;
+    std::shared_ptr<Object> willEnd;
+    int willEndCount = 0;
+    float highestProgress = 0;
+    std::vector<int> exitStatuses;
+};
+
+} // namespace
+
+TEST(KSResetProgressStackTests, NestedStepsAdvanceTheWholeByTheirShare) {
+    std::vector<float> reported;
+    KSResetProgressStack stack([&](float progress) { reported.push_back(progress); });
+    stack.push(0.5F);
+    stack.report(0.5F);
+    stack.push(0.5F);
+    stack.report(1.0F);
+    stack.pop();
+    stack.report(0);
+    stack.pop();
+    stack.report(0);
+    stack.pop();
+    stack.report(0);
+    EXPECT_EQ(reported, (std::vector<float>{0.25F, 0.25F, 0.25F, 0.5F, 0.5F}))
+        << "a pop with nothing pushed changes nothing";
+}
+
+TEST(KSResetProgressStackTests, ClearingAnEmptyOrMissingFolderReportsBothPasses) {
+    std::vector<float> reported;
+    KSResetProgressStack stack([&](float progress) { reported.push_back(progress); });
+    KSResetClearDirectory(FileManager::join(TestEnvironment::home(), "Nothing"), {}, stack);
+    EXPECT_EQ(reported, std::vector<float>{1.0F});
+}
+
+TEST_F(KSResetFlowTests, ANetworkResetRemovesTheNetworksPreferencesAndReboots) {
+    const std::string trust = preferencesFile("com.orvane.network.eapclient.tls.TrustExceptions.plist");
+    const std::string other = preferencesFile("com.example.notes.plist");
+    touch(trust);
+    touch(other);
+    ASSERT_TRUE(resetManager->setModeNew(KSResetManager::kModeResetNetworkSettings));
+
+    runReset(3);
+
+    EXPECT_FALSE(FileManager::fileExists(trust));
+    EXPECT_TRUE(FileManager::fileExists(other)) << "a network reset keeps other settings";
+    EXPECT_EQ(willEndCount, 1);
+    EXPECT_FALSE(resetManager->isThreadRunning());
+    EXPECT_FLOAT_EQ(resetManager->progress(), 1.0F);
+    EXPECT_FALSE(KSSyncController::sharedInstance()->showsResetProgressBar());
+    EXPECT_EQ(KSSyncController::sharedInstance()->resetState(), 2);
+    shell.perform("advance 5");
+    EXPECT_EQ(exitStatuses, std::vector<int>{static_cast<int>(WKSystemServiceExitCode::Reboot)});
+}
+
+TEST_F(KSResetFlowTests, AllSettingsGoBackButTheKeptOnesTheLanguageAndTheCoverFlag) {
+    const std::string notes = preferencesFile("com.example.notes.plist");
+    const std::string kept = preferencesFile("com.orvane.apsd.plist");
+    const std::string cookie = FileManager::join(FileManager::libraryDirectory(), "Cookies/Cookies.binarycookies");
+    const std::string tidings = FileManager::join(FileManager::libraryDirectory(), "Tidings");
+    touch(kept);
+    touch(cookie);
+    touch(FileManager::join(tidings, "ClearedSections.plist"));
+    touch(FileManager::join(tidings, "Sections.plist"));
+    ASSERT_TRUE(UserDefaults::forDomain("com.example.notes")->setObjectForKey(Value(true), "tuned"));
+    ASSERT_TRUE(FileManager::fileExists(notes));
+    const auto global = KSDefaults::externalDefaults()->globalDefaults();
+    global->setLanguages(std::vector<std::string>{"fr", "en"});
+    UserDefaults::anyApplication()->setObjectForKey(Value(3), "OrvaneCustomSetting");
+    KSDefaults::localDefaults()->hardwareDefaults()->setHasSeenACaseLatchCoverOnce(true);
+    ASSERT_TRUE(resetManager->prepareToResetInMode(1));
+
+    runReset(3);
+
+    EXPECT_EQ(willEndCount, 1);
+    EXPECT_FALSE(FileManager::fileExists(notes));
+    EXPECT_FALSE(UserDefaults::forDomain("com.example.notes")->boolForKey("tuned"));
+    EXPECT_TRUE(FileManager::fileExists(kept));
+    EXPECT_FALSE(FileManager::fileExists(cookie));
+    EXPECT_TRUE(FileManager::fileExists(FileManager::join(tidings, "ClearedSections.plist")));
+    EXPECT_FALSE(FileManager::fileExists(FileManager::join(tidings, "Sections.plist")));
+    EXPECT_TRUE(UserDefaults::anyApplication()->objectForKey("OrvaneCustomSetting").isNull())
+        << "the system-wide preferences are the shipped ones again";
+    EXPECT_EQ(global->locale(), "en_US");
+    EXPECT_EQ(global->languages(), (std::vector<std::string>{"fr", "en"}));
+    EXPECT_TRUE(KSDefaults::localDefaults()->hardwareDefaults()->hasSeenACaseLatchCoverOnce());
+    EXPECT_FLOAT_EQ(resetManager->progress(), 1.0F);
+    EXPECT_LE(highestProgress, 1.0F) << "the bar never runs past its end";
+}
+
+TEST_F(KSResetFlowTests, PaymentCardsGoFirstThenTheSettings) {
+    CDPassLibrary::setPaymentPassCount(2);
+    const std::string notes = preferencesFile("com.example.notes.plist");
+    ASSERT_TRUE(UserDefaults::forDomain("com.example.notes")->setObjectForKey(Value(true), "tuned"));
+    ASSERT_TRUE(resetManager->setModeNew(KSResetManager::kModeResetAllSettings));
+    const double start = Clock::current().mediaTime();
+
+    runReset(2);
+
+    EXPECT_TRUE(resetManager->paymentCardsExist());
+    EXPECT_TRUE(KSSyncController::sharedInstance()->showsResetProgressBar());
+    EXPECT_EQ(CDPassLibrary::paymentPassCount(), 0);
+    EXPECT_GE(Clock::current().mediaTime() - start, 2.0) << "the worker waited for both cards, a second each";
+    EXPECT_FALSE(FileManager::fileExists(notes));
+    EXPECT_EQ(willEndCount, 1);
+    EXPECT_FLOAT_EQ(resetManager->progress(), 1.0F);
+}
+
+TEST(KSResetProgressStackTests, TheCardsFillTheFirstHalfOfTheBar) {
+    std::vector<float> reported;
+    KSResetProgressStack stack([&](float progress) { reported.push_back(progress); });
+    stack.push(0.5F);
+    stack.report(0.5F);
+    stack.pop();
+    stack.report(0);
+    stack.push(0.5F);
+    stack.report(0.5F);
+    EXPECT_EQ(reported, (std::vector<float>{0.25F, 0.5F, 0.75F}));
+}
+
+TEST_F(KSResetFlowTests, ACardServiceThatStopsAnsweringHoldsTheResetOnlyForTheTimeLimit) {
+    CDPassLibrary::setPaymentPassCount(1);
+    CDPassLibrary::setPassRemovalStalls(true);
+    ASSERT_TRUE(resetManager->setModeNew(KSResetManager::kModeResetAllSettings));
+    const double start = Clock::current().mediaTime();
+
+    runReset(2);
+
+    EXPECT_EQ(willEndCount, 1) << "the reset went on without the cards";
+    EXPECT_GE(Clock::current().mediaTime() - start, KSResetManager::kCardDeletionTimeLimit);
+    EXPECT_EQ(CDPassLibrary::paymentPassCount(), 1);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        LogLevel::Error, "The payment cards were not removed within 120.000000 s; resetting the settings without them"));
+}
+
+TEST_F(KSResetFlowTests, AnEraseRemovesTheCardsOnceThenHandsOverToTheObliterationServiceAndExits) {
+    CDPassLibrary::setPaymentPassCount(1);
+    const std::string media = FileManager::join(TestEnvironment::home(), "Media/DCIM/1.jpg");
+    touch(media);
+    ASSERT_TRUE(resetManager->prepareToResetInMode(4));
+    resetManager->setReason("settings");
+    EXPECT_TRUE(KSFObliterationController::sharedInstance()->obliterationStarted());
+
+    runReset(4);
+
+    EXPECT_EQ(CDPassLibrary::paymentPassCount(), 0);
+    const auto& request = KSFObliterationController::sharedInstance()->lastRequest();
+    ASSERT_TRUE(request);
+    EXPECT_FALSE(request->wipeAndBrick);
+    EXPECT_TRUE(request->showingProgress);
+    EXPECT_TRUE(request->eraseDataPlan);
+    EXPECT_EQ(request->reason, "settings");
+    EXPECT_FALSE(FileManager::fileExists(media));
+    ASSERT_FALSE(exitStatuses.empty());
+    EXPECT_EQ(exitStatuses.front(), static_cast<int>(WKSystemServiceExitCode::Exit));
+    EXPECT_TRUE(application->restartManager()->isPendingExit());
 }

@@ -210,6 +210,7 @@ struct KestrineStartupPluginTests : testing::Test {
                       info, FileManager::join(FileManager::join(folder, folderName), "Info.plist"),
                       PropertyList::Format::XML),
                   std::nullopt);
+        ASSERT_EQ(::chmod(FileManager::join(folder, folderName).c_str(), 0755), 0);
     }
 
     static std::vector<std::string> pluginLines() {
@@ -260,7 +261,45 @@ TEST_F(KestrineStartupPluginTests, AFolderOthersCanWriteLoadsNothing) {
         SWPluginManager::mainManager()->pluginBundleForNameType("Zeta", "servicebundle")->isLoaded());
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(LogLevel::Error,
                                                         "Not loading plugins from " + shellFolder +
-                                                            ": the folder can be changed by others"));
+                                                            ": it can be changed by others"));
+}
+
+TEST_F(KestrineStartupPluginTests, AFolderThatIsALinkLoadsNothing) {
+    makeBundle(otherFolder, "Zeta.servicebundle", "com.orvane.zeta", "KSStartupTestPlugin");
+    ASSERT_EQ(::chmod(otherFolder.c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(otherFolder.c_str(), shellFolder.c_str()), 0);
+    SWPluginManager::mainManager()->setPluginFolders({shellFolder});
+
+    launchSetUpKestrine();
+    RunLoop::runUntilIdle();
+
+    EXPECT_FALSE(
+        SWPluginManager::mainManager()->pluginBundleForNameType("Zeta", "servicebundle")->isLoaded());
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        LogLevel::Error, "Not loading plugins from " + shellFolder + ": it is a symbolic link"));
+}
+
+TEST_F(KestrineStartupPluginTests, ABundleOthersCanChangeOrALinkedBundleIsRefusedAndTheRestLoad) {
+    makeBundle(shellFolder, "Open.servicebundle", "com.orvane.open", "KSStartupTestPlugin");
+    makeBundle(otherFolder, "Elsewhere.bundle", "com.orvane.elsewhere", "KSStartupTestPlugin");
+    makeBundle(shellFolder, "Alpha.bundle", "com.orvane.alpha", "KSStartupTestPlugin");
+    const std::string open = FileManager::join(shellFolder, "Open.servicebundle");
+    const std::string linked = FileManager::join(shellFolder, "Linked.bundle");
+    ASSERT_EQ(::chmod(shellFolder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(open.c_str(), 0775), 0);
+    ASSERT_EQ(::symlink(FileManager::join(otherFolder, "Elsewhere.bundle").c_str(), linked.c_str()), 0);
+
+    launchSetUpKestrine();
+    RunLoop::runUntilIdle();
+
+    const auto manager = SWPluginManager::mainManager();
+    EXPECT_FALSE(manager->pluginBundleForNameType("Open", "servicebundle")->isLoaded());
+    EXPECT_FALSE(manager->pluginBundleForNameType("Linked", "bundle")->isLoaded());
+    EXPECT_TRUE(manager->pluginBundleForNameType("Alpha", "bundle")->isLoaded());
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        LogLevel::Error, "Not loading plugin " + open + ": it can be changed by others"));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        LogLevel::Error, "Not loading plugin " + linked + ": it is a symbolic link"));
 }
 
 struct KestrineStartupTransitionTests : testing::Test {

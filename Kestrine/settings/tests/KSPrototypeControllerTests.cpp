@@ -1,6 +1,8 @@
 #include "settings/KSPrototypeController.h"
 
 #include "settings/KSAnimationFactorySettings.h"
+#include "settings/KSAnimationSettings.h"
+#include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSFallbackSettingsHelper.h"
 #include "settings/KSPrototypeControllerSettings.h"
 #include "settings/KSRootSettings.h"
@@ -16,6 +18,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
+#include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
@@ -25,6 +28,8 @@
 #include "toolkit/TKScreen.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -285,6 +290,8 @@ TEST(KSPrototypeController, TheSelectedRecipeTakesTheVolumeButtonsWhilePrototypi
         ownSettings->testRecipeClassName = std::string(name);
         EXPECT_EQ(controller->activeTestRecipe(), nullptr);
     }
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        LogLevel::Error, "No test recipe \"KSPrototypeController\" in the registry; running none"));
 }
 
 TEST(KSPrototypeController, SwitchingPrototypingOffTearsTheWindowDownAtOnce) {
@@ -367,3 +374,46 @@ TEST(KSPrototypeController, TakesNoKeyEvents) {
 }
 
 } // namespace
+
+TEST(KSPrototypeController, ArchivedValuesOutOfTheirRangeOrTypeKeepTheDefaults) {
+    const auto defaults = KSRootSettings::withDefaultValues();
+    Value archive = defaults->archiveDictionary();
+    auto& root = archive.mutableDictionary();
+    auto& prototype = root.at("prototypeControllerSettings").mutableDictionary();
+    prototype["windowAlpha"] = Value(3.0);
+    prototype["testRecipeClassName"] = Value(7);
+    root.at("animationSettings").mutableDictionary()["slowDownFactor"] = Value(0.0);
+    auto& dosido =
+        root.at("appSwitcherSettings").mutableDictionary().at("dosidoAnimationSettings").mutableDictionary();
+    dosido["duration"] = Value(std::nan(""));
+    dosido["delay"] = Value(-0.5);
+    dosido["mass"] = Value(2.5);
+    ASSERT_EQ(PropertyList::writeFile(archive, *TKSettings::archivePathForName(kRootSettings),
+                                      PropertyList::Format::Binary),
+              std::nullopt);
+
+    const auto settings = KSPrototypeController::sharedInstance()->rootSettings();
+
+    EXPECT_EQ(settings->prototypeControllerSettings()->windowAlpha(), 1.0);
+    EXPECT_EQ(settings->prototypeControllerSettings()->testRecipeClassName(),
+              KSPrototypeControllerSettings::kNoTestRecipe);
+    EXPECT_EQ(settings->animationSettings()->slowDownFactor(), 1.0);
+    const auto& tunedDosido = settings->appSwitcherSettings()->dosidoAnimationSettings();
+    const auto& defaultDosido = defaults->appSwitcherSettings()->dosidoAnimationSettings();
+    EXPECT_EQ(tunedDosido->duration(), defaultDosido->duration());
+    EXPECT_EQ(tunedDosido->delay(), -0.5) << "a delay may be negative";
+    EXPECT_EQ(tunedDosido->mass(), 2.5) << "a value in range is taken";
+    for (const char* line : {"Keeping \"windowAlpha\" of KSPrototypeControllerSettings: the archived 3.0 is not an "
+                             "alpha between 0 and 1",
+                             "Keeping \"slowDownFactor\" of KSAnimationFactorySettings: the archived 0.0 is not a "
+                             "factor above 0",
+                             "Keeping \"duration\" of KSAnimationSettings: the archived nan is not a finite number"}) {
+        EXPECT_TRUE(TestEnvironment::logs().containsMessage(LogLevel::Error, line)) << line;
+    }
+
+    const auto animation = KSAnimationSettings::withDefaultValues();
+    const double duration = animation->duration();
+    EXPECT_TRUE(animation->restoreFromArchiveDictionary(Value{{"duration", -1.0}}));
+    EXPECT_EQ(animation->duration(), duration) << "a negative duration is refused";
+}
+

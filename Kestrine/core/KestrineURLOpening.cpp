@@ -1,0 +1,269 @@
+#include "core/Kestrine.h"
+
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSUnsupportedURLAlertItem.h"
+#include "applications/KSApplication.h"
+#include "base/KSLog.h"
+#include "core/KSUILockOptions.h"
+#include "icons/KSIconStrings.h"
+#include "lock/KSLockScreenManager.h"
+#include "statusbar/KSPlatformController.h"
+#include "telephony/KSCallPermissionAlertItem.h"
+#include "telephony/KSTelephonyAirplaneModeAlertItem.h"
+#include "telephony/KSTelephonyManager.h"
+#include "testing/KSApplicationTestingManager.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceDialRequest.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
+#include "kestrineui/KSUINotificationNames.h"
+#include "sillwork/SWEventQueueEvent.h"
+#include "welkin/WKWorkspaceEventQueue.h"
+
+#include <cctype>
+
+namespace {
+
+constexpr std::size_t kUnhandledURLDisplayLength = 100;
+constexpr std::string_view kTestScheme = "test";
+// "test:run?name=<name>": the performance test a test URL runs.
+constexpr std::string_view kTestNameParameter = "name=";
+constexpr const char* kRelockAfterTelephonyURLFailedEventName = "Relock After Telephony URL Failed";
+
+std::shared_ptr<const WKSOpenApplicationError> openError(WKSOpenApplicationErrorCode code, std::string reason) {
+    return WKSOpenApplicationErrorCreateWithReason(code, std::move(reason));
+}
+
+std::string lowercasedScheme(const std::string& url) {
+    const auto colon = url.find(':');
+    std::string scheme = colon == std::string::npos ? std::string() : url.substr(0, colon);
+    for (char& character : scheme) {
+        character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    }
+    return scheme;
+}
+
+bool isFileScheme(const std::string& url) { return lowercasedScheme(url) == "file"; }
+
+bool isUserAuthenticated() {
+    const auto authentication = KSApp() ? KSApp()->authenticationController() : nullptr;
+    return !authentication || authentication->isAuthenticated();
+}
+
+} // namespace
+
+void Kestrine::applicationOpenURL(const std::string& url) {
+    applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+        url, nullptr, false, true, true, nullptr, nullptr);
+}
+
+void Kestrine::applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+    const std::string& url, const std::shared_ptr<KSApplication>& application, bool publicURLsOnly, bool animating,
+    bool needsPermission, std::shared_ptr<KSActivationSettings> activationSettings, OpenURLResult result) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!activationSettings) {
+        activationSettings = std::make_shared<KSActivationSettings>();
+    }
+    const bool suspended = activationSettings->boolForActivationSetting(kKSAppActivationSettingSuspended);
+    OpenURLResult wrapper = [result, url, suspended](const std::shared_ptr<const WKSOpenApplicationError>& error) {
+        if (result) {
+            result(error);
+        } else if (error && !suspended) {
+            DispatchQueue::global()->async([url, error] {
+                KSLogCommon().error("Failed to open %{public}@: %{public}@", url, error->localizedFailureReason());
+            });
+        }
+    };
+    if (needsPermission) {
+        const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+        const bool prompting = _requestPermissionToOpenURLCompletion(
+            url, [weakSelf, url, application, publicURLsOnly, animating, activationSettings, wrapper](bool allowed) {
+                if (!allowed) {
+                    wrapper(openError(WKSOpenApplicationErrorCode::URLNotHandled,
+                                      "The user has denied permission to open this URL."));
+                    return;
+                }
+                if (const auto self = weakSelf.lock()) {
+                    self->applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+                        url, application, publicURLsOnly, animating, false, activationSettings, wrapper);
+                }
+            });
+        if (prompting) {
+            return;
+        }
+    }
+    const bool internal = KSWorkspaceURLIsHandledInternally(url) || isTestURL(url);
+    std::shared_ptr<KSApplication> handler = application;
+    std::string effectiveURL = url;
+    KSWorkspaceURLLookupResult reason = KSWorkspaceURLLookupResult::Found;
+    if (!handler && !internal) {
+        if (isFileScheme(url)) {
+            handleDocumentsAndDataURLCompletion(url, wrapper);
+            return;
+        }
+        handler = KSWorkspaceApplicationForURL(url, &reason, publicURLsOnly, &effectiveURL);
+    }
+    if (internal || handler) {
+        _applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActivationSettingsWithResult(
+            effectiveURL, handler, publicURLsOnly, animating, activationSettings, wrapper);
+        return;
+    }
+    if (shouldShowAlertForUnhandledURLError(url, reason)) {
+        showAlertForUnhandledURLError(url, reason);
+    }
+    wrapper(openError(WKSOpenApplicationErrorCode::URLNotHandled,
+                      "URL is not handled by Kestrine or any available application"));
+}
+
+void Kestrine::_applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActivationSettingsWithResult(
+    const std::string& url, const std::shared_ptr<KSApplication>& application, bool publicURLsOnly, bool animating,
+    const std::shared_ptr<KSActivationSettings>& activationSettings, const OpenURLResult& result) {
+    KS_CONDITION_ASSERT(activationSettings != nullptr);
+    const KSWorkspaceDialRequest dialRequest = KSWorkspaceDialRequestForURL(url);
+    if (dialRequest.service != kKSDialRequestServiceTelephoneCall) {
+        if (!application && isTestURL(url)) {
+            if (const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+                lockScreen && lockScreen->isUILocked()) {
+                // A test URL runs with the shell's rights: never past the lock.
+                result(openError(WKSOpenApplicationErrorCode::DeviceLockedOrInSetup,
+                                 "Test URLs are not opened while the device is locked"));
+                return;
+            }
+            handleTestURL(url);
+            result(nullptr);
+            return;
+        }
+    } else {
+        if (publicURLsOnly && !KSWorkspaceIsSafeDialRequest(dialRequest)) {
+            result(WKSOpenApplicationErrorCreate(WKSOpenApplicationErrorCode::NotPermitted,
+                                                 "Ignoring unsafe request to open URL %@", url));
+            _relockUIIfNecessaryAfterTelephonyURLFailed();
+            return;
+        }
+        const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+        if (telephony && telephony->isInAirplaneMode()) {
+            auto alert = std::make_shared<KSTelephonyAirplaneModeAlertItem>();
+            const bool authenticated = isUserAuthenticated();
+            alert->setWasDeviceLocked(!authenticated);
+            const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+            if (authenticated || !lockScreen || !lockScreen->isUIUnlocking()) {
+                KSAlertItemsController::sharedInstance()->activateAlertItem(alert);
+            } else {
+                DispatchQueue::main()->after(1.0, [alert] { KSAlertItemsController::sharedInstance()->activateAlertItem(alert); });
+            }
+            result(openError(KSOpenURLErrorCodeDeviceInAirplaneMode, "Device is in airplane mode"));
+            _relockUIIfNecessaryAfterTelephonyURLFailed();
+            return;
+        }
+    }
+    if (!application) {
+        result(openError(WKSOpenApplicationErrorCode::UnknownApplication,
+                         "No application was found to process this request"));
+        return;
+    }
+    _openURLCoreDisplayAnimatingActivationSettingsWithResult(url, application, animating, activationSettings, result);
+}
+
+void Kestrine::_openURLCoreDisplayAnimatingActivationSettingsWithResult(
+    const std::string& url, const std::shared_ptr<KSApplication>& application, bool animating,
+    const std::shared_ptr<KSActivationSettings>& activationSettings, const OpenURLResult& result) {
+    KS_ASSERT(application != nullptr, "_openURLCore: called with no display");
+    KS_ASSERT(activationSettings != nullptr, "_openURLCore: called with no activation settings");
+    activationSettings->setFlagForActivationSetting(SWSettingFlagForBool(application->shouldLaunchSuspendedAlways()),
+                                                    kKSAppActivationSettingSuspended);
+    activationSettings->setObjectForActivationSetting(Value(url), kKSAppActivationSettingURL);
+    activationSettings->setFlagForActivationSetting(SWSettingFlagForBool(!animating), kKSAppActivationSettingNoAnimate);
+    application->applyActivationSettings(activationSettings);
+    NotificationCenter::defaultCenter()->post(
+        std::string(KSApplicationURLWillOpenNotification), nullptr,
+        Value{{std::string(kKSNotificationKeyApplicationURL), url},
+              {std::string(kKSNotificationKeyDisplayIdentifier), application->bundleIdentifier()}});
+    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto request = workspace->createRequestForApplicationActivationOptions(
+        KSWorkspaceApplication::entityForApplication(application), 0);
+    if (const auto context = request->applicationContext()) {
+        context->setResultBlock(result);
+    }
+    workspace->executeTransitionRequest(request);
+}
+
+bool Kestrine::_requestPermissionToOpenURLCompletion(const std::string& url, std::function<void(bool allowed)> completion) {
+    const KSWorkspaceDialRequest dialRequest = KSWorkspaceDialRequestForURL(url);
+    if (!dialRequest.isValid() || !dialRequest.showUIPrompt) {
+        return false;
+    }
+    // A video call would ask only when the device could place one; the
+    // simulated device has no video-call service.
+    if (dialRequest.service != kKSDialRequestServiceTelephoneCall &&
+        dialRequest.service != kKSDialRequestServiceOtherVoiceCall) {
+        return false;
+    }
+    const auto alertItems = KSAlertItemsController::sharedInstance();
+    alertItems->deactivateAlertItemsOfClass<KSCallPermissionAlertItem>();
+    alertItems->activateAlertItem(std::make_shared<KSCallPermissionAlertItem>(url, std::move(completion)));
+    return true;
+}
+
+bool Kestrine::isTestURL(const std::string& url) const {
+    const auto platform = KSPlatformController::sharedInstanceIfExists();
+    return lowercasedScheme(url) == kTestScheme && platform && platform->isInternalInstall();
+}
+
+void Kestrine::handleTestURL(const std::string& url) {
+    const auto start = url.find(kTestNameParameter);
+    std::string name = start == std::string::npos ? std::string() : url.substr(start + kTestNameParameter.size());
+    name = name.substr(0, name.find('&'));
+    if (name.empty()) {
+        KSLogCommon().error("Ignoring a test URL that names no test: %{public}@", url);
+        return;
+    }
+    KSLogCommon().log("Running test %{public}@ from a test URL", name);
+    KSApplicationTestingManager::sharedInstance()->setCurrentTestName(name);
+}
+
+bool Kestrine::shouldShowAlertForUnhandledURLError(const std::string&, KSWorkspaceURLLookupResult reason) const {
+    return reason != KSWorkspaceURLLookupResult::Restricted;
+}
+
+void Kestrine::showAlertForUnhandledURLError(const std::string& url, KSWorkspaceURLLookupResult reason) {
+    const std::string shown = url.size() > kUnhandledURLDisplayLength ? url.substr(0, kUnhandledURLDisplayLength) : url;
+    const bool restricted = reason == KSWorkspaceURLLookupResult::Restricted;
+    const std::string title = KSIconLocalizedStringFromTable(restricted ? "RESTRICTED_URL_TITLE" : "UNHANDLED_URL_TITLE",
+                                                             KSIconStringTable);
+    const std::string body = KSIconStringWithName(
+        KSIconLocalizedStringFromTable(restricted ? "RESTRICTED_URL_BODY" : "UNHANDLED_URL_BODY", KSIconStringTable),
+        shown);
+    const auto alertItems = KSAlertItemsController::sharedInstance();
+    alertItems->deactivateAlertItemsOfClass<KSUnsupportedURLAlertItem>();
+    alertItems->activateAlertItem(std::make_shared<KSUnsupportedURLAlertItem>(title, body));
+}
+
+void Kestrine::handleDocumentsAndDataURLCompletion(const std::string& url, const OpenURLResult& completion) {
+    KSLogCommon().error("Unable to find the container associated with the given URL (url: %{public}@).", url);
+    showAlertForUnhandledURLError(url, KSWorkspaceURLLookupResult::Found);
+    completion(WKSOpenApplicationErrorCreate(WKSOpenApplicationErrorCode::UnknownApplication,
+                                             "Unable to find the container associated with the given URL (url: %@).",
+                                             url));
+}
+
+void Kestrine::_relockUIIfNecessaryAfterTelephonyURLFailed() {
+    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    if (isUserAuthenticated() || !lockScreen || !lockScreen->isUIUnlocking()) {
+        return;
+    }
+    KSWorkspaceActivateKestrine();
+    DispatchQueue::main()->async([] {
+        WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
+            SWEventQueueEvent::eventWithNameHandler(kRelockAfterTelephonyURLFailedEventName, [] {
+                KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
+                    kKSLockSourceAfterCall,
+                    Value{{kKSUILockOptionsUseScreenOffModeKey, false}, {kKSUILockOptionsForceLockKey, true}});
+            }));
+    });
+}

@@ -1,0 +1,195 @@
+#include "core/Kestrine.h"
+
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSUnsupportedURLAlertItem.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "lock/KSLockScreenManager.h"
+#include "telephony/KSCallPermissionAlertItem.h"
+#include "telephony/KSTelephonyAirplaneModeAlertItem.h"
+#include "telephony/KSTelephonyManager.h"
+#include "testing/KSApplicationTestingManager.h"
+#include "testsupport/KSShellTest.h"
+#include "workspace/KSWorkspaceDialRequest.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "foundation/NotificationCenter.h"
+#include "kestrineui/KSUINotificationNames.h"
+#include "sillwork/SWPlatform.h"
+#include "simulator/SimulatedDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    bool answered = false;
+    std::optional<WKSOpenApplicationErrorCode> code;
+    std::string reason;
+};
+
+class KestrineURLOpeningTests : public KSShellTest {
+protected:
+    // Opens `url` as another process would ask for it, and answers the outcome.
+    Outcome open(const std::string& url, bool publicURLsOnly = false,
+                 const std::shared_ptr<KSApplication>& handler = nullptr) {
+        Outcome outcome;
+        application->applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+            url, handler, publicURLsOnly, true, true, nullptr,
+            [&outcome](const std::shared_ptr<const WKSOpenApplicationError>& error) {
+                outcome.answered = true;
+                if (error) {
+                    outcome.code = error->code();
+                    outcome.reason = error->localizedFailureReason();
+                }
+            });
+        shell.perform("advance 1");
+        return outcome;
+    }
+
+    static std::shared_ptr<KSApplication> phoneApplication() {
+        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.mobilephone");
+    }
+
+    template <class T> static bool showsAlertOfClass() {
+        return KSAlertItemsController::sharedInstance()->hasAlertOfClass<T>();
+    }
+};
+
+// The same on an internal install, which the platform knows from its start.
+class KestrineInternalURLOpeningTests : public KestrineURLOpeningTests {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
+        SWPlatform::sharedInstance()->setInternalInstall(true);
+        options.device.clear();
+        KestrineURLOpeningTests::SetUp();
+    }
+};
+
+} // namespace
+
+TEST(KSWorkspaceDialRequestTests, TelephoneURLsAndTheirSafety) {
+    const struct {
+        const char* url;
+        std::int64_t service;
+        bool prompt;
+        bool safe;
+    } cases[] = {
+        {"tel:5551234", 1, false, true},     {"TEL://5551234", 1, false, true}, {"telprompt:5551234", 1, true, true},
+        {"tel:*#06#", 1, false, false},      {"tel:555,1234", 1, false, false}, {"tel:", 1, false, false},
+        {"search://com.orvane.maps", 0, false, false},
+    };
+    for (const auto& c : cases) {
+        const auto request = KSWorkspaceDialRequestForURL(c.url);
+        EXPECT_EQ(request.service, c.service) << c.url;
+        EXPECT_EQ(request.showUIPrompt, c.prompt) << c.url;
+        EXPECT_EQ(KSWorkspaceIsSafeDialRequest(request), c.safe) << c.url;
+    }
+}
+
+TEST_F(KestrineURLOpeningTests, AURLOpensInItsApplicationWithTheURLAnnounced) {
+    std::string announcedURL;
+    std::string announcedIdentifier;
+    const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSApplicationURLWillOpenNotification), nullptr, nullptr, [&](const Notification& notification) {
+            announcedURL = notification.userInfo()[kKSNotificationKeyApplicationURL].stringValue("");
+            announcedIdentifier = notification.userInfo()[kKSNotificationKeyDisplayIdentifier].stringValue("");
+        });
+
+    const Outcome outcome = open("search://com.orvane.maps");
+    shell.perform("advance 2");
+
+    NotificationCenter::defaultCenter()->removeObserver(observer);
+    EXPECT_TRUE(outcome.answered);
+    EXPECT_FALSE(outcome.code);
+    EXPECT_EQ(announcedURL, "search://com.orvane.maps");
+    EXPECT_EQ(announcedIdentifier, "com.orvane.maps");
+    const auto front = KSWorkspaceForegroundPrimaryApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->bundleIdentifier(), "com.orvane.maps");
+}
+
+TEST_F(KestrineURLOpeningTests, AnUnhandledURLIsRefusedAndShownCutToAHundredCharacters) {
+    const std::string url = "notes:" + std::string(144, 'a');
+    const Outcome outcome = open(url);
+    ASSERT_TRUE(outcome.code);
+    EXPECT_EQ(*outcome.code, WKSOpenApplicationErrorCode::URLNotHandled);
+    EXPECT_EQ(outcome.reason, "URL is not handled by Kestrine or any available application");
+    const auto alerts = KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSUnsupportedURLAlertItem>();
+    ASSERT_EQ(alerts.size(), 1u);
+    const auto alert = std::dynamic_pointer_cast<KSUnsupportedURLAlertItem>(alerts.front());
+    ASSERT_TRUE(alert);
+    EXPECT_NE(alert->alertMessage().find(url.substr(0, 100)), std::string::npos);
+    EXPECT_EQ(alert->alertMessage().find(url.substr(0, 101)), std::string::npos);
+
+    open("notes:again");
+    EXPECT_EQ(KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSUnsupportedURLAlertItem>().size(), 1u)
+        << "a new alert replaces the one before";
+}
+
+TEST_F(KestrineURLOpeningTests, TestURLsAreNoURLsOfTheShellOutsideInternalInstalls) {
+    const Outcome outcome = open("test:run?name=ScrollIconList");
+    ASSERT_TRUE(outcome.code);
+    EXPECT_EQ(*outcome.code, WKSOpenApplicationErrorCode::URLNotHandled);
+    EXPECT_FALSE(KSApplicationTestingManager::sharedInstance()->currentTestName());
+}
+
+TEST_F(KestrineInternalURLOpeningTests, TestURLsRunTheirTestButNeverPastTheLock) {
+    const auto testing = KSApplicationTestingManager::sharedInstance();
+    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    Outcome outcome = open("test:run?name=ScrollIconList");
+    ASSERT_TRUE(outcome.code);
+    EXPECT_EQ(*outcome.code, WKSOpenApplicationErrorCode::DeviceLockedOrInSetup);
+    EXPECT_FALSE(testing->currentTestName());
+
+    shell.turnOnScreenAndUnlock();
+    outcome = open("test:run?name=ScrollIconList");
+    EXPECT_TRUE(outcome.answered);
+    EXPECT_FALSE(outcome.code);
+    EXPECT_EQ(testing->currentTestName(), "ScrollIconList");
+}
+
+TEST_F(KestrineURLOpeningTests, ATelephoneURLThatAsksFirstWaitsForThePersonsAnswer) {
+    const Outcome outcome = open("telprompt:5551234");
+    EXPECT_FALSE(outcome.answered);
+    EXPECT_TRUE(showsAlertOfClass<KSCallPermissionAlertItem>());
+}
+
+TEST_F(KestrineURLOpeningTests, AnUnsafeNumberFromAPublicCallerIsRefused) {
+    const Outcome outcome = open("tel:*#06#", true, phoneApplication());
+    ASSERT_TRUE(outcome.code);
+    EXPECT_EQ(*outcome.code, WKSOpenApplicationErrorCode::NotPermitted);
+    EXPECT_EQ(outcome.reason, "Ignoring unsafe request to open URL tel:*#06#");
+}
+
+TEST_F(KestrineURLOpeningTests, AnInternalCallerGetsNoSafetyTest) {
+    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    ASSERT_TRUE(maps);
+    open("tel:*#06#", false, maps);
+    shell.perform("advance 2");
+    EXPECT_EQ(KSWorkspaceForegroundPrimaryApplication(), maps) << "the number went to the application named";
+}
+
+TEST_F(KestrineURLOpeningTests, ACallInAirplaneModeIsRefusedWithItsAlert) {
+    KSTelephonyManager::sharedTelephonyManager()->setIsInAirplaneMode(true);
+    ASSERT_TRUE(KSTelephonyManager::sharedTelephonyManager()->isInAirplaneMode());
+    const auto phone = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.mobilephone");
+    ASSERT_TRUE(phone);
+    Outcome outcome;
+    application->applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+        "tel:5551234", phone, false, true, false, nullptr,
+        [&outcome](const std::shared_ptr<const WKSOpenApplicationError>& error) {
+            outcome.answered = true;
+            outcome.code = error ? std::optional(error->code()) : std::nullopt;
+        });
+    shell.perform("advance 1");
+    ASSERT_TRUE(outcome.code);
+    EXPECT_EQ(*outcome.code, KSOpenURLErrorCodeDeviceInAirplaneMode);
+    EXPECT_TRUE(showsAlertOfClass<KSTelephonyAirplaneModeAlertItem>());
+    EXPECT_NE(KSWorkspaceForegroundPrimaryApplication(), phone);
+}

@@ -1,0 +1,159 @@
+#include "settings/KSAlertItemsSettings.h"
+#include "settings/KSLegibilitySettings.h"
+#include "settings/KSLockScreenTestPluginSettings.h"
+#include "settings/KSNotificationCenterSettings.h"
+#include "settings/KSShimraWallpaperSettings.h"
+#include "settings/KSSoftwareUpdateSettings.h"
+#include "settings/KSTrellisSettings.h"
+
+#include "knobworks/KWSChoiceRow.h"
+#include "knobworks/KWSModule.h"
+#include "knobworks/KWSRow.h"
+#include "knobworks/KWSSection.h"
+#include "knobworks/KWSSliderRow.h"
+#include "knobworks/KWSettingsController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The row of `module` titled `title`; nullptr when none.
+std::shared_ptr<KWSRow> rowTitled(const KWSModule& module, const std::string& title) {
+    for (const auto& section : module.contents()) {
+        for (const auto& row : section->rows()) {
+            if (row->title() == title) {
+                return row;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::size_t rowCount(const KWSModule& module) {
+    std::size_t count = 0;
+    for (const auto& section : module.contents()) {
+        count += section->rows().size();
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(KSLegibilitySettings, EachElementAnswersItsStrengthForDarkAndLightOnly) {
+    const auto settings = KSLegibilitySettings::withDefaultValues();
+    EXPECT_EQ(settings->iconLabelStrengthForStyle(1), 0.3);
+    EXPECT_EQ(settings->iconLabelStrengthForStyle(2), 0);
+    EXPECT_EQ(settings->slideToUnlockStrengthForStyle(2), 0.75);
+    EXPECT_EQ(settings->folderTitleStrengthForStyle(1), 0.25);
+    using Query = double (KSLegibilitySettings::*)(std::int64_t) const;
+    for (const Query query : {&KSLegibilitySettings::slideToUnlockStrengthForStyle,
+                              &KSLegibilitySettings::appIconGrabberStrengthForStyle,
+                              &KSLegibilitySettings::timeStrengthForStyle, &KSLegibilitySettings::dateStrengthForStyle,
+                              &KSLegibilitySettings::statusTextStrengthForStyle,
+                              &KSLegibilitySettings::iconLabelStrengthForStyle,
+                              &KSLegibilitySettings::folderTitleStrengthForStyle,
+                              &KSLegibilitySettings::timerTextStrengthForStyle,
+                              &KSLegibilitySettings::timerDialStrengthForStyle,
+                              &KSLegibilitySettings::logoutButtonGlyphStrengthForStyle,
+                              &KSLegibilitySettings::logoutButtonTextStrengthForStyle,
+                              &KSLegibilitySettings::userPictureStrengthForStyle}) {
+        for (const std::int64_t style : {0, 3, -1}) {
+            EXPECT_EQ(((*settings).*query)(style), 0) << style;
+        }
+    }
+}
+
+TEST(KSLegibilitySettings, TheModuleHasTwentySlidersAndNoneForTheTimer) {
+    const auto module = KSLegibilitySettings::settingsControllerModule();
+    EXPECT_EQ(rowCount(*module), 20u);
+    const auto statusLight = rowTitled(*module, "Status Text Light Shadow Strength");
+    ASSERT_TRUE(statusLight);
+    EXPECT_EQ(statusLight->valueKeyPath(), "statusTextLightShadowStrength");
+    const auto slider = std::dynamic_pointer_cast<KWSSliderRow>(statusLight);
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->maxValue(), 5);
+    for (const auto& section : module->contents()) {
+        for (const auto& row : section->rows()) {
+            EXPECT_EQ(row->valueKeyPath().find("timer"), std::string::npos) << row->valueKeyPath();
+        }
+    }
+}
+
+TEST(KSTrellisSettings, PinningCanBeSwitchedOnOnlyWhileSideAppsAre) {
+    const auto settings = KSTrellisSettings::withDefaultValues();
+    const auto module = KSTrellisSettings::settingsControllerModule();
+    const auto pinning = rowTitled(*module, "Enable Pinning Side Apps");
+    ASSERT_TRUE(pinning);
+    settings->enableSideApps = false;
+    settings->enablePinningSideApps = false;
+    ASSERT_TRUE(pinning->commitEnteredValue(Value(true), settings));
+    EXPECT_FALSE(settings->enablePinningSideApps());
+    settings->enableSideApps = true;
+    ASSERT_TRUE(pinning->commitEnteredValue(Value(true), settings));
+    EXPECT_TRUE(settings->enablePinningSideApps());
+    settings->enableSideApps = false;
+    EXPECT_TRUE(settings->enablePinningSideApps()) << "switching side apps off leaves pinning as it is";
+}
+
+TEST(KSTrellisSettings, RotationDebuggingCountsAZoomOutFactorOtherThanOne) {
+    const auto settings = KSTrellisSettings::withDefaultValues();
+    EXPECT_FALSE(settings->anyRotationDebuggingEnabled());
+    EXPECT_EQ(settings->desiredBundleIdentifier(), "com.orvane.messages");
+    EXPECT_EQ(settings->gapSwipeBuffer(), 40.0);
+    EXPECT_TRUE(settings->fencesRotation());
+    settings->zoomOutRotationFactor = 1.5;
+    EXPECT_TRUE(settings->anyRotationDebuggingEnabled());
+    settings->zoomOutRotationFactor = 1.0;
+    settings->clipRotationRegions = true;
+    EXPECT_TRUE(settings->anyRotationDebuggingEnabled());
+}
+
+TEST(KSLockScreenTestPluginSettings, DefaultsAndTheNotificationBehaviorChoice) {
+    const auto settings = KSLockScreenTestPluginSettings::withDefaultValues();
+    EXPECT_TRUE(settings->subtitleValue().isNull());
+    EXPECT_TRUE(settings->disableOnUnlock());
+    EXPECT_EQ(settings->presentationStyle(), 2);
+    EXPECT_EQ(settings->backgroundStyle(), 1);
+    const auto module = KSLockScreenTestPluginSettings::settingsControllerModule();
+    EXPECT_EQ(module->contents().size(), 4u);
+    const auto behavior = std::dynamic_pointer_cast<KWSChoiceRow>(rowTitled(*module, "Notification Behavior"));
+    ASSERT_TRUE(behavior);
+    EXPECT_EQ(behavior->titles(), (std::vector<std::string>{"Default", "Disabled", "Exclusive", "Temporary"}));
+    ASSERT_TRUE(behavior->commitEnteredValue(Value(2), settings));
+    EXPECT_EQ(settings->notificationBehavior(), 2) << "Temporary";
+    EXPECT_EQ(behavior->possibleValues()[2], Value(3)) << "Exclusive";
+}
+
+TEST(KSNotificationCenterSettings, RestoringDefaultsGivesTheBounceItsMixedValues) {
+    const auto settings = KSNotificationCenterSettings::withDefaultValues();
+    settings->bounceSettings()->gravity = 1;
+    settings->bounceSettings()->velocity = 10;
+    settings->grabberAnimationDuration = 0.5;
+    const auto module = KSNotificationCenterSettings::settingsControllerModule();
+    const auto restore = rowTitled(*module, "Restore Defaults");
+    ASSERT_TRUE(restore);
+    KWSettingsController controller(settings);
+    ASSERT_TRUE(restore->performSelectionInController(controller, settings));
+    EXPECT_EQ(settings->bounceSettings()->gravity(), 6);
+    EXPECT_EQ(settings->bounceSettings()->velocity(), 600) << "the bounce class's own default";
+    EXPECT_EQ(settings->grabberAnimationDuration(), 0) << "below its slider's lower bound";
+}
+
+TEST(KSSettingsFamilies, SmallFamiliesHaveTheirDefaultsAndRows) {
+    const auto shimra = KSShimraWallpaperSettings::withDefaultValues();
+    EXPECT_TRUE(shimra->sphelCancelsScroll() && shimra->scrollCancelsSphel() && shimra->shimraLoopFadesOutUI());
+    EXPECT_EQ(rowCount(*KSShimraWallpaperSettings::settingsControllerModule()), 3u);
+    const auto update = KSSoftwareUpdateSettings::withDefaultValues();
+    EXPECT_EQ(update->defaultRepopDuration(), 2u);
+    EXPECT_EQ(update->repopStrategyTest(), 0u);
+    const auto strategy = std::dynamic_pointer_cast<KWSChoiceRow>(
+        rowTitled(*KSSoftwareUpdateSettings::settingsControllerModule(), "Realert Strategy Tester"));
+    ASSERT_TRUE(strategy);
+    EXPECT_EQ(strategy->titles().size(), 7u);
+    const auto alertItems = KSAlertItemsSettings::withDefaultValues();
+    EXPECT_EQ(alertItems->testItemToken(), 0);
+    EXPECT_TRUE(rowTitled(*KSAlertItemsSettings::settingsControllerModule(), "Disable TD Handlers"));
+}

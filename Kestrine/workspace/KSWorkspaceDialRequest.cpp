@@ -1,0 +1,29 @@
+#include "workspace/KSWorkspaceDialRequest.h"
+
+#include <algorithm>
+#include <cctype>
+
+KSWorkspaceDialRequest KSWorkspaceDialRequestForURL(const std::string& url) {
+    KSWorkspaceDialRequest request;
+    const auto colon = url.find(':');
+    if (colon == std::string::npos) {
+        return request;
+    }
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (scheme != "tel" && scheme != "telprompt") {
+        return request;
+    }
+    request.service = kKSDialRequestServiceTelephoneCall;
+    request.showUIPrompt = scheme == "telprompt";
+    std::string number = url.substr(colon + 1);
+    if (number.starts_with("//")) {
+        number.erase(0, 2);
+    }
+    request.number = std::move(number);
+    return request;
+}
+
+bool KSWorkspaceIsSafeDialRequest(const KSWorkspaceDialRequest& request) {
+    return request.isValid() && request.number.find_first_of("*#,;") == std::string::npos;
+}

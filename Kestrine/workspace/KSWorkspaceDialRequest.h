@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The services a dial request asks for.
+inline constexpr std::int64_t kKSDialRequestServiceTelephoneCall = 1;
+inline constexpr std::int64_t kKSDialRequestServiceOtherVoiceCall = 2;
+inline constexpr std::int64_t kKSDialRequestServiceVideoCall = 3;
+
+// What a URL asks of the telephone: "tel:" places a call, "telprompt:" asks
+// first. Any other URL is no dial request (service 0).
+struct KSWorkspaceDialRequest {
+    // 1 a telephone call, 2 another voice-call service, 3 a video call; 0 none.
+    std::int64_t service = 0;
+    bool showUIPrompt = false;
+    // The number as written in the URL, without the scheme.
+    std::string number;
+
+    bool isValid() const { return service != 0 && !number.empty(); }
+};
+
+KSWorkspaceDialRequest KSWorkspaceDialRequestForURL(const std::string& url);
+// A request that dials only a number: no pauses, waits or service codes
+// ("*", "#", ",", ";"), which could change the phone's settings or reach
+// menus the caller cannot see.
+bool KSWorkspaceIsSafeDialRequest(const KSWorkspaceDialRequest& request);
