@@ -26,6 +26,9 @@ public:
     Setting<bool> showThermalTrap{this, "showThermalTrap"};
     Setting<bool> showBlockedUI{this, "showBlockedUI"};
     Setting<bool> showResetRestore{this, "showResetRestore"};
+    // While the device has any lock state, processes reported for drawing
+    // into the screen while it showed secure content are ended.
+    Setting<bool> killsInsecureDrawingApps{this, "killsInsecureDrawingApps"};
     // The home wallpaper coming in, and the lock wallpaper going out, as the lock screen goes away.
     Child<KSAnimationSettings> unlockWallpaperInSettings{this, "unlockWallpaperInSettings"};
     Child<KSAnimationSettings> unlockWallpaperOutSettings{this, "unlockWallpaperOutSettings"};
@@ -69,6 +72,7 @@ public:
         unlockSlideForIdleTimerDisabledPercentageSlabra = 0.2;
         notificationScrollForIdleTimerDisabledOffset = 30;
         notificationScrollForIdleTimerDisabledOffsetSlabra = 30;
+        killsInsecureDrawingApps = true;
     }
 
 private:
