@@ -99,17 +99,19 @@ void KSActionHandler::handleActionsOriginWithResult(const std::vector<std::share
                 refuse(kRelaunchEntitlement, KSSRelaunchAction::kActionType);
                 return;
             }
-            _executeRestartActionFromProcess(*relaunch, WKProcessManager::sharedInstance()->processForPID(origin->pid()));
+            _executeRestartActionFromProcess(*relaunch, *origin);
         }
     }
     if (result) result(0);
 }
 
-void KSActionHandler::_executeRestartActionFromProcess(const KSSRelaunchAction& action,
-                                                       const std::shared_ptr<WKProcess>& process) {
-    const std::string requester = fmt::format("RestartTransitionRequest-({}-{})-reason:{}",
-                                              process ? process->name() : std::string("(null)"),
-                                              process ? process->pid() : 0, action.reason());
+void KSActionHandler::_executeRestartActionFromProcess(const KSSRelaunchAction& action, const WKSProcessHandle& sender) {
+    // The host's name for the process, else the system's.
+    const auto process = WKProcessManager::sharedInstance()->processForPID(sender.pid());
+    const auto entry = process ? std::nullopt : SWProcessTable::sharedInstance()->processForPID(sender.pid());
+    const std::string name = process ? process->name() : entry ? entry->processName : std::string("(null)");
+    const std::string requester =
+        fmt::format("RestartTransitionRequest-({}-{})-reason:{}", name, sender.pid(), action.reason());
     auto request = std::make_shared<KSRestartTransitionRequest>(requester, action.reason());
     if (action.options() & KSSRelaunchAction::kOptionRestartRenderServer) {
         request->setRestartType(KSRestartType::RenderServer);

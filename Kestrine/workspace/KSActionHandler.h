@@ -11,7 +11,6 @@
 
 class KSSRelaunchAction;
 class RWSInsecureDrawingAction;
-class WKProcess;
 class WKSAction;
 class WKSProcessHandle;
 
@@ -38,7 +37,7 @@ public:
                                        const std::shared_ptr<WKSProcessHandle>& origin,
                                        const WKSystemServiceDelegate::HandleActionsResult& result);
 
-    void _executeRestartActionFromProcess(const KSSRelaunchAction& action, const std::shared_ptr<WKProcess>& process);
+    void _executeRestartActionFromProcess(const KSSRelaunchAction& action, const WKSProcessHandle& sender);
     // Only while the lock-screen settings allow it and the device has any
     // lock state.
     void _reportAndKillInsecureProcesses(const RWSInsecureDrawingAction& action);

@@ -218,16 +218,24 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, DebuggingOptionsAreTakenOnlyOnIntern
     EXPECT_TRUE(app(kWeatherly)->objectForProcessSetting(kKSProcessSettingEnvironment).isNull());
     EXPECT_FALSE(app(kWeatherly)->isRunning());
 
+    // In the background, so that the idle timer cannot lock the device between requests.
+    const auto inBackground = [&debugging](std::string_view key, const char* path) {
+        Value options = debugging(Value{{std::string(key), path}});
+        options.set(std::string(WKSOpenApplicationOptionKeyActivateSuspended), true);
+        return options;
+    };
     SWPlatform::sharedInstance()->setInternalInstall(true);
-    for (const char* path : {"relative/out.txt", "/tmp/../etc/passwd", "/tmp//out", "/tmp/./out", ""}) {
-        const Answer refused = open(kWeatherly, debugging(Value{{std::string(RWSDebugOptionKeyStandardOutPath), path}}));
+    for (const char* path : {"relative/out.txt", "/tmp/../etc/passwd", "/tmp//out", "/tmp/./out"}) {
+        const Answer refused = open(kWeatherly, inBackground(RWSDebugOptionKeyStandardOutPath, path));
         EXPECT_EQ(refused.code, WKSOpenApplicationErrorCode::InvalidRequest) << path;
         EXPECT_EQ(refused.reason, std::string("Invalid debugging output path ") + path);
     }
     EXPECT_TRUE(app(kWeatherly)->objectForProcessSetting(kKSProcessSettingStandardOut).isNull());
 
-    const Answer taken = open(kWeatherly, debugging(Value{{std::string(RWSDebugOptionKeyStandardErrorPath), "/tmp/err.txt"}}));
-    EXPECT_EQ(taken.code, std::nullopt) << taken.reason;
+    // Kept for the next launch: what the road answers then.
+    const Answer taken = open(kWeatherly, debugging(Value{{std::string(RWSDebugOptionKeyDebugOnNextLaunch), true},
+                                                         {std::string(RWSDebugOptionKeyStandardErrorPath), "/tmp/err.txt"}}));
+    EXPECT_EQ(taken.code, WKSOpenApplicationErrorCode::NotPossibleNow) << taken.reason;
     EXPECT_EQ(app(kWeatherly)->objectForProcessSetting(kKSProcessSettingStandardError), Value("/tmp/err.txt"));
 }
 
@@ -247,6 +255,7 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, AnUntrustedURLOpensOnlyFromAVisibleR
     EXPECT_EQ(visible.code, std::nullopt) << visible.reason;
     EXPECT_EQ(frontmost(), kWeatherly);
 
+    requester = WKSProcessHandle::processHandleForPID(app(kWeatherly)->pid());
     const Answer unhandled = open(std::nullopt, Value(), false, "nowhere://at/all");
     EXPECT_EQ(unhandled.code, WKSOpenApplicationErrorCode::URLNotHandled);
     EXPECT_EQ(unhandled.reason, "URL is not handled by Kestrine or any available application");

@@ -47,6 +47,7 @@ protected:
     // A process holding these entitlements, as the system service hands it over.
     static std::shared_ptr<WKSProcessHandle> sender(std::vector<std::string_view> entitlements) {
         SWProcessTable::Process process;
+        process.bundleIdentifier = "com.example.sender";
         process.processName = "sender";
         for (const auto entitlement : entitlements) process.entitlements.set(std::string(entitlement), true);
         SWProcessTable::sharedInstance()->addProcessWithPID(kSenderPID, process);
