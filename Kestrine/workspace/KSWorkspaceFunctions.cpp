@@ -377,14 +377,20 @@ void KSWorkspaceOpenURLInApplication(const std::string& url, const std::shared_p
                                      bool publicURLsOnly, const std::shared_ptr<KSActivationSettings>& activationSettings,
                                      KSWorkspaceApplicationTransitionContext::ResultBlock result) {
     KS_ASSERT_MAIN_THREAD();
-    const auto answer = [&result](WKSOpenApplicationErrorCode code, const char* reason) {
-        if (result) result(WKSOpenApplicationErrorCreate(code, reason));
+    // A request the workspace declines may have answered already.
+    const auto answered = std::make_shared<bool>(false);
+    const auto answer = [&result, answered](WKSOpenApplicationErrorCode code, const char* reason) {
+        if (result && !*answered) result(WKSOpenApplicationErrorCreate(code, reason));
     };
     const OpenURLOutcome outcome =
         url.empty() ? OpenURLOutcome::NotHandled
                     : openURLInApplication(url, application, publicURLsOnly, false, activationSettings,
-                                           [&result](const auto& request) {
-                                               request->applicationContext()->setResultBlock(result);
+                                           [&result, answered](const auto& request) {
+                                               request->applicationContext()->setResultBlock(
+                                                   [result, answered](const auto& error) {
+                                                       *answered = true;
+                                                       if (result) result(error);
+                                                   });
                                            });
     if (outcome == OpenURLOutcome::NotHandled) {
         answer(WKSOpenApplicationErrorCode::URLNotHandled, "URL is not handled by Kestrine or any available application");
