@@ -5,7 +5,6 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/AffineTransform.h"
-#include "toolkit/TKLayerHost.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
@@ -23,29 +22,6 @@ std::shared_ptr<WKScene> liveSceneOfWindow(const KSWindow& window) {
     return scene ? WKSceneManager::sharedInstance()->sceneWithIdentifier(scene->identifier()) : nullptr;
 }
 
-// Shows the render context of a window that no scene was made for: the
-// window's own content, drawn a second time where the view is.
-class KSWindowContextHostView final : public TKView {
-public:
-    KSWindowContextHostView(const Rect& frame, std::uint32_t contextId) : TKView(frame, std::make_shared<TKLayerHost>()) {
-        layerHost().setContextId(contextId);
-    }
-    TKLayerHost& layerHost() const { return static_cast<TKLayerHost&>(*layer()); }
-};
-
-// Turns the host view so that the content stands upright in a target window
-// that is not in portrait, starting at its origin.
-void orientHostViewForTargetWindow(TKView& hostView, const KSWindow& targetWindow) {
-    const TKInterfaceOrientation orientation = targetWindow.activeInterfaceOrientation();
-    if (orientation == TKInterfaceOrientation::Portrait) {
-        return;
-    }
-    const AffineTransform rotation = AffineTransform::makeRotation(-TKInterfaceOrientationAngle(orientation));
-    hostView.setTransform(rotation);
-    const Rect rotated = hostView.frame();
-    hostView.setTransform(rotation.concat(AffineTransform::makeTranslation(-rotated.minX(), -rotated.minY())));
-}
-
 } // namespace
 
 KSWindowSelfHostWrapper::KSWindowSelfHostWrapper(std::shared_ptr<KSWindow> window,
@@ -56,10 +32,6 @@ KSWindowSelfHostWrapper::KSWindowSelfHostWrapper(std::shared_ptr<KSWindow> windo
 
 void KSWindowSelfHostWrapper::stopHosting() {
     KS_ASSERT_MAIN_THREAD();
-    if (const auto contextHost = std::dynamic_pointer_cast<KSWindowContextHostView>(_contextHostView)) {
-        contextHost->layerHost().setContextId(0);
-        return;
-    }
     if (const std::shared_ptr<WKScene> scene = liveSceneOfWindow(*_window)) {
         scene->hostManager()->disableHostingForRequester(_contextHostRequester);
     }
@@ -79,12 +51,6 @@ std::shared_ptr<KSWindowSelfHostWrapper> ks_hostWrapperForUseInWindowHostRequest
     KS_ASSERT_MAIN_THREAD();
     KS_PARAMETER_ASSERT(window != nullptr);
     KS_PARAMETER_ASSERT(targetWindow != nullptr);
-    if (!window->scene()) {
-        // No scene was made for the window: its own render context is shown.
-        auto hostView = std::make_shared<KSWindowContextHostView>(window->bounds(), window->_contextId());
-        orientHostViewForTargetWindow(*hostView, *targetWindow);
-        return std::make_shared<KSWindowSelfHostWrapper>(window, std::move(hostView), requester);
-    }
     const std::shared_ptr<WKScene> scene = liveSceneOfWindow(*window);
     if (!scene) {
         KSLogCommon().error("Cannot host the scene of %@ for %{public}@: it has no live scene", window,
@@ -98,6 +64,14 @@ std::shared_ptr<KSWindowSelfHostWrapper> ks_hostWrapperForUseInWindowHostRequest
     if (!hostView) {
         return nullptr;
     }
-    orientHostViewForTargetWindow(*hostView, *targetWindow);
+    const TKInterfaceOrientation orientation = targetWindow->activeInterfaceOrientation();
+    if (orientation != TKInterfaceOrientation::Portrait) {
+        const AffineTransform rotation =
+            AffineTransform::makeRotation(-TKInterfaceOrientationAngle(orientation));
+        hostView->setTransform(rotation);
+        const Rect rotated = hostView->frame();
+        hostView->setTransform(
+            rotation.concat(AffineTransform::makeTranslation(-rotated.minX(), -rotated.minY())));
+    }
     return std::make_shared<KSWindowSelfHostWrapper>(window, hostView, requester);
 }

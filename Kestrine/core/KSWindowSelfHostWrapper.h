@@ -43,9 +43,8 @@ ks_hostWrapperForUseInWindowHostRequester(const std::shared_ptr<KSWindow>& windo
 // The same with a choice: with `enable` the host view is asked for with
 // `orderFront` as its enable-and-order-front flag, without it hosting is left
 // as it is. When the target window is not in portrait the host view is turned
-// so the content stands upright in it, starting at its origin. A window made
-// without a scene is shown through its own render context (enabling changes
-// nothing there); nullptr, logged, for a window whose scene is no longer live.
+// so the content stands upright in it, starting at its origin. nullptr,
+// logged, for a window without a live scene.
 std::shared_ptr<KSWindowSelfHostWrapper> ks_hostWrapperForUseInWindowHostRequesterEnableOrderFront(
     const std::shared_ptr<KSWindow>& window, const std::shared_ptr<KSWindow>& targetWindow,
     const std::string& requester, bool enable, bool orderFront);

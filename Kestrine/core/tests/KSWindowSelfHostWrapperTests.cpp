@@ -5,7 +5,6 @@
 #include "homescreen/KSHomeScreenWindow.h"
 
 #include "harness/TestEnvironment.h"
-#include "toolkit/TKLayerHost.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneHostView.h"
@@ -66,27 +65,12 @@ TEST(KSWindowSelfHostWrapperTests, APortraitTargetLeavesTheTransformAndEnablingI
     EXPECT_TRUE(hostView->transform().isIdentity());
 }
 
-TEST(KSWindowSelfHostWrapperTests, AWindowWhoseSceneIsGoneCannotBeHosted) {
+TEST(KSWindowSelfHostWrapperTests, AWindowWithoutALiveSceneCannotBeHosted) {
     HostedWindow hosted;
     WKSceneManager::sharedInstance()->destroySceneWithTransitionContext(hosted.scene->identifier(), nullptr);
-    const auto target = KSWindow::withScreenDebugName(nullptr, "Target");
-
-    EXPECT_EQ(ks_hostWrapperForUseInWindowHostRequester(hosted.window, target, kRequester), nullptr);
-    EXPECT_EQ(TestEnvironment::logs().recordsContaining("it has no live scene").size(), 1u);
-}
-
-TEST(KSWindowSelfHostWrapperTests, AWindowMadeWithoutASceneIsShownThroughItsOwnContext) {
     const auto sceneless = KSWindow::withScreenDebugName(nullptr, "Sceneless");
-    const HostedWindow hosted;
 
-    const auto wrapper = ks_hostWrapperForUseInWindowHostRequester(sceneless, hosted.window, kRequester);
-    ASSERT_NE(wrapper, nullptr);
-    const auto layerHost = std::dynamic_pointer_cast<TKLayerHost>(wrapper->contextHostView()->layer());
-    ASSERT_NE(layerHost, nullptr);
-    EXPECT_EQ(layerHost->contextId(), sceneless->_contextId());
-    EXPECT_EQ(wrapper->contextHostView()->bounds().size, sceneless->bounds().size);
-    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("it has no live scene").empty());
-
-    wrapper->stopHosting();
-    EXPECT_EQ(layerHost->contextId(), 0u);
+    EXPECT_EQ(ks_hostWrapperForUseInWindowHostRequester(hosted.window, sceneless, kRequester), nullptr);
+    EXPECT_EQ(ks_hostWrapperForUseInWindowHostRequester(sceneless, hosted.window, kRequester), nullptr);
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("it has no live scene").size(), 2u);
 }
