@@ -367,7 +367,8 @@ void KSUIAnimationHomeScreenZoomApp::_configureAppViewForZoomDirection(const std
         options = 0;
     }
     appView->setDisplayModeOptionsWithAnimationFactoryCompletion(mode, options, nullptr, nullptr);
-    // Until it shows something of its own, the view shows the display's scene layout.
+    // Until it shows something of its own, the view shows the display's scene
+    // layout, where the layout's window has a scene to show a second time.
     const auto layout = layoutControllerOf(*transitionRequest());
     const auto layoutWindow = layout && layout->isViewLoaded()
                                   ? std::dynamic_pointer_cast<KSWindow>(layout->view()->window())
@@ -376,7 +377,7 @@ void KSUIAnimationHomeScreenZoomApp::_configureAppViewForZoomDirection(const std
     const auto homeWindow = controller && controller->isViewLoaded()
                                 ? std::dynamic_pointer_cast<KSWindow>(controller->view()->window())
                                 : nullptr;
-    if (layoutWindow && homeWindow) {
+    if (layoutWindow && layoutWindow->scene() && homeWindow) {
         if (const auto old = std::exchange(_sceneLayoutWindowHostWrapper, nullptr)) old->stopHosting();
         _sceneLayoutWindowHostWrapper = ks_hostWrapperForUseInWindowHostRequesterEnableOrderFront(
             layoutWindow, homeWindow, kSceneLayoutWindowHostRequester, false, false);

@@ -608,7 +608,12 @@ void KSIconController::_installedAppsDidChange(const Notification& notification)
     if (const auto root = _iconModel->rootFolder()) {
         for (const auto& icon : root->iconsOfClass<KSApplicationIcon>()) icons.insert(icon);
     }
-    bool takenAway = false;
+    // An application installed again after it was taken away has no icon left
+    // in the model to take it: its icon is made anew, as at the first install.
+    bool reload = std::any_of(added.begin(), added.end(), [&](const std::string& identifier) {
+        return applications && applications->applicationWithBundleIdentifier(identifier) &&
+               !_iconModel->applicationIconForBundleIdentifier(identifier);
+    });
     for (const auto& icon : icons) {
         const auto applicationIcon = std::dynamic_pointer_cast<KSApplicationIcon>(icon);
         const auto identifier = applicationIcon ? applicationIcon->leafIdentifier() : std::nullopt;
@@ -621,14 +626,15 @@ void KSIconController::_installedAppsDidChange(const Notification& notification)
         }
         if (removed.count(*identifier)) {
             applicationIcon->removeIconDataSourcesOfClass<KSApplication>();
-            takenAway = takenAway || !applicationIcon->isUninstalled();
+            reload = reload || !applicationIcon->isUninstalled();
         }
         if (added.count(*identifier) && application) applicationIcon->addIconDataSource(application);
     }
     // An application taken away other than by uninstalling its icon (which
-    // removes the icon itself) takes its icon with it: the model makes its
-    // icons again from the applications now installed and lays them out.
-    if (takenAway) {
+    // removes the icon itself) takes its icon with it, and one installed again
+    // brings it back: the model makes its icons again from the applications
+    // now installed and lays them out.
+    if (reload) {
         KSLogCommon().log("Reloading and rendering all application icons.");
         _iconModel->loadAllIcons();
         relayout();

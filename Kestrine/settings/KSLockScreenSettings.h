@@ -28,6 +28,9 @@ public:
     Setting<bool> showResetRestore{this, "showResetRestore"};
     // Offer the now-playing controls on the lock screen whatever is playing.
     Setting<bool> showNowPlaying{this, "showNowPlaying"};
+    // While the device has any lock state, processes reported for drawing
+    // into the screen while it showed secure content are ended.
+    Setting<bool> killsInsecureDrawingApps{this, "killsInsecureDrawingApps"};
     // The home wallpaper coming in, and the lock wallpaper going out, as the lock screen goes away.
     Child<KSAnimationSettings> unlockWallpaperInSettings{this, "unlockWallpaperInSettings"};
     Child<KSAnimationSettings> unlockWallpaperOutSettings{this, "unlockWallpaperOutSettings"};
@@ -71,6 +74,7 @@ public:
         unlockSlideForIdleTimerDisabledPercentageSlabra = 0.2;
         notificationScrollForIdleTimerDisabledOffset = 30;
         notificationScrollForIdleTimerDisabledOffsetSlabra = 30;
+        killsInsecureDrawingApps = true;
     }
 
 private:

@@ -33,6 +33,12 @@ bool KSWorkspaceRegisterExtensionPointHandler(const std::shared_ptr<KSExtensionH
     return true;
 }
 
+void KSWorkspaceUnregisterExtensionPointHandler(const std::string& extensionPointIdentifier) {
+    const auto table = KSExtensionPointHandlers::shared();
+    std::lock_guard lock(table->mutex);
+    table->handlers.erase(extensionPointIdentifier);
+}
+
 std::shared_ptr<KSExtensionHandling> KSWorkspaceExtensionPointHandler(const std::string& extensionPointIdentifier) {
     const auto table = KSExtensionPointHandlers::shared();
     std::lock_guard lock(table->mutex);

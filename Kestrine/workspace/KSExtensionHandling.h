@@ -25,5 +25,7 @@ public:
 // the handler was registered.
 bool KSWorkspaceRegisterExtensionPointHandler(const std::shared_ptr<KSExtensionHandling>& handler,
                                               const std::string& extensionPointIdentifier);
+// Takes away whatever handler is registered for the extension point.
+void KSWorkspaceUnregisterExtensionPointHandler(const std::string& extensionPointIdentifier);
 // The live handler registered for the extension point, nullptr when none.
 std::shared_ptr<KSExtensionHandling> KSWorkspaceExtensionPointHandler(const std::string& extensionPointIdentifier);

@@ -87,7 +87,7 @@ KSMainWorkspace::KSMainWorkspace()
       _displayLayoutTransition(
           std::make_shared<WKDisplayLayoutTransition>(WKSDisplayType::Main, "KSWorkspace")) {
     _suspend();
-    _observeMemoryPressure();
+    _observeDeviceStateNotifications();
     _observeTrellisSettings();
     _updateTrellisEnablementAndNotify(false);
     _observePowerEventTracking();

@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
 class KSActivationSettings;
 class KSAlert;
 class KSAlertManager;
@@ -44,6 +46,7 @@ class SWWatchdog;
 class WKDisplayLayoutTransition;
 class WKSDisplay;
 class WKWorkspaceEventQueue;
+class WKSAction;
 class WKSOpenApplicationError;
 class WKSOpenApplicationRequest;
 class WKSProcessHandle;
@@ -61,6 +64,13 @@ inline constexpr std::string_view KSTrellisEnabledStateChangedNotification = "KS
 inline constexpr std::string_view KSMemoryPressureUnderPressureNotification = "KSMemoryPressureUnderPressureNotification";
 inline constexpr std::string_view KSMemoryPressureReturnedToNormalNotification =
     "KSMemoryPressureReturnedToNormalNotification";
+
+// Posted, without an object, just before the main display enters and leaves
+// secure mode (while it shows content no other process may draw over).
+inline constexpr std::string_view KSDeviceWillEnableDisplaySecureModeNotification =
+    "KSDeviceWillEnableDisplaySecureModeNotification";
+inline constexpr std::string_view KSDeviceWillDisableDisplaySecureModeNotification =
+    "KSDeviceWillDisableDisplaySecureModeNotification";
 
 // Bits of the options a request is made with; they shape its application context.
 inline constexpr std::uint64_t kKSWorkspaceRequestOptionDeactivateSide = 1;
@@ -309,6 +319,16 @@ public:
     void _memoryPressureWarn();
     void _memoryPressureRelieved();
 
+    // Display secure mode: the processes of the applications that were in
+    // front on the main display when it began, while they stay in the
+    // foreground; none outside secure mode, and none once the last has left
+    // the foreground. They may go on drawing.
+    const std::optional<std::set<pid_t>>& foregroundAppPidsWhenDisplaySecureModeWasEnabled() const {
+        return _foregroundAppPidsWhenDisplaySecureModeWasEnabled;
+    }
+    void _deviceWillEnableDisplaySecureMode();
+    void _deviceWillDisableDisplaySecureMode();
+
     // Who gets the main display's hardware events: the shell while an alert,
     // a modal alert, the notification centre or the keyboard application
     // switcher is up; otherwise the front-most application. Asked again
@@ -352,6 +372,35 @@ public:
     void systemServiceHandleOpenApplicationRequestWithCompletion(
         const std::shared_ptr<WKSystemService>& service, const std::shared_ptr<const WKSOpenApplicationRequest>& request,
         const OpenApplicationCompletion& completion) override;
+
+    // --- The system service's other requests. Main thread only.
+    // A workspace event, "WKSystemService-HandleActions", hands the actions
+    // to the action handler.
+    void systemServiceHandleActionsOriginWithResult(const std::shared_ptr<WKSystemService>& service,
+                                                   const std::vector<std::shared_ptr<WKSAction>>& actions,
+                                                   const std::shared_ptr<WKSProcessHandle>& origin,
+                                                   const HandleActionsResult& result) override;
+    // Only a sender the reset manager lets ask for a reset (one with the wipe
+    // entitlement, or a system client) begins one; a refusal or a request
+    // the reset manager does not take answers NO and changes nothing. The
+    // answer says that the reset was begun, not that it finished.
+    void systemServiceDataResetOriginCompletion(const std::shared_ptr<WKSystemService>& service,
+                                               const WKSDataResetRequest& request,
+                                               const std::shared_ptr<WKSProcessHandle>& origin,
+                                               const std::function<void(bool begun)>& completion) override;
+    // Another process may announce the shell's exit only with the shutdown
+    // entitlement (kShutdownEntitlement).
+    static constexpr std::string_view kShutdownEntitlement = "com.orvane.welkin.shutdown";
+    bool systemServiceMayPrepareForExitFromOrigin(const std::shared_ptr<WKSystemService>& service,
+                                                  const std::shared_ptr<WKSProcessHandle>& origin) override;
+    // Tells the restart manager that the exit is imminent; the relaunch flag
+    // changes nothing here.
+    void systemServicePrepareForExitAndRelaunch(const std::shared_ptr<WKSystemService>& service,
+                                                bool relaunch) override;
+    // The lock-out controller's answer.
+    void systemServiceIsPasscodeLockedOrBlockedWithResult(const std::shared_ptr<WKSystemService>& service,
+                                                         const std::function<void(bool)>& result) override;
+
     // A new record of what a request from another process says of its activation.
     std::shared_ptr<KSActivationSettings>
     _commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(
@@ -365,6 +414,17 @@ public:
                                                               const Value& options,
                                                               const std::shared_ptr<WKSProcessHandle>& origin,
                                                               const OpenApplicationCompletion& result);
+    // The road of a URL another process asks to open (of any request from an
+    // untrusted one): an unsafe dial URL needs kAllowAllCallURLs, a requester
+    // out of sight or an extension needs the background entitlement, and a
+    // locked device is unlocked only for an entitled requester, under the
+    // implicit-unlock rule, or for an allowed extension that asks. Then the
+    // URL goes to its application (the data-activation application in the
+    // background). Main thread.
+    void _handleOpenURLRequestApplicationOptionsActivationSettingsOriginWithResult(
+        const std::string& url, const std::optional<std::string>& bundleIdentifier, const Value& options,
+        std::shared_ptr<KSActivationSettings> activationSettings, const std::shared_ptr<WKSProcessHandle>& origin,
+        const OpenApplicationCompletion& result);
     // Whether a locked device may be unlocked for the request without its
     // asking; `outReason` (may be null) says why when it may.
     bool _canImplicitlyUnlockAtLockScreenWhileAuthenticatedFromOriginGivenOriginTrustedRequestOutReason(
@@ -421,7 +481,8 @@ private:
     // A workspace event that runs a connect or disconnect transaction for the car screen.
     void _appendCorvidTransitionEvent(const char* name, const std::shared_ptr<KSCorvidScreenController>& controller,
                                       bool connect);
-    void _observeMemoryPressure();
+    // Memory pressure and display secure mode.
+    void _observeDeviceStateNotifications();
     void _observeTrellisSettings();
     // Power-event tracking follows its preference from its first change on.
     void _observePowerEventTracking();
@@ -446,6 +507,7 @@ private:
     std::shared_ptr<SWTimer> _relaunchTimer;
     // As the application object last announced its memory pressure.
     bool _underMemoryPressure = false;
+    std::optional<std::set<pid_t>> _foregroundAppPidsWhenDisplaySecureModeWasEnabled;
     // Registrations made while the workspace is made, ended with it.
     std::vector<std::shared_ptr<Object>> _notificationObservers;
     std::shared_ptr<UserDefaultsObservation> _trellisPreferenceObservation;

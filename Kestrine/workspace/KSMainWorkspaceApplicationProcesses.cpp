@@ -113,6 +113,13 @@ void KSMainWorkspace::processStateDidChangeFromStateToState(const std::shared_pt
         if (const auto application = workspace._applicationForIdentifier(process->bundleIdentifier())) {
             application->updateProcessState(toState);
         }
+        auto& securePids = workspace._foregroundAppPidsWhenDisplaySecureModeWasEnabled;
+        if (securePids && toState && toState->visibility() != WKProcessVisibility::Foreground) {
+            securePids->erase(toState->pid());
+            if (securePids->empty()) {
+                securePids.reset();
+            }
+        }
     });
 }
 
@@ -346,7 +353,7 @@ void KSMainWorkspace::_installTransactionForAppExited(const std::shared_ptr<KSAp
     }
 }
 
-void KSMainWorkspace::_observeMemoryPressure() {
+void KSMainWorkspace::_observeDeviceStateNotifications() {
     // Made while the workspace is being made: the registrations end with it (see the destructor).
     const auto observe = [this](std::string_view name, void (KSMainWorkspace::*handler)()) {
         _notificationObservers.push_back(NotificationCenter::defaultCenter()->addObserverForName(
@@ -354,6 +361,8 @@ void KSMainWorkspace::_observeMemoryPressure() {
     };
     observe(KSMemoryPressureUnderPressureNotification, &KSMainWorkspace::_memoryPressureWarn);
     observe(KSMemoryPressureReturnedToNormalNotification, &KSMainWorkspace::_memoryPressureRelieved);
+    observe(KSDeviceWillEnableDisplaySecureModeNotification, &KSMainWorkspace::_deviceWillEnableDisplaySecureMode);
+    observe(KSDeviceWillDisableDisplaySecureModeNotification, &KSMainWorkspace::_deviceWillDisableDisplaySecureMode);
 }
 
 void KSMainWorkspace::_memoryPressureWarn() {

@@ -6,6 +6,8 @@
 #include "base/KSDefaults.h"
 #include "core/Kestrine.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
 #include "statusbar/KSPlatformController.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -14,6 +16,9 @@
 #include "kestrinefoundation/KSWorkspaceDefaults.h"
 #include "praxwarden/PWProfileConnection.h"
 #include "rearward/RWSEventFocusManager.h"
+#include "welkin/WKProcess.h"
+#include "welkin/WKProcessState.h"
+#include "welkin/WKScene.h"
 
 void KSMainWorkspace::_observeTrellisSettings() {
     // Made while the workspace is being made: the registrations end with it (see the destructor).
@@ -51,4 +56,23 @@ void KSMainWorkspace::_updateFrontMostApplicationEventPort() {
                                  (notificationCenter && notificationCenter->isVisible()) ||
                                  (commandTab && commandTab->isVisible());
     RWSEventFocusManager::sharedInstance()->setSystemAppControlsFocusOnMainDisplay(shellKeepsFocus);
+}
+
+void KSMainWorkspace::_deviceWillEnableDisplaySecureMode() {
+    if (_foregroundAppPidsWhenDisplaySecureModeWasEnabled) {
+        return;
+    }
+    std::set<pid_t> pids;
+    if (const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager()) {
+        for (const auto& scene : *manager->externalForegroundApplicationScenes()) {
+            if (const auto& process = scene->clientProcess(); process && process->state()) {
+                pids.insert(process->state()->pid());
+            }
+        }
+    }
+    _foregroundAppPidsWhenDisplaySecureModeWasEnabled = std::move(pids);
+}
+
+void KSMainWorkspace::_deviceWillDisableDisplaySecureMode() {
+    _foregroundAppPidsWhenDisplaySecureModeWasEnabled.reset();
 }

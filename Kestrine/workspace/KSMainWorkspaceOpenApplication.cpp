@@ -26,6 +26,7 @@
 #include "update/KSSyncController.h"
 #include "workspace/KSActivationSettings.h"
 #include "workspace/KSActivationSource.h"
+#include "workspace/KSExtensionHandling.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSProcessSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -37,22 +38,31 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSOpenApplicationOptions.h"
 #include "kestrineui/KSUIUnlockSource.h"
 #include "rearward/RWSOpenApplicationOptions.h"
 #include "sillwork/SWEventQueueEvent.h"
+#include "sillwork/SWPlatform.h"
 #include "sillwork/SWProcessInfo.h"
 #include "usernotifications/NCNotificationDestination.h"
 #include "welkin/WKWorkspaceLog.h"
 #include "welkin/WKSOpenApplication.h"
 #include "welkin/WKSOpenApplicationRequest.h"
 #include "welkin/WKSOpenURLAction.h"
+#include "welkin/WKProcess.h"
+#include "welkin/WKProcessManager.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSProcessHandle.h"
 #include "welkin/WKUIFetchContentInBackgroundAction.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include <strings.h>
 
 #include <unistd.h>
 
@@ -68,6 +78,11 @@ constexpr std::string_view kCorvidLaunchOriginCommand = "ZRPCommandLaunchOriginC
 constexpr std::string_view kCorvidLaunchOriginWorkspace = "__KSWorkspaceLaunchOriginCorvid";
 // The data-activation application always opens in the background.
 constexpr std::string_view kDataActivationBundleIdentifier = "com.orvane.dataactivation";
+// What a requester needs to open any dial URL, URLs while not visible, and
+// URLs while the device is locked.
+constexpr std::string_view kAllowAllCallURLsEntitlement = "com.orvane.kestrine.allowallcallurls";
+constexpr std::string_view kOpenURLInBackgroundEntitlement = "com.orvane.kestrine.openurlinbackground";
+constexpr std::string_view kOpenURLsWhenLockedEntitlement = "com.orvane.kestrine.openurlswhenlocked";
 // Source of the unlock a request to open an application asks for.
 constexpr std::int32_t kOpenApplicationUnlockSource = 16;
 // Search over the lock screen shows in these styles.
@@ -123,6 +138,44 @@ bool isInSetup() {
     const auto registry = KSApplicationController::sharedInstanceIfExists();
     const auto setup = registry ? registry->setupApplication() : nullptr;
     return setup && setup->isRunning();
+}
+
+// The debugging options that steer how the process is started: what it is
+// given, where its output goes, whether it waits for a debugger.
+constexpr std::string_view kProcessDebuggingOptions[] = {
+    RWSDebugOptionKeyArguments,         RWSDebugOptionKeyEnvironment,
+    RWSDebugOptionKeyStandardOutPath,   RWSDebugOptionKeyStandardErrorPath,
+    RWSDebugOptionKeyDebugOnNextLaunch, RWSDebugOptionKeyCancelDebugOnNextLaunch,
+    RWSDebugOptionKeyDisableASLR,       RWSDebugOptionKeyWaitForDebugger,
+};
+
+bool hasProcessDebuggingOptions(const Value& debugging) {
+    return std::any_of(std::begin(kProcessDebuggingOptions), std::end(kProcessDebuggingOptions),
+                       [&debugging](std::string_view key) { return debugging.contains(key); });
+}
+
+// An output path the process may be started with: absolute, with no empty,
+// "." or ".." component, so that it names the one file it shows.
+bool isAcceptableOutputPath(const std::string& path) {
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos) {
+        return false;
+    }
+    std::size_t start = 1;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view component(path.data() + start, end - start);
+        if (component.empty() || component == "." || component == "..") {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+// What comes before the URL's first colon; empty without one.
+std::string urlScheme(const std::string& url) {
+    const std::size_t colon = url.find(':');
+    return colon == std::string::npos ? std::string() : url.substr(0, colon);
 }
 
 // Answers once, to a result that may be empty.
@@ -188,12 +241,23 @@ void KSMainWorkspace::systemServiceHandleOpenApplicationRequestWithCompletion(
         options.remove(WKSOpenApplicationOptionKeyPromptUnlockDevice);
     }
 
-    if (url && (!trusted || KSWorkspaceURLIsHandledInternally(*url))) {
-        // URLs the shell must judge take the open-URL road, which this shell
-        // does not offer to other processes.
-        WKLogWorkspace().error("Refusing to open \"%{public}@\" for %{public}@: URLs are not opened for other processes",
-                               *url, client->description());
-        answer(completion, WKSOpenApplicationErrorCreate(Code::URLNotHandled, "Unable to open %@", *url));
+    if (url && (!trusted || KSWorkspaceURLIsHandledInternally(*url) || KSURLIsDialRequest(*url))) {
+        auto settings = std::make_shared<KSActivationSettings>();
+        settings->setFlagForActivationSetting(trusted ? SWSettingFlagYes : SWSettingFlagNo,
+                                              kKSAppActivationSettingFromTrustedSystemServiceRequest);
+        const std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+        _eventQueue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
+            fmt::format("WKSystemService-OpenURLRequest: {} (scheme {})", bundleIdentifier.value_or("(null)"),
+                        urlScheme(*url)),
+            [weakSelf, url = *url, bundleIdentifier, options, settings, client, completion] {
+                const auto self = weakSelf.lock();
+                if (!self) {
+                    answer(completion, WKSOpenApplicationErrorCreate(Code::NotPossibleNow, "The workspace is gone"));
+                    return;
+                }
+                self->_handleOpenURLRequestApplicationOptionsActivationSettingsOriginWithResult(
+                    url, bundleIdentifier, options, settings, client, completion);
+            }));
         return;
     }
     if (!trusted) {
@@ -440,6 +504,27 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
         fail(Code::DeviceLockedOrInSetup, "Device setup is not yet complete");
         return;
     }
+    // Only trusted requests reach this road. What a process is started with
+    // (its environment, where its output goes, a debugger to wait for) is
+    // taken from them only on internal installs, and only with output paths
+    // that name one file plainly.
+    if (hasProcessDebuggingOptions(debugging)) {
+        if (!SWPlatform::sharedInstance()->isInternalInstall()) {
+            WKLogWorkspace().error("Refusing debugging options for %{public}@ from %@: not an internal install",
+                                   bundleIdentifier.value_or("(null)"),
+                                   origin ? origin->description() : std::string("(null)"));
+            fail(Code::NotPermitted, "Debugging options are taken only on internal installs");
+            return;
+        }
+        for (const std::string_view key : {RWSDebugOptionKeyStandardOutPath, RWSDebugOptionKeyStandardErrorPath}) {
+            const Value& path = debugging[key];
+            if (!path.isNull() && !(path.isString() && isAcceptableOutputPath(path.stringValue()))) {
+                fail(Code::InvalidRequest,
+                     fmt::format("Invalid debugging output path {}", path.isString() ? path.stringValue() : "(not a string)"));
+                return;
+            }
+        }
+    }
     const bool launchable =
         !debugOnNextLaunch && !cancelDebugOnNextLaunch && !(app && app->isAnyTerminationAssertionHeld());
     const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
@@ -507,12 +592,13 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
     }
     const auto extensionBundleIdentifier = stringOption(debugging, WKSDebugOptionKeyExtensionBundleID);
     const auto extensionPointIdentifier = stringOption(debugging, WKSDebugOptionKeyExtensionPointID);
+    bool launchedExtension = false;
     if (!bundleIdentifier && extensionBundleIdentifier && !extensionBundleIdentifier->empty() &&
         extensionPointIdentifier && !extensionPointIdentifier->empty()) {
-        // No handler for extension points is registered in this shell.
-        fail(Code::NotPossibleNow,
-             fmt::format("No handler for the extension point {}", *extensionPointIdentifier));
-        return;
+        if (const auto handler = KSWorkspaceExtensionPointHandler(*extensionPointIdentifier)) {
+            handler->launchExtensionWithBundleIDOptionsCompletion(*extensionBundleIdentifier, Value(), nullptr);
+            launchedExtension = true;
+        }
     }
     if (app) {
         app->applyActivationSettings(
@@ -547,6 +633,8 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
             if (const auto scene = shell ? shell->_mainScene() : nullptr) {
                 scene->sendActions({actions.begin(), actions.end()});
             }
+        }
+        if (!actions.empty() || launchedExtension) {
             answer(result, nullptr);
         } else {
             KSWorkspaceRequestKestrineActivation(false, false, false, nullptr, result, nullptr);
@@ -665,4 +753,137 @@ void KSMainWorkspace::_attemptUnlockToApplicationShowPasscodeOriginCompletion(
         request->setProcess(origin);
     }
     KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(request, std::move(completion));
+}
+
+void KSMainWorkspace::_handleOpenURLRequestApplicationOptionsActivationSettingsOriginWithResult(
+    const std::string& url, const std::optional<std::string>& bundleIdentifier, const Value& options,
+    std::shared_ptr<KSActivationSettings> activationSettings, const std::shared_ptr<WKSProcessHandle>& origin,
+    const OpenApplicationCompletion& result) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!activationSettings) {
+        activationSettings = std::make_shared<KSActivationSettings>();
+    }
+    const auto fail = [&result](Code code, std::string reason) {
+        answer(result, WKSOpenApplicationErrorCreate(code, "%@", std::move(reason)));
+    };
+    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const bool trusted = activationSettings->boolForActivationSetting(kKSAppActivationSettingFromTrustedSystemServiceRequest);
+    const auto dataActivationApp = registry ? registry->dataActivationApplication() : nullptr;
+    const bool dataActivation = dataActivationApp && bundleIdentifier &&
+                                strcasecmp(bundleIdentifier->c_str(), dataActivationApp->bundleIdentifier().c_str()) == 0;
+    const bool sensitive = boolOption(options, WKSOpenApplicationOptionKeyIsSensitiveURL);
+    const bool unlocked = boolOption(options, kUnlockResultOption);
+    const auto launchOrigin = stringOption(options, WKSOpenApplicationOptionKeyLaunchOrigin);
+    const bool dial = KSURLIsDialRequest(url);
+    const std::string description = origin ? origin->description() : std::string("(null)");
+
+    // Dial requests: an unsafe one needs the entitlement.
+    bool publicURLsOnly = true;
+    if (dial && origin && origin->hasEntitlement(kAllowAllCallURLsEntitlement)) {
+        publicURLsOnly = false;
+    } else if (dial && !KSWorkspaceIsSafeDialRequest(url)) {
+        fail(Code::NotPermitted,
+             fmt::format("Entitlement {} required to open unsafe dial request with URL: {}", kAllowAllCallURLsEntitlement, url));
+        return;
+    }
+
+    // The requester must be visible, or entitled to open URLs from the background.
+    const bool backgroundEntitled = origin && origin->hasEntitlement(kOpenURLInBackgroundEntitlement);
+    const auto requester = origin && origin->bundleIdentifier() && registry
+                               ? registry->applicationWithBundleIdentifier(*origin->bundleIdentifier())
+                               : nullptr;
+    if (requester && !trusted && !dataActivation && !unlocked && !backgroundEntitled) {
+        const auto foreground = KSWorkspaceForegroundApplications();
+        if (std::find(foreground.begin(), foreground.end(), requester) == foreground.end()) {
+            fail(Code::NotPermitted, fmt::format("Application {} is neither visible nor entitled, so may not open URLs.",
+                                                 requester->bundleIdentifier()));
+            return;
+        }
+    }
+
+    // An extension: the host does not say what kind it is or what hosts it,
+    // so only the background entitlement lets it open URLs.
+    const auto process = origin ? WKProcessManager::sharedInstance()->processForPID(origin->pid()) : nullptr;
+    const bool extension = process && process->type() == WKProcessType::Extension;
+    bool extensionAllowed = (trusted || unlocked) && extension;
+    if (extension && !trusted && !unlocked) {
+        if (!backgroundEntitled) {
+            fail(Code::NotPermitted,
+                 fmt::format("(unknown) extension <{}> is neither visible nor entitled, so may not open URLs.", description));
+            return;
+        }
+        KSLogCommon().info("Allowing openURL request from extension <%{public}@> because it is visible (%d) or entitled.",
+                           description, 0);
+        extensionAllowed = true;
+    }
+
+    const auto target = dataActivation ? dataActivationApp : applicationWithBundleIdentifier(bundleIdentifier);
+    // A URL is never opened past the lock without the rules below, whatever
+    // its scheme.
+    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    if (dial || unlocked || !lockManager || !lockManager->isUILocked()) {
+        if (bundleIdentifier && !target && *bundleIdentifier != "com.orvane.kestrine") {
+            fail(Code::UnknownApplication, fmt::format("Cound not find any application with bundleID {}", *bundleIdentifier));
+            return;
+        }
+        if (target) {
+            activationSettings->applyActivationSettings(
+                _commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(options, trusted, origin));
+        }
+        if (dataActivation) {
+            target->applyActivationSettings(activationSettings);
+            target->setObjectForActivationSetting(Value(url), kKSAppActivationSettingURL);
+            target->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
+            if (!KSWorkspaceActivateApplicationWithActions(target, {}, result)) {
+                fail(Code::NotPossibleNow, "The request could not be handled at this time");
+            }
+            return;
+        }
+        KSWorkspaceOpenURLInApplication(url, target, publicURLsOnly && !sensitive, activationSettings, result);
+        return;
+    }
+
+    const bool unlock = boolOption(options, WKSOpenApplicationOptionKeyUnlockDevice);
+    const bool promptUnlock = boolOption(options, WKSOpenApplicationOptionKeyPromptUnlockDevice);
+    const std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+    auto retry = [weakSelf, url, bundleIdentifier, options, activationSettings, origin, result](bool didUnlock) {
+        const auto self = weakSelf.lock();
+        if (!didUnlock || !self) {
+            answer(result, WKSOpenApplicationErrorCreate(
+                               Code::DeviceLockedOrInSetup,
+                               "Unable to launch %@ because the device was not, or could not be, unlocked.",
+                               bundleIdentifier.value_or("(null)")));
+            return;
+        }
+        Value unlockedOptions = options;
+        unlockedOptions.remove(WKSOpenApplicationOptionKeyUnlockDevice);
+        unlockedOptions.remove(WKSOpenApplicationOptionKeyPromptUnlockDevice);
+        unlockedOptions.set(std::string(kUnlockResultOption), true);
+        self->_handleOpenURLRequestApplicationOptionsActivationSettingsOriginWithResult(
+            url, bundleIdentifier, unlockedOptions, activationSettings, origin, result);
+    };
+    if (origin && origin->hasEntitlement(kOpenURLsWhenLockedEntitlement)) {
+        _attemptUnlockToApplicationShowPasscodeOriginCompletion(target, promptUnlock, origin, std::move(retry));
+        return;
+    }
+    std::string reason;
+    if (_canImplicitlyUnlockAtLockScreenWhileAuthenticatedFromOriginGivenOriginTrustedRequestOutReason(
+            origin, launchOrigin, trusted, &reason)) {
+        WKLogWorkspace().info("Allowing openURL unlock attempt for un-entitled process because we're authenticated and "
+                              "%@: %@",
+                              reason, description);
+        _attemptUnlockToApplicationShowPasscodeOriginCompletion(target, promptUnlock, origin, std::move(retry));
+        return;
+    }
+    if (unlock || promptUnlock) {
+        if (extensionAllowed) {
+            _attemptUnlockToApplicationShowPasscodeOriginCompletion(target, promptUnlock, origin, std::move(retry));
+            return;
+        }
+        fail(Code::NotPermitted, fmt::format("Entitlement {} required to open URLs while locked.",
+                                             kOpenURLsWhenLockedEntitlement));
+        return;
+    }
+    fail(Code::DeviceLockedOrInSetup,
+         fmt::format("{} cannot be launched because the device is locked.", bundleIdentifier.value_or("(null)")));
 }

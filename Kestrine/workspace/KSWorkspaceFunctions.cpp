@@ -5,6 +5,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationRestrictionController.h"
+#include "assistant/KSAssistantController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "scenes/KSLayoutElement.h"
@@ -26,6 +27,7 @@
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcessManager.h"
 #include "welkin/WKSDisplay.h"
+#include "welkin/WKSOpenApplication.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 
@@ -328,17 +330,27 @@ bool KSWorkspaceURLIsHandledInternally(const std::string& url) {
     return false;
 }
 
-bool KSWorkspaceOpenURL(
-    const std::string& url, bool background,
+namespace {
+
+enum class OpenURLOutcome { NotHandled, Refused, Accepted };
+
+// Activates `application`, or the application that handles the URL when none
+// is given, with the URL to open and the activation settings (may be none),
+// in the background when asked or when the settings say so.
+OpenURLOutcome openURLInApplication(
+    const std::string& url, std::shared_ptr<KSApplication> application, bool publicURLsOnly, bool background,
+    const std::shared_ptr<KSActivationSettings>& activationSettings,
     const std::function<void(const std::shared_ptr<KSMainWorkspaceTransitionRequest>&)>& builder) {
-    KS_ASSERT_MAIN_THREAD();
-    if (url.empty()) {
-        return false;
-    }
-    std::string effectiveURL;
-    const auto application = KSWorkspaceApplicationForURL(url, nullptr, false, &effectiveURL);
+    std::string effectiveURL = url;
     if (!application) {
-        return false;
+        application = KSWorkspaceApplicationForURL(url, nullptr, publicURLsOnly, &effectiveURL);
+    }
+    if (!application) {
+        return OpenURLOutcome::NotHandled;
+    }
+    if (activationSettings) {
+        application->applyActivationSettings(activationSettings);
+        background = background || activationSettings->boolForActivationSetting(kKSAppActivationSettingSuspended);
     }
     const auto workspace = KSMainWorkspace::sharedInstance();
     const auto entity = KSWorkspaceApplication::entityForApplication(application);
@@ -348,7 +360,55 @@ bool KSWorkspaceOpenURL(
     if (builder) {
         builder(request);
     }
-    return workspace->executeTransitionRequest(request);
+    return workspace->executeTransitionRequest(request) ? OpenURLOutcome::Accepted : OpenURLOutcome::Refused;
+}
+
+} // namespace
+
+bool KSWorkspaceOpenURL(
+    const std::string& url, bool background,
+    const std::function<void(const std::shared_ptr<KSMainWorkspaceTransitionRequest>&)>& builder) {
+    KS_ASSERT_MAIN_THREAD();
+    return !url.empty() &&
+           openURLInApplication(url, nullptr, false, background, nullptr, builder) == OpenURLOutcome::Accepted;
+}
+
+void KSWorkspaceOpenURLInApplication(const std::string& url, const std::shared_ptr<KSApplication>& application,
+                                     bool publicURLsOnly, const std::shared_ptr<KSActivationSettings>& activationSettings,
+                                     KSWorkspaceApplicationTransitionContext::ResultBlock result) {
+    KS_ASSERT_MAIN_THREAD();
+    // A request the workspace declines may have answered already.
+    const auto answered = std::make_shared<bool>(false);
+    const auto answer = [&result, answered](WKSOpenApplicationErrorCode code, const char* reason) {
+        if (result && !*answered) result(WKSOpenApplicationErrorCreate(code, reason));
+    };
+    const OpenURLOutcome outcome =
+        url.empty() ? OpenURLOutcome::NotHandled
+                    : openURLInApplication(url, application, publicURLsOnly, false, activationSettings,
+                                           [&result, answered](const auto& request) {
+                                               request->applicationContext()->setResultBlock(
+                                                   [result, answered](const auto& error) {
+                                                       *answered = true;
+                                                       if (result) result(error);
+                                                   });
+                                           });
+    if (outcome == OpenURLOutcome::NotHandled) {
+        answer(WKSOpenApplicationErrorCode::URLNotHandled, "URL is not handled by Kestrine or any available application");
+    } else if (outcome == OpenURLOutcome::Refused) {
+        answer(WKSOpenApplicationErrorCode::NotPossibleNow, "The request could not be handled at this time");
+    }
+}
+
+bool KSWorkspaceIsSafeDialRequest(const std::string& url) {
+    if (!KSURLIsDialRequest(url)) {
+        return false;
+    }
+    // A prompting URL asks the user before it dials; a plain one is safe only
+    // with a number that carries no service codes or pauses.
+    if (url.starts_with("telprompt:")) {
+        return true;
+    }
+    return url.find_first_of("*#,;", url.find(':') + 1) == std::string::npos;
 }
 
 bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, bool background,

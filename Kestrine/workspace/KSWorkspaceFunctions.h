@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class KSActivationSettings;
+
 class KSApplication;
 class KSMainWorkspaceTransitionRequest;
 class WKSDisplay;
@@ -79,6 +81,19 @@ bool KSWorkspaceURLIsHandledInternally(const std::string& url);
 bool KSWorkspaceOpenURL(
     const std::string& url, bool background,
     const std::function<void(const std::shared_ptr<KSMainWorkspaceTransitionRequest>&)>& builder);
+
+// Opens the URL in `application`, or, when none is given, in the application
+// that handles it (among public URLs only when asked), with the activation
+// settings (may be none) applied to that application; the result (may be
+// empty) hears once: the activation's result, code 1 when nothing handles
+// the URL, code 6 when the workspace refused the request.
+void KSWorkspaceOpenURLInApplication(const std::string& url, const std::shared_ptr<KSApplication>& application,
+                                     bool publicURLsOnly, const std::shared_ptr<KSActivationSettings>& activationSettings,
+                                     KSWorkspaceApplicationTransitionContext::ResultBlock result);
+// Whether a dial URL may be opened by any process: a prompting one, or a
+// plain one whose number carries no service codes or pauses ("*", "#", ",",
+// ";"). NO for a URL that is no dial request.
+bool KSWorkspaceIsSafeDialRequest(const std::string& url);
 
 // Why a launch may not go on (KSWorkspacePreflightApplicationLaunch).
 inline constexpr std::uint64_t kKSWorkspaceLaunchErrorSuspensionUnsupported = 1;

@@ -1,5 +1,6 @@
 #include "welkin/WKSystemService.h"
 
+#include "welkin/WKSAction.h"
 #include "welkin/WKSOpenApplicationRequest.h"
 #include "welkin/WKSystemServiceExit.h"
 
@@ -42,10 +43,13 @@ void replyWithError(const std::shared_ptr<WKSystemServiceMessage>& message,
     });
 }
 
+void replyWithResult(const std::shared_ptr<WKSystemServiceMessage>& message, Value result) {
+    message->sendReplyMessageIfExpectedWithPacker(
+        [&](Value& reply) { reply.set(std::string(WKSystemService::kResultKey), std::move(result)); });
+}
+
 void replyWithResult(const std::shared_ptr<WKSystemServiceMessage>& message, WKSOpenApplicationErrorCode result) {
-    message->sendReplyMessageIfExpectedWithPacker([&](Value& reply) {
-        reply.set(std::string(WKSystemService::kResultKey), static_cast<std::int64_t>(result));
-    });
+    replyWithResult(message, Value(static_cast<std::int64_t>(result)));
 }
 
 const char* kNoDelegateReason = "No one handles requests to open applications yet.";
@@ -71,6 +75,11 @@ std::shared_ptr<WKSystemServiceDelegate> WKSystemService::delegate() const {
 void WKSystemService::setDelegate(const std::shared_ptr<WKSystemServiceDelegate>& delegate) {
     std::lock_guard lock(_mutex);
     _delegate = delegate;
+}
+
+void WKSystemService::registerActionDecoder(std::string type, ActionDecoder decoder) {
+    std::lock_guard lock(_mutex);
+    _actionDecoders.insert_or_assign(std::move(type), std::move(decoder));
 }
 
 void WKSystemService::prepareForExitAndRelaunch(bool relaunch) {
@@ -137,6 +146,18 @@ void WKSystemService::noteDidReceiveMessageWithTypeFromClient(const std::shared_
     case MessageType::CanOpenApplication:
         _handleCanOpenApplicationMessage(message);
         return;
+    case MessageType::HandleActions:
+        _handleActionsMessageFromClient(message, client);
+        return;
+    case MessageType::DataReset:
+        _handleDataResetMessageFromClient(message, client);
+        return;
+    case MessageType::PrepareForExit:
+        _handlePrepareForExitMessageFromClient(message, client);
+        return;
+    case MessageType::IsPasscodeLockedOrBlocked:
+        _handleIsPasscodeLockedOrBlockedMessage(message);
+        return;
     }
     WKSystemServiceFacility::noteDidReceiveMessageWithTypeFromClient(message, type, client);
 }
@@ -187,5 +208,85 @@ void WKSystemService::_handleCanOpenApplicationMessage(const std::shared_ptr<WKS
         delegate->systemServiceCanActivateApplicationWithResult(self, bundleIdentifier, [message](std::uint8_t result) {
             replyWithResult(message, static_cast<WKSOpenApplicationErrorCode>(result));
         });
+    });
+}
+
+void WKSystemService::_handleActionsMessageFromClient(const std::shared_ptr<WKSystemServiceMessage>& message,
+                                                      const std::shared_ptr<WKSystemServiceClient>& client) {
+    std::vector<std::shared_ptr<WKSAction>> actions;
+    {
+        std::lock_guard lock(_mutex);
+        for (const Value& entry : message->payload()[kActionsKey].arrayValue()) {
+            const std::optional<std::string> type = entry[kActionTypeKey].asString();
+            const auto decoder = type ? _actionDecoders.find(*type) : _actionDecoders.end();
+            std::shared_ptr<WKSAction> action = decoder != _actionDecoders.end() ? decoder->second(entry) : nullptr;
+            if (!action) {
+                WKLogServices().error("Skipping an action of type %{public}@ from %@ that no one takes",
+                                      type.value_or("(none)"), client);
+                continue;
+            }
+            actions.push_back(std::move(action));
+        }
+    }
+    auto self = sharedFromThis<WKSystemService>();
+    DispatchQueue::main()->async([self, message, client, actions = std::move(actions)] {
+        const std::shared_ptr<WKSystemServiceDelegate> delegate = self->delegate();
+        if (!delegate) {
+            replyWithResult(message, Value(std::int64_t{3}));
+            return;
+        }
+        delegate->systemServiceHandleActionsOriginWithResult(
+            self, actions, client->process(), [message](std::int64_t result) { replyWithResult(message, Value(result)); });
+    });
+}
+
+void WKSystemService::_handleDataResetMessageFromClient(const std::shared_ptr<WKSystemServiceMessage>& message,
+                                                        const std::shared_ptr<WKSystemServiceClient>& client) {
+    const Value& payload = message->payload();
+    const std::optional<std::int64_t> mode = payload[kModeKey].asInteger();
+    const Value& options = payload[kOptionsKey];
+    const std::optional<std::int64_t> optionBits = options.isNull() ? std::optional<std::int64_t>(0) : options.asInteger();
+    if (!mode || !optionBits) {
+        WKLogServices().error("Refusing a malformed reset request from %@", client);
+        replyWithResult(message, Value(false));
+        return;
+    }
+    WKSDataResetRequest request{*mode, *optionBits, payload[kReasonKey].asString().value_or("")};
+    auto self = sharedFromThis<WKSystemService>();
+    DispatchQueue::main()->async([self, message, client, request = std::move(request)] {
+        const std::shared_ptr<WKSystemServiceDelegate> delegate = self->delegate();
+        if (!delegate) {
+            replyWithResult(message, Value(false));
+            return;
+        }
+        delegate->systemServiceDataResetOriginCompletion(self, request, client->process(),
+                                                         [message](bool begun) { replyWithResult(message, Value(begun)); });
+    });
+}
+
+void WKSystemService::_handlePrepareForExitMessageFromClient(const std::shared_ptr<WKSystemServiceMessage>& message,
+                                                             const std::shared_ptr<WKSystemServiceClient>& client) {
+    const bool relaunch = message->payload()[kRelaunchKey].asBool().value_or(false);
+    auto self = sharedFromThis<WKSystemService>();
+    DispatchQueue::main()->async([self, message, client, relaunch] {
+        const std::shared_ptr<WKSystemServiceDelegate> delegate = self->delegate();
+        const bool allowed = delegate && delegate->systemServiceMayPrepareForExitFromOrigin(self, client->process());
+        if (allowed) {
+            self->prepareForExitAndRelaunch(relaunch);
+        }
+        replyWithResult(message, Value(allowed));
+    });
+}
+
+void WKSystemService::_handleIsPasscodeLockedOrBlockedMessage(const std::shared_ptr<WKSystemServiceMessage>& message) {
+    auto self = sharedFromThis<WKSystemService>();
+    DispatchQueue::main()->async([self, message] {
+        const std::shared_ptr<WKSystemServiceDelegate> delegate = self->delegate();
+        if (!delegate) {
+            replyWithResult(message, Value(false));
+            return;
+        }
+        delegate->systemServiceIsPasscodeLockedOrBlockedWithResult(
+            self, [message](bool result) { replyWithResult(message, Value(result)); });
     });
 }

@@ -4,8 +4,11 @@
 #include "welkin/WKSystemServiceFacility.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 // How the device goes down.
@@ -28,21 +31,47 @@ enum class WKSystemServiceShutdownOptions : std::int64_t {
 //   request failed; nothing on success.
 // - CanOpenApplication: "BundleIdentifier". The reply holds "Result", an
 //   integer WKSOpenApplicationErrorCode (0: it may be opened).
-// A request is trusted when its client holds kTrustedClientEntitlement.
-// Requests reach the delegate on the main queue; without a delegate they are
-// answered "not possible now".
+// - HandleActions: "Actions", an array of dictionaries, each with "Type", an
+//   action type registered with registerActionDecoder, and that action's own
+//   keys; entries of another type, or that their decoder refuses, are skipped.
+//   The reply holds "Result", the delegate's integer answer (0: all visited).
+// - DataReset: "Mode", "Options" (integers) and "Reason" (string). The reply
+//   holds "Result", true when the reset was begun.
+// - PrepareForExit: "Relaunch" (bool). The reply holds "Result", true when
+//   the delegate let the service prepare for the exit.
+// - IsPasscodeLockedOrBlocked: the reply holds "Result" (bool).
+// A request is trusted when its client holds kTrustedClientEntitlement; the
+// delegate judges the others' senders. Requests reach the delegate on the
+// main queue; without a delegate they are answered "not possible now" (an
+// open request), 3 (actions) or false.
 class WKSystemService final : public WKSystemServiceFacility {
 public:
     static constexpr std::string_view kIdentifier = "com.orvane.welkin.system-service";
     static constexpr std::string_view kQueueLabel = "com.orvane.welkin.system-service";
     static constexpr std::string_view kTrustedClientEntitlement = "com.orvane.welkin.openapplications";
 
-    enum class MessageType : std::int64_t { OpenApplication = 0, CanOpenApplication = 1 };
+    enum class MessageType : std::int64_t {
+        OpenApplication = 0,
+        CanOpenApplication = 1,
+        HandleActions = 2,
+        DataReset = 3,
+        PrepareForExit = 4,
+        IsPasscodeLockedOrBlocked = 5,
+    };
     static constexpr std::string_view kBundleIdentifierKey = "BundleIdentifier";
     static constexpr std::string_view kOptionsKey = "Options";
     static constexpr std::string_view kURLKey = "URL";
     static constexpr std::string_view kErrorKey = "Error";
     static constexpr std::string_view kResultKey = "Result";
+    static constexpr std::string_view kActionsKey = "Actions";
+    static constexpr std::string_view kActionTypeKey = "Type";
+    static constexpr std::string_view kModeKey = "Mode";
+    static constexpr std::string_view kReasonKey = "Reason";
+    static constexpr std::string_view kRelaunchKey = "Relaunch";
+
+    // Makes an action from its dictionary; nullptr when the dictionary does
+    // not describe one.
+    using ActionDecoder = std::function<std::shared_ptr<WKSAction>(const Value& dictionary)>;
 
     static std::shared_ptr<WKSystemService> sharedInstance();
     static std::shared_ptr<WKSystemService> sharedInstanceIfExists();
@@ -51,6 +80,10 @@ public:
 
     std::shared_ptr<WKSystemServiceDelegate> delegate() const;
     void setDelegate(const std::shared_ptr<WKSystemServiceDelegate>& delegate);
+
+    // Lets batches of actions carry actions of `type`; a later decoder for the
+    // same type replaces the earlier one. Any thread.
+    void registerActionDecoder(std::string type, ActionDecoder decoder);
 
     // Main thread. Tells the delegate, once per process, that the process is
     // about to end; later calls change nothing.
@@ -72,11 +105,19 @@ private:
     void _handleOpenApplicationMessageFromClient(const std::shared_ptr<WKSystemServiceMessage>& message,
                                                  const std::shared_ptr<WKSystemServiceClient>& client);
     void _handleCanOpenApplicationMessage(const std::shared_ptr<WKSystemServiceMessage>& message);
+    void _handleActionsMessageFromClient(const std::shared_ptr<WKSystemServiceMessage>& message,
+                                         const std::shared_ptr<WKSystemServiceClient>& client);
+    void _handleDataResetMessageFromClient(const std::shared_ptr<WKSystemServiceMessage>& message,
+                                           const std::shared_ptr<WKSystemServiceClient>& client);
+    void _handlePrepareForExitMessageFromClient(const std::shared_ptr<WKSystemServiceMessage>& message,
+                                                const std::shared_ptr<WKSystemServiceClient>& client);
+    void _handleIsPasscodeLockedOrBlockedMessage(const std::shared_ptr<WKSystemServiceMessage>& message);
     // False (after refusing it) when the process has already been ended.
     bool _beginEndingProcess(std::string_view request);
 
     mutable std::mutex _mutex;
     std::weak_ptr<WKSystemServiceDelegate> _delegate;
+    std::map<std::string, ActionDecoder, std::less<>> _actionDecoders;
     // Main thread.
     bool _preparedForExit = false;
     bool _ended = false;

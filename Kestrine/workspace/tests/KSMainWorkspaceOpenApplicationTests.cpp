@@ -14,6 +14,7 @@
 #include "kestrineservices/KSSOpenApplicationOptions.h"
 #include "rearward/RWSOpenApplicationOptions.h"
 #include "sillwork/SWAuditToken.h"
+#include "sillwork/SWPlatform.h"
 #include "sillwork/SWProcessTable.h"
 #include "welkin/WKSOpenApplication.h"
 #include "welkin/WKSOpenApplicationRequest.h"
@@ -155,6 +156,7 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, RefusalsNameTheirReason) {
 }
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, DebugOnNextLaunchKeepsTheProcessSettingsForLater) {
+    SWPlatform::sharedInstance()->setInternalInstall(true);
     const Answer answer =
         open(kWeatherly, Value{{std::string(WKSOpenApplicationOptionKeyDebuggingOptions),
                                 Value{{std::string(RWSDebugOptionKeyDebugOnNextLaunch), true},
@@ -202,4 +204,87 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, AFetchRequestLaunchesInTheBackground
     EXPECT_FALSE(
         TestEnvironment::logs().recordsContaining("Executing the KSBackgroundFetchExternalRequest for: com.orvane.calculator")
             .empty());
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, DebuggingOptionsAreTakenOnlyOnInternalInstallsWithPlainOutputPaths) {
+    const auto debugging = [](Value options) {
+        return Value{{std::string(WKSOpenApplicationOptionKeyDebuggingOptions), std::move(options)}};
+    };
+    SWPlatform::sharedInstance()->setInternalInstall(false);
+    const Answer outside = open(kWeatherly, debugging(Value{{std::string(RWSDebugOptionKeyEnvironment),
+                                                             Value{{"DYLD_INSERT", "/tmp/x"}}}}));
+    EXPECT_EQ(outside.code, WKSOpenApplicationErrorCode::NotPermitted);
+    EXPECT_EQ(outside.reason, "Debugging options are taken only on internal installs");
+    EXPECT_TRUE(app(kWeatherly)->objectForProcessSetting(kKSProcessSettingEnvironment).isNull());
+    EXPECT_FALSE(app(kWeatherly)->isRunning());
+
+    // In the background, so that the idle timer cannot lock the device between requests.
+    const auto inBackground = [&debugging](std::string_view key, const char* path) {
+        Value options = debugging(Value{{std::string(key), path}});
+        options.set(std::string(WKSOpenApplicationOptionKeyActivateSuspended), true);
+        return options;
+    };
+    SWPlatform::sharedInstance()->setInternalInstall(true);
+    for (const char* path : {"relative/out.txt", "/tmp/../etc/passwd", "/tmp//out", "/tmp/./out"}) {
+        const Answer refused = open(kWeatherly, inBackground(RWSDebugOptionKeyStandardOutPath, path));
+        EXPECT_EQ(refused.code, WKSOpenApplicationErrorCode::InvalidRequest) << path;
+        EXPECT_EQ(refused.reason, std::string("Invalid debugging output path ") + path);
+    }
+    EXPECT_TRUE(app(kWeatherly)->objectForProcessSetting(kKSProcessSettingStandardOut).isNull());
+
+    // Kept for the next launch: what the road answers then.
+    const Answer taken = open(kWeatherly, debugging(Value{{std::string(RWSDebugOptionKeyDebugOnNextLaunch), true},
+                                                         {std::string(RWSDebugOptionKeyStandardErrorPath), "/tmp/err.txt"}}));
+    EXPECT_EQ(taken.code, WKSOpenApplicationErrorCode::NotPossibleNow) << taken.reason;
+    EXPECT_EQ(app(kWeatherly)->objectForProcessSetting(kKSProcessSettingStandardError), Value("/tmp/err.txt"));
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, AnUntrustedURLOpensOnlyFromAVisibleRequester) {
+    ASSERT_EQ(open(kCalculator).code, std::nullopt);
+    ASSERT_EQ(open(kWeatherly, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true}}).code,
+              std::nullopt);
+    ASSERT_EQ(frontmost(), kCalculator);
+
+    requester = WKSProcessHandle::processHandleForPID(app(kWeatherly)->pid());
+    const Answer hidden = open(std::nullopt, Value(), false, "search://com.orvane.calculator");
+    EXPECT_EQ(hidden.code, WKSOpenApplicationErrorCode::NotPermitted);
+    EXPECT_EQ(hidden.reason, "Application com.example.weatherly is neither visible nor entitled, so may not open URLs.");
+
+    requester = WKSProcessHandle::processHandleForPID(app(kCalculator)->pid());
+    const Answer visible = open(std::nullopt, Value(), false, "search://com.example.weatherly");
+    EXPECT_EQ(visible.code, std::nullopt) << visible.reason;
+    EXPECT_EQ(frontmost(), kWeatherly);
+
+    requester = WKSProcessHandle::processHandleForPID(app(kWeatherly)->pid());
+    const Answer unhandled = open(std::nullopt, Value(), false, "nowhere://at/all");
+    EXPECT_EQ(unhandled.code, WKSOpenApplicationErrorCode::URLNotHandled);
+    EXPECT_EQ(unhandled.reason, "URL is not handled by Kestrine or any available application");
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, AnUnsafeDialURLNeedsTheEntitlement) {
+    const Answer unsafe = open(std::nullopt, Value(), false, "tel:*21*5550100#");
+    EXPECT_EQ(unsafe.code, WKSOpenApplicationErrorCode::NotPermitted);
+    EXPECT_EQ(unsafe.reason,
+              "Entitlement com.orvane.kestrine.allowallcallurls required to open unsafe dial request with URL: "
+              "tel:*21*5550100#");
+    // A plain number passes the dial rules; no application here places calls.
+    EXPECT_EQ(open(std::nullopt, Value(), false, "tel:5550100").code, WKSOpenApplicationErrorCode::URLNotHandled);
+}
+
+TEST_F(KSMainWorkspaceOpenApplicationTests, ALockedDeviceHoldsBackURLsOfEveryScheme) {
+    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
+    RunLoop::advance(2);
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    for (const char* url : {"test:launch-perf", "search://com.example.weatherly"}) {
+        const Answer held = open(kWeatherly, Value(), false, url);
+        EXPECT_EQ(held.code, WKSOpenApplicationErrorCode::DeviceLockedOrInSetup) << url;
+        EXPECT_EQ(held.reason, "com.example.weatherly cannot be launched because the device is locked.") << url;
+        const Answer asked = open(kWeatherly, Value{{std::string(WKSOpenApplicationOptionKeyUnlockDevice), true}}, false,
+                                  url);
+        EXPECT_EQ(asked.code, WKSOpenApplicationErrorCode::NotPermitted) << url;
+        EXPECT_EQ(asked.reason, "Entitlement com.orvane.kestrine.openurlswhenlocked required to open URLs while locked.")
+            << url;
+    }
+    EXPECT_FALSE(app(kWeatherly)->isRunning());
 }

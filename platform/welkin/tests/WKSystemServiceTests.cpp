@@ -1,4 +1,6 @@
+#include "welkin/WKSAction.h"
 #include "welkin/WKSOpenApplication.h"
+#include "welkin/WKSProcessHandle.h"
 #include "welkin/WKSOpenApplicationRequest.h"
 #include "welkin/WKSystemService.h"
 #include "welkin/WKSystemServiceExit.h"
@@ -54,6 +56,40 @@ public:
     void systemServicePrepareForExitAndRelaunch(const std::shared_ptr<WKSystemService>&, bool relaunch) override {
         preparations.push_back(relaunch);
     }
+    // What the delegate says of other processes' requests.
+    std::int64_t actionsAnswer = 0;
+    bool mayExit = false;
+    std::vector<std::vector<std::shared_ptr<WKSAction>>> actionBatches;
+    std::vector<WKSDataResetRequest> resets;
+    std::vector<pid_t> origins;
+    void systemServiceHandleActionsOriginWithResult(const std::shared_ptr<WKSystemService>&,
+                                                   const std::vector<std::shared_ptr<WKSAction>>& actions,
+                                                   const std::shared_ptr<WKSProcessHandle>& origin,
+                                                   const HandleActionsResult& result) override {
+        actionBatches.push_back(actions);
+        origins.push_back(origin->pid());
+        result(actionsAnswer);
+    }
+    void systemServiceDataResetOriginCompletion(const std::shared_ptr<WKSystemService>&,
+                                               const WKSDataResetRequest& request,
+                                               const std::shared_ptr<WKSProcessHandle>& origin,
+                                               const std::function<void(bool)>& completion) override {
+        resets.push_back(request);
+        origins.push_back(origin->pid());
+        completion(true);
+    }
+    bool systemServiceMayPrepareForExitFromOrigin(const std::shared_ptr<WKSystemService>&,
+                                                  const std::shared_ptr<WKSProcessHandle>& origin) override {
+        origins.push_back(origin->pid());
+        return mayExit;
+    }
+};
+
+// An action that carries one word.
+class WordAction : public WKSAction {
+public:
+    explicit WordAction(std::string word) : word(std::move(word)) {}
+    const std::string word;
 };
 
 class WKSystemServiceTests : public ::testing::Test {
@@ -284,3 +320,54 @@ TEST(WKSystemServiceOpenApplicationErrorTests, AnErrorTravelsAsADictionaryAndADa
 }
 
 } // namespace
+
+TEST_F(WKSystemServiceTests, ABatchOfActionsReachesTheDelegateDecodedWithTheSender) {
+    service->registerActionDecoder("Word", [](const Value& dictionary) -> std::shared_ptr<WKSAction> {
+        const auto word = dictionary["Word"].asString();
+        return word ? std::make_shared<WordAction>(*word) : nullptr;
+    });
+    delegate->actionsAnswer = 3;
+    const std::optional<Value> reply =
+        send(WKSystemService::MessageType::HandleActions,
+             Value{{"Actions", Value::array({Value{{"Type", "Word"}, {"Word", "one"}}, Value{{"Type", "Unknown"}},
+                                             Value{{"Type", "Word"}}, Value{{"Type", "Word"}, {"Word", "two"}}})}},
+             requester());
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ((*reply)[WKSystemService::kResultKey].asInteger(), 3);
+    ASSERT_EQ(delegate->actionBatches.size(), 1u);
+    std::vector<std::string> words;
+    for (const auto& action : delegate->actionBatches[0]) {
+        words.push_back(std::dynamic_pointer_cast<WordAction>(action)->word);
+    }
+    EXPECT_EQ(words, (std::vector<std::string>{"one", "two"})) << "entries no decoder takes are skipped";
+    EXPECT_EQ(delegate->origins, std::vector<pid_t>{kRequesterPID});
+}
+
+TEST_F(WKSystemServiceTests, AResetRequestReachesTheDelegateAndAMalformedOneDoesNot) {
+    std::optional<Value> reply = send(WKSystemService::MessageType::DataReset,
+                                      Value{{"Mode", 3}, {"Options", 2}, {"Reason", "Remote wipe"}}, requester());
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ((*reply)[WKSystemService::kResultKey].asBool(), true);
+    ASSERT_EQ(delegate->resets.size(), 1u);
+    EXPECT_EQ(delegate->resets[0].mode, 3);
+    EXPECT_EQ(delegate->resets[0].options, 2);
+    EXPECT_EQ(delegate->resets[0].reason, "Remote wipe");
+
+    reply = send(WKSystemService::MessageType::DataReset, Value{{"Mode", "all"}}, requester());
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ((*reply)[WKSystemService::kResultKey].asBool(), false);
+    EXPECT_EQ(delegate->resets.size(), 1u);
+}
+
+TEST_F(WKSystemServiceTests, AnotherProcessPreparesTheExitOnlyWhenTheDelegateLetsIt) {
+    std::optional<Value> reply = send(WKSystemService::MessageType::PrepareForExit, Value{{"Relaunch", true}}, requester());
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ((*reply)[WKSystemService::kResultKey].asBool(), false);
+    EXPECT_TRUE(delegate->preparations.empty());
+
+    delegate->mayExit = true;
+    reply = send(WKSystemService::MessageType::PrepareForExit, Value{{"Relaunch", true}}, requester());
+    EXPECT_EQ((*reply)[WKSystemService::kResultKey].asBool(), true);
+    EXPECT_EQ(delegate->preparations, std::vector<bool>{true});
+    EXPECT_TRUE(exitStatuses.empty()) << "preparing ends nothing";
+}
