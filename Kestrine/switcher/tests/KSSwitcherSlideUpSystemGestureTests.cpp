@@ -3,6 +3,7 @@
 #include "applications/KSApplicationController.h"
 #include "core/KSUIController.h"
 #include "hardware/KSSystemGestureManager.h"
+#include "hardware/KSSystemGestureOrientationLock.h"
 #include "switcher/KSMainSwitcherGestureCoordinator.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -137,6 +138,23 @@ TEST_F(KSSwitcherSlideUpSystemGestureTests, SidewaysOrDownwardMotionDoesNotBegin
         lift();
         EXPECT_FALSE(ui->isAppSwitcherShowing());
     }
+}
+
+// Up is up in the interface: held in landscape, fingers moving along the
+// portrait x axis slide up, and along the portrait y axis go sideways.
+TEST_F(KSSwitcherSlideUpSystemGestureTests, UpIsTakenInTheGesturesInterfaceOrientation) {
+    KSSystemGestureSetLockedOrientation(TKInterfaceOrientation::LandscapeRight);
+    putDown();
+    move({0, -6}, 20);
+    EXPECT_FALSE(began()) << "portrait up is sideways in landscape";
+    lift();
+    KSSystemGestureSetLockedOrientation(TKInterfaceOrientation::LandscapeRight);
+    putDown();
+    move({6, 0}, 20);
+    RunLoop::advance(2);
+    EXPECT_TRUE(ui->isAppSwitcherShowing());
+    lift();
+    KSSystemGestureUnlockOrientation();
 }
 
 TEST(KSSwitcherSlideUpSystemGesturePhoneTests, IsMadeOnlyOnTablets) {
