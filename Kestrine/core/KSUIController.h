@@ -24,6 +24,7 @@ class KSApplication;
 class KSHomeScreenWindow;
 class KSScrunchAppsSystemGestureWorkspaceTransaction;
 class KSScrunchSystemGestureRecognizer;
+class KSSwitcherSlideUpSystemGestureRecognizer;
 class VolumeControl;
 class KSLeafIcon;
 class KSZoomView;
@@ -217,12 +218,16 @@ public:
     _effectiveStatusBarSettingsForSnapshotApplication(const std::shared_ptr<VGApplicationSnapshot>& snapshot,
                                                       const std::shared_ptr<KSApplication>& application);
 
-    // --- The multitasking system gesture of tablets: the four- or
+    // --- The multitasking system gestures of tablets: the four- or
     // five-finger pinch that sends the application in front home, as a
-    // workspace transaction that follows the fingers
-    // (core/KSUIControllerSystemGestures.cpp).
+    // workspace transaction that follows the fingers, and the slide up to the
+    // app switcher (core/KSUIControllerSystemGestures.cpp).
     const std::shared_ptr<KSScrunchSystemGestureRecognizer>& scrunchSystemGestureRecognizer() const {
         return _scrunchSystemGestureRecognizer;
+    }
+    // The multi-finger slide up to the app switcher, handed to the switcher's gesture coordinator.
+    const std::shared_ptr<KSSwitcherSlideUpSystemGestureRecognizer>& switcherSlideUpGestureRecognizer() const {
+        return _switcherSlideUpGestureRecognizer;
     }
     const std::shared_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction>& scrunchAppsTransaction() const {
         return _scrunchAppsTransaction;
@@ -253,5 +258,6 @@ private:
     bool _connectedToExternalPower = false;
     std::set<std::string> _iconRotationForbiddingReasons;
     std::shared_ptr<KSScrunchSystemGestureRecognizer> _scrunchSystemGestureRecognizer;
+    std::shared_ptr<KSSwitcherSlideUpSystemGestureRecognizer> _switcherSlideUpGestureRecognizer;
     std::shared_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction> _scrunchAppsTransaction;
 };

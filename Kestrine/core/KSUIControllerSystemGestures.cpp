@@ -1,4 +1,5 @@
-// The home UI root's multitasking system gesture: the pinch that goes home.
+// The home UI root's multitasking system gestures of tablets: the pinch that
+// goes home and the slide up to the app switcher.
 #include "core/KSUIController.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -10,6 +11,8 @@
 #include "hardware/KSSystemGestureManager.h"
 #include "lock/KSLockStateAggregator.h"
 #include "scenes/KSLayoutRole.h"
+#include "switcher/KSMainSwitcherGestureCoordinator.h"
+#include "switcher/KSSwitcherSlideUpSystemGestureRecognizer.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -73,6 +76,16 @@ void KSUIController::_installSystemGestures() {
     KSSetStylusTouchesAllowed(*_scrunchSystemGestureRecognizer, false);
     KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(_scrunchSystemGestureRecognizer,
                                                                                KSSystemGestureTypeSuspendApp);
+
+    _switcherSlideUpGestureRecognizer = std::make_shared<KSSwitcherSlideUpSystemGestureRecognizer>(
+        shared_from_this(), [](TKGestureRecognizer& recognizer) {
+            KSMainSwitcherGestureCoordinator::sharedInstance()->handleSwitcherSlideUpGesture(recognizer);
+        });
+    _switcherSlideUpGestureRecognizer->setDelegate(
+        std::static_pointer_cast<TKGestureRecognizerDelegate>(sharedFromThis<KSUIController>()));
+    KSSetStylusTouchesAllowed(*_switcherSlideUpGestureRecognizer, false);
+    KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(_switcherSlideUpGestureRecognizer,
+                                                                               KSSystemGestureTypeSwitcherSlideUp);
 }
 
 bool KSUIController::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) {

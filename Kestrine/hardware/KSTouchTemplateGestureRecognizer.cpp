@@ -4,12 +4,15 @@
 
 #include "base/KSLog.h"
 #include "base/KSStateDescriptions.h"
+#include "hardware/KSSystemGestureOrientationLock.h"
 
 #include "foundation/LogFormat.h"
+#include "sillwork/SWFloat.h"
 #include "toolkit/TKTouch.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -270,6 +273,97 @@ void KSTouchTemplateGestureRecognizer::_reset() {
     _cumulativeMotion = 0;
     _cumulativeMotionEnvelope = 0;
     _smoothedIncrementalMotion = 0;
+}
+
+// --- The pan
+
+KSTouchTemplatePanGestureRecognizer::KSTouchTemplatePanGestureRecognizer(std::shared_ptr<const void> target,
+                                                                         Action action)
+    : KSTouchTemplateGestureRecognizer(std::move(target), std::move(action)) {
+    transformAnalyzer()->setPinchingWeight(0.5);
+    transformAnalyzer()->setRotationWeight(0.5);
+    transformAnalyzer()->setTranslationWeight(4);
+}
+
+std::vector<std::shared_ptr<KSTouchTemplate>> KSTouchTemplatePanGestureRecognizer::defaultTemplates() {
+    static const std::vector<std::vector<Point>> hands{
+        {{200, 750}, {300, 750}, {400, 750}, {500, 750}},
+        {{0, 268}, {80, 81}, {189, 0}, {318, 8}},
+        {{0, 268}, {80, 81}, {189, 0}, {318, 8}, {452, 111}},
+    };
+    std::vector<std::shared_ptr<KSTouchTemplate>> templates;
+    for (const auto& points : hands) {
+        templates.push_back(KSTouchTemplate::withPointsPointCount(points.data(), points.size()));
+    }
+    return templates;
+}
+
+double KSTouchTemplatePanGestureRecognizer::_arcCenter() const {
+    return _recognizesHorizontalPanning ? 0 : std::numbers::pi / 2;
+}
+
+double KSTouchTemplatePanGestureRecognizer::_arcSize() const {
+    if (_recognizesHorizontalPanning && _recognizesVerticalPanning) {
+        return 2 * std::numbers::pi;
+    }
+    return _recognizesHorizontalPanning ? std::numbers::pi / 2 : 2 * std::numbers::pi / 3;
+}
+
+Point KSTouchTemplatePanGestureRecognizer::_convertPortraitPointToOrientation(const Point& point,
+                                                                              TKInterfaceOrientation orientation) {
+    switch (orientation) {
+    case TKInterfaceOrientation::PortraitUpsideDown:
+        return {-point.x, -point.y};
+    case TKInterfaceOrientation::LandscapeRight:
+        return {point.y, -point.x};
+    case TKInterfaceOrientation::LandscapeLeft:
+        return {-point.y, point.x};
+    default:
+        return point;
+    }
+}
+
+double KSTouchTemplatePanGestureRecognizer::incrementalGestureMotionForCandidateWithTransformAnalyzerInfo(
+    const KSPolygon&, const TKGestureRecognizerTransformAnalyzerInfo& info) {
+    const Point& raw = info.translation();
+    if (SWFloatIsZero(static_cast<float>(std::hypot(raw.x, raw.y)))) {
+        return 0;
+    }
+    const Point translation = _convertPortraitPointToOrientation(raw, KSSystemGestureInterfaceOrientation());
+    const double centre = _arcCenter();
+    const float alignment = static_cast<float>(std::cos(std::atan2(translation.y, translation.x) - centre));
+    const float halfArc = static_cast<float>(std::cos(_arcSize() / 2));
+    if (alignment > halfArc || alignment < -halfArc) {
+        return translation.x * std::cos(centre) + translation.y * std::sin(centre);
+    }
+    return 0;
+}
+
+bool KSTouchTemplatePanGestureRecognizer::_directionallyAcceptMotion() const {
+    const Point smoothed = _convertPortraitPointToOrientation(transformAnalyzer()->smoothedInfo()->translation(),
+                                                              KSSystemGestureInterfaceOrientation());
+    if (_recognizesHorizontalPanning && _recognizesVerticalPanning) {
+        return true;
+    }
+    if (_recognizesHorizontalPanning) {
+        return std::fabs(smoothed.x) > std::fabs(smoothed.y);
+    }
+    return std::fabs(smoothed.y) > std::fabs(smoothed.x);
+}
+
+bool KSTouchTemplatePanGestureRecognizer::hasSignificantMotionToBegin() {
+    if (!KSTouchTemplateGestureRecognizer::hasSignificantMotionToBegin()) {
+        return false;
+    }
+    const auto dominant = transformAnalyzer()->dominantComponent();
+    const bool directional = _directionallyAcceptMotion();
+    if (dominant == TKGestureRecognizerTransformAnalyzer::Translation && directional) {
+        return true;
+    }
+    log(LogFormat::format("hasSignificantMotionToBegin is NO because the dominantComponent is %d, expecting "
+                          "translation, directionallyAcceptedMotion: %@",
+                          {dominant, directional ? "YES" : "NO"}));
+    return false;
 }
 
 // --- The pinch

@@ -2,6 +2,8 @@
 
 #include "hardware/KSTouchTemplate.h"
 
+#include "graphics/InterfaceOrientation.h"
+
 #include "toolkit/TKGestureRecognizer.h"
 
 #include <cstdint>
@@ -99,6 +101,38 @@ private:
     double _cumulativeMotion = 0;
     double _cumulativeMotionEnvelope = 0;
     double _smoothedIncrementalMotion = 0;
+};
+
+// Measures the common translation of the fingers along one axis, in the
+// frame of the system gestures' interface orientation: the x axis when
+// horizontal panning is on (both senses, within a quarter turn), else the y
+// axis (within a third of a turn); with both on, any direction along x. With
+// only one axis on, the smoothed motion must be dominated by that axis.
+class KSTouchTemplatePanGestureRecognizer : public KSTouchTemplateGestureRecognizer {
+public:
+    KSTouchTemplatePanGestureRecognizer(std::shared_ptr<const void> target, Action action);
+
+    // Four fingers in a row, four fingertips in an arc, a right hand.
+    static std::vector<std::shared_ptr<KSTouchTemplate>> defaultTemplates();
+    bool recognizesHorizontalPanning() const { return _recognizesHorizontalPanning; }
+    void setRecognizesHorizontalPanning(bool recognizes) { _recognizesHorizontalPanning = recognizes; }
+    bool recognizesVerticalPanning() const { return _recognizesVerticalPanning; }
+    void setRecognizesVerticalPanning(bool recognizes) { _recognizesVerticalPanning = recognizes; }
+
+protected:
+    double incrementalGestureMotionForCandidateWithTransformAnalyzerInfo(
+        const KSPolygon& candidate, const TKGestureRecognizerTransformAnalyzerInfo& info) override;
+    bool hasSignificantMotionToBegin() override;
+    double _arcCenter() const;
+    double _arcSize() const;
+    static Point _convertPortraitPointToOrientation(const Point& point, TKInterfaceOrientation orientation);
+    using KSTouchTemplateGestureRecognizer::_directionallyAcceptMotion;
+    // Whether the smoothed translation goes along the recognised axis.
+    bool _directionallyAcceptMotion() const;
+
+private:
+    bool _recognizesHorizontalPanning = false;
+    bool _recognizesVerticalPanning = false;
 };
 
 // Measures the spreading of the fingers: the mean radial step, faster for

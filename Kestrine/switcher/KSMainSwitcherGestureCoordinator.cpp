@@ -1,0 +1,113 @@
+#include "switcher/KSMainSwitcherGestureCoordinator.h"
+
+#include "backlight/KSOrientationLockManager.h"
+#include "base/KSAnalytics.h"
+#include "base/KSLog.h"
+#include "core/KSUIController.h"
+#include "hardware/KSTouchTemplateGestureRecognizer.h"
+#include "switcher/KSMainSwitcherViewController.h"
+
+#include "toolkit/TKGestureRecognizer.h"
+
+#include <string>
+
+namespace {
+
+bool switcherShowing() {
+    const auto switcher = KSMainSwitcherViewController::sharedInstanceIfExists();
+    return switcher && switcher->isVisible();
+}
+
+// The states the counters count: possible and changed count nothing.
+bool isCountedState(TKGestureRecognizerState state) {
+    return state != TKGestureRecognizerState::Possible && state != TKGestureRecognizerState::Changed;
+}
+
+std::string counterFamily(bool show) {
+    return show ? "com.orvane.multitasking.systemgesture.ShowSwitcher."
+                : "com.orvane.multitasking.systemgesture.HideSwitcher.";
+}
+
+} // namespace
+
+std::shared_ptr<KSMainSwitcherGestureCoordinator> KSMainSwitcherGestureCoordinator::sharedInstance() {
+    static const auto instance = std::make_shared<KSMainSwitcherGestureCoordinator>();
+    return instance;
+}
+
+void KSMainSwitcherGestureCoordinator::handleSwitcherSlideUpGesture(TKGestureRecognizer& recognizer) {
+    _handleSwitcherSlideUpGesture(recognizer);
+}
+
+void KSMainSwitcherGestureCoordinator::_handleSwitcherSlideUpGesture(TKGestureRecognizer& recognizer) {
+    auto* gesture = dynamic_cast<KSTouchTemplateGestureRecognizer*>(&recognizer);
+    if (!gesture) {
+        KSLogSystemGestureAppSwitcher().error("Slide-up action from a recognizer that measures no motion: %@",
+                                              recognizer.description());
+        return;
+    }
+    Logger& log = KSLogSystemGestureAppSwitcher();
+    const auto state = recognizer.state();
+    if (isCountedState(state)) {
+        const bool show =
+            state == TKGestureRecognizerState::Began ? !switcherShowing() : _switcherAnimationRevealing;
+        KSAnalytics::sharedInstance()->addValueForScalarKey(1, counterFamily(show) + TKGestureRecognizerStateName(state));
+    }
+    switch (state) {
+    case TKGestureRecognizerState::Began:
+        log.debug("Gesture began");
+        _slideUpGestureRevealedOrDismissedSwitcher = false;
+        _switcherAnimationRevealing = !switcherShowing();
+        _setOrientationLocked(true);
+        break;
+    case TKGestureRecognizerState::Changed: {
+        const double percentage = gesture->cumulativePercentage();
+        log.debug("Gesture changed percentage: %f", percentage);
+        if (percentage == 1.0 && switcherShowing()) {
+            _slideUpGestureRevealedOrDismissedSwitcher = true;
+            KSMainSwitcherViewController::sharedInstance()->dismissSwitcherNoninteractively();
+        } else if (percentage == -1.0 && !switcherShowing()) {
+            _slideUpGestureRevealedOrDismissedSwitcher = true;
+            KSMainSwitcherViewController::sharedInstance()->activateSwitcherNoninteractively();
+        }
+        break;
+    }
+    case TKGestureRecognizerState::Ended:
+        _slideUpGestureEnded(gesture->projectedCompletionTypeForInterval(kSlideUpProjectionInterval),
+                             gesture->cumulativePercentage());
+        break;
+    case TKGestureRecognizerState::Cancelled:
+    case TKGestureRecognizerState::Failed:
+        log.debug("Gesture cancelled");
+        _slideUpGestureEnded(-1, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void KSMainSwitcherGestureCoordinator::_slideUpGestureEnded(std::int64_t completionType, double percentage) {
+    KSLogSystemGestureAppSwitcher().debug("Gesture ended with completionType: %ld cumulativePercentage: %f",
+                                          completionType, percentage);
+    const bool showing = switcherShowing();
+    const bool completed = _switcherAnimationRevealing == showing;
+    KSAnalytics::sharedInstance()->addValueForScalarKey(
+        1, counterFamily(_switcherAnimationRevealing) +
+               (completed ? "completion.forwardtoend" : "completion.backwardtostart"));
+    if (completionType == 1 && !_slideUpGestureRevealedOrDismissedSwitcher) {
+        if (percentage > 0 && showing) {
+            KSMainSwitcherViewController::sharedInstance()->dismissSwitcherNoninteractively();
+        } else if (percentage < 0 && !showing) {
+            KSMainSwitcherViewController::sharedInstance()->activateSwitcherNoninteractively();
+        }
+    }
+    _setOrientationLocked(false);
+}
+
+void KSMainSwitcherGestureCoordinator::_setOrientationLocked(bool locked) {
+    const std::string reason(kOrientationLockReason);
+    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(locked, reason);
+    if (const auto ui = KSUIController::sharedInstanceIfExists()) {
+        ui->setAllowIconRotationForReason(!locked, reason);
+    }
+}
