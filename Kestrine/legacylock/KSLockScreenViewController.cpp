@@ -23,6 +23,7 @@
 #include "statusbar/KSMediaController.h"
 #include "legacylock/KSLockScreenResetRestoreViewController.h"
 #include "legacylock/KSLockScreenTemperatureWarningViewController.h"
+#include "legacylock/KSLockScreenPasscodeOverlayViewController.h"
 #include "legacylock/KSLockScreenUserPictureViewController.h"
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenTimerView.h"
@@ -66,6 +67,7 @@ constexpr std::int64_t kLockVariant = 0;
 constexpr const char* kIdleTimerReason = "KSLockScreenViewControllerDidBeginScrolling";
 constexpr const char* kWallpaperTransitionRequester = "WallpaperTransition";
 constexpr const char* kLostModeRequester = "KSLostMode";
+constexpr const char* kPasscodeOverlayRequester = "PasscodeOverlay";
 constexpr const char* kEmptyLockScreenPresentedNotification = "com.orvane.kestrine.emptylockscreenpresented";
 constexpr const char* kUnlockWithoutBulletinsCounter = "com.orvane.kestrine.lockscreen.unlockwithoutbulletins";
 constexpr const char* kPasscodeUnlocksCounter = "com.orvane.fingerprint.ks.passcodeUnlocks";
@@ -698,15 +700,7 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
 }
 
 void KSLockScreenViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists())
-        backlight->resetLockScreenIdleTimerWithDuration(kPasscodeIdleDuration);
-    const auto app = KSApp();
-    if (const auto auth = app ? app->authenticationController() : nullptr) {
-        if (view.passcode().empty())
-            auth->notePasscodeEntryCancelled();
-        else
-            auth->notePasscodeEntryBegan();
-    }
+    KSLockScreenPasscodeOverlayViewController::notePasscodeEntryChanged(view);
 }
 
 void KSLockScreenViewController::passcodeLockViewPasscodeEntered(KSUIPasscodeLockView&) {
@@ -1009,6 +1003,31 @@ void KSLockScreenViewController::_removeUserPictureOverlay() {
                                                          false, nullptr);
 }
 
+void KSLockScreenViewController::_addPasscodeOverlayWithCompletion(std::function<void(bool)> completion) {
+    _removePasscodeOverlayWithCompletion(nullptr);
+    _passcodeOverlayViewController = std::make_shared<KSLockScreenPasscodeOverlayViewController>();
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    _passcodeOverlayViewController->setCompletionBlock(
+        [weakSelf, completion = std::move(completion)](bool success) {
+            const auto self = weakSelf.lock();
+            if (!self)
+                return;
+            self->_removePasscodeOverlayWithCompletion([completion, success] {
+                if (completion)
+                    completion(success);
+            });
+        });
+    _passcodeOverlayContext = std::make_shared<KSLockOverlayContext>(_passcodeOverlayViewController, 3);
+    _setOverlayBlocksForRequester(*_passcodeOverlayContext, kPasscodeOverlayRequester, true, true);
+    addOverlayTransitionIfNecessaryAnimatedCompletion(_passcodeOverlayContext, true, true, nullptr);
+}
+
+void KSLockScreenViewController::_removePasscodeOverlayWithCompletion(Completion completion) {
+    _passcodeOverlayViewController = nullptr;
+    removeOverlayTransitionIfNecessaryAnimatedCompletion(std::exchange(_passcodeOverlayContext, nullptr), true, true,
+                                                         std::move(completion));
+}
+
 void KSLockScreenViewController::_unsupportedChargingAccessoryStateChanged() {
     const auto ui = KSUIController::sharedInstanceIfExists();
     if (ui && ui->isConnectedToUnsupportedChargingAccessory())
@@ -1169,6 +1188,12 @@ void KSLockScreenViewController::_setOverlayActiveForRequester(const std::string
     view->setPluginViewHiddenForRequester(active, requester);
     if (hidesLogoutButton)
         view->setLogoutButtonHiddenForRequester(active, requester);
+    // The passcode prompt alone also holds the page still and hides the texts under it.
+    if (requester == kPasscodeOverlayRequester) {
+        view->setScrollingDisabledForRequester(active, requester);
+        view->setStatusTextHiddenForRequester(active, requester);
+        view->setDeviceInformationTextHiddenForRequester(active, requester);
+    }
 }
 
 // --- Emergency dialer
@@ -1455,8 +1480,12 @@ void KSLockScreenViewController::authenticateForNotificationActionWithCompletion
         completion(true);
         return;
     }
-    // The passcode overlay that asks for it is not part of this lock screen yet.
-    KSLockScreenViewControllerBase::authenticateForNotificationActionWithCompletion(std::move(completion));
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    _addPasscodeOverlayWithCompletion([weakSelf, completion = std::move(completion)](bool success) {
+        if (const auto self = weakSelf.lock())
+            self->_hasAuthenticatedForNotificationAction = success;
+        completion(success);
+    });
 }
 
 void KSLockScreenViewController::_notificationCenterDidPresent() {

@@ -26,6 +26,7 @@ class KSAppStatusBarSettingsAssertion;
 class KSLockOverlayContext;
 class KSLockScreenDeviceBlockViewController;
 class KSLockScreenResetRestoreViewController;
+class KSLockScreenPasscodeOverlayViewController;
 class KSLockScreenUserPictureViewController;
 class KSLockScreenTemperatureWarningViewController;
 class KSLockScreenActionManager;
@@ -241,6 +242,9 @@ public:
     const std::shared_ptr<KSLockScreenInfoOverlayViewController>& infoOverlayViewController() const {
         return _infoOverlayViewController;
     }
+    const std::shared_ptr<KSLockScreenPasscodeOverlayViewController>& passcodeOverlayViewController() const {
+        return _passcodeOverlayViewController;
+    }
     const std::shared_ptr<KSLockScreenUserPictureViewController>& userPictureViewController() const {
         return _userPictureViewController;
     }
@@ -310,6 +314,8 @@ private:
     void _addUserPictureOverlayIfNecessary();
     void _addUserPictureOverlay();
     void _removeUserPictureOverlay();
+    void _addPasscodeOverlayWithCompletion(std::function<void(bool success)> completion);
+    void _removePasscodeOverlayWithCompletion(Completion completion);
     void _unsupportedChargingAccessoryStateChanged();
     void _addInfoOverlayViewWithTitle(const std::string& title);
     void _removeInfoOverlayViewAnimated(bool animated);
@@ -361,6 +367,8 @@ private:
     std::shared_ptr<KSLockScreenUserPictureViewController> _userPictureViewController;
     std::shared_ptr<KSLockOverlayContext> _userPictureOverlayContext;
     std::shared_ptr<KSLockScreenInfoOverlayViewController> _infoOverlayViewController;
+    std::shared_ptr<KSLockScreenPasscodeOverlayViewController> _passcodeOverlayViewController;
+    std::shared_ptr<KSLockOverlayContext> _passcodeOverlayContext;
     std::shared_ptr<KSLockOverlayContext> _infoOverlayContext;
     std::shared_ptr<KSLockScreenDeviceBlockViewController> _blockedController;
     std::shared_ptr<KSLockOverlayContext> _blockedOverlayContext;

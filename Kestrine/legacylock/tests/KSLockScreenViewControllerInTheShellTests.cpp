@@ -18,6 +18,7 @@
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenInfoOverlayView.h"
 #include "legacylock/KSLockScreenLogoutButtonViewController.h"
+#include "legacylock/KSLockScreenPasscodeOverlayViewController.h"
 #include "legacylock/KSLockScreenUserPictureView.h"
 #include "legacylock/KSLockScreenUserPictureViewController.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -489,4 +490,59 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheLogoutButtonLogsTheSessionO
     EXPECT_TRUE(sessions->isLoggingOut());
     EXPECT_FALSE(KSLockScreenLogoutButtonViewController::isLogoutSupported()) << "a logout is under way";
     RunLoop::advance(10);
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, ANotificationActionAsksForThePasscodeWithoutUnlocking) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    std::vector<bool> answers;
+    const auto ask = [&] { controller->authenticateForNotificationActionWithCompletion([&](bool ok) { answers.push_back(ok); }); };
+    const auto type = [](KSUIPasscodeLockView& entry, const std::string& digits) {
+        for (const char digit : digits)
+            entry.typeDigit(digit);
+    };
+
+    // Cancel while the check waits: NO at once, and the late check asks nothing.
+    ask();
+    RunLoop::advance(1);
+    auto overlay = controller->passcodeOverlayViewController();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(controller->prioritizedOverlays().back()->priority(), 3u);
+    EXPECT_TRUE(view->isTopGrabberHidden());
+    type(*overlay->passcodeView(), "1111");
+    overlay->passcodeView()->enter();
+    overlay->passcodeView()->pressCancelButton();
+    EXPECT_FALSE(overlay->completionBlock()) << "answered at once";
+    RunLoop::advance(1);
+    EXPECT_EQ(answers, std::vector<bool>{false}) << "once the prompt has gone";
+    EXPECT_EQ(overlay->passcodeView()->failedAttemptCount(), 0u) << "no request after the cancel";
+    EXPECT_FALSE(controller->passcodeOverlayViewController());
+    EXPECT_TRUE(controller->prioritizedOverlays().empty());
+    EXPECT_FALSE(view->isTopGrabberHidden());
+
+    // A wrong passcode, entered twice within the delay, is judged once and leaves the prompt up.
+    ask();
+    RunLoop::advance(1);
+    overlay = controller->passcodeOverlayViewController();
+    ASSERT_TRUE(overlay);
+    type(*overlay->passcodeView(), "1111");
+    overlay->passcodeView()->enter();
+    overlay->passcodeView()->enter();
+    RunLoop::advance(1);
+    EXPECT_EQ(overlay->passcodeView()->failedAttemptCount(), 1u);
+    EXPECT_TRUE(overlay->passcodeView()->passcode().empty());
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(controller->passcodeOverlayViewController(), overlay);
+
+    // The right one answers YES, takes the prompt away and leaves the device locked.
+    type(*overlay->passcodeView(), kPasscode);
+    overlay->passcodeView()->enter();
+    RunLoop::advance(1);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(controller->passcodeOverlayViewController());
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(authentication->isAuthenticated()) << "the authentication is revoked at once";
+    ask();
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, true})) << "proved once for this lock";
 }
