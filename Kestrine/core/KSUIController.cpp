@@ -122,6 +122,13 @@ KSUIController::~KSUIController() {
     }
 }
 
+void KSUIController::setIsConnectedToUnsupportedChargingAccessory(bool connected) {
+    if (connected == _connectedToUnsupportedChargingAccessory)
+        return;
+    _connectedToUnsupportedChargingAccessory = connected;
+    NotificationCenter::defaultCenter()->post(kUnsupportedChargingAccessoryStatusChangedNotification);
+}
+
 void KSUIController::_startObserving() {
     KSWallpaperController::sharedInstance()->addObserverForVariant(sharedFromThis<KSUIController>(),
                                                                    KSWallpaperVariantHomeScreen);

@@ -50,6 +50,9 @@ public:
     static constexpr const char* kHomeScreenStatusBarReason = "KSHomeScreenStatusBar";
     // Posted in process (no object) when the device goes on or off external power.
     static constexpr const char* kACStatusChangedNotification = "KSUIACStatusChangedNotification";
+    // Posted in process (no object) when an unsupported charger is connected or taken away.
+    static constexpr const char* kUnsupportedChargingAccessoryStatusChangedNotification =
+        "KSUIUnsupportedChargingAccessoryStatusChangedNotification";
 
     static std::shared_ptr<KSUIController> sharedInstance();
     static std::shared_ptr<KSUIController> sharedInstanceIfExists();
@@ -76,6 +79,9 @@ public:
     float batteryCapacity() const;
     // Whether the device is on external power.
     bool isOnAC() const { return _connectedToExternalPower; }
+    bool isConnectedToUnsupportedChargingAccessory() const { return _connectedToUnsupportedChargingAccessory; }
+    // Announces each change.
+    void setIsConnectedToUnsupportedChargingAccessory(bool connected);
     // The battery's gauge reports the charge to the percent (the device
     // capability "gas-gauge-battery").
     bool supportsDetailedBatteryCapacity() const;
@@ -256,6 +262,7 @@ private:
     std::map<std::string, int> _contentRequiringReasons;
     bool _wasTornDownWhenBeganRequiring = false;
     bool _connectedToExternalPower = false;
+    bool _connectedToUnsupportedChargingAccessory = false;
     std::set<std::string> _iconRotationForbiddingReasons;
     std::shared_ptr<KSScrunchSystemGestureRecognizer> _scrunchSystemGestureRecognizer;
     std::shared_ptr<KSSwitcherSlideUpSystemGestureRecognizer> _switcherSlideUpGestureRecognizer;

@@ -4,10 +4,14 @@
 #include "icons/KSIconStrings.h"
 #include "update/KSUserSessionController.h"
 
+#include "toolkit/TKTapGestureRecognizer.h"
+
 bool KSLockScreenLogoutButtonViewController::isLogoutSupported() {
-    const auto sessions = KSUserSessionController::sharedInstance();
-    return sessions->isMultiUserSupported() && !sessions->isLoginSession();
+    return KSUserSessionController::sharedInstance()->canLogout();
 }
+
+KSLockScreenLogoutButtonViewController::KSLockScreenLogoutButtonViewController()
+    : _userSessionController(KSUserSessionController::sharedInstance()) {}
 
 std::shared_ptr<KSFoyerVibrantWallpaperButton> KSLockScreenLogoutButtonViewController::button() {
     return std::static_pointer_cast<KSFoyerVibrantWallpaperButton>(view());
@@ -16,5 +20,15 @@ std::shared_ptr<KSFoyerVibrantWallpaperButton> KSLockScreenLogoutButtonViewContr
 void KSLockScreenLogoutButtonViewController::loadView() {
     auto button = KSFoyerVibrantWallpaperButton::withFrame(Rect{});
     button->setTitle(KSIconLocalizedString("LOGOUT_BUTTON_TITLE"));
+    const std::weak_ptr<KSLockScreenLogoutButtonViewController> weakSelf =
+        sharedFromThis<KSLockScreenLogoutButtonViewController>();
+    button->addGestureRecognizer(
+        std::make_shared<TKTapGestureRecognizer>(nullptr, [weakSelf](TKGestureRecognizer& recognizer) {
+            const auto self = weakSelf.lock();
+            if (self && recognizer.state() == TKGestureRecognizerState::Recognized)
+                self->_buttonPressed();
+        }));
     setView(std::move(button));
 }
+
+void KSLockScreenLogoutButtonViewController::_buttonPressed() { _userSessionController->logout(); }

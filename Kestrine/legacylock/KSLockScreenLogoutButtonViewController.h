@@ -5,14 +5,23 @@
 #include <memory>
 
 class KSFoyerVibrantWallpaperButton;
+class KSUserSessionController;
 
-// The logout button of a shared device's lock screen; its view is the button.
+// The logout button of a shared device's lock screen; its view is the
+// button, and pressing it logs the session out at once.
 class KSLockScreenLogoutButtonViewController : public TKViewController {
 public:
-    // Whether the user session can log out: a shared device, signed in to a user's own session.
+    // Whether the user session can log out now.
     static bool isLogoutSupported();
+
+    KSLockScreenLogoutButtonViewController();
 
     std::shared_ptr<KSFoyerVibrantWallpaperButton> button();
 
     void loadView() override;
+
+private:
+    void _buttonPressed();
+
+    std::shared_ptr<KSUserSessionController> _userSessionController;
 };

@@ -8,6 +8,7 @@
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
+#include "icons/KSIconStrings.h"
 #include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockOverlayTransition.h"
 #include "legacylock/KSLockOverlayView.h"
@@ -22,6 +23,8 @@
 #include "statusbar/KSMediaController.h"
 #include "legacylock/KSLockScreenResetRestoreViewController.h"
 #include "legacylock/KSLockScreenTemperatureWarningViewController.h"
+#include "legacylock/KSLockScreenPasscodeOverlayViewController.h"
+#include "legacylock/KSLockScreenUserPictureViewController.h"
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenTimerView.h"
 #include "legacylock/KSLockScreenView.h"
@@ -37,6 +40,7 @@
 #include "settings/KSRootSettings.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSyncController.h"
+#include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -63,6 +67,7 @@ constexpr std::int64_t kLockVariant = 0;
 constexpr const char* kIdleTimerReason = "KSLockScreenViewControllerDidBeginScrolling";
 constexpr const char* kWallpaperTransitionRequester = "WallpaperTransition";
 constexpr const char* kLostModeRequester = "KSLostMode";
+constexpr const char* kPasscodeOverlayRequester = "PasscodeOverlay";
 constexpr const char* kEmptyLockScreenPresentedNotification = "com.orvane.kestrine.emptylockscreenpresented";
 constexpr const char* kUnlockWithoutBulletinsCounter = "com.orvane.kestrine.lockscreen.unlockwithoutbulletins";
 constexpr const char* kPasscodeUnlocksCounter = "com.orvane.fingerprint.ks.passcodeUnlocks";
@@ -177,6 +182,11 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                 controller->_powerStatusChanged();
         });
     }
+    center->addObserver(_observerToken, KSUIController::kUnsupportedChargingAccessoryStatusChangedNotification, nullptr,
+                        [weakSelf](const Notification&) {
+                            if (const auto controller = weakSelf.lock())
+                                controller->_unsupportedChargingAccessoryStateChanged();
+                        });
     center->addObserver(_observerToken, "KSNotificationCenterControllerDidPresent", nullptr,
                         [weakSelf](const Notification&) {
                             if (const auto controller = weakSelf.lock())
@@ -240,6 +250,7 @@ void KSLockScreenViewController::loadView() {
     _addStatusTextView();
     _addNotificationView();
     _addDeviceInformationTextView();
+    _addUserPictureOverlayIfNecessary();
     updateLegibility();
     if (const auto passcode = _lockScreenView->passcodeView())
         passcode->setScreenOn(!_inScreenOffMode);
@@ -363,6 +374,7 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     const auto view = _lockScreenView;
     if (!view)
         return;
+    _removeUserPictureOverlay();
     _removeAllOverlays();
     exitEmergencyDialerAnimated(false);
     _destroyEmergencyDialerAnimated(false);
@@ -688,15 +700,7 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
 }
 
 void KSLockScreenViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists())
-        backlight->resetLockScreenIdleTimerWithDuration(kPasscodeIdleDuration);
-    const auto app = KSApp();
-    if (const auto auth = app ? app->authenticationController() : nullptr) {
-        if (view.passcode().empty())
-            auth->notePasscodeEntryCancelled();
-        else
-            auth->notePasscodeEntryBegan();
-    }
+    KSLockScreenPasscodeOverlayViewController::notePasscodeEntryChanged(view);
 }
 
 void KSLockScreenViewController::passcodeLockViewPasscodeEntered(KSUIPasscodeLockView&) {
@@ -976,6 +980,76 @@ void KSLockScreenViewController::overlayWantsStyleChange(KSLockOverlayViewContro
 
 // The dimming layer behind a modal banner: it hides what the banner would
 // crowd and sits with the other full-screen overlays.
+void KSLockScreenViewController::_addUserPictureOverlayIfNecessary() {
+    if (KSUserSessionController::sharedInstance()->isMultiUserSupported())
+        _addUserPictureOverlay();
+}
+
+void KSLockScreenViewController::_addUserPictureOverlay() {
+    if (!_userPictureViewController)
+        _userPictureViewController = std::make_shared<KSLockScreenUserPictureViewController>();
+    _userPictureOverlayContext = std::make_shared<KSLockOverlayContext>(_userPictureViewController, 1);
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    addOverlayTransitionIfNecessaryAnimatedCompletion(_userPictureOverlayContext, true, false, [weakSelf] {
+        // A list already showing keeps the picture hidden from the start.
+        const auto self = weakSelf.lock();
+        if (self && self->_notificationController && self->_notificationController->hasAnyContent())
+            NotificationCenter::defaultCenter()->post("KSLockScreenNotificationListDidAppearNotification");
+    });
+}
+
+void KSLockScreenViewController::_removeUserPictureOverlay() {
+    removeOverlayTransitionIfNecessaryAnimatedCompletion(std::exchange(_userPictureOverlayContext, nullptr), true,
+                                                         false, nullptr);
+}
+
+void KSLockScreenViewController::_addPasscodeOverlayWithCompletion(std::function<void(bool)> completion) {
+    _removePasscodeOverlayWithCompletion(nullptr);
+    _passcodeOverlayViewController = std::make_shared<KSLockScreenPasscodeOverlayViewController>();
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    _passcodeOverlayViewController->setCompletionBlock(
+        [weakSelf, completion = std::move(completion)](bool success) {
+            const auto self = weakSelf.lock();
+            if (!self)
+                return;
+            self->_removePasscodeOverlayWithCompletion([completion, success] {
+                if (completion)
+                    completion(success);
+            });
+        });
+    _passcodeOverlayContext = std::make_shared<KSLockOverlayContext>(_passcodeOverlayViewController, 3);
+    _setOverlayBlocksForRequester(*_passcodeOverlayContext, kPasscodeOverlayRequester, true, true);
+    addOverlayTransitionIfNecessaryAnimatedCompletion(_passcodeOverlayContext, true, true, nullptr);
+}
+
+void KSLockScreenViewController::_removePasscodeOverlayWithCompletion(Completion completion) {
+    _passcodeOverlayViewController = nullptr;
+    removeOverlayTransitionIfNecessaryAnimatedCompletion(std::exchange(_passcodeOverlayContext, nullptr), true, true,
+                                                         std::move(completion));
+}
+
+void KSLockScreenViewController::_unsupportedChargingAccessoryStateChanged() {
+    const auto ui = KSUIController::sharedInstanceIfExists();
+    if (ui && ui->isConnectedToUnsupportedChargingAccessory())
+        _addInfoOverlayViewWithTitle(KSIconLocalizedString("UNSUPPORTED_CHARGING_ACCESSORY"));
+    else
+        _removeInfoOverlayViewAnimated(true);
+}
+
+void KSLockScreenViewController::_addInfoOverlayViewWithTitle(const std::string& title) {
+    _removeInfoOverlayViewAnimated(false);
+    _infoOverlayViewController = std::make_shared<KSLockScreenInfoOverlayViewController>(title);
+    _infoOverlayContext = std::make_shared<KSLockOverlayContext>(_infoOverlayViewController, 5);
+    _setOverlayBlocksForRequester(*_infoOverlayContext, "InfoOverlay", false, true);
+    addOverlayTransitionIfNecessaryAnimatedCompletion(_infoOverlayContext, true, true, nullptr);
+}
+
+void KSLockScreenViewController::_removeInfoOverlayViewAnimated(bool animated) {
+    _infoOverlayViewController = nullptr;
+    removeOverlayTransitionIfNecessaryAnimatedCompletion(std::exchange(_infoOverlayContext, nullptr), true, animated,
+                                                         nullptr);
+}
+
 void KSLockScreenViewController::noteModalBannerIsVisible(bool visible) {
     if (visible) {
         _addOrRemoveModalBannerOverlay(true);
@@ -996,15 +1070,7 @@ void KSLockScreenViewController::_addOrRemoveModalBannerOverlay(bool animated) {
     const auto screen = TKScreen::mainScreen();
     controller->setView(KSLockOverlayView::withFrameStyle(screen ? screen->bounds() : Rect{}, 1));
     _fullScreenOverlayContext = std::make_shared<KSLockOverlayContext>(controller, 5);
-    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
-    _fullScreenOverlayContext->setActivationBlock([weakSelf] {
-        if (const auto self = weakSelf.lock())
-            self->_setOverlayActiveForRequester("ModalBanner", true, true, false);
-    });
-    _fullScreenOverlayContext->setDeactivationBlock([weakSelf] {
-        if (const auto self = weakSelf.lock())
-            self->_setOverlayActiveForRequester("ModalBanner", false, true, false);
-    });
+    _setOverlayBlocksForRequester(*_fullScreenOverlayContext, "ModalBanner", true, false);
 }
 
 void KSLockScreenViewController::_removeModalBannerOverlay(bool animated) {
@@ -1053,14 +1119,7 @@ void KSLockScreenViewController::_addOrRemoveBlockingOverlayIfNecessary(bool the
         context = _blockedOverlayContext = std::make_shared<KSLockOverlayContext>(_blockedController, 101);
     }
     const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
-    context->setActivationBlock([weakSelf, requester, hasTelephony] {
-        if (const auto self = weakSelf.lock())
-            self->_setOverlayActiveForRequester(requester, true, !hasTelephony, requester == "Temperature");
-    });
-    context->setDeactivationBlock([weakSelf, requester, hasTelephony] {
-        if (const auto self = weakSelf.lock())
-            self->_setOverlayActiveForRequester(requester, false, !hasTelephony, requester == "Temperature");
-    });
+    _setOverlayBlocksForRequester(*context, requester, !hasTelephony, thermal);
     _destroyEmergencyDialerAnimated(false);
     view->scrollToPageAnimatedCompletion(KSLockScreenView::kMainPage, true,
                                          [weakSelf, context, requester, hasTelephony, animated] {
@@ -1097,6 +1156,22 @@ void KSLockScreenViewController::_removeBlockingOverlay(bool thermal, bool anima
     removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, animated, nullptr);
 }
 
+void KSLockScreenViewController::_setOverlayBlocksForRequester(KSLockOverlayContext& context,
+                                                               const std::string& requester,
+                                                               bool hidesSlideToUnlock, bool hidesLogoutButton) {
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    for (const bool active : {true, false}) {
+        auto block = [weakSelf, requester, active, hidesSlideToUnlock, hidesLogoutButton] {
+            if (const auto self = weakSelf.lock())
+                self->_setOverlayActiveForRequester(requester, active, hidesSlideToUnlock, hidesLogoutButton);
+        };
+        if (active)
+            context.setActivationBlock(std::move(block));
+        else
+            context.setDeactivationBlock(std::move(block));
+    }
+}
+
 void KSLockScreenViewController::_setOverlayActiveForRequester(const std::string& requester, bool active,
                                                                bool hidesSlideToUnlock, bool hidesLogoutButton) {
     _updateDateTimerStatusBarAndLockSlider();
@@ -1113,6 +1188,12 @@ void KSLockScreenViewController::_setOverlayActiveForRequester(const std::string
     view->setPluginViewHiddenForRequester(active, requester);
     if (hidesLogoutButton)
         view->setLogoutButtonHiddenForRequester(active, requester);
+    // The passcode prompt alone also holds the page still and hides the texts under it.
+    if (requester == kPasscodeOverlayRequester) {
+        view->setScrollingDisabledForRequester(active, requester);
+        view->setStatusTextHiddenForRequester(active, requester);
+        view->setDeviceInformationTextHiddenForRequester(active, requester);
+    }
 }
 
 // --- Emergency dialer
@@ -1279,14 +1360,7 @@ void KSLockScreenViewController::_addOrRemoveResetRestoreViewIfNecessary(bool an
     _resetRestoreViewController->setResetRestoreText(text);
     _resetRestoreOverlayContext = std::make_shared<KSLockOverlayContext>(_resetRestoreViewController, 100);
     const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
-    _resetRestoreOverlayContext->setActivationBlock([weakSelf] {
-        if (const auto self = weakSelf.lock())
-            self->_setOverlayActiveForRequester("Restore", true, true, true);
-    });
-    _resetRestoreOverlayContext->setDeactivationBlock([weakSelf] {
-        if (const auto self = weakSelf.lock())
-            self->_setOverlayActiveForRequester("Restore", false, true, true);
-    });
+    _setOverlayBlocksForRequester(*_resetRestoreOverlayContext, "Restore", true, true);
     const auto context = _resetRestoreOverlayContext;
     view->scrollToPageAnimatedCompletion(KSLockScreenView::kMainPage, true, [weakSelf, context, animated] {
         const auto self = weakSelf.lock();
@@ -1406,8 +1480,12 @@ void KSLockScreenViewController::authenticateForNotificationActionWithCompletion
         completion(true);
         return;
     }
-    // The passcode overlay that asks for it is not part of this lock screen yet.
-    KSLockScreenViewControllerBase::authenticateForNotificationActionWithCompletion(std::move(completion));
+    const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    _addPasscodeOverlayWithCompletion([weakSelf, completion = std::move(completion)](bool success) {
+        if (const auto self = weakSelf.lock())
+            self->_hasAuthenticatedForNotificationAction = success;
+        completion(success);
+    });
 }
 
 void KSLockScreenViewController::_notificationCenterDidPresent() {

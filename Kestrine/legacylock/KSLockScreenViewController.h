@@ -1,6 +1,7 @@
 #pragma once
 
 #include "legacylock/KSLockOverlayViewController.h"
+#include "legacylock/KSLockScreenInfoOverlayViewController.h"
 #include "legacylock/KSLockScreenBatteryChargingViewController.h"
 #include "legacylock/KSLockScreenNotificationListDelegate.h"
 #include "legacylock/KSLockScreenTimerViewController.h"
@@ -25,6 +26,8 @@ class KSAppStatusBarSettingsAssertion;
 class KSLockOverlayContext;
 class KSLockScreenDeviceBlockViewController;
 class KSLockScreenResetRestoreViewController;
+class KSLockScreenPasscodeOverlayViewController;
+class KSLockScreenUserPictureViewController;
 class KSLockScreenTemperatureWarningViewController;
 class KSLockScreenActionManager;
 class KSLockScreenDateViewController;
@@ -48,7 +51,7 @@ class KSLockScreenViewController : public KSLockScreenViewControllerBase,
                                    public KSUIPasscodeLockViewDelegate,
                                    public KSLockScreenActionProvider,
                                    public KSWallpaperObserver,
-                                   public KSLockOverlayViewControllerDelegate,
+                                   public KSLockScreenInfoOverlayDelegate,
                                    public KSLockScreenEmergencyCallViewControllerDelegate,
                                    public KSLockScreenNotificationListDelegate,
                                    public KSLockScreenBatteryChargingViewControllerDelegate {
@@ -234,6 +237,17 @@ public:
     }
     // KSLockOverlayViewControllerDelegate
     void overlayWantsStyleChange(KSLockOverlayViewController& overlay, std::uint64_t style) override;
+    // KSLockScreenInfoOverlayDelegate: the information overlay was tapped.
+    void infoOverlayWantsDismissal() override { _removeInfoOverlayViewAnimated(true); }
+    const std::shared_ptr<KSLockScreenInfoOverlayViewController>& infoOverlayViewController() const {
+        return _infoOverlayViewController;
+    }
+    const std::shared_ptr<KSLockScreenPasscodeOverlayViewController>& passcodeOverlayViewController() const {
+        return _passcodeOverlayViewController;
+    }
+    const std::shared_ptr<KSLockScreenUserPictureViewController>& userPictureViewController() const {
+        return _userPictureViewController;
+    }
 
     // --- Notification list
     static constexpr int kUnlockSourceNotificationCenter = 4;
@@ -297,6 +311,14 @@ private:
     void __transitionOverlayAnimatedFromToCompletion(bool animated, const std::shared_ptr<KSLockOverlayContext>& from,
                                                      const std::shared_ptr<KSLockOverlayContext>& to,
                                                      Completion completion);
+    void _addUserPictureOverlayIfNecessary();
+    void _addUserPictureOverlay();
+    void _removeUserPictureOverlay();
+    void _addPasscodeOverlayWithCompletion(std::function<void(bool success)> completion);
+    void _removePasscodeOverlayWithCompletion(Completion completion);
+    void _unsupportedChargingAccessoryStateChanged();
+    void _addInfoOverlayViewWithTitle(const std::string& title);
+    void _removeInfoOverlayViewAnimated(bool animated);
     void _addOrRemoveModalBannerOverlay(bool animated);
     void _removeModalBannerOverlay(bool animated);
     // `thermal` picks the temperature overlay, else the device-blocked one.
@@ -305,6 +327,9 @@ private:
     void _addOrRemoveResetRestoreViewIfNecessary(bool animated);
     void _removeRestoreView(bool animated);
     // Hides the lock screen's own elements while an overlay is up, for its requester.
+    // The activation and deactivation blocks of one of this controller's own overlay kinds.
+    void _setOverlayBlocksForRequester(KSLockOverlayContext& context, const std::string& requester,
+                                       bool hidesSlideToUnlock, bool hidesLogoutButton);
     void _setOverlayActiveForRequester(const std::string& requester, bool active, bool hidesSlideToUnlock,
                                        bool hidesLogoutButton);
     void _presentEmergencyDialer(bool wasBlocked);
@@ -339,6 +364,12 @@ private:
     std::shared_ptr<Object> _observerToken;
     std::vector<std::shared_ptr<KSLockOverlayContext>> _prioritizedOverlays;
     std::shared_ptr<KSLockOverlayContext> _fullScreenOverlayContext;
+    std::shared_ptr<KSLockScreenUserPictureViewController> _userPictureViewController;
+    std::shared_ptr<KSLockOverlayContext> _userPictureOverlayContext;
+    std::shared_ptr<KSLockScreenInfoOverlayViewController> _infoOverlayViewController;
+    std::shared_ptr<KSLockScreenPasscodeOverlayViewController> _passcodeOverlayViewController;
+    std::shared_ptr<KSLockOverlayContext> _passcodeOverlayContext;
+    std::shared_ptr<KSLockOverlayContext> _infoOverlayContext;
     std::shared_ptr<KSLockScreenDeviceBlockViewController> _blockedController;
     std::shared_ptr<KSLockOverlayContext> _blockedOverlayContext;
     std::shared_ptr<KSLockScreenTemperatureWarningViewController> _thermalWarningController;

@@ -3,6 +3,7 @@
 #include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockOverlayViewController.h"
 #include "legacylock/KSLockScreenTemperatureWarningView.h"
+#include "legacylock/KSLockScreenUserPictureView.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
 
@@ -156,4 +157,31 @@ TEST_F(KSLockOverlayTests, TheTemperatureViewPlacesItsTextsAtFixedBaselines) {
     EXPECT_DOUBLE_EQ(warning->warningIconView()->frame().origin.y, 220.5);
     const auto title = warning->titleLabel();
     EXPECT_NEAR(title->frame().origin.y + title->font()->ascender(), 114, 0.5);
+}
+
+TEST(KSLockScreenUserPictureViewTests, TheMonogramStyleFollowsTheLegibilityStyle) {
+    struct Case {
+        std::int64_t legibilityStyle;
+        std::int64_t monogramStyle;
+    };
+    for (const Case item : {Case{0, 3}, Case{1, 3}, Case{2, 2}, Case{5, 2}}) {
+        const auto settings = std::make_shared<const TKLegibilitySettings>(item.legibilityStyle, nullptr);
+        const auto monogrammer = KSLockScreenUserPictureView::_monogrammerForLegibilitySettingsDiameter(settings, 80);
+        EXPECT_EQ(monogrammer.style(), item.monogramStyle) << "legibility style " << item.legibilityStyle;
+        EXPECT_DOUBLE_EQ(monogrammer.diameter(), 80);
+    }
+}
+
+TEST(KSLockScreenUserPictureViewTests, TheMonogramSitsAboveTheCentreAndNeedsAContact) {
+    const auto picture = KSLockScreenUserPictureView::withFrameStyle(Rect::make(0, 0, 320, 568), 1);
+    EXPECT_DOUBLE_EQ(picture->diameter(), KSLockScreenUserPictureView::kDefaultDiameter);
+    EXPECT_FALSE(picture->monogramLegibilityView()->image()) << "no contact, nothing drawn";
+
+    picture->setDiameter(100);
+    picture->setContact(CNContact{"Ada", "Quill"});
+    picture->layoutIfNeeded();
+    const Rect frame = picture->monogramLegibilityView()->frame();
+    EXPECT_DOUBLE_EQ(frame.size.width, 100);
+    EXPECT_DOUBLE_EQ(frame.origin.x, 110);
+    EXPECT_DOUBLE_EQ(frame.origin.y, 234 - 20);
 }

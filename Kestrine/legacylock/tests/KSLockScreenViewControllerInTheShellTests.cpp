@@ -6,6 +6,7 @@
 #include "backlight/KSBacklightController.h"
 #include "base/KSAnalytics.h"
 #include "base/KSDefaults.h"
+#include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
@@ -15,16 +16,24 @@
 #include "legacylock/KSLockScreenResetRestoreViewController.h"
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenView.h"
+#include "legacylock/KSLockScreenInfoOverlayView.h"
+#include "legacylock/KSLockScreenLogoutButtonViewController.h"
+#include "legacylock/KSLockScreenPasscodeOverlayViewController.h"
+#include "legacylock/KSLockScreenUserPictureView.h"
+#include "legacylock/KSLockScreenUserPictureViewController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSTestShell.h"
 #include "update/KSSyncController.h"
+#include "update/KSUserSessionController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
+#include "accounts/UserManager.h"
+#include "cover/KSFoyerVibrantWallpaperButton.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
@@ -32,7 +41,9 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
+#include "toolkit/TKButton.h"
 #include "toolkit/TKGlintyStringView.h"
+#include "toolkit/TKImageView.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "welkin/WKDisplayManager.h"
 
@@ -391,4 +402,147 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheDisplayComingOnOverAnEmptyL
     RunLoop::advance(0.1);
     EXPECT_TRUE(system->check(token));
     EXPECT_FALSE(controller->isPasscodeLockVisible()) << "only backlight source 6 asks for the passcode";
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, AnUnsupportedChargerShowsANoteUntilItIsTappedAway) {
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    const auto ui = KSUIController::sharedInstance();
+    ui->setIsConnectedToUnsupportedChargingAccessory(true);
+    RunLoop::advance(1);
+    const auto info = controller->infoOverlayViewController();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(controller->prioritizedOverlays().back()->priority(), 5u);
+    EXPECT_EQ(info->infoOverlayView()->subtitleLabel()->text(), KSIconLocalizedString("UNSUPPORTED_CHARGING_ACCESSORY"));
+    EXPECT_EQ(info->infoOverlayView()->actionButton()->titleForState(TKControlStateNormal), "OK");
+    EXPECT_TRUE(view->isTopGrabberHidden());
+    EXPECT_DOUBLE_EQ(view->lockContentView()->alpha(), 0) << "a full-screen note";
+
+    // Under a hotter overlay the note has no delegate: a late tap changes nothing.
+    application->lockOutController()->setThermallyBlocked(true);
+    controller->noteDeviceBlockedStatusUpdated();
+    RunLoop::advance(1);
+    info->infoOverlayView()->_handleTap();
+    EXPECT_EQ(controller->infoOverlayViewController(), info);
+    application->lockOutController()->setThermallyBlocked(false);
+    controller->noteDeviceBlockedStatusUpdated();
+    RunLoop::advance(1);
+
+    info->infoOverlayView()->_handleTap();
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->infoOverlayViewController()) << "a tap anywhere dismisses it";
+    EXPECT_TRUE(controller->prioritizedOverlays().empty());
+    EXPECT_FALSE(view->isTopGrabberHidden());
+
+    // Taking the charger away removes a note still showing.
+    ui->setIsConnectedToUnsupportedChargingAccessory(false);
+    ui->setIsConnectedToUnsupportedChargingAccessory(true);
+    RunLoop::advance(1);
+    ASSERT_TRUE(controller->infoOverlayViewController());
+    ui->setIsConnectedToUnsupportedChargingAccessory(false);
+    RunLoop::advance(1);
+    EXPECT_FALSE(controller->infoOverlayViewController());
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, ASharedDeviceShowsTheUserPictureBelowEveryOtherOverlay) {
+    const auto sessions = KSUserSessionController::sharedInstance();
+    sessions->setMultiUserSupported(true);
+    sessions->setCurrentUserNames("Ada", "Quill");
+    lock();
+    const auto picture = controller->userPictureViewController();
+    ASSERT_TRUE(picture);
+    ASSERT_FALSE(controller->prioritizedOverlays().empty());
+    EXPECT_EQ(controller->prioritizedOverlays().front()->priority(), 1u);
+    EXPECT_EQ(picture->userPictureView()->contact(), (CNContact{"Ada", "Quill"}));
+    EXPECT_TRUE(picture->userPictureView()->monogramLegibilityView()->image());
+    EXPECT_DOUBLE_EQ(picture->userPictureView()->alpha(), 1);
+
+    // The list showing while a hotter overlay is up still hides the picture,
+    // and it comes back on top hidden.
+    application->lockOutController()->setThermallyBlocked(true);
+    controller->noteDeviceBlockedStatusUpdated();
+    RunLoop::advance(1);
+    NotificationCenter::defaultCenter()->post("KSLockScreenNotificationListDidAppearNotification");
+    EXPECT_TRUE(picture->shouldBeHidden());
+    application->lockOutController()->setThermallyBlocked(false);
+    controller->noteDeviceBlockedStatusUpdated();
+    RunLoop::advance(1);
+    EXPECT_EQ(controller->prioritizedOverlays().back()->priority(), 1u);
+    EXPECT_DOUBLE_EQ(picture->userPictureView()->alpha(), 0);
+
+    NotificationCenter::defaultCenter()->post("KSLockScreenNotificationListDidDisappearNotification");
+    EXPECT_DOUBLE_EQ(picture->userPictureView()->alpha(), 1);
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, TheLogoutButtonLogsTheSessionOutWhenPressed) {
+    const auto sessions = KSUserSessionController::sharedInstance();
+    EXPECT_FALSE(KSLockScreenLogoutButtonViewController::isLogoutSupported()) << "not a shared device";
+    UMUserManager::sharedManager()->setMultiUser(true);
+    sessions->setMultiUserSupported(true);
+    ASSERT_TRUE(KSLockScreenLogoutButtonViewController::isLogoutSupported());
+
+    lock();
+    // The host lays the button out; here it sits at the top of the lock screen.
+    const auto logout = std::make_shared<KSLockScreenLogoutButtonViewController>();
+    logout->button()->setFrame(Rect::make(100, 300, 120, 44));
+    controller->lockScreenViewIfLoaded()->addSubview(logout->button());
+    shell.run("touch 160 322");
+    EXPECT_TRUE(sessions->isLoggingOut());
+    EXPECT_FALSE(KSLockScreenLogoutButtonViewController::isLogoutSupported()) << "a logout is under way";
+    RunLoop::advance(10);
+}
+
+TEST_F(KSLockScreenViewControllerInTheShellTests, ANotificationActionAsksForThePasscodeWithoutUnlocking) {
+    authentication->setPasscode(kPasscode);
+    lock();
+    const auto view = controller->lockScreenViewIfLoaded();
+    std::vector<bool> answers;
+    const auto ask = [&] { controller->authenticateForNotificationActionWithCompletion([&](bool ok) { answers.push_back(ok); }); };
+    const auto type = [](KSUIPasscodeLockView& entry, const std::string& digits) {
+        for (const char digit : digits)
+            entry.typeDigit(digit);
+    };
+
+    // Cancel while the check waits: NO at once, and the late check asks nothing.
+    ask();
+    RunLoop::advance(1);
+    auto overlay = controller->passcodeOverlayViewController();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(controller->prioritizedOverlays().back()->priority(), 3u);
+    EXPECT_TRUE(view->isTopGrabberHidden());
+    type(*overlay->passcodeView(), "1111");
+    overlay->passcodeView()->enter();
+    overlay->passcodeView()->pressCancelButton();
+    EXPECT_FALSE(overlay->completionBlock()) << "answered at once";
+    RunLoop::advance(1);
+    EXPECT_EQ(answers, std::vector<bool>{false}) << "once the prompt has gone";
+    EXPECT_EQ(overlay->passcodeView()->failedAttemptCount(), 0u) << "no request after the cancel";
+    EXPECT_FALSE(controller->passcodeOverlayViewController());
+    EXPECT_TRUE(controller->prioritizedOverlays().empty());
+    EXPECT_FALSE(view->isTopGrabberHidden());
+
+    // A wrong passcode, entered twice within the delay, is judged once and leaves the prompt up.
+    ask();
+    RunLoop::advance(1);
+    overlay = controller->passcodeOverlayViewController();
+    ASSERT_TRUE(overlay);
+    type(*overlay->passcodeView(), "1111");
+    overlay->passcodeView()->enter();
+    overlay->passcodeView()->enter();
+    RunLoop::advance(1);
+    EXPECT_EQ(overlay->passcodeView()->failedAttemptCount(), 1u);
+    EXPECT_TRUE(overlay->passcodeView()->passcode().empty());
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(controller->passcodeOverlayViewController(), overlay);
+
+    // The right one answers YES, takes the prompt away and leaves the device locked.
+    type(*overlay->passcodeView(), kPasscode);
+    overlay->passcodeView()->enter();
+    RunLoop::advance(1);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(controller->passcodeOverlayViewController());
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_FALSE(authentication->isAuthenticated()) << "the authentication is revoked at once";
+    ask();
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, true})) << "proved once for this lock";
 }

@@ -1,0 +1,22 @@
+#include "legacylock/KSLockScreenInfoOverlayView.h"
+
+#include "graphics/TKFont.h"
+#include "sillwork/SWPlatform.h"
+
+namespace {
+
+std::shared_ptr<const TKFont> noteFont() {
+    return TKFont::systemFontOfSize(SWPlatform::sharedInstance()->deviceClass() == 2 ? 29 : 19);
+}
+
+} // namespace
+
+std::shared_ptr<KSLockScreenInfoOverlayView> KSLockScreenInfoOverlayView::withFrame(const Rect& frame) {
+    auto view = std::make_shared<KSLockScreenInfoOverlayView>(frame);
+    view->_installSubviews();
+    return view;
+}
+
+std::shared_ptr<const TKFont> KSLockScreenInfoOverlayView::_subtitleFont() const { return noteFont(); }
+
+std::shared_ptr<const TKFont> KSLockScreenInfoOverlayView::_actionFont() const { return noteFont(); }
