@@ -159,6 +159,8 @@ public:
     KSViewClass carDisplayIconImageViewClass() override { return KSViewClass::of<KSIconImageView>(); }
     double snapshotScale() override { return 0.75; }
     bool isInCall() override { return false; }
+    std::vector<std::shared_ptr<KSApplication>> mainDisplayForegroundApplications() override { return {}; }
+    int homeScreenRotationStyle() override { return 0; }
     bool isIconEditing() override { return editing; }
     void addControlCenterObserver(const std::shared_ptr<CCUIControlCenterObserver>&) override {}
     void removeControlCenterObserver(const CCUIControlCenterObserver*) override {}

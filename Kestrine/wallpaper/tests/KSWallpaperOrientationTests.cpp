@@ -33,6 +33,9 @@ public:
     bool isInCall() override { return false; }
     std::vector<std::shared_ptr<KSApplication>> mainDisplayForegroundApplications() override { return foreground; }
     int homeScreenRotationStyle() override { return rotationStyle; }
+    bool isIconEditing() override { return false; }
+    void addControlCenterObserver(const std::shared_ptr<CCUIControlCenterObserver>&) override {}
+    void removeControlCenterObserver(const CCUIControlCenterObserver*) override {}
 
     int rotationStyle = 1;
     std::vector<std::shared_ptr<KSApplication>> foreground;
