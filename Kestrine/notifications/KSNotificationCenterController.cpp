@@ -132,6 +132,9 @@ KSNotificationCenterController::KSNotificationCenterController() = default;
 
 KSNotificationCenterController::~KSNotificationCenterController() {
     delayedMessages().cancelAllPerformRequests(this);
+    if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+        reachability->removeObserver(this);
+    }
 }
 
 void KSNotificationCenterController::_init() {
@@ -139,6 +142,9 @@ void KSNotificationCenterController::_init() {
     _viewController->setDelegate(std::weak_ptr(sharedFromThis<KSNotificationCenterController>()));
     _settings = KSPrototypeController::sharedInstance()->rootSettings()->notificationCenterSettings();
     _observeShellEvents();
+    if (KSReachabilityManager::reachabilitySupported()) {
+        KSReachabilityManager::sharedInstance()->addObserver(sharedFromThis<KSNotificationCenterController>());
+    }
 
     const std::weak_ptr<KSNotificationCenterController> weakSelf =
         sharedFromThis<KSNotificationCenterController>();
@@ -169,6 +175,18 @@ void KSNotificationCenterController::_observeShellEvents() {
                         [this](const Notification&) { _handleBacklightFadeFinished(); });
     center->addObserver(weakSelf, std::string(KSLockScreenUIDidLockNotification), nullptr,
                         [this](const Notification&) { _handleUIDidLock(); });
+}
+
+void KSNotificationCenterController::handleReachabilityModeActivated() {
+    if (!isTransitioning() && isVisible()) {
+        _viewController->handleReachabilityModeActivated();
+    }
+}
+
+void KSNotificationCenterController::handleReachabilityModeDeactivated() {
+    if (!isTransitioning() && isVisible()) {
+        _viewController->handleReachabilityModeDeactivated();
+    }
 }
 
 std::shared_ptr<TKWindow> KSNotificationCenterController::window() const {

@@ -3,6 +3,7 @@
 #include "notifications/KSNotificationCenterViewControllerDelegate.h"
 
 #include "banners/KSBulletinWindowClient.h"
+#include "hardware/KSReachabilityObserver.h"
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
 #include "homescreen/KSViewControllerTransitionContextDelegate.h"
 #include "homescreen/KSViewControllerTransitioning.h"
@@ -66,6 +67,7 @@ class KSNotificationCenterController final : public Object,
                                              public KSViewControllerInteractiveAnimatedTransitioning,
                                              public KSViewControllerTransitionContextDelegate,
                                              public KSSystemGestureRecognizerDelegate,
+                                             public KSReachabilityObserver,
                                              public KSLockScreenActionProvider {
 public:
     static std::shared_ptr<KSNotificationCenterController> sharedInstance();
@@ -191,6 +193,10 @@ public:
     void invalidateLockScreenActionContext() override { _lockScreenActionContext = nullptr; }
 
     bool requiresKeyWindow() const override { return true; }
+
+    // --- Reachability: passed on to the sheet while it is up and not moving.
+    void handleReachabilityModeActivated() override;
+    void handleReachabilityModeDeactivated() override;
 
     // --- The sheet's questions
     bool shouldClipContentView() const override { return isVisible(); }

@@ -9,6 +9,7 @@
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
 #include "cover/KSPagedScrollView.h"
+#include "hardware/KSReachabilityManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
@@ -202,6 +203,7 @@ void KSNotificationCenterViewController::viewDidLoad() {
                             }
                         });
     _updateGrabberAndPageControlForMode(_notificationCenterWithSearchViewController->currentMode());
+    _makeTapToCancelReachabilityGestureRecognizer();
 }
 
 // The sheet's own status bar, at the top of its content.
@@ -251,17 +253,20 @@ void KSNotificationCenterViewController::_loadGrabberContentView() {
         _grabberTintView->setFrame(_grabberContentView->bounds());
         _grabberContentView->addSubview(_grabberTintView);
     }
-    // Centred in the tab below a 6-point inset, then 2 points up.
-    const double top = 6;
     _grabberView = _newGrabberView();
-    const Size chevron = _grabberView->sizeThatFits({});
-    _grabberView->setFrame({{(kGrabberTabSize.width - chevron.width) / 2,
-                             top + (kGrabberTabSize.height - top - chevron.height) / 2 - 2},
-                            chevron});
     _grabberContentView->addSubview(_grabberView);
+    _placeGrabberChevronInTab();
     _configureGrabberForSoloMode(_grabberEnabled);
     // The tab sits in the bottom strip, over the sheet's background.
     _containerView->addSubview(_grabberContentView);
+}
+
+void KSNotificationCenterViewController::_placeGrabberChevronInTab() {
+    const double top = 6;
+    const Size tab = _grabberContentView->bounds().size;
+    const Size chevron = _grabberView->sizeThatFits({});
+    _grabberView->setFrame({{(tab.width - chevron.width) / 2, top + (tab.height - top - chevron.height) / 2 - 2},
+                            chevron});
 }
 
 std::shared_ptr<KSUIChevronView> KSNotificationCenterViewController::_newGrabberView() const {
@@ -1193,6 +1198,11 @@ void KSNotificationCenterViewController::viewWillDisappear(bool animated) {
 void KSNotificationCenterViewController::viewDidDisappear(bool animated) {
     TKViewController::viewDidDisappear(animated);
     _notificationCenterWithSearchViewController->endAppearanceTransition();
+    // A sheet that goes away never stays lowered, nor leaves the mode on.
+    _performReachabilityTransactionForActivateImmediately(false, true);
+    if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+        reachability->deactivateReachabilityModeForObserver(nullptr);
+    }
     if (const auto destination = notificationCenterDestination()) {
         destination->notificationListViewController()->dismissModalFullScreenAnimated(false);
     }

@@ -4,9 +4,11 @@
 #include "notifications/KSNotificationCenterWithSearchViewControllerPresentationDelegate.h"
 
 #include "cover/KSFoyerExternalBehaviorProviding.h"
+#include "hardware/KSReachabilityObserver.h"
 #include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
 
 #include "graphics/Geometry.h"
+#include "toolkit/TKGestureRecognizerDelegate.h"
 #include "toolkit/TKViewController.h"
 
 #include <functional>
@@ -22,6 +24,7 @@ class TKBackdropView;
 class TKColor;
 class TKPageControl;
 class TKStatusBarView;
+class TKTapGestureRecognizer;
 class TKView;
 
 // The pull-down sheet of the notification centre. A clipping view holds the
@@ -41,8 +44,13 @@ class TKView;
 // then waits over that chevron until the sheet's edge reaches it. While on
 // screen it takes part in the cover's behaviour, and it posts
 // "KSNotificationCenterWillAppearNotification" and
-// "KSNotificationCenterDidDisappearNotification". Main thread only.
+// "KSNotificationCenterDidDisappearNotification". While reachability is
+// active the sheet's content slides down, its hairline staying where it is
+// on screen and the tab widening into a strip over the bottom, and a tap
+// above the lowered content ends the mode. Main thread only.
 class KSNotificationCenterViewController final : public TKViewController,
+                                                 public KSReachabilityObserver,
+                                                 public TKGestureRecognizerDelegate,
                                                  public KSFoyerExternalBehaviorProviding,
                                                  public KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate,
                                                  public KSNotificationCenterWithSearchViewControllerPresentationDelegate {
@@ -166,6 +174,26 @@ public:
     // Lays the notification list out now, ahead of a presentation.
     void prepareLayoutForDefaultPresentation();
 
+    // --- Reachability: the content lowered within reach of the thumb
+    static constexpr const char* kReachabilityEventName = "NC Reachability";
+    static constexpr const char* kDismissesByTouchMetricKey = "com.orvane.kestrine.reachability.dismissesByTouch";
+    // Forwarded by the notification-centre controller while the sheet is up
+    // and not moving; ignored while an icon's quick actions are up.
+    void handleReachabilityModeActivated() override;
+    void handleReachabilityModeDeactivated() override;
+    // The tap above the lowered content: leaves the mode for every observer.
+    void handleCancelReachabilityGesture();
+    // The tap begins only above the top of the lowered content.
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    // Queues the shift (or its end) as one workspace event that holds the
+    // queue until the animation ends; `immediately` puts it in front.
+    void _performReachabilityTransactionForActivateImmediately(bool activate, bool immediately);
+    bool showingForReachability() const { return _showingForReachability; }
+    // None where the device offers no reachability.
+    const std::shared_ptr<TKTapGestureRecognizer>& tapToCancelReachabilityGestureRecognizer() const {
+        return _tapToCancelReachabilityGestureRecognizer;
+    }
+
     // The sheet's clipping, as insets of the root view; new insets keep the
     // sheet where it is on screen.
     EdgeInsets clippingInsets() const;
@@ -258,6 +286,15 @@ private:
     void _positionSearchRelatedViewsWithTouchLocation(double position);
     void _resetAdjustedViewPositions();
     void _placeGrabberInContainer(const Rect& tab, bool hangAtBottom);
+    // The chevron centred in the tab below its 6-point inset, then 2 points up.
+    void _placeGrabberChevronInTab();
+    // Only where the device offers reachability.
+    void _makeTapToCancelReachabilityGestureRecognizer();
+    static bool _shouldRespondToReachability();
+    void _animateForReachabilityActivatedWithHandler(std::function<void()> handler);
+    void _animateForReachabilityDeactivatedWithHandler(std::function<void()> handler);
+    // The content and its hairline slide to their lowered places, or back.
+    void _slideForReachability(bool activating, std::function<void()> completion);
 
     std::shared_ptr<TKView> _clippingView;
     std::shared_ptr<TKView> _containerView;
@@ -294,4 +331,12 @@ private:
     bool _gestureNeedsRubberbandSpeedup = false;
     double _maxStatusBarOffsetForPartialPulldown = 0;
     double _lastHapticFeedbackPlayedPosition = 0;
+    bool _showingForReachability = false;
+    Point _preReachabilityOrigin;
+    Point _reachabilityOrigin;
+    bool _preReachabilityGrabberHidden = false;
+    Rect _preReachabilityGrabberFrame;
+    Point _preReachabilitySeparatorOrigin;
+    Point _reachabilitySeparatorOrigin;
+    std::shared_ptr<TKTapGestureRecognizer> _tapToCancelReachabilityGestureRecognizer;
 };

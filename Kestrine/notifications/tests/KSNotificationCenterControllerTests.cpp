@@ -121,3 +121,26 @@ TEST_F(KSNotificationCenterControllerTests, ADismissalWhileTheSheetComesDownTake
     EXPECT_FALSE(controller->isVisible());
     EXPECT_FALSE(busy());
 }
+
+TEST_F(KSNotificationCenterControllerTests, ReachabilityReachesTheSheetOnlyWhileItRestsOnScreen) {
+    const auto sheet = controller->viewController();
+    controller->handleReachabilityModeActivated();
+    RunLoop::advance(5);
+    EXPECT_FALSE(sheet->showingForReachability()) << "the sheet is not up";
+
+    controller->presentAnimatedCompletion(true, nullptr);
+    ASSERT_TRUE(controller->isTransitioning());
+    controller->handleReachabilityModeActivated();
+    EXPECT_FALSE(sheet->showingForReachability()) << "the sheet is still coming down";
+    RunLoop::advance(1);
+    ASSERT_FALSE(controller->isTransitioning());
+
+    controller->handleReachabilityModeActivated();
+    RunLoop::advance(5);
+    EXPECT_TRUE(sheet->showingForReachability());
+    controller->handleReachabilityModeDeactivated();
+    RunLoop::advance(5);
+    EXPECT_FALSE(sheet->showingForReachability());
+    EXPECT_TRUE(controller->handleMenuButtonTap());
+    RunLoop::advance(1);
+}
