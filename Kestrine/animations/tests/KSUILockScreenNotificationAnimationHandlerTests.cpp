@@ -1,5 +1,13 @@
 #include "animations/KSUILockScreenNotificationAnimationHandler.h"
 
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "animations/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
+#include "welkin/WKDisplayManager.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
 #include "core/KSCommonInitialize.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
@@ -93,4 +101,25 @@ TEST_F(KSUILockScreenNotificationAnimationHandlerTests, WithReducedMotionTheLock
     runFor(10);
     EXPECT_EQ(finished, true);
     EXPECT_EQ(lockScreen->view()->alpha(), 0);
+}
+
+TEST(KSUIAnimationFadeLockScreenWithNotificationsToKestrineTests, TheExitFromTheLockScreenEndsTheTransition) {
+    KSWorkspaceTestingApplications::installAndStartWorkspace({});
+    const auto lockScreen = std::make_shared<KSLockScreenViewController>();
+    const auto view = lockScreen->_lockScreenViewCreatingIfNecessary();
+    const auto request =
+        KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
+    request->setAlertManager(KSWorkspaceMainAlertManager());
+    request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+        context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(lockScreen));
+    });
+    const auto animation = std::make_shared<KSUIAnimationFadeLockScreenWithNotificationsToKestrine>(request);
+    animation->begin();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(view->isRelinquishingTopGrabberGeometry());
+    for (double run = 0; run < SWSpringAnimationSettings(2, 300, 400).duration() + 1; run += 0.01) {
+        RunLoop::advance(0.01);
+    }
+    EXPECT_FALSE(view->isRelinquishingTopGrabberGeometry());
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
 }
