@@ -1,6 +1,7 @@
 #include "core/KSShellHosts.h"
 
 #include "backlight/KSBacklightController.h"
+#include "car/KSCorvidIconBadgeView.h"
 #include "car/KSCorvidIconImageView.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "core/KSSecureWindow.h"
@@ -89,6 +90,10 @@ public:
     }
 
     KSViewClass carDisplayIconImageViewClass() override { return KSViewClass::of<KSCorvidIconImageView>(); }
+
+    std::shared_ptr<const KSIconBadgeViewClass> carDisplayIconBadgeViewClass() override {
+        return KSCorvidIconBadgeViewClass::badgeViewClass();
+    }
 
     double snapshotScale() override { return KSDeckSwitcherLayout::snapshotScale(); }
 

@@ -2,6 +2,7 @@
 
 #include "icons/KSIconAccessoryImage.h"
 #include "icons/KSIconAccessoryView.h"
+#include "icons/KSIconBadgeViewClass.h"
 #include "toolkit/TKView.h"
 
 #include <memory>
@@ -10,28 +11,25 @@
 #include <vector>
 
 class KSDarkeningImageView;
-class TKFont;
 
 // The red marker at an icon's upper trailing corner showing its badge text:
 // a background circle stretched for long texts and a bitmap of the text, both
 // shared by every badge of the class. It zooms in when a text arrives, zooms
 // out when it goes away and crossfades when the text changes; at most one
-// change runs and at most one waits.
+// change runs and at most one waits. Its metrics and bitmaps are its badge
+// class's.
 class KSIconBadgeView : public TKView, public KSIconAccessoryView {
 public:
     static constexpr double kAnimationDuration = 0.3;
-    static constexpr const char* kBackgroundKey = "BadgeBackground";
 
-    KSIconBadgeView();
+    explicit KSIconBadgeView(
+        std::shared_ptr<const KSIconBadgeViewClass> badgeClass = KSIconBadgeViewClass::badgeViewClass());
     ~KSIconBadgeView() override;
 
-    // The text bitmap (plain and highlighted when present) and the
-    // background, each one checkout to give back with checkinValues; nothing
-    // when the icon's text makes no bitmap.
-    static std::vector<std::shared_ptr<KSIconAccessoryImage>>
-    checkoutAccessoryImagesForIconLocation(const KSIcon& icon, KSIconLocation location);
+    const std::shared_ptr<const KSIconBadgeViewClass>& badgeClass() const { return _class; }
 
-    void configureForIconLocationHighlighted(const KSIcon& icon, KSIconLocation location, bool highlighted) override;
+    void configureForIconLocationHighlighted(const KSIcon& icon, KSIconLocation location,
+                                             bool highlighted) override;
     void configureAnimatedForIconLocationHighlightedWithPreparationAnimationCompletion(
         const KSIcon& icon, KSIconLocation location, bool highlighted, Block preparation, Block animation,
         Completion completion) override;
@@ -47,19 +45,6 @@ public:
     const std::shared_ptr<KSDarkeningImageView>& _backgroundView() const { return _backgroundImageView; }
     const std::shared_ptr<KSDarkeningImageView>& _textView() const { return _textImageView; }
 
-    static std::shared_ptr<const TKFont> _textFont();
-    static double _maxTextWidth();
-    static Point _textOffset();
-    static double _textPadding();
-    static Point _overhang();
-    static std::shared_ptr<KSIconAccessoryImage> _createImageForTextHighlighted(const std::optional<std::string>& text,
-                                                                                 bool highlighted);
-    static std::shared_ptr<KSIconAccessoryImage> _checkoutImageForTextHighlighted(const std::optional<std::string>& text,
-                                                                                   bool highlighted);
-    static std::shared_ptr<KSIconAccessoryImage> _checkoutBackgroundImage();
-    // The background circle's diameter.
-    static double _backgroundDiameter();
-
 private:
     void _installBackgroundViewIfNeeded();
     void _configureAnimatedForTextHighlightedWithPreparationAnimationCompletion(
@@ -69,6 +54,7 @@ private:
     void _clearText();
     void _placeTextView(KSDarkeningImageView& view) const;
 
+    std::shared_ptr<const KSIconBadgeViewClass> _class;
     std::optional<std::string> _text;
     std::shared_ptr<KSIconAccessoryImage> _textImage;
     std::shared_ptr<KSIconAccessoryImage> _backgroundImage;

@@ -12,6 +12,7 @@
 #include "icons/KSIconLabelAccessoryView.h"
 #include "icons/KSIconLabelAccessoryViewMap.h"
 #include "icons/KSIconAccessoryViewMap.h"
+#include "icons/KSIconBadgeViewClass.h"
 #include "icons/KSIconImageAppLowQualityCrossfadeView.h"
 #include "icons/KSIconImageFolderCrossfadeView.h"
 #include "icons/KSIconImageFormat.h"
@@ -437,7 +438,10 @@ void KSIconView::_updateAccessoryViewWithAnimation(bool animated) {
 }
 
 void KSIconView::_createAccessoryViewIfNecessary() {
-    const auto wanted = KSIconAccessoryViewMap::accessoryViewClassForIconLocation(*_icon, _iconLocation);
+    const std::shared_ptr<const KSIconBadgeViewClass> badgeClass =
+        KSIconAccessoryViewClassForIcon(*_icon, _iconLocation);
+    const std::optional<KSViewClass> wanted =
+        badgeClass ? std::optional<KSViewClass>(badgeClass->viewClass()) : std::nullopt;
     const bool matches = wanted && _accessoryViewStorage &&
                          std::type_index(typeid(*_accessoryViewStorage)) == wanted->type;
     if (!matches) {

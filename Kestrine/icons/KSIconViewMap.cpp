@@ -3,7 +3,7 @@
 #include "base/KSRecycledViewsContainer.h"
 #include "core/KSWindow.h"
 #include "icons/KSIconAccessoryImage.h"
-#include "icons/KSIconBadgeView.h"
+#include "icons/KSIconBadgeViewClass.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconLabelImage.h"
 #include "icons/KSIconLabelImageParametersBuilder.h"
@@ -331,8 +331,9 @@ void KSIconViewMap::_cacheLabelImagesForIconLocation(const std::shared_ptr<KSIco
 void KSIconViewMap::_cacheAccessoryImagesForIconLocation(const std::shared_ptr<KSIcon>& icon,
                                                          KSIconLocation location) {
     KSIconAccessoryImageCheckinValues(takeEntry(_accessoryImagesForIcons, icon));
-    if (icon->accessoryTypeForLocation(location) != KSIconAccessoryType::Badge) return;
-    auto images = KSIconBadgeView::checkoutAccessoryImagesForIconLocation(*icon, location);
+    const std::shared_ptr<const KSIconBadgeViewClass> badgeClass = KSIconAccessoryViewClassForIcon(*icon, location);
+    if (!badgeClass) return;
+    auto images = badgeClass->checkoutAccessoryImagesForIconLocation(*icon, location);
     if (!images.empty()) _accessoryImagesForIcons[icon] = std::move(images);
 }
 

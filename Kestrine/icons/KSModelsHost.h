@@ -9,6 +9,7 @@
 class CCUIControlCenterObserver;
 class KSApplication;
 class KSFolderIcon;
+class KSIconBadgeViewClass;
 
 // What the icons and applications ask of the shell above them: the home
 // screen opens and closes folders and knows whether it is editing, the car
@@ -29,6 +30,8 @@ public:
 
     // The view class of icon images on the car display.
     virtual KSViewClass carDisplayIconImageViewClass() = 0;
+    // The badge class of the car display's icons.
+    virtual std::shared_ptr<const KSIconBadgeViewClass> carDisplayIconBadgeViewClass() = 0;
 
     // The scale of the downscaled snapshots the switcher shows.
     virtual double snapshotScale() = 0;

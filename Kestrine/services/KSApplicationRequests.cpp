@@ -500,6 +500,25 @@ void addBackgroundAppRequests(KSServicesRequestTable& backgroundAppServices) {
                                          values);
     });
 
+    // The home screen's published visible identifiers; none until the shell has finished launching.
+    backgroundAppServices.setHandler("_KSXXGetDisplayIdentifiers", [](const Request& request, Values& values) {
+        if (systemClientResult(request, "_KSXXGetDisplayIdentifiers") != KSSReturnSuccess) {
+            return KSSReturnRefused;
+        }
+        Value::Array identifiers;
+        DispatchQueue::main()->sync([&] {
+            const std::shared_ptr<Kestrine> application = KSApp();
+            const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
+            if (!application || !application->hasFinishedLaunching() || !iconController) {
+                return;
+            }
+            for (const std::string& identifier : iconController->visibleIconStateDisplayIdentifiers()) {
+                identifiers.emplace_back(identifier);
+            }
+        });
+        return KSSerializeObjectForReply(Value(std::move(identifiers)), values);
+    });
+
     backgroundAppServices.setHandler(
         "_KSXXLocalizedApplicationNameForDisplayIdentifier", [](const Request& request, Values& values) {
             if (systemClientResult(request, "_KSXXLocalizedApplicationNameForDisplayIdentifier") != KSSReturnSuccess) {

@@ -53,23 +53,39 @@ TEST_F(KSIconBadgeViewTests, BadgesShareTextBitmapsAndGrowWithTheirText) {
     EXPECT_EQ(KSIconAccessoryImageCountedMap().countForKey("KSIconBadgeView - 7"), 1u);
 
     // "*" and no badge show no text.
-    second->configureForIconLocationHighlighted(*iconWithBadge(Value("*")), KSIconLocation::HomeScreen, false);
+    second->configureForIconLocationHighlighted(*iconWithBadge(Value("*")), KSIconLocation::HomeScreen,
+                                                false);
     EXPECT_FALSE(second->displayingAccessory());
     EXPECT_EQ(second->bounds().size, (Size{24, 24}));
 
-    const auto images = KSIconBadgeView::checkoutAccessoryImagesForIconLocation(*iconWithBadge(Value(7)),
-                                                                               KSIconLocation::HomeScreen);
+    const auto images = KSIconBadgeViewClass::badgeViewClass()->checkoutAccessoryImagesForIconLocation(
+        *iconWithBadge(Value(7)), KSIconLocation::HomeScreen);
     ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(images[0]->countedMapKey(), "KSIconBadgeView - 7");
     EXPECT_EQ(images[1]->countedMapKey(), "BadgeBackground");
     KSIconAccessoryImageCountedMap().checkinValues(images);
-    EXPECT_TRUE(KSIconBadgeView::checkoutAccessoryImagesForIconLocation(*iconWithBadge(Value()),
-                                                                       KSIconLocation::HomeScreen)
-                    .empty());
+    EXPECT_TRUE(
+        KSIconBadgeViewClass::badgeViewClass()
+            ->checkoutAccessoryImagesForIconLocation(*iconWithBadge(Value()), KSIconLocation::HomeScreen)
+            .empty());
 
     first->prepareForReuse();
     EXPECT_FALSE(first->displayingAccessory());
     EXPECT_EQ(KSIconAccessoryImageCountedMap().countForKey("KSIconBadgeView - 7"), 0u);
+}
+
+TEST_F(KSIconBadgeViewTests, ARightToLeftBadgeSticksOutOfTheIconsLeftCorner) {
+    auto badge = std::make_shared<KSIconBadgeView>();
+    badge->setSemanticContentAttribute(TKSemanticContentAttribute::ForceRightToLeft);
+    for (const Rect& icon : {Rect::make(0, 0, 60, 60), Rect::make(20, 5, 76, 76)}) {
+        EXPECT_EQ(badge->accessoryOriginForIconBounds(icon), (Point{-10, icon.minY() - 10}));
+    }
+}
+
+TEST_F(KSIconBadgeViewTests, OnlyAnIconShowingABadgeTakesABadgeClass) {
+    EXPECT_EQ(KSIconAccessoryViewClassForIcon(*iconWithBadge(Value(3)), KSIconLocation::FolderPage),
+              KSIconBadgeViewClass::badgeViewClass());
+    EXPECT_EQ(KSIconAccessoryViewClassForIcon(*iconWithBadge(Value()), KSIconLocation::HomeScreen), nullptr);
 }
 
 TEST_F(KSIconBadgeViewTests, ChangesAnimateOneAtATimeAndOnlyTheLatestWaits) {
@@ -77,9 +93,12 @@ TEST_F(KSIconBadgeViewTests, ChangesAnimateOneAtATimeAndOnlyTheLatestWaits) {
     std::vector<std::string> events;
     const auto configure = [&](const Value& value, const std::string& name) {
         badge->configureAnimatedForIconLocationHighlightedWithPreparationAnimationCompletion(
-            *iconWithBadge(value), KSIconLocation::HomeScreen, false, [&events, name] { events.push_back(name + " prepared"); },
+            *iconWithBadge(value), KSIconLocation::HomeScreen, false,
+            [&events, name] { events.push_back(name + " prepared"); },
             [&events, name] { events.push_back(name + " animated"); },
-            [&events, name](bool finished) { events.push_back(name + (finished ? " finished" : " cut short")); });
+            [&events, name](bool finished) {
+                events.push_back(name + (finished ? " finished" : " cut short"));
+            });
     };
 
     configure(Value(3), "in");
@@ -92,8 +111,8 @@ TEST_F(KSIconBadgeViewTests, ChangesAnimateOneAtATimeAndOnlyTheLatestWaits) {
 
     // The zoom-in ends, and the latest change crossfades to 5.
     RunLoop::advance(KSIconBadgeView::kAnimationDuration + 0.01);
-    EXPECT_EQ(events, (std::vector<std::string>{"in prepared", "in animated", "in finished", "latest prepared",
-                                                "latest animated"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"in prepared", "in animated", "in finished",
+                                                "latest prepared", "latest animated"}));
     EXPECT_EQ(badge->text(), "5");
     RunLoop::advance(KSIconBadgeView::kAnimationDuration + 0.01);
     EXPECT_FALSE(badge->isAnimating());
@@ -112,8 +131,8 @@ TEST_F(KSIconBadgeViewTests, ChangesAnimateOneAtATimeAndOnlyTheLatestWaits) {
 }
 
 TEST_F(KSIconBadgeViewTests, DarkeningClampsTheBrightnessAndKeepsTransparency) {
-    auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(Size{4, 4}, 1, TKBitmapColorModel::RGB,
-                                                                                  false);
+    auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
+        Size{4, 4}, 1, TKBitmapColorModel::RGB, false);
     context->setFillColor(TKColor(1, 1, 1, 1));
     context->fillRect(Rect::make(0, 0, 2, 4));
     const auto image = context->makeImage();

@@ -8,6 +8,7 @@
 #include "backlight/VolumeControl.h"
 #include "core/KSResetManager.h"
 #include "homescreen/KSIconController.h"
+#include "testsupport/KSTestShell.h"
 #include "icons/KSIconModel.h"
 #include "switcher/KSAppSwitcherService.h"
 #include "switcher/KSAppSwitcherServiceManager.h"
@@ -184,6 +185,7 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
          {Caller::NamedEntitlement},
          "com.orvane.kestrine.setWantsLockButtonEvents"},
         {"_KSXXDisplayIdentifiersForPID", {notesPID}, {Caller::Daemon}},
+        {"_KSXXGetDisplayIdentifiers", {}, {Caller::Daemon}},
         {"_KSXXLocalizedApplicationNameForDisplayIdentifier", {std::string("com.example.maps")}, {Caller::Daemon}},
         {"_KSXXGetHomeScreenIconMetrics", {}, kEveryCaller},
         {"_KSXXGetIconState", {std::uint8_t(1)}, kIconStateCallers, "com.orvane.kestrine.iconState"},
@@ -240,6 +242,8 @@ TEST_F(KSServicesCallerTests, IdentitiesOfProcessesAndApplications) {
     };
     EXPECT_EQ(list("_KSXXDisplayIdentifiersForPID", {notesPID}), Value::array({Value("com.example.notes")}));
     EXPECT_EQ(list("_KSXXDisplayIdentifiersForPID", {std::int32_t(4242)}), Value::array({}));
+    // No shell has finished launching: no visible identifiers yet.
+    EXPECT_EQ(list("_KSXXGetDisplayIdentifiers", {}), Value::array({}));
     // Running applications; internal installs only on a device that is none.
     EXPECT_EQ(list("_KSXXApplicationDisplayIdentifiers", {std::uint8_t(1), std::uint8_t(0)}).count(), 3u);
     EXPECT_EQ(list("_KSXXApplicationDisplayIdentifiers", {std::uint8_t(0), std::uint8_t(1)}), Value::array({}));
@@ -427,3 +431,22 @@ TEST_F(KSServicesCallerTests, WithoutACarScreenTheStatusBarChangeOnlyReleasesIts
 }
 
 } // namespace
+
+TEST(KSServicesDisplayIdentifiersTests, ALaunchedShellHandsOutTheHomeScreensPublishedIdentifiers) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().firstTurnOnly()));
+    RunLoop::runUntilIdle();
+    SWProcessTable::Process daemon;
+    daemon.processName = "tool";
+    SWProcessTable::sharedInstance()->addProcessWithPID(7003, daemon);
+    const Bytes answer = servicestest::serveRequest(SWAuditToken::tokenForPID(7003)->auditToken(),
+                                                    "_KSXXGetDisplayIdentifiers", {});
+    const auto decoded = KSSReplyFrame::decode(answer, {KSSMessageEncoding::Data});
+    ASSERT_TRUE(decoded);
+    const Value identifiers = PropertyList::read(std::get<Bytes>(decoded->values.at(0))).value;
+    const std::set<std::string> visible = KSIconController::sharedInstance()->visibleIconStateDisplayIdentifiers();
+    ASSERT_FALSE(visible.empty());
+    Value::Array expected;
+    for (const std::string& identifier : visible) expected.emplace_back(identifier);
+    EXPECT_EQ(identifiers, Value(std::move(expected)));
+}

@@ -1,0 +1,46 @@
+#include "animations/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
+
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "animations/KSUILockScreenNotificationAnimationHandler.h"
+#include "core/KSUIController.h"
+#include "legacylock/KSLockScreenViewController.h"
+#include "workspace/KSWorkspaceTransitionRequest.h"
+
+#include "sillwork/SWAnimationSettings.h"
+
+#include <utility>
+
+KSUIAnimationFadeLockScreenWithNotificationsToKestrine::
+    KSUIAnimationFadeLockScreenWithNotificationsToKestrine(
+        std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest)
+    : KSUIMainScreenAnimationController(std::move(transitionRequest)) {
+    const auto& alertContext = workspaceTransitionRequest()->alertContext();
+    const auto deactivating = alertContext ? alertContext->alertToDeactivate() : nullptr;
+    _notificationAnimationHandler = std::make_shared<KSUILockScreenNotificationAnimationHandler>(
+        deactivating ? std::dynamic_pointer_cast<KSLockScreenViewController>(deactivating->alert())
+                     : nullptr);
+}
+
+std::shared_ptr<const SWAnimationSettings>
+KSUIAnimationFadeLockScreenWithNotificationsToKestrine::animationSettings() const {
+    return SWAnimationSettings::settingsWithDuration(kDuration);
+}
+
+void KSUIAnimationFadeLockScreenWithNotificationsToKestrine::_startAnimation() {
+    const std::weak_ptr<KSUIAnimationFadeLockScreenWithNotificationsToKestrine> weakSelf =
+        sharedFromThis<KSUIAnimationFadeLockScreenWithNotificationsToKestrine>();
+    _notificationAnimationHandler->performAnimationWithAdditionalAnimationsCompletion(
+        [](KSUILockScreenNotificationAnimationHandler::Completion completion, double delay) {
+            if (const auto ui = KSUIController::sharedInstanceIfExists()) {
+                ui->restoreContentAndUnscatterIconsAnimatedAfterDelayWithCompletion(true, delay,
+                                                                                    std::move(completion));
+            } else if (completion) {
+                completion(true);
+            }
+        },
+        [weakSelf](bool) {
+            if (const auto self = weakSelf.lock())
+                self->_noteAnimationDidFinish();
+        });
+}

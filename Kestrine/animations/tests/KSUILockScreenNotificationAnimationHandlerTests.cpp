@@ -1,0 +1,125 @@
+#include "animations/KSUILockScreenNotificationAnimationHandler.h"
+
+#include "alerts/KSWorkspaceAlert.h"
+#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "animations/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
+#include "welkin/WKDisplayManager.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
+
+#include "core/KSCommonInitialize.h"
+#include "legacylock/KSLockScreenView.h"
+#include "legacylock/KSLockScreenViewController.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
+
+#include "dispatch/RunLoop.h"
+#include "sillwork/SWSpringAnimationSettings.h"
+#include "toolkit/TKAccessibilitySettings.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using Handler = KSUILockScreenNotificationAnimationHandler;
+
+class KSUILockScreenNotificationAnimationHandlerTests : public testing::Test {
+protected:
+    void SetUp() override {
+        KSCommonInitialize();
+        lockScreen = std::make_shared<KSLockScreenViewController>();
+        view = lockScreen->_lockScreenViewCreatingIfNecessary();
+        ASSERT_TRUE(view);
+    }
+    void TearDown() override { TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(false); }
+
+    // Runs the handler; the caller's animation ends as soon as it is asked to start.
+    void perform(const std::shared_ptr<Handler>& handler) {
+        handler->performAnimationWithAdditionalAnimationsCompletion(
+            [this](Handler::Completion completion, double delay) {
+                askedDelay = delay;
+                completion(true);
+            },
+            [this](bool done) { finished = done; });
+    }
+
+    // Frame by frame, as the display runs.
+    static void runFor(double seconds) {
+        for (double run = 0; run < seconds; run += 0.01)
+            RunLoop::advance(0.01);
+    }
+
+    std::shared_ptr<KSLockScreenViewController> lockScreen;
+    std::shared_ptr<KSLockScreenView> view;
+    std::optional<double> askedDelay;
+    std::optional<bool> finished;
+};
+
+} // namespace
+
+TEST_F(KSUILockScreenNotificationAnimationHandlerTests, WithoutALockScreenItCompletesAtOnceUnfinished) {
+    perform(std::make_shared<Handler>(nullptr));
+    EXPECT_EQ(finished, false);
+    EXPECT_FALSE(askedDelay);
+}
+
+TEST_F(KSUILockScreenNotificationAnimationHandlerTests,
+       TheCallersAnimationStartsInsideTheExitAndTheClockComesBack) {
+    const auto statusBar = KSMainStatusBarStateProvider::sharedInstance();
+    const auto handler = std::make_shared<Handler>(lockScreen);
+    perform(handler);
+    EXPECT_EQ(askedDelay, Handler::kAdditionalAnimationsDelay);
+    EXPECT_FALSE(statusBar->isTimeEnabled());
+    EXPECT_TRUE(view->isRelinquishingNotificationListViewGeometry());
+    EXPECT_TRUE(view->isRelinquishingTopGrabberGeometry());
+    EXPECT_TRUE(view->isRelinquishingMediaControlsGeometry());
+
+    runFor(Handler::kStatusBarTimeDelay + 0.01);
+    EXPECT_TRUE(statusBar->isTimeEnabled());
+    EXPECT_FALSE(finished);
+
+    // The heavy spring settles last; then the geometry goes back.
+    runFor(SWSpringAnimationSettings(2, 300, 400).duration() + Handler::kStationaryContentDelay);
+    EXPECT_EQ(finished, true);
+    EXPECT_FALSE(view->isRelinquishingNotificationListViewGeometry());
+    EXPECT_FALSE(view->isRelinquishingDateViewGeometry());
+    EXPECT_FALSE(view->isRelinquishingBatteryViewGeometry());
+    EXPECT_FALSE(view->isRelinquishingTopGrabberGeometry());
+}
+
+TEST_F(KSUILockScreenNotificationAnimationHandlerTests, WithReducedMotionTheLockScreenOnlyFades) {
+    TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(true);
+    const auto statusBar = KSMainStatusBarStateProvider::sharedInstance();
+    statusBar->enableTime(true);
+    perform(std::make_shared<Handler>(lockScreen));
+    EXPECT_EQ(askedDelay, 0);
+    EXPECT_TRUE(statusBar->isTimeEnabled());
+    EXPECT_FALSE(view->isRelinquishingNotificationListViewGeometry());
+    // Long enough for the reduced-motion spring to settle.
+    runFor(10);
+    EXPECT_EQ(finished, true);
+    EXPECT_EQ(lockScreen->view()->alpha(), 0);
+}
+
+TEST(KSUIAnimationFadeLockScreenWithNotificationsToKestrineTests, TheExitFromTheLockScreenEndsTheTransition) {
+    KSWorkspaceTestingApplications::installAndStartWorkspace({});
+    const auto lockScreen = std::make_shared<KSLockScreenViewController>();
+    const auto view = lockScreen->_lockScreenViewCreatingIfNecessary();
+    const auto request =
+        KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
+    request->setAlertManager(KSWorkspaceMainAlertManager());
+    request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+        context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(lockScreen));
+    });
+    const auto animation = std::make_shared<KSUIAnimationFadeLockScreenWithNotificationsToKestrine>(request);
+    animation->begin();
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(view->isRelinquishingTopGrabberGeometry());
+    for (double run = 0; run < SWSpringAnimationSettings(2, 300, 400).duration() + 1; run += 0.01) {
+        RunLoop::advance(0.01);
+    }
+    EXPECT_FALSE(view->isRelinquishingTopGrabberGeometry());
+    EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
+}
