@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 class KSAppStatusBarSettingsAssertion;
@@ -65,7 +64,7 @@ public:
 
     // The icons may turn with the interface only while no reason forbids it.
     void setAllowIconRotationForReason(bool allow, const std::string& reason);
-    bool allowsIconRotation() const { return _iconRotationForbiddingReasons.empty(); }
+    bool allowsIconRotation() const;
 
     // --- Power
     // Whether the device is on external power (a charging accessory would
@@ -251,7 +250,6 @@ private:
     std::map<std::string, int> _contentRequiringReasons;
     bool _wasTornDownWhenBeganRequiring = false;
     bool _connectedToExternalPower = false;
-    std::set<std::string> _iconRotationForbiddingReasons;
     std::shared_ptr<KSScrunchSystemGestureRecognizer> _scrunchSystemGestureRecognizer;
     std::shared_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction> _scrunchAppsTransaction;
 };
