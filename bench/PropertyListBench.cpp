@@ -3,8 +3,7 @@
 // 1 MB holding every type.
 //
 // `ks_bench --write-fixture PATH` writes the home-screen layout and exits, so
-// that bench/compare-plistlib.py can time another implementation on the same
-// bytes.
+// that bench/run can time another implementation on the same bytes.
 
 #include "foundation/PropertyList.h"
 

@@ -5,7 +5,7 @@
 //       the device given (the embedded "phone" unless given), with N user
 //       applications added to its profile when N is given;
 //   ks_bench --write-fixture PATH
-//       writes the 1,000-icon home-screen layout (for bench/compare-plistlib.py);
+//       writes the 1,000-icon home-screen layout (for bench/run's comparison with plistlib);
 //   ks_bench --boot-once --home FOLDER [--device NAME|FOLDER]
 //       boots the shell in this new process, prints its figures and exits
 //       (the boot benchmarks start one for each boot);

@@ -425,8 +425,10 @@ bool KSAlertItemsController::_isAlertItemPresentable(const std::shared_ptr<KSAle
     if (restartManager && restartManager->isPendingExit()) {
         reasons.emplace_back("The system is shutting down or pending a restart.");
     }
+    const KSAlertItem& asked = *item;
+    const std::type_info& itemClass = typeid(asked);
     if (item->ignoreIfAlreadyDisplaying() &&
-        !_alertItemsPassingTest([&](const KSAlertItem& other) { return typeid(other) == typeid(*item); }).empty()) {
+        !_alertItemsPassingTest([&](const KSAlertItem& other) { return typeid(other) == itemClass; }).empty()) {
         reasons.emplace_back("Already presenting an item of this class type.");
     }
     if (KSSetupManager::sharedInstance()->isInSetupMode() && !item->allowInSetup() &&

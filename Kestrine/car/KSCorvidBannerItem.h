@@ -51,7 +51,6 @@ public:
     }
     KSCorvidBannerDefaultActionType effectiveDefaultActionType() const;
     virtual std::optional<Date> sourceDate() const { return std::nullopt; }
-    virtual std::vector<std::string> subActionLabels() const { return {}; }
     // Runs when the user puts the banner away; none by default.
     virtual KSUIBannerActionBlock ignoreAction() const { return nullptr; }
     // Choosing the banner offers its sub-actions first.

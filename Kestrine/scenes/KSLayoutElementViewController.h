@@ -56,7 +56,7 @@ public:
     ~KSLayoutElementViewController() override;
 
     // The name of the class, the key of the reuse pool.
-    virtual std::string className() const { return std::string(kClassName); }
+    std::string className() const override { return std::string(kClassName); }
 
     const std::shared_ptr<WKSDisplay>& display() const { return _display; }
     const std::shared_ptr<KSLayoutElement>& layoutElement() const { return _layoutElement; }

@@ -24,7 +24,7 @@ public:
             if (word.starts_with("--")) {
                 const ControlParameter* option = _syntax.optionNamed(word);
                 if (!option) {
-                    return fail("unknown option " + ControlLine::quoted(word));
+                    return fail("unknown option " + ControlLine::echoed(word));
                 }
                 if (_values.contains(word)) {
                     return fail(word + " is given twice");
@@ -43,7 +43,7 @@ public:
                 continue;
             }
             if (positional == _syntax.positionals.size()) {
-                return fail("unexpected " + ControlLine::quoted(word));
+                return fail("unexpected " + ControlLine::echoed(word));
             }
             if (!take(_syntax.positionals[positional++], word)) {
                 return false;
@@ -64,7 +64,7 @@ private:
         const std::string& label = parameter.name;
         if (!parameter.accepts(value)) {
             return fail(label + " must be " + parameter.expectation() + ", not " +
-                        ControlLine::quoted(value));
+                        ControlLine::echoed(value));
         }
         std::string resolved = value;
         const bool isPath =
@@ -73,7 +73,7 @@ private:
         if (isPath && !value.starts_with("/")) {
             if (!_folder) {
                 return fail(
-                    label + " " + ControlLine::quoted(value) +
+                    label + " " + ControlLine::echoed(value) +
                     " is a relative path, and there is no folder to take it from: give an absolute path");
             }
             resolved = FileManager::join(*_folder, value);
@@ -108,7 +108,7 @@ ControlArgumentsParse ControlArguments::parse(const std::vector<std::string>& wo
     }
     const ControlCommandSyntax* syntax = ControlCommandCatalog::find(words.front());
     if (!syntax) {
-        return {std::nullopt, "unknown command " + ControlLine::quoted(words.front())};
+        return {std::nullopt, "unknown command " + ControlLine::echoed(words.front())};
     }
     Reader reader(*syntax, folder);
     if (!reader.read(words)) {

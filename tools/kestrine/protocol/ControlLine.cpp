@@ -94,3 +94,14 @@ std::string ControlLine::quoted(std::string_view word) {
     }
     return text + "\"";
 }
+
+std::string ControlLine::echoed(std::string_view word) {
+    if (word.size() <= kLongestEcho) {
+        return quoted(word);
+    }
+    std::size_t end = kLongestEcho;
+    while (end > 0 && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return quoted(word.substr(0, end)) + "... (" + std::to_string(word.size()) + " bytes)";
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,4 +25,9 @@ public:
     // The line that splits into `words`: each word as it is, or quoted where it must be.
     static std::string join(const std::vector<std::string>& words);
     static std::string quoted(std::string_view word);
+    // `word` quoted for a message about it: a word longer than kLongestEcho bytes is cut
+    // there (at a character boundary) and its length given, so a reply never carries a
+    // client's huge word back to it whole.
+    static std::string echoed(std::string_view word);
+    static constexpr std::size_t kLongestEcho = 64;
 };

@@ -113,6 +113,12 @@ TEST(ControlLanguageTests, BadCommandsAreExplained) {
     } cases[] = {
         {{}, "there is no command"},
         {{"frobnicate"}, "unknown command \"frobnicate\""},
+        // A huge word is not echoed back whole; a cut never splits a character.
+        {{std::string(200000, 'x')}, "unknown command \"" + std::string(64, 'x') + "\"... (200000 bytes)"},
+        {{std::string(63, 'x') + "\u00e9" + std::string(10, 'x')},
+         "unknown command \"" + std::string(63, 'x') + "\"... (75 bytes)"},
+        {{"press", "home", "--" + std::string(100, 'y')},
+         "press: unknown option \"--" + std::string(62, 'y') + "\"... (102 bytes)" + pressUsage},
         {{"press"}, "press: BUTTON is missing" + pressUsage},
         {{"press", "power"},
          "press: BUTTON must be one of home, lock, volume-up, volume-down, headset, not \"power\"" +

@@ -2,6 +2,7 @@
 #include "ControlConnection.h"
 #include "ControlServer.h"
 #include "RunFolder.h"
+#include "commands/TimeCommands.h"
 
 #include "kestrine/protocol/ControlSocket.h"
 
@@ -23,12 +24,25 @@
 
 namespace {
 
+// The body line of the fixture's "dump": more than a socket holds in a few replies.
+constexpr std::size_t kLongLine = 60000;
+
 class ControlServerTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(runFolder.prepare(), std::nullopt);
-        queue = std::make_shared<ControlCommandQueue>(ControlCommandTable::standard());
+        queue = std::make_shared<ControlCommandQueue>(table());
         server = std::make_unique<ControlServer>(queue);
+    }
+
+    // The clock's commands, and a "dump" whose reply is one long body line, so a client
+    // can be sent more than its socket holds.
+    static ControlCommandTable table() {
+        std::vector<ControlCommandTable::Entry> entries = TimeCommands::entries();
+        entries.push_back({"dump", [](const std::shared_ptr<ControlInvocation>& invocation) {
+                               invocation->succeed("long", {std::string(kLongLine, 'x')});
+                           }});
+        return ControlCommandTable(std::move(entries));
     }
 
     void TearDown() override {
@@ -119,14 +133,13 @@ TEST_F(ControlServerTests, ALineTooLongEndsTheConnection) {
     EXPECT_EQ(received(client, true), "error the line is longer than 65536 bytes\n");
 }
 
-// A line whose reply is about as long as the line: an unknown command, which
-// the reply names.
+// A line whose reply is long: the fixture's "dump".
 std::string lineWithALongReply() {
-    return std::string(60000, 'x') + "\n";
+    return "dump logs\n";
 }
 
 std::string replyToALongLine() {
-    return "error unknown command \"" + std::string(60000, 'x') + "\"\n";
+    return "| " + std::string(kLongLine, 'x') + "\nok long\n";
 }
 
 TEST_F(ControlServerTests, AClientThatStopsReadingHoldsUpNoOneAndGetsItsRepliesLater) {

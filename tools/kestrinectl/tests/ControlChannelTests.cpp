@@ -121,10 +121,9 @@ TEST(ControlChannelTests, NothingListening) {
 TEST(ControlChannelTests, ClientsThatStopReadingHoldUpNoOne) {
     RunningKestrine kestrine({"--home", kestrineHome()});
     ASSERT_TRUE(kestrine.waitUntilReady());
-    // An unknown command's reply names it: each line brings a reply of about its own length,
-    // more than a socket holds, less than the shell lets wait.
-    const std::string name(60000, 'x');
-    const std::string reply = "error unknown command \"" + name + "\"\n";
+    // The recent log is tens of kilobytes: thirty of them are more than a socket holds,
+    // less than the shell lets wait.
+    const std::string command = "dump logs";
     constexpr int kLines = 30;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -135,7 +134,7 @@ TEST(ControlChannelTests, ClientsThatStopReadingHoldUpNoOne) {
         silent.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         ASSERT_EQ(::connect(silent.back(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         for (int line = 0; line < kLines; ++line) {
-            const std::string text = name + "\n";
+            const std::string text = command + "\n";
             ASSERT_EQ(::send(silent.back(), text.data(), text.size(), MSG_NOSIGNAL), ssize_t(text.size()));
         }
     }
@@ -149,11 +148,18 @@ TEST(ControlChannelTests, ClientsThatStopReadingHoldUpNoOne) {
         std::string received;
         char chunk[65536];
         ssize_t count;
-        while (received.size() < kLines * reply.size() && (count = ::recv(client, chunk, sizeof chunk, 0)) > 0) {
+        int replies = 0;
+        while (replies < kLines && (count = ::recv(client, chunk, sizeof chunk, 0)) > 0) {
             received.append(chunk, static_cast<std::size_t>(count));
+            replies = 0;
+            for (std::size_t start = 0, end; (end = received.find('\n', start)) != std::string::npos;
+                 start = end + 1) {
+                replies += received.compare(start, 3, "ok ") == 0 ? 1 : 0;
+            }
         }
-        EXPECT_EQ(received.size(), kLines * reply.size());
-        EXPECT_TRUE(received.starts_with(reply) && received.ends_with(reply));
+        EXPECT_EQ(replies, kLines);
+        EXPECT_GT(received.size(), std::size_t(kLines) * 10000);
+        EXPECT_TRUE(received.starts_with("| ") && received.ends_with("\n"));
         ::close(client);
     }
 }
