@@ -14,8 +14,6 @@
 // icons out for the new orientation. Main thread only.
 class KSHomeScreenViewController final : public TKViewController, public KSUIActiveOrientationObserver {
 public:
-    static constexpr const char* kRotationReachabilityReason = "MainWindowRotation";
-
     // Portrait only when the home screen does not rotate on this device.
     TKInterfaceOrientationMask supportedInterfaceOrientations() const override;
     bool shouldAutorotate() const override;
@@ -28,7 +26,6 @@ public:
     void setAllowIconRotationForReason(bool allow, const std::string& reason);
     void disableAnimationForNextIconRotation() { _disableAnimationForNextIconRotation = true; }
     bool allowsIconRotation() const { return _iconRotationPreventionReasons.empty(); }
-    const std::set<std::string>& iconRotationPreventionReasons() const { return _iconRotationPreventionReasons; }
 
     // --- The application's active orientation
     void activeInterfaceOrientationWillChangeToOrientation(TKInterfaceOrientation) override {}
