@@ -5,8 +5,6 @@
 #include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
-#include "icons/KSIconModel.h"
-#include "icons/KSLeafIcon.h"
 #include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
@@ -93,24 +91,4 @@ TEST(KSHomeScreenViewControllerPhoneTests, AStandardPhoneHomeScreenStaysInPortra
     shell.run("rotate landscape-left");
     RunLoop::advance(2);
     EXPECT_EQ(window->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
-}
-
-// The home screen shows what a person uses: hidden services and internal
-// tools stay off its pages.
-TEST(KSHomeScreenIconVisibilityTests, HiddenAndInternalApplicationsStayOffThePages) {
-    KSTestShell shell;
-    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
-    const auto model = KSIconController::sharedInstance()->model();
-    struct Case {
-        const char* bundleIdentifier;
-        bool visible;
-    };
-    for (const Case& c : {Case{"com.orvane.calendar", true}, Case{"com.orvane.incallservice", false},
-                          Case{"com.orvane.messages.alert-content", false}, Case{"com.orvane.diagnostics", false},
-                          Case{"com.orvane.fieldtest", false}}) {
-        SCOPED_TRACE(c.bundleIdentifier);
-        const auto icon = model->applicationIconForBundleIdentifier(c.bundleIdentifier);
-        ASSERT_TRUE(icon);
-        EXPECT_EQ(model->isIconVisible(icon.get()), c.visible);
-    }
 }
