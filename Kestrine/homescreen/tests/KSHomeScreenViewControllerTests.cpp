@@ -5,6 +5,9 @@
 #include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
+#include "icons/KSRootFolder.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
 #include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
@@ -12,6 +15,8 @@
 #include "harness/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,3 +97,46 @@ TEST(KSHomeScreenViewControllerPhoneTests, AStandardPhoneHomeScreenStaysInPortra
     RunLoop::advance(2);
     EXPECT_EQ(window->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
 }
+
+// The home screen shows what a person uses: hidden services and internal
+// tools stay off its pages.
+TEST(KSHomeScreenIconVisibilityTests, HiddenAndInternalApplicationsStayOffThePages) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+    const auto model = KSIconController::sharedInstance()->model();
+    struct Case {
+        const char* bundleIdentifier;
+        bool visible;
+    };
+    for (const Case& c : {Case{"com.orvane.calendar", true}, Case{"com.orvane.incallservice", false},
+                          Case{"com.orvane.messages.alert-content", false}, Case{"com.orvane.diagnostics", false},
+                          Case{"com.orvane.fieldtest", false}}) {
+        SCOPED_TRACE(c.bundleIdentifier);
+        const auto icon = model->applicationIconForBundleIdentifier(c.bundleIdentifier);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(model->isIconVisible(icon.get()), c.visible);
+    }
+}
+
+// The default layout's folder holds applications a person sees, so it stays on
+// the first page once the hidden ones are left out.
+class KSHomeScreenDefaultFolderTests : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KSHomeScreenDefaultFolderTests, TheDefaultFolderKeepsVisibleApplications) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice(GetParam())));
+    const auto model = KSIconController::sharedInstance()->model();
+    const auto folders = model->rootFolder()->folderIcons();
+    const auto utilities = std::ranges::find_if(folders, [](const std::shared_ptr<KSIcon>& icon) {
+        const auto folder = icon->folder();
+        return folder && folder->displayName() == "Utilities";
+    });
+    ASSERT_NE(utilities, folders.end());
+    const auto applications = (*utilities)->folder()->leafIcons();
+    EXPECT_TRUE(applications.contains(model->applicationIconForBundleIdentifier("com.orvane.clock")));
+    for (const auto& icon : applications) {
+        EXPECT_TRUE(model->isIconVisible(icon.get())) << *icon->leafIdentifier();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, KSHomeScreenDefaultFolderTests, ::testing::Values("phone", "tablet"));
