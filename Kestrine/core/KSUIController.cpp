@@ -22,6 +22,7 @@
 #include "foundation/SingletonRegistry.h"
 #include "homescreen/KSFolderBackgroundView.h"
 #include "homescreen/KSFolderTitleTextField.h"
+#include "homescreen/KSHomeScreenViewController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSLeafIcon.h"
@@ -98,8 +99,7 @@ std::shared_ptr<KSUIController> KSUIController::sharedInstanceIfExists() {
 
 KSUIController::KSUIController() {
     KS_ASSERT_MAIN_THREAD();
-    _window = KSHomeScreenWindow::withScreenDebugNameRootViewController(nullptr, "Kestrine",
-                                                                        std::make_shared<TKViewController>());
+    _window = KSHomeScreenWindow::withScreenDebugNameHomeScreenViewController(nullptr, "Kestrine");
     _window->setWindowLevel(TKWindowLevelNormal - 2);
     _window->makeKeyAndVisible();
 
@@ -130,6 +130,10 @@ void KSUIController::setIsConnectedToUnsupportedChargingAccessory(bool connected
 }
 
 void KSUIController::_startObserving() {
+    // The home screen turns with the application's active orientation.
+    if (const auto application = KSApp()) {
+        application->addActiveOrientationObserver(_window->homeScreenViewController());
+    }
     KSWallpaperController::sharedInstance()->addObserverForVariant(sharedFromThis<KSUIController>(),
                                                                    KSWallpaperVariantHomeScreen);
     _updateLegibility();
@@ -564,9 +568,9 @@ void KSUIController::activateApplication(const std::shared_ptr<KSApplication>& a
 }
 
 void KSUIController::setAllowIconRotationForReason(bool allow, const std::string& reason) {
-    if (allow) {
-        _iconRotationForbiddingReasons.erase(reason);
-    } else {
-        _iconRotationForbiddingReasons.insert(reason);
-    }
+    _window->homeScreenViewController()->setAllowIconRotationForReason(allow, reason);
+}
+
+bool KSUIController::allowsIconRotation() const {
+    return _window->homeScreenViewController()->allowsIconRotation();
 }

@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 class KSAppStatusBarSettingsAssertion;
@@ -69,7 +68,7 @@ public:
 
     // The icons may turn with the interface only while no reason forbids it.
     void setAllowIconRotationForReason(bool allow, const std::string& reason);
-    bool allowsIconRotation() const { return _iconRotationForbiddingReasons.empty(); }
+    bool allowsIconRotation() const;
 
     // --- Power
     // Whether the device is on external power (a charging accessory would
@@ -263,7 +262,6 @@ private:
     bool _wasTornDownWhenBeganRequiring = false;
     bool _connectedToExternalPower = false;
     bool _connectedToUnsupportedChargingAccessory = false;
-    std::set<std::string> _iconRotationForbiddingReasons;
     std::shared_ptr<KSScrunchSystemGestureRecognizer> _scrunchSystemGestureRecognizer;
     std::shared_ptr<KSSwitcherSlideUpSystemGestureRecognizer> _switcherSlideUpGestureRecognizer;
     std::shared_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction> _scrunchAppsTransaction;

@@ -208,6 +208,10 @@ public:
     // Turns the shell to interfaceOrientationForCurrentDeviceOrientation
     // (unforced), the mirrored displays with it.
     void updateNativeOrientationWithLogMessage(const std::string& logMessage);
+    // The device turned: on the workspace's event queue, unless the rotation
+    // lock holds another orientation or a later turn is already queued, the
+    // shell turns to the orientation for the device.
+    void _handleDeviceOrientationChangedEvent(const std::shared_ptr<const RWSDeviceOrientationEvent>& event) override;
     // What is in front changed (an alert, an application, or nothing): the
     // idle timer restarts when the screen is on, sheets go, and everyone is
     // told ("KSFrontmostDisplayChangedNotification", the display under
@@ -529,6 +533,7 @@ private:
     std::vector<std::shared_ptr<KSTransientActiveInterfaceOrientationRequester>> _activeInterfaceOrientationOverrideStack;
     std::int32_t _lastRequestedStatusBarStyleOverrides = 0;
     bool _wantsOrientationEvents = false;
+    std::uint64_t _deviceOrientationEventSequence = 0;
     // The client and wish last sent to the event server.
     std::optional<std::string> _orientationEventsClient;
     bool _orientationEventsEnabled = false;

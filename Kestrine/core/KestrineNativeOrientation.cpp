@@ -5,7 +5,11 @@
 #include "homescreen/KSIconListView.h"
 #include "update/KSSetupManager.h"
 
+#include "rearward/RWLogCategories.h"
+#include "rearward/RWSDeviceOrientationEvent.h"
 #include "rearward/RWSOrientationService.h"
+#include "sillwork/SWEventQueueEvent.h"
+#include "welkin/WKWorkspaceEventQueue.h"
 
 #include <algorithm>
 
@@ -34,6 +38,35 @@ TKInterfaceOrientation Kestrine::interfaceOrientationForCurrentDeviceOrientation
 void Kestrine::updateNativeOrientationWithLogMessage(const std::string& logMessage) {
     noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
         interfaceOrientationForCurrentDeviceOrientation(), 0, true, false, logMessage);
+}
+
+void Kestrine::_handleDeviceOrientationChangedEvent(const std::shared_ptr<const RWSDeviceOrientationEvent>& event) {
+    KS_PARAMETER_ASSERT(event);
+    const int orientation = static_cast<int>(event->orientation());
+    const std::uint64_t sequence = ++_deviceOrientationEventSequence;
+    const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
+        "Device Orientation Changed from Rearwardd to " + std::to_string(orientation),
+        [weakSelf, orientation, sequence] {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            const auto lock = KSOrientationLockManager::sharedInstance();
+            if (lock->isEffectivelyLocked() && static_cast<int>(lock->effectiveLockedOrientation()) != orientation) {
+                RWLogOrientationDevice().log(
+                    "Ignoring device orientation to: %d because we're device orientation locked to %d orientation.",
+                    orientation, static_cast<int>(lock->effectiveLockedOrientation()));
+                return;
+            }
+            if (sequence != self->_deviceOrientationEventSequence) {
+                RWLogOrientationDevice().log(
+                    "Vetoing device change because another orientation event came in later and hasn't run yet.");
+                return;
+            }
+            RWLogOrientationDevice().log("Setting device orientation from rearwardd to: %d", orientation);
+            self->updateNativeOrientationWithLogMessage("Device orientation changed");
+        }));
 }
 
 TKInterfaceOrientation Kestrine::activeInterfaceOrientation() const {

@@ -9,12 +9,10 @@
 
 #include "base/KSLog.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSUIPasscodeViewWithLockScreenStyle.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "wallpaper/KSWallpaperController.h"
-#include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
 
 #include "dispatch/DispatchQueue.h"
-#include "graphics/TKColor.h"
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "kestrineuiservices/KSUICommon.h"
@@ -201,15 +199,7 @@ void KSFoyerPasscodeViewController::_invalidateAssertions() {
 void KSFoyerPasscodeViewController::loadView() {
     KSFoyerViewControllerBase::loadView();
     _passcodeLockView = KSUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle();
-    // The entry's own backdrop is the cover's medium-dark one (private style 2030).
-    const auto backdrop = KSFoyerBackdropSettingsForBackgroundStyle(KSFoyerBackgroundStyle::MediumDark);
-    if (backdrop && backdrop->tintColor) {
-        _passcodeLockView->setCustomBackgroundColor(backdrop->tintColor->colorWithAlphaComponent(1));
-        _passcodeLockView->setBackgroundAlpha(backdrop->tintColor->alpha());
-    }
-    // The entry is drawn over the lock-screen wallpaper.
-    _passcodeLockView->setBackgroundLegibilitySettingsProvider(
-        KSWallpaperLegibilitySettingsProvider::initWithVariant(KSWallpaperVariantLockScreen));
+    KSUIPasscodeViewWithLockScreenStyle::applyLockScreenStyleToPasscodeView(*_passcodeLockView);
     const auto authentication = KSUserAuthenticationController::sharedInstance();
     _passcodeLockView->setShowsEmergencyCallButton((_options & KSFoyerPasscodeOptionHideEmergencyCallButton) == 0);
     _passcodeLockView->noteDeviceHasBeenUnlockedOnceSinceBoot(authentication->hasAuthenticatedAtLeastOnceSinceBoot());

@@ -307,7 +307,20 @@ bool KSIconModel::isIconVisible(const KSIcon* icon) const {
         _hiddenIconTags.contains(*icon->applicationBundleID())) {
         return false;
     }
-    return !(icon->isBookmarkIcon() && _hiddenIconTags.contains(kWebAppHiddenTag));
+    if (icon->isBookmarkIcon() && _hiddenIconTags.contains(kWebAppHiddenTag)) {
+        return false;
+    }
+    // An application shows only when every tag it carries is a visible one:
+    // "hidden" never is, and an internal application's tag only while
+    // internal applications are shown.
+    const auto* applicationIcon = dynamic_cast<const KSApplicationIcon*>(icon);
+    const auto application = applicationIcon ? applicationIcon->application() : nullptr;
+    if (!application) {
+        return true;
+    }
+    return std::ranges::all_of(application->tags(), [this](const std::string& tag) {
+        return _visibleIconTags.contains(tag) && !_hiddenIconTags.contains(tag);
+    });
 }
 
 void KSIconModel::setVisibilityOfIconsWithVisibleTagsHiddenTags(std::set<std::string> visibleTags,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct TDBulletin;
@@ -17,12 +18,23 @@ public:
     using Action = std::function<void()>;
 
     KSLockScreenActionContext() = default;
+    // Either label may be nothing: the getters then answer the default texts.
+    static std::shared_ptr<KSLockScreenActionContext>
+    withLockLabelShortLockLabelActionIdentifier(std::optional<std::string> lockLabel,
+                                                std::optional<std::string> shortLockLabel, Action action,
+                                                std::string identifier);
 
     const std::string& identifier() const { return _identifier; }
     void setIdentifier(std::string identifier) { _identifier = std::move(identifier); }
     // What the lock screen's unlock line says the unlock will do (empty: nothing).
-    const std::string& lockLabel() const { return _lockLabel; }
-    void setLockLabel(std::string label) { _lockLabel = std::move(label); }
+    // The unlock prompt the lock screen shows for the action, long and short;
+    // "slide to unlock" and its short form unless one was given.
+    std::string lockLabel() const;
+    void setLockLabel(std::optional<std::string> label) { _lockLabel = std::move(label); }
+    std::string shortLockLabel() const;
+    void setShortLockLabel(std::optional<std::string> label) { _shortLockLabel = std::move(label); }
+    // A non-empty long label was given (the default text does not count).
+    bool hasCustomUnlockLabel() const { return _lockLabel && !_lockLabel->empty(); }
     std::int32_t source() const { return _source; }
     void setSource(std::int32_t source) { _source = source; }
     std::int32_t intent() const { return _intent; }
@@ -50,7 +62,8 @@ public:
 
 private:
     std::string _identifier;
-    std::string _lockLabel;
+    std::optional<std::string> _lockLabel;
+    std::optional<std::string> _shortLockLabel;
     std::int32_t _source = 0;
     std::int32_t _intent = 0;
     Action _action;

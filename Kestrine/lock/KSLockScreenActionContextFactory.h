@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 class KSAlertItem;
 class KSLockScreenActionContext;
@@ -35,4 +37,10 @@ public:
     lockScreenActionContextForBulletin(const std::shared_ptr<const TDBulletin>& bulletin,
                                        const std::optional<TDBulletinAction>& action, std::int64_t origin,
                                        bool pluginActionsAllowed, std::function<void()> completion) const;
+
+    // The short and long unlock prompts of a bulletin's action: its own
+    // (the long one made from the short one when it has none), lower-cased
+    // unless it keeps their case; without one, "view" and the shell's
+    // notification prompt.
+    static std::pair<std::string, std::string> _unlockLabelsForBulletin(const TDBulletin& bulletin);
 };

@@ -20,9 +20,16 @@ public:
     std::shared_ptr<KSLockScreenActionProvider> providerForSource(std::uint64_t source) const;
     // The context of the lowest source whose context has an action; with none,
     // whatever the plug-ins' provider (source 11) holds.
-    std::shared_ptr<KSLockScreenActionContext> currentLockScreenActionContext() const;
-    // Runs the current context's action, then has every provider drop its context.
+    std::shared_ptr<KSLockScreenActionContext> currentLockScreenActionContext() const {
+        return currentLockScreenActionContextActionSource(nullptr);
+    }
+    // The same; the winning source through `source` (left alone when no
+    // context has an action).
+    std::shared_ptr<KSLockScreenActionContext> currentLockScreenActionContextActionSource(std::uint64_t* source) const;
+    // Runs the current context's action (at most one per unlock), then has
+    // every provider drop its context, whether it ran or not.
     void runUnlockAction();
+    void _clearActionOnAllProviders();
 
 private:
     std::map<std::uint64_t, std::weak_ptr<KSLockScreenActionProvider>> _providers;

@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertManager.h"
+#include "alerts/KSAlertObserver.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSSoundController.h"
 #include "banners/KSBannerController.h"
@@ -25,6 +26,7 @@
 #include "lock/KSLockScreenDisabledAssertionManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSPasscodeEntryAlertViewController.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -33,6 +35,7 @@
 #include "update/KSLoginAppContainerViewController.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
+#include "workspace/KSActivationSettings.h"
 #include "workspace/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -66,6 +69,7 @@
 #include "welkin/WKSystemService.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -557,7 +561,7 @@ bool KSLockScreenManager::_isUnlockDisabled() const {
 }
 
 bool KSLockScreenManager::_isPasscodeVisible() const {
-    return _lockScreenViewController->isPasscodeLockVisible();
+    return _lockScreenViewController->isPasscodeLockVisible() || isPasscodeEntryAlertVisible();
 }
 
 bool KSLockScreenManager::_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(std::string* reason) const {
@@ -1046,12 +1050,75 @@ void KSLockScreenManager::_runUnlockActionBlock(bool succeeded) {
     }
 }
 
+
+// MARK: The passcode entry alert
+
+namespace {
+
+constexpr const char* kApplicationRequestedDeviceUnlockReason = "KSApplicationRequestedDeviceUnlock";
+
+// The manager always runs the alert's attempts itself, so that they unlock
+// and count as its own.
+class KSLockScreenManagerPasscodeEntryDelegate final : public KSPasscodeEntryAlertViewControllerDelegate {
+public:
+    explicit KSLockScreenManagerPasscodeEntryDelegate(const std::shared_ptr<KSLockScreenManager>& manager)
+        : _manager(manager) {}
+
+    bool passcodeEntryAlertViewControllerAuthenticatePasscode(KSPasscodeEntryAlertViewController&,
+                                                              const std::optional<std::string>& passcode,
+                                                              const Outcome& outcome) override {
+        const auto manager = _manager.lock();
+        if (!manager) {
+            return false;
+        }
+        if (passcode) {
+            manager->attemptUnlockWithPasscodeCompletion(*passcode, outcome);
+        } else {
+            manager->attemptUnlockWithTesselCompletion(outcome);
+        }
+        return true;
+    }
+    void passcodeEntryAlertViewControllerWantsEmergencyCall(KSPasscodeEntryAlertViewController&) override {
+        if (const auto manager = _manager.lock()) {
+            manager->_passcodeEntryAlertWantsEmergencyCall();
+        }
+    }
+
+private:
+    std::weak_ptr<KSLockScreenManager> _manager;
+};
+
+class KSLockScreenManagerPasscodeEntryObserver final : public KSAlertObserver {
+public:
+    explicit KSLockScreenManagerPasscodeEntryObserver(const std::shared_ptr<KSLockScreenManager>& manager)
+        : _manager(manager) {}
+
+    void alertDidDeactivate(const std::shared_ptr<KSAlert>& alert) override {
+        if (const auto manager = _manager.lock()) {
+            manager->_passcodeEntryAlertDidDeactivate(
+                std::dynamic_pointer_cast<KSPasscodeEntryAlertViewController>(alert));
+        }
+    }
+
+private:
+    std::weak_ptr<KSLockScreenManager> _manager;
+};
+
+} // namespace
+
 // MARK: The passcode
 
 bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animated) {
     KS_ASSERT_MAIN_THREAD();
     if (!visible) {
-        _lockScreenViewController->setPasscodeLockVisibleAnimated(false, animated);
+        setBiometricAutoUnlockingDisabledForReason(false, kApplicationRequestedDeviceUnlockReason);
+        if (const auto entry = std::move(_passcodeEntryController)) {
+            _passcodeEntryController = nullptr;
+            entry->removeObserver(_passcodeEntryObserver);
+            KSWorkspaceDeactivateAlert(entry);
+        } else {
+            _lockScreenViewController->setPasscodeLockVisibleAnimated(false, animated);
+        }
         _runUnlockActionBlock(false);
         return true;
     }
@@ -1062,6 +1129,7 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
         _runUnlockActionBlock(true);
         return true;
     }
+    setBiometricAutoUnlockingDisabledForReason(true, kApplicationRequestedDeviceUnlockReason);
     const std::int32_t requestSource = _unlockRequest ? _unlockRequest->source() : 0;
     const bool fromElsewhere = requestSource == kUnlockSourceWorkspace || requestSource == kUnlockSourceRemoteLock ||
                                requestSource == kUnlockSourceNotificationCenter;
@@ -1072,8 +1140,44 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
         _lockScreenViewController->setPasscodeLockVisibleAnimated(true, animated);
         return true;
     }
-    KSLogCommon().log("No passcode entry alert to take the passcode for %@", _unlockRequest);
-    return false;
+    if (!_passcodeEntryController) {
+        _passcodeEntryController = std::make_shared<KSPasscodeEntryAlertViewController>();
+        if (!_passcodeEntryDelegate) {
+            _passcodeEntryDelegate =
+                std::make_shared<KSLockScreenManagerPasscodeEntryDelegate>(sharedFromThis<KSLockScreenManager>());
+            _passcodeEntryObserver =
+                std::make_shared<KSLockScreenManagerPasscodeEntryObserver>(sharedFromThis<KSLockScreenManager>());
+        }
+        _passcodeEntryController->setDelegate(_passcodeEntryDelegate);
+        _passcodeEntryController->addObserver(_passcodeEntryObserver);
+        _passcodeEntryController->setFlagForActivationSetting(SWSettingFlagYes,
+                                                              kKSAppActivationSettingAnimateOthersSuspension);
+        _passcodeEntryController->setWantsToHandleItsOwnAnimation(false);
+        _passcodeEntryController->setAnimatePasscodePresentation(animated);
+        if (!_unlockRequest || _pendingIntent() == KSLockScreenUnlockRequest::AuthenticateAndDismiss) {
+            const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+            _passcodeEntryController->setShowEmergencyCallButton(telephony && telephony->emergencyCallSupported());
+        }
+    }
+    KSWorkspaceActivateAlert(_passcodeEntryController);
+    return true;
+}
+
+void KSLockScreenManager::_passcodeEntryAlertDidDeactivate(
+    const std::shared_ptr<KSPasscodeEntryAlertViewController>& alert) {
+    if (!alert || alert != _passcodeEntryController) {
+        return;
+    }
+    // Gone without the manager asking (a success dismisses it, so does a cancel).
+    _passcodeEntryController->removeObserver(_passcodeEntryObserver);
+    _passcodeEntryController = nullptr;
+    setBiometricAutoUnlockingDisabledForReason(false, kApplicationRequestedDeviceUnlockReason);
+    _runUnlockActionBlock(false);
+}
+
+void KSLockScreenManager::_passcodeEntryAlertWantsEmergencyCall() {
+    setPasscodeVisibleAnimated(false, true);
+    _lockScreenViewController->launchEmergencyDialer();
 }
 
 // MARK: Attempts

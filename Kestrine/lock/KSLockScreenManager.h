@@ -31,6 +31,9 @@ class KSHomeButtonShowPasscodeRecognizer;
 class KSHomeButtonShowPasscodeRecognizerDelegate;
 class KSLockScreenUnlockRequest;
 class KSLockScreenViewControllerBase;
+class KSPasscodeEntryAlertViewController;
+class KSPasscodeEntryAlertViewControllerDelegate;
+class KSAlertObserver;
 class KSWorkspaceTransitionRequest;
 class Notification;
 class RWSHIDEvent;
@@ -135,6 +138,16 @@ public:
     // The passcode.
     void setPasscodeVisibleAnimated(bool visible, bool animated) { _setPasscodeVisibleAnimated(visible, animated); }
     bool _setPasscodeVisibleAnimated(bool visible, bool animated);
+    // The passcode entry alert: the passcode asked for outside the lock
+    // screen (the UI unlocked, another alert on top, or a request from
+    // elsewhere). Exists while shown.
+    bool isPasscodeEntryAlertVisible() const { return _passcodeEntryController != nullptr; }
+    const std::shared_ptr<KSPasscodeEntryAlertViewController>& passcodeEntryController() const {
+        return _passcodeEntryController;
+    }
+    // The alert went away (a cancel, a success): forget it.
+    void _passcodeEntryAlertDidDeactivate(const std::shared_ptr<KSPasscodeEntryAlertViewController>& alert);
+    void _passcodeEntryAlertWantsEmergencyCall();
 
     // Attempts. A passcode attempt (an empty passcode is a wrong one), or a
     // fingerprint attempt, judged by the device. Both finish the UI unlock
@@ -308,6 +321,9 @@ private:
     std::map<std::string, std::shared_ptr<SWSimpleAssertion>> _tesselCardfoldPreArmDisabledAssertions;
     // Whether a home-button press shows the passcode: kept until it decides or the screen goes off.
     std::shared_ptr<KSHomeButtonShowPasscodeRecognizer> _homeButtonShowPasscodeRecognizer;
+    std::shared_ptr<KSPasscodeEntryAlertViewController> _passcodeEntryController;
+    std::shared_ptr<KSPasscodeEntryAlertViewControllerDelegate> _passcodeEntryDelegate;
+    std::shared_ptr<KSAlertObserver> _passcodeEntryObserver;
     // Its delegate, speaking for the manager (which it holds weakly).
     std::shared_ptr<KSHomeButtonShowPasscodeRecognizerDelegate> _homeButtonShowPasscodeRecognizerDelegate;
     // The first activation of the process puts the passcode up.

@@ -166,6 +166,10 @@ struct TDBulletin final : public Object {
     std::string topic;
     // What unlocking from the bulletin's row does ("slide to reply"; empty: nothing said).
     std::string unlockActionLabel;
+    // Its long form ("slide to reply to Anna"; empty: made from the short one).
+    std::string fullUnlockActionLabel;
+    // The labels keep their case; otherwise the lock screen lower-cases them.
+    bool preservesUnlockActionCase = false;
     // The application's display name for its section (empty: none).
     std::string sectionDisplayName;
     // When it happened, when it last alerted and how recent it is.

@@ -203,7 +203,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, AnActionThatNeedsUnlockRunsO
         return true;
     };
     bulletin->defaultAction = open;
-    bulletin->unlockActionLabel = "slide to view";
+    bulletin->unlockActionLabel = "view";
     publish(bulletin);
     const auto cell = cellAtRow(0);
     ASSERT_TRUE(cell);
@@ -302,7 +302,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, TheUnlockLineMovesToANewTopR
         open.identifier = "open";
         open.handler = [](std::int64_t) { return true; };
         bulletin->defaultAction = open;
-        bulletin->unlockActionLabel = "slide to view";
+        bulletin->unlockActionLabel = "view";
         return bulletin;
     };
     publish(withOpen("a", "Ada"));

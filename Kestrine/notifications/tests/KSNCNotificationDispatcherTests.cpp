@@ -114,6 +114,15 @@ protected:
                     .empty();
     }
 
+    // The user turns away the passcode entry an unlock request put up, if one is up.
+    static void cancelPasscode() {
+        const auto manager = KSLockScreenManager::sharedInstance();
+        if (manager->isPasscodeEntryAlertVisible()) {
+            manager->setPasscodeVisibleAnimated(false, false);
+            RunLoop::runUntilIdle();
+        }
+    }
+
     // Locks a device that has a passcode, its screen on: unlocking then needs the user.
     static void lockWithPasscode() {
         KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
@@ -271,7 +280,8 @@ TEST_F(KSNCNotificationDispatcherTests, ActionsThatNeedAuthenticationAskForAnUnl
             continue;
         }
         EXPECT_TRUE(unlockAsked(c.unlockSource)) << c.name;
-        // The legacy lock screen has no passcode entry for it: the failed unlock is passed on.
+        // The user turns the passcode away: the failed unlock is passed on.
+        cancelPasscode();
         EXPECT_EQ(allowed, false) << c.name;
     }
 
@@ -296,6 +306,7 @@ TEST_F(KSNCNotificationDispatcherTests, BeforeAnActionRunsTextInputWithoutABanne
                                              action(requiresAuthentication, mode, behavior, runner), request,
                                              Value(), [&](bool answer) { ran = answer; });
         RunLoop::runUntilIdle();
+        cancelPasscode();
         return ran;
     };
 
@@ -330,6 +341,7 @@ TEST_F(KSNCNotificationDispatcherTests, OnlyForegroundActionsUnlockBeforeRunning
         library()->destinationExecutesAction(*hub->bannerDestination(), action(true, mode, 0, runner),
                                              request, Value(), [&](bool answer) { ran = answer; });
         RunLoop::runUntilIdle();
+        cancelPasscode();
         return ran;
     };
 

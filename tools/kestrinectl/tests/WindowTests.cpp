@@ -144,14 +144,14 @@ TEST_F(WindowTests, TheWindowShowsTheDisplaysAndItsClicksAreTouches) {
     ASSERT_TRUE(control.send("advance 2")->isOk());
     const std::optional<ControlSession::Reply> icons = control.send("dump icons");
     ASSERT_TRUE(icons);
-    const auto centre = iconCentre(*icons, "com.orvane.calculator");
+    const auto centre = iconCentre(*icons, "com.orvane.vidlink");
     ASSERT_TRUE(centre) << bodyOf(icons);
     desktop.click(*window, static_cast<int>(centre->first * 2), static_cast<int>(centre->second * 2));
     // The click reaches the program as the desktop passes it on; the clock then plays the launch.
     bool launched = false;
     for (int step = 0; step < 20 && !launched; ++step) {
         ASSERT_TRUE(control.send("advance 0.5"));
-        launched = isForeground(control.send("dump processes"), "com.orvane.calculator");
+        launched = isForeground(control.send("dump processes"), "com.orvane.vidlink");
     }
     EXPECT_TRUE(launched) << bodyOf(control.send("dump processes"));
     expectWindowShowsScreenshot(desktop, *window, control, "main", "main");
@@ -195,7 +195,7 @@ TEST_F(WindowTests, OnTheRealClockTheWindowWorksBesideTheControlChannelAndClosin
         for (int tries = 0; tries < 300 && unmoved < 10; ++tries) {
             const std::optional<ControlSession::Reply> icons = control.send("dump icons");
             ASSERT_TRUE(icons);
-            const std::optional<std::pair<double, double>> now = iconCentre(*icons, "com.orvane.calculator");
+            const std::optional<std::pair<double, double>> now = iconCentre(*icons, "com.orvane.vidlink");
             unmoved = now && now == centre ? unmoved + 1 : 0;
             centre = now;
             desktop.waitForEvents(0.1);
@@ -203,7 +203,7 @@ TEST_F(WindowTests, OnTheRealClockTheWindowWorksBesideTheControlChannelAndClosin
         ASSERT_TRUE(centre && unmoved >= 10);
         desktop.click(*window, static_cast<int>(centre->first * 2), static_cast<int>(centre->second * 2));
         for (int tries = 0; tries < 100 && !launched; ++tries) {
-            launched = isForeground(control.send("dump processes"), "com.orvane.calculator");
+            launched = isForeground(control.send("dump processes"), "com.orvane.vidlink");
             desktop.waitForEvents(0.1);
         }
     }

@@ -1,0 +1,131 @@
+#include "homescreen/KSHomeScreenViewController.h"
+
+#include "backlight/KSBacklightController.h"
+#include "core/KSWindow.h"
+#include "core/Kestrine.h"
+#include "homescreen/KSIconController.h"
+#include "homescreen/KSIconListView.h"
+#include "icons/KSIconView.h"
+#include "icons/KSIconViewMap.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "rearward/RWLogCategories.h"
+
+#include <utility>
+
+namespace {
+
+// The home screen turns with the device where its rotation style says so.
+bool wantsToolkitRotation() {
+    const int style = KSIconListView::homeScreenRotationStyle();
+    return style == 1 || style == 2;
+}
+
+} // namespace
+
+void KSHomeScreenViewController::loadView() {
+    setView(std::make_shared<TKView>(Rect{}));
+}
+
+TKInterfaceOrientationMask KSHomeScreenViewController::supportedInterfaceOrientations() const {
+    return wantsToolkitRotation() ? TKViewController::supportedInterfaceOrientations()
+                                  : TKInterfaceOrientationMaskPortrait;
+}
+
+bool KSHomeScreenViewController::shouldAutorotate() const {
+    if (!wantsToolkitRotation()) {
+        return false;
+    }
+    const auto icons = KSIconController::sharedInstanceIfExists();
+    if (icons) {
+        if (icons->isScrolling() || icons->grabbedIcon() || icons->isFolderScrolling() ||
+            icons->isTransitioning()) {
+            return false;
+        }
+        const auto& touched = icons->lastTouchedIcon();
+        const auto map = touched ? icons->homescreenIconViewMap() : nullptr;
+        const auto touchedView = map ? map->mappedIconViewForIcon(touched) : nullptr;
+        if (touchedView && touchedView->isTouchDownInIcon()) {
+            return false;
+        }
+    }
+    return _iconRotationPreventionReasons.empty();
+}
+
+void KSHomeScreenViewController::setAllowIconRotationForReason(bool allow, const std::string& reason) {
+    KS_ASSERT(!reason.empty(), "reason must be valid");
+    const bool wasPrevented = !_iconRotationPreventionReasons.empty();
+    if (allow) {
+        if (_iconRotationPreventionReasons.erase(reason) > 0) {
+            RWLogOrientationGlobal().log("Enabling home screen icon rotation for reason: %{public}@", reason);
+        }
+    } else if (_iconRotationPreventionReasons.insert(reason).second) {
+        RWLogOrientationGlobal().log("Disabling home screen icon rotation for reason: %{public}@", reason);
+    }
+    if (wasPrevented && _iconRotationPreventionReasons.empty()) {
+        const bool animated = !std::exchange(_disableAnimationForNextIconRotation, false);
+        if (KSWorkspaceIsHomeScreenVisible()) {
+            _updateInterfaceOrientationFromActiveInterfaceOrientation(animated);
+            RWLogOrientationGlobal().log("Nudging home screen window orientation because icon rotation changed.");
+        }
+    }
+}
+
+void KSHomeScreenViewController::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+    TKInterfaceOrientation /*orientation*/, double /*duration*/, TKInterfaceOrientation /*fromOrientation*/) {
+    _updateInterfaceOrientationFromActiveInterfaceOrientation(true);
+}
+
+void KSHomeScreenViewController::_updateInterfaceOrientationFromActiveInterfaceOrientation(bool animated) {
+    const auto application = KSApp();
+    const auto window = std::dynamic_pointer_cast<KSWindow>(viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
+    if (!application || !window) {
+        return;
+    }
+    const TKInterfaceOrientation orientation = application->activeInterfaceOrientation();
+    if (orientation == window->activeInterfaceOrientation() || !shouldAutorotate() ||
+        !TKInterfaceOrientationMaskContainsInterfaceOrientation(supportedInterfaceOrientations(), orientation)) {
+        return;
+    }
+    _rotateToInterfaceOrientationDuration(orientation, animated ? application->windowRotationDuration() : 0);
+}
+
+void KSHomeScreenViewController::forceIconInterfaceOrientationDuration(TKInterfaceOrientation orientation,
+                                                                      double duration) {
+    if (isViewLoaded()) {
+        _rotateToInterfaceOrientationDuration(orientation, duration);
+    }
+}
+
+void KSHomeScreenViewController::_rotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
+                                                                      double duration) {
+    const auto window = std::dynamic_pointer_cast<KSWindow>(view()->window());
+    if (!window) {
+        return;
+    }
+    const TKInterfaceOrientation fromOrientation = window->activeInterfaceOrientation();
+    const auto icons = KSIconController::sharedInstanceIfExists();
+    if (icons) {
+        icons->_willRotateToInterfaceOrientationDuration(orientation, duration);
+    }
+    window->_setRotatableViewOrientationDurationForce(orientation, duration, false);
+    window->setAutorotatesForceUpdateInterfaceOrientation(true, true);
+    // The window keeps the screen's frame; its root view turns inside it and
+    // takes the turned size, so everything in it lays out for the new orientation.
+    TKView::animateWithDurationAnimationsCompletion(
+        duration,
+        [this, orientation, icons] {
+            KSApp()->_rotateViewToOrientation(view(), orientation);
+            view()->layoutIfNeeded();
+            if (icons) {
+                icons->_willAnimateRotationToInterfaceOrientationDuration(orientation, 0);
+            }
+        },
+        [icons, fromOrientation](bool) {
+            if (icons) {
+                icons->_didRotateFromInterfaceOrientation(fromOrientation);
+            }
+            KSBacklightController::sharedInstance()->resetLockScreenIdleTimer();
+        });
+}

@@ -1,0 +1,142 @@
+#include "homescreen/KSHomeScreenViewController.h"
+
+#include "core/KSUIController.h"
+#include "core/Kestrine.h"
+#include "homescreen/KSFolderContainerView.h"
+#include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSRootFolder.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
+#include "testsupport/KSTestShell.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "harness/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+bool logged(std::string_view line) {
+    return TestEnvironment::logs().containsMessage(line);
+}
+
+// A set-up, unlocked tablet on its home screen.
+class KSHomeScreenViewControllerTests : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
+        window = KSUIController::sharedInstance()->window();
+        controller = window->homeScreenViewController();
+        ASSERT_TRUE(controller);
+    }
+
+    void rotate(const std::string& orientation) {
+        shell.run("rotate " + orientation);
+        RunLoop::advance(2);
+    }
+
+    KSTestShell shell;
+    std::shared_ptr<KSHomeScreenWindow> window;
+    std::shared_ptr<KSHomeScreenViewController> controller;
+};
+
+} // namespace
+
+TEST_F(KSHomeScreenViewControllerTests, TheHomeScreenTurnsWithTheDeviceAndLaysItsIconsOutForIt) {
+    const Size portrait = window->bounds().size;
+    rotate("landscape-left");
+    EXPECT_TRUE(TKInterfaceOrientationIsLandscape(KSApp()->activeInterfaceOrientation()));
+    EXPECT_EQ(window->activeInterfaceOrientation(), KSApp()->activeInterfaceOrientation());
+    EXPECT_EQ(window->bounds().size, portrait) << "the window keeps the screen's frame";
+    EXPECT_EQ(controller->view()->bounds().size, (Size{portrait.height, portrait.width}))
+        << "its root view turns and takes the landscape size";
+    const auto content = KSIconController::sharedInstance()->iconContentView();
+    EXPECT_TRUE(TKInterfaceOrientationIsLandscape(content->orientation()));
+    EXPECT_EQ(content->bounds().size, (Size{portrait.height, portrait.width}));
+
+    rotate("portrait");
+    EXPECT_EQ(window->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(controller->view()->bounds().size, portrait);
+    EXPECT_EQ(content->orientation(), TKInterfaceOrientation::Portrait);
+}
+
+TEST_F(KSHomeScreenViewControllerTests, ReasonsHoldTheHomeScreenStillAndTheLastOneToGoLetsItCatchUp) {
+    EXPECT_THROW(controller->setAllowIconRotationForReason(false, ""), InternalInconsistencyException);
+    TestEnvironment::logs().clear();
+    controller->setAllowIconRotationForReason(true, "never held");
+    EXPECT_FALSE(logged("Enabling home screen icon rotation for reason: never held"));
+
+    // Twice for one reason is one reason: one allow lets go of it.
+    controller->setAllowIconRotationForReason(false, "KSOrientationLockForSwitcher");
+    controller->setAllowIconRotationForReason(false, "KSOrientationLockForSwitcher");
+    EXPECT_TRUE(logged("Disabling home screen icon rotation for reason: KSOrientationLockForSwitcher"));
+    EXPECT_FALSE(controller->shouldAutorotate());
+    rotate("landscape-left");
+    EXPECT_EQ(window->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait) << "held still";
+
+    controller->disableAnimationForNextIconRotation();
+    controller->setAllowIconRotationForReason(true, "KSOrientationLockForSwitcher");
+    EXPECT_TRUE(controller->allowsIconRotation());
+    EXPECT_TRUE(logged("Nudging home screen window orientation because icon rotation changed."));
+    EXPECT_TRUE(TKInterfaceOrientationIsLandscape(window->activeInterfaceOrientation()))
+        << "caught up at once, without animation";
+}
+
+TEST(KSHomeScreenViewControllerPhoneTests, AStandardPhoneHomeScreenStaysInPortrait) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+    const auto window = KSUIController::sharedInstance()->window();
+    const auto controller = window->homeScreenViewController();
+    EXPECT_EQ(controller->supportedInterfaceOrientations(), TKInterfaceOrientationMaskPortrait);
+    EXPECT_FALSE(controller->shouldAutorotate());
+    shell.run("rotate landscape-left");
+    RunLoop::advance(2);
+    EXPECT_EQ(window->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
+}
+
+// The home screen shows what a person uses: hidden services and internal
+// tools stay off its pages.
+TEST(KSHomeScreenIconVisibilityTests, HiddenAndInternalApplicationsStayOffThePages) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+    const auto model = KSIconController::sharedInstance()->model();
+    struct Case {
+        const char* bundleIdentifier;
+        bool visible;
+    };
+    for (const Case& c : {Case{"com.orvane.calendar", true}, Case{"com.orvane.incallservice", false},
+                          Case{"com.orvane.messages.alert-content", false}, Case{"com.orvane.diagnostics", false},
+                          Case{"com.orvane.fieldtest", false}}) {
+        SCOPED_TRACE(c.bundleIdentifier);
+        const auto icon = model->applicationIconForBundleIdentifier(c.bundleIdentifier);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(model->isIconVisible(icon.get()), c.visible);
+    }
+}
+
+// The default layout's folder holds applications a person sees, so it stays on
+// the first page once the hidden ones are left out.
+class KSHomeScreenDefaultFolderTests : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KSHomeScreenDefaultFolderTests, TheDefaultFolderKeepsVisibleApplications) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice(GetParam())));
+    const auto model = KSIconController::sharedInstance()->model();
+    const auto folders = model->rootFolder()->folderIcons();
+    const auto utilities = std::ranges::find_if(folders, [](const std::shared_ptr<KSIcon>& icon) {
+        const auto folder = icon->folder();
+        return folder && folder->displayName() == "Utilities";
+    });
+    ASSERT_NE(utilities, folders.end());
+    const auto applications = (*utilities)->folder()->leafIcons();
+    EXPECT_TRUE(applications.contains(model->applicationIconForBundleIdentifier("com.orvane.clock")));
+    for (const auto& icon : applications) {
+        EXPECT_TRUE(model->isIconVisible(icon.get())) << *icon->leafIdentifier();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, KSHomeScreenDefaultFolderTests, ::testing::Values("phone", "tablet"));
