@@ -29,6 +29,7 @@ public:
     void pushExpandedFolderIcon(const std::shared_ptr<KSFolderIcon>&) override {}
     void popExpandedFolderIcon() override {}
     KSViewClass carDisplayIconImageViewClass() override { return KSViewClass::of<TKView>(); }
+    std::shared_ptr<const KSIconBadgeViewClass> carDisplayIconBadgeViewClass() override { return nullptr; }
     double snapshotScale() override { return 0.75; }
     bool isInCall() override { return false; }
     std::vector<std::shared_ptr<KSApplication>> mainDisplayForegroundApplications() override { return foreground; }
