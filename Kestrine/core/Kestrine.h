@@ -150,11 +150,15 @@ public:
     // The hardware keyboard's shortcuts the shell answers: the Command-Tab
     // switcher's, except in a login session.
     std::vector<TKKeyCommand> keyCommands() const;
+    // A key of a hardware keyboard from the event server: the tunable
+    // settings, then the lock screen, may use it up; otherwise it goes on to
+    // `handleKeyUIEvent`.
+    bool handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) override;
     // A key of a hardware keyboard reaching the shell: a key down that is one
     // of the key commands runs its action (on the switcher's bar while it is
     // up), then the switcher and its bar see the event. YES when the event
     // is used up and goes no further.
-    bool handleKeyUIEvent(const TKKeyEvent& event);
+    bool handleKeyUIEvent(const TKKeyEvent& event) override;
 
     // The top transient orientation when one is pushed, else the shell's own.
     TKInterfaceOrientation activeInterfaceOrientation() const;

@@ -1,6 +1,8 @@
 #include "core/Kestrine.h"
 
 #include "assistant/KSCommandTabController.h"
+#include "lock/KSLockScreenManager.h"
+#include "settings/KSPrototypeController.h"
 #include "update/KSUserSessionController.h"
 
 std::vector<TKKeyCommand> Kestrine::keyCommands() const {
@@ -8,6 +10,16 @@ std::vector<TKKeyCommand> Kestrine::keyCommands() const {
         return {};
     }
     return KSCommandTabController::keyCommands().value_or(std::vector<TKKeyCommand>{});
+}
+
+bool Kestrine::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
+    if (KSPrototypeController::sharedInstance()->handleKeyHIDEvent(event)) {
+        return true;
+    }
+    if (KSLockScreenManager::sharedInstance()->handleKeyHIDEvent(event)) {
+        return true;
+    }
+    return WKSystemApp::handleKeyHIDEvent(event);
 }
 
 bool Kestrine::handleKeyUIEvent(const TKKeyEvent& event) {

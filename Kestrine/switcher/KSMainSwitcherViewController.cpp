@@ -207,7 +207,11 @@ KSMainSwitcherViewController::KSMainSwitcherViewController(std::shared_ptr<WKSDi
     : KSLayoutElementViewController(std::move(display)),
       _settings(KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()),
       _appSwitcherResignActiveAssertion(
-          std::make_shared<TKApplicationSceneDeactivationAssertion>(kSwitcherDeactivationReason)) {}
+          std::make_shared<TKApplicationSceneDeactivationAssertion>(kSwitcherDeactivationReason)) {
+    // The recents are read from the start, so that they follow every
+    // application activated from then on, whichever switcher comes up first.
+    KSAppSwitcherModel::sharedInstance();
+}
 
 KSMainSwitcherViewController::~KSMainSwitcherViewController() {
     if (_activationStateObserver) {

@@ -5,6 +5,7 @@
 #include "rearward/RWSHIDButton.h"
 #include "rearward/RWSHIDEvent.h"
 #include "rearward/RWSHIDEventSystemClient.h"
+#include "rearward/RWSHIDKeyboard.h"
 #include "rearward/RWSHistory.h"
 #include "rearward/RWSLogHID.h"
 
@@ -120,12 +121,50 @@ void RWSHIDEventRouter::_deliver(const std::shared_ptr<const RWSHIDEvent>& event
         RWSHistory::sharedInstance()->record("dropEvent", event->valueForm());
         return;
     }
+    if (event->usagePage() == kRWSHIDPageKeyboard) {
+        _deliverKeyboardEvent(event, *application);
+        return;
+    }
     const std::optional<TKPressType> pressType = RWSHIDPressTypeForUsage(event->usagePage(), event->usage());
     if (pressType && event->source() == kRWSHIDEventSourceBuiltIn && event->displayIdentifier().empty()) {
         _deliverPhysicalButtonEvent(event, *pressType, *application);
     } else {
         application->_handleHIDEvent(event);
     }
+}
+
+void RWSHIDEventRouter::_deliverKeyboardEvent(const std::shared_ptr<const RWSHIDEvent>& event,
+                                              WKSystemApp& application) {
+    const RWSHIDKeyboardKey* key = RWSHIDKeyboardKeyForUsage(event->usage());
+    // The modifiers are counted first, so that one released while the shell
+    // uses its key up still counts as released.
+    const std::pair<std::int32_t, std::uint32_t> heldKey{event->source(), event->usage()};
+    if (key && key->modifier != 0) {
+        if (event->isDown()) {
+            _heldModifiers[heldKey] = key->modifier;
+        } else {
+            _heldModifiers.erase(heldKey);
+        }
+    }
+    if (application.handleKeyHIDEvent(event)) {
+        return;
+    }
+    if (!key) {
+        RWSLogHID().info("No key event for %@: the keyboard has no such key", event->description());
+        return;
+    }
+    TKKeyEvent keyEvent;
+    keyEvent.down = event->isDown();
+    keyEvent.source = event->source();
+    for (const auto& [held, modifier] : _heldModifiers) {
+        if (held.first == event->source()) {
+            keyEvent.modifierFlags |= modifier;
+        }
+    }
+    const bool shifted = (keyEvent.modifierFlags & TKKeyModifierShift) != 0;
+    keyEvent.input = std::string(shifted ? key->shiftedInput : key->input);
+    keyEvent.unmodifiedInput = std::string(key->input);
+    application.handleKeyUIEvent(keyEvent);
 }
 
 void RWSHIDEventRouter::_deliverPhysicalButtonEvent(const std::shared_ptr<const RWSHIDEvent>& event,

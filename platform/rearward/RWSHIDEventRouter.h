@@ -1,8 +1,10 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "toolkit/TKKeyCommand.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,8 +26,11 @@ enum class TKPressType : long;
 // holding the button's press, from which RWSHIDEventForPhysicalButtonEvent
 // gives the HID event. When the application lets it go on, the press goes to
 // the toolkit (TKEventDispatcher), so its recognizers see it; the toolkit
-// sees a press end exactly when it saw it begin. Every other key goes to
-// `_handleHIDEvent`. An event that finds no application object yet is
+// sees a press end exactly when it saw it begin. A key of a hardware keyboard
+// (the keyboard page) goes to `handleKeyHIDEvent` and, unless that uses it
+// up, to `handleKeyUIEvent` as the toolkit's key event: what it types with
+// the shift held or not, and the modifier keys held after it. Every other
+// key goes to `_handleHIDEvent`. An event that finds no application object yet is
 // dropped with a log line.
 //
 // Events sent to another process go to that process's received events, which
@@ -67,6 +72,7 @@ private:
     void _deliver(const std::shared_ptr<const RWSHIDEvent>& event);
     void _deliverPhysicalButtonEvent(const std::shared_ptr<const RWSHIDEvent>& event, TKPressType type,
                                      WKSystemApp& application);
+    void _deliverKeyboardEvent(const std::shared_ptr<const RWSHIDEvent>& event, WKSystemApp& application);
     void _receive(pid_t pid, const std::shared_ptr<const RWSHIDEvent>& event);
     void _setHIDEventOfPhysicalButtonEvent(const std::shared_ptr<TKEvent>& buttonEvent,
                                            const std::shared_ptr<const RWSHIDEvent>& event);
@@ -76,6 +82,8 @@ private:
     // goes when its event does.
     std::vector<std::pair<std::weak_ptr<TKEvent>, std::shared_ptr<const RWSHIDEvent>>> _physicalButtonEvents;
     std::map<pid_t, std::vector<std::shared_ptr<const RWSHIDEvent>>> _receivedEvents;
+    // The modifier keys of each keyboard source held down, by usage.
+    std::map<std::pair<std::int32_t, std::uint32_t>, TKKeyModifierFlags> _heldModifiers;
 };
 
 // The HID event of a physical-button event given to `_handlePhysicalButtonEvent`

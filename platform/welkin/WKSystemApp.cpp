@@ -88,6 +88,16 @@ void WKSystemApp::_handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& even
     (void)event;
 }
 
+bool WKSystemApp::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
+    (void)event;
+    return false;
+}
+
+bool WKSystemApp::handleKeyUIEvent(const TKKeyEvent& event) {
+    (void)event;
+    return false;
+}
+
 bool WKSystemApp::_handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) {
     (void)event;
     return true;

@@ -15,6 +15,7 @@ class Logger;
 class RWSDeviceOrientationEvent;
 class RWSHIDEvent;
 class TKEvent;
+struct TKKeyEvent;
 class WKSAction;
 class WKScene;
 
@@ -69,6 +70,13 @@ public:
     virtual void applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>& application);
     // A hardware event from the event server. The base does nothing with it.
     virtual void _handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
+    // A key of a hardware keyboard, as the event server sent it: answers
+    // whether it is used up. The base takes none, so each goes on to
+    // `handleKeyUIEvent`.
+    virtual bool handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
+    // The same key as the toolkit's key event, with the modifiers held after
+    // it: answers whether it is used up. The base uses none.
+    virtual bool handleKeyUIEvent(const TKKeyEvent& event);
     // A physical-button event (a presses event): answers whether it goes on to
     // the responders, as it does in the base.
     virtual bool _handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event);

@@ -3,6 +3,7 @@
 #include "commands/ApplicationCommands.h"
 #include "commands/BulletinCommands.h"
 #include "commands/ButtonCommands.h"
+#include "commands/KeyCommands.h"
 #include "commands/DeviceCommands.h"
 #include "commands/DisplayCommands.h"
 #include "commands/DumpCommands.h"
@@ -23,7 +24,7 @@
 
 ControlCommandTable ControlCommandTable::standard() {
     std::vector<Entry> entries;
-    for (auto family : {&ButtonCommands::entries, &TouchCommands::entries, &DeviceCommands::entries,
+    for (auto family : {&ButtonCommands::entries, &KeyCommands::entries, &TouchCommands::entries, &DeviceCommands::entries,
                         &PowerCommands::entries, &TimeCommands::entries, &ApplicationCommands::entries,
                         &DisplayCommands::entries, &ScreenshotCommands::entries, &DumpCommands::entries,
                         &ExpectCommands::entries, &BulletinCommands::entries, &ServicesCommands::entries,

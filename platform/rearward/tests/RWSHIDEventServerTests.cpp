@@ -1,6 +1,7 @@
 #include "RWSHIDTestApplication.h"
 
 #include "rearward/RWSHIDEventServer.h"
+#include "rearward/RWSHIDKeyboard.h"
 #include "rearward/RWSHIDUsage.h"
 #include "rearward/RWSHistory.h"
 #include "rearward/RWSHitTestRegion.h"
@@ -310,6 +311,96 @@ TEST_F(RWSHIDEventServerTests, HitTestRegionsAreKeptPerDisplayAsTheyWereSent) {
 
     RWSHIDServicesSetHitTestRegionsForDisplay({}, "main");
     EXPECT_TRUE(server->hitTestRegionsForDisplay("main").empty());
+}
+
+} // namespace
+
+namespace {
+
+class RWSHIDKeyboardRoutingTests : public RWSHIDEventServerTests {
+protected:
+    static constexpr RWSHIDInputOptions kKeyboard{kRWSHIDEventSourceKeyboard, {}};
+
+    void key(std::string_view name, bool down, const RWSHIDInputOptions& options = kKeyboard) {
+        const RWSHIDKeyboardKey* found = RWSHIDKeyboardKeyNamed(name);
+        ASSERT_NE(found, nullptr) << name;
+        ASSERT_TRUE(down ? server->keyDown(kRWSHIDPageKeyboard, found->usage, options)
+                         : server->keyUp(kRWSHIDPageKeyboard, found->usage, options));
+        RunLoop::runUntilIdle();
+    }
+};
+
+struct ExpectedKey {
+    bool down;
+    std::string input;
+    std::string unmodifiedInput;
+    TKKeyModifierFlags modifiers;
+};
+
+TEST_F(RWSHIDKeyboardRoutingTests, KeysReachTheApplicationAsKeyEventsWithTheModifiersHeldAfterThem) {
+    key("command", true);
+    key("shift", true);
+    key("grave", true);
+    key("grave", false);
+    key("shift", false);
+    key("tab", true);
+    key("command", false);
+    key("tab", false);
+    const std::vector<ExpectedKey> expected = {
+        {true, "", "", TKKeyModifierCommand},
+        {true, "", "", TKKeyModifierCommand | TKKeyModifierShift},
+        {true, "~", "`", TKKeyModifierCommand | TKKeyModifierShift},
+        {false, "~", "`", TKKeyModifierCommand | TKKeyModifierShift},
+        {false, "", "", TKKeyModifierCommand},
+        {true, "\t", "\t", TKKeyModifierCommand},
+        {false, "", "", 0},
+        {false, "\t", "\t", 0},
+    };
+    ASSERT_EQ(application->keyEvents.size(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        const TKKeyEvent& event = application->keyEvents[index];
+        EXPECT_EQ(event.down, expected[index].down) << index;
+        EXPECT_EQ(event.input, expected[index].input) << index;
+        EXPECT_EQ(event.unmodifiedInput, expected[index].unmodifiedInput) << index;
+        EXPECT_EQ(event.modifierFlags, expected[index].modifiers) << index;
+        EXPECT_EQ(event.source, kRWSHIDEventSourceKeyboard) << index;
+    }
+    ASSERT_EQ(application->deliveries.size(), expected.size());
+    EXPECT_EQ(application->deliveries.front().hook, "key") << "the application sees the HID event first";
+}
+
+TEST_F(RWSHIDKeyboardRoutingTests, AKeyUsedUpGoesNoFurtherYetItsModifierStillCountsAsReleased) {
+    application->keyHIDEventsUsedUp = true;
+    key("command", true);
+    key("command", false);
+    application->keyHIDEventsUsedUp = false;
+    key("h", true);
+    ASSERT_EQ(application->keyEvents.size(), 1u);
+    EXPECT_EQ(application->keyEvents[0].input, "h");
+    EXPECT_EQ(application->keyEvents[0].modifierFlags, 0u);
+}
+
+TEST_F(RWSHIDKeyboardRoutingTests, EachKeyboardHasItsOwnModifiersAndAnUnknownKeyMakesNoKeyEvent) {
+    key("command", true, {kRWSHIDEventSourceKeyboardAccessory, {}});
+    key("a", true);
+    ASSERT_TRUE(server->keyDown(kRWSHIDPageKeyboard, 0x99, kKeyboard));
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(application->keyEvents.size(), 2u);
+    EXPECT_EQ(application->keyEvents[1].modifierFlags, 0u) << "the other keyboard's command key";
+    EXPECT_EQ(application->deliveries.size(), 3u) << "the unknown key still reaches the HID hook";
+}
+
+TEST(RWSHIDKeyboardTests, KeysAreFoundByNameAndByUsage) {
+    const RWSHIDKeyboardKey* tab = RWSHIDKeyboardKeyNamed("tab");
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->usage, 0x2Bu);
+    EXPECT_EQ(RWSHIDKeyboardKeyForUsage(0x04)->name, "a");
+    EXPECT_EQ(RWSHIDKeyboardKeyForUsage(0x27)->input, "0");
+    EXPECT_EQ(RWSHIDKeyboardKeyNamed("3")->shiftedInput, "#");
+    EXPECT_EQ(RWSHIDKeyboardKeyNamed("command")->modifier, TKKeyModifierCommand);
+    EXPECT_EQ(RWSHIDKeyboardKeyNamed("escape")->input, TKKeyInputEscape);
+    EXPECT_EQ(RWSHIDKeyboardKeyNamed("Tab"), nullptr);
+    EXPECT_EQ(RWSHIDKeyboardKeyForUsage(0x99), nullptr);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "welkin/WKSystemApp.h"
 
+#include "toolkit/TKKeyCommand.h"
+
 #include "foundation/Clock.h"
 
 #include <memory>
@@ -16,7 +18,7 @@
 class RWSHIDTestApplication final : public WKSystemApp {
 public:
     struct Delivery {
-        std::string hook; // "button" or "hid"
+        std::string hook; // "button", "hid" or "key"
         std::shared_ptr<const RWSHIDEvent> event;
         TimeInterval time;
     };
@@ -38,7 +40,21 @@ public:
         return physicalButtonsGoOn;
     }
 
+    bool handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) override {
+        deliveries.push_back({"key", event, Clock::current().mediaTime()});
+        return keyHIDEventsUsedUp;
+    }
+
+    bool handleKeyUIEvent(const TKKeyEvent& event) override {
+        keyEvents.push_back(event);
+        return true;
+    }
+
     std::vector<Delivery> deliveries;
+    // The keyboard's keys as the toolkit's key events.
+    std::vector<TKKeyEvent> keyEvents;
+    // What handleKeyHIDEvent answers.
+    bool keyHIDEventsUsedUp = false;
     // What _handlePhysicalButtonEvent answers.
     bool physicalButtonsGoOn = true;
 };

@@ -1,0 +1,99 @@
+#include "commands/KeyCommands.h"
+
+#include "ControlInvocation.h"
+
+#include "rearward/RWSHIDEventServer.h"
+#include "rearward/RWSHIDKeyboard.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const RWSHIDInputOptions kKeyboard{kRWSHIDEventSourceKeyboard, {}};
+
+bool isDown(const RWSHIDKeyboardKey& key) {
+    return RWSHIDEventServer::sharedInstance()->isKeyDown(kRWSHIDPageKeyboard, key.usage);
+}
+
+bool send(const RWSHIDKeyboardKey& key, bool down) {
+    const auto server = RWSHIDEventServer::sharedInstance();
+    return down ? server->keyDown(kRWSHIDPageKeyboard, key.usage, kKeyboard)
+                : server->keyUp(kRWSHIDPageKeyboard, key.usage, kKeyboard);
+}
+
+// The modifier keys of "command,shift"; nothing, after a failed reply, when a
+// name is not a modifier key's.
+std::optional<std::vector<const RWSHIDKeyboardKey*>>
+modifierKeys(const std::shared_ptr<ControlInvocation>& invocation) {
+    std::vector<const RWSHIDKeyboardKey*> modifiers;
+    const std::string list = invocation->arguments().text("--modifiers");
+    std::size_t start = 0;
+    while (invocation->arguments().has("--modifiers") && start <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string name = list.substr(start, comma - start);
+        const RWSHIDKeyboardKey* key = RWSHIDKeyboardKeyNamed(name);
+        if (!key || key->modifier == 0) {
+            invocation->failUsage("\"" + name + "\" is not a modifier key (command, shift, option, control)");
+            return std::nullopt;
+        }
+        modifiers.push_back(key);
+        start = comma + 1;
+    }
+    return modifiers;
+}
+
+} // namespace
+
+std::vector<ControlCommandTable::Entry> KeyCommands::entries() {
+    return {{"key", &key}};
+}
+
+void KeyCommands::key(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::string name = invocation->arguments().text("KEY");
+    const RWSHIDKeyboardKey* key = RWSHIDKeyboardKeyNamed(name);
+    if (!key) {
+        invocation->failUsage("the keyboard has no key \"" + name + "\" (keys: " + RWSHIDKeyboardKeyNames() +
+                              ")");
+        return;
+    }
+    const bool hold = invocation->arguments().has("--hold");
+    const bool release = invocation->arguments().has("--release");
+    if (hold && release) {
+        invocation->failUsage("a key is either held or released");
+        return;
+    }
+    const std::optional<std::vector<const RWSHIDKeyboardKey*>> modifiers = modifierKeys(invocation);
+    if (!modifiers) {
+        return;
+    }
+    if (isDown(*key) != release) {
+        invocation->fail("the key " + name +
+                         (release ? " is not down (hold it first)" : " is already down (release it first)"));
+        return;
+    }
+    std::vector<const RWSHIDKeyboardKey*> pressed;
+    if (!release) {
+        for (const RWSHIDKeyboardKey* modifier : *modifiers) {
+            if (modifier != key && !isDown(*modifier) && send(*modifier, true)) {
+                pressed.push_back(modifier);
+            }
+        }
+    }
+    send(*key, !release);
+    if (!hold) {
+        if (!release) {
+            send(*key, false);
+        }
+        for (auto modifier = pressed.rbegin(); modifier != pressed.rend(); ++modifier) {
+            send(**modifier, false);
+        }
+    }
+    const std::string verb = hold ? "holding " : release ? "released " : "pressed ";
+    const std::string with = invocation->arguments().has("--modifiers") && !release
+                                 ? " with " + invocation->arguments().text("--modifiers")
+                                 : "";
+    // The events go out on the main queue; the reply waits for them.
+    invocation->after(0, [invocation, text = verb + name + with] { invocation->succeed(text); });
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ControlCommandTable.h"
+
+#include <memory>
+#include <vector>
+
+class ControlInvocation;
+
+// The keys of a hardware keyboard attached to the device, through the event
+// server: "key KEY [--modifiers M,...]" presses the key with the modifier keys
+// held (those not already held go down before it and up after it), "key KEY
+// --hold" puts it down and keeps it there (a command key held while tab is
+// pressed again and again), "key KEY --release" lets it go. Out of turn a key
+// is refused, as a button is. The reply comes once the keys are delivered.
+class KeyCommands {
+public:
+    static std::vector<ControlCommandTable::Entry> entries();
+
+private:
+    static void key(const std::shared_ptr<ControlInvocation>& invocation);
+};
