@@ -3,6 +3,8 @@
 #include "foundation/Object.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +26,9 @@ std::optional<std::string> KSThermalLevelDescription(std::int64_t level);
 // Follows the device's thermal monitor: maps its raw level to the shell's
 // level (4 hottest … 0 normal … -2 very cold), blocks the device at the two
 // hottest levels (cellular registration and Wi-Fi off, the block persisted,
-// observers told) and keeps the sunlight flag of internal installs for the
+// observers told), at the severe threshold samples the applications'
+// processor use for 10 s and ends the hottest one (or the front-most one),
+// and keeps the sunlight flag of internal installs for the
 // status bar. Main thread only.
 class KSThermalController final : public Object {
 public:
@@ -53,8 +57,22 @@ public:
     // Records a thermal event by name in the thermal log.
     static void logThermalEvent(const std::string& event);
 
+    // The sampling window, the share of one processor over it above which an
+    // application is ended as the hottest, and the pause before the next look.
+    static constexpr double kSamplingInterval = 10;
+    static constexpr double kTerminationThresholdPercent = 30;
+    static constexpr double kRecheckInterval = 30;
+
 private:
+    using CPUTimes = std::map<std::string, double>;
+
     void _respondToCurrentThermalCondition();
+    void _beginThermalMemoryKillCPUSampling(std::int32_t rawLevel);
+    static void
+    _calculateAppsCPUTimesWithCompletion(const std::function<void(const CPUTimes& times)>& completion);
+    void _killThermallyActiveApplication();
+    void _killThermallyActiveApplicationGivenCPUTimes(const CPUTimes& times);
+    void _endSampling();
     static bool _isLevelBlocked(std::int64_t level) { return level == 3 || level == 4; }
     void _setBlocked(bool blocked);
     void _updateSunlight(bool levelChanged);
@@ -64,5 +82,8 @@ private:
     int _coldTempToken = 0;
     int _sunlightStateToken = 0;
     bool _listening = false;
+    bool _sampling = false;
+    double _samplingStartTime = 0;
+    CPUTimes _samplingStartCPUTimesByApp;
     std::vector<std::weak_ptr<KSThermalObserver>> _observers;
 };
