@@ -7,6 +7,8 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
+#include "car/KSCorvidScreenManager.h"
+#include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerActionHandling.h"
@@ -25,6 +27,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "praxwarden/PWProfileConnection.h"
 #include "rearward/RWSDisplayBrightness.h"
 #include "rearward/RWSDisplayServices.h"
 #include "rearward/RWSHIDServicesBacklight.h"
@@ -32,6 +35,7 @@
 #include "sillwork/SWFloat.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKMotionEffects.h"
+#include "toolkit/TKStoreDemoMode.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 
 #include <cmath>
@@ -68,6 +72,14 @@ constexpr double kFaceDownLockFactor = 0.25;
 constexpr double kBatterySaverMaximumLock = 30;
 constexpr double kBatterySaverDimLead = 10;
 constexpr double kBatterySaverMinimumDim = 10;
+
+// The device's own dim and auto-lock times, and the longest auto-lock
+// preference honoured (a longer one means never).
+constexpr float kPhoneAutoDimTime = 40;
+constexpr float kPhoneAutoLockTime = 60;
+constexpr float kTabletAutoDimTime = 280;
+constexpr float kTabletAutoLockTime = 300;
+constexpr float kMaximumAutoLockPreference = 3600;
 
 constexpr std::string_view kBatterySaverModeDidChangeNotification = "KSBatterySaverModeDidChangeNotification";
 
@@ -682,25 +694,54 @@ void KSBacklightController::reloadDefaults() {
 }
 
 void KSBacklightController::_setDeviceDefaultTimes() {
-    _autoDimTime = isTablet() ? 280 : 40;
-    _autoLockTime = isTablet() ? 300 : 60;
+    _autoDimTime = isTablet() ? kTabletAutoDimTime : kPhoneAutoDimTime;
+    _autoLockTime = isTablet() ? kTabletAutoLockTime : kPhoneAutoLockTime;
 }
 
 void KSBacklightController::_reloadAutoLockDefaults() {
     auto localDefaults = KSDefaults::localDefaults();
     _disableAutoDimming = localDefaults->idleTimerDefaults()->disableAutoDim();
+    _dontDimOrLockWhileConnectedToPower =
+        localDefaults->idleTimerDefaults()->dontDimOrLockWhileConnectedToPower();
+    float dim = _autoDimTime;
+    float lock = 0;
     if (localDefaults->securityDefaults()->dontLockEver()) {
-        _autoDimTime = -1;
-        _autoLockTime = -1;
+        dim = lock = -1;
+    } else if (const auto& preferred = PWProfileConnection::sharedConnection()->effectiveAutoLockTime()) {
+        lock = static_cast<float>(*preferred);
+        if (lock > kMaximumAutoLockPreference) {
+            dim = lock = -1;
+        }
     } else {
+        lock = isTablet() ? kTabletAutoLockTime : kPhoneAutoLockTime;
+    }
+    if (TKStoreDemoMode::sharedInstance()->isRunningInStoreDemoMode()) {
+        dim = lock;
+    } else if (lock > 0) {
+        dim = lock <= 30 ? lock * 2 / 3 : lock - 20;
+    }
+    _autoDimTime = dim;
+    _autoLockTime = lock;
+    // A preference that would leave a zero time, or lock before dim, is not honoured.
+    if (dim == 0 || lock == 0 || lock < dim) {
         _setDeviceDefaultTimes();
     }
     resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
+    resetLockScreenIdleTimer();
+}
+
+bool KSBacklightController::_isPluggedInAndToldNotToDimOrLock() const {
+    const auto ui = KSUIController::sharedInstanceIfExists();
+    return _dontDimOrLockWhileConnectedToPower && ui && ui->isOnAC();
 }
 
 double KSBacklightController::_nextIdleTimeDuration() const {
     if (_autoDimTime < 0) {
         KSLogBacklight().log("returning -1 from _nextIdleTimeDuration because KSAutoDimTime is less than 0");
+        return -1;
+    }
+    if (_isPluggedInAndToldNotToDimOrLock()) {
+        KSLogBacklight().log("returning -1 from _nextIdleTimeDuration we're not dimming while plugged in");
         return -1;
     }
     if (!_idleTimerDisabledReasons.empty()) {
@@ -722,6 +763,14 @@ double KSBacklightController::_nextIdleTimeDuration() const {
 double KSBacklightController::_nextLockTimeDuration() const {
     if (_autoLockTime < 0) {
         KSLogBacklight().log("returning -1 from _nextLockTimeDuration because KSAutoLockTime is less than 0");
+        return -1;
+    }
+    // Plugged in, the device stays unlocked when told so, unless it drives a car's screen.
+    if (_isPluggedInAndToldNotToDimOrLock() && !KSCorvidScreenManager::corvidScreenIsAttachedAnyThread()) {
+        KSLogBacklight().log(
+            "returning -1 from _nextLockTimeDuration because we're plugged in, not connected to "
+            "Corvid, and either playing music (%d) or instructed never to dim while plugged in (%d)",
+            0, 1);
         return -1;
     }
     return _autoLockTime;

@@ -143,6 +143,7 @@ private:
     void _setBacklightFactorToZeroForProx();
     void _reloadAutoLockDefaults();
     void _setDeviceDefaultTimes();
+    bool _isPluggedInAndToldNotToDimOrLock() const;
     void _postWithSource(std::string_view name, KSBacklightChangeSource source) const;
     bool _lockScreenWantsUserEventNotifications() const { return false; }
 
@@ -163,6 +164,7 @@ private:
     bool _backlightLoggingEnabled = false;
     float _autoDimTime = -1;
     float _autoLockTime = -1;
+    bool _dontDimOrLockWhileConnectedToPower = false;
     std::vector<int> _userEventTokens;
     std::shared_ptr<Object> _unblankObserverToken;
     std::shared_ptr<Object> _batterySaverObserverToken;

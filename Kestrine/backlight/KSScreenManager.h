@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
-// Hands each display other than the main one, as it connects, to the first
-// connection handler that claims it, and tells that handler when the display
-// goes. A registry singleton; main thread only.
+// Keeps every connected display with its toolkit screen and hands each
+// display to at most one connection handler: the first that claims it, as
+// the display connects or as a handler is added. A display no handler claims
+// stays registered without one until a later handler does. The bound handler
+// hears of the display's setup and, once its screen has gone and the manager
+// has forgotten it, of its teardown. Handlers are held for good. A registry
+// singleton that follows the display manager from its making; main thread only.
 class KSScreenManager final : public Object, public WKDisplayManagerObserver {
 public:
     static std::shared_ptr<KSScreenManager> sharedInstance();
@@ -20,10 +24,9 @@ public:
 
     KSScreenManager() = default;
 
-    // Held weakly. The displays already connected and not yet bound are
-    // offered to it at once.
+    // The displays connected and not yet bound are offered again, to every
+    // handler in the order they were added. Adding one twice does nothing.
     void addConnectionHandler(const std::shared_ptr<KSScreenConnectionHandler>& handler);
-    void removeConnectionHandler(const KSScreenConnectionHandler* handler);
 
     void displayManagerDidConnectDisplay(const std::shared_ptr<WKDisplayManager>& manager,
                                          const std::shared_ptr<WKSDisplay>& display) override;
@@ -31,18 +34,23 @@ public:
                                             const std::shared_ptr<WKSDisplay>& display) override;
 
 private:
-    struct Binding {
-        std::weak_ptr<KSScreenConnectionHandler> handler;
-        std::shared_ptr<TKScreen> screen;
+    struct Registration {
         std::shared_ptr<WKSDisplay> display;
+        std::shared_ptr<TKScreen> screen;
     };
 
-    void _startObservingDisplaysIfNeeded();
-    void _offerDisplay(const std::shared_ptr<WKSDisplay>& display);
+    // Registers the displays already connected and starts following the display manager.
+    void _init();
+    void _screenDidConnect(const std::shared_ptr<TKScreen>& screen,
+                           const std::shared_ptr<WKSDisplay>& display);
+    // By value: the screen may be held only by the entry this removes.
+    void _screenDidDisconnect(std::shared_ptr<TKScreen> screen);
+    void _updateHandlerForConnectionToScreenWithDisplay(const std::shared_ptr<TKScreen>& screen,
+                                                        const std::shared_ptr<WKSDisplay>& display);
 
     // In the order they were added.
-    std::vector<std::weak_ptr<KSScreenConnectionHandler>> _handlers;
+    std::vector<std::shared_ptr<KSScreenConnectionHandler>> _handlers;
     // By display identifier.
-    std::map<std::string, Binding> _bindings;
-    bool _observingDisplays = false;
+    std::map<std::string, std::shared_ptr<KSScreenConnectionHandler>> _displayToHandlerMap;
+    std::map<std::string, Registration> _displayToScreenMap;
 };

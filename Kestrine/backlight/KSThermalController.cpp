@@ -1,13 +1,363 @@
 #include "backlight/KSThermalController.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "lock/KSDeviceLockOutController.h"
+#include "statusbar/KSStatusBarStateAggregator.h"
+#include "statusbar/KSWiFiManager.h"
+#include "telephony/KSTelephonyManager.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 
+#include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/Date.h"
+#include "foundation/LogFormat.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "power/ThermalSensor.h"
+#include "sillwork/SWDescriptionBuilder.h"
+#include "sillwork/SWPlatform.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKProcessManager.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+std::string boolString(bool value) {
+    return value ? "YES" : "NO";
+}
+
+// The mitigation behaviours whose thresholds bound the shell's hot levels.
+constexpr std::int32_t kMildBehavior = 2;
+constexpr std::int32_t kWarnBehavior = 4;
+constexpr std::int32_t kSevereBehavior = 8;
+constexpr std::int32_t kCriticalBehavior = 9;
+
+constexpr std::string_view kRespondMessage = "_respondToCurrentThermalCondition";
+constexpr std::string_view kKillMessage = "_killThermallyActiveApplication";
+
+std::int64_t levelForRawLevel(std::int32_t raw, std::uint64_t cold) {
+    const auto sensor = ThermalSensor::current();
+    if (raw >= sensor->thresholdForBehavior(kCriticalBehavior)) {
+        return 4;
+    }
+    if (raw >= sensor->thresholdForBehavior(kSevereBehavior)) {
+        return 3;
+    }
+    if (raw >= sensor->thresholdForBehavior(kWarnBehavior)) {
+        return 2;
+    }
+    if (raw >= sensor->thresholdForBehavior(kMildBehavior)) {
+        return 1;
+    }
+    if (cold == 1) {
+        return -1;
+    }
+    return cold == 2 ? -2 : 0;
+}
+
+} // namespace
+
+std::optional<std::string> KSThermalLevelDescription(std::int64_t level) {
+    switch (level) {
+    case 4:
+        return "Critical";
+    case 3:
+        return "Severe";
+    case 2:
+        return "Warn";
+    case 1:
+        return "Mild";
+    case 0:
+        return "None";
+    case -1:
+        return "Moderately Cold";
+    case -2:
+        return "Very Cold";
+    default:
+        return std::nullopt;
+    }
+}
 
 std::shared_ptr<KSThermalController> KSThermalController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
     return SharedInstance<KSThermalController>::get([] { return std::make_shared<KSThermalController>(); });
+}
+
+KSThermalController::KSThermalController() {
+    KSLogThermal().log("Thermal controller initialized: %{public}@", description());
+}
+
+KSThermalController::~KSThermalController() {
+    RunLoop::main().delayedMessages().cancelAllPerformRequests(this);
+    if (!_listening) {
+        return;
+    }
+    if (const auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
+        center->cancel(_coldTempToken);
+        center->cancel(_sunlightStateToken);
+    }
+}
+
+std::string KSThermalController::description() const {
+    auto builder = SWDescriptionBuilder::builderWithObject(this);
+    builder.appendStringWithName(KSThermalLevelDescription(_level).value_or("(null)"), "ThermalLevel");
+    return builder.build();
+}
+
+void KSThermalController::startListeningForThermalEvents() {
+    KS_ASSERT_MAIN_THREAD();
+    if (_listening) {
+        return;
+    }
+    _listening = true;
+    // The block persisted before a restart holds until the first reading says otherwise.
+    KSDeviceLockOutController::sharedInstance()->setThermallyBlocked(isThermalBlocked());
+    const std::weak_ptr<KSThermalController> weakSelf = sharedFromThis<KSThermalController>();
+    const auto respond = [weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_respondToCurrentThermalCondition();
+        }
+    };
+    NotificationCenter::defaultCenter()->addObserver(weakSelf,
+                                                     std::string(ThermalSensor::kDidChangeNotification),
+                                                     nullptr, [respond](const Notification&) { respond(); });
+    const auto center = SystemNotificationCenter::sharedInstance();
+    _coldTempToken = center->registerDispatch(std::string(ThermalSensor::kColdPressureName),
+                                              DispatchQueue::main(), [respond](int) { respond(); });
+    _respondToCurrentThermalCondition();
+    _sunlightStateToken = center->registerCheck(std::string(ThermalSensor::kSunlightStateName));
+    if (_sunlightStateToken <= 0) {
+        KSLogThermal().error("notify_register_check(kSunlightState) failed");
+    }
+}
+
+void KSThermalController::_respondToCurrentThermalCondition() {
+    RunLoop::main().delayedMessages().cancelPreviousPerformRequests(this, kRespondMessage, Value());
+    const std::int32_t raw = ThermalSensor::current()->state().level;
+    KSLogThermal().log("Thermal conditions changed.");
+    const std::int32_t severe = ThermalSensor::current()->thresholdForBehavior(kSevereBehavior);
+    if (raw >= severe) {
+        _beginThermalMemoryKillCPUSampling(raw);
+        if (raw > severe) {
+            logThermalEvent("ThermalLevel," + std::to_string(raw));
+        }
+    } else if (_sampling) {
+        // A later termination step finds the run cancelled and does nothing.
+        KSLogThermal().log("Canceling CPU usage sampling.");
+        _sampling = false;
+    }
+    const auto center = SystemNotificationCenter::sharedInstance();
+    const std::uint64_t cold = center->isValidToken(_coldTempToken) ? center->getState(_coldTempToken) : 0;
+    const std::int64_t oldLevel = _level;
+    _level = levelForRawLevel(raw, cold);
+    _updateSunlight(_level != oldLevel);
+    KSLogThermal().log("Thermal level changed to %{public}@ (%{public}d)",
+                       KSThermalLevelDescription(_level).value_or("(null)"), _level);
+    _setBlocked(_isLevelBlocked(_level));
+}
+
+void KSThermalController::_updateSunlight(bool levelChanged) {
+    bool sunlightChanged = false;
+    if (SWPlatform::sharedInstance()->isInternalInstall() && _level != 0) {
+        const auto center = SystemNotificationCenter::sharedInstance();
+        if (!center->isValidToken(_sunlightStateToken)) {
+            KSLogThermal().error("notify_get_state(thermalSunlightStateToken) failed");
+        } else {
+            const bool inSunlight = center->getState(_sunlightStateToken) != 0;
+            sunlightChanged = inSunlight != _inSunlight;
+            _inSunlight = inSunlight;
+        }
+    }
+    if (levelChanged || sunlightChanged) {
+        if (const auto aggregator = KSStatusBarStateAggregator::sharedInstanceIfExists()) {
+            aggregator->noteThermalConditionsDidChange();
+        }
+    }
+}
+
+void KSThermalController::_beginThermalMemoryKillCPUSampling(std::int32_t rawLevel) {
+    if (_sampling) {
+        return;
+    }
+    KSLogThermal().log("Thermal status level is urgent (%d). Starting CPU usage sampling.", rawLevel);
+    _sampling = true;
+    _calculateAppsCPUTimesWithCompletion([this](const CPUTimes& times) {
+        if (!_sampling) {
+            return;
+        }
+        _samplingStartCPUTimesByApp = times;
+        _samplingStartTime = Date::now().timeIntervalSinceReferenceDate();
+        const std::weak_ptr<KSThermalController> weakSelf = sharedFromThis<KSThermalController>();
+        RunLoop::main().delayedMessages().performAfterDelay(this, std::string(kKillMessage), Value(),
+                                                            kSamplingInterval, [weakSelf] {
+                                                                if (const auto self = weakSelf.lock()) {
+                                                                    self->_killThermallyActiveApplication();
+                                                                }
+                                                            });
+    });
+}
+
+void KSThermalController::_calculateAppsCPUTimesWithCompletion(
+    const std::function<void(const CPUTimes& times)>& completion) {
+    if (!completion) {
+        return;
+    }
+    CPUTimes times;
+    if (const auto manager = WKProcessManager::sharedInstanceIfExists()) {
+        for (const auto& process : manager->allApplicationProcesses()) {
+            if (!process->isSystemApplicationProcess()) {
+                times[process->bundleIdentifier()] += process->elapsedCPUTime();
+            }
+        }
+    }
+    completion(times);
+}
+
+void KSThermalController::_killThermallyActiveApplication() {
+    if (!_sampling) {
+        _samplingStartCPUTimesByApp.clear();
+        return;
+    }
+    _calculateAppsCPUTimesWithCompletion(
+        [this](const CPUTimes& times) { _killThermallyActiveApplicationGivenCPUTimes(times); });
+}
+
+void KSThermalController::_killThermallyActiveApplicationGivenCPUTimes(const CPUTimes& times) {
+    if (!_sampling) {
+        _endSampling();
+        return;
+    }
+    const std::int32_t raw = ThermalSensor::current()->state().level;
+    std::string hottest;
+    double best = 0;
+    for (const auto& [bundleIdentifier, time] : times) {
+        const auto start = _samplingStartCPUTimesByApp.find(bundleIdentifier);
+        // An application started during the run counts its whole time.
+        const double delta = time - (start == _samplingStartCPUTimesByApp.end() ? 0 : start->second);
+        if (delta > best) {
+            best = delta;
+            hottest = bundleIdentifier;
+        }
+    }
+    const double elapsed = Date::now().timeIntervalSinceReferenceDate() - _samplingStartTime;
+    const double percent = elapsed > 0 ? best / elapsed * 100 : 0;
+    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    std::shared_ptr<KSApplication> target =
+        applications && !hottest.empty() ? applications->applicationWithBundleIdentifier(hottest) : nullptr;
+    std::string description;
+    if (target && percent > kTerminationThresholdPercent && target->isRunning()) {
+        KSLogThermal().log(
+            "Thermal status level is urgent (%d). Killing %{public}s, which used %.2f%% CPU over the "
+            "past %.1f seconds.",
+            raw, target->displayName(), percent, elapsed);
+        description =
+            LogFormat::format("%%CPU:                %.2f%% (sampled for %.1f s)", {percent, elapsed});
+    } else {
+        target = KSWorkspaceForegroundPrimaryApplication();
+        if (!target || target->behavesLikePhone()) {
+            KSLogThermal().log(
+                "Thermal status level is urgent (%d) but there are no apps with high CPU usage, nor "
+                "is there a frontmost app.",
+                raw);
+            target = nullptr;
+        } else {
+            KSLogThermal().log("Thermal status level is urgent (%d). Killing topmost app %{public}s.", raw,
+                               target->displayName());
+            description = "Topmost application";
+        }
+    }
+    if (target && target->isMobilePhone()) {
+        KSLogThermal().log("Keeping phone alive since we need him for emergency calls");
+        target = nullptr;
+    }
+    if (target && applications && target == applications->loginApplication()) {
+        KSLogThermal().log("Keeping login window app alive since we can't reasonably exit it");
+    } else if (target) {
+        KSWorkspaceTerminateApplication(target, WKSApplicationTerminationReason::Thermal, true, description,
+                                        nullptr);
+    }
+    const std::weak_ptr<KSThermalController> weakSelf = sharedFromThis<KSThermalController>();
+    RunLoop::main().delayedMessages().performAfterDelay(this, std::string(kRespondMessage), Value(),
+                                                        kRecheckInterval, [weakSelf] {
+                                                            if (const auto self = weakSelf.lock()) {
+                                                                self->_respondToCurrentThermalCondition();
+                                                            }
+                                                        });
+    _endSampling();
+}
+
+void KSThermalController::_endSampling() {
+    _sampling = false;
+    _samplingStartCPUTimesByApp.clear();
+}
+
+void KSThermalController::setLevel(std::int64_t level) {
+    if (level == _level) {
+        return;
+    }
+    _level = level;
+    _setBlocked(_isLevelBlocked(level));
+}
+
+bool KSThermalController::isThermalBlocked() const {
+    return KSDefaults::localDefaults()->securityDefaults()->isBlockedForThermal();
+}
+
+void KSThermalController::_setBlocked(bool blocked) {
+    if (isThermalBlocked() == blocked) {
+        return;
+    }
+    KSLogThermal().log("Will toggle bricked state to: %{public}@", boolString(blocked));
+    KSLogStatusBarish().info("Will toggle bricked state to: %{public}@", boolString(blocked));
+    logThermalEvent(blocked ? "ThermalUIAlertEnter" : "ThermalUIAlertExit");
+    KSTelephonyManager::sharedTelephonyManager()->setNetworkRegistrationEnabled(!blocked);
+    const auto thermalDefaults = KSDefaults::localDefaults()->thermalDefaults();
+    const auto wifi = KSWiFiManager::sharedInstance();
+    if (blocked) {
+        if (wifi->wiFiEnabled()) {
+            wifi->setWiFiEnabled(false);
+            thermalDefaults->setWasConnectedToWiFiWhenBrickedForThermalConditions(true);
+        }
+    } else if (thermalDefaults->wasConnectedToWiFiWhenBrickedForThermalConditions()) {
+        wifi->setWiFiEnabled(true);
+        thermalDefaults->setWasConnectedToWiFiWhenBrickedForThermalConditions(false);
+    }
+    const auto securityDefaults = KSDefaults::localDefaults()->securityDefaults();
+    securityDefaults->setBlockedForThermal(blocked);
+    securityDefaults->synchronizeDefaults();
+    KSDeviceLockOutController::sharedInstance()->setThermallyBlocked(blocked);
+    KSLogThermal().log("Did toggle bricked state to: %{public}@", boolString(blocked));
+    KSLogStatusBarish().info("Did toggle bricked state to: %{public}@", boolString(blocked));
+    std::erase_if(_observers, [](const auto& observer) { return observer.expired(); });
+    const auto observers = _observers;
+    for (const auto& weakObserver : observers) {
+        if (const auto observer = weakObserver.lock()) {
+            observer->thermalBlockStatusChanged(*this);
+        }
+    }
+}
+
+void KSThermalController::addThermalObserver(const std::shared_ptr<KSThermalObserver>& observer) {
+    const bool known =
+        std::ranges::any_of(_observers, [&](const auto& held) { return held.lock() == observer; });
+    if (observer && !known) {
+        _observers.push_back(observer);
+    }
+}
+
+void KSThermalController::removeThermalObserver(const std::shared_ptr<KSThermalObserver>& observer) {
+    std::erase_if(_observers, [&](const auto& weakObserver) {
+        const auto held = weakObserver.lock();
+        return !held || held == observer;
+    });
 }
 
 void KSThermalController::logThermalEvent(const std::string& event) {

@@ -3,27 +3,87 @@
 #include "foundation/Object.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-// The device's thermal state and the shell's reactions to it.
+class KSThermalController;
+
+// Told after every change of the thermal block.
+class KSThermalObserver {
+public:
+    virtual ~KSThermalObserver() = default;
+    virtual void thermalBlockStatusChanged(KSThermalController& controller) = 0;
+};
+
+// The name of a thermal level ("Critical", "Severe", "Warn", "Mild", "None",
+// "Moderately Cold", "Very Cold"); none for any other value.
+std::optional<std::string> KSThermalLevelDescription(std::int64_t level);
+
+// Follows the device's thermal monitor: maps its raw level to the shell's
+// level (4 hottest … 0 normal … -2 very cold), blocks the device at the two
+// hottest levels (cellular registration and Wi-Fi off, the block persisted,
+// observers told), at the severe threshold samples the applications'
+// processor use for 10 s and ends the hottest one (or the front-most one),
+// and keeps the sunlight flag of internal installs for the
+// status bar. Main thread only.
 class KSThermalController final : public Object {
 public:
-    // A registry singleton; main thread only.
+    // A registry singleton.
     static std::shared_ptr<KSThermalController> sharedInstance();
 
-    // How far the device is from its working temperature: 0 normal, above 0
-    // too hot (higher is hotter), below 0 too cold.
+    KSThermalController();
+    ~KSThermalController() override;
+
+    std::string description() const override;
+
+    void startListeningForThermalEvents();
+
     std::int64_t level() const { return _level; }
-    void setLevel(std::int64_t level) { _level = level; }
-    // Whether the device reports that sunlight is what warms it.
+    // Forces the level (and the block that goes with it) without asking the monitor.
+    void setLevel(std::int64_t level);
     bool isInSunlight() const { return _inSunlight; }
     void setInSunlight(bool inSunlight) { _inSunlight = inSunlight; }
+
+    // The persisted block: it survives a restart.
+    bool isThermalBlocked() const;
+    // Held weakly; nullptr is ignored.
+    void addThermalObserver(const std::shared_ptr<KSThermalObserver>& observer);
+    void removeThermalObserver(const std::shared_ptr<KSThermalObserver>& observer);
 
     // Records a thermal event by name in the thermal log.
     static void logThermalEvent(const std::string& event);
 
+    // The sampling window, the share of one processor over it above which an
+    // application is ended as the hottest, and the pause before the next look.
+    static constexpr double kSamplingInterval = 10;
+    static constexpr double kTerminationThresholdPercent = 30;
+    static constexpr double kRecheckInterval = 30;
+
 private:
+    using CPUTimes = std::map<std::string, double>;
+
+    void _respondToCurrentThermalCondition();
+    void _beginThermalMemoryKillCPUSampling(std::int32_t rawLevel);
+    static void
+    _calculateAppsCPUTimesWithCompletion(const std::function<void(const CPUTimes& times)>& completion);
+    void _killThermallyActiveApplication();
+    void _killThermallyActiveApplicationGivenCPUTimes(const CPUTimes& times);
+    void _endSampling();
+    static bool _isLevelBlocked(std::int64_t level) { return level == 3 || level == 4; }
+    void _setBlocked(bool blocked);
+    void _updateSunlight(bool levelChanged);
+
     std::int64_t _level = 0;
     bool _inSunlight = false;
+    int _coldTempToken = 0;
+    int _sunlightStateToken = 0;
+    bool _listening = false;
+    bool _sampling = false;
+    double _samplingStartTime = 0;
+    CPUTimes _samplingStartCPUTimesByApp;
+    std::vector<std::weak_ptr<KSThermalObserver>> _observers;
 };

@@ -495,6 +495,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSApplyStoredTimeZone();
     KSBacklightController::sharedInstance();
     KSLiquidDetectionManager::sharedInstance();
+    KSThermalController::sharedInstance()->startListeningForThermalEvents();
     KSTouchRegionManager::sharedInstance();
     KSBiometricsService::sharedInstance();
     KSHardwareButtonService::sharedInstance();

@@ -21,6 +21,7 @@
 #include "simulator/SimulatedNearbyWiFiNetworks.h"
 #include "simulator/SimulatedPowerSource.h"
 #include "simulator/SimulatedSubscriber.h"
+#include "simulator/SimulatedThermalSensor.h"
 #include "simulator/SimulatedTimerManager.h"
 #include "simulator/SimulatedWiFi.h"
 #include "simulator/SimulatedWiFiLink.h"
@@ -75,6 +76,7 @@ void SimulatedDevice::installAsPlatformBackend() {
     provide<WKHostedDevice, SimulatedHostedDevice>();
     provide<PowerSource, SimulatedPowerSource>();
     provide<LiquidSensor, SimulatedLiquidSensor>();
+    provide<ThermalSensor, SimulatedThermalSensor>();
     provide<AudioRoutes, SimulatedAudioRoutes>();
     provide<ExternalScreen, SimulatedExternalScreen>();
     provide<BluetoothRadio, SimulatedBluetoothRadio>();

@@ -182,6 +182,18 @@ void WKApplicationProcess::setBeingDebugged(bool beingDebugged) {
         [beingDebugged](WKApplicationProcess& process) { process._applyBeingDebugged(beingDebugged); });
 }
 
+double WKApplicationProcess::elapsedCPUTime() const {
+    std::lock_guard lock(_mutex);
+    return _cpuTime;
+}
+
+void WKApplicationProcess::useCPUTime(double seconds) {
+    std::lock_guard lock(_mutex);
+    if (_canSimulateLocked("use CPU time")) {
+        _cpuTime += seconds;
+    }
+}
+
 void WKApplicationProcess::_assertionAcquired() {
     {
         std::lock_guard lock(_mutex);

@@ -89,6 +89,8 @@ public:
     bool isNowPlayingWithAudio() const;
     void setConnectedToExternalAccessory(bool connectedToExternalAccessory);
     bool isConnectedToExternalAccessory() const;
+    // The processor time the process has used since it started, in seconds.
+    double elapsedCPUTime() const;
 
     // Simulation, for tests and the control channel. Each is refused (logged)
     // for the shell's own process and for a process that does not run.
@@ -99,6 +101,8 @@ public:
     void hang();
     // A debugger attaches or detaches.
     void setBeingDebugged(bool beingDebugged);
+    // The process uses `seconds` more processor time.
+    void useCPUTime(double seconds);
 
     // The application is done with its screens (ApplicationBehavior::screens):
     // it writes its finishing preferences and ends itself cleanly (exit
@@ -163,6 +167,7 @@ private:
     bool _waitingForDebugger = false;
     bool _beingDebugged = false;
     bool _hung = false;
+    double _cpuTime = 0;
     bool _recordingAudio = false;
     bool _nowPlayingWithAudio = false;
     bool _connectedToExternalAccessory = false;

@@ -13,6 +13,7 @@
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "lock/KSLockScreenManager.h"
 #include "rearward/RWSHistory.h"
+#include "simulator/SimulatedPowerSource.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,19 @@ TEST_F(KSBacklightFoyerInTheShellTests, WithAutoDimmingOffTheCoversIdleTimerLeav
     RunLoop::advance(30);
     EXPECT_TRUE(factorRequests().empty());
     EXPECT_TRUE(controller->screenIsOn());
+}
+
+TEST_F(KSBacklightFoyerInTheShellTests, PluggedInWhenToldSoTheScreenNeitherDimsNorLocks) {
+    UserDefaults::forDomain(std::string(KSDefaultsDomain))
+        ->setObjectForKey(true, "dontDimOrLockWhileConnectedToPower");
+    controller->autoLockPrefsChanged();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(controller->_nextIdleTimeDuration(), 40);
+    EXPECT_EQ(controller->_nextLockTimeDuration(), 60);
+    SimulatedPowerSource::sharedInstance()->setExternalPowerConnected(true);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(controller->_nextIdleTimeDuration(), -1);
+    EXPECT_EQ(controller->_nextLockTimeDuration(), -1);
 }
 
 } // namespace

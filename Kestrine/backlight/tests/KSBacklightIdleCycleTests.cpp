@@ -9,14 +9,16 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
-#include "kestrinefoundation/KSAbstractDefaults.h"
 #include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSAbstractDefaults.h"
 #include "motion/CMPocketStateManager.h"
 #include "power/PowerAssertions.h"
+#include "praxwarden/PWProfileConnection.h"
 #include "rearward/RWSHistory.h"
 #include "rearward/RWSUserEventTimer.h"
 #include "simulator/SimulatedDevice.h"
 #include "toolkit/TKMotionEffects.h"
+#include "toolkit/TKStoreDemoMode.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,32 @@ TEST_F(KSBacklightIdleCycleTests, IdleDimsThenAutoLockFadesOutAndLocks) {
     EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_EQ(factorRequests(), (std::vector<std::pair<double, double>>{{0.05f, 0.5}, {0.0, 0.5}}));
     EXPECT_TRUE(KSScreenIsBlanked());
+}
+
+TEST_F(KSBacklightIdleCycleTests, TheAutoLockPreferenceGivesTheDimAndLockTimes) {
+    const struct {
+        std::optional<double> preference;
+        bool storeDemo;
+        bool dontLockEver;
+        float dim;
+        float lock;
+    } cases[] = {
+        {60, false, false, 40, 60},       {30, false, false, 20, 30},   {120, false, false, 100, 120},
+        {3600, false, false, 3580, 3600}, {3601, false, false, -1, -1}, {7200, false, false, -1, -1},
+        {0, false, false, 40, 60},        {120, true, false, 120, 120}, {std::nullopt, false, false, 40, 60},
+        {120, false, true, -1, -1},
+    };
+    for (const auto& c : cases) {
+        PWProfileConnection::sharedConnection()->setEffectiveAutoLockTime(c.preference);
+        TKStoreDemoMode::sharedInstance()->setRunningInStoreDemoMode(c.storeDemo);
+        UserDefaults::forDomain(std::string(KSDefaultsDomain))
+            ->setObjectForKey(c.dontLockEver, "dontLockEver");
+        controller->autoLockPrefsChanged();
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(controller->autoDimTime(), c.dim) << c.preference.value_or(-9) << " demo " << c.storeDemo;
+        EXPECT_EQ(controller->autoLockTime(), c.lock) << c.preference.value_or(-9) << " demo " << c.storeDemo;
+    }
+    TKStoreDemoMode::sharedInstance()->setRunningInStoreDemoMode(false);
 }
 
 TEST_F(KSBacklightIdleCycleTests, InputRightAfterTheDimDoublesTheNextDurations) {
@@ -257,7 +285,9 @@ TEST_F(KSBacklightIdleCycleTests, MotionEffectsRestWhileTheScreenIsDarkAndRecent
 }
 
 TEST_F(KSBacklightIdleCycleTests, BacklightLoggingAddsTheCallStackToEachAnimation) {
-    const auto stacks = [] { return TestEnvironment::logs().recordsContaining("animateBacklightToFactor bt: ").size(); };
+    const auto stacks = [] {
+        return TestEnvironment::logs().recordsContaining("animateBacklightToFactor bt: ").size();
+    };
     controller->setBacklightFactor(0.5f, KSBacklightChangeSourceProgrammatic);
     EXPECT_EQ(stacks(), 0u);
 
@@ -265,8 +295,9 @@ TEST_F(KSBacklightIdleCycleTests, BacklightLoggingAddsTheCallStackToEachAnimatio
     controller->reloadDefaults();
     controller->setBacklightFactor(0.6f, KSBacklightChangeSourceProgrammatic);
     ASSERT_EQ(stacks(), 1u);
-    EXPECT_NE(TestEnvironment::logs().recordsContaining("animateBacklightToFactor bt: ")[0].message.find('\n'),
-              std::string::npos);
+    EXPECT_NE(
+        TestEnvironment::logs().recordsContaining("animateBacklightToFactor bt: ")[0].message.find('\n'),
+        std::string::npos);
 }
 
 TEST(KSBacklightChangeSource, NamesAndPhysicalSources) {

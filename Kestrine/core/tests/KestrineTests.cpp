@@ -267,6 +267,8 @@ TEST(KestrineTests, TheExitLogsNoThermalEventWithoutTheOverheatScreen) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
+    // The thermal controller's start-up lines are not what this is about.
+    TestEnvironment::logs().clear();
     application->restartManagerExitImminent(nullptr);
     EXPECT_TRUE(TestEnvironment::logs().recordsInCategory(KSLoggingSubsystem, "Thermal").empty());
 }
