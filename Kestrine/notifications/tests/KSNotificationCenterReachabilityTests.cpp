@@ -128,8 +128,9 @@ TEST_F(KSNotificationCenterReachabilityTests, ATapAboveTheLoweredContentEndsTheM
     const double top = slideOffset();
     auto& injector = *TKEventInjector::sharedInstance();
 
+    // Looked at well within the keep-alive, which ends the mode a while after the last touch.
     injector.tap({100, top + 40});
-    RunLoop::advance(kSlideTime);
+    RunLoop::advance(0.5);
     EXPECT_TRUE(controller->showingForReachability()) << "a tap on the content";
     EXPECT_TRUE(manager()->reachabilityModeActive());
 
