@@ -225,7 +225,7 @@ std::shared_ptr<KSAlertView> KSUIFullscreenAlertAdapter::alertDisplayViewWithSiz
 
 void KSUIFullscreenAlertAdapter::setDisplay(std::shared_ptr<KSAlertView> display) {
     KS_ASSERT(!display || std::dynamic_pointer_cast<KSUIFullscreenAlertViewAdapter>(display) != nullptr,
-              "display must be an UIFullscreenAlertViewAdapter");
+              "display must be a KSUIFullscreenAlertViewAdapter");
     KSAlertAdapter::setDisplay(std::move(display));
 }
 
@@ -275,7 +275,7 @@ std::shared_ptr<KSUIFullscreenAlertAdapter> KSUIFullscreenAlertViewAdapter::_ada
 
 void KSUIFullscreenAlertViewAdapter::setAlert(std::shared_ptr<KSAlert> alert) {
     KS_ASSERT(!alert || std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(alert) != nullptr,
-              "alert must be a UIFullscreenAlertAdapter");
+              "alert must be a KSUIFullscreenAlertAdapter");
     KSAlertViewAdapter::setAlert(std::move(alert));
 }
 

@@ -33,7 +33,7 @@ KSUIPluginManager::loadUIPluginNamedWithHost(const std::string& name,
     KS_ASSERT_MAIN_THREAD();
     constexpr const char* method = "-[KSUIPluginManager loadUIPluginNamed:withHost:]";
     if (!host) {
-        KSLogCommon().error("%s UIPlugins require a host", method);
+        KSLogCommon().error("%s shell plug-ins require a host", method);
         return nullptr;
     }
     if (const auto loaded = _uiPlugins.find(name); loaded != _uiPlugins.end()) {

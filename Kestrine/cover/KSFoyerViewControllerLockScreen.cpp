@@ -433,16 +433,16 @@ bool KSFoyerViewController::isUnlockDisabled() const {
 
 bool KSFoyerViewController::canUIUnlockFromSource(int source) const {
     auto& log = KSLogFoyer();
-    log.debug("[UIUnlock] Can UIUnlock from source %ld?", static_cast<long>(source));
+    log.debug("[Unlock] Can unlock from source %ld?", static_cast<long>(source));
     if (isUnlockDisabled()) {
-        log.debug("[UIUnlock] Returning NO because unlock is disabled.");
+        log.debug("[Unlock] Returning NO because unlock is disabled.");
         return false;
     }
     const auto answer = [&log](bool result, const char* reason) {
         if (reason) {
-            log.debug("[UIUnlock] Returning %@ because %@.", yesOrNo(result), reason);
+            log.debug("[Unlock] Returning %@ because %@.", yesOrNo(result), reason);
         } else {
-            log.debug("[UIUnlock] Returning %@.", yesOrNo(result));
+            log.debug("[Unlock] Returning %@.", yesOrNo(result));
         }
         return result;
     };

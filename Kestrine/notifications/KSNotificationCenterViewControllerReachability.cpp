@@ -5,6 +5,7 @@
 #include "notifications/KSNotificationSeparatorView.h"
 
 #include "hardware/KSReachabilityManager.h"
+#include "hardware/KSReachabilityWorkspaceEvent.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSReachabilitySettings.h"
 #include "settings/KSRootSettings.h"
@@ -91,31 +92,22 @@ void KSNotificationCenterViewController::_performReachabilityTransactionForActiv
     bool activate, bool immediately) {
     const std::weak_ptr<KSNotificationCenterViewController> weakSelf =
         sharedFromThis<KSNotificationCenterViewController>();
-    const auto queue = WKWorkspaceEventQueue::sharedInstance();
-    auto event = SWEventQueueEvent::eventWithNameHandler(kReachabilityEventName, [weakSelf, activate, queue] {
-        const auto self = weakSelf.lock();
-        if (!self) {
-            return;
-        }
-        const auto lock = queue->acquireLockForReason(kReachabilityEventName);
-        auto relinquish = [lock] { lock->relinquish(); };
-        if (activate) {
-            self->_animateForReachabilityActivatedWithHandler(std::move(relinquish));
-            return;
-        }
-        KSUIIconFirmpressController::_dismissAnimatedWithCompletionHandler(true, [weakSelf, relinquish] {
-            if (const auto controller = weakSelf.lock()) {
-                controller->_animateForReachabilityDeactivatedWithHandler(relinquish);
-            } else {
-                relinquish();
+    KSPerformReachabilityWorkspaceEvent<KSNotificationCenterViewController>(
+        kReachabilityEventName, weakSelf, immediately,
+        [weakSelf, activate](const std::shared_ptr<KSNotificationCenterViewController>& self,
+                             std::function<void()> relinquish) {
+            if (activate) {
+                self->_animateForReachabilityActivatedWithHandler(std::move(relinquish));
+                return;
             }
+            KSUIIconFirmpressController::_dismissAnimatedWithCompletionHandler(true, [weakSelf, relinquish] {
+                if (const auto controller = weakSelf.lock()) {
+                    controller->_animateForReachabilityDeactivatedWithHandler(relinquish);
+                } else {
+                    relinquish();
+                }
+            });
         });
-    });
-    if (immediately) {
-        queue->executeOrPrependEvent(std::move(event));
-    } else {
-        queue->executeOrAppendEvent(std::move(event));
-    }
 }
 
 void KSNotificationCenterViewController::_animateForReachabilityActivatedWithHandler(

@@ -3,6 +3,7 @@
 #include "search/KSSearchEtceteraMultiplexingViewController.h"
 
 #include "hardware/KSReachabilityManager.h"
+#include "hardware/KSReachabilityWorkspaceEvent.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSReachabilitySettings.h"
 #include "settings/KSRootSettings.h"
@@ -170,53 +171,47 @@ void KSSearchEtceteraMultiplexingViewController::_performReachabilityTransaction
     AnalyticsAddValueForScalarKey(KSReachabilityShellActivationMetricKey(className()), 1);
     const std::weak_ptr<KSSearchEtceteraMultiplexingViewController> weakSelf =
         sharedFromThis<KSSearchEtceteraMultiplexingViewController>();
-    const auto queue = WKWorkspaceEventQueue::sharedInstance();
-    auto event = SWEventQueueEvent::eventWithNameHandler(kReachabilityEventName, [weakSelf, activate, queue] {
-        const auto self = weakSelf.lock();
-        if (!self) {
-            return;
-        }
-        const auto lock = queue->acquireLockForReason(kReachabilityEventName);
-        const auto container = self->_effectiveReachabilityContainerView();
-        const auto factory = reachabilitySettings()->animationFactory();
-        const auto finished = [weakSelf, lock](bool) {
-            if (const auto host = weakSelf.lock()) {
-                host->notifyTextSelectionViewDidTranslateForReachability();
+    KSPerformReachabilityWorkspaceEvent<KSSearchEtceteraMultiplexingViewController>(
+        kReachabilityEventName, weakSelf, immediately,
+        [weakSelf, activate](const std::shared_ptr<KSSearchEtceteraMultiplexingViewController>& self,
+                             std::function<void()> relinquish) {
+            const auto container = self->_effectiveReachabilityContainerView();
+            const auto factory = reachabilitySettings()->animationFactory();
+            const auto finished = [weakSelf, relinquish](bool) {
+                if (const auto host = weakSelf.lock()) {
+                    host->notifyTextSelectionViewDidTranslateForReachability();
+                }
+                relinquish();
+            };
+            self->notifyTextSelectionViewWillTranslateForReachability();
+            if (activate) {
+                const auto window = container ? container->window() : nullptr;
+                const double y =
+                    reachabilitySettings()->yOffsetFactor() * (window ? window->bounds().height() : 0);
+                SWUIAnimationFactory::animateWithFactoryActionsCompletion(
+                    factory,
+                    [self, container, y] {
+                        self->setTextSelectionReachabilityOffsetActivating({0, y}, true);
+                        if (container) {
+                            container->setTransform(AffineTransform::makeTranslation(0, y));
+                        }
+                        self->reachabilityWillEnableWithOffset({0, y});
+                    },
+                    finished);
+                return;
             }
-            lock->relinquish();
-        };
-        self->notifyTextSelectionViewWillTranslateForReachability();
-        if (activate) {
-            const auto window = container ? container->window() : nullptr;
-            const double y = reachabilitySettings()->yOffsetFactor() * (window ? window->bounds().height() : 0);
-            SWUIAnimationFactory::animateWithFactoryActionsCompletion(
-                factory,
-                [self, container, y] {
-                    self->setTextSelectionReachabilityOffsetActivating({0, y}, true);
-                    if (container) {
-                        container->setTransform(AffineTransform::makeTranslation(0, y));
-                    }
-                    self->reachabilityWillEnableWithOffset({0, y});
-                },
-                finished);
-            return;
-        }
-        KSUIIconFirmpressController::_dismissAnimatedWithCompletionHandler(true, [self, container, factory, finished] {
-            SWUIAnimationFactory::animateWithFactoryActionsCompletion(
-                factory,
-                [self, container] {
-                    self->setTextSelectionReachabilityOffsetActivating({0, 0}, false);
-                    if (container) {
-                        container->setTransform(AffineTransform{});
-                    }
-                    self->reachabilityWillDisable();
-                },
-                finished);
+            KSUIIconFirmpressController::_dismissAnimatedWithCompletionHandler(
+                true, [self, container, factory, finished] {
+                    SWUIAnimationFactory::animateWithFactoryActionsCompletion(
+                        factory,
+                        [self, container] {
+                            self->setTextSelectionReachabilityOffsetActivating({0, 0}, false);
+                            if (container) {
+                                container->setTransform(AffineTransform{});
+                            }
+                            self->reachabilityWillDisable();
+                        },
+                        finished);
+                });
         });
-    });
-    if (immediately) {
-        queue->executeOrPrependEvent(std::move(event));
-    } else {
-        queue->executeOrAppendEvent(std::move(event));
-    }
 }

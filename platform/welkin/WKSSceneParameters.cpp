@@ -12,10 +12,11 @@
 
 #include <utility>
 
-WKSSceneParameters::WKSSceneParameters(std::shared_ptr<const WKSSceneSpecification> specification)
-    : _specification(std::move(specification)), _settings(std::make_shared<const WKSSceneSettings>()),
+WKSSceneParameters::WKSSceneParameters(std::shared_ptr<const WKSSceneSpecification> sceneSpecification)
+    : _sceneSpecification(std::move(sceneSpecification)),
+      _settings(std::make_shared<const WKSSceneSettings>()),
       _clientSettings(std::make_shared<const WKSSceneClientSettings>()) {
-    KS_PARAMETER_ASSERT(_specification != nullptr);
+    KS_PARAMETER_ASSERT(_sceneSpecification != nullptr);
 }
 
 void WKSSceneParameters::setSettings(const std::shared_ptr<const WKSSceneSettings>& settings) {
@@ -38,7 +39,7 @@ std::shared_ptr<WKSMutableSceneParameters> WKSSceneParameters::mutableCopy() con
 
 bool WKSSceneParameters::isEqual(const Object& other) const {
     return SWEqualsBuilder<WKSSceneParameters>(other)
-        .appendObjectCounterpart(_specification, &WKSSceneParameters::specification)
+        .appendObjectCounterpart(_sceneSpecification, &WKSSceneParameters::sceneSpecification)
         .appendObjectCounterpart(_settings, &WKSSceneParameters::settings)
         .appendObjectCounterpart(_clientSettings, &WKSSceneParameters::clientSettings)
         .isEqual();
@@ -46,7 +47,7 @@ bool WKSSceneParameters::isEqual(const Object& other) const {
 
 std::size_t WKSSceneParameters::hash() const {
     return SWHashBuilder()
-        .appendObject(_specification)
+        .appendObject(_sceneSpecification)
         .appendObject(_settings)
         .appendObject(_clientSettings)
         .hash();
@@ -54,7 +55,7 @@ std::size_t WKSSceneParameters::hash() const {
 
 SWDescriptionBuilder WKSSceneParameters::succinctDescriptionBuilder() const {
     SWDescriptionBuilder builder(this);
-    builder.appendStringWithName(_specification->identifier(), "specification");
+    builder.appendStringWithName(_sceneSpecification->identifier(), "sceneSpecification");
     return builder;
 }
 

@@ -19,10 +19,12 @@ class WKSSceneSpecification;
 // Parameters compare by value.
 class WKSSceneParameters : public Object, public SWDescriptionProviding {
 public:
-    // `specification` must be given; the settings start as default records.
-    explicit WKSSceneParameters(std::shared_ptr<const WKSSceneSpecification> specification);
+    // `sceneSpecification` must be given; the settings start as default records.
+    explicit WKSSceneParameters(std::shared_ptr<const WKSSceneSpecification> sceneSpecification);
 
-    const std::shared_ptr<const WKSSceneSpecification>& specification() const { return _specification; }
+    const std::shared_ptr<const WKSSceneSpecification>& sceneSpecification() const {
+        return _sceneSpecification;
+    }
     // Never nullptr.
     const std::shared_ptr<const WKSSceneSettings>& settings() const { return _settings; }
     // Never nullptr.
@@ -46,7 +48,7 @@ protected:
     void setClientSettings(const std::shared_ptr<const WKSSceneClientSettings>& clientSettings);
 
 private:
-    std::shared_ptr<const WKSSceneSpecification> _specification;
+    std::shared_ptr<const WKSSceneSpecification> _sceneSpecification;
     std::shared_ptr<const WKSSceneSettings> _settings;
     std::shared_ptr<const WKSSceneClientSettings> _clientSettings;
 };

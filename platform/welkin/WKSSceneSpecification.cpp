@@ -12,13 +12,13 @@ WKSSceneSpecification::WKSSceneSpecification(std::string identifier) : _identifi
 }
 
 std::shared_ptr<const WKSSceneSpecification> WKSSceneSpecification::applicationSceneSpecification() {
-    static const auto specification = std::make_shared<const WKSSceneSpecification>("ApplicationScene");
-    return specification;
+    static const auto sceneSpecification = std::make_shared<const WKSSceneSpecification>("ApplicationScene");
+    return sceneSpecification;
 }
 
 bool WKSSceneSpecification::isEqual(const Object& other) const {
-    const auto* specification = dynamic_cast<const WKSSceneSpecification*>(&other);
-    return specification != nullptr && specification->_identifier == _identifier;
+    const auto* sceneSpecification = dynamic_cast<const WKSSceneSpecification*>(&other);
+    return sceneSpecification != nullptr && sceneSpecification->_identifier == _identifier;
 }
 
 std::size_t WKSSceneSpecification::hash() const {

@@ -13,7 +13,7 @@ public:
     // `identifier` must not be empty.
     explicit WKSSceneSpecification(std::string identifier);
 
-    // The specification of an application's scenes: "ApplicationScene".
+    // What an application's scenes are: "ApplicationScene".
     static std::shared_ptr<const WKSSceneSpecification> applicationSceneSpecification();
 
     const std::string& identifier() const { return _identifier; }

@@ -78,7 +78,7 @@ TEST_F(KSUIPluginManagerTests, LoadingNeedsAHostAndHappensOncePerName) {
     makeBundle("Assistant.uibundle");
     EXPECT_EQ(manager->loadUIPluginNamedWithHost("Assistant.uibundle", nullptr), nullptr);
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
-        "-[KSUIPluginManager loadUIPluginNamed:withHost:] UIPlugins require a host"));
+        "-[KSUIPluginManager loadUIPluginNamed:withHost:] shell plug-ins require a host"));
 
     const auto host = std::make_shared<TestHost>();
     const auto plugin = manager->loadUIPluginNamedWithHost("Assistant.uibundle", host);
