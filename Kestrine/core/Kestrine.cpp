@@ -422,7 +422,7 @@ TKInterfaceOrientation Kestrine::startupInterfaceOrientation() {
 
 Kestrine::Kestrine() {
     KS_ASSERT_MAIN_THREAD();
-    _orientationAggregator = std::make_shared<KSMainDisplayInterfaceOrientationAggregator>();
+    _orientationAggregator = KSMainDisplayInterfaceOrientationAggregator::aggregator();
     const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(WKSystemAppBundleID());
     if (!scene) {
         RaiseInternalInconsistency(

@@ -272,6 +272,12 @@ void KSAppContainerViewController::_configureWithScene(const std::shared_ptr<WKS
             self->_updateEffectiveLayoutElementVisibility();
         }
     });
+    _effectiveSettingsInspector->observeLevelWithBlock([weakSelf](const std::shared_ptr<Object>&) {
+        const auto self = weakSelf.lock();
+        if (const auto delegate = self ? self->delegate() : nullptr) {
+            delegate->appContainerViewControllerPreferredLayoutLevelDidChange(*self);
+        }
+    });
 
     _clientSettingsInspector = std::make_shared<WKTKApplicationSceneClientSettingsDiffInspector>();
     const auto updateGrabber = [weakSelf](const std::shared_ptr<Object>&) {

@@ -32,6 +32,9 @@ public:
     virtual void
     layoutElementViewControllerConfigureDisplayLayoutElement(KSLayoutElementViewController& controller,
                                                              KSSDisplayLayoutElement& element) = 0;
+    // An application's scene moved to another level: the element views may
+    // need stacking again.
+    virtual void appContainerViewControllerPreferredLayoutLevelDidChange(KSLayoutElementViewController&) {}
 };
 
 // Shows one layout element on a display in a container view, and publishes

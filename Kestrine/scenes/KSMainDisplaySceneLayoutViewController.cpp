@@ -6,9 +6,12 @@
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 #include "assistant/KSKeyboardSuppressionManager.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "core/KSUIPluginManager.h"
+#include "core/Kestrine.h"
 #include "scenes/KSAppActivationOrientationLayoutContext.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSLayoutElement.h"
+#include "scenes/KSLayoutElementAdornmentView.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
@@ -28,10 +31,12 @@
 #include "foundation/NotificationCenter.h"
 #include "graphics/Geometry.h"
 #include "graphics/InterfaceOrientation.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKDynamicValueAnimation.h"
+#include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
@@ -131,8 +136,18 @@ void KSMainDisplaySceneLayoutViewController::viewWillLayoutSubviews() {
     KSSceneLayoutViewController::viewWillLayoutSubviews();
 }
 
+void KSMainDisplaySceneLayoutViewController::_reenableSubviewReordering() {
+    if (_disableSubviewReorderingCount == 0) {
+        KSLogCommon().error("Subview reordering was not disabled; nothing to reenable");
+        return;
+    }
+    if (--_disableSubviewReorderingCount == 0) {
+        _checkSubviewOrdering();
+    }
+}
+
 void KSMainDisplaySceneLayoutViewController::_checkSubviewOrdering() {
-    if (_isCurrentlyTransitioning()) {
+    if (_isCurrentlyTransitioning() || _disableSubviewReorderingCount > 0) {
         return;
     }
     std::vector<std::shared_ptr<KSLayoutElementViewController>> controllers;
@@ -612,6 +627,53 @@ std::shared_ptr<KSAppView> KSMainDisplaySceneLayoutViewController::appViewForApp
         view->setForcesStatusBarHidden(!main->includesStatusBarForLayoutRole(role));
     }
     return view;
+}
+
+std::shared_ptr<KSLayoutElementAdornmentView>
+KSMainDisplaySceneLayoutViewController::adornmentViewForApplicationInLayoutRoleWithLayoutContext(
+    const std::shared_ptr<KSApplication>&, KSLayoutRole role, const KSLayoutContext&) {
+    if (role != KSLayoutRole::Side) {
+        return nullptr;
+    }
+    auto adornment = std::make_shared<KSLayoutElementAdornmentView>(Rect{});
+    adornment->setWantsPinResizeGrabber(true);
+    adornment->setSideSwitcherGrabberStyle(0);
+    return adornment;
+}
+
+std::shared_ptr<TKGestureRecognizer> KSMainDisplaySceneLayoutViewController::sideSwitcherRevealGesture() const {
+    return _sceneLayoutGestureManager ? _sceneLayoutGestureManager->sideSwitcherRevealGesture() : nullptr;
+}
+
+bool KSMainDisplaySceneLayoutViewController::handleMenuButtonPress() {
+    return _sceneLayoutGestureManager && _sceneLayoutGestureManager->dismissGrabbersWithStyleAnimated(0, true);
+}
+
+TKInterfaceOrientation KSMainDisplaySceneLayoutViewController::_overrideInterfaceOrientationMechanics() const {
+    TKInterfaceOrientation orientation = TKInterfaceOrientation::Unknown;
+    if (KSUIPluginManager::sharedInstance()->overrideInterfaceOrientation(&orientation)) {
+        return orientation;
+    }
+    const auto application = KSApp();
+    return application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+}
+
+SWDescriptionBuilder
+KSMainDisplaySceneLayoutViewController::descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const {
+    SWDescriptionBuilder builder = KSSceneLayoutViewController::descriptionBuilderWithMultilinePrefix(multilinePrefix);
+    if (!_sceneLayoutGestureManager) {
+        return builder;
+    }
+    builder.appendBodySectionWithNameMultilinePrefixBlock({}, multilinePrefix, [&] {
+        Value::Array amounts;
+        for (const float amount : _recoilRequesters) {
+            amounts.emplace_back(static_cast<double>(amount));
+        }
+        // One counted set per priority; only priority 0 exists.
+        builder.appendArraySectionWithNameSkipIfEmpty(Value::Array{Value(std::move(amounts))}, "recoilRequesters",
+                                                      false);
+    });
+    return builder;
 }
 
 std::int64_t KSMainDisplaySceneLayoutViewController::_dimmingLevelForElementInLayout(

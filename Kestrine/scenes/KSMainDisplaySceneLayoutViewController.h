@@ -22,6 +22,7 @@ class KSMainDisplayLayoutContext;
 class KSMainDisplayLayoutState;
 class KSMainDisplaySceneLayoutGestureManager;
 class TKDynamicValueAnimation;
+class TKGestureRecognizer;
 class TKApplicationSceneDeactivationAssertion;
 
 // The screen edge a role is anchored to: in interface space (as the user
@@ -81,8 +82,30 @@ public:
         return _sceneLayoutGestureManager;
     }
     void viewWillLayoutSubviews() override;
-    // Stacks the element views by their preferred layout level, a side overlay on top.
+    // Stacks the element views by their preferred layout level, a side
+    // overlay on top; not during a transition nor while reordering is held.
     void _checkSubviewOrdering();
+    // Holds the stacking of the element views as it is; the last release
+    // stacks them again.
+    void _disableSubviewReordering() { ++_disableSubviewReorderingCount; }
+    void _reenableSubviewReordering();
+    void appContainerViewControllerPreferredLayoutLevelDidChange(KSLayoutElementViewController&) override {
+        _checkSubviewOrdering();
+    }
+
+    // The gesture that reveals the side switcher, which the notification
+    // centre's own gesture waits for; none without side applications.
+    std::shared_ptr<TKGestureRecognizer> sideSwitcherRevealGesture() const;
+    // A home press first dismisses the layout's grabbers: YES consumes it.
+    bool handleMenuButtonPress() override;
+    // The orientation the front-most application is given: a UI plug-in's
+    // override, else the application's active interface orientation.
+    TKInterfaceOrientation _overrideInterfaceOrientationMechanics() const;
+    // In animations the side application wears its pin-resize grabber.
+    std::shared_ptr<KSLayoutElementAdornmentView>
+    adornmentViewForApplicationInLayoutRoleWithLayoutContext(const std::shared_ptr<KSApplication>& application,
+                                                             KSLayoutRole role, const KSLayoutContext& context) override;
+    SWDescriptionBuilder descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
 
     // --- Geometry (layout space is the display's portrait reference space
     // rotated to the layout's interface orientation)
@@ -205,6 +228,9 @@ public:
     // 100 points before the side element's leading edge.
     bool shouldAllowSwipeInDimmingViewAtStartLocationForLayoutElementViewController(
         const Point& location, KSLayoutElementViewController& controller) override;
+    // Not while a side application is slid over, nor the primary switcher;
+    // two applications turn together; one alone as it supports.
+    bool _shouldRotateToLayoutOrientation(TKInterfaceOrientation orientation) const override;
     // A side overlay's element lies above the other applications.
     void layoutElementViewControllerConfigureDisplayLayoutElement(KSLayoutElementViewController& controller,
                                                                   KSSDisplayLayoutElement& element) override;
@@ -222,7 +248,6 @@ protected:
         const KSLayoutElement& from, const KSLayoutElement& to) const override;
     bool _shouldRepositionViewAfterTransition(const TKView& view) const override;
     bool _shouldAdjustViewAffordancesAfterTransition(const TKView& view) const override;
-    bool _shouldRotateToLayoutOrientation(TKInterfaceOrientation orientation) const override;
 
 private:
     void _updateApplicationHomescreenStylesForEndingLayoutStateTransition();
@@ -268,4 +293,5 @@ private:
     // The recoil amounts held at priority 0.
     std::multiset<float> _recoilRequesters;
     std::shared_ptr<TKView> _layoutOrientedAdornmentContainer;
+    std::uint64_t _disableSubviewReorderingCount = 0;
 };

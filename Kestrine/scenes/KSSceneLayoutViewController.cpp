@@ -658,9 +658,11 @@ KSSceneLayoutViewController::_animationWrapperViewForElementLayoutState(const st
     if (!entity || !entity->application()) return nullptr;
     auto appView = appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
         entity->application(), element->layoutRole(), *layoutState, &KSAnimationWrapperHostRequester::sharedRequester());
-    return appView ? KSSceneLayoutElementAnimationWrapperView::withLayoutElementAppViewAdornmentView(element,
-                                                                                                    std::move(appView))
-                   : nullptr;
+    if (!appView) return nullptr;
+    return KSSceneLayoutElementAnimationWrapperView::withLayoutElementAppViewAdornmentView(
+        element, std::move(appView),
+        adornmentViewForApplicationInLayoutRoleWithLayoutContext(entity->application(), element->layoutRole(),
+                                                                 *layoutState));
 }
 
 // --- Animations

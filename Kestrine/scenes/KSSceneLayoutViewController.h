@@ -21,6 +21,7 @@
 class KSApplication;
 class KSLayoutContext;
 class KSLayoutElement;
+class KSLayoutElementAdornmentView;
 class KSLayoutState;
 class KSSceneLayoutAnimationWrapperView;
 class KSSceneLayoutElementAnimationWrapperView;
@@ -197,6 +198,13 @@ public:
     animationWrapperViewForLayoutStateInterfaceOrientation(const std::shared_ptr<KSLayoutState>& layoutState,
                                                            TKInterfaceOrientation orientation);
     // nullptr for an element that is not an application.
+    // The dimming and grabbers drawn above the application in an animation
+    // of the role; none here.
+    virtual std::shared_ptr<KSLayoutElementAdornmentView>
+    adornmentViewForApplicationInLayoutRoleWithLayoutContext(const std::shared_ptr<KSApplication>&, KSLayoutRole,
+                                                             const KSLayoutContext&) {
+        return nullptr;
+    }
     std::shared_ptr<KSSceneLayoutElementAnimationWrapperView>
     _animationWrapperViewForElementLayoutState(const std::shared_ptr<KSLayoutElement>& element,
                                                const std::shared_ptr<KSLayoutState>& layoutState);

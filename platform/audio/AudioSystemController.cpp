@@ -18,6 +18,11 @@ void AudioSystemController::setActiveAudioRoute(std::string route) {
                                               sharedFromThis<AudioSystemController>());
 }
 
+void AudioSystemController::setActiveAudioCategory(std::string category) {
+    KS_ASSERT_MAIN_THREAD();
+    _activeAudioCategory = std::move(category);
+}
+
 void AudioSystemController::setRecordingPID(std::int32_t pid) {
     KS_ASSERT_MAIN_THREAD();
     if (pid == _recordingPID) {

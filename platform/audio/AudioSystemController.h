@@ -21,8 +21,9 @@ inline constexpr std::string_view kAudioSystemControllerIsRecordingKey = "IsReco
 inline constexpr std::string_view kAudioSystemControllerRecordingPIDKey = "RecordingPID";
 
 // The system's audio routing as the shell's process sees it: the route
-// sound plays through ("Speaker", "Headphone", ...). The route is changed by
-// simulation (a headset plugged in or out). A registry singleton; main
+// sound plays through ("Speaker", "Headphone", ...) and the category of the
+// audio playing now ("Ringtone", "PhoneCall", ...; empty while none plays).
+// Both are changed by simulation (a headset plugged in or out, a call). A registry singleton; main
 // thread only.
 class AudioSystemController final : public Object {
 public:
@@ -31,6 +32,8 @@ public:
     const std::string& activeAudioRoute() const { return _activeAudioRoute; }
     // Posts the change, only when there is one.
     void setActiveAudioRoute(std::string route);
+    const std::string& activeAudioCategory() const { return _activeAudioCategory; }
+    void setActiveAudioCategory(std::string category);
     // The process recording audio, 0 when none does.
     std::int32_t recordingPID() const { return _recordingPID; }
     // Simulation: `pid` starts recording (0: recording stops). Posts the
@@ -39,5 +42,6 @@ public:
 
 private:
     std::string _activeAudioRoute = "Speaker";
+    std::string _activeAudioCategory;
     std::int32_t _recordingPID = 0;
 };

@@ -13,6 +13,7 @@
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
 #include "welkin/WKApplicationInfo.h"
+#include "welkin/WKSceneClientPicture.h"
 
 #include <algorithm>
 #include <atomic>
@@ -160,7 +161,9 @@ void VGApplicationSnapshotManifest::_generateLaunchImage(
     const std::string& groupID, const VGApplicationSnapshotGenerationContext& context) {
     const VGLaunchStateRequest& launch = *context.launchRequest();
     const Date start = Clock::current().now();
-    // Without the launch interface's layout the picture is its plain white ground.
+    // The launch interface of an application of this device is its plain
+    // ground, in the colour its scene is drawn on, so the launch grows into
+    // what the application then shows.
     std::shared_ptr<TKGraphicsContext> drawing =
         TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(launch.referenceSize(), 1,
                                                                       TKBitmapColorModel::RGB, true);
@@ -169,7 +172,7 @@ void VGApplicationSnapshotManifest::_generateLaunchImage(
                               _bundleIdentifier, launch.referenceSize().description());
         return;
     }
-    drawing->setFillColor(TKColor(1, 1));
+    drawing->setFillColor(*WKSceneClientPicture::colorForBundleIdentifier(_bundleIdentifier));
     drawing->fillRect(Rect{{0, 0}, launch.referenceSize()});
     std::shared_ptr<TKImage> image = drawing->makeImage();
     if (Clock::current().now().timeIntervalSinceDate(start) > context.timeout()) {

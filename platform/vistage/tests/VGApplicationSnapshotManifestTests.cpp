@@ -6,12 +6,16 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/Clock.h"
 #include "foundation/FileManager.h"
+#include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
 #include "simulator/DeviceProfile.h"
 #include "welkin/WKApplicationInfo.h"
+#include "welkin/WKSceneClientPicture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -207,6 +211,13 @@ TEST(VGApplicationSnapshotManifest, AGenerationContextMakesOneLaunchImagePerLaun
     EXPECT_TRUE(generated[0]->statusBarSettings()->isHidden());
     EXPECT_EQ(manifest->snapshotsForGroupIDFetchRequest("scene", request), generated)
         << "the stored picture serves the same launch again";
+    const auto picture = TKImage::imageWithContentsOfFile(generated[0]->imagePath());
+    ASSERT_NE(picture, nullptr);
+    const TKPixel pixel = picture->pixelBuffer()->pixelAt(10, 15);
+    const auto ground = WKSceneClientPicture::colorForBundleIdentifier("com.orvane.test.generated");
+    const auto byte = [](double component) { return static_cast<std::uint8_t>(std::lround(component * 255)); };
+    EXPECT_EQ(pixel, (TKPixel{byte(ground->red()), byte(ground->green()), byte(ground->blue()), 255}))
+        << "a launch grows into the application's own ground, not a white plate";
 
     launch->setInterfaceOrientation(3);
     EXPECT_EQ(manifest->snapshotsForGroupIDFetchRequest("scene", request).size(), 2u)

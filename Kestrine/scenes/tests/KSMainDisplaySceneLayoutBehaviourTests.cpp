@@ -1,0 +1,158 @@
+#include "scenes/KSAppContainerViewController.h"
+#include "scenes/KSAppView.h"
+#include "scenes/KSLayoutElement.h"
+#include "scenes/KSLayoutElementAdornmentView.h"
+#include "scenes/KSMainDisplayLayoutState.h"
+#include "scenes/KSMainDisplaySceneLayoutViewController.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSceneLayoutAnimationWrapperView.h"
+#include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
+#include "scenes/KSSceneLayoutWorkspaceTransaction.h"
+#include "scenes/KSSideAppState.h"
+#include "scenes/tests/KSSceneLayoutTesting.h"
+
+#include "dispatch/RunLoop.h"
+#include "kestrineservices/KSSDisplayLayoutElement.h"
+#include "toolkit/TKView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using namespace KSSceneLayoutTesting;
+using Style = KSSideAppPresentationStyle;
+
+// Notes in the primary role and maps beside it, slid over or pinned, on a
+// side-by-side tablet.
+class KSMainDisplaySceneLayoutBehaviourTests : public Fixture {
+protected:
+    void SetUp() override { install(true); }
+
+    void showSide(Style style) {
+        run(transactionFor(nullptr));
+        const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
+        auto side = KSSideAppState::initialState();
+        side->setSideAppIdentifier(std::string(kMaps));
+        side->setPresentationStyle(style);
+        manager->setSideAppState(side);
+        const auto transaction = std::make_shared<KSSceneLayoutWorkspaceTransaction>(requestFor(kNotes, kMaps));
+        transaction->setDelegate(delegate);
+        run(transaction);
+        ASSERT_TRUE(transaction->isComplete());
+        ASSERT_NE(main()->sideLayoutElementController(), nullptr);
+        ASSERT_EQ(KSLayoutShowsSideOverlay(*main()->layoutState()), style == Style::Overlay);
+    }
+    static std::shared_ptr<KSMainDisplaySceneLayoutViewController> main() {
+        return std::dynamic_pointer_cast<KSMainDisplaySceneLayoutViewController>(layoutController());
+    }
+    static std::ptrdiff_t stackIndexOf(const std::shared_ptr<KSLayoutElementViewController>& controller) {
+        const auto& subviews = main()->sceneContainerView()->subviews();
+        return std::ranges::find(subviews, controller->view()) - subviews.begin();
+    }
+};
+
+TEST_F(KSMainDisplaySceneLayoutBehaviourTests, ElementViewsStackByLevelUnlessTheOrderIsHeld) {
+    showSide(Style::Pinned);
+    const auto primary = main()->primaryLayoutElementController();
+    const auto side = main()->sideLayoutElementController();
+    EXPECT_LT(stackIndexOf(primary), stackIndexOf(side)) << "the side element (level 1) lies above the primary (0)";
+
+    main()->_disableSubviewReordering();
+    main()->_disableSubviewReordering();
+    main()->sceneContainerView()->bringSubviewToFront(primary->view());
+    main()->appContainerViewControllerPreferredLayoutLevelDidChange(*primary);
+    EXPECT_GT(stackIndexOf(primary), stackIndexOf(side)) << "held: the order is left alone";
+    main()->_reenableSubviewReordering();
+    EXPECT_GT(stackIndexOf(primary), stackIndexOf(side)) << "still held once";
+    main()->_reenableSubviewReordering();
+    EXPECT_LT(stackIndexOf(primary), stackIndexOf(side)) << "the last release stacks them again";
+    main()->_reenableSubviewReordering();
+    EXPECT_LT(stackIndexOf(primary), stackIndexOf(side)) << "a release too many changes nothing";
+}
+
+TEST_F(KSMainDisplaySceneLayoutBehaviourTests, OnlyAnOverlayRaisesTheSideElementAndRefusesRotation) {
+    for (const Style style : {Style::Pinned, Style::Overlay}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        showSide(style);
+        const bool overlay = style == Style::Overlay;
+        KSSDisplayLayoutElement sideElement("side");
+        main()->layoutElementViewControllerConfigureDisplayLayoutElement(*main()->sideLayoutElementController(),
+                                                                         sideElement);
+        EXPECT_EQ(sideElement.level(), overlay ? 2 : 1);
+        KSSDisplayLayoutElement primaryElement("primary");
+        main()->layoutElementViewControllerConfigureDisplayLayoutElement(*main()->primaryLayoutElementController(),
+                                                                         primaryElement);
+        EXPECT_EQ(primaryElement.level(), 1);
+        EXPECT_EQ(main()->_shouldRotateToLayoutOrientation(TKInterfaceOrientation::LandscapeRight), !overlay)
+            << "two applications may turn together, unless one is slid over the other";
+    }
+}
+
+TEST_F(KSMainDisplaySceneLayoutBehaviourTests, ASwipeOverThePrimaryMustStartWellBeforeTheSideElement) {
+    showSide(Style::Overlay);
+    const auto primary = main()->primaryLayoutElementController();
+    const auto side = main()->sideLayoutElementController();
+    const Rect sideFrame =
+        main()->referenceFrameForIdentifierInLayoutState(kMaps, main()->layoutState());
+    const double y = sideFrame.midY();
+    EXPECT_TRUE(main()->shouldAllowSwipeInDimmingViewAtStartLocationForLayoutElementViewController(
+        Point{sideFrame.minX() - 101, y}, *primary));
+    EXPECT_FALSE(main()->shouldAllowSwipeInDimmingViewAtStartLocationForLayoutElementViewController(
+        Point{sideFrame.minX() - 100, y}, *primary));
+    EXPECT_FALSE(main()->shouldAllowSwipeInDimmingViewAtStartLocationForLayoutElementViewController(
+        Point{0, y}, *side))
+        << "only the primary's dimming view takes swipes";
+}
+
+TEST_F(KSMainDisplaySceneLayoutBehaviourTests, TappingTheDimmedPrimaryDismissesTheSideOverlay) {
+    showSide(Style::Overlay);
+    main()->handleDimmingViewTapForLayoutElementViewController(*main()->primaryLayoutElementController());
+    RunLoop::advance(5);
+    EXPECT_FALSE(main()->layoutState()->layoutContainsRole(KSLayoutRole::Side));
+    EXPECT_EQ(main()->sideLayoutElementController(), nullptr);
+    EXPECT_EQ(main()->primaryLayoutElementController()->layoutElement()->identifier(), kNotes);
+}
+
+TEST_F(KSMainDisplaySceneLayoutBehaviourTests, WithoutAnOverlayATapOnThePrimaryAsksForNothing) {
+    showSide(Style::Pinned);
+    main()->handleDimmingViewTapForLayoutElementViewController(*main()->primaryLayoutElementController());
+    RunLoop::advance(5);
+    EXPECT_TRUE(main()->layoutState()->layoutContainsRole(KSLayoutRole::Side))
+        << "without an overlay, and not the breadcrumb, a tap asks for nothing";
+}
+
+TEST_F(KSMainDisplaySceneLayoutBehaviourTests, AnimationsShowTheSideApplicationWithItsGrabberAndTheStatusBarAsAsked) {
+    showSide(Style::Pinned);
+    const auto state = main()->mainDisplayLayoutState();
+    const KSLayoutState& context = *state;
+    const auto notes = registry->applicationWithBundleIdentifier(kNotes);
+    const auto maps = registry->applicationWithBundleIdentifier(kMaps);
+    const auto side = main()->adornmentViewForApplicationInLayoutRoleWithLayoutContext(maps, KSLayoutRole::Side, context);
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->wantsPinResizeGrabber(), side->pinResizeGrabberView() != nullptr)
+        << "the grabber shows wherever pinning makes one";
+    EXPECT_EQ(main()->adornmentViewForApplicationInLayoutRoleWithLayoutContext(notes, KSLayoutRole::Primary, context),
+              nullptr);
+    for (const KSLayoutRole role : {KSLayoutRole::Primary, KSLayoutRole::Side}) {
+        const auto view = main()->appViewForApplicationInLayoutRoleWithLayoutContext(
+            role == KSLayoutRole::Primary ? notes : maps, role, context);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->forcesStatusBarHidden(), !state->includesStatusBarForLayoutRole(role));
+        view->invalidate();
+    }
+}
+
+TEST_F(KSMainDisplaySceneLayoutBehaviourTests, AHomePressGoesToTheGrabbersAndTheDescriptionNamesTheRecoil) {
+    showSide(Style::Pinned);
+    EXPECT_FALSE(main()->handleMenuButtonPress()) << "no grabber shows, so the press goes on";
+    main()->setRecoilForPriorityWithAnimationFactory(true, 0, nullptr);
+    const std::string description = main()->description();
+    EXPECT_NE(description.find("recoilRequesters"), std::string::npos) << description;
+    EXPECT_NE(description.find("0.98"), std::string::npos) << description;
+    main()->setRecoilForPriorityWithAnimationFactory(false, 0, nullptr);
+}
+
+} // namespace
