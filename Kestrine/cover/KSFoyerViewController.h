@@ -36,6 +36,7 @@ class KSWorkspaceTransitionRequest;
 class KSFakeStatusBarView;
 class KSFoyerBlockEventHandler;
 class KSFoyerChargingViewController;
+class KSFoyerFullscreenNotificationViewController;
 class KSFoyerPowerChangeObserver;
 class KSFoyerSetupViewController;
 class KSFoyerHomeButtonShowPasscodeRecognizer;
@@ -284,6 +285,10 @@ public:
 
     // The modal layer lists content of the identifier.
     bool _isPresentingModalViewControllerWithIdentifier(const std::string& identifier) const;
+    // The full-screen notification cards on the modal layer, front first.
+    std::vector<std::shared_ptr<KSFoyerFullscreenNotificationViewController>> _fullscreenNotificationViewControllers() const;
+    std::shared_ptr<KSFoyerFullscreenNotificationViewController>
+    _fullscreenNotificationViewControllerForRequest(const NCNotificationRequestRef& request) const;
     void _presentModalViewControllerAnimatedCompletion(const std::shared_ptr<KSFoyerViewControllerBase>& controller,
                                                        bool animated, std::function<void()> completion);
     // Each restarts the idle timer; nothing to present or dismiss only completes.
@@ -515,11 +520,16 @@ public:
     // The argument is not used: the active appearance is rebuilt.
     void setLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>& settings);
 
-    // KSFoyerNotificationDestination: the modal destination. Full-screen cards are not shown yet.
-    void postNotificationRequest(const NCNotificationRequestRef&) override {}
-    void updateNotificationRequest(const NCNotificationRequestRef&) override {}
-    void withdrawNotificationRequest(const NCNotificationRequestRef&) override {}
-    bool isNotificationContentExtensionVisible(const NCNotificationRequestRef&) const override { return false; }
+    // KSFoyerNotificationDestination: the modal destination. Each post gets
+    // a full-screen notification card of its own on the modal layer; an
+    // update or a withdrawal goes to the first card showing a request of the
+    // same identifier (none: ignored), section settings to every card.
+    void postNotificationRequest(const NCNotificationRequestRef& request) override;
+    void updateNotificationRequest(const NCNotificationRequestRef& request) override;
+    void withdrawNotificationRequest(const NCNotificationRequestRef& request) override;
+    void updateNotificationSectionSettings(const std::shared_ptr<KSNotificationSectionSettings>& settings) override;
+    // The cover dispatcher's answer.
+    bool isNotificationContentExtensionVisible(const NCNotificationRequestRef& request) const override;
 
     // KSFoyerViewDelegate: one source's transition at a time (those of
     // other sources are ignored meanwhile). While it runs, behaviour
