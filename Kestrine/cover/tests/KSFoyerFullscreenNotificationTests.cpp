@@ -1,13 +1,10 @@
 #include "KSFoyerGolden.h"
+#include "KSFoyerLockedShellTest.h"
 
 #include "cover/KSFoyerFullscreenNotificationViewController.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerViewController.h"
-
-#include "lock/KSLockScreenManager.h"
-#include "testsupport/KSTestShell.h"
-#include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -23,8 +20,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kLockButton = 1;
 
 // Stands in for the shell's notification dispatch: it notes every action it
 // is asked to carry out.
@@ -77,19 +72,11 @@ NCNotificationRequestRef makeRequest(const Request& spec) {
     return NCNotificationRequest::withMutableRequest(std::move(request));
 }
 
-// The launched shell of a phone, locked with the cover as its lock screen;
-// the cover's dispatcher hands actions to a recorder.
-class KSFoyerFullscreenNotificationTests : public testing::Test {
+// The locked cover, whose dispatcher hands actions to a recorder.
+class KSFoyerFullscreenNotificationTests : public KSFoyerLockedShellTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
-        manager = KSLockScreenManager::sharedInstance();
-        cover = manager->foyerViewController();
-        ASSERT_TRUE(cover);
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
-        RunLoop::advance(1);
-        ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
-        cover->setInScreenOffMode(false);
+        KSFoyerLockedShellTest::SetUp();
         dispatcher = cover->notificationDispatcher();
         ASSERT_TRUE(dispatcher->isActive());
         dispatcher->setDelegate(dispatch);
@@ -112,9 +99,6 @@ protected:
         return shown.empty() ? nullptr : shown.front();
     }
 
-    KSTestShell shell;
-    std::shared_ptr<KSLockScreenManager> manager;
-    std::shared_ptr<KSFoyerViewController> cover;
     std::shared_ptr<KSFoyerNotificationDispatcher> dispatcher;
     std::shared_ptr<RecordingDispatch> dispatch = std::make_shared<RecordingDispatch>();
 };
