@@ -20,6 +20,8 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSAppViewController.h"
 
+#include "kestrinefoundation/KSFShimraWallpaperView.h"
+#include "toolkit/TKGestureRecognizerDelegate.h"
 #include "toolkit/TKSettingsKeyObserver.h"
 
 #include <cstdint>
@@ -68,6 +70,8 @@ public:
     virtual void foyerViewControllerUnlockWithRequestCompletion(
         KSFoyerViewController& controller, const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
         std::function<void(bool unlocked)> completion) = 0;
+    // The moving-photo wallpaper has played to its end.
+    virtual void foyerViewControllerShimraPlayingDidFinish(KSFoyerViewController&) {}
 };
 
 // Told when the cover's active behaviour changes.
@@ -103,7 +107,9 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSFoyerTesselUnlockBehaviorConfigurationDelegate,
                               public KSTesselUnlockBehaviorDelegate,
                               public KSLockScreenTimerViewControllerDelegate,
-                              public TKSettingsKeyObserver {
+                              public TKSettingsKeyObserver,
+                              public KSFShimraWallpaperViewDelegate,
+                              public TKGestureRecognizerDelegate {
 public:
     using PageViewControllers = std::vector<std::shared_ptr<KSFoyerPageViewController>>;
 
@@ -285,6 +291,10 @@ public:
 
     // The modal layer lists content of the identifier.
     bool _isPresentingModalViewControllerWithIdentifier(const std::string& identifier) const;
+    void _setupShimraWallpaperGesture();
+    // At once, or for the end of playing after a short delay.
+    void _updateUIForPlayingImmediately(bool playing, bool immediately);
+    void _actuallyUpdateUIForShimraPlaying(bool playing);
     // The full-screen notification cards on the modal layer, front first.
     std::vector<std::shared_ptr<KSFoyerFullscreenNotificationViewController>> _fullscreenNotificationViewControllers() const;
     std::shared_ptr<KSFoyerFullscreenNotificationViewController>
@@ -414,6 +424,25 @@ public:
     bool hasContentAboveFoyer() const { return _hasContentAboveFoyer; }
     const std::shared_ptr<KSFoyerBehavior>& localBehavior() const { return _localBehavior; }
     const std::shared_ptr<KSFoyerBehavior>& shimraBehavior() const { return _shimraBehavior; }
+
+    // --- The moving-photo wallpaper
+    // Its press recognizer goes to the root view (none while moving photos
+    // are restricted); while it plays the idle timer holds and the pages do
+    // not scroll.
+    const std::shared_ptr<KSFShimraWallpaperView>& shimraWallpaperView() const { return _shimraWallpaperView; }
+    void setShimraWallpaperView(const std::shared_ptr<KSFShimraWallpaperView>& view);
+    bool shimraPlayerIsInteracting() const { return _shimraPlayerIsInteracting; }
+    // Playback state Unknown is refused (InternalInconsistencyException) after the behaviours are rebuilt.
+    void shimraWallpaperViewPlaybackStateDidChange(KSFShimraWallpaperView& view) override;
+    void shimraWallpaperViewIsInteractingDidChange(KSFShimraWallpaperView& view) override;
+    void shimraWallpaperViewDidReplaceGestureRecognizer(KSFShimraWallpaperView& view,
+                                                        const std::shared_ptr<TKGestureRecognizer>& oldRecognizer,
+                                                        const std::shared_ptr<TKGestureRecognizer>& newRecognizer) override;
+    // The press begins only over a background that does not blur.
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
+        const std::shared_ptr<TKGestureRecognizer>& recognizer,
+        const std::shared_ptr<TKGestureRecognizer>& other) override;
     const std::shared_ptr<KSFoyerBehavior>& setupBehavior() const { return _setupBehavior; }
     const std::shared_ptr<KSAppStatusBarSettingsAssertion>& statusBarAssertion() const { return _statusBarAssertion; }
     const std::shared_ptr<KSAppStatusBarSettingsAssertion>& hideStatusBarAssertionForScrolling() const {
@@ -669,6 +698,10 @@ private:
     std::uint64_t _lastSettledPageIndex = 0;
     std::shared_ptr<KSFoyerBehavior> _localBehavior;
     std::shared_ptr<KSFoyerBehavior> _shimraBehavior;
+    std::shared_ptr<KSFShimraWallpaperView> _shimraWallpaperView;
+    bool _shimraPlayerIsInteracting = false;
+    // The pending end of the playing interface after a press ends.
+    std::shared_ptr<SWTimer> _shimraNotPlayingTimer;
     std::shared_ptr<KSFoyerBehavior> _setupBehavior;
     double _appearanceFraction = 1;
     std::shared_ptr<const KSFoyerAppearance> _previousAppearance;
