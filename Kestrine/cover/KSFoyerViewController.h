@@ -34,6 +34,7 @@
 class KSAppStatusBarSettingsAssertion;
 class KSApplication;
 class KSApplicationHosting;
+class KSWorkspaceApplication;
 class KSWorkspaceTransitionRequest;
 class KSFakeStatusBarView;
 class KSFoyerBlockEventHandler;
@@ -295,6 +296,14 @@ public:
     // At once, or for the end of playing after a short delay.
     void _updateUIForPlayingImmediately(bool playing, bool immediately);
     void _actuallyUpdateUIForShimraPlaying(bool playing);
+    // An application shown below the cover, in the bottom layer: the one
+    // already shown there takes the actions, another replaces it.
+    void _activateAppBelowFoyerWithActions(const std::shared_ptr<KSWorkspaceApplication>& application,
+                                           KSAppViewController::Actions actions);
+    // YES when there was something to dismiss; the completion runs either way.
+    bool _dismissAppBelowFoyerCompletion(bool animated, std::function<void()> completion);
+    // Drops the controller (and every hoster that has gone) from the application hosters.
+    void _forgetApplicationHoster(const KSFoyerViewControllerBase* controller);
     // The full-screen notification cards on the modal layer, front first.
     std::vector<std::shared_ptr<KSFoyerFullscreenNotificationViewController>> _fullscreenNotificationViewControllers() const;
     std::shared_ptr<KSFoyerFullscreenNotificationViewController>
