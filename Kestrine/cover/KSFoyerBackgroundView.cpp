@@ -210,3 +210,31 @@ void KSFoyerBackgroundView::_applyLayerValues(const LayerValues& values) {
     _tintView->setBackgroundColor(TKColor::withWhiteAlpha(0, kTintMaximumAlpha * values.tint));
     _reduceTransparencyView->setAlpha(values.reducedTransparency);
 }
+
+std::shared_ptr<KSFoyerWallpaperEffectView>
+KSFoyerWallpaperEffectView::withWallpaperVariant(std::int64_t variant, std::uint64_t transformOptions) {
+    auto view = std::make_shared<KSFoyerWallpaperEffectView>(variant, transformOptions);
+    view->_startObservingWallpaper();
+    view->_backgroundView = KSFoyerBackgroundView::withFrame(view->bounds());
+    view->addSubview(view->_backgroundView);
+    return view;
+}
+
+KSFoyerWallpaperEffectView::KSFoyerWallpaperEffectView(std::int64_t variant, std::uint64_t transformOptions)
+    : KSWallpaperEffectView(variant, transformOptions) {}
+
+void KSFoyerWallpaperEffectView::setBackgroundStyle(KSFoyerBackgroundStyle style) {
+    _backgroundView->setBackgroundStyle(style);
+}
+
+void KSFoyerWallpaperEffectView::didAddSubview(const std::shared_ptr<TKView>& subview) {
+    KSWallpaperEffectView::didAddSubview(subview);
+    if (_backgroundView && subview != _backgroundView) {
+        bringSubviewToFront(_backgroundView);
+    }
+}
+
+void KSFoyerWallpaperEffectView::layoutSubviews() {
+    KSWallpaperEffectView::layoutSubviews();
+    _backgroundView->setFrame(bounds());
+}

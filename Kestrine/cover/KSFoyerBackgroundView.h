@@ -2,6 +2,8 @@
 
 #include "cover/KSFoyerAppearanceProviding.h"
 
+#include "wallpaper/KSWallpaperEffectView.h"
+
 #include "toolkit/TKView.h"
 
 #include <cstdint>
@@ -93,4 +95,24 @@ private:
     std::shared_ptr<TKView> _sourceOverView;
     std::shared_ptr<TKView> _darkenSourceOverView;
     std::shared_ptr<TKView> _tintView;
+};
+
+// A blurred copy of a wallpaper variant with a cover background inside it,
+// above everything the wallpaper effect puts in: the cover lays it behind
+// its slideable content. Its background style is the cover background's,
+// not the wallpaper style of the effect. Main thread only.
+class KSFoyerWallpaperEffectView final : public KSWallpaperEffectView {
+public:
+    static std::shared_ptr<KSFoyerWallpaperEffectView> withWallpaperVariant(std::int64_t variant,
+                                                                            std::uint64_t transformOptions);
+    KSFoyerWallpaperEffectView(std::int64_t variant, std::uint64_t transformOptions);
+
+    const std::shared_ptr<KSFoyerBackgroundView>& backgroundView() const { return _backgroundView; }
+    void setBackgroundStyle(KSFoyerBackgroundStyle style);
+
+    void didAddSubview(const std::shared_ptr<TKView>& subview) override;
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<KSFoyerBackgroundView> _backgroundView;
 };

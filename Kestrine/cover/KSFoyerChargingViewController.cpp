@@ -93,11 +93,21 @@ void KSFoyerChargingViewController::_updateTextForBatteries() {
     }
     const auto internal = ks_deviceInternalBattery(*_batteryController);
     _chargingView->setPrimaryBatteryTextForBattery(KSBatteryChargeText(internal), internal);
-    const auto devices = _batteryController->connectedDevices();
-    if (devices.size() > 1) {
-        const auto& secondary = devices[1];
-        _chargingView->setSecondaryBatteryTextForBattery(KSBatteryChargeText(secondary), secondary);
+    if (_connectedDevices.size() < 2) {
+        return;
     }
+    // The second power source the card was made for, as the library now
+    // reports it (its records are replaced as the battery changes); the
+    // record taken when the card was made stands once it disconnects. A
+    // device that is no power source never takes its place.
+    auto secondary = _connectedDevices[1];
+    for (const auto& device : _batteryController->connectedDevices()) {
+        if (device->identifier() == secondary->identifier()) {
+            secondary = device;
+            break;
+        }
+    }
+    _chargingView->setSecondaryBatteryTextForBattery(KSBatteryChargeText(secondary), secondary);
 }
 
 std::string KSBatteryChargeText(const std::shared_ptr<const TQBatteryDevice>& battery) {

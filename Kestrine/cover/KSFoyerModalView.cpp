@@ -82,6 +82,7 @@ std::shared_ptr<KSFoyerModalButton> KSFoyerModalButton::withEffect(std::shared_p
         button->_pillView->setBackgroundColor(TKColor::whiteColor());
         button->_effectView->addSubview(button->_pillView);
         button->insertSubviewAtIndex(button->_effectView, 0);
+        button->_updatePillVibrancy();
         KSFoyerModalButton* raw = button.get();
         button->addTargetActionForControlEvents(
             nullptr, [raw](TKControl&, TKEvent*) { raw->_buttonPressed(); },
@@ -94,6 +95,15 @@ std::shared_ptr<KSFoyerModalButton> KSFoyerModalButton::withEffect(std::shared_p
     return button;
 }
 
+KSFoyerVibrantEffectConfig KSFoyerModalVisualEffect::effectConfig() {
+    return {TKColor::withWhiteAlpha(1, 0.2), TKColor::withWhiteAlpha(1, 0.3), "vibrantDark"};
+}
+
+void KSFoyerModalButton::_updatePillVibrancy() {
+    const bool vibrant = std::dynamic_pointer_cast<KSFoyerModalVisualEffect>(visualEffect()) != nullptr;
+    _pillView->setAlpha(vibrant ? KSFoyerModalVisualEffect::effectConfig().tintColor->alpha() : 1);
+}
+
 std::shared_ptr<TKBlurEffect> KSFoyerModalButton::visualEffect() const {
     return _effectView ? _effectView->effect() : nullptr;
 }
@@ -101,6 +111,7 @@ std::shared_ptr<TKBlurEffect> KSFoyerModalButton::visualEffect() const {
 void KSFoyerModalButton::setVisualEffect(std::shared_ptr<TKBlurEffect> effect) {
     if (_effectView) {
         _effectView->setEffect(std::move(effect));
+        _updatePillVibrancy();
     }
 }
 

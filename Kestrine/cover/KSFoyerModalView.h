@@ -18,10 +18,23 @@ class TKLabel;
 class TKLegibilitySettings;
 class TKVisualEffectView;
 
-// The cover's vibrant dark effect, which the cards' pill buttons draw with.
+// How vibrant content draws: the colour it takes, the tint laid over it and
+// the compositing filter that blends it with what lies behind.
+struct KSFoyerVibrantEffectConfig {
+    std::shared_ptr<const TKColor> vibrantColor;
+    std::shared_ptr<const TKColor> tintColor;
+    std::string filterType;
+};
+
+// The cover's vibrant dark effect, which the cards' pill buttons draw with
+// (and the date view when it is to be vibrant): content behind it dodges
+// into a light fill over the dark blur. Every instance is the same effect.
 class KSFoyerModalVisualEffect final : public TKBlurEffect {
 public:
     KSFoyerModalVisualEffect() : TKBlurEffect(TKBlurEffectStyle::Dark) {}
+    // The toolkit's vibrant dark fill-dodge colour, white at 30 % as tint,
+    // the vibrant-dark filter and no filter attributes.
+    static KSFoyerVibrantEffectConfig effectConfig();
 };
 
 // Hears the taps of a card's buttons.
@@ -53,6 +66,8 @@ public:
 
 private:
     void _setCornerRadius(double radius);
+    // Vibrant content shows as much of the pill as the effect's tint lets through.
+    void _updatePillVibrancy();
     void _buttonPressed();
     void _buttonReleased();
 
@@ -69,7 +84,7 @@ private:
 // primary button follow it down, the image stands above it, and the
 // secondary button rests at the bottom, above the status text. A card
 // without a title is laid out not at all (logged). Main thread only.
-class KSFoyerModalView final : public KSFoyerViewBase {
+class KSFoyerModalView : public KSFoyerViewBase {
 public:
     // With the date view and the status text shown.
     static std::shared_ptr<KSFoyerModalView> withFrame(const Rect& frame);

@@ -109,6 +109,12 @@ void KSFoyerNotificationDispatcher::stopAllRealerts() {
     }
 }
 
+void KSFoyerNotificationDispatcher::destinationPerformActionForNotificationRequest(
+    const KSFoyerNotificationDestination&, const NCNotificationActionRef& action, const NCNotificationRequestRef& request,
+    const Value& parameters, const std::function<void(bool)>& completion) {
+    executeActionThroughDelegate(action, request, parameters, completion);
+}
+
 std::shared_ptr<KSFoyerNotificationDestination>
 KSFoyerNotificationDispatcher::_destinationForRequest(const NCNotificationRequestRef& request) const {
     return requestsFullScreen(request) ? modalDestination() : listDestination();

@@ -7,6 +7,7 @@
 
 #include "foundation/Object.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -73,6 +74,13 @@ public:
     void destinationClearNotificationRequests(const KSFoyerNotificationDestination& destination,
                                               const std::set<NCNotificationRequestRef>& requests);
     void stopAllRealerts();
+    // Asks the platform dispatcher to carry out the action, naming this
+    // dispatcher as the destination; without one the completion hears NO.
+    void destinationPerformActionForNotificationRequest(const KSFoyerNotificationDestination& destination,
+                                                        const NCNotificationActionRef& action,
+                                                        const NCNotificationRequestRef& request,
+                                                        const Value& parameters,
+                                                        const std::function<void(bool)>& completion);
 
 private:
     // Full-screen requests go to the modal destination, the others to the list.

@@ -119,6 +119,9 @@ void KSFoyerNotificationListViewController::viewWillDisappear(bool animated) {
 void KSFoyerNotificationListViewController::postNotificationRequest(const NCNotificationRequestRef& request) {
     NCLogDispatch().log("Destination %{public}@ posting notification %@ to %{public}@", className(),
                         NCLogDigest(request->notificationIdentifier()), _listViewController->className());
+    if (_isContentSuppressedForNotificationRequest(request)) {
+        _coalesceHiddenPreviewNotificationRequestIfPossible(request);
+    }
     _performSelfCorrectingListViewAction([&] { _listViewController->insertNotificationRequest(request); });
 }
 
@@ -132,6 +135,7 @@ void KSFoyerNotificationListViewController::withdrawNotificationRequest(const NC
     NCLogDispatch().log("Destination %{public}@ withdrawing notification %{public}@", className(),
                         NCLogDigest(request->notificationIdentifier()));
     _performSelfCorrectingListViewAction([&] { _listViewController->removeNotificationRequest(request); });
+    _hiddenPreviewContentProviders.erase(_threadIdentifierForNotificationRequest(request));
 }
 
 bool KSFoyerNotificationListViewController::isNotificationContentExtensionVisible(
@@ -195,6 +199,13 @@ bool KSFoyerNotificationListViewController::handleEvent(const std::shared_ptr<co
                 const auto scrollView = notificationListScrollView();
                 scrollView->setContentOffset(Point{0, -scrollView->contentInset().top});
                 _listViewController->dismissModalFullScreenAnimated(false);
+            }
+            return false;
+        case KSFoyerEventType::AuthenticationChanged:
+            if (event->value().asBool().value_or(false)) {
+                _expandHiddenPreviewNotifications();
+            } else {
+                _coalesceHiddenPreviewNotifications();
             }
             return false;
         case KSFoyerEventType::HomeButton:
@@ -373,6 +384,7 @@ void KSFoyerNotificationListViewController::_clearContentIncludingPersistent(boo
             _listViewController->clearAllNonPersistent();
         }
     });
+    _hiddenPreviewContentProviders.clear();
     if (hasContent()) _updatePresentation();
 }
 

@@ -6,10 +6,14 @@
 #include "usernotifications/NCNotificationPriorityListViewController.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 class KSFoyerClippingLine;
 class KSFoyerNotificationListViewController;
+class NCNotificationHiddenPreviewContentProvider;
+class NCNotificationStaticContentProvider;
 class SWTimer;
 class TKScrollView;
 
@@ -86,6 +90,22 @@ public:
     void notificationListViewControllerShouldFinishLongLookTransitionForNotificationRequest(
         NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request,
         std::function<void(bool)> completion) override;
+    // A request whose content is suppressed shows as its thread's hidden preview.
+    std::shared_ptr<NCNotificationStaticContentProvider>
+    notificationListViewControllerStaticContentProviderForNotificationRequest(
+        NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request) override;
+
+    // --- Hidden previews
+    // A request's content is hidden when its content-preview setting is 2,
+    // or is 1 while the device is not authenticated.
+    bool _isContentSuppressedForNotificationRequest(const NCNotificationRequestRef& request) const;
+    // "section:thread".
+    static std::string _threadIdentifierForNotificationRequest(const NCNotificationRequestRef& request);
+    // The hidden-preview providers by thread key.
+    const std::map<std::string, std::shared_ptr<NCNotificationHiddenPreviewContentProvider>>&
+    hiddenPreviewContentProviders() const {
+        return _hiddenPreviewContentProviders;
+    }
 
     // --- TKViewController
     void viewDidLoad() override;
@@ -105,6 +125,17 @@ private:
     EdgeInsets _listViewContentInset() const;
     void _clearContentIncludingPersistent(bool includePersistent);
     void _didPresentNotificationCenter();
+    static bool _isDeviceAuthenticated();
+    // A suppressed request joins its thread's provider, whose shown request
+    // leaves the list first, or gets a provider of its own.
+    void _coalesceHiddenPreviewNotificationRequestIfPossible(const NCNotificationRequestRef& request);
+    void _updateHiddenPreviewContentProvidersForAuthenticationStateChange();
+    // Authenticated: threads whose shown request may now show come apart
+    // into cells of their own again.
+    void _expandHiddenPreviewNotifications();
+    // Locked: the requests that hide their previews while locked are posted
+    // again, so that they gather by thread.
+    void _coalesceHiddenPreviewNotifications();
     std::weak_ptr<KSFoyerNotificationListViewController> _weakSelf();
 
     std::shared_ptr<NCNotificationPriorityListViewController> _listViewController;
@@ -117,4 +148,5 @@ private:
     bool _listBeingLaidOut = false;
     std::shared_ptr<SWTimer> _significantUserInteractionTimer;
     std::weak_ptr<KSFoyerNotificationListViewControllerDelegate> _delegate;
+    std::map<std::string, std::shared_ptr<NCNotificationHiddenPreviewContentProvider>> _hiddenPreviewContentProviders;
 };

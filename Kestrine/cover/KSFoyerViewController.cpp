@@ -277,6 +277,7 @@ void KSFoyerViewController::viewWillAppear(bool animated) {
 
 void KSFoyerViewController::viewDidAppear(bool animated) {
     TKViewController::viewDidAppear(animated);
+    _setupShimraWallpaperGesture();
     if (_dateViewController) {
         _dateViewController->endAppearanceTransition();
     }

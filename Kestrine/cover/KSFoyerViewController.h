@@ -20,6 +20,8 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSAppViewController.h"
 
+#include "kestrinefoundation/KSFShimraWallpaperView.h"
+#include "toolkit/TKGestureRecognizerDelegate.h"
 #include "toolkit/TKSettingsKeyObserver.h"
 
 #include <cstdint>
@@ -32,10 +34,12 @@
 class KSAppStatusBarSettingsAssertion;
 class KSApplication;
 class KSApplicationHosting;
+class KSWorkspaceApplication;
 class KSWorkspaceTransitionRequest;
 class KSFakeStatusBarView;
 class KSFoyerBlockEventHandler;
 class KSFoyerChargingViewController;
+class KSFoyerFullscreenNotificationViewController;
 class KSFoyerPowerChangeObserver;
 class KSFoyerSetupViewController;
 class KSFoyerHomeButtonShowPasscodeRecognizer;
@@ -67,6 +71,8 @@ public:
     virtual void foyerViewControllerUnlockWithRequestCompletion(
         KSFoyerViewController& controller, const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
         std::function<void(bool unlocked)> completion) = 0;
+    // The moving-photo wallpaper has played to its end.
+    virtual void foyerViewControllerShimraPlayingDidFinish(KSFoyerViewController&) {}
 };
 
 // Told when the cover's active behaviour changes.
@@ -102,7 +108,9 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSFoyerTesselUnlockBehaviorConfigurationDelegate,
                               public KSTesselUnlockBehaviorDelegate,
                               public KSLockScreenTimerViewControllerDelegate,
-                              public TKSettingsKeyObserver {
+                              public TKSettingsKeyObserver,
+                              public KSFShimraWallpaperViewDelegate,
+                              public TKGestureRecognizerDelegate {
 public:
     using PageViewControllers = std::vector<std::shared_ptr<KSFoyerPageViewController>>;
 
@@ -284,6 +292,22 @@ public:
 
     // The modal layer lists content of the identifier.
     bool _isPresentingModalViewControllerWithIdentifier(const std::string& identifier) const;
+    void _setupShimraWallpaperGesture();
+    // At once, or for the end of playing after a short delay.
+    void _updateUIForPlayingImmediately(bool playing, bool immediately);
+    void _actuallyUpdateUIForShimraPlaying(bool playing);
+    // An application shown below the cover, in the bottom layer: the one
+    // already shown there takes the actions, another replaces it.
+    void _activateAppBelowFoyerWithActions(const std::shared_ptr<KSWorkspaceApplication>& application,
+                                           KSAppViewController::Actions actions);
+    // YES when there was something to dismiss; the completion runs either way.
+    bool _dismissAppBelowFoyerCompletion(bool animated, std::function<void()> completion);
+    // Drops the controller (and every hoster that has gone) from the application hosters.
+    void _forgetApplicationHoster(const KSFoyerViewControllerBase* controller);
+    // The full-screen notification cards on the modal layer, front first.
+    std::vector<std::shared_ptr<KSFoyerFullscreenNotificationViewController>> _fullscreenNotificationViewControllers() const;
+    std::shared_ptr<KSFoyerFullscreenNotificationViewController>
+    _fullscreenNotificationViewControllerForRequest(const NCNotificationRequestRef& request) const;
     void _presentModalViewControllerAnimatedCompletion(const std::shared_ptr<KSFoyerViewControllerBase>& controller,
                                                        bool animated, std::function<void()> completion);
     // Each restarts the idle timer; nothing to present or dismiss only completes.
@@ -409,6 +433,25 @@ public:
     bool hasContentAboveFoyer() const { return _hasContentAboveFoyer; }
     const std::shared_ptr<KSFoyerBehavior>& localBehavior() const { return _localBehavior; }
     const std::shared_ptr<KSFoyerBehavior>& shimraBehavior() const { return _shimraBehavior; }
+
+    // --- The moving-photo wallpaper
+    // Its press recognizer goes to the root view (none while moving photos
+    // are restricted); while it plays the idle timer holds and the pages do
+    // not scroll.
+    const std::shared_ptr<KSFShimraWallpaperView>& shimraWallpaperView() const { return _shimraWallpaperView; }
+    void setShimraWallpaperView(const std::shared_ptr<KSFShimraWallpaperView>& view);
+    bool shimraPlayerIsInteracting() const { return _shimraPlayerIsInteracting; }
+    // Playback state Unknown is refused (InternalInconsistencyException) after the behaviours are rebuilt.
+    void shimraWallpaperViewPlaybackStateDidChange(KSFShimraWallpaperView& view) override;
+    void shimraWallpaperViewIsInteractingDidChange(KSFShimraWallpaperView& view) override;
+    void shimraWallpaperViewDidReplaceGestureRecognizer(KSFShimraWallpaperView& view,
+                                                        const std::shared_ptr<TKGestureRecognizer>& oldRecognizer,
+                                                        const std::shared_ptr<TKGestureRecognizer>& newRecognizer) override;
+    // The press begins only over a background that does not blur.
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
+        const std::shared_ptr<TKGestureRecognizer>& recognizer,
+        const std::shared_ptr<TKGestureRecognizer>& other) override;
     const std::shared_ptr<KSFoyerBehavior>& setupBehavior() const { return _setupBehavior; }
     const std::shared_ptr<KSAppStatusBarSettingsAssertion>& statusBarAssertion() const { return _statusBarAssertion; }
     const std::shared_ptr<KSAppStatusBarSettingsAssertion>& hideStatusBarAssertionForScrolling() const {
@@ -515,11 +558,16 @@ public:
     // The argument is not used: the active appearance is rebuilt.
     void setLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>& settings);
 
-    // KSFoyerNotificationDestination: the modal destination. Full-screen cards are not shown yet.
-    void postNotificationRequest(const NCNotificationRequestRef&) override {}
-    void updateNotificationRequest(const NCNotificationRequestRef&) override {}
-    void withdrawNotificationRequest(const NCNotificationRequestRef&) override {}
-    bool isNotificationContentExtensionVisible(const NCNotificationRequestRef&) const override { return false; }
+    // KSFoyerNotificationDestination: the modal destination. Each post gets
+    // a full-screen notification card of its own on the modal layer; an
+    // update or a withdrawal goes to the first card showing a request of the
+    // same identifier (none: ignored), section settings to every card.
+    void postNotificationRequest(const NCNotificationRequestRef& request) override;
+    void updateNotificationRequest(const NCNotificationRequestRef& request) override;
+    void withdrawNotificationRequest(const NCNotificationRequestRef& request) override;
+    void updateNotificationSectionSettings(const std::shared_ptr<KSNotificationSectionSettings>& settings) override;
+    // The cover dispatcher's answer.
+    bool isNotificationContentExtensionVisible(const NCNotificationRequestRef& request) const override;
 
     // KSFoyerViewDelegate: one source's transition at a time (those of
     // other sources are ignored meanwhile). While it runs, behaviour
@@ -659,6 +707,10 @@ private:
     std::uint64_t _lastSettledPageIndex = 0;
     std::shared_ptr<KSFoyerBehavior> _localBehavior;
     std::shared_ptr<KSFoyerBehavior> _shimraBehavior;
+    std::shared_ptr<KSFShimraWallpaperView> _shimraWallpaperView;
+    bool _shimraPlayerIsInteracting = false;
+    // The pending end of the playing interface after a press ends.
+    std::shared_ptr<SWTimer> _shimraNotPlayingTimer;
     std::shared_ptr<KSFoyerBehavior> _setupBehavior;
     double _appearanceFraction = 1;
     std::shared_ptr<const KSFoyerAppearance> _previousAppearance;

@@ -671,8 +671,12 @@ void KSFoyerViewController::_updateWallpaperEffectView() {
         wallpaper->resumeWallpaperAnimationForReason(foyerIdentifier());
         view->setWallpaperEffectView(nullptr);
     } else if (!view->wallpaperEffectView()) {
-        auto effect = KSWallpaperEffectView::withWallpaperVariant(kLockScreenWallpaperVariant, kEffectViewTransformOptions);
+        auto effect =
+            KSFoyerWallpaperEffectView::withWallpaperVariant(kLockScreenWallpaperVariant, kEffectViewTransformOptions);
+        effect->setStyle(KSWallpaperStyleNormal);
         effect->setForcesOpaque(true);
+        effect->setFullscreen(true);
+        effect->setBackgroundStyle(view->backgroundStyle());
         effect->setFrame(view->bounds());
         wallpaper->suspendWallpaperAnimationForReason(foyerIdentifier());
         view->setWallpaperEffectView(effect);

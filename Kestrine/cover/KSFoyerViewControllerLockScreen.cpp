@@ -1,5 +1,7 @@
 #include "cover/KSFoyerViewController.h"
 
+#include "cover/KSFoyerHostedAppViewController.h"
+
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerCameraPageViewController.h"
 #include "cover/KSFoyerDeviceBlockViewController.h"
@@ -272,6 +274,59 @@ void KSFoyerViewController::_setBottomPresentationControllerVisibility(bool visi
     updateActiveAppearanceForReason("DismissedBottomPresentationController");
 }
 
+void KSFoyerViewController::_activateAppBelowFoyerWithActions(const std::shared_ptr<KSWorkspaceApplication>& application,
+                                                              KSAppViewController::Actions actions) {
+    _setBottomPresentationControllerVisibility(true);
+    const auto shown = _bottomPresentationController->presentedViewControllers();
+    const auto identifier = application->bundleIdentifier().value_or("");
+    const auto reused = std::find_if(shown.begin(), shown.end(), [&](const auto& controller) {
+        const auto sliding = std::dynamic_pointer_cast<KSFoyerSlidingAppViewController>(controller);
+        return sliding && sliding->bundleIdentifier() == identifier;
+    });
+    if (reused != shown.end()) {
+        std::static_pointer_cast<KSFoyerSlidingAppViewController>(*reused)->setActionsToDeliver(std::move(actions));
+    } else {
+        const auto sliding = KSFoyerSlidingAppViewController::withApplication(application);
+        sliding->setActionsToDeliver(std::move(actions));
+        _applicationHosters.push_back(std::shared_ptr<KSApplicationHosting>(sliding));
+        const std::weak_ptr<KSFoyerSlidingAppViewController> weakSliding = sliding;
+        _bottomPresentationController->presentContentViewControllerAnimatedCompletion(sliding, true, [weakSliding] {
+            if (const auto presented = weakSliding.lock()) {
+                presented->setActionsToDeliver({});
+            }
+        });
+        for (const auto& earlier : shown) {
+            _forgetApplicationHoster(earlier.get());
+            _bottomPresentationController->dismissContentViewControllerAnimated(earlier, true);
+        }
+    }
+    handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction), _self());
+}
+
+bool KSFoyerViewController::_dismissAppBelowFoyerCompletion(bool animated, std::function<void()> completion) {
+    if (!_bottomPresentationController || !_bottomPresentationController->isPresentingContent()) {
+        if (completion) {
+            completion();
+        }
+        return false;
+    }
+    handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
+    const auto content = _bottomPresentationController->contentViewControllers();
+    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
+    _bottomPresentationController->dismissPresentationAnimatedCompletion(
+        animated, [weakSelf, content, completion = std::move(completion)] {
+            if (const auto self = weakSelf.lock()) {
+                for (const auto& controller : content) {
+                    self->_forgetApplicationHoster(controller.get());
+                }
+            }
+            if (completion) {
+                completion();
+            }
+        });
+    return true;
+}
+
 void KSFoyerViewController::_presentModalViewControllerAnimatedCompletion(
     const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated, std::function<void()> completion) {
     if (!controller) {
@@ -520,6 +575,7 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
     KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
     if (screenOff) {
         _transitionChargingViewToVisibleShowBatteryAnimated(false, false, false);
+        _dismissAppBelowFoyerCompletion(false, nullptr);
         if (const auto view = foyerView()) {
             view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
         }
@@ -572,6 +628,8 @@ void KSFoyerViewController::exitEmergencyDialerAnimated(bool animated) {
 }
 
 void KSFoyerViewController::activateCameraAnimatedWithActions(bool animated, KSAppViewController::Actions actions) {
+    // Over an application that was just dismissed the scroll does not animate.
+    animated = !_dismissAppBelowFoyerCompletion(animated, nullptr) && animated;
     const std::uint64_t index = _indexOfCameraPage();
     if (index == static_cast<std::uint64_t>(KSFoyerNoPage)) {
         return;
@@ -650,8 +708,8 @@ bool KSFoyerViewController::handleTransitionRequest(const std::shared_ptr<KSWork
     const auto context = request->applicationContext();
     const auto application = context->activatingApplication();
     const bool camera = application->bundleIdentifier() == KSApplicationController::kCameraApplicationBundleIdentifier;
-    // Only the camera can be shown in the cover for now: its page hosts it.
-    if (!camera || _indexOfCameraPage() == static_cast<std::uint64_t>(KSFoyerNoPage)) {
+    // The camera shows on its page; without one the cover leaves it to the workspace.
+    if (camera && _indexOfCameraPage() == static_cast<std::uint64_t>(KSFoyerNoPage)) {
         return false;
     }
     request->finalize();
@@ -661,7 +719,11 @@ bool KSFoyerViewController::handleTransitionRequest(const std::shared_ptr<KSWork
     const auto main = std::static_pointer_cast<KSMainWorkspaceTransitionRequest>(request);
     KSLogFoyer().log("Handling transition request for %@ from %@...", application->bundleIdentifier().value_or(""),
                      std::string(KSActivationSourceName(static_cast<std::int64_t>(main->source())).value_or("")));
-    activateCameraAnimatedWithActions(true, application->actions());
+    if (camera) {
+        activateCameraAnimatedWithActions(true, application->actions());
+    } else {
+        _activateAppBelowFoyerWithActions(application, application->actions());
+    }
     context->sendActivationResultErrorCodeReason(0, std::string());
     return true;
 }

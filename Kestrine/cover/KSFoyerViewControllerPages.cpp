@@ -146,7 +146,11 @@ void KSFoyerViewController::_removeAllowedPageViewController(const std::shared_p
     _allowedPageViewControllers = allowed;
     sw_removeChildViewControllerAnimatedTransitionBlock(_self(), page, false, {});
     page->setFoyerViewController(nullptr);
-    const KSApplicationHosting* hoster = page.get();
+    _forgetApplicationHoster(page.get());
+}
+
+void KSFoyerViewController::_forgetApplicationHoster(const KSFoyerViewControllerBase* controller) {
+    const auto* hoster = dynamic_cast<const KSApplicationHosting*>(controller);
     std::erase_if(_applicationHosters,
                   [hoster](const auto& held) { return held.expired() || held.lock().get() == hoster; });
 }
@@ -220,7 +224,7 @@ void KSFoyerViewController::activateMainPageWithCompletion(std::function<void()>
 void KSFoyerViewController::_dismissApplicationWithCompletion(std::function<void()> completion) {
     const auto view = foyerView();
     if (_bottomPresentationController && _bottomPresentationController->isPresentingContent()) {
-        _bottomPresentationController->dismissPresentationAnimatedCompletion(true, std::move(completion));
+        _dismissAppBelowFoyerCompletion(true, std::move(completion));
     } else if (view && _lastSettledPageIndex == _indexOfCameraPage()) {
         view->scrollToPageAtIndexAnimatedWithCompletion(_indexOfMainPage(), true, finishing(std::move(completion)));
     } else if (completion) {

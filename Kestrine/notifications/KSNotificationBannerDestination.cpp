@@ -954,14 +954,7 @@ void KSNotificationBannerDestination::_executeAction(const NCNotificationActionR
     NCLogDispatch().log("Destination %{public}@ executing action %{public}@ with parameters %{private}@", identifier(),
                         action ? action->identifier() : std::string("(null)"),
                         parameters.isNull() ? std::string("{}") : parameters.description());
-    const auto delegate = this->delegate().lock();
-    if (!delegate) {
-        if (completion) {
-            completion(false);
-        }
-        return;
-    }
-    delegate->destinationExecutesAction(*this, action, request, parameters, completion);
+    executeActionThroughDelegate(action, request, parameters, completion);
 }
 
 // --- The long-look part

@@ -50,18 +50,23 @@ Tints tintsForStyle(KSWallpaperStyle style, const std::shared_ptr<const TKColor>
 std::shared_ptr<KSWallpaperEffectView> KSWallpaperEffectView::withWallpaperVariant(std::int64_t variant,
                                                                                    std::uint64_t transformOptions) {
     auto view = std::make_shared<KSWallpaperEffectView>(variant, transformOptions);
+    view->_startObservingWallpaper();
+    return view;
+}
+
+void KSWallpaperEffectView::_startObservingWallpaper() {
+    const auto view = sharedFromThis<KSWallpaperEffectView>();
     const auto controller = KSWallpaperController::sharedInstance();
-    if (const auto settings = controller->legibilitySettingsForVariant(variant)) {
-        view->_wallpaperAverageColor = settings->contentColor();
+    if (const auto settings = controller->legibilitySettingsForVariant(_variant)) {
+        _wallpaperAverageColor = settings->contentColor();
     }
-    controller->addObserverForVariant(view, variant);
+    controller->addObserverForVariant(view, _variant);
     const std::weak_ptr<KSWallpaperEffectView> weakView = view;
     NotificationCenter::defaultCenter()->addObserver(
         view, std::string(TKAccessibilitySettings::kReduceTransparencyStatusDidChangeNotification), nullptr,
         [weakView](const Notification&) {
             if (const auto effect = weakView.lock()) effect->_reduceTransparencyChanged();
         });
-    return view;
 }
 
 KSWallpaperEffectView::KSWallpaperEffectView(std::int64_t variant, std::uint64_t transformOptions)

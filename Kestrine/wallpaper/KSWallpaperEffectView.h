@@ -85,6 +85,11 @@ public:
     void layoutSubviews() override;
     std::string description() const override;
 
+protected:
+    // Follows the variant's wallpaper and the reduce-transparency setting;
+    // a view made by a subclass's factory runs it once it is owned.
+    void _startObservingWallpaper();
+
 private:
     void _configureFromScratch();
     // Makes (or renews the request of) the blur view of a style, or drops it.

@@ -96,6 +96,21 @@ public:
     std::weak_ptr<NCNotificationDestinationDelegate> delegate() const { return _delegate; }
     void setDelegate(std::weak_ptr<NCNotificationDestinationDelegate> delegate) { _delegate = std::move(delegate); }
 
+protected:
+    // Asks the delegate to run the action chosen on the request; without a
+    // delegate the completion hears that it did not run.
+    void executeActionThroughDelegate(const NCNotificationActionRef& action, const NCNotificationRequestRef& request,
+                                      const Value& parameters, const std::function<void(bool)>& completion) {
+        const auto delegate = _delegate.lock();
+        if (!delegate) {
+            if (completion) {
+                completion(false);
+            }
+            return;
+        }
+        delegate->destinationExecutesAction(*this, action, request, parameters, completion);
+    }
+
 private:
     std::weak_ptr<NCNotificationDestinationDelegate> _delegate;
 };

@@ -1,5 +1,7 @@
 #include "usernotifications/NCNotificationPriorityListViewController.h"
 
+#include "usernotifications/NCNotificationContentProviders.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "usernotifications/NCNotificationPlateView.h"
 
@@ -119,6 +121,10 @@ void NCNotificationPriorityListViewController::_noteContentChangeFrom(bool hadCo
     ContentTransitionCoordinator::run(coordinator);
 }
 
+void NCNotificationPriorityListViewController::reloadNotificationRequest(const NCNotificationRequestRef& request) {
+    if (request && _find(request) != _requests.end()) _reloadCells();
+}
+
 void NCNotificationPriorityListViewController::presentLongLookForNotificationRequest(
     const NCNotificationRequestRef& request) {
     const auto delegate = _destinationDelegate.lock();
@@ -172,9 +178,13 @@ void NCNotificationPriorityListViewController::_reloadCells() {
     const double inset = kInsetMargin + kCellMargin;
     const double width = std::max(0.0, _collectionView->bounds().size.width - 2 * inset);
     double y = 0;
+    const auto delegate = _destinationDelegate.lock();
     for (const auto& request : _requests) {
         auto cell = NCNotificationPlateView::withFrame(Rect::make(inset, y, width, kCellHeight));
-        cell->setContent(request->content());
+        const auto provider =
+            delegate ? delegate->notificationListViewControllerStaticContentProviderForNotificationRequest(*this, request)
+                     : nullptr;
+        cell->setContent(provider ? provider->content() : request->content());
         _collectionView->addSubview(cell);
         _cells.push_back(cell);
         y += kCellHeight + kCellSpacing;

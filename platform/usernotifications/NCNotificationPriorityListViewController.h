@@ -10,6 +10,7 @@
 #include <vector>
 
 class NCNotificationPriorityListViewController;
+class NCNotificationStaticContentProvider;
 class TKScrollView;
 class TKViewControllerTransitionCoordinator;
 
@@ -39,6 +40,12 @@ public:
     virtual void notificationListViewControllerShouldFinishLongLookTransitionForNotificationRequest(
         NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request,
         std::function<void(bool)> completion) = 0;
+    // What the request's cell shows in place of its own content; none: its content.
+    virtual std::shared_ptr<NCNotificationStaticContentProvider>
+    notificationListViewControllerStaticContentProviderForNotificationRequest(NCNotificationPriorityListViewController&,
+                                                                              const NCNotificationRequestRef&) {
+        return nullptr;
+    }
 };
 
 // The notification library's list of notification requests: one short-look
@@ -68,6 +75,8 @@ public:
     void insertNotificationRequest(const NCNotificationRequestRef& request);
     void modifyNotificationRequest(const NCNotificationRequestRef& request);
     void removeNotificationRequest(const NCNotificationRequestRef& request);
+    // Draws the request's cell again, asking anew what it shows.
+    void reloadNotificationRequest(const NCNotificationRequestRef& request);
     void clearAll();
     void clearAllNonPersistent();
     const std::vector<NCNotificationRequestRef>& requests() const { return _requests; }

@@ -26,6 +26,18 @@ namespace {
 // Actions are told apart by identifier.
 std::string actionIdentifier(const NCNotificationActionRef& action) { return action ? action->identifier() : std::string(); }
 
+std::map<std::string, std::vector<std::string>>
+supplementaryActionIdentifiers(const std::map<std::string, std::vector<NCNotificationActionRef>>& actions) {
+    std::map<std::string, std::vector<std::string>> identifiers;
+    for (const auto& [environment, list] : actions) {
+        auto& names = identifiers[environment];
+        for (const auto& action : list) {
+            names.push_back(actionIdentifier(action));
+        }
+    }
+    return identifiers;
+}
+
 } // namespace
 
 bool NCNotificationRequest::operator==(const NCNotificationRequest& other) const {
@@ -40,7 +52,15 @@ bool NCNotificationRequest::operator==(const NCNotificationRequest& other) const
            actionIdentifier(_fields.clearAction) == actionIdentifier(other._fields.clearAction) &&
            actionIdentifier(_fields.closeAction) == actionIdentifier(other._fields.closeAction) &&
            actionIdentifier(_fields.silenceAction) == actionIdentifier(other._fields.silenceAction) &&
+           supplementaryActionIdentifiers(_fields.supplementaryActions) ==
+               supplementaryActionIdentifiers(other._fields.supplementaryActions) &&
            _fields.audioMessage == other._fields.audioMessage;
+}
+
+std::vector<NCNotificationActionRef>
+NCNotificationRequest::supplementaryActionsForEnvironment(const std::string& environment) const {
+    const auto found = _fields.supplementaryActions.find(environment);
+    return found == _fields.supplementaryActions.end() ? std::vector<NCNotificationActionRef>() : found->second;
 }
 
 bool NCNotificationRequest::isEqual(const Object& other) const {

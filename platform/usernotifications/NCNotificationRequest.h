@@ -6,12 +6,17 @@
 #include "usernotifications/NCNotificationAction.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 struct TDBulletin;
+
+// The action environment of a notification shown at its full size.
+inline constexpr const char* NCNotificationActionEnvironmentDefault = "NCNotificationActionEnvironmentDefault";
 class TKImage;
 
 // What a notification shows: its texts, and over them the name and icon of
@@ -102,6 +107,8 @@ struct NCMutableNotificationRequest {
     NCNotificationActionRef closeAction;
     // What quiets the request when the user flicks its banner away; none when nothing.
     NCNotificationActionRef silenceAction;
+    // The actions offered beside the default one, in order, by action environment.
+    std::map<std::string, std::vector<NCNotificationActionRef>> supplementaryActions;
     // The request brings a recorded message for the user to play.
     bool audioMessage = false;
     // The bulletin the request was made from; none when it came from elsewhere.
@@ -129,6 +136,8 @@ public:
     const NCNotificationActionRef& clearAction() const { return _fields.clearAction; }
     const NCNotificationActionRef& closeAction() const { return _fields.closeAction; }
     const NCNotificationActionRef& silenceAction() const { return _fields.silenceAction; }
+    // None for an environment the request offers nothing in.
+    std::vector<NCNotificationActionRef> supplementaryActionsForEnvironment(const std::string& environment) const;
     const Value& context() const { return _fields.context; }
     bool isAudioMessageNotificationRequest() const { return _fields.audioMessage; }
     const std::shared_ptr<const TDBulletin>& bulletin() const { return _fields.bulletin; }

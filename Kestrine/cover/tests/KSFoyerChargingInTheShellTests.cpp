@@ -77,6 +77,12 @@ protected:
         SimulatedPowerSource::sharedInstance()->setExternalPowerConnected(connected);
     }
 
+    // Connects power and answers the battery card that comes up.
+    std::shared_ptr<KSFoyerChargingViewController> connectPowerForCard() const {
+        setPower(true);
+        RunLoop::advance(0.5);
+        return batteryCard();
+    }
     std::shared_ptr<KSFoyerChargingViewController> batteryCard() const {
         for (const auto& content : cover->modalPresentationController()->contentViewControllers()) {
             if (auto card = std::dynamic_pointer_cast<KSFoyerChargingViewController>(content)) {
@@ -151,9 +157,7 @@ TEST_F(KSFoyerChargingInTheShellTests, PullingTheChargerOutOrTheScreenGoingOffTa
 TEST_F(KSFoyerChargingInTheShellTests, TheCardShowsASecondPowerSourceAndFollowsTheBatteriesWhileOnScreen) {
     const auto batteries = TQBatteryDeviceController::sharedInstance();
     ASSERT_FALSE(batteries->connectAccessoryDevice(accessory(40, false)));
-    setPower(true);
-    RunLoop::advance(0.5);
-    const auto card = batteryCard();
+    const auto card = connectPowerForCard();
     ASSERT_TRUE(card);
     const auto view = card->chargingView();
     ASSERT_EQ(view->batteryCount(), 2u);
@@ -172,6 +176,28 @@ TEST_F(KSFoyerChargingInTheShellTests, TheCardShowsASecondPowerSourceAndFollowsT
     ASSERT_FALSE(batteries->connectAccessoryDevice(accessory(50, true)));
     RunLoop::advance(0.1);
     EXPECT_EQ(view->chargeTextAtIndex(1), percent(41) + " Charged");
+}
+
+TEST_F(KSFoyerChargingInTheShellTests, AConnectedDeviceThatIsNoPowerSourceNeverTakesTheSecondBattery) {
+    const auto batteries = TQBatteryDeviceController::sharedInstance();
+    TQBatteryDevice::State watch = accessory(80, false);
+    watch.identifier = "watch";
+    watch.name = "Watch";
+    watch.powerSource = false;
+    ASSERT_FALSE(batteries->connectAccessoryDevice(watch));
+    ASSERT_FALSE(batteries->connectAccessoryDevice(accessory(40, false)));
+    const auto card = connectPowerForCard();
+    ASSERT_TRUE(card);
+    const auto view = card->chargingView();
+    ASSERT_EQ(view->batteryCount(), 2u);
+    EXPECT_EQ(view->nameAtIndex(1), "Charging Case");
+    EXPECT_EQ(view->chargeTextAtIndex(1), percent(40) + " Remaining");
+
+    watch.percentCharge = 79;
+    ASSERT_FALSE(batteries->connectAccessoryDevice(watch));
+    RunLoop::advance(0.1);
+    EXPECT_EQ(view->nameAtIndex(1), "Charging Case");
+    EXPECT_EQ(view->chargeTextAtIndex(1), percent(40) + " Remaining");
 }
 
 TEST_F(KSFoyerChargingInTheShellTests, TheScreenComingOnShowsTheIndicationTheWakeAsksFor) {

@@ -132,6 +132,18 @@ TEST(KSFoyerModalViewTests, ElementsComeAndGoWithTheirTexts) {
         "-[KSFoyerModalView layoutSubviews] This view component configuration is unsupported"));
 }
 
+TEST(KSFoyerModalViewTests, TheVibrantEffectShowsThePillAsALightFillUnderItsWhiteTitle) {
+    const auto card = laidOutCard(std::nullopt, true, false, false);
+    const auto button = card->primaryActionButton();
+    ASSERT_TRUE(std::dynamic_pointer_cast<KSFoyerModalVisualEffect>(button->visualEffect()));
+    EXPECT_DOUBLE_EQ(button->pillView()->alpha(), 0.3);
+    button->setVisualEffect(TKBlurEffect::effectWithStyle(TKBlurEffectStyle::Dark));
+    EXPECT_DOUBLE_EQ(button->pillView()->alpha(), 1);
+    const auto config = KSFoyerModalVisualEffect::effectConfig();
+    EXPECT_EQ(config.filterType, "vibrantDark");
+    EXPECT_DOUBLE_EQ(config.tintColor->alpha(), 0.3);
+}
+
 TEST(KSFoyerModalViewTests, ThePrimaryButtonsPillFadesWhilePressed) {
     const auto card = laidOutCard(std::nullopt, true, false, false);
     const auto button = card->primaryActionButton();

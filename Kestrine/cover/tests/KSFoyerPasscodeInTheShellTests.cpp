@@ -3,6 +3,7 @@
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
+#include "KSFoyerGolden.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -109,19 +110,8 @@ protected:
         passcode()->passcodeLockView()->enter();
     }
 
-    // The cover as it is drawn now: its window alone, or the whole screen.
     void compareWithGolden(const std::string& name, bool wholeScreen = false) const {
-        const auto view = cover->foyerView();
-        ASSERT_TRUE(view);
-        ASSERT_TRUE(view->window());
-        view->window()->layoutIfNeeded();
-        const auto surface = wholeScreen ? TKRenderer::surfaceWithScreenScale(nullptr, 1)
-                                         : TKRenderer::surfaceWithLayerScale(view->window()->layer(), 1);
-        ASSERT_TRUE(surface);
-        const auto comparison = TKGoldenImage::compareWithGoldenFile(
-            surface->pixelBuffer(), FileManager::join(TestEnvironment::sourceDirectory(),
-                                                      "Kestrine/cover/tests/goldens/" + name + ".png"));
-        EXPECT_TRUE(comparison.matches) << comparison.message;
+        expectCoverMatchesGolden(*cover, name, wholeScreen);
     }
 
     KSTestShell shell;

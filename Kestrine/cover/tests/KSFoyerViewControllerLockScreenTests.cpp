@@ -2,6 +2,7 @@
 
 #include "cover/KSFoyerDeviceBlockViewController.h"
 #include "cover/KSFoyerEmergencyDialerViewController.h"
+#include "cover/KSFoyerHostedAppViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerPasscodeViewController.h"
@@ -39,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +51,7 @@ namespace {
 constexpr const char* kCamera = "com.orvane.camera";
 constexpr const char* kCalculator = "com.orvane.calculator";
 constexpr const char* kNotes = "com.orvane.notes";
+constexpr const char* kMagnifier = "com.orvane.magnifier";
 
 using Names = std::vector<std::string>;
 
@@ -70,7 +73,7 @@ public:
 void installDevice() {
     DeviceProfile device;
     device.applications = {KSTestDevice::application(kCamera), KSTestDevice::application(kCalculator),
-                           KSTestDevice::application(kNotes)};
+                           KSTestDevice::application(kNotes), KSTestDevice::application(kMagnifier)};
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
     KSApplicationController::sharedInstance();
@@ -373,6 +376,65 @@ TEST_F(KSFoyerViewControllerLockScreenTests, OnlyLockOutApplicationsFromTheRight
             [&](KSWorkspaceApplicationTransitionContext& context) { context.setActivatingApplication(application); });
         EXPECT_EQ(cover->_canHandleTransitionRequest(request), c.taken) << c.bundleIdentifier;
     }
+}
+
+TEST_F(KSFoyerViewControllerLockScreenTests, AnApplicationOpenedFromTheLockScreenShowsBelowTheCoverOneAtATime) {
+    const auto registry = KSApplicationController::sharedInstance();
+    const auto display = std::make_shared<WKSDisplay>(WKSDisplayType::Main, "main", Rect{{0, 0}, {375, 667}});
+    const auto open = [&](const char* bundleIdentifier) {
+        const auto request = KSMainWorkspaceTransitionRequest::withDisplay(display);
+        request->setSource(KSActivationSource::ControlCenter);
+        const auto application = KSWorkspaceApplication::entityForApplication(
+            registry->applicationWithBundleIdentifier(bundleIdentifier));
+        request->modifyApplicationContext(
+            [&](KSWorkspaceApplicationTransitionContext& context) { context.setActivatingApplication(application); });
+        const bool taken = cover->handleTransitionRequest(request);
+        RunLoop::advance(1);
+        return taken;
+    };
+    const auto shown = [&] {
+        Names identifiers;
+        const auto bottom = cover->bottomPresentationController();
+        for (const auto& content : bottom ? bottom->presentedViewControllers() : KSFoyerPresentationViewController::ContentViewControllers{}) {
+            const auto sliding = std::dynamic_pointer_cast<KSFoyerSlidingAppViewController>(content);
+            identifiers.push_back(sliding ? sliding->bundleIdentifier() : content->foyerIdentifier());
+        }
+        return identifiers;
+    };
+
+    ASSERT_TRUE(open(kCalculator));
+    EXPECT_EQ(shown(), Names{kCalculator});
+    EXPECT_EQ(cover->foyerView()->bottomPage(), cover->bottomPresentationController()->view());
+    const auto first = cover->bottomPresentationController()->presentedViewControllers().front();
+    EXPECT_TRUE(cover->isHostingAnApp());
+
+    ASSERT_TRUE(open(kCalculator));
+    EXPECT_EQ(cover->bottomPresentationController()->presentedViewControllers().front(), first)
+        << "the application already shown is reused";
+
+    ASSERT_TRUE(open(kMagnifier));
+    EXPECT_EQ(shown(), Names{kMagnifier}) << "another application replaces the first";
+    const auto hosters = cover->applicationHosters();
+    EXPECT_EQ(std::count_if(hosters.begin(), hosters.end(),
+                            [](const auto& hoster) {
+                                return std::dynamic_pointer_cast<KSFoyerSlidingAppViewController>(hoster) != nullptr;
+                            }),
+              1)
+        << "the first application no longer counts among the hosters";
+
+    int completions = 0;
+    EXPECT_TRUE(cover->_dismissAppBelowFoyerCompletion(false, [&] { ++completions; }));
+    RunLoop::advance(1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(cover->bottomPresentationController(), nullptr);
+    EXPECT_FALSE(cover->_dismissAppBelowFoyerCompletion(false, [&] { ++completions; }));
+    EXPECT_EQ(completions, 2) << "nothing to dismiss completes at once";
+
+    // The screen going off takes it away too.
+    ASSERT_TRUE(open(kCalculator));
+    cover->setInScreenOffMode(true);
+    RunLoop::advance(1);
+    EXPECT_EQ(cover->bottomPresentationController(), nullptr);
 }
 
 TEST_F(KSFoyerViewControllerLockScreenTests, OnlyTheCoversOwnSourceAutoUnlocksAndOnlyOverAnEmptyCover) {

@@ -1,6 +1,7 @@
 #include "KSFoyerTestControllers.h"
 
 #include "cover/KSFoyerAction.h"
+#include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerCameraPageViewController.h"
 #include "cover/KSFoyerMainPageContentViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
@@ -533,12 +534,26 @@ TEST_F(KSFoyerViewControllerTests, AShownWallpaperComponentMakesOneEffectViewAnd
     settleOn(0);
     left->extraComponents = {KSFoyerComponent::wallpaper()->priority(10)->hidden(false)};
     left->rebuildAppearance();
-    const auto effect = cover->foyerView()->wallpaperEffectView();
+    const auto effect = std::dynamic_pointer_cast<KSFoyerWallpaperEffectView>(cover->foyerView()->wallpaperEffectView());
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(KSWallpaperController::sharedInstance()->isWallpaperAnimationSuspended());
+    EXPECT_EQ(effect->variant(), 0);
+    EXPECT_EQ(effect->transformOptions(), 2u);
+    EXPECT_EQ(effect->wallpaperStyle(), KSWallpaperStyleNormal);
+    EXPECT_TRUE(effect->forcesOpaque());
+    EXPECT_TRUE(effect->fullscreen());
+    const KSFoyerBackgroundStyle made = cover->foyerView()->backgroundStyle();
+    EXPECT_EQ(effect->backgroundView()->backgroundStyle(), made);
+    // The cover background inside stays above what the wallpaper effect adds, at its size.
+    effect->addSubview(std::make_shared<TKView>(Rect{}));
+    EXPECT_EQ(effect->subviews().back(), effect->backgroundView());
+    effect->layoutIfNeeded();
+    EXPECT_EQ(effect->backgroundView()->frame(), effect->bounds());
+
     left->style = KSFoyerBackgroundStyle::Dark;
     left->rebuildAppearance();
     EXPECT_EQ(cover->foyerView()->wallpaperEffectView(), effect);
+    EXPECT_EQ(effect->backgroundView()->backgroundStyle(), made) << "an effect view keeps the style it was made with";
 
     left->extraComponents.clear();
     left->rebuildAppearance();

@@ -1,0 +1,131 @@
+#include "KSFoyerGolden.h"
+#include "KSFoyerLockedShellTest.h"
+
+#include "cover/KSFoyerMainPageContentViewController.h"
+#include "cover/KSFoyerMainPageViewController.h"
+#include "cover/KSFoyerNotificationDispatcher.h"
+#include "cover/KSFoyerNotificationListViewController.h"
+#include "cover/KSFoyerViewController.h"
+
+#include "lock/KSUserAuthenticationController.h"
+
+#include "dispatch/RunLoop.h"
+#include "usernotifications/NCNotificationContentProviders.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+NCNotificationRequestRef request(const std::string& identifier, const std::string& thread, std::int64_t preview) {
+    NCMutableNotificationRequest fields;
+    fields.notificationIdentifier = identifier;
+    fields.sectionIdentifier = "com.orvane.messages";
+    fields.threadIdentifier = thread;
+    fields.content = {"Ada", "", "Lunch at noon? (" + identifier + ")", "Messages"};
+    fields.options.contentPreviewSetting = preview;
+    return NCNotificationRequest::withMutableRequest(std::move(fields));
+}
+
+// The locked cover of a phone with a passcode.
+class KSFoyerHiddenPreviewsTests : public KSFoyerLockedShellTest {
+protected:
+    void SetUp() override {
+        KSFoyerLockedShellTest::SetUp();
+        authentication = KSUserAuthenticationController::sharedInstance();
+        authentication->setPasscode("1357");
+        authentication->setAuthenticated(false);
+        RunLoop::advance(1);
+        ASSERT_FALSE(authentication->isAuthenticated());
+        list = cover->mainPageViewController()->contentViewController()->notificationListViewController();
+        ASSERT_TRUE(list);
+    }
+
+    void post(const NCNotificationRequestRef& posted) {
+        cover->notificationDispatcher()->postNotificationRequest(posted);
+        RunLoop::advance(1);
+    }
+    void authenticate(bool authenticated) {
+        authentication->setAuthenticated(authenticated);
+        RunLoop::advance(1);
+    }
+    std::vector<std::string> listed() const {
+        std::vector<std::string> identifiers;
+        for (const auto& item : list->listViewController()->requests()) {
+            identifiers.push_back(item->notificationIdentifier());
+        }
+        return identifiers;
+    }
+    // What the cell of the listed request shows.
+    std::string shownMessage(const std::string& identifier) const {
+        for (const auto& item : list->listViewController()->requests()) {
+            if (item->notificationIdentifier() == identifier) {
+                const auto provider = list->notificationListViewControllerStaticContentProviderForNotificationRequest(
+                    *list->listViewController(), item);
+                return provider ? provider->content().message : item->content().message;
+            }
+        }
+        return "(not listed)";
+    }
+
+    std::shared_ptr<KSUserAuthenticationController> authentication;
+    std::shared_ptr<KSFoyerNotificationListViewController> list;
+};
+
+} // namespace
+
+TEST_F(KSFoyerHiddenPreviewsTests, ThePreviewSettingAndTheAuthenticationDecideWhatIsHidden) {
+    struct Case {
+        std::int64_t setting;
+        bool authenticated;
+        bool suppressed;
+    };
+    for (const Case& expected : {Case{0, false, false}, Case{0, true, false}, Case{1, false, true},
+                                 Case{1, true, false}, Case{2, false, true}, Case{2, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "setting " << expected.setting << ", authenticated "
+                                        << expected.authenticated);
+        authentication->setAuthenticated(expected.authenticated);
+        EXPECT_EQ(list->_isContentSuppressedForNotificationRequest(request("a", "t", expected.setting)),
+                  expected.suppressed);
+    }
+}
+
+TEST_F(KSFoyerHiddenPreviewsTests, HiddenPreviewsGatherByThreadAndShowNoText) {
+    post(request("a", "ada", 1));
+    post(request("b", "ada", 1));
+    post(request("c", "bob", 1));
+    post(request("d", "cal", 0));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"d", "c", "b"}));
+    EXPECT_EQ(shownMessage("b"), "2 Notifications");
+    EXPECT_EQ(shownMessage("c"), "Notification");
+    EXPECT_EQ(shownMessage("d"), "Lunch at noon? (d)");
+    EXPECT_EQ(list->hiddenPreviewContentProviders().size(), 2u);
+    expectCoverMatchesGolden(*cover, "KSFoyerHiddenPreviews-locked");
+
+    cover->notificationDispatcher()->withdrawNotificationRequest(request("c", "bob", 1));
+    RunLoop::advance(1);
+    EXPECT_EQ(list->hiddenPreviewContentProviders().count("com.orvane.messages:bob"), 0u);
+}
+
+TEST_F(KSFoyerHiddenPreviewsTests, AuthenticatingExpandsWhatMayShowAndLockingGathersItAgain) {
+    post(request("a", "ada", 1));
+    post(request("b", "ada", 1));
+    post(request("x", "secret", 2));
+    post(request("y", "secret", 2));
+    ASSERT_EQ(listed(), (std::vector<std::string>{"y", "b"}));
+
+    authenticate(true);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"a", "y", "b"}));
+    EXPECT_EQ(shownMessage("a"), "Lunch at noon? (a)");
+    EXPECT_EQ(shownMessage("b"), "Lunch at noon? (b)");
+    EXPECT_EQ(shownMessage("y"), "2 Notifications") << "a thread that never shows stays gathered";
+    ASSERT_EQ(list->hiddenPreviewContentProviders().size(), 1u);
+    EXPECT_TRUE(list->hiddenPreviewContentProviders().begin()->second->isDeviceAuthenticated());
+
+    authenticate(false);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"a", "y"}));
+    EXPECT_EQ(shownMessage("a"), "2 Notifications");
+}
