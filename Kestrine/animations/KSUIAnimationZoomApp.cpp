@@ -6,6 +6,8 @@
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
+#include "scenes/KSAppContainerViewController.h"
+#include "scenes/KSAppView.h"
 #include "base/KSDeviceClass.h"
 #include "scenes/KSLayoutElementViewController.h"
 #include "scenes/KSLayoutRole.h"
@@ -242,6 +244,16 @@ void KSUIAnimationZoomApp::_prepareAnimation() {
         if (primary && primary->isViewLoaded()) {
             _hiddenPrimaryElementView = primary->view();
             _hiddenPrimaryElementView->setHidden(true);
+        }
+        // The last picture of each leaving application is what the switcher
+        // and the next launch show of it.
+        if (layout) {
+            for (const auto& controller : layout->_transitioningLayoutElementControllers()) {
+                const auto container = std::dynamic_pointer_cast<KSAppContainerViewController>(controller);
+                if (container && container->appView()) {
+                    container->appView()->saveSuspendSnapshot();
+                }
+            }
         }
     }
     if (_zoomDirection == ZoomDirection::Up) {

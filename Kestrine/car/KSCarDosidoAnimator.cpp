@@ -5,9 +5,7 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWUIAnimationFactory.h"
-#include "toolkit/TKKeyframeAnimation.h"
 #include "toolkit/TKLayer.h"
-#include "toolkit/TKMediaTimingFunction.h"
 #include "toolkit/TKView.h"
 
 #include <cmath>
@@ -79,16 +77,7 @@ void KSCarDosidoAnimator::_animateDosidoWithFactoryCompletion(
             }
         });
 
-    const auto depth = TKKeyframeAnimation::animationWithKeyPath("zPosition");
-    depth->setValues({0.0, -100.0, 0.0});
-    depth->setKeyTimes({0.0, 0.5, 1.0});
-    depth->setCalculationMode(TKKeyframeCalculationMode::Paced);
-    depth->setDuration(defaultDuration());
-    depth->setTimingFunction(TKMediaTimingFunction::functionWithControlPoints(0.25, 0.1, 0.252, 1.0));
-    depth->setRepeatCount(0);
-    depth->setAutoreverses(false);
-    depth->setFillMode(TKMediaTimingFillMode::Backwards);
-    content->layer()->addAnimationForKey(depth, kDepthAnimationKey);
+    _addZPositionInOutAnimationWithDuration(defaultDuration());
 }
 
 void KSCarDosidoAnimator::_cleanupDosido() {

@@ -12,7 +12,7 @@ class KSCorvidScreenController;
 // back and comes forward again on the way. Main thread only.
 class KSCarDosidoAnimator final : public KSDosidoAnimator {
 public:
-    static constexpr const char* kDepthAnimationKey = "zPosition-in-out";
+    static constexpr const char* kDepthAnimationKey = kZPositionInOutAnimationKey;
     static constexpr double kDefaultDuration = 0.5;
 
     KSCarDosidoAnimator(const std::shared_ptr<TKView>& parentView, TKInterfaceOrientation fromOrientation,

@@ -1,7 +1,15 @@
 #include "multitasking/KSDosidoAnimator.h"
 
+#include "animations/KSAnimationStepper.h"
+#include "wallpaper/KSWallpaperController.h"
+
+#include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKKeyframeAnimation.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKMediaTimingFunction.h"
 #include "toolkit/TKView.h"
+#include "toolkit/TKWindow.h"
 
 #include "foundation/InternalInconsistencyException.h"
 
@@ -16,7 +24,7 @@ constexpr std::uint64_t kFlexibleSize = TKViewAutoresizingFlexibleWidth | TKView
 
 KSDosidoAnimator::KSDosidoAnimator(const std::shared_ptr<TKView>& parentView, TKInterfaceOrientation fromOrientation)
     : _parentView(parentView), _transformContainer(std::make_shared<TKView>(Rect())),
-      _transformedContent(std::make_shared<TKView>(Rect())), _fromOrientation(fromOrientation) {
+      _transformedContent(std::make_shared<KSZOrderAnimatableView>(Rect())), _fromOrientation(fromOrientation) {
     KS_PARAMETER_ASSERT(parentView != nullptr);
     _transformContainer->setAutoresizingMask(kFlexibleSize);
     _transformedContent->setAutoresizingMask(kFlexibleSize);
@@ -32,14 +40,61 @@ KSDosidoAnimator::~KSDosidoAnimator() {
 void KSDosidoAnimator::animateDosidoWithFactoryCompletion(const std::shared_ptr<SWUIAnimationFactory>& factory,
                                                           Completion completion) {
     KS_ASSERT(!_cleanedUp, "already cleaned up");
+    // Arming twice must not take the first caller's completion.
+    KS_ASSERT(!_stepped || _stepper == nullptr, "stepper must be nil");
     _completion = std::move(completion);
+    std::shared_ptr<SWUIAnimationFactory> animationFactory = factory;
+    if (_stepped) {
+        std::shared_ptr<const SWAnimationSettings> settings = factory ? factory->settings() : nullptr;
+        if (!settings) {
+            settings = SWAnimationSettings::settingsWithDuration(_defaultDuration());
+            // Something must move for the percentage to show.
+            animationFactory = SWUIAnimationFactory::factoryWithSettings(settings);
+        }
+        _stepper = std::make_shared<KSAnimationStepper>(std::move(settings));
+        _stepper->startSteppingAnimationsInView(_parentView);
+        if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+            _stepper->startSteppingAnimationsInView(wallpaper->_window());
+        }
+    }
     _prepareDosido();
     const std::weak_ptr<KSDosidoAnimator> weak = sharedFromThis<KSDosidoAnimator>();
-    _animateDosidoWithFactoryCompletion(factory, [weak](bool finished) {
-        if (const auto animator = weak.lock()) {
+    // A stepped swap ends only when it is finished one way or the other.
+    _animateDosidoWithFactoryCompletion(animationFactory, [weak](bool finished) {
+        const auto animator = weak.lock();
+        if (animator && !animator->_stepped) {
             animator->_noteAnimationCompleted(finished);
         }
     });
+}
+
+double KSDosidoAnimator::stepPercentage() const {
+    return _stepper ? _stepper->stepPercentage() : 0;
+}
+
+void KSDosidoAnimator::setStepPercentage(double percentage) {
+    if (_stepper) {
+        _stepper->setStepPercentage(percentage);
+    }
+}
+
+void KSDosidoAnimator::finishSteppingForwardToEnd() { _finishSteppingForward(true); }
+
+void KSDosidoAnimator::finishSteppingBackwardToStart() { _finishSteppingForward(false); }
+
+void KSDosidoAnimator::_finishSteppingForward(bool forward) {
+    KS_ASSERT(_stepper != nullptr, "not stepping");
+    const std::weak_ptr<KSDosidoAnimator> weak = sharedFromThis<KSDosidoAnimator>();
+    auto completed = [weak, forward](bool) {
+        if (const auto animator = weak.lock()) {
+            animator->_noteAnimationCompleted(forward);
+        }
+    };
+    if (forward) {
+        _stepper->finishSteppingForwardToEndWithCompletion(std::move(completed));
+    } else {
+        _stepper->finishSteppingBackwardToStartWithCompletion(std::move(completed));
+    }
 }
 
 void KSDosidoAnimator::_noteAnimationCompleted(bool finished) {
@@ -110,7 +165,23 @@ void KSDosidoAnimator::_cleanupDosido() {
         return;
     }
     _completion = nullptr;
+    if (const auto stepper = std::exchange(_stepper, nullptr)) {
+        stepper->invalidate();
+    }
     _transformContainer->removeFromSuperview();
+}
+
+void KSDosidoAnimator::_addZPositionInOutAnimationWithDuration(TimeInterval duration) const {
+    const auto depth = TKKeyframeAnimation::animationWithKeyPath("zPosition");
+    depth->setValues({0.0, -100.0, 0.0});
+    depth->setKeyTimes({0.0, 0.5, 1.0});
+    depth->setCalculationMode(TKKeyframeCalculationMode::Paced);
+    depth->setDuration(duration);
+    depth->setTimingFunction(TKMediaTimingFunction::functionWithControlPoints(0.25, 0.1, 0.252, 1.0));
+    depth->setRepeatCount(0);
+    depth->setAutoreverses(false);
+    depth->setFillMode(TKMediaTimingFillMode::Backwards);
+    _transformedContent->layer()->addAnimationForKey(depth, kZPositionInOutAnimationKey);
 }
 
 void KSDosidoAnimator::_rotateViewIfNecessaryInverted(TKView& view, bool inverted) const {

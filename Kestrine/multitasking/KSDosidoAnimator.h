@@ -1,5 +1,9 @@
 #pragma once
 
+#include "animations/KSUIAnimationStepping.h"
+#include "multitasking/KSZOrderAnimatableView.h"
+
+#include "foundation/Date.h"
 #include "foundation/Object.h"
 #include "graphics/InterfaceOrientation.h"
 
@@ -7,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class KSAnimationStepper;
 class SWUIAnimationFactory;
 class TKView;
 
@@ -17,11 +22,17 @@ class TKView;
 // incoming view enters from the left; 2: from the right. Variants override
 // the preparation, the animation and the clean-up. The completion runs at
 // most once; the hierarchy is taken down once, after a completion that did
-// not finish (or without one) at once, otherwise by cancelDosido. Main
+// not finish (or without one) at once, otherwise by cancelDosido.
+//
+// Stepped, the animation stands still where a percentage puts it, and only
+// finishing forward (finished) or backward (not finished) completes it. Main
 // thread only.
-class KSDosidoAnimator : public Object {
+class KSDosidoAnimator : public Object, public KSUIAnimationStepping {
 public:
     using Completion = std::function<void(bool finished)>;
+
+    static constexpr TimeInterval kDefaultDuration = 0.5;
+    static constexpr const char* kZPositionInOutAnimationKey = "zPosition-in-out";
 
     KSDosidoAnimator(const std::shared_ptr<TKView>& parentView, TKInterfaceOrientation fromOrientation);
     ~KSDosidoAnimator() override;
@@ -40,6 +51,19 @@ public:
     bool isTransparent() const { return _transparent; }
     void setTransparent(bool transparent) { _transparent = transparent; }
     TKInterfaceOrientation fromOrientation() const { return _fromOrientation; }
+    // Kept for callers; the swap itself does not look at it.
+    bool isHidden() const { return _hidden; }
+    void setHidden(bool hidden) { _hidden = hidden; }
+    void setStepped(bool stepped) { _stepped = stepped; }
+    // How long a stepped swap lasts when its factory brings no settings.
+    virtual TimeInterval _defaultDuration() const { return kDefaultDuration; }
+
+    bool isStepped() const override { return _stepped; }
+    // 0 before a stepped swap is armed.
+    double stepPercentage() const override;
+    void setStepPercentage(double percentage) override;
+    void finishSteppingForwardToEnd() override;
+    void finishSteppingBackwardToStart() override;
 
     // The outer container of the animator's hierarchy.
     const std::shared_ptr<TKView>& animationContainerView() const { return _transformContainer; }
@@ -57,22 +81,30 @@ protected:
                                                      std::function<void(bool finished)> completion);
     virtual void _cleanupDosido();
 
-    const std::shared_ptr<TKView>& _transformedContentView() const { return _transformedContent; }
+    const std::shared_ptr<KSZOrderAnimatableView>& _transformedContentView() const { return _transformedContent; }
     // Turns `view` to stand upright in the outgoing orientation (the other
     // way round when `inverted`).
     void _rotateViewIfNecessaryInverted(TKView& view, bool inverted) const;
     // The container's bounds at the origin, centred on its own size.
     void _normalizeContainer();
+    // The content sinks 100 points back and comes forward again over
+    // `duration`, under kZPositionInOutAnimationKey.
+    void _addZPositionInOutAnimationWithDuration(TimeInterval duration) const;
 
 private:
     void _noteAnimationCompleted(bool finished);
+    // Forward completes the swap finished, backward unfinished.
+    void _finishSteppingForward(bool forward);
 
     const std::shared_ptr<TKView> _parentView;
     const std::shared_ptr<TKView> _transformContainer;
-    const std::shared_ptr<TKView> _transformedContent;
+    const std::shared_ptr<KSZOrderAnimatableView> _transformedContent;
+    std::shared_ptr<KSAnimationStepper> _stepper;
     Completion _completion;
     bool _animationCompleted = false;
+    bool _stepped = false;
     bool _cleanedUp = false;
+    bool _hidden = false;
     bool _transparent = false;
     const TKInterfaceOrientation _fromOrientation;
     double _spacingBetweenViews = 0;

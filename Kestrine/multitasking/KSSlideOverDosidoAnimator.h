@@ -9,10 +9,14 @@
 // container of its own, with a black dimming view.
 class KSSlideOverDosidoAnimator final : public KSDosidoAnimator {
 public:
+    static constexpr TimeInterval kDefaultDuration = 0.91;
+
     KSSlideOverDosidoAnimator(const std::shared_ptr<TKView>& parentView, TKInterfaceOrientation fromOrientation);
 
     std::uint64_t slideOverDirection() const { return _slideOverDirection; }
     void setSlideOverDirection(std::uint64_t direction) { _slideOverDirection = direction; }
+
+    TimeInterval _defaultDuration() const override { return kDefaultDuration; }
 
     void setFromView(std::shared_ptr<TKView> view) override;
     void setToView(std::shared_ptr<TKView> view) override;

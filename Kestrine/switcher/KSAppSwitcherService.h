@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-// A service another process offers to the app switcher: its name and the
-// class of the view service that draws it. An identity: the manager tells
-// services apart by object.
+// A service another process offers to the app switcher: its name, which
+// names its card, and the class of the view service that draws it. An
+// identity: services are told apart by object, never by name.
 class KSAppSwitcherService final : public Object {
 public:
     static std::shared_ptr<KSAppSwitcherService> switcherServiceWithNameViewServiceClassName(
@@ -16,12 +16,12 @@ public:
     }
 
     KSAppSwitcherService(std::string name, std::string viewServiceClassName)
-        : _name(std::move(name)), _viewServiceClassName(std::move(viewServiceClassName)) {}
+        : _bundleIdentifier(std::move(name)), _viewServiceClassName(std::move(viewServiceClassName)) {}
 
-    const std::string& name() const { return _name; }
+    const std::string& bundleIdentifier() const { return _bundleIdentifier; }
     const std::string& viewServiceClassName() const { return _viewServiceClassName; }
 
 private:
-    const std::string _name;
+    const std::string _bundleIdentifier;
     const std::string _viewServiceClassName;
 };

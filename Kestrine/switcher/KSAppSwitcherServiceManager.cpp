@@ -1,6 +1,7 @@
 #include "switcher/KSAppSwitcherServiceManager.h"
 
 #include "switcher/KSAppSwitcherService.h"
+#include "switcher/KSAppSwitcherServiceSet.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -14,20 +15,31 @@ std::shared_ptr<KSAppSwitcherServiceManager> KSAppSwitcherServiceManager::shared
         [] { return std::make_shared<KSAppSwitcherServiceManager>(); });
 }
 
+const std::vector<std::shared_ptr<KSAppSwitcherService>>& KSAppSwitcherServiceManager::services() const {
+    static const std::vector<std::shared_ptr<KSAppSwitcherService>> none;
+    return _services ? _services->services() : none;
+}
+
+std::shared_ptr<KSAppSwitcherServiceSet> KSAppSwitcherServiceManager::registeredServicesSnapshot() const {
+    return _services ? _services->copy() : nullptr;
+}
+
 void KSAppSwitcherServiceManager::registerService(const std::shared_ptr<KSAppSwitcherService>& service) {
-    if (!service || std::ranges::find(_services, service) != _services.end()) {
+    if (!service || std::ranges::find(services(), service) != services().end()) {
         return;
     }
-    _services.push_back(service);
+    if (!_services) {
+        _services = std::make_shared<KSAppSwitcherServiceSet>();
+    }
+    _services->addService(service);
     _post(KSAppSwitcherServiceAddedNotification, service);
 }
 
 void KSAppSwitcherServiceManager::unregisterService(const std::shared_ptr<KSAppSwitcherService>& service) {
-    const auto found = std::ranges::find(_services, service);
-    if (found == _services.end()) {
+    if (!service || std::ranges::find(services(), service) == services().end()) {
         return;
     }
-    _services.erase(found);
+    _services->removeService(service);
     _post(KSAppSwitcherServiceRemovedNotification, service);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 class KSAppSwitcherService;
+class KSAppSwitcherServiceSet;
 
 // Posted in process with the manager as object and the service under
 // KSAppSwitcherServiceKey in the user info.
@@ -20,7 +21,11 @@ class KSAppSwitcherServiceManager final : public Object {
 public:
     static std::shared_ptr<KSAppSwitcherServiceManager> sharedInstance();
 
-    const std::vector<std::shared_ptr<KSAppSwitcherService>>& services() const { return _services; }
+    // The live list, empty before the first registration.
+    const std::vector<std::shared_ptr<KSAppSwitcherService>>& services() const;
+    // A copy taken now, which later changes leave as it is; none before the
+    // first registration.
+    std::shared_ptr<KSAppSwitcherServiceSet> registeredServicesSnapshot() const;
     // A service already registered changes nothing and posts nothing.
     void registerService(const std::shared_ptr<KSAppSwitcherService>& service);
     // A service not registered changes nothing and posts nothing.
@@ -29,5 +34,5 @@ public:
 private:
     void _post(std::string_view name, const std::shared_ptr<KSAppSwitcherService>& service);
 
-    std::vector<std::shared_ptr<KSAppSwitcherService>> _services;
+    std::shared_ptr<KSAppSwitcherServiceSet> _services;
 };

@@ -17,6 +17,7 @@
 #include "switcher/KSAppSwitcherService.h"
 #include "switcher/KSAppSwitcherServiceCellView.h"
 #include "switcher/KSAppSwitcherServiceManager.h"
+#include "switcher/KSAppSwitcherServiceSet.h"
 #include "switcher/KSAppSwitcherSnapshotView.h"
 #include "switcher/KSDeckSwitcherLayout.h"
 #include "switcher/KSDeckSwitcherPageView.h"
@@ -43,11 +44,8 @@ bool isAppType(const Item& item) {
 }
 
 std::shared_ptr<KSAppSwitcherService> serviceWithBundleIdentifier(const std::string& bundleIdentifier) {
-    for (const auto& service : KSAppSwitcherServiceManager::sharedInstance()->services()) {
-        if (service->name() == bundleIdentifier)
-            return service;
-    }
-    return nullptr;
+    const auto services = KSAppSwitcherServiceManager::sharedInstance()->registeredServicesSnapshot();
+    return services ? services->serviceForBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
 } // namespace
@@ -203,7 +201,7 @@ KSDeckSwitcherPageViewProvider::_viewForService(const std::shared_ptr<KSAppSwitc
     const auto delegate = _delegate.lock();
     auto cell = std::make_shared<KSAppSwitcherServiceCellView>(
         Rect{Point{}, delegate ? delegate->sizeForDisplayItemFromProvider(item) : Size{}});
-    const std::string key = service->name();
+    const std::string key = service->bundleIdentifier();
     if (const auto found = _switcherServiceViewControllers.find(key); found != _switcherServiceViewControllers.end()) {
         _installServiceViewController(found->second, cell);
         return cell;

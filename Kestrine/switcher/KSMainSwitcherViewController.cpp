@@ -40,6 +40,7 @@
 #include "switcher/KSAppSwitcherModel.h"
 #include "switcher/KSAppSwitcherService.h"
 #include "switcher/KSAppSwitcherServiceManager.h"
+#include "switcher/KSAppSwitcherServiceSet.h"
 #include "switcher/KSDeckSwitcherViewController.h"
 #include "switcher/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
@@ -108,7 +109,7 @@ Item homeScreenItem() {
 }
 
 Item serviceItem(const KSAppSwitcherService& service) {
-    return KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeSwitcherService, service.name());
+    return KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeSwitcherService, service.bundleIdentifier());
 }
 
 std::shared_ptr<KSLayoutState> currentMainLayoutState() {
@@ -691,14 +692,15 @@ void KSMainSwitcherViewController::_cacheAppList() {
         return;
     const auto recents = KSAppSwitcherModel::sharedInstance()->mainSwitcherDisplayItems();
     const auto model = iconModel();
-    _switcherServices = KSAppSwitcherServiceManager::sharedInstance()->services();
+    _switcherServices = KSAppSwitcherServiceManager::sharedInstance()->registeredServicesSnapshot();
     _switcherRemoteAlerts = KSAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts();
     std::vector<Item> services;
-    for (const auto& service : _switcherServices) {
-        services.push_back(serviceItem(*service));
+    if (_switcherServices) {
+        services = _switcherServices->displayItems();
         // Registered again: its card stays.
-        std::erase_if(_servicesRemovedWhileAwayFromSwitcher,
-                      [&service](const auto& removed) { return removed->name() == service->name(); });
+        std::erase_if(_servicesRemovedWhileAwayFromSwitcher, [this](const auto& removed) {
+            return _switcherServices->serviceForBundleIdentifier(removed->bundleIdentifier()) != nullptr;
+        });
     }
     std::vector<Item> alerts;
     if (_switcherRemoteAlerts) {
@@ -739,7 +741,7 @@ void KSMainSwitcherViewController::_cacheAppList() {
 
 void KSMainSwitcherViewController::_destroyAppListCache() {
     _displayItems.clear();
-    _switcherServices.clear();
+    _switcherServices = nullptr;
     _switcherRemoteAlerts = nullptr;
     _hasAppListCache = false;
 }

@@ -18,6 +18,7 @@ class KSAlert;
 class KSAppStatusBarSettingsAssertion;
 class KSAppSwitcherRemoteAlertSet;
 class KSAppSwitcherService;
+class KSAppSwitcherServiceSet;
 class KSAppSwitcherSettings;
 class KSApplication;
 class KSDisplayItem;
@@ -158,7 +159,7 @@ public:
     void _quitAppRepresentedByDisplayItemForReason(const Item& item, KSAppSwitcherRemovalReason reason);
     // What the registries held when the list was built; later changes come
     // through their notifications.
-    const std::vector<std::shared_ptr<KSAppSwitcherService>>& switcherServices() const { return _switcherServices; }
+    const std::shared_ptr<KSAppSwitcherServiceSet>& switcherServices() const { return _switcherServices; }
     const std::shared_ptr<KSAppSwitcherRemoteAlertSet>& switcherRemoteAlerts() const {
         return _switcherRemoteAlerts;
     }
@@ -228,7 +229,7 @@ private:
 
     std::vector<Item> _displayItems;
     bool _hasAppListCache = false;
-    std::vector<std::shared_ptr<KSAppSwitcherService>> _switcherServices;
+    std::shared_ptr<KSAppSwitcherServiceSet> _switcherServices;
     std::shared_ptr<KSAppSwitcherRemoteAlertSet> _switcherRemoteAlerts;
     std::vector<std::shared_ptr<KSAppSwitcherService>> _servicesRemovedWhileAwayFromSwitcher;
     std::shared_ptr<KSMainAppSwitcherContentViewControlling> _contentViewController;

@@ -17,6 +17,7 @@
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockStateAggregator.h"
+#include "multitasking/KSAutoPiPWorkspaceTransaction.h"
 #include "multitasking/KSDismissSideSwitcherAnimationController.h"
 #include "multitasking/KSUIAnimationDosidoTransitionController.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -44,6 +45,8 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
+#include "dispatch/DispatchGroup.h"
+#include "dispatch/DispatchQueue.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "toolkit/TKAccessibilitySettings.h"
@@ -143,6 +146,71 @@ void KSAppToAppWorkspaceTransaction::_beginTransition() {
             application->boolForDeactivationSetting(kKSDeactivationSettingAppToAppSystemGesture);
         _appQuitFromSwitcher =
             _appQuitFromSwitcher || application->boolForDeactivationSetting(kKSDeactivationSettingAppForceQuitFromSwitcher);
+    }
+    // A newer transition replaces the picture in picture of the one before.
+    if (_autoPiPTransaction) {
+        _autoPiPTransaction->setCompletionBlock(nullptr);
+        if (_autoPiPTransaction->isRunning()) {
+            _autoPiPTransaction->interruptWithReason("NewTransition");
+        }
+    }
+    _autoPiPTransaction = std::make_shared<KSAutoPiPWorkspaceTransaction>(transitionRequest());
+    _pipDuringSwitchTransitionTasksGroup = std::make_shared<DispatchGroup>();
+    if (_autoPiPTransaction->transitionStyle() == KSAutoPiPTransitionStyle::FadeIn) {
+        _autoPIPTransitionOrder = 2;
+    } else {
+        _autoPIPTransitionOrder = isGoingToLauncher() ? 0 : 1;
+    }
+}
+
+namespace {
+
+// The picture in picture's end lets the switch go on, started or not.
+SWTransaction::CompletionBlock runningWhateverTheOutcome(std::function<void()> completion) {
+    return [completion = std::move(completion)](bool) {
+        if (completion) {
+            completion();
+        }
+    };
+}
+
+} // namespace
+
+KSAppToAppWorkspaceTransaction::~KSAppToAppWorkspaceTransaction() {
+    if (_autoPiPTransaction) {
+        _autoPiPTransaction->setCompletionBlock(nullptr);
+    }
+}
+
+bool KSAppToAppWorkspaceTransaction::_hasPreAnimationTasks() const {
+    return _autoPiPTransaction && _autoPiPTransaction->entityToPiP() && _autoPIPTransitionOrder == 0;
+}
+
+void KSAppToAppWorkspaceTransaction::_performPreAnimationTasksWithCompletion(std::function<void()> completion) {
+    if (!_hasPreAnimationTasks()) {
+        return;
+    }
+    _autoPiPTransaction->setCompletionBlock(runningWhateverTheOutcome(std::move(completion)));
+    addChildTransaction(_autoPiPTransaction);
+}
+
+bool KSAppToAppWorkspaceTransaction::_hasPostAnimationTasks() const {
+    return _autoPiPTransaction && _autoPiPTransaction->entityToPiP() &&
+           (_autoPIPTransitionOrder == 1 || _autoPIPTransitionOrder == 2);
+}
+
+void KSAppToAppWorkspaceTransaction::_performPostAnimationTasksWithCompletion(std::function<void()> completion) {
+    if (_hasPostAnimationTasks() && _autoPIPTransitionOrder == 1) {
+        _pipDuringSwitchTransitionTasksGroup->notify(DispatchQueue::main(), [completion = std::move(completion)] {
+            if (completion) {
+                completion();
+            }
+        });
+    } else if (_hasPostAnimationTasks()) {
+        _autoPiPTransaction->setCompletionBlock(runningWhateverTheOutcome(std::move(completion)));
+        addChildTransaction(_autoPiPTransaction);
+    } else if (completion) {
+        completion();
     }
 }
 
@@ -375,6 +443,9 @@ void KSAppToAppWorkspaceTransaction::_clearAnimation() {
 
 void KSAppToAppWorkspaceTransaction::_cleanUpAfterAnimation() {
     _clearAnimation();
+    if (_autoPiPTransaction) {
+        _autoPiPTransaction->setCompletionBlock(nullptr);
+    }
     performToAppStateCleanup();
 }
 
@@ -392,6 +463,13 @@ void KSAppToAppWorkspaceTransaction::_animationWillBegin(bool animated) {
     }
     if (!to.empty() && alertManager()) {
         alertManager()->applicationWillAnimateActivation();
+    }
+    // The video floats alongside the animation; what follows it waits for it.
+    if (_autoPiPTransaction && _autoPiPTransaction->entityToPiP() && _autoPIPTransitionOrder == 1) {
+        const auto group = _pipDuringSwitchTransitionTasksGroup;
+        group->enter();
+        _autoPiPTransaction->setCompletionBlock([group](bool) { group->leave(); });
+        addChildTransaction(_autoPiPTransaction);
     }
     const auto app = KSApp();
     if (animated && app) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class DispatchGroup;
+class KSAutoPiPWorkspaceTransaction;
 class TKView;
 
 // The ordinary switch on the main display: from the home screen to an
@@ -45,6 +47,8 @@ public:
         _preventWhitePointAdaptationStrengthUpdateOnComplete = prevent;
     }
 
+    ~KSAppToAppWorkspaceTransaction() override;
+
 protected:
     void _begin() override;
     bool _canBeInterrupted() const override;
@@ -75,6 +79,12 @@ protected:
     // Animated, the applications coming and going are told they animate;
     // the alert manager hears that an application animates in.
     void _animationWillBegin(bool animated) override;
+    // The leaving application's video floats before the animation when
+    // going home, alongside it, or after it for a fade-in start.
+    bool _hasPreAnimationTasks() const override;
+    void _performPreAnimationTasksWithCompletion(std::function<void()> completion) override;
+    bool _hasPostAnimationTasks() const override;
+    void _performPostAnimationTasksWithCompletion(std::function<void()> completion) override;
     void _animationDidFinish() override;
     void _animationDidRevealApplication() override { _relinquishResignActiveAssertion(); }
     void _clearAnimation() override;
@@ -100,6 +110,11 @@ private:
     // Whether the application leaving asks to stay live during a swap.
     bool _fromAppWantsLiveContentForDosido() const;
 
+    // Made anew at every layout transition.
+    std::shared_ptr<KSAutoPiPWorkspaceTransaction> _autoPiPTransaction;
+    // When the picture in picture starts: 0 before the animation, 1 during it, 2 after it.
+    std::uint64_t _autoPIPTransitionOrder = 0;
+    std::shared_ptr<DispatchGroup> _pipDuringSwitchTransitionTasksGroup;
     std::shared_ptr<KSUIAnimationController> _animation;
     // The swap animation inside a composed one, while the animation is chosen.
     std::shared_ptr<KSUIAnimationController> _swapAnimation;

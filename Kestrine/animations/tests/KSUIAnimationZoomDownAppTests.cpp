@@ -2,12 +2,16 @@
 
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "animations/KSUIAnimationSideAppSlide.h"
+#include "applications/KSApplication.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "scenes/tests/KSSceneLayoutTesting.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "dispatch/RunLoop.h"
+#include "graphics/TKImage.h"
+#include "vistage/VGApplicationSnapshot.h"
+#include "vistage/VGApplicationSnapshotManifest.h"
 #include "sillwork/SWAnimationSettings.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +103,31 @@ TEST_F(KSUIAnimationZoomDownAppTests, TheApplicationShrinksToNothingAtTheScreenC
     EXPECT_EQ(view->superview(), nullptr);
     EXPECT_TRUE(view->appView()->isInvalidated());
     EXPECT_FALSE(KSWallpaperController::sharedInstance()->shouldDelayHomescreenStyleUpdates());
+}
+
+TEST_F(KSUIAnimationZoomDownAppTests, TheLeavingApplicationKeepsItsLastPictureAsItsSuspendSnapshot) {
+    const auto notes = registry->applicationWithBundleIdentifier(kNotes);
+    const auto sceneSnapshots = [&] {
+        std::vector<std::shared_ptr<VGApplicationSnapshot>> taken;
+        for (const auto& snapshot :
+             notes->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate(notes->mainSceneID(), nullptr)) {
+            if (snapshot->contentType() == 0) taken.push_back(snapshot);
+        }
+        return taken;
+    };
+    ASSERT_TRUE(sceneSnapshots().empty());
+    const auto animation = zoomDown();
+    animation->begin();
+    RunLoop::advance(0.01);
+    // Without it the switcher's card of the suspended application showed the plain launch image.
+    const auto taken = sceneSnapshots();
+    ASSERT_EQ(taken.size(), 1u);
+    const auto image = taken.front()->imageForInterfaceOrientation(taken.front()->interfaceOrientation());
+    ASSERT_NE(image, nullptr);
+    const TKPixelBuffer& pixels = *image->pixelBuffer();
+    EXPECT_NE(pixels.pixelAt(pixels.width() / 2, pixels.height() / 2), (TKPixel{255, 255, 255, 255}))
+        << "the picture is of the application, not a white ground";
+    RunLoop::advance(kDuration + 0.1);
 }
 
 TEST_F(KSUIAnimationZoomDownAppTests, WithoutASideApplicationNoSteppedChildIsAdded) {

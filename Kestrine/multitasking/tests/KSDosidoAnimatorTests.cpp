@@ -1,11 +1,17 @@
 #include "multitasking/KSDosidoAnimator.h"
 #include "multitasking/KSReducedMotionDosidoAnimator.h"
 #include "multitasking/KSSlideOverDosidoAnimator.h"
+#include "multitasking/KSSwitchAppDosidoAnimator.h"
+#include "multitasking/KSZOrderAnimatableView.h"
+#include "multitasking/KSZPositionDosidoAnimator.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKAnimation.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKView.h"
+#include "toolkit/TKViewAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -85,4 +91,70 @@ TEST(KSDosidoAnimatorTests, WithReducedMotionTheViewsStayAndCrossFade) {
     EXPECT_EQ(swap.from->alpha(), 0);
     EXPECT_EQ(swap.to->alpha(), 1);
     animator->cancelDosido();
+}
+
+TEST(KSDosidoAnimatorTests, SteppedTheSwapStandsWhereItIsPutAndOnlyAFinishCompletesIt) {
+    struct Case {
+        const char* label;
+        bool forward;
+    };
+    for (const Case& c : {Case{"forward", true}, Case{"backward", false}}) {
+        SCOPED_TRACE(c.label);
+        const Swap swap;
+        const auto animator = animatorFor<KSSwitchAppDosidoAnimator>(swap, 2);
+        animator->setStepped(true);
+        EXPECT_TRUE(animator->isStepped());
+        std::optional<bool> finished;
+        // No settings of its own: the swap lasts the class's default duration.
+        animator->animateDosidoWithFactoryCompletion(nullptr, [&finished](bool done) { finished = done; });
+        EXPECT_THROW(animator->animateDosidoWithFactoryCompletion(nullptr, nullptr), InternalInconsistencyException)
+            << "armed twice";
+        RunLoop::runUntilIdle(); // the slide begins as it is committed
+        animator->setStepPercentage(0.5);
+        EXPECT_EQ(animator->stepPercentage(), 0.5);
+        const auto content = swap.to->superview();
+        ASSERT_NE(content, nullptr);
+        RunLoop::advance(KSDosidoAnimator::kDefaultDuration * 3);
+        EXPECT_FALSE(finished.has_value()) << "the paused animation never ends by itself";
+        EXPECT_NEAR(content->layer()->presentationLayer()->transform().m41, -200, 1) << "half of the 400-point slide";
+        EXPECT_NE(animator->animationContainerView()->layer()->animationForKey(KSSwitchAppDosidoAnimator::kRecoilAnimationKey),
+                  nullptr);
+
+        if (c.forward) {
+            animator->finishSteppingForwardToEnd();
+        } else {
+            animator->finishSteppingBackwardToStart();
+        }
+        RunLoop::advance(KSDosidoAnimator::kDefaultDuration * 2);
+        EXPECT_EQ(finished, c.forward);
+        animator->cancelDosido();
+        EXPECT_EQ(animator->animationContainerView()->superview(), nullptr);
+    }
+}
+
+TEST(KSDosidoAnimatorTests, InDepthThePairSinksBackUnderAPerspectiveThatCleanUpTakesAway) {
+    const Swap swap;
+    const auto animator = animatorFor<KSZPositionDosidoAnimator>(swap, 2);
+    animator->animateDosidoWithFactoryCompletion(SWUIAnimationFactory::factoryWithDuration(0.5), [](bool) {});
+    const auto container = animator->animationContainerView();
+    EXPECT_EQ(container->layer()->sublayerTransform().m34, KSZPositionDosidoAnimator::kPerspective);
+    const auto content = swap.to->superview();
+    ASSERT_NE(content, nullptr);
+    const auto depth = content->layer()->animationForKey(KSDosidoAnimator::kZPositionInOutAnimationKey);
+    ASSERT_NE(depth, nullptr);
+    EXPECT_EQ(depth->duration(), 0.5);
+    RunLoop::advance(0.25);
+    EXPECT_LT(content->layer()->presentationLayer()->zPosition(), -10) << "on the way, the pair sinks back";
+    animator->cancelDosido();
+    EXPECT_EQ(container->layer()->sublayerTransform().m34, 0);
+    EXPECT_EQ(content->layer()->animationForKey(KSDosidoAnimator::kZPositionInOutAnimationKey), nullptr);
+}
+
+TEST(KSDosidoAnimatorTests, AChangeOfDepthAnimatesInsideAnAnimationBlockOnly) {
+    const auto view = std::make_shared<KSZOrderAnimatableView>(Rect::make(0, 0, 10, 10));
+    view->setZPosition(-20);
+    EXPECT_EQ(view->layer()->animationKeys().size(), 0u);
+    TKView::animateWithDurationAnimations(0.3, [&] { view->setZPosition(0); });
+    EXPECT_EQ(view->zPosition(), 0);
+    EXPECT_EQ(view->layer()->animationKeys().size(), 1u);
 }

@@ -408,7 +408,7 @@ TEST_F(KSServicesCallerTests, ASwitcherServiceLastsWhileItsClientsPortLives) {
     EXPECT_EQ(registerWith(Caller::NamedEntitlement, port), KSSReturnSuccess);
     RunLoop::runUntilIdle();
     ASSERT_EQ(manager->services().size(), 1U);
-    EXPECT_EQ(manager->services()[0]->name(), "com.example.service");
+    EXPECT_EQ(manager->services()[0]->bundleIdentifier(), "com.example.service");
     EXPECT_EQ(manager->services()[0]->viewServiceClassName(), "ExampleViewService");
 
     SendRights::noteDead(port);

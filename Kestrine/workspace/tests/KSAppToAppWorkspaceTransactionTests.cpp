@@ -3,6 +3,7 @@
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBulletinWindowController.h"
+#include "base/KSScreenScale.h"
 #include "multitasking/KSUIAnimationDosidoTransitionController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyleInfo.h"
@@ -83,6 +84,9 @@ protected:
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
         workspace = KSMainWorkspace::sharedInstance();
+        // As at start-up: an application that went home left its snapshot,
+        // which its next view shows at the screen's scale.
+        KSCacheMainScreenScale();
     }
 
     std::shared_ptr<KSWorkspaceApplication> entityOf(const char* bundleIdentifier) const {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "toolkit/TKView.h"
+
+// A plain view whose depth (its layer's "zPosition") changes animate inside
+// a view animation, as its other animatable properties do. Main thread only.
+class KSZOrderAnimatableView final : public TKView {
+public:
+    using TKView::TKView;
+
+    double zPosition() const;
+    void setZPosition(double zPosition);
+};
