@@ -86,6 +86,7 @@
 #include "services/KSApplicationShortcutStoreManager.h"
 #include "services/KSServicesServer.h"
 #include "statusbar/KSAmbrelController.h"
+#include "statusbar/KSBluetoothAccessoryBatteryMonitor.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSBluetoothController.h"
@@ -497,6 +498,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSLiquidDetectionManager::sharedInstance();
     KSThermalController::sharedInstance()->startListeningForThermalEvents();
     KSTouchRegionManager::sharedInstance();
+    KSBluetoothAccessoryBatteryMonitor::sharedInstance();
     KSBiometricsService::sharedInstance();
     KSHardwareButtonService::sharedInstance();
     const auto screenshotGestureRecognizer = std::make_shared<KSScreenshotGestureRecognizer>();
