@@ -82,7 +82,10 @@
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "services/KSApplicationAmbrelService.h"
+#include "services/KSApplicationRemovabilityService.h"
 #include "services/KSApplicationServer.h"
+#include "services/KSApplicationShortcutService.h"
 #include "services/KSApplicationShortcutStoreManager.h"
 #include "services/KSServicesServer.h"
 #include "statusbar/KSAmbrelController.h"
@@ -499,6 +502,9 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSThermalController::sharedInstance()->startListeningForThermalEvents();
     KSTouchRegionManager::sharedInstance();
     KSBluetoothAccessoryBatteryMonitor::sharedInstance();
+    KSApplicationAmbrelService::sharedInstance();
+    KSApplicationRemovabilityService::sharedInstance();
+    KSApplicationShortcutService::sharedInstance();
     KSBiometricsService::sharedInstance();
     KSHardwareButtonService::sharedInstance();
     const auto screenshotGestureRecognizer = std::make_shared<KSScreenshotGestureRecognizer>();
