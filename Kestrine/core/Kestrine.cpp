@@ -491,6 +491,8 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     // The recents follow the applications from start-up, not from the switcher's first showing.
     KSAppSwitcherModel::sharedInstance();
     KSCorvidScreenManager::sharedInstance();
+    const auto media = KSMediaController::sharedInstance();
+    media->setRingerMuted(media->lastSavedRingerMutedState());
     const auto lockScreenManager = KSLockScreenManager::sharedInstance();
     KSLockStateAggregator::sharedInstance();
     KSEventObserverRegistry::sharedInstance();
