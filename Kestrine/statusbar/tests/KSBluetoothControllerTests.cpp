@@ -141,6 +141,9 @@ TEST_F(KSBluetoothAccessoryBatteryMonitorTests, AWatchedAccessoryThatRunsLowIsAn
     RunLoop::runUntilIdle();
     report(9, true, true);
     EXPECT_EQ(alerts(), 1u) << "low again after it recovered";
+    KSAlertItemsController::sharedInstance()->deactivateAlertItemsOfClass<KSBluetoothAccessoryLowPowerAlertItem>(
+        KSAlertItemDeactivateReason::Normal);
+    RunLoop::advance(1);
 }
 
 TEST_F(KSBluetoothAccessoryBatteryMonitorTests, OtherAccessoriesAndDisconnectedOnesAreNotAnnounced) {
