@@ -82,10 +82,14 @@
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "services/KSApplicationAmbrelService.h"
+#include "services/KSApplicationRemovabilityService.h"
 #include "services/KSApplicationServer.h"
+#include "services/KSApplicationShortcutService.h"
 #include "services/KSApplicationShortcutStoreManager.h"
 #include "services/KSServicesServer.h"
 #include "statusbar/KSAmbrelController.h"
+#include "statusbar/KSBluetoothAccessoryBatteryMonitor.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSBluetoothController.h"
@@ -487,6 +491,8 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     // The recents follow the applications from start-up, not from the switcher's first showing.
     KSAppSwitcherModel::sharedInstance();
     KSCorvidScreenManager::sharedInstance();
+    const auto media = KSMediaController::sharedInstance();
+    media->setRingerMuted(media->lastSavedRingerMutedState());
     const auto lockScreenManager = KSLockScreenManager::sharedInstance();
     KSLockStateAggregator::sharedInstance();
     KSEventObserverRegistry::sharedInstance();
@@ -497,6 +503,10 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSLiquidDetectionManager::sharedInstance();
     KSThermalController::sharedInstance()->startListeningForThermalEvents();
     KSTouchRegionManager::sharedInstance();
+    KSBluetoothAccessoryBatteryMonitor::sharedInstance();
+    KSApplicationAmbrelService::sharedInstance();
+    KSApplicationRemovabilityService::sharedInstance();
+    KSApplicationShortcutService::sharedInstance();
     KSBiometricsService::sharedInstance();
     KSHardwareButtonService::sharedInstance();
     const auto screenshotGestureRecognizer = std::make_shared<KSScreenshotGestureRecognizer>();

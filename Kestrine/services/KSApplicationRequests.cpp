@@ -53,6 +53,7 @@ using Values = std::vector<KSSMessageValue>;
 
 constexpr std::string_view kSetWantsLockButtonEventsEntitlement = "com.orvane.kestrine.setWantsLockButtonEvents";
 constexpr std::string_view kSwitcherServiceRegistrarEntitlement = "com.orvane.kestrine.switcherServiceRegistrar";
+constexpr std::string_view kSetBadgeStringEntitlement = "com.orvane.kestrine.setbadgestring";
 constexpr std::string_view kHideCarStatusBarEntitlement = "com.orvane.kestrine.corvid.hideStatusBar";
 constexpr const char* kCarStatusBarChangePrototype =
     "result_t _KSXXWorkspaceCarStatusBarChange(port_t, uint8_t, int32_t, double, port_t, caller_token_t)";
@@ -291,7 +292,33 @@ std::int32_t setKeyedRequest(const Request& request, const std::string& key, boo
     return KSDaemonHandler::addRequestForKeyForDaemonPid(keyed, key, pid) ? KSSReturnSuccess : KSSReturnRefused;
 }
 
+// The installed application of a request's bundle identifier; none when there is none.
+std::shared_ptr<KSApplication> applicationNamedBy(const Request& request) {
+    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    return controller ? controller->applicationWithBundleIdentifier(KSRequestArgument<std::string>(request, 0))
+                      : nullptr;
+}
+
 void addIndicatorRequests(KSServicesRequestTable& services) {
+    services.setHandler("_KSXXSetApplicationBadgeNumber", [](const Request& request, Values&) {
+        const std::int32_t result = systemClientResult(request, "_KSXXSetApplicationBadgeNumber");
+        if (result == KSSReturnSuccess) {
+            if (const auto application = applicationNamedBy(request)) {
+                application->setBadge(Value(KSRequestArgument<std::int32_t>(request, 1)));
+            }
+        }
+        return result;
+    });
+    services.setHandler("_KSXXSetApplicationBadgeString", [](const Request& request, Values&) {
+        if (!KSAuditTokenHasEntitlement(request.auditToken, kSetBadgeStringEntitlement)) {
+            return KSSReturnRefused;
+        }
+        if (const auto application = applicationNamedBy(request)) {
+            const std::string& text = KSRequestArgument<std::string>(request, 1);
+            application->setBadge(text.empty() ? Value() : Value(text));
+        }
+        return KSSReturnSuccess;
+    });
     services.setHandler("_KSXXSetShowsProgress", [](const Request& request, Values&) {
         if (const auto caller = callerOf(request)) {
             caller->setShowsProgress(flagArgument(request, 0));

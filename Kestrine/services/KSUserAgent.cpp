@@ -1,10 +1,112 @@
 #include "services/KSUserAgent.h"
 
+#include "alerts/KSAlert.h"
 #include "alerts/KSAlertItem.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "backlight/KSBacklightController.h"
 #include "banners/KSBulletinAlertHandlerRegistry.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidScreenManager.h"
+#include "car/KSCorvidSessionConfiguration.h"
+#include "core/Kestrine.h"
+#include "cover/KSFoyerViewController.h"
+#include "homescreen/KSIconController.h"
+#include "lock/KSLockScreenActionContext.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenViewControllerBase.h"
+#include "statusbar/KSPlatformController.h"
+#include "workspace/KSActivationSettings.h"
+#include "workspace/KSDeactivationSettings.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceDialRequest.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+
+#include "kestrineservices/KSLoggingSubsystem.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
+#include "roadlink/RLAppPolicy.h"
+
+#include <vector>
+
+namespace {
+
+// The unlock source of the shell's plug-ins.
+constexpr int kPluginUnlockSource = 8;
+constexpr const char* kUnlockOptionsBypassPasscodeKey = "KSUIUnlockOptionsBypassPasscodeKey";
+
+std::shared_ptr<KSApplication> installedApplication(const std::string& bundleIdentifier) {
+    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    return controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
+}
+
+std::shared_ptr<KSLockScreenManager> lockManager() {
+    return KSLockScreenManager::sharedInstanceIfExists();
+}
+
+bool isUILocked() {
+    const auto manager = lockManager();
+    return manager && manager->isUILocked();
+}
+
+// What a launch source says: the activation settings it sets and whether it
+// may launch while the UI is locked.
+struct SourceTraits {
+    std::vector<std::uint32_t> activationSettings;
+    bool launchesWhileLocked = false;
+};
+
+SourceTraits traitsOfSource(std::int64_t source) {
+    switch (source) {
+    case KSUserAgent::kSourceLockScreenPlugin:
+        return {{kKSAppActivationSettingFromLocked}};
+    case KSUserAgent::kSourceBanner:
+        return {{kKSAppActivationSettingFromBanner}};
+    case KSUserAgent::kSourceCorvidAssistant:
+        return {{kKSAppActivationSettingFromAssistant, kKSAppActivationSettingFromCorvid}, true};
+    case KSUserAgent::kSourceControlCenter:
+        return {{kKSAppActivationSettingFromCC}};
+    case KSUserAgent::kSourceCorvid:
+    case KSUserAgent::kSourceCorvidDisplay:
+        return {{kKSAppActivationSettingFromCorvid}, true};
+    case KSUserAgent::kSourceSearch:
+        return {{kKSAppActivationSettingFromQuesa}};
+    default:
+        return {};
+    }
+}
+
+// The car session lets the application run on its screen.
+bool carSessionAllows(const KSApplication& application) {
+    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto& controller = manager ? manager->currentScreenController() : nullptr;
+    const auto policy = controller ? controller->sessionConfiguration()->policyForApp(application) : nullptr;
+    return policy && policy->isCarSupported();
+}
+
+bool canBypassPasscode(std::int64_t source, const KSApplication& application,
+                       const std::optional<std::string>& url) {
+    switch (source) {
+    case KSUserAgent::kSourceLockScreenPlugin:
+        return url && KSWorkspaceDialRequestForURL(*url).isValid();
+    case KSUserAgent::kSourceCorvidAssistant:
+    case KSUserAgent::kSourceCorvid:
+    case KSUserAgent::kSourceCorvidDisplay:
+        return carSessionAllows(application);
+    case KSUserAgent::kSourceLockScreenAction: {
+        const auto manager = lockManager();
+        const auto& lockScreen = manager ? manager->lockScreenViewController() : nullptr;
+        const auto context = lockScreen ? lockScreen->currentLockScreenActionContext() : nullptr;
+        return context && context->canBypassPinLock();
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 std::shared_ptr<KSUserAgent> KSUserAgent::sharedUserAgent() {
     KS_ASSERT_MAIN_THREAD();
@@ -13,6 +115,272 @@ std::shared_ptr<KSUserAgent> KSUserAgent::sharedUserAgent() {
         agent->_modalAlertRegistry = KSBulletinAlertHandlerRegistry::newRegistry();
         return agent;
     });
+}
+
+// --- Launching
+
+bool KSUserAgent::openURLAllowUnlockAnimated(const std::string& url, bool, bool animated) {
+    KS_ASSERT_MAIN_THREAD();
+    return _openApplicationWithURLFromSourceAnimatedOptions(std::nullopt, url, 0, animated, Value());
+}
+
+bool KSUserAgent::canLaunchFromSourceWithURLBundleID(
+    std::int64_t, const std::optional<std::string>& url,
+    const std::optional<std::string>& bundleIdentifier) const {
+    KS_ASSERT_MAIN_THREAD();
+    return url || (bundleIdentifier && installedApplication(*bundleIdentifier));
+}
+
+bool KSUserAgent::launchApplicationFromSourceWithDisplayIDOptions(std::int64_t source,
+                                                                  const std::string& bundleIdentifier,
+                                                                  const Value& options) {
+    KS_ASSERT_MAIN_THREAD();
+    return _openApplicationWithURLFromSourceAnimatedOptions(bundleIdentifier, std::nullopt, source, true,
+                                                            options);
+}
+
+bool KSUserAgent::launchApplicationFromSourceWithURLOptions(std::int64_t source, const std::string& url,
+                                                            const Value& options) {
+    KS_ASSERT_MAIN_THREAD();
+    return _openApplicationWithURLFromSourceAnimatedOptions(std::nullopt, url, source, true, options);
+}
+
+bool KSUserAgent::launchFromSourceWithURLBundleIDAllowUnlock(
+    std::int64_t source, const std::optional<std::string>& url,
+    const std::optional<std::string>& bundleIdentifier, bool allowUnlock) {
+    return _launchFromSourceWithURLBundleIDAllowUnlockAnimate(source, url, bundleIdentifier, allowUnlock,
+                                                              true);
+}
+
+bool KSUserAgent::canLaunchFromAwayViewPluginWithURLBundleID(
+    const std::optional<std::string>& url, const std::optional<std::string>& bundleIdentifier) const {
+    return canLaunchFromSourceWithURLBundleID(kSourceLockScreenPlugin, url, bundleIdentifier);
+}
+
+bool KSUserAgent::launchFromAwayViewPluginWithURLBundleIDAllowUnlockAnimate(
+    const std::optional<std::string>& url, const std::optional<std::string>& bundleIdentifier,
+    bool allowUnlock, bool animate) {
+    return _launchFromSourceWithURLBundleIDAllowUnlockAnimate(kSourceLockScreenPlugin, url, bundleIdentifier,
+                                                              allowUnlock, animate);
+}
+
+bool KSUserAgent::_launchFromSourceWithURLBundleIDAllowUnlockAnimate(
+    std::int64_t source, const std::optional<std::string>& url,
+    const std::optional<std::string>& bundleIdentifier, bool allowUnlock, bool animate) {
+    KS_ASSERT_MAIN_THREAD();
+    const Value options = allowUnlock ? Value{{kLaunchOptionKeyAllowUnlock, Value(true)}} : Value();
+    return _openApplicationWithURLFromSourceAnimatedOptions(bundleIdentifier, url, source, animate, options);
+}
+
+bool KSUserAgent::_openApplicationWithURLFromSourceAnimatedOptions(
+    std::optional<std::string> bundleIdentifier, const std::optional<std::string>& url, std::int64_t source,
+    bool animated, const Value& options) {
+    KS_ASSERT_MAIN_THREAD();
+    if (url) {
+        bundleIdentifier = KSWorkspaceApplicationIdentifierForURL(*url, nullptr, false, nullptr);
+    }
+    const auto application = bundleIdentifier ? installedApplication(*bundleIdentifier) : nullptr;
+    if (!application || !canLaunchFromSourceWithURLBundleID(source, url, bundleIdentifier)) {
+        return false;
+    }
+    return _launch(application, url, source, animated, options);
+}
+
+bool KSUserAgent::_launch(const std::shared_ptr<KSApplication>& application,
+                          const std::optional<std::string>& url, std::int64_t source, bool animated,
+                          const Value& options) {
+    const bool locked = isUILocked();
+    const bool allowUnlock = options[kLaunchOptionKeyAllowUnlock].boolValue(false);
+    const bool pngLess = !locked && options[kLaunchOptionKeyPNGLess].boolValue(false);
+    const auto given = options[kLaunchOptionKeyActivationSettings].objectValueAs<KSActivationSettings>();
+    const std::shared_ptr<KSActivationSettings> settings =
+        given ? given->copyActivationSettings() : std::make_shared<KSActivationSettings>();
+    const SourceTraits traits = traitsOfSource(source);
+    for (const std::uint32_t setting : traits.activationSettings) {
+        settings->setFlagForActivationSetting(SWSettingFlagYes, setting);
+    }
+    const bool bypassPasscode = canBypassPasscode(source, *application, url);
+    const auto finalLaunch = [application, url, animated, pngLess, settings] {
+        if (pngLess) {
+            settings->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateWithoutPNG);
+        }
+        if (url) {
+            KSApp()
+                ->applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+                    *url, nullptr, false, animated, true, settings, nullptr);
+            return true;
+        }
+        application->applyActivationSettings(settings);
+        return KSWorkspaceActivateApplication(application);
+    };
+    const auto app = KSApp();
+    const auto& lockOut = app ? app->lockOutController() : nullptr;
+    if (allowUnlock && locked) {
+        const auto manager = lockManager();
+        const auto& lockScreen = manager->lockScreenViewController();
+        if (lockScreen) {
+            lockScreen->setInScreenOffMode(false);
+        }
+        if (lockScreen && !(lockOut && lockOut->isBlocked())) {
+            std::shared_ptr<const KSActivationSettings> kept;
+            const auto& authentication = app ? app->authenticationController() : nullptr;
+            if (authentication && authentication->isAuthenticated() && source == kSourceBanner &&
+                KSWorkspaceForegroundPrimaryApplication() == application) {
+                kept = application->_activationSettings()
+                           ? application->_activationSettings()->copyActivationSettings()
+                           : nullptr;
+                application->applyActivationSettings(settings);
+            }
+            lockScreen->setFlagForDeactivationSetting(SWSettingFlagYes,
+                                                      kKSDeactivationSettingAlertAfterNextLaunch);
+            // The launch runs as the unlock's action, so that it happens only once the device is unlocked.
+            bool ran = false;
+            bool launched = false;
+            const auto context = std::make_shared<KSLockScreenActionContext>();
+            context->setIdentifier("KSUIUserAgent");
+            context->setRequiresUIUnlock(true);
+            context->setCanBypassPinLock(bypassPasscode);
+            context->setAction([&ran, &launched, finalLaunch] {
+                ran = true;
+                launched = finalLaunch();
+            });
+            lockScreen->setCustomLockScreenActionContext(context);
+            manager->unlockUIFromSourceWithOptions(
+                kPluginUnlockSource, Value{{kUnlockOptionsBypassPasscodeKey, Value(bypassPasscode)}});
+            context->setAction(nullptr);
+            lockScreen->setCustomLockScreenActionContext(nullptr);
+            if (manager->isUILocked()) {
+                if (kept) {
+                    application->_setActivationSettings(kept);
+                }
+            } else if (ran) {
+                return launched;
+            }
+        }
+    }
+    if ((!bypassPasscode && lockOut && lockOut->isLockedOut()) ||
+        (!traits.launchesWhileLocked && isUILocked())) {
+        KSLogCommon().error("%s: Can't open %@ when device is locked, passcode locked or blocked.",
+                            "-[KSUserAgent _openApplication:withURL:fromSource:animated:options:]",
+                            url.value_or(""));
+        return false;
+    }
+    return finalLaunch();
+}
+
+// --- Queries
+
+std::optional<std::string> KSUserAgent::foregroundApplicationDisplayID() const {
+    KS_ASSERT_MAIN_THREAD();
+    const auto application = KSWorkspaceFrontmostApplication();
+    return application ? std::optional<std::string>(application->bundleIdentifier()) : std::nullopt;
+}
+
+std::optional<std::string> KSUserAgent::foregroundDisplayID() const {
+    KS_ASSERT_MAIN_THREAD();
+    return KSWorkspaceActiveAlert() ? std::nullopt : foregroundApplicationDisplayID();
+}
+
+std::optional<std::string>
+KSUserAgent::localizedDisplayNameForDisplayID(const std::string& bundleIdentifier) const {
+    KS_ASSERT_MAIN_THREAD();
+    const auto application = installedApplication(bundleIdentifier);
+    return application ? std::optional<std::string>(application->displayName()) : std::nullopt;
+}
+
+bool KSUserAgent::applicationInstalledForDisplayID(const std::string& bundleIdentifier) const {
+    KS_ASSERT_MAIN_THREAD();
+    return installedApplication(bundleIdentifier) != nullptr;
+}
+
+bool KSUserAgent::deviceIsLocked() const {
+    KS_ASSERT_MAIN_THREAD();
+    return isUILocked();
+}
+
+bool KSUserAgent::deviceIsPasscodeLocked() const {
+    KS_ASSERT_MAIN_THREAD();
+    const auto app = KSApp();
+    const auto& authentication = app ? app->authenticationController() : nullptr;
+    return !(authentication && authentication->isAuthenticated());
+}
+
+bool KSUserAgent::deviceIsBlocked() const {
+    KS_ASSERT_MAIN_THREAD();
+    const auto app = KSApp();
+    const auto& lockOut = app ? app->lockOutController() : nullptr;
+    return lockOut && lockOut->isBlocked();
+}
+
+bool KSUserAgent::kestrineIsActive() const {
+    KS_ASSERT_MAIN_THREAD();
+    return KSWorkspaceForegroundPrimaryApplication() == nullptr;
+}
+
+bool KSUserAgent::alertIsActive() const {
+    KS_ASSERT_MAIN_THREAD();
+    const auto alert = KSWorkspaceActiveAlert();
+    return alert && !alert->currentlyAnimatingDeactivation();
+}
+
+bool KSUserAgent::canUserLaunchIcon() const {
+    KS_ASSERT_MAIN_THREAD();
+    return KSWorkspaceIsIdleOnHomeScreen(false);
+}
+
+bool KSUserAgent::isIdleTimerDisabledForReason(const std::string& reason) const {
+    KS_ASSERT_MAIN_THREAD();
+    if (isUILocked()) {
+        const auto cover = lockManager()->foyerViewController();
+        return cover && cover->isIdleTimerDisabledForReason(reason);
+    }
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    return backlight && backlight->idleTimerDisabledReasons().contains(reason);
+}
+
+bool KSUserAgent::isScreenOn() const {
+    KS_ASSERT_MAIN_THREAD();
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    return backlight && backlight->screenIsOn() && !backlight->isPendingScreenUnblankAfterCACommit();
+}
+
+std::optional<std::string> KSUserAgent::folderNameForDisplayID(const std::string& bundleIdentifier) const {
+    const auto icons = KSIconController::sharedInstanceIfExists();
+    return icons ? icons->folderNameForDisplayID(bundleIdentifier) : std::nullopt;
+}
+
+bool KSUserAgent::isInternalInstall() const {
+    KS_ASSERT_MAIN_THREAD();
+    return KSPlatformController::sharedInstance()->isInternalInstall();
+}
+
+// --- Actions
+
+void KSUserAgent::setIdleTimerDisabledForReason(bool disabled, const std::string& reason) {
+    KS_ASSERT_MAIN_THREAD();
+    KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(disabled, reason);
+    const auto manager = lockManager();
+    if (const auto cover = manager ? manager->foyerViewController() : nullptr) {
+        if (disabled) {
+            cover->addIdleTimerDisabledAssertionReason(reason);
+        } else {
+            cover->removeIdleTimerDisabledAssertionReason(reason);
+        }
+    }
+}
+
+void KSUserAgent::setBadgeNumberOrStringForApplicationWithID(const Value& badge,
+                                                             const std::string& bundleIdentifier) {
+    KS_ASSERT_MAIN_THREAD();
+    if (const auto application = installedApplication(bundleIdentifier)) {
+        application->setBadge(badge);
+    }
+}
+
+void KSUserAgent::updateLockScreenInterfaceIfNecessary() {
+    KSLogCommon().error(
+        "%s This method doesn't do anything, and hasn't for a quite a while; please stop calling it.",
+        "-[KSUserAgent updateLockScreenInterfaceIfNecessary]");
 }
 
 const std::shared_ptr<KSBulletinAlertHandlerRegistry>&

@@ -1,27 +1,112 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "foundation/Value.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 class KSAlertItem;
+class KSApplication;
 class KSBulletinAlertHandlerRegistry;
 
-// How code that runs inside the shell but is not part of it reaches the
-// shell. This far it holds the registry through which plug-ins claim the
-// modal alerts of a bulletin section, and shows modal bulletin alerts. A
-// registry singleton; main thread only.
+// How code that runs inside the shell but is not part of it (lock-screen
+// and other UI plug-ins) reaches the shell: it launches applications and
+// URLs from a numbered source, asks about the lock state, what is in front
+// and the idle timer, and holds the registry through which plug-ins claim
+// the modal alerts of a bulletin section. Apart from the registry it keeps
+// no state of its own. A registry singleton; main thread only.
 class KSUserAgent final : public Object {
 public:
+    // Launch options: the launch may unlock the device; it animates without
+    // a launch image (not while the UI is locked); the activation settings
+    // (a KSActivationSettings object) it starts from.
+    static constexpr const char* kLaunchOptionKeyAllowUnlock = "KSUILaunchOptionKeyAllowUnlock";
+    static constexpr const char* kLaunchOptionKeyPNGLess = "KSUILaunchOptionKeyPNGLess";
+    static constexpr const char* kLaunchOptionKeyActivationSettings = "KSUILaunchOptionKeyActivationSettings";
+    // The launch sources that say more than "a plug-in".
+    static constexpr std::int64_t kSourceLockScreenPlugin = 1;
+    static constexpr std::int64_t kSourceBanner = 3;
+    static constexpr std::int64_t kSourceCorvidAssistant = 4;
+    static constexpr std::int64_t kSourceControlCenter = 5;
+    static constexpr std::int64_t kSourceCorvid = 6;
+    static constexpr std::int64_t kSourceSearch = 7;
+    static constexpr std::int64_t kSourceLockScreenAction = 101;
+    static constexpr std::int64_t kSourceCorvidDisplay = 102;
+
     static std::shared_ptr<KSUserAgent> sharedUserAgent();
 
     // Use sharedUserAgent: it also makes the registry.
     KSUserAgent() = default;
 
+    // --- Launching
+    // A URL never unlocks the device from here, whatever allowUnlock says.
+    bool openURLAllowUnlockAnimated(const std::string& url, bool allowUnlock, bool animated);
+    // A URL can always be tried; an application only when it is installed
+    // and not still downloading. The source is not consulted.
+    bool canLaunchFromSourceWithURLBundleID(std::int64_t source, const std::optional<std::string>& url,
+                                            const std::optional<std::string>& bundleIdentifier) const;
+    bool launchApplicationFromSourceWithDisplayIDOptions(std::int64_t source,
+                                                         const std::string& bundleIdentifier,
+                                                         const Value& options);
+    bool launchApplicationFromSourceWithURLOptions(std::int64_t source, const std::string& url,
+                                                   const Value& options);
+    bool launchFromSourceWithURLBundleIDAllowUnlock(std::int64_t source,
+                                                    const std::optional<std::string>& url,
+                                                    const std::optional<std::string>& bundleIdentifier,
+                                                    bool allowUnlock);
+    bool canLaunchFromAwayViewPluginWithURLBundleID(const std::optional<std::string>& url,
+                                                    const std::optional<std::string>& bundleIdentifier) const;
+    bool launchFromAwayViewPluginWithURLBundleIDAllowUnlockAnimate(
+        const std::optional<std::string>& url, const std::optional<std::string>& bundleIdentifier,
+        bool allowUnlock, bool animate);
+
+    // --- Queries
+    std::optional<std::string> foregroundApplicationDisplayID() const;
+    // None while an alert is up.
+    std::optional<std::string> foregroundDisplayID() const;
+    std::optional<std::string> localizedDisplayNameForDisplayID(const std::string& bundleIdentifier) const;
+    bool applicationInstalledForDisplayID(const std::string& bundleIdentifier) const;
+    bool deviceIsLocked() const;
+    bool lockScreenIsShowing() const { return deviceIsLocked(); }
+    bool deviceIsPasscodeLocked() const;
+    bool deviceIsBlocked() const;
+    // No application holds the main display's primary role.
+    bool kestrineIsActive() const;
+    // An alert is up and not on its way out.
+    bool alertIsActive() const;
+    bool canUserLaunchIcon() const;
+    // While the UI is locked, the lock screen's reasons; else the backlight's.
+    bool isIdleTimerDisabledForReason(const std::string& reason) const;
+    bool isScreenOn() const;
+    std::optional<std::string> folderNameForDisplayID(const std::string& bundleIdentifier) const;
+    bool isInternalInstall() const;
+    std::optional<std::string> topSuspendedEventsOnlyDisplayID() const { return std::nullopt; }
+
+    // --- Actions
+    // The backlight's idle timer and the lock screen's, for `reason`.
+    void setIdleTimerDisabledForReason(bool disabled, const std::string& reason);
+    void setBadgeNumberOrStringForApplicationWithID(const Value& badge, const std::string& bundleIdentifier);
+    void updateLockScreenInterfaceIfNecessary();
+
     const std::shared_ptr<KSBulletinAlertHandlerRegistry>& modalBulletinAlertHandlerRegistry() const;
     // Never on the car display.
     void activateModalBulletinAlert(const std::shared_ptr<KSAlertItem>& alert);
 
+    bool _launchFromSourceWithURLBundleIDAllowUnlockAnimate(
+        std::int64_t source, const std::optional<std::string>& url,
+        const std::optional<std::string>& bundleIdentifier, bool allowUnlock, bool animate);
+    // Returns whether the launch was started.
+    bool _openApplicationWithURLFromSourceAnimatedOptions(std::optional<std::string> bundleIdentifier,
+                                                          const std::optional<std::string>& url,
+                                                          std::int64_t source, bool animated,
+                                                          const Value& options);
+
 private:
+    bool _launch(const std::shared_ptr<KSApplication>& application, const std::optional<std::string>& url,
+                 std::int64_t source, bool animated, const Value& options);
+
     std::shared_ptr<KSBulletinAlertHandlerRegistry> _modalAlertRegistry;
 };

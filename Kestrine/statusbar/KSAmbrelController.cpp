@@ -11,6 +11,7 @@
 #include "toolkit/TKMediaTimingFunction.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -54,7 +55,42 @@ std::shared_ptr<KSAmbrelController> KSAmbrelController::sharedInstanceIfExists()
 
 KSAmbrelController::KSAmbrelController()
     : _client(DisplayAdaptationClient::sharedInstance()),
-      _supportsWhitePointAdaptation(DisplayAdaptationClient::isSupported()) {}
+      _supportsWhitePointAdaptation(DisplayAdaptationClient::isSupported()),
+      _supportsBlueLightReduction(DisplayAdaptationClient::isBlueLightReductionSupported()) {}
+
+bool KSAmbrelController::isWhitePointAdaptationEnabled() const {
+    return _supportsWhitePointAdaptation && _client->isEnabled();
+}
+
+void KSAmbrelController::setWhitePointAdaptationEnabled(bool enabled) {
+    KS_ASSERT_MAIN_THREAD();
+    if (_supportsWhitePointAdaptation) {
+        _client->setEnabled(enabled);
+    }
+}
+
+std::int64_t KSAmbrelController::whitePointAdaptivityStyle() const {
+    return _supportsWhitePointAdaptation ? _client->currentMode() : 0;
+}
+
+float KSAmbrelController::whitePointAdaptationStrengthForWhitePointAdaptivityStyle(std::int64_t style) const {
+    if (!_supportsWhitePointAdaptation) {
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+    return _client->strengths()[KSAdaptationModeForWhitePointAdaptivityStyle(style)];
+}
+
+void KSAmbrelController::setWhitePointAdaptationStrengthForWhitePointAdaptivityStyle(float strength,
+                                                                                    std::int64_t style) {
+    KS_ASSERT_MAIN_THREAD();
+    if (_supportsWhitePointAdaptation) {
+        _client->overrideStrengthForMode(strength, KSAdaptationModeForWhitePointAdaptivityStyle(style));
+    }
+}
+
+void KSAmbrelController::setWhitePointAdaptivityStyle(std::int64_t style) {
+    setWhitePointAdaptivityStyleAnimationSettings(style, nullptr);
+}
 
 void KSAmbrelController::setWhitePointAdaptivityStyleAnimationSettings(
     std::int64_t style, const std::shared_ptr<const SWAnimationSettings>& settings) {

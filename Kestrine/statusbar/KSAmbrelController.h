@@ -31,7 +31,20 @@ public:
 
     // Asked once, when the controller is made.
     bool supportsWhitePointAdaptation() const { return _supportsWhitePointAdaptation; }
+    bool supportsBlueLightReduction() const { return _supportsBlueLightReduction; }
 
+    // The display's own state: NO, 0 and NaN where it cannot adapt.
+    bool isWhitePointAdaptationEnabled() const;
+    void setWhitePointAdaptationEnabled(bool enabled);
+    // The display's mode as it reports it, not turned back into a style:
+    // after style 2 was set it answers 3.
+    std::int64_t whitePointAdaptivityStyle() const;
+    // The strength of the style's mode; NaN where the display cannot adapt.
+    float whitePointAdaptationStrengthForWhitePointAdaptivityStyle(std::int64_t style) const;
+    void setWhitePointAdaptationStrengthForWhitePointAdaptivityStyle(float strength, std::int64_t style);
+
+    // At once, with no animation.
+    void setWhitePointAdaptivityStyle(std::int64_t style);
     // Sets the style's mode. Missing settings mean no delay and no duration.
     void
     setWhitePointAdaptivityStyleAnimationSettings(std::int64_t style,
@@ -51,4 +64,5 @@ public:
 private:
     const std::shared_ptr<DisplayAdaptationClient> _client;
     const bool _supportsWhitePointAdaptation;
+    const bool _supportsBlueLightReduction;
 };

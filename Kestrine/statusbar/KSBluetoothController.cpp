@@ -2,18 +2,32 @@
 
 #include "audio/AudioRoutes.h"
 #include "base/KSTracePointSink.h"
-#include "bluetooth/BluetoothRadio.h"
 #include "dispatch/DispatchQueue.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+
+#include <algorithm>
 
 namespace {
 
-const std::vector<BluetoothDevice>& pairedDevices() {
-    return BluetoothRadio::current()->state().pairedDevices;
-}
-
 constexpr std::uint32_t kTracePointWillBeMade = 730083152;
 constexpr std::uint32_t kTracePointMade = 730083156;
+
+const BluetoothRadioState& radioState() {
+    return BluetoothRadio::current()->state();
+}
+
+void post(std::string_view name) {
+    NotificationCenter::defaultCenter()->post(std::string(name));
+}
+
+// The same devices, each as connected and with the same services, whatever their batteries say.
+bool sameConnections(const std::vector<BluetoothDevice>& a, const std::vector<BluetoothDevice>& b) {
+    return std::ranges::equal(a, b, [](const BluetoothDevice& x, const BluetoothDevice& y) {
+        return x.address == y.address && x.type == y.type && x.connected == y.connected &&
+               x.supportsBatteryLevel == y.supportsBatteryLevel && x.connectedServices == y.connectedServices;
+    });
+}
 
 } // namespace
 
@@ -31,13 +45,82 @@ std::shared_ptr<KSBluetoothController> KSBluetoothController::sharedInstanceIfEx
     return SharedInstance<KSBluetoothController>::ifExists();
 }
 
-const BluetoothDevice* KSBluetoothController::firstBTDeviceToReportBatteryLevel() const {
-    for (const BluetoothDevice& device : pairedDevices()) {
-        if (device.supportsBatteryLevel && device.connected) {
-            return &device;
-        }
+KSBluetoothController::~KSBluetoothController() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void KSBluetoothController::startWatchingForDevices() {
+    KS_ASSERT_MAIN_THREAD();
+    stopWatchingForDevices();
+    _devices = radioState().pairedDevices;
+    _radioConnected = radioState().connected;
+    const std::weak_ptr<KSBluetoothController> weakSelf = sharedFromThis<KSBluetoothController>();
+    NotificationCenter::defaultCenter()->addObserver(weakSelf,
+                                                     std::string(BluetoothRadio::kDidChangeNotification),
+                                                     nullptr, [weakSelf](const Notification&) {
+                                                         if (const auto self = weakSelf.lock()) {
+                                                             self->_radioDidChange();
+                                                         }
+                                                     });
+    noteDevicesChanged();
+}
+
+void KSBluetoothController::stopWatchingForDevices() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+    _devices.reset();
+}
+
+void KSBluetoothController::_radioDidChange() {
+    KS_ASSERT_MAIN_THREAD();
+    const BluetoothRadioState& state = radioState();
+    if (!_devices) {
+        return;
     }
-    return nullptr;
+    if (state.connected != _radioConnected || !sameConnections(state.pairedDevices, *_devices)) {
+        connectionChanged();
+    } else if (state.pairedDevices != *_devices) {
+        _devices = state.pairedDevices;
+        batteryChanged();
+    }
+}
+
+void KSBluetoothController::connectionChanged() {
+    KS_ASSERT_MAIN_THREAD();
+    _devices = radioState().pairedDevices;
+    _radioConnected = radioState().connected;
+    noteDevicesChanged();
+    _updateTetheringConnected();
+    post(KSBluetoothConnectionChangedNotification);
+}
+
+void KSBluetoothController::batteryChanged() {
+    KS_ASSERT_MAIN_THREAD();
+    updateBattery();
+    noteDevicesChanged();
+}
+
+void KSBluetoothController::noteDevicesChanged() {
+    post(KSBluetoothBatteryAvailabilityChangedNotification);
+}
+
+void KSBluetoothController::updateBattery() {
+    post(KSBluetoothBatteryLevelChangedNotification);
+}
+
+void KSBluetoothController::_updateTetheringConnected() {
+    _tetheringConnected = _devices && std::ranges::any_of(*_devices, [](const BluetoothDevice& device) {
+                              return (device.connectedServices & kTetheringService) != 0;
+                          });
+}
+
+const BluetoothDevice* KSBluetoothController::firstBTDeviceToReportBatteryLevel() const {
+    if (!_devices) {
+        return nullptr;
+    }
+    const auto found = std::ranges::find_if(*_devices, [](const BluetoothDevice& device) {
+        return device.supportsBatteryLevel && device.connected;
+    });
+    return found == _devices->end() ? nullptr : &*found;
 }
 
 std::int32_t KSBluetoothController::batteryLevel() const {
@@ -46,10 +129,10 @@ std::int32_t KSBluetoothController::batteryLevel() const {
 }
 
 const BluetoothDevice* KSBluetoothController::deviceForAudioRoute(const AudioRoute& route) const {
-    for (const BluetoothDevice& device : pairedDevices()) {
-        if (route.matchesUID(device.address)) {
-            return &device;
-        }
+    if (!_devices) {
+        return nullptr;
     }
-    return nullptr;
+    const auto found = std::ranges::find_if(
+        *_devices, [&route](const BluetoothDevice& device) { return route.matchesUID(device.address); });
+    return found == _devices->end() ? nullptr : &*found;
 }

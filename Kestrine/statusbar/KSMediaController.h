@@ -3,9 +3,16 @@
 #include "foundation/Date.h"
 #include "foundation/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+
+class KSSStatusBarStyleOverridesAssertion;
+
+// Posted in process, with the controller, when the external screen was read again.
+inline constexpr std::string_view KSScreenSharingStatusChangedNotificationName =
+    "KSScreenSharingStatusChangedNotification";
 
 // The shell's side of media playback and the ringer. So far it carries the
 // media volume and the ringer's mute state. The platform has no audio system
@@ -21,6 +28,9 @@ public:
 
     static std::shared_ptr<KSMediaController> sharedInstance();
     static std::shared_ptr<KSMediaController> sharedInstanceIfExists();
+
+    KSMediaController() = default;
+    ~KSMediaController() override;
 
     // 0 while the ringer is muted, else the "Audio/Video" volume (0 to 1).
     float volume() const;
@@ -53,16 +63,61 @@ public:
     std::string nameOfPickedRoute() const;
     bool wirelessDisplayRouteIsPicked() const { return isScreenSharing(); }
     bool isRingerMuted() const { return _ringerMuted; }
-    // Posts "KSRingerChangedNotification" in process when the state changes.
+    // The system-wide state of the ringer: 1 while it rings, 0 while muted.
+    static constexpr const char* kRingerStateNotification = "com.orvane.kestrine.ringerstate";
+    // On a change (and always the first time), publishes the state
+    // system-wide, posts "KSRingerChangedNotification" in process and saves
+    // it for the next start.
     void setRingerMuted(bool muted);
+    // The state saved by the last change, for the next start.
+    bool lastSavedRingerMutedState() const;
+
+    // The status-bar band while the screen is shared to a wireless display:
+    // it comes on when sharing starts, stays while the device is locked and
+    // goes 30 seconds after the last update once unlocked (at once when
+    // sharing stops or the status-bar preference suppresses it).
+    static constexpr std::uint32_t kScreenSharingStyleOverride = 32;
+    static constexpr double kScreenSharingBandDuration = 30;
+    // The band for 10 seconds after a wired video adapter was attached.
+    static constexpr std::uint32_t kVideoOutStyleOverride = 512;
+    static constexpr double kVideoOutBandDuration = 10;
+    static constexpr const char* kVideoOutAdapterConnectedNotification = "DisplayPort30PinAdapterConnected";
+    void updateScreenSharingStatusBarStyleOverride();
+    bool holdsScreenSharingStatusBarStyleOverride() const {
+        return _screenSharingStatusBarStyleOverrideAssertion != nullptr;
+    }
+    bool holdsVideoOutStatusBarStyleOverride() const {
+        return _videoOutStatusBarStyleOverrideAssertion != nullptr;
+    }
 
 private:
     void _commitPendingVolume();
+    void _startObserving();
+    void _updateAVRoutes();
+    void _clearScreenSharingStatusBarStyleOverride();
+    void _startVideoOutStatusBarStyleOverride();
+    void _clearVideoOutStatusBarStyleOverride();
+    // Runs `clear` after `duration` unless the band's timer is started again or dropped first.
+    void _startBandTimer(std::uint64_t KSMediaController::*timer, double duration,
+                         void (KSMediaController::*clear)());
+    // A band of this shell's own, cleared again when the service drops it.
+    std::shared_ptr<KSSStatusBarStyleOverridesAssertion>
+    _acquireBand(std::uint32_t styleOverride, const char* failure, void (KSMediaController::*clear)());
 
     std::optional<float> _audioVideoVolume;
     std::optional<float> _pendingVolume;
     bool _commitScheduled = false;
     bool _ringerMuted = false;
+    // The system-wide ringer state's token; -1 until the first change.
+    int _ringerStateToken = -1;
+    bool _screenSharing = false;
+    std::shared_ptr<KSSStatusBarStyleOverridesAssertion> _screenSharingStatusBarStyleOverrideAssertion;
+    std::shared_ptr<KSSStatusBarStyleOverridesAssertion> _videoOutStatusBarStyleOverrideAssertion;
+    // A band's timer runs while its number is the one it was started with.
+    std::uint64_t _screenSharingTimer = 0;
+    std::uint64_t _videoOutTimer = 0;
+    bool _videoOutTimerRunning = false;
+    int _videoOutAdapterToken = -1;
     bool _playing = false;
     bool _hasNowPlayingInfo = false;
     bool _applicationActivityActive = false;

@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 
 #include "base/KSNotifications.h"
+#include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSDateTimeController.h"
 #include "statusbar/KSPlatformController.h"
 #include "statusbar/KSStatusBarDataFields.h"
@@ -201,10 +202,13 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
                     self.updateStatusBarItem(26);
                 }));
     }
-    observe(BluetoothRadio::kDidChangeNotification, _coalesced([](KSStatusBarStateAggregator& self) {
-                self.updateStatusBarItem(12);
-                self.updateStatusBarItem(11);
-            }));
+    observe(BluetoothRadio::kDidChangeNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(12); }));
+    // The battery item follows the Bluetooth controller, which has taken in
+    // the radio's change by the time it posts.
+    for (const auto name : {KSBluetoothBatteryAvailabilityChangedNotification, KSBluetoothBatteryLevelChangedNotification}) {
+        observe(name, _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(11); }));
+    }
     observe(AudioRoutes::kDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(33); }));
     observe(KSAssistantIsRunningDidChangeNotification,

@@ -18,6 +18,7 @@
 #include "sillwork/SWTransaction.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarServer.h"
+#include "welkin/WKProcessManager.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKUpdateSceneTransaction.h"
@@ -289,11 +290,18 @@ void KSStatusBarStyleOverridesAssertionManager::_internalQueue_activateAssertion
     std::uint32_t newlyHeld = 0;
     std::uint32_t emptied = 0;
     bool changed = false;
-    for (const auto& assertion : assertions) {
-        const std::string& identifier = assertion->uniqueIdentifier();
+    const std::int32_t peer = connection->processIdentifier();
+    for (const auto& sent : assertions) {
+        const std::string& identifier = sent->uniqueIdentifier();
         if (held.contains(identifier)) {
             continue;
         }
+        // A band belongs to the process that asked for it: a client cannot
+        // charge it to another process, nor make another application's
+        // record hold it, by naming that process's pid. Only the shell holds
+        // bands on an application's behalf (a recording in the background).
+        const bool credited = sent->pid() == peer || peer == WKProcessManager::kSystemApplicationPID;
+        const auto assertion = credited ? sent : sent->copyForProcess(peer);
         std::vector<std::shared_ptr<KSSStatusBarStyleOverridesAssertion>> displaced;
         if (assertion->isExclusive()) {
             for (const auto& [heldIdentifier, earlier] : held) {

@@ -19,6 +19,13 @@ public:
         bool charging = false;
         // 0 to 100.
         int percentCharge = 0;
+        // The maker's numbers for its product and for itself.
+        int productIdentifier = 0;
+        int vendor = 0;
+        // The battery's own judgement that it runs low.
+        bool lowBattery = false;
+        // A device keeps its record for a moment after it goes out of reach.
+        bool connected = true;
 
         bool operator==(const State& other) const = default;
     };
@@ -31,6 +38,10 @@ public:
     bool isPowerSource() const { return _state.powerSource; }
     bool isCharging() const { return _state.charging; }
     int percentCharge() const { return _state.percentCharge; }
+    int productIdentifier() const { return _state.productIdentifier; }
+    int vendor() const { return _state.vendor; }
+    bool isLowBattery() const { return _state.lowBattery; }
+    bool isConnected() const { return _state.connected; }
     const State& state() const { return _state; }
 
     std::string description() const override;

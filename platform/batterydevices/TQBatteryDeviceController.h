@@ -23,6 +23,9 @@ public:
     using DeviceChangeHandler = std::function<void(const std::shared_ptr<const TQBatteryDevice>& device)>;
 
     static constexpr const char* kInternalBatteryIdentifier = "InternalBattery";
+    // The product number of the one accessory model (of vendor 1) whose
+    // running low the shell announces with an alert of its own.
+    static constexpr int kLowPowerAlertAccessoryProductIdentifier = 0x14;
 
     static std::shared_ptr<TQBatteryDeviceController> sharedInstance();
     static std::shared_ptr<TQBatteryDeviceController> sharedInstanceIfExists();

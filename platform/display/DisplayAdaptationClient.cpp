@@ -24,6 +24,16 @@ bool DisplayAdaptationClient::isSupported() {
     return answer.isBoolean() && answer.boolValue();
 }
 
+bool DisplayAdaptationClient::isBlueLightReductionSupported() {
+    const Value answer = DeviceInfo::capabilityAnswer(kDisplayBlueLightReductionCapability);
+    return answer.isBoolean() && answer.boolValue();
+}
+
+void DisplayAdaptationClient::setEnabled(bool enabled) {
+    KS_ASSERT_MAIN_THREAD();
+    _enabled = enabled;
+}
+
 void DisplayAdaptationClient::overrideStrengthForMode(float strength, int mode) {
     KS_ASSERT_MAIN_THREAD();
     _strengths[validMode(mode)] = strength;

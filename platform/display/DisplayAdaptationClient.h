@@ -8,6 +8,8 @@
 
 // The device capability that says the main display can adapt its white point.
 inline constexpr const char* kDisplayWhitePointAdaptationCapability = "white-point-adaptation";
+// The device capability that says the main display can reduce its blue light.
+inline constexpr const char* kDisplayBlueLightReductionCapability = "blue-light-reduction";
 
 // The main display's white-point adaptation: the display shifts its white
 // point by the strength of the adaptation mode in force. Modes are 0 (none)
@@ -24,6 +26,11 @@ public:
 
     // Whether the current device answers the capability with YES.
     static bool isSupported();
+    static bool isBlueLightReductionSupported();
+
+    // Whether the display adapts at all (the user's setting); YES until set.
+    bool isEnabled() const { return _enabled; }
+    void setEnabled(bool enabled);
 
     // The mode the display goes to (after a partial change, the one it heads for).
     int currentMode() const { return _currentMode; }
@@ -62,5 +69,6 @@ private:
 
     std::array<float, kModeCount> _strengths;
     int _currentMode = 0;
+    bool _enabled = true;
     std::vector<Change> _changes;
 };

@@ -37,6 +37,13 @@ std::shared_ptr<KSSStatusBarStyleOverridesAssertion> KSSStatusBarStyleOverridesA
     return copy;
 }
 
+std::shared_ptr<KSSStatusBarStyleOverridesAssertion>
+KSSStatusBarStyleOverridesAssertion::copyForProcess(std::int32_t pid) const {
+    auto copy = copyForTransfer();
+    copy->_pid = pid;
+    return copy;
+}
+
 std::string KSSStatusBarStyleOverridesAssertion::description() const {
     return "<KSSStatusBarStyleOverridesAssertion: " + _uniqueIdentifier + " overrides " +
            std::to_string(_statusBarStyleOverrides) + " pid " + std::to_string(_pid) +

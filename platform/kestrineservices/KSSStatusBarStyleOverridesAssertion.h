@@ -46,6 +46,9 @@ public:
 
     // What the other process receives: the same record, with its own status text.
     std::shared_ptr<KSSStatusBarStyleOverridesAssertion> copyForTransfer() const;
+    // The same record held for the process `pid`: the service credits a band
+    // to the process that asked for it, whatever pid its record names.
+    std::shared_ptr<KSSStatusBarStyleOverridesAssertion> copyForProcess(std::int32_t pid) const;
 
     std::string description() const override;
 
@@ -54,7 +57,7 @@ private:
 
     const std::string _uniqueIdentifier;
     const std::uint32_t _statusBarStyleOverrides;
-    const std::int32_t _pid;
+    std::int32_t _pid;
     const bool _exclusive;
     const bool _showsWhenForeground;
     std::optional<std::string> _statusString;

@@ -24,6 +24,7 @@
 #include "foundation/PropertyList.h"
 #include "harness/FuzzInput.h"
 #include "kestrineservices/KSSApplicationRoadlinkService.h"
+#include "kestrineservices/KSSApplicationService.h"
 #include "roadlink/RLAppPolicy.h"
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWProcessTable.h"
@@ -143,8 +144,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const FuzzInput input;
     bootPhoneWithCarApplications();
-    // One type below the car launcher's and one above them reach the service's base.
+    // One type below the car launcher's reaches nobody; the one above them,
+    // the white point's, is answered with style 0 while no white-point
+    // service exists.
     const std::int64_t type = static_cast<std::int64_t>(data[0] % 6) - 1;
+    const bool whitePoint =
+        type == static_cast<std::int64_t>(KSSApplicationServiceMessageType::FetchWhitePointAdaptivityStyle);
     std::shared_ptr<WKSystemServiceClient> client;
     switch (data[1] % 3) {
     case 0:
@@ -167,11 +172,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<Value> reply = send(type, payload, client);
     const auto after = files();
     const bool fetch = type == static_cast<std::int64_t>(Type::FetchIconState) ||
-                       type == static_cast<std::int64_t>(Type::FetchApplication);
+                       type == static_cast<std::int64_t>(Type::FetchApplication) || whitePoint;
     FuzzRequire(reply.has_value() == fetch, "a request is answered that awaits no answer, or the other way round");
     if (!application) {
         FuzzRequire(after == before, "a sender that is no application changed a file");
-        FuzzRequire(!reply || *reply == Value(Value::Dictionary()), "a sender that is no application got an answer");
+        const Value empty =
+            whitePoint ? Value{{std::string(kKSSApplicationAmbrelServiceServerMessageKeyWhitePointAdaptivityStyle),
+                                Value(0)}}
+                       : Value(Value::Dictionary());
+        FuzzRequire(!reply || *reply == empty, "a sender that is no application got an answer");
         return 0;
     }
     for (const auto& [path, stamp] : after) {

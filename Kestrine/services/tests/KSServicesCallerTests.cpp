@@ -179,6 +179,11 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
         {"_KSXXRemoveDefaultInterfaceOrientationOverride", {}, kEveryCaller},
         {"_KSXXGetActiveInterfaceOrientation", {}, kEveryCaller},
         {"_KSXXGetRingerSwitchState", {}, kEveryCaller},
+        {"_KSXXSetApplicationBadgeNumber", {std::string("com.example.maps"), std::int32_t(2)}, {Caller::Daemon}},
+        {"_KSXXSetApplicationBadgeString",
+         {std::string("com.example.maps"), std::string("new")},
+         {Caller::NamedEntitlement},
+         "com.orvane.kestrine.setbadgestring"},
         {"_KSXXSetWantsVolumeButtonEvents", {std::int32_t(1)}, kEveryCaller},
         {"_KSXXSetWantsLockButtonEvents",
          {std::int32_t(1)},
@@ -294,6 +299,28 @@ TEST_F(KSServicesCallerTests, TheMinimumFetchIntervalIsTheCallersOwn) {
     EXPECT_EQ(send(Caller::Daemon, "_KSXXSetMinimumBackgroundFetchInterval", {60.0}), KSSReturnSuccess);
     RunLoop::runUntilIdle();
     EXPECT_EQ(quillary->minimumDelayForBundle("com.example.maps"), 900.0);
+}
+
+TEST_F(KSServicesCallerTests, ABadgeIsANumberOrATextAndZeroOrNoTextClearsIt) {
+    holdEntitlement("com.orvane.kestrine.setbadgestring");
+    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.maps");
+    const auto number = [this](const char* bundleIdentifier, std::int32_t badge) {
+        return send(Caller::Daemon, "_KSXXSetApplicationBadgeNumber", {std::string(bundleIdentifier), badge});
+    };
+    const auto text = [this](const char* bundleIdentifier, const char* badge) {
+        return send(Caller::NamedEntitlement, "_KSXXSetApplicationBadgeString",
+                    {std::string(bundleIdentifier), std::string(badge)});
+    };
+    EXPECT_EQ(number("com.example.maps", 4), KSSReturnSuccess);
+    EXPECT_EQ(maps->badgeNumberOrString(), Value(4));
+    EXPECT_EQ(number("com.example.maps", 0), KSSReturnSuccess);
+    EXPECT_TRUE(maps->badgeNumberOrString().isNull());
+    EXPECT_EQ(text("com.example.maps", "!"), KSSReturnSuccess);
+    EXPECT_EQ(maps->badgeNumberOrString(), Value("!"));
+    EXPECT_EQ(text("com.example.maps", ""), KSSReturnSuccess);
+    EXPECT_TRUE(maps->badgeNumberOrString().isNull());
+    EXPECT_EQ(number("com.example.none", 1), KSSReturnSuccess) << "no such application: nothing, and success";
+    EXPECT_EQ(text("com.example.none", "1"), KSSReturnSuccess);
 }
 
 // A keyed indicator holds once per process and key, whatever the number of

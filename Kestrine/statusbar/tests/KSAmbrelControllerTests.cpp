@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -51,6 +52,32 @@ TEST(KSAmbrelControllerTests, ADisplayThatCannotAdaptIsNeverTouched) {
             {0}, {2}, 0, 1, nullptr);
     RunLoop::advance(1);
     EXPECT_TRUE(changes().empty());
+    controller->setWhitePointAdaptationEnabled(true);
+    controller->setWhitePointAdaptationStrengthForWhitePointAdaptivityStyle(0.9F, 1);
+    EXPECT_FALSE(controller->isWhitePointAdaptationEnabled());
+    EXPECT_EQ(controller->whitePointAdaptivityStyle(), 0);
+    EXPECT_TRUE(std::isnan(controller->whitePointAdaptationStrengthForWhitePointAdaptivityStyle(1)));
+    EXPECT_EQ(DisplayAdaptationClient::sharedInstance()->strengths()[2], 0.6F) << "no strength was overridden";
+}
+
+TEST(KSAmbrelControllerTests, TheStyleReadsBackAsTheDisplaysModeAndStrengthsAreTheModes) {
+    setAdaptationSupported(true);
+    const auto controller = KSAmbrelController::sharedInstance();
+    controller->setWhitePointAdaptivityStyle(2);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(controller->whitePointAdaptivityStyle(), 3) << "the mode, as the display reports it";
+    EXPECT_EQ(changes().back(), (Change{0, 3, 1, 0}));
+
+    EXPECT_TRUE(controller->isWhitePointAdaptationEnabled());
+    controller->setWhitePointAdaptationEnabled(false);
+    EXPECT_FALSE(controller->isWhitePointAdaptationEnabled());
+
+    EXPECT_EQ(controller->whitePointAdaptationStrengthForWhitePointAdaptivityStyle(1), 0.6F);
+    controller->setWhitePointAdaptationStrengthForWhitePointAdaptivityStyle(0.45F, 1);
+    EXPECT_EQ(controller->whitePointAdaptationStrengthForWhitePointAdaptivityStyle(1), 0.45F);
+    EXPECT_EQ(controller->whitePointAdaptationStrengthForWhitePointAdaptivityStyle(7),
+              controller->whitePointAdaptationStrengthForWhitePointAdaptivityStyle(-1))
+        << "any other style is mode 0";
 }
 
 TEST(KSAmbrelControllerTests, AChangeWaitsForTheDelayAndRunsOverTheDuration) {

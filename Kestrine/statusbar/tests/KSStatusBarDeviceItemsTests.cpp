@@ -1,3 +1,4 @@
+#include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "statusbar/tests/KSStatusBarTelephony.h"
 #include "statusbar/tests/KSStatusBarBatchObserver.h"
@@ -204,6 +205,7 @@ TEST_F(KSStatusBarDeviceItemsTests, TheHeadsetBatteryIsTheFirstConnectedDeviceTh
     DeviceProfile device;
     device.capabilities = Value{{"bluetooth", Value(true)}};
     SimulatedDevice::sharedInstance()->setProfile(device);
+    KSBluetoothController::sharedInstance()->startWatchingForDevices();
     startAggregator();
     EXPECT_FALSE(enabled(11));
 
@@ -235,6 +237,7 @@ TEST_F(KSStatusBarDeviceItemsTests, HeadphonesShowWhileAPickedWirelessRouteLeads
          .pairedDevices = {{.address = "AA:01", .type = 20, .connected = true},
                            {.address = "AA:02", .type = 17, .connected = true},
                            {.address = "AA:03", .type = 16, .connected = true}}});
+    KSBluetoothController::sharedInstance()->startWatchingForDevices();
     startAggregator();
     const struct {
         const char* what;

@@ -83,11 +83,16 @@ protected:
         return verdict;
     }
 
+    // Weatherly in front, its process entitled to ask for bands of its own.
     void bringWeatherlyToTheFront() {
         ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
         RunLoop::advance(10);
         ASSERT_EQ(KSWorkspaceForegroundApplications(),
                   (std::vector<std::shared_ptr<KSApplication>>{weatherly}));
+        auto process = SWProcessTable::sharedInstance()->processForPID(weatherly->pid());
+        ASSERT_TRUE(process);
+        process->entitlements = Value{{std::string(KSSStatusBarStyleOverridesEntitlement), true}};
+        SWProcessTable::sharedInstance()->addProcessWithPID(weatherly->pid(), *process);
     }
 
     KSTestShell shell;
@@ -180,7 +185,7 @@ TEST_F(KSStatusBarStyleOverridesAssertionManagerTests, AnApplicationThatExitsTak
     bringWeatherlyToTheFront();
     const auto forWeatherly = std::make_shared<Assertion>(kLocation, weatherly->pid(), false, true);
     const auto other = std::make_shared<Assertion>(kRecording, kOtherDaemonPID, false, true);
-    ASSERT_EQ(acquire(kDaemonPID, forWeatherly), true);
+    ASSERT_EQ(acquire(weatherly->pid(), forWeatherly), true);
     ASSERT_EQ(acquire(kOtherDaemonPID, other), true);
     EXPECT_EQ(weatherly->statusBarStyleOverridesAssertionsByStyleOverride().count(kLocation), 1u)
         << "the application record took it";
@@ -195,7 +200,7 @@ TEST_F(KSStatusBarStyleOverridesAssertionManagerTests, AnApplicationThatExitsTak
 TEST_F(KSStatusBarStyleOverridesAssertionManagerTests, TheApplicationInFrontSuppressesTheBandItHoldsWithoutShowingIt) {
     bringWeatherlyToTheFront();
     const int texts = TKStatusBarServer::doubleHeightStatusStringPostCount();
-    ASSERT_EQ(acquire(kDaemonPID, std::make_shared<Assertion>(kLocation, weatherly->pid(), false, false)), true);
+    ASSERT_EQ(acquire(weatherly->pid(), std::make_shared<Assertion>(kLocation, weatherly->pid(), false, false)), true);
     EXPECT_EQ(weatherly->statusBarStyleOverridesToSuppress(), static_cast<std::int32_t>(kLocation));
     const auto scene = weatherly->mainScene();
     ASSERT_NE(scene, nullptr);
@@ -215,9 +220,29 @@ TEST_F(KSStatusBarStyleOverridesAssertionManagerTests, TheApplicationInFrontSupp
 TEST_F(KSStatusBarStyleOverridesAssertionManagerTests, OneLocatingApplicationIsNamedInTheBand) {
     // Its band shows over it too.
     bringWeatherlyToTheFront();
-    ASSERT_EQ(acquire(kDaemonPID, std::make_shared<Assertion>(kLocation, weatherly->pid(), false, true)), true);
+    ASSERT_EQ(acquire(weatherly->pid(), std::make_shared<Assertion>(kLocation, weatherly->pid(), false, true)), true);
     EXPECT_EQ(TKStatusBarServer::getDoubleHeightStatusStringForStyle(kLocationStyle),
               "Weatherly is Using Your Location");
+}
+
+TEST_F(KSStatusBarStyleOverridesAssertionManagerTests, ABandIsCreditedToTheProcessThatAskedForItNotTheOneItNames) {
+    bringWeatherlyToTheFront();
+    const auto naming = std::make_shared<Assertion>(kLocation, weatherly->pid(), false, false);
+    ASSERT_EQ(acquire(kDaemonPID, naming), true);
+    EXPECT_TRUE(weatherly->statusBarStyleOverridesAssertionsByStyleOverride().empty())
+        << "the named application holds nothing";
+    EXPECT_EQ(weatherly->statusBarStyleOverridesToSuppress(), 0) << "nor is it made to hide the band";
+    const auto& held = manager->assertionsByStyleOverride().at(kLocation);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ((*held.begin())->pid(), kDaemonPID);
+    EXPECT_NE(TKStatusBarServer::getDoubleHeightStatusStringForStyle(kLocationStyle),
+              "Weatherly is Using Your Location");
+
+    // The named application's exit leaves the asking process's band alone.
+    WKProcessManager::sharedInstance()->applicationProcessForPID(weatherly->pid())->crash();
+    RunLoop::advance(1);
+    EXPECT_EQ(invalidations.count(naming->uniqueIdentifier()), 0u);
+    EXPECT_EQ(TKStatusBarServer::styleOverrides() & kLocation, kLocation);
 }
 
 TEST_F(KSStatusBarStyleOverridesAssertionManagerTests, ABandsTextIsPostedOnlyWhenItChanges) {

@@ -1,0 +1,94 @@
+#include "services/KSUserAgent.h"
+
+#include "applications/KSApplication.h"
+#include "backlight/KSBacklightController.h"
+#include "cover/KSFoyerViewController.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "dispatch/RunLoop.h"
+#include "harness/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kWeatherly = "com.example.weatherly";
+constexpr const char* kCantOpen = "-[KSUserAgent _openApplication:withURL:fromSource:animated:options:]: "
+                                  "Can't open  when device is "
+                                  "locked, passcode locked or blocked.";
+
+// The shell past start-up, unlocked, with a passcode.
+class KSUserAgentTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot());
+        agent = KSUserAgent::sharedUserAgent();
+        KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
+    }
+    void lock() {
+        KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
+        RunLoop::advance(1);
+        ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
+    }
+
+    KSTestShell shell;
+    std::shared_ptr<KSUserAgent> agent;
+};
+
+TEST_F(KSUserAgentTests, PluginsAskTheLockStateAndHoldTheIdleTimer) {
+    EXPECT_FALSE(agent->deviceIsLocked());
+    EXPECT_TRUE(agent->kestrineIsActive()) << "no application in front";
+    EXPECT_TRUE(agent->canUserLaunchIcon());
+    agent->setIdleTimerDisabledForReason(true, "Plugin");
+    EXPECT_TRUE(agent->isIdleTimerDisabledForReason("Plugin"));
+    EXPECT_TRUE(KSBacklightController::sharedInstance()->idleTimerDisabledReasons().contains("Plugin"));
+
+    lock();
+    EXPECT_TRUE(agent->deviceIsLocked());
+    EXPECT_TRUE(agent->lockScreenIsShowing());
+    EXPECT_TRUE(agent->deviceIsPasscodeLocked());
+    EXPECT_FALSE(agent->deviceIsBlocked());
+    EXPECT_TRUE(agent->isIdleTimerDisabledForReason("Plugin")) << "the lock screen holds the reason too";
+    agent->setIdleTimerDisabledForReason(false, "Plugin");
+    EXPECT_FALSE(agent->isIdleTimerDisabledForReason("Plugin"));
+    EXPECT_FALSE(KSBacklightController::sharedInstance()->idleTimerDisabledReasons().contains("Plugin"));
+
+    EXPECT_FALSE(agent->topSuspendedEventsOnlyDisplayID());
+    agent->updateLockScreenInterfaceIfNecessary();
+    EXPECT_TRUE(
+        TestEnvironment::logs().containsMessage("-[KSUserAgent updateLockScreenInterfaceIfNecessary] This "
+                                                "method doesn't do anything, and hasn't for a quite "
+                                                "a while; please stop calling it."));
+}
+
+TEST_F(KSUserAgentTests, APluginLaunchesAnApplicationUnlessTheDeviceIsLocked) {
+    EXPECT_FALSE(agent->canLaunchFromSourceWithURLBundleID(0, std::nullopt, "com.example.none"));
+    EXPECT_FALSE(agent->launchApplicationFromSourceWithDisplayIDOptions(0, "com.example.none", Value()));
+    EXPECT_FALSE(agent->launchFromSourceWithURLBundleIDAllowUnlock(0, std::nullopt, std::nullopt, false))
+        << "nothing to launch";
+
+    lock();
+    EXPECT_FALSE(agent->launchFromAwayViewPluginWithURLBundleIDAllowUnlockAnimate(std::nullopt, kWeatherly,
+                                                                                  false, true));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(kCantOpen));
+    // A URL never unlocks the device from here.
+    EXPECT_FALSE(agent->openURLAllowUnlockAnimated("weatherly://today", true, true));
+    EXPECT_TRUE(agent->deviceIsLocked());
+
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(2, Value());
+    RunLoop::advance(1);
+    ASSERT_FALSE(agent->deviceIsLocked());
+    EXPECT_TRUE(agent->launchApplicationFromSourceWithDisplayIDOptions(KSUserAgent::kSourceSearch, kWeatherly,
+                                                                       Value()));
+    RunLoop::advance(10);
+    EXPECT_EQ(agent->foregroundApplicationDisplayID(), kWeatherly);
+    EXPECT_FALSE(agent->kestrineIsActive());
+    EXPECT_EQ(agent->localizedDisplayNameForDisplayID(kWeatherly), "Weatherly");
+}
+
+} // namespace
