@@ -185,6 +185,8 @@ public:
     bool isSystemApplication() const { return _appInfo->isSystemApplication(); }
     bool isInternalApplication() const { return _appInfo->isInternalApplication(); }
     const std::string& displayName() const { return _appInfo->displayName(); }
+    // The accessory protocols the bundle declares: an array, or null.
+    const Value& externalAccessoryProtocols() const { return _appInfo->externalAccessoryProtocols(); }
     const std::string& carDisplayName() const { return _appInfo->carDisplayName(); }
     const std::vector<std::string>& tags() const { return _appInfo->tags(); }
     int ratingRank() const { return _appInfo->ratingRank(); }

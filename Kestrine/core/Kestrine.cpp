@@ -796,6 +796,16 @@ void Kestrine::setAppRegisteredForLockButtonEventsIsActive(const std::shared_ptr
                         kApplicationsRegisteredForLockButtonEventsChangedNotification);
 }
 
+void Kestrine::setAppDisabledNowPlayingHUDBundleIdentifier(bool disabled, const std::string& bundleIdentifier) {
+    auto& identifiers = _disableNowPlayingHUDAssertionBundleIds;
+    const auto found = std::ranges::find(identifiers, bundleIdentifier);
+    if (disabled && found == identifiers.end()) {
+        identifiers.push_back(bundleIdentifier);
+    } else if (!disabled && found != identifiers.end()) {
+        identifiers.erase(found);
+    }
+}
+
 void Kestrine::addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit) {
     _volumePressBandits.add(bandit);
 }

@@ -2,7 +2,9 @@
 
 #include "services/KSApplicationRequests.h"
 #include "services/KSIconStateRequests.h"
+#include "services/KSMediaRequests.h"
 #include "services/KSServicesPort.h"
+#include "services/KSShellSwitchRequests.h"
 #include "services/KSServicesRequestTable.h"
 
 #include "kestrineservices/KSSServicePorts.h"
@@ -29,6 +31,8 @@ KSServicesServer::KSServicesServer()
           std::make_shared<KSServicesRequestTable>(KSSIconGenerationFirstMessageID, KSSIconGenerationMessageCount)) {
     KSAddApplicationRequests(*_servicesTable, *_watchdogTable, *_backgroundAppServicesTable);
     KSAddIconStateRequests(*_servicesTable, *_iconGenerationTable);
+    KSAddMediaRequests(*_servicesTable);
+    KSAddShellSwitchRequests(*_servicesTable, *_backgroundAppServicesTable);
 }
 
 void KSServicesServer::_servePort(std::string_view name, const std::shared_ptr<KSServicesRequestTable>& table,

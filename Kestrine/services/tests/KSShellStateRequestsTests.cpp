@@ -1,0 +1,133 @@
+#include "ServicesCallerFixture.h"
+
+#include "statusbar/KSDateTimeController.h"
+#include "statusbar/KSMediaController.h"
+
+#include "kestrineservices/KSSReplyFrame.h"
+
+#include "quillary/QuillaryService.h"
+#include "welkin/WKApplicationProcess.h"
+#include "welkin/WKProcessManager.h"
+
+#include "foundation/Calendar.h"
+#include "foundation/PropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using namespace servicestest;
+using E = KSSMessageEncoding;
+
+class KSShellStateRequestsTests : public KSServicesCallerTests {
+protected:
+    // The property list a data reply carries; null for empty data.
+    Value listFrom(Caller caller, std::string_view name, const std::vector<KSSMessageValue>& arguments) {
+        const auto decoded = KSSReplyFrame::decode(reply(caller, name, arguments), {E::Data});
+        EXPECT_TRUE(decoded) << name;
+        const Bytes& bytes = std::get<Bytes>(decoded->values.at(0));
+        return bytes.empty() ? Value() : PropertyList::read(bytes).value;
+    }
+};
+
+TEST_F(KSShellStateRequestsTests, AccessoryProtocolsAreTheApplicationsDeclaredOnes) {
+    struct Case {
+        std::string identifier;
+        Value protocols;
+    };
+    // None declared: an empty array; no such application: empty data.
+    const std::vector<Case> cases{
+        {"com.example.maps", Value::array({Value("com.example.dock"), Value("com.example.radio")})},
+        {"com.example.notes", Value::array({})},
+        {"com.example.absent", Value()},
+        {"\xff\xfe", Value()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(listFrom(Caller::Daemon, "_KSXXGetExternalAccessoryProtocolsForDisplayIdentifier", {c.identifier}),
+                  c.protocols)
+            << c.identifier;
+    }
+    EXPECT_EQ(listFrom(Caller::Daemon, "_KSXXGetDisplayIdentifiersForExternalAccessoryProtocols",
+                       {std::string("com.example.radio")}),
+              Value::array({Value("com.example.maps")}));
+    EXPECT_EQ(listFrom(Caller::Daemon, "_KSXXGetDisplayIdentifiersForExternalAccessoryProtocols",
+                       {std::string("com.example.none")}),
+              Value::array({}));
+}
+
+TEST_F(KSShellStateRequestsTests, AnEntitledProcessMarksAnApplicationConnectedToAnAccessory) {
+    holdEntitlement("com.orvane.kestrine.appusingexternalaccessory");
+    const pid_t pid = static_cast<pid_t>(_tokens.at(Caller::BackgroundApplication)[5]);
+    EXPECT_EQ(send(Caller::NamedEntitlement, "_KSXXSetAppIsConnectedToEA", {std::int32_t(pid), std::uint8_t(1)}),
+              KSSReturnSuccess);
+    EXPECT_TRUE(WKProcessManager::sharedInstance()->applicationProcessForPID(pid)->isConnectedToExternalAccessory());
+    // A pid of no application process changes nothing and is answered.
+    EXPECT_EQ(send(Caller::NamedEntitlement, "_KSXXSetAppIsConnectedToEA", {std::int32_t(4242), std::uint8_t(1)}),
+              KSSReturnSuccess);
+}
+
+TEST_F(KSShellStateRequestsTests, TheMediaVolumeIsHeldToItsRangeAndNoNumberIsRefused) {
+    const auto volumeAfter = [&](float requested) {
+        const std::int32_t code = send(Caller::Daemon, "_KSXXSetMediaVolume", {requested});
+        RunLoop::advance(KSMediaController::kVolumeCommitDelay * 2);
+        const auto decoded = KSSReplyFrame::decode(reply(Caller::Daemon, "_KSXXGetMediaVolume", {}), {E::Float});
+        return std::pair(code, std::get<float>(decoded->values.at(0)));
+    };
+    EXPECT_EQ(volumeAfter(0.3F), std::pair(KSSReturnSuccess, 0.3F));
+    EXPECT_EQ(volumeAfter(7.0F), std::pair(KSSReturnSuccess, 1.0F));
+    EXPECT_EQ(volumeAfter(-2.0F), std::pair(KSSReturnSuccess, 0.0F));
+    EXPECT_EQ(volumeAfter(0.6F).second, 0.6F);
+    EXPECT_EQ(volumeAfter(std::numeric_limits<float>::quiet_NaN()), std::pair(KSSReturnRefused, 0.6F));
+    EXPECT_EQ(volumeAfter(std::numeric_limits<float>::infinity()), std::pair(KSSReturnRefused, 0.6F));
+}
+
+TEST_F(KSShellStateRequestsTests, NothingIsPlayingAndNothingIsUp) {
+    const auto text = KSSReplyFrame::decode(reply(Caller::Daemon, "_KSXXGetNowPlayingAppBundleIdentifier", {}), {E::String});
+    EXPECT_EQ(text->returnCode, KSSReturnSuccess);
+    EXPECT_EQ(std::get<std::string>(text->values.at(0)), "");
+    for (const std::string_view name :
+         {"_KSXXIsShowingLockScreenMediaControls", "_KSXXIsControlCenterVisible", "_KSXXHasAlerts"}) {
+        const auto flag = KSSReplyFrame::decode(reply(Caller::BackgroundApplication, name, {}), {E::UInt8});
+        EXPECT_EQ(std::get<std::uint8_t>(flag->values.at(0)), 0) << name;
+    }
+}
+
+TEST_F(KSShellStateRequestsTests, TheDisplayedDateIsOverriddenOnlyByADateOfTheForm) {
+    holdEntitlement("com.orvane.kestrine.overrideDisplayedDate");
+    const auto controller = KSDateTimeController::sharedInstance();
+    DateComponents components;
+    components.year = 2030;
+    components.month = 4;
+    components.day = 30;
+    components.hour = 9;
+    components.minute = 41;
+    components.second = 5;
+    const Date expected = *Calendar::currentCalendar().dateFromComponents(components);
+
+    EXPECT_EQ(send(Caller::NamedEntitlement, "_KSXXOverrideDisplayedDate", {std::string("2030-04-30 09:41:05")}),
+              KSSReturnSuccess);
+    EXPECT_EQ(controller->currentDate(), expected);
+    // Each of these removes the override again.
+    for (const std::string text : {"", "2030-04-31 09:41:05", "2030/04/30 09:41:05", "2030-04-30 24:00:00",
+                                   "2030-04-30 09:41:05 extra", "\xff"}) {
+        EXPECT_EQ(send(Caller::NamedEntitlement, "_KSXXOverrideDisplayedDate", {std::string("2030-04-30 09:41:05")}),
+                  KSSReturnSuccess);
+        EXPECT_EQ(send(Caller::NamedEntitlement, "_KSXXOverrideDisplayedDate", {text}), KSSReturnSuccess) << text;
+        EXPECT_NE(controller->currentDate(), expected) << text;
+    }
+}
+
+TEST_F(KSShellStateRequestsTests, AFetchIntervalThatIsNegativeOrNoNumberIsRefused) {
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetMinimumBackgroundFetchInterval", {900.0}), KSSReturnSuccess);
+    for (const double interval : {-1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetMinimumBackgroundFetchInterval", {interval}),
+                  KSSReturnRefused)
+            << interval;
+    }
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(QuillaryService::sharedInstance()->minimumDelayForBundle("com.example.maps"), 900.0);
+}
+
+} // namespace
