@@ -1,10 +1,12 @@
 #include "services/KSServicesServer.h"
 
 #include "services/KSApplicationRequests.h"
+#include "services/KSIconRequests.h"
 #include "services/KSIconStateRequests.h"
 #include "services/KSMediaRequests.h"
 #include "services/KSServicesPort.h"
 #include "services/KSShellSwitchRequests.h"
+#include "services/KSSystemUIRequests.h"
 #include "services/KSServicesRequestTable.h"
 
 #include "kestrineservices/KSSServicePorts.h"
@@ -31,7 +33,9 @@ KSServicesServer::KSServicesServer()
           std::make_shared<KSServicesRequestTable>(KSSIconGenerationFirstMessageID, KSSIconGenerationMessageCount)) {
     KSAddApplicationRequests(*_servicesTable, *_watchdogTable, *_backgroundAppServicesTable);
     KSAddIconStateRequests(*_servicesTable, *_iconGenerationTable);
+    KSAddIconRequests(*_servicesTable);
     KSAddMediaRequests(*_servicesTable);
+    KSAddSystemUIRequests(*_servicesTable);
     KSAddShellSwitchRequests(*_servicesTable, *_backgroundAppServicesTable);
 }
 

@@ -122,6 +122,17 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
         {"_KSXXSetAmbiguousActivationMargin", {12.0F}, kEveryCaller},
         {"_KSXXOverrideDisplayedDate", {std::string()}, {Caller::NamedEntitlement},
          "com.orvane.kestrine.overrideDisplayedDate"},
+        {"_KSXXCanAddIcon", {}, kEveryCaller},
+        {"_KSXXRemoveWebClip", {std::string("news")}, {Caller::Daemon}},
+        {"_KSXXReloadIconForIdentifier", {std::string("com.example.notes")}, kEveryCaller},
+        {"_KSXXRegisterRemoteView",
+         {std::string("panel"), std::int32_t(7), std::uint8_t(1), 120.0F, 80.0F},
+         {Caller::SystemApplication}},
+        {"_KSXXPresentSheetView", {std::string("panel"), std::uint8_t(0), std::uint8_t(0)}, {Caller::SystemApplication}},
+        {"_KSXXDismissSheetView", {std::string("panel"), std::uint8_t(0)}, {Caller::SystemApplication}},
+        {"_KSXXUnregisterRemoteView", {std::string("panel")}, {Caller::SystemApplication}},
+        {"_KSXXSetMenuButtonInterceptApp", {std::uint8_t(1), std::uint8_t(0)}, kEveryCaller},
+        {"_KSXXFlashScreen", {0.5F, 2.0F, -1.0F}, {Caller::Daemon}},
     };
     for (const Case& c : cases) {
         holdEntitlement(c.entitlement.empty() ? "com.orvane.kestrine.unrelated" : c.entitlement);

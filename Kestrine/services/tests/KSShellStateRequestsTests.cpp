@@ -130,4 +130,16 @@ TEST_F(KSShellStateRequestsTests, AFetchIntervalThatIsNegativeOrNoNumberIsRefuse
     EXPECT_EQ(QuillaryService::sharedInstance()->minimumDelayForBundle("com.example.maps"), 900.0);
 }
 
+TEST_F(KSShellStateRequestsTests, ASheetThatNeedsAnApplicationInFrontIsNotPresentedWithoutOne) {
+    EXPECT_EQ(send(Caller::SystemApplication, "_KSXXPresentSheetView",
+                   {std::string("panel"), std::uint8_t(1), std::uint8_t(0)}),
+              1);
+    EXPECT_EQ(send(Caller::SystemApplication, "_KSXXPresentSheetView",
+                   {std::string("\xff"), std::uint8_t(0), std::uint8_t(0)}),
+              1);
+    EXPECT_EQ(send(Caller::ForegroundApplication, "_KSXXPresentSheetView",
+                   {std::string("panel"), std::uint8_t(0), std::uint8_t(0)}),
+              KSSReturnRefused);
+}
+
 } // namespace
