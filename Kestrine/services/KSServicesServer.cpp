@@ -6,6 +6,7 @@
 #include "services/KSMediaRequests.h"
 #include "services/KSServicesPort.h"
 #include "services/KSShellSwitchRequests.h"
+#include "services/KSSuppressionRequests.h"
 #include "services/KSSystemUIRequests.h"
 #include "services/KSServicesRequestTable.h"
 
@@ -35,6 +36,7 @@ KSServicesServer::KSServicesServer()
     KSAddIconStateRequests(*_servicesTable, *_iconGenerationTable);
     KSAddIconRequests(*_servicesTable);
     KSAddMediaRequests(*_servicesTable);
+    KSAddSuppressionRequests(*_servicesTable, *_backgroundAppServicesTable);
     KSAddSystemUIRequests(*_servicesTable);
     KSAddShellSwitchRequests(*_servicesTable, *_backgroundAppServicesTable);
 }

@@ -133,6 +133,18 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
         {"_KSXXUnregisterRemoteView", {std::string("panel")}, {Caller::SystemApplication}},
         {"_KSXXSetMenuButtonInterceptApp", {std::uint8_t(1), std::uint8_t(0)}, kEveryCaller},
         {"_KSXXFlashScreen", {0.5F, 2.0F, -1.0F}, {Caller::Daemon}},
+        {"_KSXXAddAlertItemsSuppressionAssertion",
+         {std::string("capture"), KSSMessagePort{0}},
+         {},
+         "com.orvane.kestrine.alertItemsSuppression"},
+        {"_KSXXAddWallpaperAnimationSuspensionAssertion",
+         {std::string("capture"), KSSMessagePort{0}},
+         {},
+         "com.orvane.kestrine.wallpaperAnimationSuspension"},
+        {"_KSXXSetAlertSuppressionContexts", {iconStateData(Value::array({Value("driving")}))}, {}},
+        {"_KSXXSetAlertSuppressionContextsBySection",
+         {iconStateData(Value{{"com.example.notes", Value::array({Value("driving")})}})},
+         {}},
     };
     for (const Case& c : cases) {
         holdEntitlement(c.entitlement.empty() ? "com.orvane.kestrine.unrelated" : c.entitlement);

@@ -2,13 +2,16 @@
 
 #include "statusbar/KSDateTimeController.h"
 #include "statusbar/KSMediaController.h"
+#include "wallpaper/KSWallpaperController.h"
 
 #include "kestrineservices/KSSReplyFrame.h"
 
 #include "quillary/QuillaryService.h"
+#include "toolkit/TKMotionEffects.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
 
+#include "dispatch/DeadNameSource.h"
 #include "foundation/Calendar.h"
 #include "foundation/PropertyList.h"
 
@@ -140,6 +143,48 @@ TEST_F(KSShellStateRequestsTests, ASheetThatNeedsAnApplicationInFrontIsNotPresen
     EXPECT_EQ(send(Caller::ForegroundApplication, "_KSXXPresentSheetView",
                    {std::string("panel"), std::uint8_t(0), std::uint8_t(0)}),
               KSSReturnRefused);
+}
+
+TEST_F(KSShellStateRequestsTests, TheWallpaperAnimationStaysSuspendedUntilItsLastHolderEnds) {
+    holdEntitlement("com.orvane.kestrine.wallpaperAnimationSuspension");
+    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto suspend = [&](std::uint32_t port) {
+        return send(Caller::NamedEntitlement, "_KSXXAddWallpaperAnimationSuspensionAssertion",
+                    {std::string("recording"), KSSMessagePort{port}});
+    };
+    const std::uint32_t first = SendRights::insert();
+    const std::uint32_t second = SendRights::insert();
+    EXPECT_EQ(suspend(first), KSSReturnSuccess);
+    EXPECT_EQ(suspend(second), KSSReturnSuccess);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(wallpaper->isWallpaperAnimationSuspended());
+    EXPECT_TRUE(TKMotionEffects::sharedInstance()->isSuspended());
+
+    SendRights::noteDead(first);
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(wallpaper->isWallpaperAnimationSuspended()) << "the other holder keeps it";
+    SendRights::noteDead(second);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(wallpaper->isWallpaperAnimationSuspended());
+    EXPECT_FALSE(TKMotionEffects::sharedInstance()->isSuspended());
+    EXPECT_FALSE(SendRights::isValid(first));
+    EXPECT_FALSE(SendRights::isValid(second));
+
+    // A reason that is no text is refused, and the right let go.
+    const std::uint32_t third = SendRights::insert();
+    EXPECT_EQ(send(Caller::NamedEntitlement, "_KSXXAddWallpaperAnimationSuspensionAssertion",
+                   {std::string("\xff"), KSSMessagePort{third}}),
+              KSSReturnRefused);
+    EXPECT_FALSE(SendRights::isValid(third));
+}
+
+TEST_F(KSShellStateRequestsTests, AnApplicationThatIsNotInFrontSetsNoSuppressionContexts) {
+    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.maps");
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetAlertSuppressionContexts",
+                   {iconStateData(Value::array({Value("driving")}))}),
+              KSSReturnRefused);
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetAlertSuppressionContexts", {Bytes{}}), KSSReturnRefused);
+    EXPECT_FALSE(maps->shouldSuppressAlertForSuppressionContextsSectionIdentifier({"driving"}, "com.example.maps"));
 }
 
 } // namespace
