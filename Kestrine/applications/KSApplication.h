@@ -347,6 +347,12 @@ public:
     bool isAnimatingActivation() const { return _isAnimatingActivation; }
     bool isAnimatingDeactivation() const { return _isAnimatingDeactivation; }
 
+    // The modal alerts the application shows of its own, as it counts them;
+    // never below zero.
+    void incrementModalAlertCount() { ++_modalAlertCount; }
+    void decrementModalAlertCount() { _modalAlertCount = _modalAlertCount > 0 ? _modalAlertCount - 1 : 0; }
+    int modalAlertCount() const { return _modalAlertCount; }
+
     // The alerts the application asks to hold back while it is in front: for
     // each notification section, the contexts it is in (set by the shell's
     // services for the application, cleared when its process exits).
@@ -832,4 +838,5 @@ private:
     // Launch-image base names the bundle has no files for, by bundle version.
     std::set<std::pair<std::uint64_t, std::string>> _launchImageBaseNamesMissingFromBundle;
     std::map<std::string, std::set<std::string>> _alertSuppressionContextsBySectionIdentifier;
+    int _modalAlertCount = 0;
 };

@@ -3,6 +3,7 @@
 #include "services/KSApplicationRequests.h"
 #include "services/KSIconRequests.h"
 #include "services/KSIconStateRequests.h"
+#include "services/KSLockRequests.h"
 #include "services/KSMediaRequests.h"
 #include "services/KSServicesPort.h"
 #include "services/KSShellSwitchRequests.h"
@@ -35,6 +36,7 @@ KSServicesServer::KSServicesServer()
     KSAddApplicationRequests(*_servicesTable, *_watchdogTable, *_backgroundAppServicesTable);
     KSAddIconStateRequests(*_servicesTable, *_iconGenerationTable);
     KSAddIconRequests(*_servicesTable);
+    KSAddLockRequests(*_servicesTable);
     KSAddMediaRequests(*_servicesTable);
     KSAddSuppressionRequests(*_servicesTable, *_backgroundAppServicesTable);
     KSAddSystemUIRequests(*_servicesTable);

@@ -1,8 +1,11 @@
 #include "ServicesCallerFixture.h"
 
+#include "lock/KSLockScreenManager.h"
 #include "statusbar/KSDateTimeController.h"
 #include "statusbar/KSMediaController.h"
 #include "wallpaper/KSWallpaperController.h"
+
+#include "testsupport/KSTestShell.h"
 
 #include "kestrineservices/KSSReplyFrame.h"
 
@@ -13,6 +16,7 @@
 
 #include "dispatch/DeadNameSource.h"
 #include "foundation/Calendar.h"
+#include "foundation/LogCapture.h"
 #include "foundation/PropertyList.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +189,73 @@ TEST_F(KSShellStateRequestsTests, AnApplicationThatIsNotInFrontSetsNoSuppression
               KSSReturnRefused);
     EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetAlertSuppressionContexts", {Bytes{}}), KSSReturnRefused);
     EXPECT_FALSE(maps->shouldSuppressAlertForSuppressionContextsSectionIdentifier({"driving"}, "com.example.maps"));
+}
+
+TEST_F(KSShellStateRequestsTests, AnApplicationCountsItsModalAlertsAndNeverBelowZero) {
+    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.maps");
+    for (const std::string_view name :
+         {"_KSXXIncrementModalAlertCount", "_KSXXIncrementModalAlertCount", "_KSXXDecrementModalAlertCount"}) {
+        EXPECT_EQ(send(Caller::BackgroundApplication, name, {}), KSSReturnSuccess);
+    }
+    EXPECT_EQ(maps->modalAlertCount(), 1);
+    EXPECT_EQ(send(Caller::Daemon, "_KSXXIncrementModalAlertCount", {}), KSSReturnSuccess);
+    EXPECT_EQ(maps->modalAlertCount(), 1);
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXDecrementModalAlertCount", {}), KSSReturnSuccess);
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXDecrementModalAlertCount", {}), KSSReturnSuccess);
+    EXPECT_EQ(maps->modalAlertCount(), 0);
+}
+
+TEST_F(KSShellStateRequestsTests, ADrawingFenceIsLetGoWhoeverSendsIt) {
+    for (const Caller caller : {Caller::ForegroundApplication, Caller::Daemon}) {
+        const std::uint32_t fence = SendRights::insert();
+        EXPECT_EQ(send(caller, "_KSXXSynchronizeDrawing", {KSSMessagePort{fence}}), KSSReturnSuccess);
+        EXPECT_FALSE(SendRights::isValid(fence)) << nameOf(caller);
+    }
+    EXPECT_EQ(send(Caller::ForegroundApplication, "_KSXXSynchronizeDrawing", {KSSMessagePort{SendRights::kDeadName}}),
+              KSSReturnSuccess);
+}
+
+TEST(KSLockRequestsTests, LockingTheDeviceRevokesAuthenticationOnlyWhenAsked) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().withPasscode("1234")));
+    RunLoop::runUntilIdle();
+    SWProcessTable::Process daemon;
+    daemon.processName = "tool";
+    SWProcessTable::sharedInstance()->addProcessWithPID(7003, daemon);
+    const auto token = SWAuditToken::tokenForPID(7003)->auditToken();
+    const auto code = [&](std::string_view name, const std::vector<KSSMessageValue>& arguments) {
+        return KSSReplyFrame::decode(serveRequest(token, name, arguments), {})->returnCode;
+    };
+    const auto locked = [&] {
+        const auto decoded = KSSReplyFrame::decode(serveRequest(token, "_KSXXIsDeviceLockedOrLockedOut", {}),
+                                                   {E::UInt8, E::UInt8});
+        return std::pair(std::get<std::uint8_t>(decoded->values.at(0)), std::get<std::uint8_t>(decoded->values.at(1)));
+    };
+    ASSERT_EQ(locked(), std::pair(std::uint8_t(0), std::uint8_t(0)));
+
+    // Authenticated already: the lock manager settles the request at once.
+    EXPECT_EQ(code("_KSXXApplicationRequestedDeviceUnlock", {std::uint8_t(1)}), KSSReturnRefused);
+
+    const auto logs = LogCapture::begin();
+    const std::string revoked = "KSS External Client (pid: 7003) - LockDeviceAndFeatures";
+    EXPECT_EQ(code("_KSXXLockDeviceAndFeatures", {std::uint8_t(0), std::uint8_t(0)}), KSSReturnSuccess);
+    RunLoop::advance(1);
+    EXPECT_EQ(locked().first, 1);
+    EXPECT_TRUE(logs->recordsContaining(revoked).empty()) << "no revoke was asked for";
+
+    shell.turnOnScreenAndUnlock();
+    ASSERT_EQ(locked(), std::pair(std::uint8_t(0), std::uint8_t(0)));
+    EXPECT_EQ(code("_KSXXLockDeviceAndFeatures", {std::uint8_t(1), std::uint8_t(0)}), KSSReturnSuccess);
+    RunLoop::advance(1);
+    EXPECT_EQ(locked(), std::pair(std::uint8_t(1), std::uint8_t(1)));
+    EXPECT_EQ(logs->recordsContaining(revoked).size(), 1U);
+    LogCapture::end();
+
+    // The lock button's request locks even when it asks for no revoke.
+    shell.turnOnScreenAndUnlock();
+    EXPECT_EQ(code("_KSXXLockDevice", {std::uint8_t(0)}), KSSReturnSuccess);
+    RunLoop::advance(1);
+    EXPECT_EQ(locked().first, 1);
 }
 
 } // namespace
