@@ -347,6 +347,30 @@ public:
     bool isAnimatingActivation() const { return _isAnimatingActivation; }
     bool isAnimatingDeactivation() const { return _isAnimatingDeactivation; }
 
+    // The application's data-usage bits: 1 it uses the cellular network, 2
+    // Wi-Fi, 8 it is doing background networking (while its count of
+    // background networking is above zero).
+    static constexpr std::uint32_t kDataUsageCellular = 1;
+    static constexpr std::uint32_t kDataUsageWiFi = 2;
+    static constexpr std::uint32_t kDataUsageBackgroundNetworking = 8;
+    std::uint32_t dataUsage() const { return _dataUsage; }
+    void setUsesEdgeNetwork(bool uses) { _setDataUsageBit(kDataUsageCellular, uses); }
+    void setUsesWiFiNetwork(bool uses) { _setDataUsageBit(kDataUsageWiFi, uses); }
+    // YES counts background networking up, NO down unless it is zero.
+    void setUsesBackgroundNetwork(bool uses) {
+        _backgroundNetworkingCount = uses ? _backgroundNetworkingCount + 1
+                                          : (_backgroundNetworkingCount > 0 ? _backgroundNetworkingCount - 1 : 0);
+        _setDataUsageBit(kDataUsageBackgroundNetworking, _backgroundNetworkingCount > 0);
+    }
+    // Each launch-alert type is shown once per application record: YES the
+    // first time a type is noted (the caller then shows it), NO after.
+    bool noteLaunchAlertShownForType(std::uint32_t type) {
+        const bool shown = (_shownLaunchAlerts & type) != 0;
+        _shownLaunchAlerts |= type;
+        return !shown;
+    }
+    void resetLaunchAlertForType(std::uint32_t type) { _shownLaunchAlerts &= ~type; }
+
     // The modal alerts the application shows of its own, as it counts them;
     // never below zero.
     void incrementModalAlertCount() { ++_modalAlertCount; }
@@ -839,4 +863,8 @@ private:
     std::set<std::pair<std::uint64_t, std::string>> _launchImageBaseNamesMissingFromBundle;
     std::map<std::string, std::set<std::string>> _alertSuppressionContextsBySectionIdentifier;
     int _modalAlertCount = 0;
+    std::uint32_t _dataUsage = 0;
+    int _backgroundNetworkingCount = 0;
+    std::uint32_t _shownLaunchAlerts = 0;
+    void _setDataUsageBit(std::uint32_t bit, bool set) { _dataUsage = set ? (_dataUsage | bit) : (_dataUsage & ~bit); }
 };

@@ -5,6 +5,7 @@
 #include "services/KSIconStateRequests.h"
 #include "services/KSLockRequests.h"
 #include "services/KSMediaRequests.h"
+#include "services/KSNetworkUsageRequests.h"
 #include "services/KSServicesPort.h"
 #include "services/KSShellSwitchRequests.h"
 #include "services/KSSuppressionRequests.h"
@@ -38,6 +39,7 @@ KSServicesServer::KSServicesServer()
     KSAddIconRequests(*_servicesTable);
     KSAddLockRequests(*_servicesTable);
     KSAddMediaRequests(*_servicesTable);
+    KSAddNetworkUsageRequests(*_servicesTable);
     KSAddSuppressionRequests(*_servicesTable, *_backgroundAppServicesTable);
     KSAddSystemUIRequests(*_servicesTable);
     KSAddShellSwitchRequests(*_servicesTable, *_backgroundAppServicesTable);

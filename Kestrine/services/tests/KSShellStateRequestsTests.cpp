@@ -17,6 +17,7 @@
 #include "dispatch/DeadNameSource.h"
 #include "foundation/Calendar.h"
 #include "foundation/LogCapture.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,42 @@ TEST_F(KSShellStateRequestsTests, ADrawingFenceIsLetGoWhoeverSendsIt) {
     }
     EXPECT_EQ(send(Caller::ForegroundApplication, "_KSXXSynchronizeDrawing", {KSSMessagePort{SendRights::kDeadName}}),
               KSSReturnSuccess);
+}
+
+TEST_F(KSShellStateRequestsTests, AnApplicationReportsAndReadsItsOwnNetworkUse) {
+    const auto usage = [&](Caller caller) {
+        const auto background = KSSReplyFrame::decode(reply(caller, "_KSXXGetNetworkUsage", {}), {E::UInt8});
+        const auto networks =
+            KSSReplyFrame::decode(reply(caller, "_KSXXGetNetworkUsageForDisplayIdentifier", {}), {E::UInt8, E::UInt8});
+        return std::tuple(std::get<std::uint8_t>(background->values.at(0)), std::get<std::uint8_t>(networks->values.at(0)),
+                          std::get<std::uint8_t>(networks->values.at(1)));
+    };
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetNetworkUsage", {std::uint8_t(1), std::uint8_t(1)}),
+              KSSReturnSuccess);
+    EXPECT_EQ(usage(Caller::BackgroundApplication), std::tuple(0, 1, 2));
+    // NO without background networking leaves the count alone: one YES then sets it.
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetUsesBackgroundNetwork", {std::uint8_t(0)}), KSSReturnSuccess);
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetUsesBackgroundNetwork", {std::uint8_t(1)}), KSSReturnSuccess);
+    EXPECT_EQ(usage(Caller::BackgroundApplication), std::tuple(8, 1, 2));
+    EXPECT_EQ(usage(Caller::ForegroundApplication), std::tuple(0, 0, 0));
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetUsesBackgroundNetwork", {std::uint8_t(0)}), KSSReturnSuccess);
+    EXPECT_EQ(usage(Caller::BackgroundApplication), std::tuple(0, 1, 2));
+}
+
+TEST_F(KSShellStateRequestsTests, AWiFiApplicationAskingBeforeItsLaunchIsLeftAlone) {
+    int posted = 0;
+    const auto observer = std::make_shared<Object>();
+    NotificationCenter::defaultCenter()->addObserver(observer, "KSApplicationNetworkFlagsChangedNotification", nullptr,
+                                                     [&](const Notification&) { ++posted; });
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetNetworkUsage", {std::uint8_t(0), std::uint8_t(1)}),
+              KSSReturnSuccess);
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXCheckNetworkForLaunch", {std::uint8_t(1)}), KSSReturnSuccess);
+    EXPECT_EQ(posted, 0);
+    EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXCheckNetworkForLaunch", {std::uint8_t(0)}), KSSReturnSuccess);
+    EXPECT_EQ(send(Caller::ForegroundApplication, "_KSXXCheckNetworkForLaunch", {std::uint8_t(1)}), KSSReturnSuccess);
+    EXPECT_EQ(posted, 2);
+    EXPECT_EQ(send(Caller::Daemon, "_KSXXCheckNetworkForLaunch", {std::uint8_t(0)}), KSSReturnSuccess);
+    EXPECT_EQ(posted, 2);
 }
 
 TEST(KSLockRequestsTests, LockingTheDeviceRevokesAuthenticationOnlyWhenAsked) {
