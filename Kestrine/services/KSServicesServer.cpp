@@ -6,6 +6,7 @@
 #include "services/KSLockRequests.h"
 #include "services/KSMediaRequests.h"
 #include "services/KSNetworkUsageRequests.h"
+#include "services/KSRemoteAlertRequests.h"
 #include "services/KSServicesPort.h"
 #include "services/KSShellSwitchRequests.h"
 #include "services/KSSuppressionRequests.h"
@@ -40,6 +41,7 @@ KSServicesServer::KSServicesServer()
     KSAddLockRequests(*_servicesTable);
     KSAddMediaRequests(*_servicesTable);
     KSAddNetworkUsageRequests(*_servicesTable);
+    KSAddRemoteAlertRequests(*_servicesTable);
     KSAddSuppressionRequests(*_servicesTable, *_backgroundAppServicesTable);
     KSAddSystemUIRequests(*_servicesTable);
     KSAddShellSwitchRequests(*_servicesTable, *_backgroundAppServicesTable);

@@ -252,6 +252,37 @@ TEST_F(KSShellStateRequestsTests, AWiFiApplicationAskingBeforeItsLaunchIsLeftAlo
     EXPECT_EQ(posted, 2);
 }
 
+TEST_F(KSShellStateRequestsTests, ARemoteAlertPostsOnlyNoticesUnderItsCallersOwnName) {
+    holdEntitlement("com.orvane.kestrine.activateRemoteAlert");
+    const auto present = [&](const Value& options, const std::string& activated, const std::string& deactivated) {
+        const Bytes data = options.isNull() ? Bytes{} : iconStateData(options);
+        return send(Caller::NamedEntitlement, "_KSXXPresentRemoteAlert",
+                    {std::string("com.example.alert"), data, activated, deactivated});
+    };
+    struct Case {
+        std::string activated;
+        std::string deactivated;
+        std::int32_t code;
+    };
+    // The holder's bundle identifier is com.example.holder.
+    const std::vector<Case> cases{
+        {"com.example.holder.alertShown", "com.example.holder.alertGone", KSSReturnSuccess},
+        {"KSSUINullNotificationName", "KSSUINullNotificationName", KSSReturnSuccess},
+        {"", "", KSSReturnSuccess},
+        {"com.orvane.kestrine.lockstate", "", KSSReturnRefused},
+        {"", "com.example.holderSpoof.gone", KSSReturnRefused},
+        {"com.example.other.shown", "com.example.holder.alertGone", KSSReturnRefused},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(present(Value(), c.activated, c.deactivated), c.code) << c.activated << " / " << c.deactivated;
+    }
+    // The car display takes the car entitlement, which the holder lacks.
+    EXPECT_EQ(present(Value{{"carDisplay", Value(true)}}, "", ""), KSSReturnRefused);
+    holdEntitlement("com.orvane.kestrine.corvid.activateRemoteAlert");
+    EXPECT_EQ(present(Value{{"carDisplay", Value(true)}}, "", ""), KSSReturnSuccess);
+    EXPECT_EQ(present(Value(), "", ""), KSSReturnRefused);
+}
+
 TEST(KSLockRequestsTests, LockingTheDeviceRevokesAuthenticationOnlyWhenAsked) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withPasscode("1234")));
