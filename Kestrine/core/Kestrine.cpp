@@ -94,6 +94,7 @@
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
+#include "statusbar/KSBatteryWidgetVisibilityController.h"
 #include "statusbar/KSVODController.h"
 #include "statusbar/KSWiFiManager.h"
 #include "switcher/KSAppSwitcherModel.h"
@@ -707,6 +708,7 @@ void Kestrine::_runDeferredItemsBlock() {
     KSWiFiManager::sharedInstance();
     KSStartLowDiskWatcher();
     KSVODController::sharedInstance();
+    KSBatteryWidgetVisibilityController::sharedInstance();
     if (const auto alert = KSWorkspaceActiveAlert()) {
         frontDisplayDidChange(alert);
     } else {
