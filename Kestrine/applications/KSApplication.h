@@ -185,6 +185,8 @@ public:
     bool isSystemApplication() const { return _appInfo->isSystemApplication(); }
     bool isInternalApplication() const { return _appInfo->isInternalApplication(); }
     const std::string& displayName() const { return _appInfo->displayName(); }
+    // The accessory protocols the bundle declares: an array, or null.
+    const Value& externalAccessoryProtocols() const { return _appInfo->externalAccessoryProtocols(); }
     const std::string& carDisplayName() const { return _appInfo->carDisplayName(); }
     const std::vector<std::string>& tags() const { return _appInfo->tags(); }
     int ratingRank() const { return _appInfo->ratingRank(); }
@@ -344,6 +346,36 @@ public:
     void didAnimateDeactivation();
     bool isAnimatingActivation() const { return _isAnimatingActivation; }
     bool isAnimatingDeactivation() const { return _isAnimatingDeactivation; }
+
+    // The application's data-usage bits: 1 it uses the cellular network, 2
+    // Wi-Fi, 8 it is doing background networking (while its count of
+    // background networking is above zero).
+    static constexpr std::uint32_t kDataUsageCellular = 1;
+    static constexpr std::uint32_t kDataUsageWiFi = 2;
+    static constexpr std::uint32_t kDataUsageBackgroundNetworking = 8;
+    std::uint32_t dataUsage() const { return _dataUsage; }
+    void setUsesEdgeNetwork(bool uses) { _setDataUsageBit(kDataUsageCellular, uses); }
+    void setUsesWiFiNetwork(bool uses) { _setDataUsageBit(kDataUsageWiFi, uses); }
+    // YES counts background networking up, NO down unless it is zero.
+    void setUsesBackgroundNetwork(bool uses) {
+        _backgroundNetworkingCount = uses ? _backgroundNetworkingCount + 1
+                                          : (_backgroundNetworkingCount > 0 ? _backgroundNetworkingCount - 1 : 0);
+        _setDataUsageBit(kDataUsageBackgroundNetworking, _backgroundNetworkingCount > 0);
+    }
+    // Each launch-alert type is shown once per application record: YES the
+    // first time a type is noted (the caller then shows it), NO after.
+    bool noteLaunchAlertShownForType(std::uint32_t type) {
+        const bool shown = (_shownLaunchAlerts & type) != 0;
+        _shownLaunchAlerts |= type;
+        return !shown;
+    }
+    void resetLaunchAlertForType(std::uint32_t type) { _shownLaunchAlerts &= ~type; }
+
+    // The modal alerts the application shows of its own, as it counts them;
+    // never below zero.
+    void incrementModalAlertCount() { ++_modalAlertCount; }
+    void decrementModalAlertCount() { _modalAlertCount = _modalAlertCount > 0 ? _modalAlertCount - 1 : 0; }
+    int modalAlertCount() const { return _modalAlertCount; }
 
     // The alerts the application asks to hold back while it is in front: for
     // each notification section, the contexts it is in (set by the shell's
@@ -830,4 +862,9 @@ private:
     // Launch-image base names the bundle has no files for, by bundle version.
     std::set<std::pair<std::uint64_t, std::string>> _launchImageBaseNamesMissingFromBundle;
     std::map<std::string, std::set<std::string>> _alertSuppressionContextsBySectionIdentifier;
+    int _modalAlertCount = 0;
+    std::uint32_t _dataUsage = 0;
+    int _backgroundNetworkingCount = 0;
+    std::uint32_t _shownLaunchAlerts = 0;
+    void _setDataUsageBit(std::uint32_t bit, bool set) { _dataUsage = set ? (_dataUsage | bit) : (_dataUsage & ~bit); }
 };

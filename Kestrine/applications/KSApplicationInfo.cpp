@@ -22,6 +22,7 @@ constexpr std::string_view kIsLaunchableDuringSetupKey = "KSIsLaunchableDuringSe
 constexpr std::string_view kCarDisplayNameKey = "BundleDisplayName#Car";
 constexpr std::string_view kDisableClassicModeKey = "_TKDisableClassicMode";
 constexpr std::string_view kLaunchImagesKey = "TKLaunchImages";
+constexpr std::string_view kExternalAccessoryProtocolsKey = "TKSupportedExternalAccessoryProtocols";
 constexpr std::string_view kLaunchStoryboardNameKey = "TKLaunchStoryboardName";
 constexpr std::string_view kApplicationShortcutWidgetKey = "TKApplicationShortcutWidget";
 constexpr std::string_view kApplicationShortcutItemsKey = "TKApplicationShortcutItems";
@@ -215,6 +216,7 @@ void KSApplicationInfo::_parseFromBundle(const ApplicationProfile& record, const
     _disallowsControlCenter = entitlements[kDisallowControlCenterEntitlement].boolValue(false);
     _isStatusBarLegacy = !builtOnOrAfterSDKVersion("7.0");
     _launchImageInfo = arrayForKey(info, kLaunchImagesKey);
+    _externalAccessoryProtocols = arrayForKey(info, kExternalAccessoryProtocolsKey);
     _launchInterfaceFileName = stringForKey(info, kLaunchStoryboardNameKey);
     _urlTypes = arrayForKey(info, kBundleURLTypesKey);
     _applicationShortcutWidgetBundleIdentifier = stringForKey(info, kApplicationShortcutWidgetKey);

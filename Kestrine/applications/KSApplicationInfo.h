@@ -99,6 +99,9 @@ public:
     bool isStatusBarLegacy() const { return _isStatusBarLegacy; }
     // "TKLaunchImages": an array, or null.
     const Value& launchImageInfo() const { return _launchImageInfo; }
+    // "TKSupportedExternalAccessoryProtocols": the accessory protocols the
+    // bundle declares, an array, or null when it declares none.
+    const Value& externalAccessoryProtocols() const { return _externalAccessoryProtocols; }
     const std::optional<std::string>& launchInterfaceFileName() const { return _launchInterfaceFileName; }
     // The bundle's URL types: an array, or null.
     const Value& urlTypes() const { return _urlTypes; }
@@ -201,6 +204,7 @@ private:
     bool _disallowsControlCenter = false;
     bool _isStatusBarLegacy = false;
     Value _launchImageInfo;
+    Value _externalAccessoryProtocols;
     std::optional<std::string> _launchInterfaceFileName;
     Value _urlTypes;
     std::optional<std::string> _applicationShortcutWidgetBundleIdentifier;

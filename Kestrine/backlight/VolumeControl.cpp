@@ -127,6 +127,10 @@ float VolumeControl::volume() const {
     return KSMediaController::sharedInstance()->volumeIncludingPendingChange();
 }
 
+float VolumeControl::getMediaVolume() const { return KSMediaController::sharedInstance()->volume(); }
+
+void VolumeControl::setMediaVolume(float volume) { KSMediaController::sharedInstance()->setVolume(volume); }
+
 void VolumeControl::_changeVolumeBy(float delta) {
     // On the lock screen the buttons change a volume only while something plays.
     const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();

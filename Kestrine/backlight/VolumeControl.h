@@ -28,6 +28,10 @@ public:
     void increaseVolume();
     void decreaseVolume();
     float volume() const;
+    // The media-playback volume, 0 to 1, and setting it for another process:
+    // held to 0...1, and a value that is not a number changes nothing.
+    float getMediaVolume() const;
+    void setMediaVolume(float volume);
     // The step up or down from the current volume, by the volume HUD's rules.
     float volumeStepUp() const;
     float volumeStepDown() const;

@@ -98,6 +98,7 @@
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
+#include "statusbar/KSBatteryWidgetVisibilityController.h"
 #include "statusbar/KSVODController.h"
 #include "statusbar/KSWiFiManager.h"
 #include "switcher/KSAppSwitcherModel.h"
@@ -717,6 +718,7 @@ void Kestrine::_runDeferredItemsBlock() {
     KSWiFiManager::sharedInstance();
     KSStartLowDiskWatcher();
     KSVODController::sharedInstance();
+    KSBatteryWidgetVisibilityController::sharedInstance();
     if (const auto alert = KSWorkspaceActiveAlert()) {
         frontDisplayDidChange(alert);
     } else {
@@ -804,6 +806,16 @@ void Kestrine::setAppRegisteredForLockButtonEventsIsActive(const std::shared_ptr
                                                            bool active) {
     registerApplication(_appsRegisteredForLockButtonEvents, application, active,
                         kApplicationsRegisteredForLockButtonEventsChangedNotification);
+}
+
+void Kestrine::setAppDisabledNowPlayingHUDBundleIdentifier(bool disabled, const std::string& bundleIdentifier) {
+    auto& identifiers = _disableNowPlayingHUDAssertionBundleIds;
+    const auto found = std::ranges::find(identifiers, bundleIdentifier);
+    if (disabled && found == identifiers.end()) {
+        identifiers.push_back(bundleIdentifier);
+    } else if (!disabled && found != identifiers.end()) {
+        identifiers.erase(found);
+    }
 }
 
 void Kestrine::addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit) {

@@ -312,6 +312,10 @@ public:
         _menuButtonInterceptAppEnabledForever = forever;
     }
     void setCaseLatchLockAndUnlockAllowed(bool allowed) { _caseLatchLockAndUnlockAllowed = allowed; }
+    // YES adds the identifier to the applications that keep the now-playing
+    // HUD away, once; NO removes it.
+    void setAppDisabledNowPlayingHUDBundleIdentifier(bool disabled, const std::string& bundleIdentifier);
+    const std::vector<std::string>& appsDisablingNowPlayingHUD() const { return _disableNowPlayingHUDAssertionBundleIds; }
     std::int32_t nowPlayingProcessPID() const { return _nowPlayingProcessPID; }
     void setNowPlayingProcessPID(std::int32_t pid) { _nowPlayingProcessPID = pid; }
 

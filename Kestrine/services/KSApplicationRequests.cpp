@@ -6,7 +6,6 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
-#include "assistant/KSBackgroundMultitaskingManager.h"
 #include "assistant/KSDaemonHandler.h"
 #include "assistant/KSDaemonRequest.h"
 #include "backlight/VolumeControl.h"
@@ -61,13 +60,6 @@ constexpr const char* kCarStatusBarChangePrototype =
 std::int32_t systemClientResult(const Request& request, std::string_view routine) {
     return KSAuthenticateMessageSender(*WKServiceClientAuthenticator::sharedSystemClientAuthenticator(),
                                        request.auditToken, routine);
-}
-
-// A right a request brought in and the handler does not keep.
-void releaseSendRight(std::uint32_t right) {
-    if (right != SendRights::kNull && right != SendRights::kDeadName) {
-        SendRights::release(right);
-    }
 }
 
 std::shared_ptr<KSApplication> callerOf(const Request& request) {
@@ -385,12 +377,12 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
                 const double duration = KSRequestArgument<double>(request, 2);
                 controller->updateStatusBarStateForDisplay(
                     caller, duration > 0 ? SWUIAnimationFactory::factoryWithDuration(duration) : nullptr);
-                if (fence != SendRights::kNull && fence != SendRights::kDeadName) {
+                if (KSIsValidRequestSendRight(fence)) {
                     TKWindow::synchronizeDrawing();
                 }
             }
         }
-        releaseSendRight(fence);
+        KSReleaseRequestSendRight(fence);
         return KSSReturnSuccess;
     });
 
@@ -450,7 +442,7 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
         if (!WKServiceClientAuthenticator::authenticateAuditTokenForEntitlementError(
                 SWAuditToken::tokenFromAuditToken(request.auditToken), kSwitcherServiceRegistrarEntitlement, &error)) {
             KSLogCommon().error("%s %{public}@", std::string("_KSXXAppSwitcherServiceRegister"), error);
-            releaseSendRight(port);
+            KSReleaseRequestSendRight(port);
             return KSSReturnRefused;
         }
         const std::shared_ptr<DeadNameSource> source =
@@ -553,18 +545,6 @@ void addBackgroundAppRequests(KSServicesRequestTable& backgroundAppServices) {
             }
             return KSCopyStringForReply(localizedNameForDisplayIdentifier(KSRequestArgument<std::string>(request, 0)), values);
         });
-
-    // Served on the port's queue: the work goes to the main queue, the reply does not wait for it.
-    backgroundAppServices.setHandler("_KSXXSetMinimumBackgroundFetchInterval", [](const Request& request, Values&) {
-        const double interval = KSRequestArgument<double>(request, 0);
-        DispatchQueue::main()->async([auditToken = request.auditToken, interval] {
-            if (const auto application = KSApplicationForMessageSender(auditToken)) {
-                KSBackgroundMultitaskingManager::sharedInstance()->applicationDidSetMinimumFetchInterval(
-                    application->bundleIdentifier(), interval);
-            }
-        });
-        return KSSReturnSuccess;
-    });
 }
 
 } // namespace

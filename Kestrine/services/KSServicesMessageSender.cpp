@@ -12,6 +12,7 @@
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWProcessTable.h"
 
+#include "dispatch/DeadNameSource.h"
 #include "foundation/PropertyList.h"
 
 KSAuditToken KSAuditTokenFromMessageTrailer(std::span<const std::uint8_t> trailer) {
@@ -59,6 +60,37 @@ std::int32_t KSAuthenticateMessageSenderForEntitlement(const KSAuditToken& audit
         SWAuditToken::tokenFromAuditToken(auditToken), entitlement,
         [&](bool authenticated, const std::string& client) { result = resultOf(authenticated, client, routine); });
     return result;
+}
+
+std::int32_t KSAuthenticateSystemClientError(const KSAuditToken& auditToken, std::string_view routine) {
+    std::string error;
+    if (!WKServiceClientAuthenticator::sharedSystemClientAuthenticator()->authenticateAuditTokenError(
+            SWAuditToken::tokenFromAuditToken(auditToken), &error)) {
+        KSLogCommon().error("%s %{public}@", std::string(routine), error);
+        return KSSReturnRefused;
+    }
+    return KSSReturnSuccess;
+}
+
+std::int32_t KSAuthenticateEntitlementError(const KSAuditToken& auditToken, std::string_view entitlement,
+                                            std::string_view declaration) {
+    if (!WKServiceClientAuthenticator::authenticateAuditTokenForEntitlementError(
+            SWAuditToken::tokenFromAuditToken(auditToken), entitlement, nullptr)) {
+        KSLogCommon().error("Entitlement %{public}@ required to use %s", std::string(entitlement),
+                            std::string(declaration));
+        return KSSReturnRefused;
+    }
+    return KSSReturnSuccess;
+}
+
+void KSReleaseRequestSendRight(std::uint32_t right) {
+    if (KSIsValidRequestSendRight(right)) {
+        SendRights::release(right);
+    }
+}
+
+bool KSIsValidRequestSendRight(std::uint32_t right) {
+    return right != SendRights::kNull && right != SendRights::kDeadName;
 }
 
 std::int32_t KSSerializeObjectForReply(const Value& object, std::vector<KSSMessageValue>& replyValues) {

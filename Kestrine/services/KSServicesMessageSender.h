@@ -34,6 +34,19 @@ std::int32_t KSAuthenticateMessageSender(const WKServiceClientAuthenticator& aut
 std::int32_t KSAuthenticateMessageSenderForEntitlement(const KSAuditToken& auditToken, std::string_view entitlement,
                                                        std::string_view routine);
 
+// The error form of the system-client check: 0, or 5 with "%s %{public}@"
+// (the routine and the check's error) in the log.
+std::int32_t KSAuthenticateSystemClientError(const KSAuditToken& auditToken, std::string_view routine);
+// The error form of an entitlement check: 0, or 5 with "Entitlement %{public}@
+// required to use %s" (the entitlement and the routine's declaration) in the log.
+std::int32_t KSAuthenticateEntitlementError(const KSAuditToken& auditToken, std::string_view entitlement,
+                                            std::string_view declaration);
+
+// A send right a request brought in that the handler does not keep.
+void KSReleaseRequestSendRight(std::uint32_t right);
+// A send right that names a live port: neither none nor a dead name.
+bool KSIsValidRequestSendRight(std::uint32_t right);
+
 // A property-list result as the reply's data (empty for a null value): 0, or
 // 5 with "Unable to serialize object" in the log.
 std::int32_t KSSerializeObjectForReply(const Value& object, std::vector<KSSMessageValue>& replyValues);

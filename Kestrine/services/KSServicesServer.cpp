@@ -1,8 +1,16 @@
 #include "services/KSServicesServer.h"
 
 #include "services/KSApplicationRequests.h"
+#include "services/KSIconRequests.h"
 #include "services/KSIconStateRequests.h"
+#include "services/KSLockRequests.h"
+#include "services/KSMediaRequests.h"
+#include "services/KSNetworkUsageRequests.h"
+#include "services/KSRemoteAlertRequests.h"
 #include "services/KSServicesPort.h"
+#include "services/KSShellSwitchRequests.h"
+#include "services/KSSuppressionRequests.h"
+#include "services/KSSystemUIRequests.h"
 #include "services/KSServicesRequestTable.h"
 
 #include "kestrineservices/KSSServicePorts.h"
@@ -29,6 +37,14 @@ KSServicesServer::KSServicesServer()
           std::make_shared<KSServicesRequestTable>(KSSIconGenerationFirstMessageID, KSSIconGenerationMessageCount)) {
     KSAddApplicationRequests(*_servicesTable, *_watchdogTable, *_backgroundAppServicesTable);
     KSAddIconStateRequests(*_servicesTable, *_iconGenerationTable);
+    KSAddIconRequests(*_servicesTable);
+    KSAddLockRequests(*_servicesTable);
+    KSAddMediaRequests(*_servicesTable);
+    KSAddNetworkUsageRequests(*_servicesTable);
+    KSAddRemoteAlertRequests(*_servicesTable);
+    KSAddSuppressionRequests(*_servicesTable, *_backgroundAppServicesTable);
+    KSAddSystemUIRequests(*_servicesTable);
+    KSAddShellSwitchRequests(*_servicesTable, *_backgroundAppServicesTable);
 }
 
 void KSServicesServer::_servePort(std::string_view name, const std::shared_ptr<KSServicesRequestTable>& table,

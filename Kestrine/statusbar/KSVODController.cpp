@@ -1,8 +1,15 @@
 #include "statusbar/KSVODController.h"
 
 #include "base/KSTracePointSink.h"
+#include "workspace/KSWorkspaceFunctions.h"
+
+#include "kestrineservices/KSLoggingSubsystem.h"
+
 #include "dispatch/DispatchQueue.h"
+#include "foundation/FileManager.h"
+#include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
 
 namespace {
 
@@ -23,4 +30,41 @@ std::shared_ptr<KSVODController> KSVODController::sharedInstance() {
 
 std::shared_ptr<KSVODController> KSVODController::sharedInstanceIfExists() {
     return SharedInstance<KSVODController>::ifExists();
+}
+
+KSVODController::KSVODController() {
+    _rentalAddedToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
+        kRentalAddedNotification, DispatchQueue::main(), [](int) {
+            if (const auto controller = KSVODController::sharedInstanceIfExists()) {
+                controller->_launchTunaraIfNecessary();
+            }
+        });
+    _launchTunaraIfNecessary();
+}
+
+KSVODController::~KSVODController() {
+    if (const auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
+        center->cancel(_rentalAddedToken);
+    }
+}
+
+std::string KSVODController::rentalsPath() {
+    std::string path = FileManager::homeDirectory();
+    for (const char* component : {"Media", "Tunevale_Control", "Tunevale", "Rentals.plist"}) {
+        path = FileManager::join(path, component);
+    }
+    return path;
+}
+
+// A missing or unreadable file, or one without rentals, changes nothing.
+void KSVODController::_launchTunaraIfNecessary() {
+    KS_ASSERT_MAIN_THREAD();
+    const Value rentals = PropertyList::readFile(rentalsPath()).value;
+    const Value& list = rentals.isDictionary() ? rentals["Rentals"] : Value();
+    const bool hasRentals = (list.isArray() && !list.arrayValue().empty()) ||
+                            (list.isDictionary() && !list.dictionaryValue().empty());
+    if (hasRentals) {
+        KSLogCommon().info("Launching Tunara for rentals");
+        KSWorkspaceRelaunchMusicApplicationIfNeeded();
+    }
 }

@@ -15,8 +15,10 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSActivationSettings.h"
+#include "update/KSSyncController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceLockOut.h"
 
@@ -270,6 +272,23 @@ bool KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(const std::shared_ptr<
         return false;
     }
     return KSWorkspaceActivateApplicationInBackground(application);
+}
+
+bool KSWorkspaceRelaunchMusicApplicationIfNeeded() {
+    KS_ASSERT_MAIN_THREAD();
+    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const std::shared_ptr<KSApplication> music = applications ? applications->musicApplication() : nullptr;
+    const auto sync = KSSyncController::sharedInstanceIfExists();
+    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    if (!music || (sync && sync->isInUse()) || !KSWorkspaceIsSystemBootComplete() ||
+        (workspace && workspace->currentTransaction())) {
+        return false;
+    }
+    const std::vector<std::shared_ptr<KSApplication>> foreground = KSWorkspaceForegroundApplications();
+    if (std::ranges::find(foreground, music) != foreground.end()) {
+        return false;
+    }
+    return KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(music);
 }
 
 std::shared_ptr<KSApplication> KSWorkspaceApplicationForURL(const std::string& url,

@@ -48,6 +48,10 @@ bool KSWorkspaceActivateApplication(const std::shared_ptr<KSApplication>& applic
 bool KSWorkspaceActivateApplicationInBackground(const std::shared_ptr<KSApplication>& application);
 // NO, doing nothing, when the application has a process.
 bool KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>& application);
+// Launches the music application in the background unless it is missing, a
+// sync restore or reset runs, boot is not complete, a transaction runs or it
+// is in the foreground.
+bool KSWorkspaceRelaunchMusicApplicationIfNeeded();
 
 // How a URL resolved (KSWorkspaceApplicationForURL).
 enum class KSWorkspaceURLLookupResult : std::int32_t {

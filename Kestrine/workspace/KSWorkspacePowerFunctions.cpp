@@ -1,5 +1,7 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
+#include "sillwork/SWFormattedTime.h"
+
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "core/KSUIController.h"
@@ -379,6 +381,11 @@ void KSWorkspaceStartUsageClocks() {
 double KSWorkspaceUsageTime() {
     updateUsageClock();
     return bootState().usageSeconds;
+}
+
+std::optional<std::string> KSWorkspaceFormattedUsageTime() {
+    const double usage = KSWorkspaceUsageTime();
+    return usage > 0 ? std::optional<std::string>(SWFormattedTimeFromSeconds(usage)) : std::nullopt;
 }
 
 double KSWorkspaceStandbyTime() {

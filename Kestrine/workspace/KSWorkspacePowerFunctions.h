@@ -78,6 +78,8 @@ std::string KSWorkspaceUsageLogPath();
 // The usage time, brought up to date.
 double KSWorkspaceUsageTime();
 double KSWorkspaceStandbyTime();
+// The usage time as a duration text; none while it is zero.
+std::optional<std::string> KSWorkspaceFormattedUsageTime();
 bool KSWorkspaceIsTrackingUsage();
 bool KSWorkspaceHasChargedPartially();
 void KSWorkspaceSetHasChargedPartially(bool charged);

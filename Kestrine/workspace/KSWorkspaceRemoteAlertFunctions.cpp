@@ -254,3 +254,11 @@ void KSWorkspaceActivateRemoteAlert(const std::string& serviceName, const Value&
     }
     appendWorkspaceEvent("activate remote alert: " + serviceName, [activation = std::move(activation)] { activation.run(); });
 }
+
+bool KSWorkspaceHasRemoteAlertForService(const std::string& serviceName, const std::string& viewControllerClassName) {
+    KS_ASSERT_MAIN_THREAD();
+    const auto manager = KSWorkspaceMainAlertManager();
+    return manager &&
+           knownRemoteAlert(*manager, serviceName,
+                            Value{{std::string(KSSUIRemoteAlertOptionViewControllerClass), Value(viewControllerClassName)}});
+}

@@ -50,3 +50,7 @@ void KSWorkspaceActivateRemoteAlert(const std::string& serviceName, const Value&
                                     const std::shared_ptr<const KSSRemoteAlertActivationContext>& context,
                                     KSWorkspaceRemoteAlertHandler activationHandler,
                                     KSWorkspaceRemoteAlertHandler deactivationHandler);
+
+// Whether an alert of the main alert manager is the remote alert of
+// `serviceName` with the view controller of `viewControllerClassName`.
+bool KSWorkspaceHasRemoteAlertForService(const std::string& serviceName, const std::string& viewControllerClassName);

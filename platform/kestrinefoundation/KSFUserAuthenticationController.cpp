@@ -123,7 +123,14 @@ void KSFUserAuthenticationController::processAuthenticationRequest(
 
 void KSFUserAuthenticationController::revokeAuthenticationIfNecessaryForPublicReason(std::string_view reason) {
     KS_ASSERT_MAIN_THREAD();
-    if (!hasPasscodeSet() || !_authenticated || assertionCountOfType(0) > 0) {
+    if (assertionCountOfType(0) == 0) {
+        revokeAuthenticationImmediatelyForPublicReason(reason);
+    }
+}
+
+void KSFUserAuthenticationController::revokeAuthenticationImmediatelyForPublicReason(std::string_view reason) {
+    KS_ASSERT_MAIN_THREAD();
+    if (!hasPasscodeSet() || !_authenticated) {
         return;
     }
     authenticationLog().log("Revoking authentication: %{public}@", std::string(reason));

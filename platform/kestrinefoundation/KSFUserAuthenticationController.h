@@ -54,6 +54,9 @@ public:
     // of type 0 keeps it); the reason is logged. The end of the last type-0
     // assertion (the UI locking) asks again too.
     void revokeAuthenticationIfNecessaryForPublicReason(std::string_view reason);
+    // Asks for authentication again now, whatever assertion keeps it, when a
+    // passcode is set; the reason is logged.
+    void revokeAuthenticationImmediatelyForPublicReason(std::string_view reason);
 
     // Live assertions of each type (KSFAuthenticationAssertion keeps them).
     int assertionCountOfType(std::int32_t type) const;

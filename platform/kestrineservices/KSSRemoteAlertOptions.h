@@ -42,5 +42,7 @@ inline constexpr std::string_view KSSUIRemoteAlertOptionEndingCallForUILock = "e
 // What the in-call alert manager adds for its alert.
 inline constexpr std::string_view KSSUIRemoteAlertOptionActivateFromStatusBarTap =
     "activateFromStatusBarTap"; // flag
+// A notification name that stands for none.
+inline constexpr std::string_view KSSUINullNotificationName = "KSSUINullNotificationName";
 inline constexpr std::string_view KSSUIRemoteAlertOptionCustomActivationReason =
     "customActivationReason"; // string

@@ -32,6 +32,11 @@ inline constexpr std::string_view KSDisplayDidDeactivateNotification = "KSDispla
 inline constexpr std::string_view KSDisplayDidLaunchNotification = "KSDisplayDidLaunchNotification";
 inline constexpr std::string_view kKSNotificationKeyDisplayIdentifier = "KSNotificationKeyDisplayIdentifier";
 inline constexpr std::string_view kKSNotificationKeyDisplaySuspended = "KSNotificationKeyDisplaySuspended";
+// An application asked about the network before its launch. Object: the
+// application record; user info: its bundle identifier under
+// kKSNotificationKeyDisplayIdentifier.
+inline constexpr std::string_view KSApplicationNetworkFlagsChangedNotification =
+    "KSApplicationNetworkFlagsChangedNotification";
 
 // The shell's Wi-Fi manager: the Wi-Fi device appeared or went, a new Wi-Fi
 // device was adopted, Wi-Fi power was re-read. No object, no user info.

@@ -44,6 +44,11 @@ public:
     // The last widget launched for debugging, empty when none.
     const std::string& lastDebuggedWidgetIdentifier() const { return _lastDebuggedWidgetIdentifier; }
 
+    // Whether a widget has content to show: one without content is left out
+    // of the today list. Every widget has content until it is told otherwise.
+    static void setHasContentForWidgetWithBundleIdentifier(bool hasContent, const std::string& bundleIdentifier);
+    static bool hasContentForWidgetWithBundleIdentifier(const std::string& bundleIdentifier);
+
     // A widget's snapshot at `path` failed to load: the delegate hears of it.
     void _noteProblematicSnapshotForWidget(const std::string& bundleIdentifier, const std::string& path);
 

@@ -1,4 +1,4 @@
-#include "ServicesTestSupport.h"
+#include "ServicesCallerFixture.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -42,109 +42,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-enum class Caller { NoApplication, ForegroundApplication, BackgroundApplication, SystemApplication,
-                    NamedEntitlement, OtherEntitlement, Daemon, AdmittedIconStateClient };
-
-const char* nameOf(Caller caller) {
-    static const std::map<Caller, const char*> names{
-        {Caller::NoApplication, "no application"},
-        {Caller::ForegroundApplication, "foreground application"},
-        {Caller::BackgroundApplication, "background application"},
-        {Caller::SystemApplication, "system application"},
-        {Caller::NamedEntitlement, "holder of the named entitlement"},
-        {Caller::OtherEntitlement, "holder of another entitlement"},
-        {Caller::Daemon, "daemon"},
-        {Caller::AdmittedIconStateClient, "real process admitted for the icon state"}};
-    return names.at(caller);
-}
-
-const std::vector<Caller> kEveryCaller{Caller::NoApplication,    Caller::ForegroundApplication,
-                                       Caller::BackgroundApplication, Caller::SystemApplication,
-                                       Caller::NamedEntitlement, Caller::OtherEntitlement,
-                                       Caller::Daemon,           Caller::AdmittedIconStateClient};
-// The icon-state requests ask the system-client authenticator for their
-// entitlement, which a system client passes too.
-const std::vector<Caller> kIconStateCallers{Caller::NamedEntitlement, Caller::Daemon,
-                                            Caller::AdmittedIconStateClient};
-const std::vector<Caller> kApplications{Caller::ForegroundApplication, Caller::BackgroundApplication,
-                                        Caller::SystemApplication};
-
-Bytes iconStateData(const Value& state) { return PropertyList::write(state, PropertyList::Format::Binary).bytes; }
-
-class KSServicesCallerTests : public testing::Test {
-protected:
-    void SetUp() override {
-        DeviceProfile device;
-        device.applications = {servicestest::applicationProfile("com.example.notes"),
-                               servicestest::applicationProfile("com.example.maps"),
-                               servicestest::applicationProfile("com.orvane.preferences", 1)};
-        SimulatedDevice::sharedInstance()->setProfile(device);
-        WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-        _tokens[Caller::ForegroundApplication] = launch("com.example.notes", WKProcessVisibility::Foreground);
-        _tokens[Caller::BackgroundApplication] = launch("com.example.maps", WKProcessVisibility::Background);
-        _tokens[Caller::SystemApplication] = launch("com.orvane.preferences", WKProcessVisibility::Background);
-        _tokens[Caller::NoApplication] = SWAuditToken::Words{501, 501, 20, 501, 20, 9999, 0, 0};
-        _tokens[Caller::OtherEntitlement] = tool(7002, "com.example.icons", "com.orvane.kestrine.unrelated");
-        _tokens[Caller::Daemon] = tool(7003, std::nullopt, "");
-        // Admitted as the control channel admits a client: it holds the
-        // icon-state entitlement and is nothing of the device.
-        SWProcessTable::Process admitted;
-        admitted.processName = "control client";
-        admitted.entitlements = Value{{"com.orvane.kestrine.iconState", Value(true)}};
-        _tokens[Caller::AdmittedIconStateClient] =
-            SWAuditToken::tokenForPID(SWProcessTable::sharedInstance()->admitPeer({7004, 501, 20, 1}, admitted))
-                ->auditToken();
-        holdEntitlement("com.orvane.kestrine.unrelated");
-    }
-
-    SWAuditToken::Words launch(const std::string& bundleIdentifier, WKProcessVisibility visibility) {
-        const auto process =
-            WKProcessManager::sharedInstance()->createApplicationProcessForBundleIDWithExecutionContext(
-                bundleIdentifier, nullptr);
-        EXPECT_TRUE(process && process->launch()) << bundleIdentifier;
-        RunLoop::runUntilIdle();
-        const auto record = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
-        record->setProcessState(std::make_shared<WKProcessState>(process->pid(), WKProcessTaskState::Running, visibility));
-        return SWAuditToken::tokenForPID(process->pid())->auditToken();
-    }
-
-    static SWAuditToken::Words tool(pid_t pid, std::optional<std::string> bundleIdentifier,
-                                    const std::string& entitlement) {
-        SWProcessTable::Process process;
-        process.bundleIdentifier = std::move(bundleIdentifier);
-        process.processName = "tool";
-        if (!entitlement.empty()) {
-            process.entitlements = Value{{entitlement, Value(true)}};
-        }
-        SWProcessTable::sharedInstance()->addProcessWithPID(pid, process);
-        return SWAuditToken::tokenForPID(pid)->auditToken();
-    }
-
-    // The holder of the named entitlement is a tool (no application, no
-    // system client) holding exactly that one.
-    void holdEntitlement(const std::string& entitlement) {
-        _tokens[Caller::NamedEntitlement] = tool(7001, "com.example.holder", entitlement);
-    }
-
-    Bytes reply(Caller caller, std::string_view name, const std::vector<KSSMessageValue>& arguments) {
-        return servicestest::serveRequest(_tokens.at(caller), name, arguments);
-    }
-
-    // A data reply is complex and carries no code: it answers success.
-    std::int32_t send(Caller caller, std::string_view name, const std::vector<KSSMessageValue>& arguments) {
-        const Bytes answer = reply(caller, name, arguments);
-        if (KSSMessageHeader::read(answer)->isComplex()) {
-            return KSSReplyFrame::decode(answer, {KSSMessageEncoding::Data}) ? KSSReturnSuccess : KSSReturnMalformed;
-        }
-        return KSSReplyFrame::decode(answer, {})->returnCode;
-    }
-
-    static Value iconState() { return KSIconController::sharedInstance()->model()->exportState(true); }
-
-    std::map<Caller, SWAuditToken::Words> _tokens;
-};
+using namespace servicestest;
 
 TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
     const std::int32_t notesPID = static_cast<std::int32_t>(_tokens.at(Caller::ForegroundApplication)[5]);
@@ -201,6 +99,83 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
          {std::string("com.example.notes"), std::uint8_t(0)},
          kIconStateCallers,
          "com.orvane.kestrine.iconState"},
+        {"_KSXXGetNowPlayingAppBundleIdentifier", {}, {Caller::Daemon}},
+        {"_KSXXGetExternalAccessoryProtocolsForDisplayIdentifier", {std::string("com.example.maps")}, {Caller::Daemon}},
+        {"_KSXXGetDisplayIdentifiersForExternalAccessoryProtocols", {std::string("com.example.dock")}, {Caller::Daemon}},
+        {"_KSXXSetAppIsConnectedToEA",
+         {notesPID, std::uint8_t(1)},
+         {Caller::NamedEntitlement},
+         "com.orvane.kestrine.appusingexternalaccessory"},
+        {"_KSXXSetNowPlayingHUDDisabled", {std::uint8_t(1)}, kEveryCaller},
+        {"_KSXXIsShowingLockScreenMediaControls", {}, kEveryCaller},
+        {"_KSXXIsControlCenterVisible", {}, kEveryCaller},
+        {"_KSXXHasAlerts", {}, kEveryCaller},
+        {"_KSXXGetMediaVolume", {}, {Caller::Daemon}},
+        {"_KSXXSetMediaVolume", {0.25F}, {Caller::Daemon}},
+        {"_KSXXNoOperation", {std::string("retired"), std::int32_t(0)}, kEveryCaller},
+        {"_KSXXRetiredRoutineB", {std::string("a"), std::string("b")}, {}},
+        {"_KSXXRetiredRoutineA", {std::string("a"), std::string("b"), std::string("c")}, {}},
+        {"_KSXXRetiredRoutineC", {std::string("a"), std::uint8_t(1)}, {}},
+        {"_KSXXRetiredRoutineD", {Bytes{}}, kEveryCaller},
+        {"_KSXXRetiredRoutineE", {1.0}, {}},
+        {"_KSXXSetReachabilitySupported", {std::uint8_t(1)}, kEveryCaller},
+        {"_KSXXGetReachabilityEnabled", {}, kEveryCaller},
+        {"_KSXXSetReachabilityEnabled", {std::uint8_t(0)}, {Caller::Daemon}},
+        {"_KSXXDeactivateReachability", {}, kEveryCaller},
+        {"_KSXXSetTypingActive", {std::uint8_t(0)}, {Caller::NamedEntitlement}, "com.orvane.kestrine.setTypingActive"},
+        {"_KSXXSetMinimumBackgroundFetchInterval", {60.0}, kEveryCaller},
+        {"_KSXXSetAmbiguousActivationMargin", {12.0F}, kEveryCaller},
+        {"_KSXXOverrideDisplayedDate", {std::string()}, {Caller::NamedEntitlement},
+         "com.orvane.kestrine.overrideDisplayedDate"},
+        {"_KSXXCanAddIcon", {}, kEveryCaller},
+        {"_KSXXRemoveWebClip", {std::string("news")}, {Caller::Daemon}},
+        {"_KSXXReloadIconForIdentifier", {std::string("com.example.notes")}, kEveryCaller},
+        {"_KSXXRegisterRemoteView",
+         {std::string("panel"), std::int32_t(7), std::uint8_t(1), 120.0F, 80.0F},
+         {Caller::SystemApplication}},
+        {"_KSXXPresentSheetView", {std::string("panel"), std::uint8_t(0), std::uint8_t(0)}, {Caller::SystemApplication}},
+        {"_KSXXDismissSheetView", {std::string("panel"), std::uint8_t(0)}, {Caller::SystemApplication}},
+        {"_KSXXUnregisterRemoteView", {std::string("panel")}, {Caller::SystemApplication}},
+        {"_KSXXSetMenuButtonInterceptApp", {std::uint8_t(1), std::uint8_t(0)}, kEveryCaller},
+        {"_KSXXFlashScreen", {0.5F, 2.0F, -1.0F}, {Caller::Daemon}},
+        {"_KSXXAddAlertItemsSuppressionAssertion",
+         {std::string("capture"), KSSMessagePort{0}},
+         {},
+         "com.orvane.kestrine.alertItemsSuppression"},
+        {"_KSXXAddWallpaperAnimationSuspensionAssertion",
+         {std::string("capture"), KSSMessagePort{0}},
+         {},
+         "com.orvane.kestrine.wallpaperAnimationSuspension"},
+        {"_KSXXSetAlertSuppressionContexts", {iconStateData(Value::array({Value("driving")}))}, {}},
+        {"_KSXXIncrementModalAlertCount", {}, kEveryCaller},
+        {"_KSXXDecrementModalAlertCount", {}, kEveryCaller},
+        {"_KSXXSynchronizeDrawing", {KSSMessagePort{0}}, kEveryCaller},
+        {"_KSXXIsDeviceLockedOrLockedOut", {}, kEveryCaller},
+        {"_KSXXLockDevice", {std::uint8_t(0)}, {Caller::Daemon}},
+        {"_KSXXLockDeviceAndFeatures", {std::uint8_t(0), std::uint8_t(0)}, {Caller::Daemon}},
+        {"_KSXXCheckNetworkForLaunch", {std::uint8_t(1)}, kEveryCaller},
+        {"_KSXXSetUsesBackgroundNetwork", {std::uint8_t(0)}, kEveryCaller},
+        {"_KSXXGetNetworkUsage", {}, kEveryCaller},
+        {"_KSXXSetNetworkUsage", {std::uint8_t(0), std::uint8_t(0)}, kEveryCaller},
+        {"_KSXXGetNetworkUsageForDisplayIdentifier", {}, kEveryCaller},
+        {"_KSXXGetBacklightFactor", {}, kEveryCaller},
+        {"_KSXXDimScreen", {std::uint8_t(1)}, {Caller::Daemon}},
+        // No usage has been counted yet: nobody gets an awake time.
+        {"_KSXXGetBatteryAwakeTime", {}, {}},
+        {"_KSXXGetRecentSleepsWakes", {}, {Caller::Daemon}},
+        {"_KSXXGetScheduledPowerEvents", {}, {Caller::Daemon}},
+        {"_KSXXGetBatteryUsageTimesInSeconds", {}, {Caller::Daemon}},
+        {"_KSXXPresentRemoteAlert",
+         {std::string("com.example.alert"), Bytes{}, std::string(), std::string()},
+         {Caller::NamedEntitlement},
+         "com.orvane.kestrine.activateRemoteAlert"},
+        {"_KSXXIsNamedRemoteAlertCurrentlyActive",
+         {std::string("com.example.alert"), std::string("AlertViewController")},
+         {Caller::NamedEntitlement},
+         "com.orvane.kestrine.activateRemoteAlert"},
+        {"_KSXXSetAlertSuppressionContextsBySection",
+         {iconStateData(Value{{"com.example.notes", Value::array({Value("driving")})}})},
+         {}},
     };
     for (const Case& c : cases) {
         holdEntitlement(c.entitlement.empty() ? "com.orvane.kestrine.unrelated" : c.entitlement);

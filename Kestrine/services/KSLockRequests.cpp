@@ -1,0 +1,115 @@
+#include "services/KSLockRequests.h"
+
+#include "services/KSServicesMessageSender.h"
+#include "services/KSServicesRequestTable.h"
+
+#include "applications/KSApplication.h"
+#include "core/Kestrine.h"
+#include "lock/KSDeviceLockOutController.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenUnlockRequest.h"
+#include "lock/KSUserAuthenticationController.h"
+
+#include "kestrineservices/KSSServicePorts.h"
+
+#include "sillwork/SWAuditToken.h"
+#include "toolkit/TKWindow.h"
+
+namespace {
+
+using Request = KSSRequestFrame::Decoded;
+using Values = std::vector<KSSMessageValue>;
+
+// The unlock sources of a process's passcode request, and its intent.
+constexpr std::int32_t kUnlockSourceRequestedWithPasscode = 19;
+constexpr std::int32_t kUnlockSourceRequested = 17;
+constexpr std::int32_t kUnlockIntentAuthenticateOnly = 2;
+
+// Locks the interface as a forced remote lock; with `revoke` the user must
+// authenticate again first.
+void lockDeviceAndFeatures(const Request& request, bool revoke, bool lockFeatures) {
+    const std::shared_ptr<Kestrine> application = KSApp();
+    if (revoke && application && application->authenticationController()) {
+        const pid_t pid = SWAuditToken::tokenFromAuditToken(request.auditToken)->pid();
+        application->authenticationController()->revokeAuthenticationImmediatelyForPublicReason(
+            "KSS External Client (pid: " + std::to_string(pid) + ") - LockDeviceAndFeatures");
+    }
+    KSLockScreenManager::sharedInstance()->remoteLock(lockFeatures);
+}
+
+void addApplicationRequests(KSServicesRequestTable& services) {
+    services.setHandler("_KSXXIncrementModalAlertCount", [](const Request& request, Values&) {
+        if (const auto caller = KSApplicationForMessageSender(request.auditToken)) {
+            caller->incrementModalAlertCount();
+        }
+        return KSSReturnSuccess;
+    });
+    services.setHandler("_KSXXDecrementModalAlertCount", [](const Request& request, Values&) {
+        if (const auto caller = KSApplicationForMessageSender(request.auditToken)) {
+            caller->decrementModalAlertCount();
+        }
+        return KSSReturnSuccess;
+    });
+
+    // The fence is let go in every case; only an application's live one
+    // holds the shell's drawing in step.
+    services.setHandler("_KSXXSynchronizeDrawing", [](const Request& request, Values&) {
+        const std::uint32_t fence = KSRequestArgument<KSSMessagePort>(request, 0).name;
+        if (KSIsValidRequestSendRight(fence) && KSApplicationForMessageSender(request.auditToken)) {
+            TKWindow::synchronizeDrawing();
+        }
+        KSReleaseRequestSendRight(fence);
+        return KSSReturnSuccess;
+    });
+}
+
+void addLockStateRequests(KSServicesRequestTable& services) {
+    services.setHandler("_KSXXIsDeviceLockedOrLockedOut", [](const Request&, Values& values) {
+        const std::shared_ptr<KSLockScreenManager> manager = KSLockScreenManager::sharedInstanceIfExists();
+        const std::shared_ptr<Kestrine> application = KSApp();
+        const auto& lockOut = application ? application->lockOutController() : nullptr;
+        values.emplace_back(std::uint8_t(manager && manager->isUILocked() ? 1 : 0));
+        values.emplace_back(std::uint8_t(lockOut && lockOut->isLockedOut() ? 1 : 0));
+        return KSSReturnSuccess;
+    });
+
+    // 5 also when the lock manager settles the request at once.
+    services.setHandler("_KSXXApplicationRequestedDeviceUnlock", [](const Request& request, Values&) {
+        const std::int32_t result =
+            KSAuthenticateSystemClientError(request.auditToken, "_KSXXApplicationRequestedDeviceUnlock");
+        if (result != KSSReturnSuccess) {
+            return result;
+        }
+        auto unlock = std::make_shared<KSLockScreenUnlockRequest>();
+        unlock->setSource(KSRequestArgument<std::uint8_t>(request, 0) != 0 ? kUnlockSourceRequestedWithPasscode
+                                                                           : kUnlockSourceRequested);
+        unlock->setIntent(kUnlockIntentAuthenticateOnly);
+        unlock->setName("KSSRequestPasscodeUnlockUI");
+        return KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(unlock, nullptr) ? KSSReturnSuccess
+                                                                                                 : KSSReturnRefused;
+    });
+
+    services.setHandler("_KSXXLockDevice", [](const Request& request, Values&) {
+        const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, "_KSXXLockDeviceAndFeatures");
+        if (result == KSSReturnSuccess) {
+            lockDeviceAndFeatures(request, KSRequestArgument<std::uint8_t>(request, 0) != 0, true);
+        }
+        return result;
+    });
+
+    services.setHandler("_KSXXLockDeviceAndFeatures", [](const Request& request, Values&) {
+        const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, "_KSXXLockDeviceAndFeatures");
+        if (result == KSSReturnSuccess) {
+            lockDeviceAndFeatures(request, KSRequestArgument<std::uint8_t>(request, 0) != 0,
+                                  KSRequestArgument<std::uint8_t>(request, 1) != 0);
+        }
+        return result;
+    });
+}
+
+} // namespace
+
+void KSAddLockRequests(KSServicesRequestTable& services) {
+    addApplicationRequests(services);
+    addLockStateRequests(services);
+}

@@ -1,0 +1,136 @@
+#include "services/KSSystemUIRequests.h"
+
+#include "services/KSServicesMessageSender.h"
+#include "services/KSServicesRequestTable.h"
+
+#include "applications/KSApplication.h"
+#include "backlight/KSScreenFlash.h"
+#include "core/KSSheetController.h"
+#include "core/Kestrine.h"
+#include "scenes/KSRemoteViewsController.h"
+
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "kestrineservices/KSSServicePorts.h"
+
+#include "graphics/TKColor.h"
+
+#include "foundation/Strings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Request = KSSRequestFrame::Decoded;
+using Values = std::vector<KSSMessageValue>;
+
+// The requesting application when it is a system application; else nil,
+// with the refusal in the log.
+std::shared_ptr<KSApplication> systemApplicationOf(const Request& request, std::string_view routine) {
+    const std::shared_ptr<KSApplication> caller = KSApplicationForMessageSender(request.auditToken);
+    if (!caller || !caller->isSystemApplication()) {
+        KSLogCommon().error("Authentication failure: %{public}@ is not permitted to call %{public}@",
+                            caller ? caller->bundleIdentifier() : std::string("(null)"), std::string(routine));
+        return nullptr;
+    }
+    return caller;
+}
+
+// A colour component as the flash takes it: 0 to 1; no number counts as 0.
+double flashComponent(float component) { return std::isfinite(component) ? std::clamp(double(component), 0.0, 1.0) : 0.0; }
+
+void addRemoteViewRequests(KSServicesRequestTable& services) {
+    services.setHandler("_KSXXRegisterRemoteView", [](const Request& request, Values&) {
+        const std::shared_ptr<KSApplication> caller = systemApplicationOf(request, "_KSXXRegisterRemoteView");
+        if (!caller) {
+            return KSSReturnRefused;
+        }
+        const std::string& identifier = KSRequestArgument<std::string>(request, 0);
+        const float width = KSRequestArgument<float>(request, 3);
+        const float height = KSRequestArgument<float>(request, 4);
+        if (StringIsValidUTF8(identifier) && std::isfinite(width) && std::isfinite(height)) {
+            KSRemoteViewsController::sharedInstance()->registerRemoteContextIDForIdentifierOpaqueSizeApplication(
+                static_cast<std::uint32_t>(KSRequestArgument<std::int32_t>(request, 1)), identifier,
+                KSRequestArgument<std::uint8_t>(request, 2) != 0, Size{std::max(width, 0.0F), std::max(height, 0.0F)},
+                caller);
+        }
+        return KSSReturnSuccess;
+    });
+
+    services.setHandler("_KSXXUnregisterRemoteView", [](const Request& request, Values&) {
+        const std::shared_ptr<KSApplication> caller = systemApplicationOf(request, "_KSXXUnregisterRemoteView");
+        if (!caller) {
+            return KSSReturnRefused;
+        }
+        const std::string& identifier = KSRequestArgument<std::string>(request, 0);
+        if (StringIsValidUTF8(identifier)) {
+            KSRemoteViewsController::sharedInstance()->unregisterRemoteIdentifierApplication(identifier, caller);
+        }
+        return KSSReturnSuccess;
+    });
+
+    // 1, not 5, when the sheet is not presented.
+    services.setHandler("_KSXXPresentSheetView", [](const Request& request, Values&) {
+        const std::shared_ptr<KSApplication> caller = systemApplicationOf(request, "_KSXXPresentSheetView");
+        if (!caller) {
+            return KSSReturnRefused;
+        }
+        const std::string& identifier = KSRequestArgument<std::string>(request, 0);
+        const bool presented =
+            StringIsValidUTF8(identifier) &&
+            KSSheetController::sharedInstance()->presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated(
+                identifier, caller, KSRequestArgument<std::uint8_t>(request, 1) != 0,
+                KSRequestArgument<std::uint8_t>(request, 2) != 0);
+        return presented ? KSSReturnSuccess : std::int32_t(1);
+    });
+
+    services.setHandler("_KSXXDismissSheetView", [](const Request& request, Values&) {
+        const std::shared_ptr<KSApplication> caller = systemApplicationOf(request, "_KSXXDismissSheetView");
+        if (!caller) {
+            return KSSReturnRefused;
+        }
+        const std::string& identifier = KSRequestArgument<std::string>(request, 0);
+        if (StringIsValidUTF8(identifier)) {
+            KSSheetController::sharedInstance()->dismissRemoteViewIdentifierForApplicationAnimated(
+                identifier, caller, KSRequestArgument<std::uint8_t>(request, 1) != 0);
+        }
+        return KSSReturnSuccess;
+    });
+}
+
+void addSystemUIRequests(KSServicesRequestTable& services) {
+    // Other senders are ignored without a log.
+    services.setHandler("_KSXXSetMenuButtonInterceptApp", [](const Request& request, Values&) {
+        const std::shared_ptr<KSApplication> caller = KSApplicationForMessageSender(request.auditToken);
+        const std::shared_ptr<Kestrine> application = KSApp();
+        if (caller && caller->isSystemApplication() && application) {
+            application->setMenuButtonInterceptAppForever(KSRequestArgument<std::uint8_t>(request, 0) != 0 ? caller : nullptr,
+                                                          KSRequestArgument<std::uint8_t>(request, 1) != 0);
+        }
+        return KSSReturnSuccess;
+    });
+
+    // The whole screen flashes: a system client's request only, in a colour
+    // held to 0...1.
+    services.setHandler("_KSXXFlashScreen", [](const Request& request, Values&) {
+        const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, "_KSXXFlashScreen");
+        if (result != KSSReturnSuccess) {
+            return result;
+        }
+        if (const std::shared_ptr<KSScreenFlash> flasher = KSScreenFlash::mainScreenFlasher()) {
+            flasher->flashColorWithCompletion(TKColor::withRedGreenBlueAlpha(flashComponent(KSRequestArgument<float>(request, 0)),
+                                                                             flashComponent(KSRequestArgument<float>(request, 1)),
+                                                                             flashComponent(KSRequestArgument<float>(request, 2)),
+                                                                             1.0),
+                                              nullptr);
+        }
+        return KSSReturnSuccess;
+    });
+}
+
+} // namespace
+
+void KSAddSystemUIRequests(KSServicesRequestTable& services) {
+    addRemoteViewRequests(services);
+    addSystemUIRequests(services);
+}

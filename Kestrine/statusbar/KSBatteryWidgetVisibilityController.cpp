@@ -1,0 +1,102 @@
+#include "statusbar/KSBatteryWidgetVisibilityController.h"
+
+#include "base/KSDefaults.h"
+
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSNotificationCenterDefaults.h"
+
+#include "batterydevices/TQBatteryDeviceController.h"
+#include "widgets/WGWidgetDiscoveryController.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "foundation/UserDefaults.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kDeviceChangeHandlerIdentifier = "KSBatteryWidgetVisibilityController";
+
+std::shared_ptr<UserDefaults> widgetDefaults() {
+    return UserDefaults::forDomain(KSBatteryWidgetVisibilityController::kBatteryWidgetBundleIdentifier);
+}
+
+} // namespace
+
+std::shared_ptr<KSBatteryWidgetVisibilityController> KSBatteryWidgetVisibilityController::sharedInstance() {
+    KS_ASSERT_MAIN_THREAD();
+    return SharedInstance<KSBatteryWidgetVisibilityController>::get(
+        [] { return std::make_shared<KSBatteryWidgetVisibilityController>(); });
+}
+
+std::shared_ptr<KSBatteryWidgetVisibilityController> KSBatteryWidgetVisibilityController::sharedInstanceIfExists() {
+    return SharedInstance<KSBatteryWidgetVisibilityController>::ifExists();
+}
+
+KSBatteryWidgetVisibilityController::KSBatteryWidgetVisibilityController() {
+    // The library tells of changes on its own queue; the evaluation runs on the main one.
+    TQBatteryDeviceController::sharedInstance()->addDeviceChangeHandlerWithIdentifier(
+        [](const std::shared_ptr<const TQBatteryDevice>&) {
+            DispatchQueue::main()->async([] {
+                if (const auto controller = KSBatteryWidgetVisibilityController::sharedInstanceIfExists()) {
+                    controller->_connectedDevicesDidChange();
+                }
+            });
+        },
+        kDeviceChangeHandlerIdentifier);
+    _alwaysAvailableToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
+        kAlwaysAvailableChangedNotification, DispatchQueue::main(), [](int) {
+            if (const auto controller = KSBatteryWidgetVisibilityController::sharedInstanceIfExists()) {
+                controller->_connectedDevicesDidChange();
+            }
+        });
+}
+
+KSBatteryWidgetVisibilityController::~KSBatteryWidgetVisibilityController() {
+    if (const auto devices = TQBatteryDeviceController::sharedInstanceIfExists()) {
+        devices->removeDeviceChangeHandlerWithIdentifier(kDeviceChangeHandlerIdentifier);
+    }
+    if (const auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
+        center->cancel(_alwaysAvailableToken);
+    }
+}
+
+void KSBatteryWidgetVisibilityController::_connectedDevicesDidChange() {
+    const bool hasContent = _isAlwaysVisible() || _containsExternalBattery();
+    _setHasContent(hasContent);
+    _setVisibleIfNecessary(hasContent);
+}
+
+bool KSBatteryWidgetVisibilityController::_containsExternalBattery() const {
+    return std::ranges::any_of(TQBatteryDeviceController::sharedInstance()->connectedDevices(),
+                               [](const auto& device) { return !device->isInternal(); });
+}
+
+bool KSBatteryWidgetVisibilityController::_isAlwaysVisible() const {
+    return KSDefaults::localDefaults()->notificationCenterDefaults()->isBatteryWidgetAlwaysAvailable();
+}
+
+void KSBatteryWidgetVisibilityController::_setHasContent(bool hasContent) {
+    WGWidgetDiscoveryController::setHasContentForWidgetWithBundleIdentifier(hasContent, kBatteryWidgetBundleIdentifier);
+}
+
+bool KSBatteryWidgetVisibilityController::_isVisible() const {
+    const Value visibility = widgetDefaults()->objectForKey(kIconVisibilityKey);
+    return visibility.isBoolean() && visibility.boolValue();
+}
+
+void KSBatteryWidgetVisibilityController::_setVisibleIfNecessary(bool visible) {
+    if (visible && !_isVisible()) {
+        _makeVisible();
+    }
+}
+
+void KSBatteryWidgetVisibilityController::_makeVisible() {
+    const std::shared_ptr<UserDefaults> defaults = widgetDefaults();
+    defaults->setObjectForKey(Value(true), kIconVisibilityKey);
+    defaults->synchronize();
+    SystemNotificationCenter::sharedInstance()->post(kIconVisibilityChangedNotification);
+}
