@@ -9,6 +9,7 @@
 #include "legacylock/KSAwaySystemAlertItem.h"
 #include "legacylock/KSLockScreenNotificationCell.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
+#include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSSnoozedAlarmListItem.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockStateAggregator.h"
@@ -681,4 +682,28 @@ void KSLockScreenNotificationListController::concealForChangeInMessagePrivacy() 
     }
     flush();
     _messagePrivacyRevealState = 0;
+}
+
+namespace {
+
+std::int64_t notificationBehaviorOf(const std::shared_ptr<KSLockScreenPlugin>& plugin) {
+    return plugin ? plugin->appearance()->notificationBehavior() : 0;
+}
+
+// Behaviours 0 (untouched) and 3 (gives way to notifications) leave the list up.
+bool listVisibleForBehavior(std::int64_t behavior) { return behavior == 0 || behavior == 3; }
+
+} // namespace
+
+void KSLockScreenNotificationListController::setActivePlugin(const std::shared_ptr<KSLockScreenPlugin>& plugin) {
+    if (plugin == _activePlugin)
+        return;
+    const auto oldBehavior = notificationBehaviorOf(_activePlugin);
+    const auto newBehavior = notificationBehaviorOf(plugin);
+    _activePlugin = plugin;
+    const bool visible = listVisibleForBehavior(newBehavior);
+    if (visible != listVisibleForBehavior(oldBehavior) && hasAnyContent()) {
+        if (const auto delegate = this->delegate())
+            delegate->notificationListBecomingVisible(visible);
+    }
 }

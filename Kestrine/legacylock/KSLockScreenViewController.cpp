@@ -374,6 +374,7 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     const auto view = _lockScreenView;
     if (!view)
         return;
+    _removeActivePluginView();
     _removeUserPictureOverlay();
     _removeAllOverlays();
     exitEmergencyDialerAnimated(false);
@@ -401,6 +402,8 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
     if (!view)
         return;
     view->_noteAppearing();
+    pluginManager().setDelegate(_self());
+    pluginManager().setEnabled(true);
     _setNowPlayingControllerEnabled(true);
     _updateDateTimerStatusBarAndLockSlider();
     view->layoutIfNeeded();
@@ -422,6 +425,10 @@ void KSLockScreenViewController::viewWillDisappear(bool animated) {
 void KSLockScreenViewController::viewDidDisappear(bool animated) {
     KSLockScreenViewControllerBase::viewDidDisappear(animated);
     _disableIdleTimer(false);
+    if (_pluginManager) {
+        _pluginManager->setEnabled(false);
+        _pluginManager->setDelegate(nullptr);
+    }
     _removeBlockingOverlay(false, false);
     _removeBlockingOverlay(true, false);
     _removeRestoreView(false);
@@ -523,7 +530,6 @@ bool KSLockScreenViewController::shouldAutoUnlockForSource(int source) const {
     return source == kUnlockSourceCover || source == kUnlockSourceTessel;
 }
 
-bool KSLockScreenViewController::canUIUnlockFromSource(int) const { return true; }
 
 bool KSLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithOptions(int,
                                                                                        const Value& options) const {
