@@ -401,11 +401,26 @@ void KSLockScreenNotificationListController::_placeBulletin(
     if (isNew)
         item = prepared;
     item->setTimestamp(Date::now());
+    const auto delegate = this->delegate();
     if (isNew) {
+        if (bulletin->wantsFullscreenPresentation && delegate) {
+            KSLogAlarm().info("Present item on %@: %@", className(), item->description());
+            delegate->presentFullscreenBulletinAlertWithItem(item);
+        }
         _addItem(item);
     } else {
         _modifyItem(item);
+        _modifyFullscreenBulletinAlertIfWanted(*bulletin, item);
     }
+}
+
+void KSLockScreenNotificationListController::_modifyFullscreenBulletinAlertIfWanted(
+    const TDBulletin& bulletin, const std::shared_ptr<KSAwayBulletinListItem>& item) {
+    const auto delegate = this->delegate();
+    if (!bulletin.wantsFullscreenPresentation || !delegate)
+        return;
+    KSLogAlarm().info("Modify item on %@: %@", className(), item->description());
+    delegate->modifyFullscreenBulletinAlertWithItem(item);
 }
 
 void KSLockScreenNotificationListController::observerModifyBulletin(TDObserver&,
@@ -420,6 +435,7 @@ void KSLockScreenNotificationListController::observerModifyBulletin(TDObserver&,
                 item->modifyBulletin(bulletin);
                 item->setTimestamp(Date::now());
                 self->_modifyItem(item);
+                self->_modifyFullscreenBulletinAlertIfWanted(*bulletin, item);
             } else {
                 KSLogCommon().error(
                     "KSLockScreenNotificationListController: Attempting to modify a bulletin I don't have");
@@ -442,8 +458,11 @@ void KSLockScreenNotificationListController::observerRemoveBulletin(TDObserver&,
                 self->_clearActionContextIfItBelongsToBulletinID(bulletin->bulletinID);
                 if (!item->bulletins().empty()) {
                     self->_modifyItem(item);
+                    self->_modifyFullscreenBulletinAlertIfWanted(*bulletin, item);
                 } else {
                     self->_removeItem(item, true);
+                    if (const auto delegate = self->delegate())
+                        delegate->dismissFullscreenBulletinAlertWithItemReason(item, "bulletin removed");
                 }
             } else {
                 KSLogCommon().error(

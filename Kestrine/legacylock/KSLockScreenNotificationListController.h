@@ -137,6 +137,9 @@ public:
         const std::vector<UserNotificationRequestRef>& requests);
 
 private:
+    // Tells the lock screen that a full-screen bulletin's item changed.
+    void _modifyFullscreenBulletinAlertIfWanted(const TDBulletin& bulletin,
+                                                const std::shared_ptr<KSAwayBulletinListItem>& item);
     using RequestDone = std::function<void()>;
     using Request = std::function<void(RequestDone done)>;
 

@@ -19,6 +19,7 @@
 #include "legacylock/KSLockScreenStatusTextViewController.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
+#include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
 #include "legacylock/KSLockScreenNowPlayingController.h"
 #include "statusbar/KSMediaController.h"
 #include "legacylock/KSLockScreenResetRestoreViewController.h"
@@ -375,6 +376,7 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     if (!view)
         return;
     _removeActivePluginView();
+    _dismissFullscreenBulletinAlertAnimatedReason(false, "releasing lock screen");
     _removeUserPictureOverlay();
     _removeAllOverlays();
     exitEmergencyDialerAnimated(false);
@@ -697,6 +699,7 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
         _addRemoveOrChangePasscodeViewIfNecessary();
         return;
     }
+    _dismissFullscreenBulletinAlertAnimatedReason(false, "scrolling to passcode");
     if (passcode && !passcode->isFirstResponder())
         passcode->becomeFirstResponder();
     if (_isAuthenticated()) {

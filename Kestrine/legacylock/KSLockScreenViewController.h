@@ -24,7 +24,9 @@
 #include <vector>
 
 class KSAppStatusBarSettingsAssertion;
+class KSAwayBulletinListItem;
 class KSLockOverlayContext;
+class KSLockScreenFullscreenBulletinViewController;
 class KSLockScreenDeviceBlockViewController;
 class KSLockScreenResetRestoreViewController;
 class KSLockScreenPasscodeOverlayViewController;
@@ -276,6 +278,20 @@ public:
     void notificationListBecomingVisible(bool visible) override;
     std::shared_ptr<TKScrollView> lockScreenScrollView() override;
     void authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion) override;
+    // Full-screen bulletins (alarms), as the list asks.
+    void presentFullscreenBulletinAlertWithItem(const std::shared_ptr<KSAwayBulletinListItem>& item) override;
+    void modifyFullscreenBulletinAlertWithItem(const std::shared_ptr<KSAwayBulletinListItem>& item) override;
+    void dismissFullscreenBulletinAlertWithItemReason(const std::shared_ptr<KSAwayBulletinListItem>& item,
+                                                      const std::string& reason) override;
+    const std::shared_ptr<KSLockScreenFullscreenBulletinViewController>& fullscreenBulletinController() const {
+        return _fullscreenBulletinController;
+    }
+    const std::shared_ptr<KSLockOverlayContext>& fullScreenBulletinOverlayContext() const {
+        return _fullScreenBulletinOverlayContext;
+    }
+    void _addFullscreenBulletinViewWithItem(const std::shared_ptr<KSAwayBulletinListItem>& item);
+    void _removeFullscreenBulletinViewAnimated(bool animated);
+    void _dismissFullscreenBulletinAlertAnimatedReason(bool animated, const std::string& reason);
     // Geometry for the animation that unlocks from a notification.
     void _translateNotificationListView();
     void _translateTopGrabber();
@@ -427,4 +443,6 @@ private:
     bool _chargingViewControllerVisible = false;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarSettingsAssertion;
     std::shared_ptr<KSLockScreenPluginManager> _pluginManager;
+    std::shared_ptr<KSLockScreenFullscreenBulletinViewController> _fullscreenBulletinController;
+    std::shared_ptr<KSLockOverlayContext> _fullScreenBulletinOverlayContext;
 };

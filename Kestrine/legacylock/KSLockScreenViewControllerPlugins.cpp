@@ -3,6 +3,7 @@
 // view with its overlay, and offers it the hardware buttons.
 #include "legacylock/KSLockScreenViewController.h"
 
+#include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSLockScreenPluginManager.h"
@@ -175,10 +176,14 @@ bool KSLockScreenViewController::handleLockButtonPressed() {
 }
 
 bool KSLockScreenViewController::handleVolumeUpButtonPressed() {
+    if (_fullscreenBulletinController && _fullscreenBulletinController->handleVolumeUpButtonPressed())
+        return true;
     return _pluginManager && _pluginManager->handleEvent(KSLockScreenPlugin::kEventVolumeUp);
 }
 
 bool KSLockScreenViewController::handleVolumeDownButtonPressed() {
+    if (_fullscreenBulletinController && _fullscreenBulletinController->handleVolumeDownButtonPressed())
+        return true;
     return _pluginManager && _pluginManager->handleEvent(KSLockScreenPlugin::kEventVolumeDown);
 }
 
