@@ -19,6 +19,7 @@
 #include "legacylock/KSLockScreenStatusTextViewController.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
+#include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
 #include "legacylock/KSLockScreenNowPlayingController.h"
 #include "statusbar/KSMediaController.h"
@@ -428,6 +429,9 @@ void KSLockScreenViewController::viewDidDisappear(bool animated) {
     KSLockScreenViewControllerBase::viewDidDisappear(animated);
     _disableIdleTimer(false);
     if (_pluginManager) {
+        const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+        if (lockManager && !lockManager->isUILocked() && _pluginManager->isEnabled())
+            _pluginManager->handleEvent(KSLockScreenPlugin::kEventUnlocked);
         _pluginManager->setEnabled(false);
         _pluginManager->setDelegate(nullptr);
     }
