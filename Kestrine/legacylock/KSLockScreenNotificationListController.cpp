@@ -9,6 +9,7 @@
 #include "legacylock/KSAwaySystemAlertItem.h"
 #include "legacylock/KSLockScreenNotificationCell.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
+#include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSSnoozedAlarmListItem.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockStateAggregator.h"
@@ -400,11 +401,26 @@ void KSLockScreenNotificationListController::_placeBulletin(
     if (isNew)
         item = prepared;
     item->setTimestamp(Date::now());
+    const auto delegate = this->delegate();
     if (isNew) {
+        if (bulletin->wantsFullscreenPresentation && delegate) {
+            KSLogAlarm().info("Present item on %@: %@", className(), item->description());
+            delegate->presentFullscreenBulletinAlertWithItem(item);
+        }
         _addItem(item);
     } else {
         _modifyItem(item);
+        _modifyFullscreenBulletinAlertIfWanted(*bulletin, item);
     }
+}
+
+void KSLockScreenNotificationListController::_modifyFullscreenBulletinAlertIfWanted(
+    const TDBulletin& bulletin, const std::shared_ptr<KSAwayBulletinListItem>& item) {
+    const auto delegate = this->delegate();
+    if (!bulletin.wantsFullscreenPresentation || !delegate)
+        return;
+    KSLogAlarm().info("Modify item on %@: %@", className(), item->description());
+    delegate->modifyFullscreenBulletinAlertWithItem(item);
 }
 
 void KSLockScreenNotificationListController::observerModifyBulletin(TDObserver&,
@@ -419,6 +435,7 @@ void KSLockScreenNotificationListController::observerModifyBulletin(TDObserver&,
                 item->modifyBulletin(bulletin);
                 item->setTimestamp(Date::now());
                 self->_modifyItem(item);
+                self->_modifyFullscreenBulletinAlertIfWanted(*bulletin, item);
             } else {
                 KSLogCommon().error(
                     "KSLockScreenNotificationListController: Attempting to modify a bulletin I don't have");
@@ -441,8 +458,11 @@ void KSLockScreenNotificationListController::observerRemoveBulletin(TDObserver&,
                 self->_clearActionContextIfItBelongsToBulletinID(bulletin->bulletinID);
                 if (!item->bulletins().empty()) {
                     self->_modifyItem(item);
+                    self->_modifyFullscreenBulletinAlertIfWanted(*bulletin, item);
                 } else {
                     self->_removeItem(item, true);
+                    if (const auto delegate = self->delegate())
+                        delegate->dismissFullscreenBulletinAlertWithItemReason(item, "bulletin removed");
                 }
             } else {
                 KSLogCommon().error(
@@ -681,4 +701,28 @@ void KSLockScreenNotificationListController::concealForChangeInMessagePrivacy() 
     }
     flush();
     _messagePrivacyRevealState = 0;
+}
+
+namespace {
+
+std::int64_t notificationBehaviorOf(const std::shared_ptr<KSLockScreenPlugin>& plugin) {
+    return plugin ? plugin->appearance()->notificationBehavior() : 0;
+}
+
+// Behaviours 0 (untouched) and 3 (gives way to notifications) leave the list up.
+bool listVisibleForBehavior(std::int64_t behavior) { return behavior == 0 || behavior == 3; }
+
+} // namespace
+
+void KSLockScreenNotificationListController::setActivePlugin(const std::shared_ptr<KSLockScreenPlugin>& plugin) {
+    if (plugin == _activePlugin)
+        return;
+    const auto oldBehavior = notificationBehaviorOf(_activePlugin);
+    const auto newBehavior = notificationBehaviorOf(plugin);
+    _activePlugin = plugin;
+    const bool visible = listVisibleForBehavior(newBehavior);
+    if (visible != listVisibleForBehavior(oldBehavior) && hasAnyContent()) {
+        if (const auto delegate = this->delegate())
+            delegate->notificationListBecomingVisible(visible);
+    }
 }

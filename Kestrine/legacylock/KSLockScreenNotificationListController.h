@@ -35,6 +35,8 @@ inline constexpr const char* KSMarkLockedBulletinsAsReadNotification =
 // tells the lock screen when the list becomes visible or empty, and runs the
 // actions the user chooses: at once, after the passcode, or after unlock.
 // Main thread, except the bulletin entry points.
+class KSLockScreenPlugin;
+
 class KSLockScreenNotificationListController final : public TKViewController,
                                                      public KSLockScreenNotificationViewDelegate,
                                                      public KSLockScreenNotificationModel,
@@ -68,6 +70,10 @@ public:
 
     // --- State for the lock screen
     bool hasAnyContent() const;
+    // The lock screen's active plug-in, whose notification behaviour may hide
+    // the list (any behaviour but 0 and 3).
+    const std::shared_ptr<KSLockScreenPlugin>& activePlugin() const { return _activePlugin; }
+    void setActivePlugin(const std::shared_ptr<KSLockScreenPlugin>& plugin);
     bool hasMissedUnreadNotifications() const { return _missedUnread; }
     void setIsOnscreen(bool onscreen);
     void setInScreenOffMode(bool screenOff);
@@ -131,6 +137,9 @@ public:
         const std::vector<UserNotificationRequestRef>& requests);
 
 private:
+    // Tells the lock screen that a full-screen bulletin's item changed.
+    void _modifyFullscreenBulletinAlertIfWanted(const TDBulletin& bulletin,
+                                                const std::shared_ptr<KSAwayBulletinListItem>& item);
     using RequestDone = std::function<void()>;
     using Request = std::function<void(RequestDone done)>;
 
@@ -153,6 +162,7 @@ private:
     void _clearActionContextIfItBelongsToBulletinID(const std::string& bulletinID);
 
     std::weak_ptr<KSLockScreenNotificationListDelegate> _delegate;
+    std::shared_ptr<KSLockScreenPlugin> _activePlugin;
     std::shared_ptr<KSLockScreenNotificationListView> _notificationView;
     std::shared_ptr<TDObserver> _observer;
     std::vector<std::shared_ptr<KSAwayListItem>> _listItems;

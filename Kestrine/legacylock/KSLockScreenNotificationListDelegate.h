@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
+class KSAwayBulletinListItem;
 class TKScrollView;
 
 // What the lock-screen notification list asks of the lock screen that hosts it.
@@ -17,4 +19,16 @@ public:
     virtual std::shared_ptr<TKScrollView> lockScreenScrollView() = 0;
     // Asks for the passcode before an action; the completion hears whether it was given.
     virtual void authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion) = 0;
+    // A bulletin item that wants to be shown full screen (an alarm) arrives,
+    // changes, or is gone for `reason`.
+    virtual void presentFullscreenBulletinAlertWithItem(const std::shared_ptr<KSAwayBulletinListItem>& item) {
+        (void)item;
+    }
+    virtual void modifyFullscreenBulletinAlertWithItem(const std::shared_ptr<KSAwayBulletinListItem>& item) {
+        (void)item;
+    }
+    virtual void dismissFullscreenBulletinAlertWithItemReason(const std::shared_ptr<KSAwayBulletinListItem>& item,
+                                                              const std::string& reason) {
+        (void)item, (void)reason;
+    }
 };

@@ -4,6 +4,7 @@
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
+#include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenTimerView.h"
@@ -1624,6 +1625,14 @@ bool KSLockScreenView::isCurrentPageTransparent() const {
 }
 
 // --- Plug-in and emergency call
+
+void KSLockScreenView::configureForPlugin(const std::shared_ptr<KSLockScreenPlugin>& plugin) {
+    const auto viewController = plugin ? plugin->viewController() : nullptr;
+    const auto& appearance = plugin ? plugin->appearance() : nullptr;
+    _configureForPluginView(viewController ? viewController->view() : nullptr,
+                            appearance ? appearance->presentationStyle() : 0,
+                            appearance ? appearance->notificationBehavior() : 0);
+}
 
 void KSLockScreenView::_configureForPluginView(std::shared_ptr<TKView> view, std::int64_t presentationStyle,
                                                std::int64_t notificationBehavior) {

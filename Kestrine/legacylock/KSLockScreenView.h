@@ -26,6 +26,7 @@ class KSDisableAppStatusBarAlphaChangesAssertion;
 class KSFakeStatusBarView;
 class KSLockScreenBatteryChargingView;
 class KSLockScreenDateView;
+class KSLockScreenPlugin;
 class KSLockScreenEmergencyCallViewController;
 class KSLockScreenScrollView;
 class KSLockScreenTimerView;
@@ -256,6 +257,8 @@ public:
 
     // --- Plug-in and emergency call
     // Places a plug-in's view at the depth its presentation style (1-4) asks.
+    // Places the plug-in's view by its presentation style; none takes the old one out of place.
+    void configureForPlugin(const std::shared_ptr<KSLockScreenPlugin>& plugin);
     void _configureForPluginView(std::shared_ptr<TKView> view, std::int64_t presentationStyle,
                                  std::int64_t notificationBehavior);
     const std::shared_ptr<TKView>& pluginView() const { return _pluginView; }

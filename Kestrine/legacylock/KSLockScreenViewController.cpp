@@ -19,6 +19,8 @@
 #include "legacylock/KSLockScreenStatusTextViewController.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
+#include "legacylock/KSLockScreenPlugin.h"
+#include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
 #include "legacylock/KSLockScreenNowPlayingController.h"
 #include "statusbar/KSMediaController.h"
 #include "legacylock/KSLockScreenResetRestoreViewController.h"
@@ -374,6 +376,8 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     const auto view = _lockScreenView;
     if (!view)
         return;
+    _removeActivePluginView();
+    _dismissFullscreenBulletinAlertAnimatedReason(false, "releasing lock screen");
     _removeUserPictureOverlay();
     _removeAllOverlays();
     exitEmergencyDialerAnimated(false);
@@ -401,6 +405,8 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
     if (!view)
         return;
     view->_noteAppearing();
+    pluginManager().setDelegate(_self());
+    pluginManager().setEnabled(true);
     _setNowPlayingControllerEnabled(true);
     _updateDateTimerStatusBarAndLockSlider();
     view->layoutIfNeeded();
@@ -422,6 +428,13 @@ void KSLockScreenViewController::viewWillDisappear(bool animated) {
 void KSLockScreenViewController::viewDidDisappear(bool animated) {
     KSLockScreenViewControllerBase::viewDidDisappear(animated);
     _disableIdleTimer(false);
+    if (_pluginManager) {
+        const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+        if (lockManager && !lockManager->isUILocked() && _pluginManager->isEnabled())
+            _pluginManager->handleEvent(KSLockScreenPlugin::kEventUnlocked);
+        _pluginManager->setEnabled(false);
+        _pluginManager->setDelegate(nullptr);
+    }
     _removeBlockingOverlay(false, false);
     _removeBlockingOverlay(true, false);
     _removeRestoreView(false);
@@ -523,7 +536,6 @@ bool KSLockScreenViewController::shouldAutoUnlockForSource(int source) const {
     return source == kUnlockSourceCover || source == kUnlockSourceTessel;
 }
 
-bool KSLockScreenViewController::canUIUnlockFromSource(int) const { return true; }
 
 bool KSLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithOptions(int,
                                                                                        const Value& options) const {
@@ -691,6 +703,7 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
         _addRemoveOrChangePasscodeViewIfNecessary();
         return;
     }
+    _dismissFullscreenBulletinAlertAnimatedReason(false, "scrolling to passcode");
     if (passcode && !passcode->isFirstResponder())
         passcode->becomeFirstResponder();
     if (_isAuthenticated()) {

@@ -4,6 +4,7 @@
 #include "legacylock/KSLockScreenInfoOverlayViewController.h"
 #include "legacylock/KSLockScreenBatteryChargingViewController.h"
 #include "legacylock/KSLockScreenNotificationListDelegate.h"
+#include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenTimerViewController.h"
 #include "legacylock/KSLockScreenViewControllerDelegate.h"
 #include "legacylock/KSLockScreenViewDelegate.h"
@@ -23,7 +24,9 @@
 #include <vector>
 
 class KSAppStatusBarSettingsAssertion;
+class KSAwayBulletinListItem;
 class KSLockOverlayContext;
+class KSLockScreenFullscreenBulletinViewController;
 class KSLockScreenDeviceBlockViewController;
 class KSLockScreenResetRestoreViewController;
 class KSLockScreenPasscodeOverlayViewController;
@@ -54,7 +57,8 @@ class KSLockScreenViewController : public KSLockScreenViewControllerBase,
                                    public KSLockScreenInfoOverlayDelegate,
                                    public KSLockScreenEmergencyCallViewControllerDelegate,
                                    public KSLockScreenNotificationListDelegate,
-                                   public KSLockScreenBatteryChargingViewControllerDelegate {
+                                   public KSLockScreenBatteryChargingViewControllerDelegate,
+                                   public KSLockScreenPluginManagerDelegate {
 public:
     static constexpr double kPasscodeIdleDuration = 20;
     static constexpr double kPluginIdleDuration = 25;
@@ -274,6 +278,20 @@ public:
     void notificationListBecomingVisible(bool visible) override;
     std::shared_ptr<TKScrollView> lockScreenScrollView() override;
     void authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion) override;
+    // Full-screen bulletins (alarms), as the list asks.
+    void presentFullscreenBulletinAlertWithItem(const std::shared_ptr<KSAwayBulletinListItem>& item) override;
+    void modifyFullscreenBulletinAlertWithItem(const std::shared_ptr<KSAwayBulletinListItem>& item) override;
+    void dismissFullscreenBulletinAlertWithItemReason(const std::shared_ptr<KSAwayBulletinListItem>& item,
+                                                      const std::string& reason) override;
+    const std::shared_ptr<KSLockScreenFullscreenBulletinViewController>& fullscreenBulletinController() const {
+        return _fullscreenBulletinController;
+    }
+    const std::shared_ptr<KSLockOverlayContext>& fullScreenBulletinOverlayContext() const {
+        return _fullScreenBulletinOverlayContext;
+    }
+    void _addFullscreenBulletinViewWithItem(const std::shared_ptr<KSAwayBulletinListItem>& item);
+    void _removeFullscreenBulletinViewAnimated(bool animated);
+    void _dismissFullscreenBulletinAlertAnimatedReason(bool animated, const std::string& reason);
     // Geometry for the animation that unlocks from a notification.
     void _translateNotificationListView();
     void _translateTopGrabber();
@@ -281,11 +299,44 @@ public:
     bool _didNotificationsPassTopGrabber() const;
     bool _isAnimatingNotificationListView() const;
 
+    // --- Plug-ins: the active one's restrictions and overrides apply, the
+    // displayed one's view and overlay are on screen, and both are offered
+    // the hardware buttons.
+    KSLockScreenPluginManager& pluginManager();
+    bool enableLockScreenPluginWithContext(const std::shared_ptr<const KSLockScreenPluginContext>& context) override;
+    bool disableLockScreenPluginWithContext(const std::shared_ptr<const KSLockScreenPluginContext>& context) override;
+    std::shared_ptr<KSLockScreenPlugin> activeLockScreenPlugin() const;
+    bool isLockScreenPluginViewVisible() const;
+    bool _activePluginHidesNotificationList() const;
+    bool suppressesNotificationCenter() const override;
+    bool suppressesControlCenter() const override;
+    bool shouldShowSlideToUnlockTextImmediately() override;
+    bool lockScreenViewPhonePluginIsActive() override;
+    void _updateAppearanceForPlugin();
+    bool handleMenuButtonTap() override;
+    bool handleMenuButtonDoubleTap() override { return false; }
+    bool handleLockButtonPressed() override;
+    bool handleVolumeUpButtonPressed() override;
+    bool handleVolumeDownButtonPressed() override;
+    bool handleHeadsetButtonPressed(bool longPress) override;
+    // KSLockScreenPluginManagerDelegate
+    void pluginManagerWillUnloadPlugin(KSLockScreenPluginManager& manager,
+                                       const std::shared_ptr<KSLockScreenPlugin>& plugin) override;
+    void pluginManagerActivePluginDidChange(KSLockScreenPluginManager& manager,
+                                            const std::shared_ptr<KSLockScreenPlugin>& plugin) override;
+    void pluginManagerDisplayedPluginDidUpdateAppearance(KSLockScreenPluginManager& manager,
+                                                         const std::shared_ptr<KSLockScreenPlugin>& plugin) override;
+    void pluginManagerDisplayedPluginDidChangeFromPluginToPlugin(KSLockScreenPluginManager& manager,
+                                                                 const std::shared_ptr<KSLockScreenPlugin>& from,
+                                                                 const std::shared_ptr<KSLockScreenPlugin>& to) override;
+
     // Holds the idle timer off (or lets it go) for a slide; answers whether that changed.
     static bool _disableIdleTimer(bool disable);
 
 private:
     void _setUpIfNeeded();
+    bool _activePluginRestricts(std::uint64_t capabilities) const;
+    void _removeActivePluginView();
     std::shared_ptr<KSLockScreenViewController> _self();
     void _releaseLockScreenView();
     void _addRemoveOrChangePasscodeViewIfNecessaryCanAddCanRemove(bool canAdd, bool canRemove);
@@ -391,4 +442,7 @@ private:
     std::shared_ptr<KSLockScreenBatteryChargingViewController> _chargingViewController;
     bool _chargingViewControllerVisible = false;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarSettingsAssertion;
+    std::shared_ptr<KSLockScreenPluginManager> _pluginManager;
+    std::shared_ptr<KSLockScreenFullscreenBulletinViewController> _fullscreenBulletinController;
+    std::shared_ptr<KSLockOverlayContext> _fullScreenBulletinOverlayContext;
 };

@@ -17,6 +17,7 @@
 #include "cover/KSFoyerViewController.h"
 #include "cover/KSHomeButtonShowPasscodeRecognizer.h"
 #include "hardware/KSHomeHardwareButton.h"
+#include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -1396,8 +1397,13 @@ void KSLockScreenManager::enableLostModePlugin() {
         KSLogCommon().log("We wanted to enable the lost mode plugin but we don't think we're in lost mode.");
         return;
     }
-    _lockScreenViewController->setPasscodeLockVisibleAnimatedCompletion(
-        false, false, [] { KSLogCommon().log("Enabling lost mode plugin since we are in lost mode."); });
+    const std::weak_ptr<KSLockScreenViewControllerBase> weakController = _lockScreenViewController;
+    _lockScreenViewController->setPasscodeLockVisibleAnimatedCompletion(false, false, [weakController] {
+        KSLogCommon().log("Enabling lost mode plugin since we are in lost mode.");
+        if (const auto controller = weakController.lock())
+            controller->enableLockScreenPluginWithContext(
+                KSLockScreenPluginContext::contextWithName(KSLockScreenPluginManager::kLostModePluginName));
+    });
 }
 
 // MARK: Description

@@ -13,6 +13,7 @@
 
 class KSHomeButtonShowPasscodeRecognizer;
 class KSLockScreenActionContext;
+class KSLockScreenPluginContext;
 
 // The common base of every lock-screen controller, and the one set of
 // operations through which the lock manager and the rest of the shell drive
@@ -99,6 +100,17 @@ public:
     virtual void noteDeviceBlockedStatusUpdated() {}
     virtual void noteResetRestoreStateUpdated() {}
     virtual bool handleMenuButtonTap() { return false; }
+    // Lock-screen plug-ins, for controllers that host them: true when the
+    // plug-in of the context's name was newly enabled, or was enabled and is
+    // now disabled.
+    virtual bool enableLockScreenPluginWithContext(const std::shared_ptr<const KSLockScreenPluginContext>& context) {
+        (void)context;
+        return false;
+    }
+    virtual bool disableLockScreenPluginWithContext(const std::shared_ptr<const KSLockScreenPluginContext>& context) {
+        (void)context;
+        return false;
+    }
     virtual bool handleMenuButtonHeld() { return false; }
     virtual void noteMenuButtonDown() {}
     virtual void noteMenuButtonUp() {}

@@ -54,7 +54,9 @@ void KSFUserAuthenticationController::setAuthenticated(bool authenticated) {
     }
     _authenticated = authenticated;
     authenticationLog().log("Authenticated: %d", authenticated);
-    NotificationCenter::defaultCenter()->post(std::string(KSFUserAuthenticationStateDidChangeNotification));
+    NotificationCenter::defaultCenter()->post(
+        std::string(KSFUserAuthenticationStateDidChangeNotification), nullptr,
+        Value(Value::Dictionary{{std::string(KSFUserAuthenticationStateWasAuthenticatedKey), Value(!authenticated)}}));
 }
 
 void KSFUserAuthenticationController::setPasscode(std::string_view passcode) {

@@ -10,9 +10,12 @@
 
 class KSFAuthenticationRequest;
 
-// Posted (no object) whenever `isAuthenticated` changes.
+// Posted (no object) whenever `isAuthenticated` changes; its user info holds,
+// under KSFUserAuthenticationStateWasAuthenticatedKey, the state before.
 inline constexpr std::string_view KSFUserAuthenticationStateDidChangeNotification =
     "KSFUserAuthenticationStateDidChangeNotification";
+inline constexpr std::string_view KSFUserAuthenticationStateWasAuthenticatedKey =
+    "KSFUserAuthenticationStateWasAuthenticatedKey";
 
 // Whether the user has proved who they are since the device last locked, and
 // the judge of every attempt to prove it. The device's passcode is held only

@@ -196,6 +196,11 @@ struct TDBulletin final : public Object {
     bool isLoading = false;
     std::optional<TDBulletinAction> snoozeAction;
     std::optional<TDBulletinAction> dismissAction;
+    // What a full-screen alarm's button says for the alternate action: the
+    // whole text, or a short label the shell puts into its own phrase
+    // (empty: none).
+    std::string alternateActionLabel;
+    std::string fullAlternateActionLabel;
     // Shown as row actions when the row is swiped, in order.
     std::vector<TDBulletinAction> supplementaryActions;
 

@@ -1,0 +1,371 @@
+#include "legacylock/KSCallLockScreenPlugin.h"
+#include "legacylock/KSLockScreenPlugin.h"
+#include "legacylock/KSLockScreenPluginManager.h"
+#include "legacylock/KSLockScreenPluginNotifications.h"
+#include "legacylock/KSLockScreenPluginOverlayContext.h"
+#include "legacylock/KSLockScreenPluginTransition.h"
+#include "legacylock/KSLockScreenView.h"
+#include "legacylock/KSLockScreenViewController.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/PropertyList.h"
+#include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "sillwork/SWPluginClassRegistry.h"
+#include "sillwork/SWPluginManager.h"
+#include "toolkit/TKView.h"
+#include "toolkit/TKViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// How the next test controller made by a bundle starts.
+struct PluginSetup {
+    std::int64_t priority = 0;
+    bool hidden = false;
+    std::uint64_t restricted = 0;
+    std::int64_t backgroundStyle = 0;
+    std::int64_t presentationStyle = 2;
+    bool handlesEvents = false;
+};
+PluginSetup nextSetup;
+
+class TestPluginViewController final : public TKViewController {};
+
+class TestPluginController final : public Object, public KSLockScreenPluginController {
+public:
+    TestPluginController() : setup(nextSetup) {
+        appearance->setHidden(setup.hidden);
+        appearance->setRestrictedCapabilities(setup.restricted);
+        appearance->setBackgroundStyle(setup.backgroundStyle);
+        appearance->setPresentationStyle(setup.presentationStyle);
+    }
+
+    std::shared_ptr<KSLockScreenPluginAgent> pluginAgent() const override { return agent.lock(); }
+    void setPluginAgent(const std::shared_ptr<KSLockScreenPluginAgent>& newAgent) override { agent = newAgent; }
+    std::int64_t pluginPriority() const override { return setup.priority; }
+    std::shared_ptr<TKViewController> pluginViewController() const override { return viewController; }
+    std::shared_ptr<const KSLockScreenPluginAppearance> pluginAppearance() const override { return appearance; }
+    bool pluginHandleEvent(std::int64_t event) override {
+        events.push_back(event);
+        return setup.handlesEvents;
+    }
+
+    // Changes the appearance as a bundle would: through its agent.
+    void updateAppearance(const std::function<void(KSLockScreenPluginAppearanceContext&)>& change) {
+        change(*appearance);
+        agent.lock()->pluginControllerUpdateAppearance(
+            std::static_pointer_cast<KSLockScreenPluginController>(sharedFromThis<TestPluginController>()), appearance);
+    }
+
+    PluginSetup setup;
+    std::weak_ptr<KSLockScreenPluginAgent> agent;
+    std::shared_ptr<TestPluginViewController> viewController = std::make_shared<TestPluginViewController>();
+    std::shared_ptr<KSLockScreenPluginAppearanceContext> appearance =
+        std::make_shared<KSLockScreenPluginAppearanceContext>();
+    std::vector<std::int64_t> events;
+};
+
+// A principal class of no plug-in kind.
+class NotAPluginController final : public Object {};
+
+const SWPluginClassRegistrar<TestPluginController> testRegistrar("KSTestLockScreenPluginController");
+const SWPluginClassRegistrar<NotAPluginController> notAPluginRegistrar("KSNotALockScreenPluginController");
+
+class RecordingDelegate final : public KSLockScreenPluginManagerDelegate {
+public:
+    std::vector<std::string> log;
+    static std::string nameOf(const std::shared_ptr<KSLockScreenPlugin>& plugin) { return plugin ? plugin->name() : "-"; }
+    void pluginManagerDidLoadPlugin(KSLockScreenPluginManager&, const std::shared_ptr<KSLockScreenPlugin>& plugin) override {
+        log.push_back("load " + nameOf(plugin));
+    }
+    void pluginManagerWillUnloadPlugin(KSLockScreenPluginManager&, const std::shared_ptr<KSLockScreenPlugin>& plugin) override {
+        log.push_back("unload " + nameOf(plugin));
+    }
+    void pluginManagerActivePluginDidChange(KSLockScreenPluginManager&, const std::shared_ptr<KSLockScreenPlugin>& plugin) override {
+        log.push_back("active " + nameOf(plugin));
+    }
+    void pluginManagerDisplayedPluginDidUpdateAppearance(KSLockScreenPluginManager&,
+                                                         const std::shared_ptr<KSLockScreenPlugin>& plugin) override {
+        log.push_back("appearance " + nameOf(plugin));
+    }
+    void pluginManagerDisplayedPluginDidChangeFromPluginToPlugin(KSLockScreenPluginManager&,
+                                                                 const std::shared_ptr<KSLockScreenPlugin>& from,
+                                                                 const std::shared_ptr<KSLockScreenPlugin>& to) override {
+        log.push_back("displayed " + nameOf(from) + ">" + nameOf(to));
+    }
+};
+
+class KSLockScreenPluginTests : public testing::Test {
+protected:
+    void SetUp() override {
+        nextSetup = {};
+        folder = FileManager::join(TestEnvironment::home(), "PlugIns");
+        otherFolder = FileManager::join(TestEnvironment::home(), "OtherPlugIns");
+        const auto plugins = SWPluginManager::mainManager();
+        plugins->setShellPluginFolder(folder);
+        plugins->setPluginFolders({folder, otherFolder});
+        manager = KSLockScreenPluginManager::create();
+        manager->setDelegate(delegate);
+    }
+
+    void makeBundle(const std::string& name, const std::string& principalClass = "KSTestLockScreenPluginController",
+                    const std::string& inFolder = {}) {
+        const Value info{{"BundleIdentifier", "com.example." + name}, {"PrincipalClass", principalClass}};
+        const auto bundle = FileManager::join(inFolder.empty() ? folder : inFolder, name + ".lockbundle");
+        ASSERT_EQ(PropertyList::writeFile(info, FileManager::join(bundle, "Info.plist"), PropertyList::Format::XML),
+                  std::nullopt);
+    }
+
+    std::shared_ptr<KSLockScreenPlugin> enable(const std::string& name, PluginSetup setup = {}) {
+        makeBundle(name);
+        nextSetup = setup;
+        EXPECT_TRUE(manager->enableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName(name)));
+        return manager->plugins().at(name);
+    }
+
+    static std::shared_ptr<TestPluginController> controllerOf(const std::shared_ptr<KSLockScreenPlugin>& plugin) {
+        return std::dynamic_pointer_cast<TestPluginController>(plugin->controller());
+    }
+
+    std::string folder;
+    std::string otherFolder;
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<KSLockScreenPluginManager> manager;
+};
+
+TEST_F(KSLockScreenPluginTests, OnlySimpleNamesFromTheShellsOwnFolderLoad) {
+    for (const std::string name : {"", ".", "..", "../PlugIns/Test", "Sub/Test", "Test Plugin", "Test;rm", "Tést"}) {
+        EXPECT_EQ(KSLockScreenPlugin::pluginWithName(name, nullptr), nullptr) << name;
+        EXPECT_TRUE(TestEnvironment::logs().containsMessage("[KSLockScreenPlugin] Refusing plugin name \"" + name + "\""))
+            << name;
+    }
+    for (const std::string name : {"Test", "Test-Plugin_2", "com.example.Test"})
+        EXPECT_TRUE(KSLockScreenPlugin::isValidPluginName(name)) << name;
+
+    makeBundle("Elsewhere", "KSTestLockScreenPluginController", otherFolder);
+    EXPECT_EQ(KSLockScreenPlugin::pluginWithName("Elsewhere", nullptr), nullptr);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage("[KSLockScreenPlugin] No plugin bundle found named \"Elsewhere\""));
+
+    makeBundle("Here");
+    const auto plugin = KSLockScreenPlugin::pluginWithName("Here", nullptr);
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(plugin->name(), "Here");
+    EXPECT_EQ(plugin->controller()->pluginAgent(), plugin) << "the wrapper is its controller's agent";
+    EXPECT_TRUE(plugin->viewController()->isViewLoaded()) << "the plug-in's view is loaded at once";
+}
+
+TEST_F(KSLockScreenPluginTests, APrincipalClassOfNoPluginKindIsRefusedAndLogged) {
+    makeBundle("Odd", "KSNotALockScreenPluginController");
+    EXPECT_EQ(KSLockScreenPlugin::pluginWithName("Odd", nullptr), nullptr);
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "[KSLockScreenPlugin] Principal class does not conform to expected protocol: KSNotALockScreenPluginController"));
+    EXPECT_FALSE(manager->enableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName("Odd")));
+    EXPECT_TRUE(manager->plugins().empty());
+}
+
+TEST_F(KSLockScreenPluginTests, CapabilitiesAreRestrictedOnlyWhenEveryBitIs) {
+    const auto plugin = enable("Test", {.restricted = 4});
+    EXPECT_TRUE(plugin->isCapabilityRestricted(4));
+    EXPECT_FALSE(plugin->isCapabilityRestricted(12));
+    EXPECT_TRUE(plugin->isCapabilityRestricted(0));
+    controllerOf(plugin)->updateAppearance([](auto& appearance) {
+        appearance.setRestrictedCapabilities(12);
+        KSLockScreenPluginElementOverride hidden;
+        hidden.element = 3;
+        hidden.isHidden = true;
+        KSLockScreenPluginElementOverride texted;
+        texted.element = 3;
+        texted.text = "second";
+        appearance.setElementOverrides({hidden, texted});
+    });
+    EXPECT_TRUE(plugin->isCapabilityRestricted(12));
+    EXPECT_TRUE(plugin->isElementHidden(3)) << "the first override of an element counts";
+    EXPECT_FALSE(plugin->isElementHidden(1));
+}
+
+TEST_F(KSLockScreenPluginTests, TheHighestPriorityIsActiveAndTheHighestShownOneIsDisplayed) {
+    manager->setEnabled(true);
+    const auto low = enable("Low", {.priority = 10});
+    const auto high = enable("High", {.priority = 20, .hidden = true});
+    EXPECT_EQ(manager->activePlugin(), high);
+    EXPECT_EQ(manager->displayedPlugin(), low);
+
+    EXPECT_FALSE(manager->handleEvent(KSLockScreenPlugin::kEventVolumeUp));
+    EXPECT_EQ(controllerOf(high)->events, std::vector<std::int64_t>{5});
+    EXPECT_EQ(controllerOf(low)->events, std::vector<std::int64_t>{5}) << "unhandled, the displayed plug-in gets it";
+
+    manager->setEnabled(false);
+    EXPECT_EQ(manager->activePlugin(), nullptr);
+    EXPECT_EQ(manager->displayedPlugin(), nullptr);
+    EXPECT_FALSE(manager->handleEvent(3));
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "[KSLockScreenPluginManager] Ignoring event 3 because plugins are disabled."));
+    manager->setEnabled(true);
+    EXPECT_EQ(manager->activePlugin(), high);
+    EXPECT_EQ(manager->displayedPlugin(), low);
+}
+
+TEST_F(KSLockScreenPluginTests, AHiddenSolePluginIsActiveButNotDisplayedAndGetsAnEventOnce) {
+    manager->setEnabled(true);
+    const auto only = enable("Only", {.hidden = true});
+    EXPECT_EQ(manager->activePlugin(), only);
+    EXPECT_EQ(manager->displayedPlugin(), nullptr);
+    EXPECT_FALSE(manager->handleEvent(4));
+    EXPECT_EQ(controllerOf(only)->events, std::vector<std::int64_t>{4});
+}
+
+TEST_F(KSLockScreenPluginTests, EnablingANameTwiceLoadsItOnce) {
+    makeBundle("LockScreenTestPlugin");
+    const auto context = KSLockScreenPluginContext::contextWithName("LockScreenTestPlugin");
+    EXPECT_TRUE(manager->enableLockScreenPluginWithContext(context));
+    EXPECT_FALSE(manager->enableLockScreenPluginWithContext(context));
+    EXPECT_FALSE(manager->enableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName("Missing")));
+    EXPECT_EQ(std::count(delegate->log.begin(), delegate->log.end(), "load LockScreenTestPlugin"), 1);
+}
+
+TEST_F(KSLockScreenPluginTests, DisablingTheDisplayedPluginReportsTheChoicesBeforeTheUnload) {
+    manager->setEnabled(true);
+    const auto plugin = enable("Test");
+    std::vector<std::string> seen;
+    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSLockScreenPluginWasDisabledNotification), nullptr, nullptr,
+        [&](const Notification&) { seen.push_back("posted"); });
+    delegate->log.clear();
+    int deactivations = 0;
+    auto context = KSLockScreenPluginContext::contextWithName("Test");
+    context->setAuxiliaryAnimation([&](const std::shared_ptr<TKAnimationFactory>&) { ++deactivations; });
+    EXPECT_TRUE(manager->disableLockScreenPluginWithContext(context));
+    EXPECT_EQ(delegate->log, (std::vector<std::string>{"active -", "displayed Test>-", "unload Test"}));
+    EXPECT_EQ(seen, std::vector<std::string>{"posted"});
+    EXPECT_EQ(plugin->pluginAgent(), nullptr);
+    EXPECT_TRUE(static_cast<bool>(plugin->auxiliaryDeactivationAnimationBlock()));
+    EXPECT_FALSE(manager->disableLockScreenPluginWithContext(context)) << "a second disable finds nothing";
+    EXPECT_FALSE(manager->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName("")));
+    NotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(KSLockScreenPluginTests, AnAppearanceUpdateOfTheDisplayedPluginIsReported) {
+    manager->setEnabled(true);
+    const auto plugin = enable("Test");
+    delegate->log.clear();
+    controllerOf(plugin)->updateAppearance([](auto& appearance) { appearance.setBackgroundStyle(2); });
+    EXPECT_EQ(delegate->log, std::vector<std::string>{"appearance Test"});
+    EXPECT_EQ(plugin->appearance()->backgroundStyle(), 2);
+    delegate->log.clear();
+    controllerOf(plugin)->updateAppearance([](auto& appearance) { appearance.setHidden(true); });
+    EXPECT_EQ(delegate->log, std::vector<std::string>{"displayed Test>-"}) << "hiding is a change of the displayed plug-in";
+}
+
+TEST_F(KSLockScreenPluginTests, TheCallPluginFollowsTheCallAndTheAuthentication) {
+    makeBundle(std::string(KSLockScreenPlugin::kCallPluginName));
+    manager->setEnabled(true);
+    ASSERT_TRUE(manager->enableLockScreenPluginWithContext(
+        KSLockScreenPluginContext::contextWithName(std::string(KSLockScreenPlugin::kCallPluginName))));
+    const auto plugin = std::dynamic_pointer_cast<KSCallLockScreenPlugin>(manager->activePlugin());
+    ASSERT_NE(plugin, nullptr);
+    const auto authentication = KSFUserAuthenticationController::sharedInstance();
+    authentication->setAuthenticated(false);
+    EXPECT_EQ(plugin->_effectivePresentationStyle(), 2);
+    delegate->log.clear();
+    authentication->setAuthenticated(true);
+    EXPECT_EQ(plugin->appearance()->presentationStyle(), 4);
+    EXPECT_EQ(delegate->log, std::vector<std::string>{"appearance CallLockScreenPlugin"});
+    delegate->log.clear();
+    NotificationCenter::defaultCenter()->post("KSLockScreenTelephoneCallUINeedsUpdateNotification");
+    EXPECT_TRUE(delegate->log.empty()) << "no change, no update";
+    authentication->setAuthenticated(false);
+    EXPECT_EQ(plugin->appearance()->presentationStyle(), 4) << "a relock waits for a call notice";
+    NotificationCenter::defaultCenter()->post("KSLockScreenTelephoneCallUINeedsUpdateNotification");
+    EXPECT_EQ(plugin->appearance()->presentationStyle(), 2);
+}
+
+class KSLockScreenPluginHostTests : public KSLockScreenPluginTests {
+protected:
+    void SetUp() override {
+        KSLockScreenPluginTests::SetUp();
+        controller = std::make_shared<KSLockScreenViewController>();
+        view = controller->_lockScreenViewCreatingIfNecessary();
+        ASSERT_TRUE(view);
+        controller->pluginManager().setDelegate(controller);
+        controller->pluginManager().setEnabled(true);
+    }
+
+    std::shared_ptr<KSLockScreenPlugin> enableOnLockScreen(const std::string& name, PluginSetup setup) {
+        makeBundle(name);
+        nextSetup = setup;
+        EXPECT_TRUE(controller->enableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName(name)));
+        return controller->activeLockScreenPlugin();
+    }
+
+    std::shared_ptr<KSLockScreenViewController> controller;
+    std::shared_ptr<KSLockScreenView> view;
+};
+
+TEST_F(KSLockScreenPluginHostTests, APluginThatRestrictsUnlockingHoldsTheLockScreenUntilItGoes) {
+    EXPECT_FALSE(view->isBottomGrabberHidden());
+    const auto plugin = enableOnLockScreen("Test", {.restricted = 8 | 256});
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_FALSE(controller->canUIUnlockFromSource(KSLockScreenViewController::kUnlockSourceLockScreen));
+    EXPECT_TRUE(controller->suppressesControlCenter());
+    EXPECT_FALSE(controller->suppressesNotificationCenter());
+    EXPECT_TRUE(view->isBottomGrabberHidden());
+    EXPECT_EQ(view->pluginView(), plugin->viewController()->viewIfLoaded()) << "the displayed plug-in's view is placed";
+    EXPECT_EQ(plugin->viewController()->parentViewController(), controller);
+    EXPECT_EQ(controller->prioritizedOverlays().size(), 1u);
+    EXPECT_EQ(controller->prioritizedOverlays().front(), plugin->overlay());
+
+    EXPECT_TRUE(controller->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName("Test")));
+    EXPECT_TRUE(controller->canUIUnlockFromSource(KSLockScreenViewController::kUnlockSourceLockScreen));
+    EXPECT_FALSE(view->isBottomGrabberHidden());
+    EXPECT_EQ(view->pluginView(), nullptr);
+    EXPECT_TRUE(controller->prioritizedOverlays().empty());
+    EXPECT_EQ(plugin->viewController()->parentViewController(), nullptr);
+}
+
+TEST_F(KSLockScreenPluginHostTests, TheButtonsReachThePluginAndTheBackdropFollowsItsStyle) {
+    const auto plugin = enableOnLockScreen("Test", {.backgroundStyle = 2, .handlesEvents = true});
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_TRUE(controller->handleVolumeDownButtonPressed());
+    EXPECT_TRUE(controller->handleHeadsetButtonPressed(true));
+    EXPECT_TRUE(controller->handleLockButtonPressed());
+    EXPECT_EQ(controllerOf(plugin)->events, (std::vector<std::int64_t>{6, 8, 4}));
+    EXPECT_FALSE(controller->handleMenuButtonDoubleTap());
+    ASSERT_NE(plugin->overlay()->viewController(), nullptr) << "background style 2 has a backdrop";
+
+    const auto oldOverlay = plugin->overlay();
+    controllerOf(plugin)->updateAppearance([](auto& appearance) { appearance.setBackgroundStyle(0); });
+    EXPECT_NE(plugin->overlay(), oldOverlay) << "an appearance update brings a new record";
+    EXPECT_EQ(plugin->overlay()->viewController(), nullptr) << "background style 0 has none";
+    EXPECT_EQ(controller->prioritizedOverlays().size(), 1u);
+}
+
+TEST_F(KSLockScreenPluginHostTests, ATransitionRunsEachAuxiliaryAnimationOnce) {
+    makeBundle("Test");
+    int activations = 0;
+    auto context = KSLockScreenPluginContext::contextWithName("Test");
+    context->setAuxiliaryAnimation([&](const std::shared_ptr<TKAnimationFactory>& factory) {
+        EXPECT_EQ(factory, nullptr) << "an unanimated transition hands no factory";
+        ++activations;
+    });
+    ASSERT_TRUE(controller->enableLockScreenPluginWithContext(context));
+    EXPECT_EQ(activations, 1);
+    const auto plugin = controller->activeLockScreenPlugin();
+    EXPECT_FALSE(static_cast<bool>(plugin->auxiliaryActivationAnimationBlock()));
+
+    const auto other = std::make_shared<KSLockScreenViewControllerBase>();
+    KSLockScreenPluginTransition::transitionFromPluginToPluginViewController(nullptr, plugin, other)->beginTransition();
+    EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+        "-[KSLockScreenPluginTransition _addToView] Lock screen view controller is not of expected type: "
+        "KSLockScreenViewControllerBase"));
+    EXPECT_EQ(activations, 1);
+}
+
+} // namespace
