@@ -996,8 +996,11 @@ KSWallpaperController::legibilitySettingsForVariant(std::int64_t variant) const 
 }
 
 std::shared_ptr<const TKColor> KSWallpaperController::averageColorForVariant(std::int64_t variant) const {
-    const auto settings = legibilitySettingsForVariant(variant);
-    return settings ? settings->contentColor() : nullptr;
+    if (!_sharedWallpaperView && !isValidVariant(variant)) {
+        throw std::invalid_argument("Invalid wallpaper variant to averageColorForVariant:");
+    }
+    const auto view = _wallpaperViewForVariant(variant);
+    return view ? view->averageColor() : nullptr;
 }
 
 std::shared_ptr<const TKColor> KSWallpaperController::averageColorInRectForVariant(const Rect& rect,

@@ -51,9 +51,7 @@ std::shared_ptr<KSWallpaperEffectView> KSWallpaperEffectView::withWallpaperVaria
                                                                                    std::uint64_t transformOptions) {
     auto view = std::make_shared<KSWallpaperEffectView>(variant, transformOptions);
     const auto controller = KSWallpaperController::sharedInstance();
-    if (const auto settings = controller->legibilitySettingsForVariant(variant)) {
-        view->_wallpaperAverageColor = settings->contentColor();
-    }
+    view->_wallpaperAverageColor = controller->averageColorForVariant(variant);
     controller->addObserverForVariant(view, variant);
     const std::weak_ptr<KSWallpaperEffectView> weakView = view;
     NotificationCenter::defaultCenter()->addObserver(
@@ -349,14 +347,13 @@ void KSWallpaperEffectView::_setAverageColor(std::shared_ptr<const TKColor> colo
 
 void KSWallpaperEffectView::wallpaperDidChangeForVariant(std::int64_t variant) {
     if (variant != _variant) return;
-    const auto settings = KSWallpaperController::sharedInstance()->legibilitySettingsForVariant(variant);
-    _setAverageColor(settings ? settings->contentColor() : nullptr);
+    _setAverageColor(KSWallpaperController::sharedInstance()->averageColorForVariant(variant));
 }
 
-void KSWallpaperEffectView::wallpaperLegibilitySettingsDidChangeForVariant(
-    const std::shared_ptr<const TKLegibilitySettings>& settings, std::int64_t variant) {
+void KSWallpaperEffectView::wallpaperLegibilitySettingsDidChangeForVariant(const std::shared_ptr<const TKLegibilitySettings>&,
+                                                                           std::int64_t variant) {
     if (variant != _variant) return;
-    _setAverageColor(settings ? settings->contentColor() : nullptr);
+    _setAverageColor(KSWallpaperController::sharedInstance()->averageColorForVariant(variant));
 }
 
 void KSWallpaperEffectView::layoutSubviews() {
