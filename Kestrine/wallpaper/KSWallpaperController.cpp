@@ -35,6 +35,7 @@
 #include "wallpaper/KSComposedWallpaperBuilder.h"
 #include "wallpaper/KSComposedWallpaperSpecification.h"
 #include "wallpaper/KSFakeBlurView.h"
+#include "wallpaper/KSWallpaperPreviewSnapshotCache.h"
 #include "wallpaper/KSWallpaperTallydLogger.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
@@ -142,6 +143,8 @@ void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation
     _wallpaperWindow->addSubview(_wallpaperContainerView);
     _wallpaperWindow->addSubview(_wallpaperOverlayContainerView);
 
+    _previewCache = std::make_shared<KSWallpaperPreviewSnapshotCache>(KSFMappedImageCache::wallpaperCache(),
+                                                                      sharedFromThis<KSWallpaperController>());
     _loadProfileWallpapers();
     _updateWallpaperForLocationsOptionsWithCompletion(KSFWallpaperLocationBoth, 0, nullptr);
     setVariant(variant);
@@ -794,6 +797,7 @@ void KSWallpaperController::removeObserverForVariant(const KSWallpaperObserver* 
 }
 
 void KSWallpaperController::_handleWallpaperChangedForVariant(std::int64_t variant) {
+    if (_previewCache) _previewCache->invalidateSnapshotsForLocations(KSFWallpaperLocationForVariant(variant));
     if (variant == KSWallpaperVariantHomeScreen) {
         _homescreenLightForegroundBlurImage = nullptr;
         _homescreenLightForegroundBlurImageDisplayRect = Rect::null();

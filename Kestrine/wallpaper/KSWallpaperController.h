@@ -27,6 +27,7 @@
 class KSComposedWallpaperSpecification;
 class KSFakeBlur;
 class KSFFileCache;
+class KSWallpaperPreviewSnapshotCache;
 class KSWallpaperTallydLogger;
 class Notification;
 class KSWallpaperControllerCoordinator;
@@ -166,6 +167,8 @@ public:
     void _background_setWallpaperForLocationsFromImageName(KSFWallpaperLocations locations,
                                                            const std::shared_ptr<TKImage>& image,
                                                            const std::string& name);
+    // The lock-screen and home-screen previews, dropped as their wallpaper changes.
+    const std::shared_ptr<KSWallpaperPreviewSnapshotCache>& previewCache() const { return _previewCache; }
     // KSWallpaperServerDelegate: answered on the main queue.
     void wallpaperServerFetchThumbnailDataForVariantCompletionHandler(KSWallpaperServer& server, std::int64_t variant,
                                                                      ThumbnailCompletion completion) override;
@@ -394,4 +397,5 @@ private:
     std::shared_ptr<const KSComposedWallpaperSpecification> _overriddenComposedWallpaperSpecification;
     std::shared_ptr<KSFFileCache> _downloadedWallpaperCache;
     std::shared_ptr<KSWallpaperTallydLogger> _wallpaperTallydLogger;
+    std::shared_ptr<KSWallpaperPreviewSnapshotCache> _previewCache;
 };
