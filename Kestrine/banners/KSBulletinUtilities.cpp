@@ -61,22 +61,6 @@ std::shared_ptr<TKImage> imageFromSources(const Value::Bytes& data, const std::s
 
 } // namespace
 
-std::shared_ptr<TKImage> KSImageFilledWithColor(const std::shared_ptr<TKImage>& image, const TKColor& color) {
-    if (!image) {
-        return nullptr;
-    }
-    const Size size = image->size();
-    TKGraphicsBeginImageContextWithOptions(size, false, image->scale());
-    const auto context = TKGraphicsGetCurrentContext();
-    const Rect rect = Rect::make(0, 0, size.width, size.height);
-    context->clipToMask(rect, *image);
-    context->setFillColor(color);
-    context->fillRect(rect);
-    auto result = TKGraphicsGetImageFromCurrentImageContext();
-    TKGraphicsEndImageContext();
-    return result;
-}
-
 std::shared_ptr<KSUISound> KSBannerSoundForBulletins(const std::vector<TDBulletinRef>& bulletins) {
     if (bulletins.empty()) {
         return nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/KSImageHelpers.h"
+
 #include "tidings/TDBulletin.h"
 
 #include <memory>
@@ -25,9 +27,6 @@ std::shared_ptr<KSUISound> KSBannerSoundForBulletins(const std::vector<TDBulleti
 // A bulletin sound as a shell sound; none for none. Songs and unknown types
 // give none (an unknown type is logged).
 std::shared_ptr<KSUISound> soundWithTDSound(const TDSound* sound);
-
-// The picture's shape filled with `color`; none for no picture.
-std::shared_ptr<TKImage> KSImageFilledWithColor(const std::shared_ptr<TKImage>& image, const TKColor& color);
 
 // A section's icon for an icon image format: the white critical glyph for a
 // critical section; else the given icon's best picture; else the home

@@ -2,6 +2,7 @@
 
 #include "base/KSScreenScale.h"
 
+#include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
@@ -69,4 +70,20 @@ std::shared_ptr<TKImage> KSCenterStretchableImage(const std::shared_ptr<const TK
     const float vertical = cap(size.height);
     const float horizontal = cap(size.width);
     return image->resizableImageWithCapInsets({vertical, horizontal, vertical, horizontal});
+}
+
+std::shared_ptr<TKImage> KSImageFilledWithColor(const std::shared_ptr<const TKImage>& image, const TKColor& color) {
+    if (!image) {
+        return nullptr;
+    }
+    const Size size = image->size();
+    TKGraphicsBeginImageContextWithOptions(size, false, image->scale());
+    const auto context = TKGraphicsGetCurrentContext();
+    const Rect rect = Rect::make(0, 0, size.width, size.height);
+    context->clipToMask(rect, *image);
+    context->setFillColor(color);
+    context->fillRect(rect);
+    auto result = TKGraphicsGetImageFromCurrentImageContext();
+    TKGraphicsEndImageContext();
+    return result;
 }

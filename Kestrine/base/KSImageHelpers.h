@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class TKColor;
 class TKImage;
 
 // Whether the image's pixels carry alpha (no image: no).
@@ -20,3 +21,6 @@ std::shared_ptr<TKImage> ksg_thumbnailFitToSize(const std::shared_ptr<const TKIm
 std::shared_ptr<TKImage> ksg_squareImage(const std::shared_ptr<TKImage>& image);
 // The image stretching only its middle row and column of points. Absent in, absent out.
 std::shared_ptr<TKImage> KSCenterStretchableImage(const std::shared_ptr<const TKImage>& image);
+// The picture's shape filled with `color` (every visible pixel the colour,
+// its transparency kept); none for no picture.
+std::shared_ptr<TKImage> KSImageFilledWithColor(const std::shared_ptr<const TKImage>& image, const TKColor& color);

@@ -126,6 +126,11 @@ Logger& KSLogSystemGestureSwitchApp() {
     return logger;
 }
 
+Logger& KSLogWallpaper() {
+    static Logger& logger = Logger::forSubsystemCategory(KSLoggingSubsystem, "Wallpaper");
+    return logger;
+}
+
 Logger& KSLogFoyer() {
     static Logger& logger = Logger::forSubsystemCategory(KSLoggingSubsystem, "Foyer");
     return logger;

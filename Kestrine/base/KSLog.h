@@ -48,6 +48,7 @@ Logger& KSLogFoyerScrollGestures();
 Logger& KSLogLockScreenTesselUnlockBehaviors();
 Logger& KSLogLockScreenTesselCoordinator();
 Logger& KSLogLockScreenTesselCardfoldPreArm();
+Logger& KSLogWallpaper();
 
 // Under KSButtonsLoggingSubsystem:
 Logger& KSLogHome();

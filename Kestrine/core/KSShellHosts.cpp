@@ -7,17 +7,22 @@
 #include "core/KSSecureWindow.h"
 #include "core/KSWindowHidingManager.h"
 #include "core/Kestrine.h"
+#include "homescreen/KSHomeScreenPreviewView.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
+#include "homescreen/KSRootFolderController.h"
+#include "homescreen/KSFolderView.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSModelsHost.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenPreviewView.h"
 #include "settings/KSSettingsHost.h"
 #include "statusbar/KSMediaController.h"
 #include "statusbar/KSPlatformController.h"
 #include "switcher/KSDeckSwitcherLayout.h"
 #include "telephony/KSTelephonyManager.h"
 #include "testing/KSTestRecipeClass.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "toolkit/TKScreen.h"
@@ -128,6 +133,21 @@ public:
         if (const auto controller = KSControlCenterController::sharedInstanceIfExists()) {
             controller->removeObserver(observer);
         }
+    }
+
+    std::shared_ptr<TKView> newLockScreenPreviewViewWithFrame(const Rect& frame) override {
+        return KSLockScreenPreviewView::withFrame(frame, KSWallpaperController::sharedInstance());
+    }
+
+    std::shared_ptr<TKView> newHomeScreenPreviewViewWithFrame(const Rect& frame) override {
+        return KSHomeScreenPreviewView::withFrame(frame, KSIconController::sharedInstanceIfExists(),
+                                                  KSWallpaperController::sharedInstance());
+    }
+
+    void resetHomeScreenIconListViews() override {
+        const auto controller = KSIconController::sharedInstanceIfExists();
+        const auto& root = controller ? controller->_rootFolderController() : nullptr;
+        if (const auto view = root ? root->contentView() : nullptr) view->resetIconListViews();
     }
 };
 

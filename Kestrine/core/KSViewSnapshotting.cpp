@@ -42,6 +42,13 @@ void ks_generateSnapshotViewAsynchronouslyOnQueueCompletionHandler(
     });
 }
 
+std::shared_ptr<TKImage> ks_snapshotImage(const std::shared_ptr<TKView>& view) {
+    const auto screen = TKScreen::mainScreen();
+    const double scale = screen ? screen->scale() : 1;
+    const auto surface = view && view->window() ? TKRenderer::surfaceWithLayerScale(view->layer(), scale) : nullptr;
+    return surface ? TKImage::imageWithPixelSurfaceScaleOpaque(*surface, scale, false) : nullptr;
+}
+
 std::shared_ptr<TKView> ks_mainScreenSnapshotView(const std::vector<std::shared_ptr<TKWindow>>& excluded) {
     const auto screen = TKScreen::mainScreen();
     const double scale = screen ? screen->scale() : 1;

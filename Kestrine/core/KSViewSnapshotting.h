@@ -5,6 +5,7 @@
 #include <vector>
 
 class DispatchQueue;
+class TKImage;
 class TKView;
 class TKWindow;
 
@@ -16,6 +17,10 @@ class TKWindow;
 void ks_generateSnapshotViewAsynchronouslyOnQueueCompletionHandler(
     const std::shared_ptr<TKView>& view, const std::shared_ptr<DispatchQueue>& queue,
     std::function<void(std::shared_ptr<TKView>)> completion);
+
+// The view's layer drawn now, as it stands, at the main screen's scale; none
+// for a view outside a window. Main thread only.
+std::shared_ptr<TKImage> ks_snapshotImage(const std::shared_ptr<TKView>& view);
 
 // A new plain view of the main screen's bounds showing what the screen shows
 // now, without the windows in `excluded`, drawn at once (pending changes are

@@ -70,6 +70,7 @@
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperPreviewSnapshotCache.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceInteractionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -527,6 +528,10 @@ void KSIconController::_selectIconModel(bool layOutNow) {
     _iconModel->loadAllIcons();
     _observeModel(_iconModel, true);
     _visibilityService = KSIconVisibilityService::withIconModel(_iconModel);
+    // The wallpaper's home-screen preview follows this model's icons.
+    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+        wallpaper->previewCache()->setIconModel(_iconModel);
+    }
     if (const auto root = _iconModel->rootFolder()) root->setOpen(true);
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->setFolder(_iconModel->rootFolder());
     if (_homescreenIconViewMap) _homescreenIconViewMap->invalidate();

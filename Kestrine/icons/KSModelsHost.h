@@ -3,6 +3,8 @@
 #include "base/KSRegisteredHost.h"
 #include "icons/KSReusableViewMap.h"
 
+#include "graphics/Geometry.h"
+
 #include <memory>
 #include <vector>
 
@@ -10,6 +12,7 @@ class CCUIControlCenterObserver;
 class KSApplication;
 class KSFolderIcon;
 class KSIconBadgeViewClass;
+class TKView;
 
 // What the icons and applications ask of the shell above them: the home
 // screen opens and closes folders and knows whether it is editing, the car
@@ -54,4 +57,12 @@ public:
     // The control centre's observers (held weakly).
     virtual void addControlCenterObserver(const std::shared_ptr<CCUIControlCenterObserver>& observer) = 0;
     virtual void removeControlCenterObserver(const CCUIControlCenterObserver* observer) = 0;
+
+    // The wallpaper settings' previews: a new still lock-screen or home-screen
+    // preview of `frame` showing the current wallpapers (none by default), and,
+    // once a home-screen preview has been drawn, the live home screen's icon
+    // lists made again (the preview borrowed their icons).
+    virtual std::shared_ptr<TKView> newLockScreenPreviewViewWithFrame(const Rect&) { return nullptr; }
+    virtual std::shared_ptr<TKView> newHomeScreenPreviewViewWithFrame(const Rect&) { return nullptr; }
+    virtual void resetHomeScreenIconListViews() {}
 };

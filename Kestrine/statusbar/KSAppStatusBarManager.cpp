@@ -336,7 +336,7 @@ void KSAppStatusBarManager::_evaluateSettings() {
             if (const auto legibilitySettings = settings->legibilitySettings()) {
                 KSLogStatusBarish().debug("Changing status bar style for combined settings: %@",
                                           settings->description());
-                statusBar().setForegroundColor(legibilitySettings->contentColor(), animated);
+                statusBar().setForegroundColor(legibilitySettings->primaryColor(), animated);
             }
             break;
         case KSAppStatusBarSettings::StyleKey:

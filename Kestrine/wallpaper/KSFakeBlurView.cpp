@@ -64,9 +64,8 @@ std::shared_ptr<TKImage> KSFakeBlurView::imageForStyleWithSource(KSWallpaperStyl
         image = source.blurredImage();
         if (!image) shown = KSWallpaperStyleNormal;
     } else if (KSWallpaperStyleNeedsBlur(style)) {
-        const auto settings = source.legibilitySettings();
         image = source.imageForBackdropParametersIncludeTint(
-            KSWallpaperBackdropParametersForStyle(style, settings ? settings->contentColor() : nullptr),
+            KSWallpaperBackdropParametersForStyle(style, source.averageColor()),
             KSWallpaperStyleHasTint(style));
         if (!image) return imageForStyleWithSource(KSWallpaperStyleBlur, source, effectiveStyle);
     } else {

@@ -3,7 +3,9 @@
 
 #include "applications/KSApplication.h"
 #include "backlight/KSBacklightFactor.h"
+#include "base/KSLibraryDirectory.h"
 #include "base/KSLog.h"
+#include "base/KSNotifications.h"
 #include "core/Kestrine.h"
 #include "icons/KSModelsHost.h"
 #include "settings/KSFWallpaperSettings.h"
@@ -28,16 +30,25 @@
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewAnimation.h"
+#include "kestrinefoundation/KSFFileCache.h"
+#include "kestrinefoundation/KSFMappedImageCache.h"
+#include "wallpaper/KSComposedWallpaperBuilder.h"
+#include "wallpaper/KSComposedWallpaperSpecification.h"
 #include "wallpaper/KSFakeBlurView.h"
+#include "wallpaper/KSWallpaperPreviewSnapshotCache.h"
+#include "wallpaper/KSWallpaperTallydLogger.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -66,6 +77,17 @@ constexpr const char* kProfileWallpaperFolder = "Wallpapers";
 constexpr const char* kLockScreenWallpaperFile = "LockScreen.png";
 constexpr const char* kHomeScreenWallpaperFile = "HomeScreen.png";
 const Rect kUnitRect = Rect::make(0, 0, 1, 1);
+// The name of a composed wallpaper set for both locations.
+constexpr const char* kSharedComposedWallpaperName = "SharedComposedWallpaper";
+// The download cache: its folder in the shell's data folder, its limits, and
+// how long a failed download waits before it is tried again.
+constexpr const char* kDownloadCacheFolder = "Wallpaper";
+constexpr const char* kDownloadCacheSubfolder = "Cache";
+constexpr std::uint64_t kDownloadCacheMaximumSize = 104857600;
+constexpr std::size_t kDownloadCacheMaximumFileCount = 200;
+constexpr double kDownloadCacheMaximumAge = 1209600;
+constexpr double kDownloadCacheMaximumLifetime = 2592000;
+const std::vector<double> kDownloadRetryIntervals{15, 30, 60, 300, 600};
 
 std::uint64_t physicalMemory() {
     const long pages = sysconf(_SC_PHYS_PAGES);
@@ -81,8 +103,11 @@ bool isValidVariant(std::int64_t variant) {
 
 std::shared_ptr<KSWallpaperController> KSWallpaperController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSWallpaperController>::get(
-        [] { return withOrientationVariant(1, KSWallpaperVariantHomeScreen); });
+    return SharedInstance<KSWallpaperController>::get([] {
+        auto controller = withOrientationVariant(1, KSWallpaperVariantHomeScreen);
+        KSWallpaperServer::sharedInstance()->setDelegate(controller);
+        return controller;
+    });
 }
 
 std::shared_ptr<KSWallpaperController> KSWallpaperController::sharedInstanceIfExists() {
@@ -118,6 +143,8 @@ void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation
     _wallpaperWindow->addSubview(_wallpaperContainerView);
     _wallpaperWindow->addSubview(_wallpaperOverlayContainerView);
 
+    _previewCache = std::make_shared<KSWallpaperPreviewSnapshotCache>(KSFMappedImageCache::wallpaperCache(),
+                                                                      sharedFromThis<KSWallpaperController>());
     _loadProfileWallpapers();
     _updateWallpaperForLocationsOptionsWithCompletion(KSFWallpaperLocationBoth, 0, nullptr);
     setVariant(variant);
@@ -128,6 +155,10 @@ void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation
                         [weakSelf](const Notification&) {
                             if (auto self = weakSelf.lock()) self->_handleBlankScreenStateChange();
                         });
+    center->addObserver(weakSelf, std::string(KSSignificantTimeChangedNotification), nullptr,
+                        [weakSelf](const Notification& notification) {
+                            if (auto self = weakSelf.lock()) self->_noteSignificantTimeChanged(notification);
+                        });
     center->addObserver(weakSelf, std::string(kBatterySaverModeDidChangeNotification), nullptr,
                         [weakSelf](const Notification&) {
                             if (auto self = weakSelf.lock()) self->_handleBatterySaverModeChange();
@@ -135,6 +166,7 @@ void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation
     KSPrototypeController::sharedInstance()->rootSettings()->wallpaperSettings()->addKeyObserver(
         sharedFromThis<KSWallpaperController>());
     if (const auto application = KSApp()) application->addActiveOrientationObserver(sharedFromThis<KSWallpaperController>());
+    _checkForComposedWallpapersAtLaunch();
 }
 
 KSWallpaperController::~KSWallpaperController() {
@@ -364,10 +396,21 @@ void KSWallpaperController::wallpaperConfigurationManagerDidChangeWallpaperConfi
 void KSWallpaperController::_updateWallpaperForLocationsOptionsWithCompletion(KSFWallpaperLocations locations,
                                                                              std::uint64_t options,
                                                                              const std::function<void()>& completion) {
+    const auto& manager = *wallpaperConfigurationManager();
     if (variantsShareWallpaper()) {
         _updateSharedWallpaper(options);
+        if (const auto configuration = manager.wallpaperConfigurationForVariant(KSWallpaperVariantLockScreen)) {
+            _saveWallpaperTallydKeysForLocationsWithConfiguration(KSFWallpaperLocationBoth, *configuration);
+        }
     } else {
         _updateSeparateWallpaperForLocations(locations, options);
+        for (const std::int64_t variant : {KSWallpaperVariantLockScreen, KSWallpaperVariantHomeScreen}) {
+            const KSFWallpaperLocations location = KSFWallpaperLocationForVariant(variant);
+            const auto configuration = manager.wallpaperConfigurationForVariant(variant);
+            if ((locations & location) && configuration) {
+                _saveWallpaperTallydKeysForLocationsWithConfiguration(location, *configuration);
+            }
+        }
     }
     setHomescreenWallpaperScale(_homescreenWallpaperScale);
     setLockscreenWallpaperScale(_lockscreenWallpaperScale);
@@ -377,6 +420,131 @@ void KSWallpaperController::_updateWallpaperForLocationsOptionsWithCompletion(KS
     _updateColorSamplingAndAnimation();
     _updateRasterizationState();
     if (completion) completion();
+}
+
+// MARK: - Analytics
+
+const std::shared_ptr<KSWallpaperTallydLogger>& KSWallpaperController::wallpaperTallydLogger() {
+    if (!_wallpaperTallydLogger) _wallpaperTallydLogger = std::make_shared<KSWallpaperTallydLogger>();
+    return _wallpaperTallydLogger;
+}
+
+void KSWallpaperController::_saveWallpaperTallydKeysForLocationsWithConfiguration(
+    KSFWallpaperLocations locations, const KSFWallpaperConfiguration& configuration) {
+    const auto& logger = wallpaperTallydLogger();
+    logger->updateWallpaperTallydKeysForLocationsWithHasVideoHasProceduralName(
+        locations, !configuration.videoURL().empty(), configuration.wallpaperType() == KSFWallpaperTypeProcedural,
+        configuration.wallpaperOptions().name);
+    logger->saveWallpaperTallydCurrentValues();
+}
+
+void KSWallpaperController::_noteSignificantTimeChanged(const Notification& notification) {
+    if (notification.userInfo()[KSSignificantTimeChangeWasMidnight].boolValue()) {
+        wallpaperTallydLogger()->saveWallpaperTallydCurrentValues();
+    }
+}
+
+// MARK: - Composed wallpapers, the download cache and reloading
+
+void KSWallpaperController::setOverriddenComposedWallpaperSpecification(
+    const std::shared_ptr<const KSComposedWallpaperSpecification>& specification) {
+    if (specification == _overriddenComposedWallpaperSpecification) return;
+    _overriddenComposedWallpaperSpecification = specification;
+    _rebuildComposedWallpapers();
+}
+
+void KSWallpaperController::_checkForComposedWallpapersAtLaunch() {
+    if (_lockScreenWallpaperSpecificationFromProfile()) _rebuildComposedWallpapers();
+}
+
+void KSWallpaperController::_rebuildComposedWallpapers() {
+    const auto lockSpecification = _lockScreenWallpaperSpecificationFromProfile();
+    if (!lockSpecification || _homeScreenWallpaperSpecificationFromProfile()) return;
+    const auto builder = std::make_shared<KSComposedWallpaperBuilder>(downloadedWallpaperCache());
+    const std::weak_ptr<KSWallpaperController> weakSelf = sharedFromThis<KSWallpaperController>();
+    builder->buildWallpaperFromSpecification(
+        lockSpecification, [weakSelf](std::shared_ptr<TKImage> image, std::vector<KSComposedWallpaperBuilder::DrawnLayer>) {
+            if (const auto self = weakSelf.lock()) {
+                self->_background_setWallpaperForLocationsFromImageName(KSFWallpaperLocationBoth, image,
+                                                                        kSharedComposedWallpaperName);
+            }
+        });
+}
+
+void KSWallpaperController::_background_setWallpaperForLocationsFromImageName(KSFWallpaperLocations locations,
+                                                                              const std::shared_ptr<TKImage>& image,
+                                                                              const std::string& name) {
+    const KSFWallpaperOptions options =
+        KSFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
+            name, 1.0, 1.0, false, Rect(), true, false, 0);
+    const std::weak_ptr<KSWallpaperController> weakSelf = sharedFromThis<KSWallpaperController>();
+    DispatchQueue::main()->async([weakSelf, image, options, locations] {
+        if (const auto self = weakSelf.lock()) {
+            self->wallpaperConfigurationManager()->setWallpaperImageWallpaperOptionsForVariants(image, options,
+                                                                                               locations);
+        }
+    });
+}
+
+std::shared_ptr<KSFFileCache> KSWallpaperController::downloadedWallpaperCache() {
+    if (_downloadedWallpaperCache) return _downloadedWallpaperCache;
+    const std::string folder =
+        FileManager::join(FileManager::join(KSLibraryDirectoryPath(), kDownloadCacheFolder), kDownloadCacheSubfolder);
+    // Only the shell reads and writes what it downloads.
+    std::optional<std::string> error = FileManager::createDirectory(folder, true);
+    if (!error && ::chmod(folder.c_str(), S_IRWXU) != 0) error = std::strerror(errno);
+    if (error) KSLogCommon().error("Error creating wallpaper download cache directory: %{public}@", *error);
+    _downloadedWallpaperCache = std::make_shared<KSFFileCache>(
+        std::make_shared<KSFFileCacheFileStore>(folder),
+        std::make_shared<KSFFileCacheURLFaultHandler>(kDownloadRetryIntervals),
+        KSFFileCache::Limits{kDownloadCacheMaximumSize, kDownloadCacheMaximumFileCount, kDownloadCacheMaximumAge,
+                             kDownloadCacheMaximumLifetime});
+    return _downloadedWallpaperCache;
+}
+
+void KSWallpaperController::_reloadWallpaperAndFlushCachesCompletionHandler(bool flush,
+                                                                           const std::function<void()>& completion) {
+    if (!flush) {
+        KSLogWallpaper().debug("Reloading wallpaper without flushing caches");
+        _updateWallpaperForLocationsOptionsWithCompletion(KSFWallpaperLocationBoth, 0, completion);
+        return;
+    }
+    KSLogWallpaper().debug("Flushing all wallpaper caches and rebuilding everything");
+    const std::weak_ptr<KSWallpaperController> weakSelf = sharedFromThis<KSWallpaperController>();
+    KSFMappedImageCache::wallpaperCache()->removeAllImagesWithCompletion([weakSelf, completion] {
+        DispatchQueue::main()->async([weakSelf, completion] {
+            const auto self = weakSelf.lock();
+            if (!self) return;
+            // The fresh manager holds what the old one stored: here the
+            // configurations live only in the manager, so nothing may be lost with it.
+            auto fresh = std::make_shared<KSFWallpaperConfigurationManager>();
+            if (const auto& old = self->_wallpaperConfigurationManager) {
+                old->setDelegate(std::weak_ptr<KSFWallpaperConfigurationManagerDelegate>());
+                const auto lock = old->lockScreenWallpaperConfiguration();
+                const auto home = old->homeScreenWallpaperConfiguration();
+                if (lock == home) {
+                    fresh->setWallpaperConfigurationForLocations(lock, KSFWallpaperLocationBoth);
+                } else {
+                    fresh->setWallpaperConfigurationForLocations(lock, KSFWallpaperLocationLockScreen);
+                    fresh->setWallpaperConfigurationForLocations(home, KSFWallpaperLocationHomeScreen);
+                }
+            }
+            fresh->setDelegate(self);
+            self->_wallpaperConfigurationManager = fresh;
+            self->_updateWallpaperForLocationsOptionsWithCompletion(KSFWallpaperLocationBoth, 0, completion);
+        });
+    });
+}
+
+void KSWallpaperController::wallpaperServerFetchThumbnailDataForVariantCompletionHandler(
+    KSWallpaperServer&, std::int64_t variant, ThumbnailCompletion completion) {
+    const std::weak_ptr<KSWallpaperController> weakSelf = sharedFromThis<KSWallpaperController>();
+    DispatchQueue::main()->async([weakSelf, variant, completion] {
+        const auto self = weakSelf.lock();
+        const auto configuration =
+            self ? self->wallpaperConfigurationManager()->wallpaperConfigurationForVariant(variant) : nullptr;
+        if (completion) completion(configuration ? configuration->wallpaperThumbnailImageData() : std::nullopt);
+    });
 }
 
 void KSWallpaperController::_updateSharedWallpaper(std::uint64_t options) {
@@ -629,6 +797,7 @@ void KSWallpaperController::removeObserverForVariant(const KSWallpaperObserver* 
 }
 
 void KSWallpaperController::_handleWallpaperChangedForVariant(std::int64_t variant) {
+    if (_previewCache) _previewCache->invalidateSnapshotsForLocations(KSFWallpaperLocationForVariant(variant));
     if (variant == KSWallpaperVariantHomeScreen) {
         _homescreenLightForegroundBlurImage = nullptr;
         _homescreenLightForegroundBlurImageDisplayRect = Rect::null();
@@ -831,8 +1000,11 @@ KSWallpaperController::legibilitySettingsForVariant(std::int64_t variant) const 
 }
 
 std::shared_ptr<const TKColor> KSWallpaperController::averageColorForVariant(std::int64_t variant) const {
-    const auto settings = legibilitySettingsForVariant(variant);
-    return settings ? settings->contentColor() : nullptr;
+    if (!_sharedWallpaperView && !isValidVariant(variant)) {
+        throw std::invalid_argument("Invalid wallpaper variant to averageColorForVariant:");
+    }
+    const auto view = _wallpaperViewForVariant(variant);
+    return view ? view->averageColor() : nullptr;
 }
 
 std::shared_ptr<const TKColor> KSWallpaperController::averageColorInRectForVariant(const Rect& rect,

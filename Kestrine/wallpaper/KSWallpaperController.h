@@ -11,6 +11,7 @@
 #include "toolkit/TKSettingsKeyObserver.h"
 #include "toolkit/TKWindow.h"
 #include "wallpaper/KSWallpaperObserver.h"
+#include "wallpaper/KSWallpaperServer.h"
 #include "wallpaper/KSWallpaperStyle.h"
 #include "wallpaper/KSWallpaperStyleInfo.h"
 
@@ -23,7 +24,12 @@
 #include <string>
 #include <vector>
 
+class KSComposedWallpaperSpecification;
 class KSFakeBlur;
+class KSFFileCache;
+class KSWallpaperPreviewSnapshotCache;
+class KSWallpaperTallydLogger;
+class Notification;
 class KSWallpaperControllerCoordinator;
 class KSWallpaperEffectView;
 class SWUIAnimationFactory;
@@ -65,6 +71,7 @@ class KSWallpaperController final : public Object,
                                     public KSFWallpaperViewInternalObserver,
                                     public KSFLegibilitySettingsProviderDelegate,
                                     public KSUIActiveOrientationObserver,
+                                    public KSWallpaperServerDelegate,
                                     public TKSettingsKeyObserver {
 public:
     using Completion = std::function<void(bool finished)>;
@@ -141,6 +148,37 @@ public:
     // still-image configuration for that variant alone.
     std::shared_ptr<TKImage> wallpaperImageForVariant(std::int64_t variant) const;
     void setWallpaperImageForVariant(const std::shared_ptr<TKImage>& image, std::int64_t variant);
+
+    // --- Composed wallpapers. The lock screen's composed wallpaper, shared
+    // with the home screen once built ("SharedComposedWallpaper"); clearing
+    // it keeps what it built. Setting the same specification again changes nothing.
+    const std::shared_ptr<const KSComposedWallpaperSpecification>& overriddenComposedWallpaperSpecification() const {
+        return _overriddenComposedWallpaperSpecification;
+    }
+    void setOverriddenComposedWallpaperSpecification(
+        const std::shared_ptr<const KSComposedWallpaperSpecification>& specification);
+    // The cache of downloaded wallpaper assets, in the shell's own data folder
+    // ("Wallpaper/Cache", mode 0700), made on first use.
+    std::shared_ptr<KSFFileCache> downloadedWallpaperCache();
+    // Every location shown again; with flushing, after emptying the wallpaper
+    // image cache and starting a fresh configuration manager.
+    void _reloadWallpaperAndFlushCachesCompletionHandler(bool flush, const std::function<void()>& completion);
+    // From any thread: stores the image as a still wallpaper of the locations, on the main queue.
+    void _background_setWallpaperForLocationsFromImageName(KSFWallpaperLocations locations,
+                                                           const std::shared_ptr<TKImage>& image,
+                                                           const std::string& name);
+    // The lock-screen and home-screen previews, dropped as their wallpaper changes.
+    const std::shared_ptr<KSWallpaperPreviewSnapshotCache>& previewCache() const { return _previewCache; }
+    // KSWallpaperServerDelegate: answered on the main queue.
+    void wallpaperServerFetchThumbnailDataForVariantCompletionHandler(KSWallpaperServer& server, std::int64_t variant,
+                                                                     ThumbnailCompletion completion) override;
+
+    // --- Analytics: what each location shows, sent after every update and
+    // again each midnight.
+    const std::shared_ptr<KSWallpaperTallydLogger>& wallpaperTallydLogger();
+    void setWallpaperTallydLogger(const std::shared_ptr<KSWallpaperTallydLogger>& logger) {
+        _wallpaperTallydLogger = logger;
+    }
 
     // --- Legibility and colour. Legibility of a variant other than 0 and 1
     // without a shared view raises.
@@ -277,6 +315,17 @@ private:
     void _updateWallpaperForLocationsOptionsWithCompletion(KSFWallpaperLocations locations, std::uint64_t options,
                                                            const std::function<void()>& completion);
     void _updateSharedWallpaper(std::uint64_t options);
+    void _saveWallpaperTallydKeysForLocationsWithConfiguration(KSFWallpaperLocations locations,
+                                                               const KSFWallpaperConfiguration& configuration);
+    void _noteSignificantTimeChanged(const Notification& notification);
+    std::shared_ptr<const KSComposedWallpaperSpecification> _lockScreenWallpaperSpecificationFromProfile() const {
+        return _overriddenComposedWallpaperSpecification;
+    }
+    std::shared_ptr<const KSComposedWallpaperSpecification> _homeScreenWallpaperSpecificationFromProfile() const {
+        return nullptr;
+    }
+    void _rebuildComposedWallpapers();
+    void _checkForComposedWallpapersAtLaunch();
     void _updateSeparateWallpaperForLocations(KSFWallpaperLocations locations, std::uint64_t options);
     void _clearWallpaperView(std::shared_ptr<KSFWallpaperView>& view);
     void _insertWallpaperView(const std::shared_ptr<KSFWallpaperView>& view);
@@ -345,4 +394,8 @@ private:
     std::shared_ptr<KSWallpaperStyleInfo> _homescreenStyleInfo = std::make_shared<KSWallpaperStyleInfo>();
     std::shared_ptr<KSWallpaperStyleInfo> _lockscreenStyleInfo = std::make_shared<KSWallpaperStyleInfo>();
     std::shared_ptr<KSWallpaperControllerCoordinator> _trellisCoordinator;
+    std::shared_ptr<const KSComposedWallpaperSpecification> _overriddenComposedWallpaperSpecification;
+    std::shared_ptr<KSFFileCache> _downloadedWallpaperCache;
+    std::shared_ptr<KSWallpaperTallydLogger> _wallpaperTallydLogger;
+    std::shared_ptr<KSWallpaperPreviewSnapshotCache> _previewCache;
 };

@@ -57,9 +57,7 @@ std::shared_ptr<KSWallpaperEffectView> KSWallpaperEffectView::withWallpaperVaria
 void KSWallpaperEffectView::_startObservingWallpaper() {
     const auto view = sharedFromThis<KSWallpaperEffectView>();
     const auto controller = KSWallpaperController::sharedInstance();
-    if (const auto settings = controller->legibilitySettingsForVariant(_variant)) {
-        _wallpaperAverageColor = settings->contentColor();
-    }
+    _wallpaperAverageColor = controller->averageColorForVariant(_variant);
     controller->addObserverForVariant(view, _variant);
     const std::weak_ptr<KSWallpaperEffectView> weakView = view;
     NotificationCenter::defaultCenter()->addObserver(
@@ -354,14 +352,13 @@ void KSWallpaperEffectView::_setAverageColor(std::shared_ptr<const TKColor> colo
 
 void KSWallpaperEffectView::wallpaperDidChangeForVariant(std::int64_t variant) {
     if (variant != _variant) return;
-    const auto settings = KSWallpaperController::sharedInstance()->legibilitySettingsForVariant(variant);
-    _setAverageColor(settings ? settings->contentColor() : nullptr);
+    _setAverageColor(KSWallpaperController::sharedInstance()->averageColorForVariant(variant));
 }
 
-void KSWallpaperEffectView::wallpaperLegibilitySettingsDidChangeForVariant(
-    const std::shared_ptr<const TKLegibilitySettings>& settings, std::int64_t variant) {
+void KSWallpaperEffectView::wallpaperLegibilitySettingsDidChangeForVariant(const std::shared_ptr<const TKLegibilitySettings>&,
+                                                                           std::int64_t variant) {
     if (variant != _variant) return;
-    _setAverageColor(settings ? settings->contentColor() : nullptr);
+    _setAverageColor(KSWallpaperController::sharedInstance()->averageColorForVariant(variant));
 }
 
 void KSWallpaperEffectView::layoutSubviews() {

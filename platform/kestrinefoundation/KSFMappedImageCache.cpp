@@ -45,6 +45,26 @@ void KSFMappedImageCache::setImageForKey(std::shared_ptr<const TKImage> image, c
     _images[key] = std::move(image);
 }
 
+std::shared_ptr<const TKImage>
+KSFMappedImageCache::imageForKeyGeneratingIfNecessaryWithBlock(const std::string& key, const Generator& generate) {
+    if (auto image = imageForKey(key)) return image;
+    if (!generate) return nullptr;
+    std::uint64_t options = 0;
+    auto image = generate(options);
+    setImageForKeyWithPersistenceOptions(image, key, options);
+    return image;
+}
+
+void KSFMappedImageCache::setImageForKeyWithPersistenceOptions(std::shared_ptr<const TKImage> image,
+                                                               const std::string& key, std::uint64_t) {
+    setImageForKey(std::move(image), key);
+}
+
+void KSFMappedImageCache::removeAllImagesWithCompletion(const std::function<void()>& completion) {
+    removeAllObjects();
+    if (completion) completion();
+}
+
 void KSFMappedImageCache::removeImageForKey(const std::string& key) {
     std::lock_guard lock(_mutex);
     _images.erase(key);

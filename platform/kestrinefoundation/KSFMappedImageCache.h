@@ -2,6 +2,8 @@
 
 #include "foundation/Object.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,8 +28,21 @@ public:
     std::shared_ptr<const TKImage> imageForKey(const std::string& key) const;
     // An absent image removes the key.
     void setImageForKey(std::shared_ptr<const TKImage> image, const std::string& key);
+    // The image under `key`; when there is none, `generate` makes one, which
+    // is kept under the key (a generator that makes none stores nothing).
+    // `options` are hints of how the image is to be kept; every kind is kept
+    // alike here. The generator runs without the cache locked, so it may use
+    // the cache itself.
+    using Generator = std::function<std::shared_ptr<const TKImage>(std::uint64_t& options)>;
+    std::shared_ptr<const TKImage> imageForKeyGeneratingIfNecessaryWithBlock(const std::string& key,
+                                                                            const Generator& generate);
+    // As setImageForKey, with the persistence hints of the image.
+    void setImageForKeyWithPersistenceOptions(std::shared_ptr<const TKImage> image, const std::string& key,
+                                              std::uint64_t options);
     void removeImageForKey(const std::string& key);
     void removeAllObjects();
+    // Empties the cache, then runs `completion` (when given) on the calling thread.
+    void removeAllImagesWithCompletion(const std::function<void()>& completion);
 
     std::string description() const override;
 

@@ -1,11 +1,22 @@
 #include "kestrinefoundation/KSFWallpaperConfiguration.h"
 
+#include "graphics/TKImage.h"
+
 #include <fmt/core.h>
 
 KSFWallpaperConfiguration::KSFWallpaperConfiguration(std::int64_t wallpaperType,
                                                      std::shared_ptr<TKImage> wallpaperImage,
                                                      KSFWallpaperOptions options)
     : _wallpaperType(wallpaperType), _wallpaperImage(std::move(wallpaperImage)), _options(std::move(options)) {}
+
+std::shared_ptr<TKImage> KSFWallpaperConfiguration::wallpaperThumbnailImage() const {
+    return _wallpaperImage ? _wallpaperImage->thumbnailWithMaxPixelSize(kThumbnailMaxPixelSize) : nullptr;
+}
+
+std::optional<std::vector<std::uint8_t>> KSFWallpaperConfiguration::wallpaperThumbnailImageData() const {
+    const auto thumbnail = wallpaperThumbnailImage();
+    return thumbnail ? thumbnail->pngData() : std::nullopt;
+}
 
 std::string KSFWallpaperConfiguration::description() const {
     return fmt::format("<{}: {}; type = {}; name = \"{}\">", className(), static_cast<const void*>(this),
@@ -54,4 +65,11 @@ std::string KSFWallpaperConfigurationManager::description() const {
     };
     return fmt::format("<{}: {}; lock = {}; home = {}>", className(), static_cast<const void*>(this),
                        name(_configurations[0]), name(_configurations[1]));
+}
+
+void KSFWallpaperConfigurationManager::setWallpaperImageWallpaperOptionsForVariants(
+    const std::shared_ptr<TKImage>& image, const KSFWallpaperOptions& options, KSFWallpaperLocations locations) {
+    setWallpaperConfigurationForLocations(
+        image ? std::make_shared<const KSFWallpaperConfiguration>(KSFWallpaperTypeStatic, image, options) : nullptr,
+        locations);
 }

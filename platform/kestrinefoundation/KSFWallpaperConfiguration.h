@@ -1,12 +1,15 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "graphics/Geometry.h"
 #include "kestrinefoundation/KSFWallpaperVariant.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class TKImage;
 
@@ -29,6 +32,17 @@ struct KSFWallpaperOptions {
     std::string name;
     bool supportsCropping = true;
     double stillTimeInVideo = 0;
+    double zoomScale = 1;
+    Rect cropRect;
+    bool portrait = true;
+    bool hasVideo = false;
+
+    static KSFWallpaperOptions optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
+        std::string name, double parallaxFactor, double zoomScale, bool supportsCropping, const Rect& cropRect,
+        bool portrait, bool hasVideo, double stillTimeInVideo) {
+        return {parallaxFactor, std::move(name), supportsCropping, stillTimeInVideo, zoomScale, cropRect, portrait,
+                hasVideo};
+    }
 };
 
 // One stored wallpaper: its kind, its picture and how it is shown.
@@ -43,6 +57,11 @@ public:
     const std::string& videoURL() const { return _videoURL; }
     void setVideoURL(std::string url) { _videoURL = std::move(url); }
     const KSFWallpaperOptions& wallpaperOptions() const { return _options; }
+    // The picture made small (its longer side at most kThumbnailMaxPixelSize
+    // pixels), and that thumbnail encoded as PNG; none without a picture.
+    static constexpr int kThumbnailMaxPixelSize = 320;
+    std::shared_ptr<TKImage> wallpaperThumbnailImage() const;
+    std::optional<std::vector<std::uint8_t>> wallpaperThumbnailImageData() const;
 
     std::string description() const override;
 
@@ -85,6 +104,12 @@ public:
     // delegate which locations changed; storing what is there changes nothing.
     void setWallpaperConfigurationForLocations(const std::shared_ptr<const KSFWallpaperConfiguration>& configuration,
                                                KSFWallpaperLocations locations);
+
+    // Stores a still image with its options for the locations, as
+    // setWallpaperConfigurationForLocations.
+    void setWallpaperImageWallpaperOptionsForVariants(const std::shared_ptr<TKImage>& image,
+                                                      const KSFWallpaperOptions& options,
+                                                      KSFWallpaperLocations locations);
 
     // The stored thumbnails follow the configurations; nothing is kept apart
     // from them, so there is nothing to regenerate.

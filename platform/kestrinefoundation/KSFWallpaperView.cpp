@@ -55,9 +55,7 @@ KSFWallpaperView::imageForBackdropParametersIncludeTint(const KSFWallpaperBackdr
                                                         bool includeTint) {
     // Parameters of no backdrop have no image.
     if (parameters.styleCode < 0 && !parameters.notificationMaterial) return nullptr;
-    const auto settings = legibilitySettings();
-    return _blurredImageWithOutput(KSFBackdropOutputSettingsForWallpaperBackdropParameters(
-                                       parameters, settings ? settings->contentColor() : nullptr),
+    return _blurredImageWithOutput(KSFBackdropOutputSettingsForWallpaperBackdropParameters(parameters, averageColor()),
                                    includeTint);
 }
 
@@ -122,7 +120,13 @@ std::shared_ptr<const TKLegibilitySettings> KSFWallpaperView::legibilitySettings
     return _legibilitySettings;
 }
 
+std::shared_ptr<const TKColor> KSFWallpaperView::averageColor() const {
+    if (!_averageColor) _averageColor = averageColorInRectWithSmudgeRadius(bounds(), 0);
+    return _averageColor;
+}
+
 void KSFWallpaperView::_noteLegibilitySettingsMayHaveChanged() {
+    _averageColor = nullptr;
     auto settings = _computeLegibilitySettings();
     const bool same = settings && _legibilitySettings ? settings->isEqual(*_legibilitySettings)
                                                       : settings == _legibilitySettings;
@@ -282,11 +286,11 @@ std::shared_ptr<TKImage> KSFStaticWallpaperView::snapshotImage() const {
 std::shared_ptr<const TKLegibilitySettings> KSFStaticWallpaperView::_computeLegibilitySettings() const {
     const Statistics statistics = _statisticsInRect(bounds());
     if (statistics.count == 0) return nullptr;
-    const auto average =
-        TKColor::withRedGreenBlueAlpha(statistics.meanRed, statistics.meanGreen, statistics.meanBlue, 1);
     const std::int64_t style = statistics.meanLuminance > kLightWallpaperLuminance ? kLegibilityStyleLightBackground
                                                                                    : kLegibilityStyleDarkBackground;
-    return std::make_shared<const TKLegibilitySettings>(style, average);
+    // Text over the wallpaper is drawn in the style's colour, never in the
+    // wallpaper's own average colour, which it would barely stand out from.
+    return std::make_shared<const TKLegibilitySettings>(style, nullptr);
 }
 
 void KSFStaticWallpaperView::_applyZoomFactor(double factor) {

@@ -115,7 +115,12 @@ public:
     virtual double contentScaleFactor() const { return 1; }
 
     // --- Answers about the picture.
+    // The legibility style of the picture (dark content over a light one,
+    // light content over a dark one); the content takes the style's own colour.
     std::shared_ptr<const TKLegibilitySettings> legibilitySettings() const override;
+    // The average colour of the whole picture as the view shows it; none without one.
+    // Kept until the legibility is looked at again.
+    std::shared_ptr<const TKColor> averageColor() const;
     // The average colour of `rect` (the view's coordinates) widened by
     // `radius`; none when the rectangle misses the picture.
     virtual std::shared_ptr<const TKColor> averageColorInRectWithSmudgeRadius(const Rect& rect, double radius) const = 0;
@@ -150,6 +155,7 @@ private:
     std::weak_ptr<KSFLegibilitySettingsProviderDelegate> _delegate;
     std::weak_ptr<KSFWallpaperViewInternalObserver> _internalObserver;
     mutable std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
+    mutable std::shared_ptr<const TKColor> _averageColor;
     double _parallaxFactor = 0;
     bool _parallaxEnabled = false;
     bool _rotating = false;

@@ -9,7 +9,5 @@ KSUILegibilityLabel::KSUILegibilityLabel(std::shared_ptr<const TKLegibilitySetti
 
 void KSUILegibilityLabel::setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings) {
     _legibilitySettings = std::move(settings);
-    if (_legibilitySettings && _legibilitySettings->contentColor()) {
-        setTextColor(_legibilitySettings->contentColor());
-    }
+    if (const auto color = _legibilitySettings ? _legibilitySettings->primaryColor() : nullptr) setTextColor(color);
 }

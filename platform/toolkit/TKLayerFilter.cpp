@@ -44,6 +44,18 @@ std::shared_ptr<const TKLayerFilter> TKLayerFilter::colorMonochrome(std::shared_
     return filter;
 }
 
+std::shared_ptr<const TKLayerFilter> TKLayerFilter::multiplyColor(std::shared_ptr<const TKColor> inputColor) {
+    auto filter = std::make_shared<TKLayerFilter>(TKLayerFilterType::MultiplyColor);
+    filter->_inputColor = inputColor ? std::move(inputColor) : TKColor::whiteColor();
+    return filter;
+}
+
+std::shared_ptr<const TKLayerFilter> TKLayerFilter::withInputColor(std::shared_ptr<const TKColor> inputColor) const {
+    auto filter = std::make_shared<TKLayerFilter>(*this);
+    filter->_inputColor = std::move(inputColor);
+    return filter;
+}
+
 std::shared_ptr<const TKLayerFilter> TKLayerFilter::withName(std::string name) const {
     auto filter = std::make_shared<TKLayerFilter>(*this);
     filter->_name = std::move(name);
@@ -72,6 +84,8 @@ std::string TKLayerFilter::nameOfType(TKLayerFilterType type) {
         return "colorSaturate";
     case TKLayerFilterType::ColorMonochrome:
         return "colorMonochrome";
+    case TKLayerFilterType::MultiplyColor:
+        return "multiplyColor";
     }
     return "unknown";
 }
@@ -97,6 +111,7 @@ std::optional<double> TKLayerFilter::numberForInput(const std::string& input) co
         }
         break;
     case TKLayerFilterType::ColorMatrix:
+    case TKLayerFilterType::MultiplyColor:
         break;
     }
     return std::nullopt;

@@ -24,7 +24,7 @@ struct TKColorMatrix {
 };
 
 // What a filter does to the pixels under or of a layer.
-enum class TKLayerFilterType { GaussianBlur, ColorMatrix, ColorSaturate, ColorMonochrome };
+enum class TKLayerFilterType { GaussianBlur, ColorMatrix, ColorSaturate, ColorMonochrome, MultiplyColor };
 
 // One filter of a layer's `filters`, as data for the renderer: its type, the
 // name animations reach it by ("filters.<name>.<input>") and its inputs. The
@@ -38,6 +38,7 @@ public:
     static constexpr const char* kInputBias = "inputBias";
     static constexpr const char* kInputBounds = "inputBounds";
     static constexpr const char* kInputQuality = "inputQuality";
+    static constexpr const char* kInputColor = "inputColor";
     // The grey a monochrome filter tints towards when it has no colour.
     static constexpr double kDefaultMonochromeWhite = 0.6;
 
@@ -55,11 +56,16 @@ public:
 
     TKLayerFilterType type() const { return _type; }
     // The type's name ("gaussianBlur", "colorMatrix", "colorSaturate",
-    // "colorMonochrome") unless renamed.
+    // "colorMonochrome", "multiplyColor") unless renamed.
     const std::string& name() const { return _name; }
     // The same filter under another name (two filters of one type in a list
     // need different names to be animated apart).
     std::shared_ptr<const TKLayerFilter> withName(std::string name) const;
+    // Each channel, alpha included, multiplied by the colour's: white pixels
+    // take the colour (a missing colour is white and changes nothing).
+    static std::shared_ptr<const TKLayerFilter> multiplyColor(std::shared_ptr<const TKColor> inputColor);
+    // The same filter with another colour (kInputColor).
+    std::shared_ptr<const TKLayerFilter> withInputColor(std::shared_ptr<const TKColor> inputColor) const;
 
     double inputRadius() const { return _inputRadius; }
     double inputAmount() const { return _inputAmount; }

@@ -9,6 +9,12 @@
 TKLegibilitySettings::TKLegibilitySettings(std::int64_t style, std::shared_ptr<const TKColor> contentColor)
     : _style(style), _contentColor(std::move(contentColor)) {}
 
+std::shared_ptr<const TKColor> TKLegibilitySettings::primaryColor() const {
+    if (_contentColor) return _contentColor;
+    if (_style == 2) return TKColor::blackColor();
+    return _style == 1 ? TKColor::whiteColor() : nullptr;
+}
+
 bool TKLegibilitySettings::isEqual(const Object& other) const {
     const auto* settings = dynamic_cast<const TKLegibilitySettings*>(&other);
     return settings && settings->_style == _style &&

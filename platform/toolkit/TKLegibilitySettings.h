@@ -20,6 +20,10 @@ public:
     std::int64_t style() const { return _style; }
     // nullptr when the style's own colour applies.
     const std::shared_ptr<const TKColor>& contentColor() const { return _contentColor; }
+    // The colour the content is drawn in: its own when it has one, else the
+    // style's, black over a light background (style 2) and white over a dark
+    // one (style 1); none for the default style, whose content keeps its colour.
+    std::shared_ptr<const TKColor> primaryColor() const;
 
     bool isEqual(const Object& other) const override;
     std::size_t hash() const override;

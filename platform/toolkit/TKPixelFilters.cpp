@@ -177,6 +177,13 @@ std::optional<TKColorMatrix> TKPixelFilters::colorMatrixOfFilter(const TKLayerFi
         }
         return matrix;
     }
+    case TKLayerFilterType::MultiplyColor: {
+        const std::shared_ptr<const TKColor>& colour = filter.inputColor();
+        if (!colour) return matrix;
+        const std::array<double, 4> factors{colour->red(), colour->green(), colour->blue(), colour->alpha()};
+        for (std::size_t channel = 0; channel < 4; ++channel) matrix.m[channel * 5 + channel] = factors[channel];
+        return matrix;
+    }
     }
     return std::nullopt;
 }

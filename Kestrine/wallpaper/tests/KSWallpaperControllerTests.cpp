@@ -12,6 +12,7 @@
 #include "toolkit/TKScreen.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 #include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
+#include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 
 #include <gtest/gtest.h>
@@ -443,3 +444,34 @@ TEST_F(KSWallpaperControllerTests, APasscodeViewFollowsTheLegibilityOfTheWallpap
     controller->setWallpaperImageForVariant(solidPicture({0, 0, 0, 255}), KSWallpaperVariantLockScreen);
     EXPECT_EQ(*view->contentColor(), *TKColor::whiteColor());
 }
+
+namespace {
+
+// Text over a wallpaper takes its style's own colour (light over dark, dark
+// over light), not the wallpaper's average colour, which it would barely
+// stand out from; the average colour stays the variant's own answer.
+TEST_F(KSWallpaperControllerTests, LegibilityGivesTextTheStylesColourNotTheWallpapersAverage) {
+    struct Case {
+        TKPixel wallpaper;
+        std::int64_t style;
+        std::shared_ptr<const TKColor> text;
+    };
+    for (const Case& c : {Case{{40, 30, 90, 255}, 1, TKColor::whiteColor()},
+                          Case{{230, 220, 200, 255}, 2, TKColor::blackColor()},
+                          Case{{140, 90, 80, 255}, 1, TKColor::whiteColor()}}) {
+        controller->setWallpaperImageForVariant(solidPicture(c.wallpaper), kLock);
+        const auto settings = controller->legibilitySettingsForVariant(kLock);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->style(), c.style) << c.wallpaper.description();
+        EXPECT_EQ(settings->contentColor(), nullptr) << c.wallpaper.description();
+        // The lock screen's clock, date and call to action are legibility labels.
+        const auto label = std::make_shared<KSUILegibilityLabel>(settings, 0);
+        EXPECT_EQ(*label->textColor(), *c.text) << c.wallpaper.description();
+        const auto average = controller->averageColorForVariant(kLock);
+        ASSERT_NE(average, nullptr);
+        EXPECT_NEAR(average->red(), c.wallpaper.red / 255.0, 0.01) << c.wallpaper.description();
+        EXPECT_NEAR(average->blue(), c.wallpaper.blue / 255.0, 0.01) << c.wallpaper.description();
+    }
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 #include "wallpaper/KSWallpaperController.h"
 
 #include "applications/tests/KSApplicationRecordTesting.h"
-#include "icons/KSModelsHost.h"
+#include "wallpaper/tests/KSWallpaperTestModelsHost.h"
 
 #include "dispatch/RunLoop.h"
 #include "graphics/AffineTransform.h"
@@ -24,20 +24,10 @@ constexpr std::int64_t kLandscapeRight = 3;
 constexpr std::int64_t kLandscapeLeft = 4;
 
 // Answers how the home screen rotates and what is in front, as the test sets them.
-class OrientationHost final : public KSModelsHost {
+class OrientationHost final : public KSWallpaperTestModelsHost {
 public:
-    void pushExpandedFolderIcon(const std::shared_ptr<KSFolderIcon>&) override {}
-    void popExpandedFolderIcon() override {}
-    KSViewClass carDisplayIconImageViewClass() override { return KSViewClass::of<TKView>(); }
-    std::shared_ptr<const KSIconBadgeViewClass> carDisplayIconBadgeViewClass() override { return nullptr; }
-    double snapshotScale() override { return 0.75; }
-    bool isInCall() override { return false; }
     std::vector<std::shared_ptr<KSApplication>> mainDisplayForegroundApplications() override { return foreground; }
     int homeScreenRotationStyle() override { return rotationStyle; }
-    bool isIconEditing() override { return false; }
-    bool isUILocked() override { return false; }
-    void addControlCenterObserver(const std::shared_ptr<CCUIControlCenterObserver>&) override {}
-    void removeControlCenterObserver(const CCUIControlCenterObserver*) override {}
 
     int rotationStyle = 1;
     std::vector<std::shared_ptr<KSApplication>> foreground;

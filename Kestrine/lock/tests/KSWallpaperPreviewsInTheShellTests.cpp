@@ -1,0 +1,66 @@
+#include "lock/KSLockScreenPreviewView.h"
+
+#include "homescreen/KSHomeScreenPreviewView.h"
+#include "homescreen/KSRootFolderView.h"
+#include "legacylock/KSLockScreenDateViewController.h"
+#include "testsupport/KSTestShell.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperPreviewSnapshotCache.h"
+
+#include "foundation/FileManager.h"
+#include "graphics/TKImage.h"
+#include "kestrineuiservices/KSUILegibilityLabel.h"
+#include "toolkit/TKLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The previews of a launched shell, with the cover (YES) or the older lock screen.
+class KSWallpaperPreviewsInTheShellTests : public testing::TestWithParam<bool> {
+public:
+    void SetUp() override { ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(GetParam()))); }
+
+    // Where a person can look at a snapshot: KS_PREVIEW_SHOTS names a folder.
+    static void keep(const std::shared_ptr<const TKImage>& image, const std::string& name) {
+        if (const char* folder = std::getenv("KS_PREVIEW_SHOTS"); folder && image) {
+            const auto bytes = image->pngData();
+            if (bytes) FileManager::writeAtomically(std::string(folder) + "/" + name, *bytes);
+        }
+    }
+
+    KSTestShell shell;
+};
+
+} // namespace
+
+TEST_P(KSWallpaperPreviewsInTheShellTests, TheLockScreenPreviewShowsTheFixedMomentAndTheStandingControls) {
+    const auto controller = KSWallpaperController::sharedInstance();
+    const auto view = KSLockScreenPreviewView::withFrame(Rect::make(0, 0, 375, 667), controller);
+    const KSLockScreenPreviewView& preview = *view;
+    EXPECT_EQ(preview.useFoyer(), GetParam());
+    EXPECT_EQ(preview.dateView()->date().timeIntervalSinceReferenceDate(),
+              KSLockScreenPreviewView::kPreviewDateSinceReferenceDate);
+    EXPECT_EQ(preview.foyerPageControl() != nullptr, GetParam());
+    EXPECT_EQ(preview.slideToUnlockView() == nullptr, GetParam());
+    ASSERT_TRUE(preview.wallpaperView());
+
+    const auto snapshot = controller->previewCache()->lockScreenSnapshot();
+    ASSERT_TRUE(snapshot);
+    EXPECT_GT(snapshot->size().width, 0);
+    keep(snapshot, GetParam() ? "lock-cover.png" : "lock-legacy.png");
+}
+
+TEST_P(KSWallpaperPreviewsInTheShellTests, TheHomeScreenPreviewShowsTheIconsAndHandsThemBack) {
+    const auto controller = KSWallpaperController::sharedInstance();
+    const auto view = KSHomeScreenPreviewView::withFrame(Rect::make(0, 0, 375, 667), nullptr, controller);
+    EXPECT_FALSE(view->folderContent());
+    const auto snapshot = controller->previewCache()->homeScreenSnapshot();
+    ASSERT_TRUE(snapshot);
+    keep(snapshot, "home.png");
+    EXPECT_EQ(controller->previewCache()->invalidatedLocations() & KSFWallpaperLocationHomeScreen, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(LockScreens, KSWallpaperPreviewsInTheShellTests, testing::Bool());

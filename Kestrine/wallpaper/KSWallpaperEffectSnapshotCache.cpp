@@ -1,0 +1,42 @@
+#include "wallpaper/KSWallpaperEffectSnapshotCache.h"
+
+#include "wallpaper/KSMappedImageCacheAdditions.h"
+#include "wallpaper/KSWallpaperController.h"
+
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/SingletonRegistry.h"
+#include "graphics/TKImage.h"
+
+std::shared_ptr<KSWallpaperEffectSnapshotCache> KSWallpaperEffectSnapshotCache::sharedInstance() {
+    return SharedInstance<KSWallpaperEffectSnapshotCache>::get([] {
+        auto cache = std::make_shared<KSWallpaperEffectSnapshotCache>();
+        KSWallpaperController::sharedInstance()->addObserverForVariant(cache, KSWallpaperVariantHomeScreen);
+        return cache;
+    });
+}
+
+KSWallpaperEffectSnapshotCache::~KSWallpaperEffectSnapshotCache() {
+    if (const auto controller = KSWallpaperController::sharedInstanceIfExists()) {
+        controller->removeObserverForVariant(this, KSWallpaperVariantHomeScreen);
+    }
+    _removeStoredImages();
+}
+
+std::shared_ptr<const TKImage>
+KSWallpaperEffectSnapshotCache::snapshotForKeyWithGenerationBlockIfNecessary(const std::string& key,
+                                                                             const Generator& generate) {
+    KS_ASSERT(!key.empty(), "key cannot be nil or empty");
+    const std::string fullKey = "wallpaperEffectSnapshotCache-" + key;
+    auto image = KSFMappedImageCacheSessionCache()->imageForKeyGeneratingIfNecessaryWithBlock(
+        fullKey, [&generate](std::uint64_t&) { return generate ? generate() : nullptr; });
+    if (image) _mappedImageKeys.insert(fullKey);
+    return image;
+}
+
+void KSWallpaperEffectSnapshotCache::wallpaperWillChangeForVariant(std::int64_t) { _removeStoredImages(); }
+
+void KSWallpaperEffectSnapshotCache::_removeStoredImages() {
+    const auto cache = KSFMappedImageCacheSessionCache();
+    for (const auto& key : _mappedImageKeys) cache->removeImageForKey(key);
+    _mappedImageKeys.clear();
+}

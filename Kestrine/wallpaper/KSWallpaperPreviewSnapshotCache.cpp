@@ -1,0 +1,194 @@
+#include "wallpaper/KSWallpaperPreviewSnapshotCache.h"
+
+#include "backlight/KSBacklightController.h"
+#include "base/KSMainScreenMetrics.h"
+#include "icons/KSRootFolder.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSModelsHost.h"
+#include "wallpaper/KSViewSnapshotProvider.h"
+#include "wallpaper/KSWallpaperController.h"
+
+#include "deviceinfo/DeviceInfo.h"
+#include "foundation/NotificationCenter.h"
+#include "graphics/TKImage.h"
+#include "kestrinefoundation/KSFMappedImageCache.h"
+#include "toolkit/TKView.h"
+
+namespace {
+
+// The cache hints: images kept across memory warnings where the device can
+// afford it (4), and kept compressed where it asks for that (2).
+constexpr std::uint64_t kPersistentOption = 4;
+constexpr std::uint64_t kCompressedOption = 2;
+constexpr std::string_view kPersistentCapability = "wallpaper-preview-persistent-cache";
+constexpr std::string_view kCompressedCapability = "wallpaper-preview-compressed-cache";
+
+bool deviceAnswersYes(std::string_view capability) { return DeviceInfo::capabilityAnswer(capability).boolValue(); }
+
+const char* keyForLocation(KSFWallpaperLocations location) {
+    return location == KSFWallpaperLocationLockScreen ? KSWallpaperPreviewSnapshotCache::kLockScreenSnapshotKey
+                                                      : KSWallpaperPreviewSnapshotCache::kHomeScreenSnapshotKey;
+}
+
+} // namespace
+
+KSWallpaperPreviewSnapshotCache::KSWallpaperPreviewSnapshotCache(
+    std::shared_ptr<KSFMappedImageCache> imageCache, const std::shared_ptr<KSWallpaperController>& wallpaperController)
+    : _wallpaperController(wallpaperController), _imageCache(std::move(imageCache)) {
+    const std::weak_ptr<Object> token = _notificationObserver;
+    NotificationCenter::defaultCenter()->addObserver(
+        _notificationObserver, std::string(KSBacklightFadeFinishedNotification), nullptr, [this, token](const Notification&) {
+            if (token.lock()) _backlightFadeFinished();
+        });
+}
+
+KSWallpaperPreviewSnapshotCache::~KSWallpaperPreviewSnapshotCache() {
+    NotificationCenter::defaultCenter()->removeObserver(_notificationObserver.get());
+    _stopObservingRootFolder();
+}
+
+void KSWallpaperPreviewSnapshotCache::setIconModel(const std::shared_ptr<KSIconModel>& model) {
+    if (model == _model) return;
+    const auto center = NotificationCenter::defaultCenter();
+    if (_model) {
+        center->removeObserver(_notificationObserver.get(), KSIconModel::KSIconModelWillLayoutIconStateNotification,
+                               _model.get());
+        center->removeObserver(_notificationObserver.get(), KSIconModel::KSIconModelDidLayoutIconStateNotification,
+                               _model.get());
+    }
+    _stopObservingRootFolder();
+    _model = model;
+    if (!_model) return;
+    const std::weak_ptr<Object> token = _notificationObserver;
+    // While the model lays its icons out the root folder is not followed; after it, the home screen is drawn anew.
+    center->addObserver(_notificationObserver, KSIconModel::KSIconModelWillLayoutIconStateNotification, _model,
+                        [this, token](const Notification&) {
+                            if (token.lock()) _stopObservingRootFolder();
+                        });
+    center->addObserver(_notificationObserver, KSIconModel::KSIconModelDidLayoutIconStateNotification, _model,
+                        [this, token](const Notification&) {
+                            if (!token.lock()) return;
+                            _startObservingRootFolder();
+                            invalidateSnapshotsForLocations(KSFWallpaperLocationHomeScreen);
+                        });
+    _startObservingRootFolder();
+}
+
+void KSWallpaperPreviewSnapshotCache::_startObservingRootFolder() {
+    _stopObservingRootFolder();
+    _observedRootFolder = _model ? _model->rootFolder() : nullptr;
+    if (_observedRootFolder) {
+        _observedRootFolder->addNodeObserver(std::shared_ptr<KSIconIndexNodeObserver>(
+            sharedFromThis<KSWallpaperPreviewSnapshotCache>(), static_cast<KSIconIndexNodeObserver*>(this)));
+    }
+}
+
+void KSWallpaperPreviewSnapshotCache::_stopObservingRootFolder() {
+    if (_observedRootFolder) _observedRootFolder->removeNodeObserver(this);
+    _observedRootFolder = nullptr;
+}
+
+void KSWallpaperPreviewSnapshotCache::nodeDidAddContainedNodeIdentifiers(const std::shared_ptr<KSIconIndexNode>&,
+                                                                         const KSNodeIdentifierSet&) {
+    invalidateSnapshotsForLocations(KSFWallpaperLocationHomeScreen);
+}
+
+void KSWallpaperPreviewSnapshotCache::nodeDidRemoveContainedNodeIdentifiers(const std::shared_ptr<KSIconIndexNode>&,
+                                                                           const KSNodeIdentifierSet&) {
+    invalidateSnapshotsForLocations(KSFWallpaperLocationHomeScreen);
+}
+
+std::shared_ptr<KSViewSnapshotProvider> KSWallpaperPreviewSnapshotCache::_newLockScreenSnapshotProvider() const {
+    const auto& host = KSModelsHost::shared();
+    auto view = host ? host->newLockScreenPreviewViewWithFrame(KSMainScreenBoundsForOrientation(TKInterfaceOrientation::Portrait))
+                     : nullptr;
+    return view ? std::make_shared<KSViewSnapshotProvider>(std::move(view)) : nullptr;
+}
+
+std::shared_ptr<KSViewSnapshotProvider> KSWallpaperPreviewSnapshotCache::_newHomeScreenSnapshotProvider() const {
+    const auto& host = KSModelsHost::shared();
+    auto view = host ? host->newHomeScreenPreviewViewWithFrame(KSMainScreenBoundsForOrientation(TKInterfaceOrientation::Portrait))
+                     : nullptr;
+    if (!view) return nullptr;
+    auto provider = std::make_shared<KSViewSnapshotProvider>(std::move(view));
+    // The preview borrowed the live home screen's icons: its lists take them back.
+    provider->setCompletionBlock([] {
+        if (const auto& shell = KSModelsHost::shared()) shell->resetHomeScreenIconListViews();
+    });
+    return provider;
+}
+
+std::shared_ptr<const TKImage> KSWallpaperPreviewSnapshotCache::lockScreenSnapshot() {
+    return _snapshotForLocation(KSFWallpaperLocationLockScreen);
+}
+
+std::shared_ptr<const TKImage> KSWallpaperPreviewSnapshotCache::homeScreenSnapshot() {
+    return _snapshotForLocation(KSFWallpaperLocationHomeScreen);
+}
+
+std::shared_ptr<const TKImage> KSWallpaperPreviewSnapshotCache::_snapshotForLocation(KSFWallpaperLocations location) {
+    return _imageCache->imageForKeyGeneratingIfNecessaryWithBlock(
+        keyForLocation(location), [this, location](std::uint64_t& options) -> std::shared_ptr<const TKImage> {
+            if (deviceAnswersYes(kPersistentCapability)) options = kPersistentOption;
+            if (deviceAnswersYes(kCompressedCapability)) options |= kCompressedOption;
+            _invalidatedLocations &= ~location;
+            const auto provider = location == KSFWallpaperLocationLockScreen ? _newLockScreenSnapshotProvider()
+                                                                             : _newHomeScreenSnapshotProvider();
+            return provider ? provider->snapshot() : nullptr;
+        });
+}
+
+void KSWallpaperPreviewSnapshotCache::invalidateSnapshotsForLocations(KSFWallpaperLocations locations) {
+    for (const KSFWallpaperLocations location : {KSFWallpaperLocationHomeScreen, KSFWallpaperLocationLockScreen}) {
+        if ((locations & location) && !(_invalidatedLocations & location)) {
+            _imageCache->removeImageForKey(keyForLocation(location));
+        }
+    }
+    _invalidatedLocations |= locations & KSFWallpaperLocationBoth;
+}
+
+void KSWallpaperPreviewSnapshotCache::regenerateSnapshotsForLocationsWithCompletion(
+    KSFWallpaperLocations locations, const std::function<void()>& completion) {
+    const auto self = sharedFromThis<KSWallpaperPreviewSnapshotCache>();
+    const auto finish = [completion] {
+        if (completion) completion();
+    };
+    const auto lockStep = [self, locations, finish] {
+        if (locations & KSFWallpaperLocationLockScreen) {
+            self->_regenerateStep(KSFWallpaperLocationLockScreen, finish);
+        } else {
+            finish();
+        }
+    };
+    if (locations & KSFWallpaperLocationHomeScreen) {
+        _regenerateStep(KSFWallpaperLocationHomeScreen, lockStep);
+    } else {
+        lockStep();
+    }
+}
+
+void KSWallpaperPreviewSnapshotCache::_regenerateStep(KSFWallpaperLocations location, const std::function<void()>& next) {
+    const auto provider = location == KSFWallpaperLocationLockScreen ? _newLockScreenSnapshotProvider()
+                                                                     : _newHomeScreenSnapshotProvider();
+    if (!provider) {
+        next();
+        return;
+    }
+    const std::weak_ptr<KSWallpaperPreviewSnapshotCache> weakSelf = sharedFromThis<KSWallpaperPreviewSnapshotCache>();
+    provider->snapshotWithImageBlock([weakSelf, location, next](std::shared_ptr<TKImage> image) {
+        if (const auto self = weakSelf.lock()) {
+            self->_invalidatedLocations &= ~location;
+            self->_imageCache->setImageForKeyWithPersistenceOptions(
+                image, keyForLocation(location), deviceAnswersYes(kPersistentCapability) ? kPersistentOption : 0);
+        }
+        next();
+    });
+}
+
+void KSWallpaperPreviewSnapshotCache::_backlightFadeFinished() {
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    if (!backlight || backlight->screenIsOn()) return;
+    const KSFWallpaperLocations locations = _invalidatedLocations;
+    _invalidatedLocations = 0;
+    if (locations) regenerateSnapshotsForLocationsWithCompletion(locations, nullptr);
+}

@@ -1,0 +1,145 @@
+#include "wallpaper/KSViewSnapshotProvider.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperPreviewSnapshotCache.h"
+
+#include "backlight/KSBacklightController.h"
+#include "wallpaper/tests/KSWallpaperTestModelsHost.h"
+
+#include "dispatch/RunLoop.h"
+#include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
+#include "graphics/TKImage.h"
+#include "kestrinefoundation/KSFMappedImageCache.h"
+#include "toolkit/TKScreen.h"
+#include "toolkit/TKView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Makes plain coloured previews and counts them.
+class PreviewHost final : public KSWallpaperTestModelsHost {
+public:
+    std::shared_ptr<TKView> newLockScreenPreviewViewWithFrame(const Rect& frame) override {
+        ++lockViews;
+        return preview(frame, TKColor::withRedGreenBlueAlpha(1, 0, 0, 1));
+    }
+    std::shared_ptr<TKView> newHomeScreenPreviewViewWithFrame(const Rect& frame) override {
+        ++homeViews;
+        return preview(frame, TKColor::withRedGreenBlueAlpha(0, 0, 1, 1));
+    }
+    void resetHomeScreenIconListViews() override { ++resets; }
+
+    int lockViews = 0;
+    int homeViews = 0;
+    int resets = 0;
+
+private:
+    static std::shared_ptr<TKView> preview(const Rect& frame, std::shared_ptr<const TKColor> color) {
+        auto view = std::make_shared<TKView>(frame);
+        view->setBackgroundColor(std::move(color));
+        return view;
+    }
+};
+
+class KSWallpaperPreviewSnapshotCacheTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _previousScreen = TKScreen::mainScreen();
+        TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({40, 80}, 1, TKUserInterfaceIdiom::Phone));
+        _previousHost = KSModelsHost::shared();
+        KSModelsHost::setShared(host);
+        controller = KSWallpaperController::sharedInstance();
+        cache = controller->previewCache();
+        KSFMappedImageCache::wallpaperCache()->removeAllObjects();
+        cache->invalidateSnapshotsForLocations(KSFWallpaperLocationBoth);
+        RunLoop::runUntilIdle();
+    }
+    void TearDown() override {
+        KSModelsHost::setShared(_previousHost);
+        TKScreen::setMainScreen(_previousScreen);
+    }
+
+    static TKPixel middleOf(const std::shared_ptr<const TKImage>& image) {
+        return image->pixelBuffer()->pixelAt(image->pixelWidth() / 2, image->pixelHeight() / 2);
+    }
+
+    std::shared_ptr<PreviewHost> host = std::make_shared<PreviewHost>();
+    std::shared_ptr<KSWallpaperController> controller;
+    std::shared_ptr<KSWallpaperPreviewSnapshotCache> cache;
+    std::shared_ptr<KSModelsHost> _previousHost;
+    std::shared_ptr<TKScreen> _previousScreen;
+};
+
+TEST_F(KSWallpaperPreviewSnapshotCacheTests, ASnapshotIsDrawnOnDemandAndKept) {
+    const auto lock = cache->lockScreenSnapshot();
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->size(), (Size{40, 80}));
+    EXPECT_EQ(middleOf(lock), (TKPixel{255, 0, 0, 255}));
+    EXPECT_EQ(cache->lockScreenSnapshot(), lock);
+    EXPECT_EQ(host->lockViews, 1);
+    EXPECT_EQ(cache->invalidatedLocations(), KSFWallpaperLocationHomeScreen);
+
+    // A request after invalidation draws anew, even with the screen on, and clears the bit.
+    const auto home = cache->homeScreenSnapshot();
+    EXPECT_EQ(middleOf(home), (TKPixel{0, 0, 255, 255}));
+    EXPECT_EQ(host->resets, 1);
+    cache->invalidateSnapshotsForLocations(KSFWallpaperLocationHomeScreen);
+    cache->invalidateSnapshotsForLocations(KSFWallpaperLocationHomeScreen);
+    EXPECT_EQ(cache->invalidatedLocations(), KSFWallpaperLocationHomeScreen);
+    EXPECT_FALSE(KSFMappedImageCache::wallpaperCache()->imageForKey("HomeScreenSnapshot"));
+    cache->homeScreenSnapshot();
+    EXPECT_EQ(host->homeViews, 2);
+    EXPECT_EQ(cache->invalidatedLocations(), 0u);
+}
+
+TEST_F(KSWallpaperPreviewSnapshotCacheTests, AWallpaperChangeDropsItsLocationsSnapshot) {
+    cache->lockScreenSnapshot();
+    cache->homeScreenSnapshot();
+    auto pixels = std::make_shared<TKPixelBuffer>(40, 80);
+    controller->setWallpaperImageForVariant(
+        TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up, TKImageAlphaInfo::None),
+        KSWallpaperVariantLockScreen);
+    EXPECT_EQ(cache->invalidatedLocations(), KSFWallpaperLocationLockScreen);
+    EXPECT_FALSE(KSFMappedImageCache::wallpaperCache()->imageForKey("LockScreenSnapshot"));
+    EXPECT_TRUE(KSFMappedImageCache::wallpaperCache()->imageForKey("HomeScreenSnapshot"));
+}
+
+TEST_F(KSWallpaperPreviewSnapshotCacheTests, RegeneratingRendersAfterTheCommitThenCompletesOnce) {
+    int completions = 0;
+    cache->regenerateSnapshotsForLocationsWithCompletion(0, [&completions] { ++completions; });
+    EXPECT_EQ(completions, 1);
+
+    cache->regenerateSnapshotsForLocationsWithCompletion(KSFWallpaperLocationLockScreen,
+                                                         [&completions] { ++completions; });
+    EXPECT_EQ(completions, 1);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(host->lockViews, 1);
+    EXPECT_EQ(host->homeViews, 0);
+    EXPECT_TRUE(KSFMappedImageCache::wallpaperCache()->imageForKey("LockScreenSnapshot"));
+    EXPECT_EQ(cache->invalidatedLocations(), KSFWallpaperLocationHomeScreen);
+}
+
+TEST_F(KSWallpaperPreviewSnapshotCacheTests, ABacklightFadeWhileTheScreenIsOnRegeneratesNothing) {
+    // The screen is on: nothing is drawn.
+    NotificationCenter::defaultCenter()->post(std::string(KSBacklightFadeFinishedNotification));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(host->lockViews + host->homeViews, 0);
+    EXPECT_EQ(cache->invalidatedLocations(), KSFWallpaperLocationBoth);
+}
+
+TEST_F(KSWallpaperPreviewSnapshotCacheTests, AProviderWithoutABlockOrViewDoesNothing) {
+    KSViewSnapshotProvider empty(nullptr);
+    EXPECT_FALSE(empty.snapshot());
+    int completions = 0;
+    KSViewSnapshotProvider provider(std::make_shared<TKView>(Rect::make(0, 0, 10, 10)));
+    provider.setCompletionBlock([&completions] { ++completions; });
+    provider.snapshotWithImageBlock(nullptr);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(provider.snapshot());
+    EXPECT_EQ(completions, 1);
+}
+
+} // namespace
