@@ -3,8 +3,8 @@
 #include <string_view>
 
 // The count of significant animations (those during which the shell defers
-// heavy work), significant time changes, and the search-overlay notifications of the home screen. All
-// are posted in-process without an object. Main thread only.
+// heavy work), significant time changes, the lock bit, and the search-overlay notifications of the home
+// screen. All are posted in-process without an object. Main thread only.
 
 inline constexpr std::string_view KSSignificantAnimationWillBeginNotification =
     "KSSignificantAnimationWillBeginNotification";
@@ -21,6 +21,12 @@ inline constexpr std::string_view KSSignificantTimeChangedNotification =
 inline constexpr std::string_view KSSignificantTimeChangeWasMidnight = "KSSignificantTimeChangeWasMidnight";
 // The same news for other processes, system-wide, without payload.
 inline constexpr std::string_view KSSystemSignificantTimeChangeNotification = "SignificantTimeChangeNotification";
+
+// Posted by the lock screen manager on every change of the lock bit, with the
+// bit under kKSNotificationKeyDeviceLockState.
+inline constexpr std::string_view KSDeviceLockStateChangedNotification =
+    "KSDeviceLockStateChangedNotification";
+inline constexpr std::string_view kKSNotificationKeyDeviceLockState = "kKSNotificationKeyDeviceLockState";
 
 inline constexpr std::string_view KSQuesaWillAppearInHomeScreenViewNotification =
     "KSQuesaWillAppearInHomeScreenViewNotification";

@@ -11,6 +11,7 @@
 #include "homescreen/KSIconListView.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSModelsHost.h"
+#include "lock/KSLockScreenManager.h"
 #include "settings/KSSettingsHost.h"
 #include "statusbar/KSMediaController.h"
 #include "statusbar/KSPlatformController.h"
@@ -112,6 +113,11 @@ public:
     bool isIconEditing() override {
         const std::shared_ptr<KSIconController> controller = KSIconController::sharedInstanceIfExists();
         return controller && controller->isEditing();
+    }
+
+    bool isUILocked() override {
+        const std::shared_ptr<KSLockScreenManager> manager = KSLockScreenManager::sharedInstanceIfExists();
+        return manager && manager->isUILocked();
     }
 
     void addControlCenterObserver(const std::shared_ptr<CCUIControlCenterObserver>& observer) override {

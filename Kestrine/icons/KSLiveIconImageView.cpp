@@ -26,7 +26,7 @@ constexpr std::string_view kNotificationCenterDidDisappearNotification = "KSNoti
 // Below full quality, live icons also rest while other things move.
 bool isReducedGraphicsQuality() { return KSGraphicsQuality() != 100; }
 
-constexpr std::array<std::pair<std::uint64_t, const char*>, 9> kPauseCauseNames = {{
+constexpr std::array<std::pair<std::uint64_t, const char*>, 10> kPauseCauseNames = {{
     {KSLiveIconPauseCauseWindowless, "windowless"},
     {KSLiveIconPauseCauseAppLaunch, "appLaunch"},
     {KSLiveIconPauseCauseControlCenter, "controlCenter"},
@@ -36,6 +36,7 @@ constexpr std::array<std::pair<std::uint64_t, const char*>, 9> kPauseCauseNames 
     {KSLiveIconPauseCauseSignificantAnimation, "significantAnimation"},
     {KSLiveIconPauseCauseQuesaActivation, "quesaActivation"},
     {KSLiveIconPauseCauseNotificationCenter, "notificationCenter"},
+    {KSLiveIconPauseCauseUILocked, "uiLocked"},
 }};
 
 // The device-type keys of the models whose live icons rest while the
@@ -116,8 +117,15 @@ KSLiveIconImageView::KSLiveIconImageView(const Rect& frame) : KSIconImageView(fr
         _observe(kNotificationCenterDidDisappearNotification, [this](const Notification&) { _notificationCenterDidDisappear(); });
     }
     _observe(KSLiveIconActiveDisplayChangedNotification, [this](const Notification&) { _activeDisplayChanged(); });
+    _observe(KSDeviceLockStateChangedNotification, [this](const Notification& notification) {
+        _lockStateChanged(notification.userInfo()[kKSNotificationKeyDeviceLockState].boolValue(false));
+    });
     // A new view has no window and no icon.
     _pauseCauses = KSLiveIconPauseCauseWindowless | KSLiveIconPauseCauseRecycled;
+    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (host && host->isUILocked()) {
+        _pauseCauses |= KSLiveIconPauseCauseUILocked;
+    }
 }
 
 KSLiveIconImageView::~KSLiveIconImageView() {
@@ -311,6 +319,14 @@ void KSLiveIconImageView::_activeDisplayChanged() {
         _addPauseCause(KSLiveIconPauseCauseAppLaunch);
     } else {
         _removePauseCause(KSLiveIconPauseCauseAppLaunch);
+    }
+}
+
+void KSLiveIconImageView::_lockStateChanged(bool locked) {
+    if (locked) {
+        _addPauseCause(KSLiveIconPauseCauseUILocked);
+    } else {
+        _removePauseCause(KSLiveIconPauseCauseUILocked);
     }
 }
 

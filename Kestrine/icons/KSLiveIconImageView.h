@@ -25,12 +25,15 @@ enum KSLiveIconPauseCause : std::uint64_t {
     KSLiveIconPauseCauseSignificantAnimation = 64,
     KSLiveIconPauseCauseQuesaActivation = 128,
     KSLiveIconPauseCauseNotificationCenter = 256,
+    // The lock screen covers the home screen: nothing of it can be seen, and
+    // a clock ticking under it would wake the idle device ten times a second.
+    KSLiveIconPauseCauseUILocked = 512,
 };
 
 // The base of icon image views that animate on their own. It gathers the
 // reasons the icon must stand still (no window, an application in front, the
 // control centre moving, scrolling, a significant animation, the notification
-// centre, a caller's pause, no icon) as pause causes, from notifications and
+// centre, the lock screen, a caller's pause, no icon) as pause causes, from notifications and
 // view events, and tells its subclass through updateAnimatingState when the
 // answer may have changed. Main thread only.
 class KSLiveIconImageView : public KSIconImageView, public CCUIControlCenterObserver {
@@ -73,6 +76,7 @@ public:
     void _quesaWillDismiss() { _removePauseCause(KSLiveIconPauseCauseQuesaActivation); }
     void _notificationCenterWillAppear() { _addPauseCause(KSLiveIconPauseCauseNotificationCenter); }
     void _notificationCenterDidDisappear() { _removePauseCause(KSLiveIconPauseCauseNotificationCenter); }
+    void _lockStateChanged(bool locked);
     // On the device models that pause live icons while the notification centre shows.
     static bool _shouldPauseForNotificationCenter();
 

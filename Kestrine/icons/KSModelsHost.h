@@ -48,6 +48,9 @@ public:
     // Whether the home screen is in editing mode.
     virtual bool isIconEditing() = 0;
 
+    // Whether the lock screen covers the shell now.
+    virtual bool isUILocked() = 0;
+
     // The control centre's observers (held weakly).
     virtual void addControlCenterObserver(const std::shared_ptr<CCUIControlCenterObserver>& observer) = 0;
     virtual void removeControlCenterObserver(const CCUIControlCenterObserver* observer) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSNotifications.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 
@@ -40,10 +41,6 @@ class RWSHIDEvent;
 
 // The option keys are those of core/KSUILockOptions.h.
 
-// Posted on every change of the lock bit, with the bit under
-// kKSNotificationKeyDeviceLockState; no object.
-inline constexpr std::string_view KSDeviceLockStateChangedNotification = "KSDeviceLockStateChangedNotification";
-inline constexpr std::string_view kKSNotificationKeyDeviceLockState = "kKSNotificationKeyDeviceLockState";
 // Posted (no object) before and after every lock through the lock path.
 inline constexpr std::string_view KSLockScreenUIWillLockNotification = "KSLockScreenUIWillLockNotification";
 inline constexpr std::string_view KSLockScreenUIDidLockNotification = "KSLockScreenUIDidLockNotification";

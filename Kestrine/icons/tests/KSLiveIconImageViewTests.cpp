@@ -19,6 +19,7 @@
 #include "icons/KSModelsHost.h"
 #include "kestrinefoundation/KSIconDefaults.h"
 #include "kestrineui/KSUINotificationNames.h"
+#include "lock/KSLockScreenManager.h"
 #include "statusbar/KSDateTimeController.h"
 #include "testsupport/KSShellTest.h"
 #include "toolkit/TKLayer.h"
@@ -163,6 +164,7 @@ public:
     std::vector<std::shared_ptr<KSApplication>> mainDisplayForegroundApplications() override { return {}; }
     int homeScreenRotationStyle() override { return 0; }
     bool isIconEditing() override { return editing; }
+    bool isUILocked() override { return false; }
     void addControlCenterObserver(const std::shared_ptr<CCUIControlCenterObserver>&) override {}
     void removeControlCenterObserver(const CCUIControlCenterObserver*) override {}
     bool editing = false;
@@ -254,14 +256,46 @@ TEST_F(KSLiveIconImageViewTests, CausesAreCountedOnceAndThePausedFlagIsOne) {
 
 class KSLiveIconBootedPhoneTests : public KSShellTest {};
 
-TEST_F(KSLiveIconBootedPhoneTests, TheHomeScreensClockIsLive) {
+namespace {
+
+// The clock on the booted home screen's first page, or none.
+std::shared_ptr<KSClockApplicationIconImageView> homeScreenClock() {
     const auto controller = KSIconController::sharedInstance();
     const std::shared_ptr<KSLeafIcon> clock = controller->model()->leafIconForIdentifier(kClock);
-    ASSERT_NE(clock, nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<KSClockApplicationIcon>(clock), nullptr) << clock->description();
+    if (!std::dynamic_pointer_cast<KSClockApplicationIcon>(clock)) {
+        return nullptr;
+    }
     const std::shared_ptr<KSIconView> view = controller->homescreenIconViewMap()->mappedIconViewForIcon(clock);
-    ASSERT_NE(view, nullptr);
-    const auto image = std::dynamic_pointer_cast<KSClockApplicationIconImageView>(view->_iconImageView());
-    ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(image->isAnimating()) << image->description();
+    return view ? std::dynamic_pointer_cast<KSClockApplicationIconImageView>(view->_iconImageView())
+                : nullptr;
+}
+
+} // namespace
+
+TEST_F(KSLiveIconBootedPhoneTests, TheHomeScreensClockIsLive) {
+    const std::shared_ptr<KSClockApplicationIconImageView> clock = homeScreenClock();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->isAnimating()) << clock->description();
+}
+
+TEST_F(KSLiveIconBootedPhoneTests, TheClockRestsWhileTheLockScreenCoversIt) {
+    const std::shared_ptr<KSClockApplicationIconImageView> clock = homeScreenClock();
+    ASSERT_NE(clock, nullptr);
+    shell.perform("press lock");
+    shell.perform("advance 1");
+    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(clock->_isPausedForCause(KSLiveIconPauseCauseUILocked)) << clock->description();
+    EXPECT_FALSE(KSClockApplicationIconImageView::isTimerRunning()) << "no tick wakes the locked device";
+
+    shell.turnOnScreenAndUnlock();
+    EXPECT_EQ(clock->pauseCauses(), 0u) << clock->description();
+    EXPECT_TRUE(KSClockApplicationIconImageView::isTimerRunning());
+}
+
+TEST_F(KSLiveIconBootedPhoneTests, AClockMadeUnderTheLockScreenStartsAtRest) {
+    shell.perform("press lock");
+    shell.perform("advance 1");
+    const auto view = std::make_shared<KSClockApplicationIconImageView>(Rect{0, 0, 60, 60});
+    EXPECT_NE(view->description().find("windowless, recycled (no icon), uiLocked"), std::string::npos)
+        << view->description();
 }

@@ -35,6 +35,7 @@ public:
     std::vector<std::shared_ptr<KSApplication>> mainDisplayForegroundApplications() override { return foreground; }
     int homeScreenRotationStyle() override { return rotationStyle; }
     bool isIconEditing() override { return false; }
+    bool isUILocked() override { return false; }
     void addControlCenterObserver(const std::shared_ptr<CCUIControlCenterObserver>&) override {}
     void removeControlCenterObserver(const CCUIControlCenterObserver*) override {}
 
