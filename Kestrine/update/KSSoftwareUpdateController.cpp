@@ -622,13 +622,50 @@ void KSSoftwareUpdateController::installNowFromSourceOptions(
                                                                                Strategy::None);
         return;
     }
-    KSLogSoftwareUpdate().info("Install now from source %d", static_cast<int>(source));
-    _alertModel->willInstallWithType(KSSoftwareUpdateInstallType::Now);
-    KSSoftwareUpdateInstallOptions pending = options.value_or(KSSoftwareUpdateInstallOptions{});
+    std::optional<KSSoftwareUpdateInstallOptions> installOptions = options;
     // A countdown that runs out during an unattended attempt installs with the screen off.
-    pending.installDark = pending.automaticInstallAttempt && source == KSSoftwareUpdateInstallSource::CountdownTimer;
-    _pendingInstallOptions = pending;
-    _client->installUpdate();
+    if (installOptions && installOptions->automaticInstallAttempt &&
+        source == KSSoftwareUpdateInstallSource::CountdownTimer) {
+        installOptions->installDark = true;
+    }
+    KSLogSoftwareUpdate().info("Installation asked for of type: %{public}@",
+                               KSSoftwareUpdateInstallOptionTitle(KSSoftwareUpdateInstallType::Now).value_or(""));
+    _scheduleInstallAlertReminderWithDate(std::nullopt, Strategy::None, "Install");
+    if (_client->isInstallationKeybagRequired()) {
+        // The key bag is made from the passcode the update authentication asks
+        // for; this shell has no such sheet yet, so the installation waits
+        // for the next install alert.
+        KSLogSoftwareUpdate().info("Presenting authentication UI because: keybagRequired=%d, installTypeTonight? %d", 1,
+                                   0);
+        return;
+    }
+    _dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy("Install authentication succeeded.", true,
+                                                                           Strategy::None);
+    _dismissInstallFailureAlertsWithoutRepop();
+    _doInstallNowWithOptions(installOptions);
+}
+
+void KSSoftwareUpdateController::_doInstallNowWithOptions(const std::optional<KSSoftwareUpdateInstallOptions>& options) {
+    if (!(options && options->automaticInstallAttempt)) {
+        _alertModel->willInstallWithType(KSSoftwareUpdateInstallType::Now);
+    }
+    if (const std::optional<SUError> error = _client->installUpdate()) {
+        KSLogSoftwareUpdate().info("Unable to start the software update installation.  Something went wrong.");
+        _handleInstallError(*error);
+        return;
+    }
+    KSLogSoftwareUpdate().info("Installation starting: options = %@", options ? options->description() : "(null)");
+    _pendingInstallOptions = options.value_or(KSSoftwareUpdateInstallOptions{});
+}
+
+bool KSSoftwareUpdateController::_createKeybagForPasscode(const std::string& passcode, bool forInstallTonight) {
+    if (!_client->createInstallationKeybag(passcode, forInstallTonight)) {
+        KSLogSoftwareUpdate().info("[Install Alert] Unable to create installation keybag with passcode!");
+        return false;
+    }
+    KSLogSoftwareUpdate().info("[Install Alert] Authenticated for passcode and terms and conditions!");
+    KS_ASSERT(!_client->isInstallationKeybagRequired(), "Installation keybag should no longer be required at this point.");
+    return true;
 }
 
 // --- Re-alerts

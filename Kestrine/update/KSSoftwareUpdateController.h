@@ -67,6 +67,11 @@ public:
     void installNowFromSourceOptions(KSSoftwareUpdateInstallSource source,
                                      const std::optional<KSSoftwareUpdateInstallOptions>& options);
 
+    // Asks the manager to install now; the options become the pending ones.
+    void _doInstallNowWithOptions(const std::optional<KSSoftwareUpdateInstallOptions>& options);
+    // The installation key bag from the passcode, which is passed on and never kept.
+    bool _createKeybagForPasscode(const std::string& passcode, bool forInstallTonight);
+
     // --- Re-alerts
     // A remind-me-later choice: counted, then the install alert comes back at
     // the default date, or a week from the predicted evening.

@@ -40,3 +40,8 @@ std::optional<std::string> KSSoftwareUpdateInstallModeDescription(KSSoftwareUpda
     }
     return std::nullopt;
 }
+
+std::string KSSoftwareUpdateInstallOptions::description() const {
+    return std::string("<KSSoftwareUpdateInstallOptions InstallDark=") + (installDark ? "YES" : "NO") +
+           " AutomaticInstallAttempt=" + (automaticInstallAttempt ? "YES" : "NO") + ">";
+}

@@ -66,4 +66,7 @@ enum class KSSoftwareUpdateInstallSource : std::uint64_t { User = 0, CountdownTi
 struct KSSoftwareUpdateInstallOptions {
     bool automaticInstallAttempt = false; // an unattended installation of the night window
     bool installDark = false;             // the device reboots with the screen off
+
+    // "<KSSoftwareUpdateInstallOptions InstallDark=NO AutomaticInstallAttempt=NO>"
+    std::string description() const;
 };

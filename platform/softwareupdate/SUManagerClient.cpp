@@ -34,6 +34,9 @@ template <class Event> void SUManager::_tellClients(const Event& event) {
 
 bool SUManager::createInstallationKeybagWithPasscode(const std::string& passcode) {
     _hasKeybag = !passcode.empty();
+    if (_hasKeybag) {
+        _keybagRequired = false;
+    }
     return _hasKeybag;
 }
 
@@ -72,10 +75,12 @@ void SUManager::failToStartAutomaticDownload(const std::string& descriptor, cons
     });
 }
 
-void SUManager::_installUpdate() {
-    if (_download) {
-        _requestedInstallations.push_back(_download->descriptor());
+std::optional<SUError> SUManager::_installUpdate() {
+    if (!_download || !_download->isDone()) {
+        return SUError{SUErrorDomain, SUErrorCodeNoUpdateDownloaded, Value()};
     }
+    _requestedInstallations.push_back(_download->descriptor());
+    return std::nullopt;
 }
 
 void SUManager::startInstall() {
@@ -127,4 +132,8 @@ void SUManagerClient::isDownloading(const std::function<void(bool)>& completion)
     completion(download && !download->isDone());
 }
 
-void SUManagerClient::installUpdate() { SUManager::sharedInstance()->_installUpdate(); }
+std::optional<SUError> SUManagerClient::installUpdate() { return SUManager::sharedInstance()->_installUpdate(); }
+
+bool SUManagerClient::createInstallationKeybag(const std::string& passcode, bool) {
+    return SUManager::sharedInstance()->createInstallationKeybagWithPasscode(passcode);
+}

@@ -75,7 +75,7 @@ public:
 private:
     friend class SUManagerClient;
     void _addClient(const std::shared_ptr<class SUManagerClient>& client);
-    void _installUpdate();
+    std::optional<SUError> _installUpdate();
     template <class Event> void _tellClients(const Event& event);
 
     std::shared_ptr<SUDownload> _download;
@@ -104,7 +104,11 @@ public:
     bool isInstallationKeybagRequired() const;
     void isDownloading(const std::function<void(bool)>& completion) const;
     // Asks the manager to install the downloaded update; its events follow.
-    void installUpdate();
+    // The error when the installation could not start.
+    std::optional<SUError> installUpdate();
+    // Makes the installation key bag from the passcode (for an unattended
+    // installation when `forInstallTonight`); whether it was made.
+    bool createInstallationKeybag(const std::string& passcode, bool forInstallTonight);
 
 private:
     std::weak_ptr<SUManagerClientDelegate> _delegate;

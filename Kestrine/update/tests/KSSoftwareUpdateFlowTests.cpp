@@ -272,6 +272,31 @@ TEST_F(KSSoftwareUpdateFlowTests, InstallingShowsVerifyingAndAFailureItsAlert) {
     EXPECT_FALSE(controller->pendingInstallOptions());
 }
 
+TEST_F(KSSoftwareUpdateFlowTests, InstallingWaitsForTheKeyBagAndAnEmptyPasscodeMakesNone) {
+    const auto controller = makeController();
+    download(false);
+    manager->setInstallationKeybagRequired(true);
+    controller->installNowFromSource(KSSoftwareUpdateInstallSource::User);
+    EXPECT_TRUE(manager->requestedInstallations().empty());
+    EXPECT_FALSE(controller->_createKeybagForPasscode("", false));
+    EXPECT_TRUE(controller->_createKeybagForPasscode("1357", false));
+    controller->installNowFromSource(KSSoftwareUpdateInstallSource::User);
+    EXPECT_EQ(manager->requestedInstallations(), std::vector<std::string>{kDescriptor});
+    EXPECT_TRUE(shown<KSSoftwareUpdateInstallAlertItem>().empty()) << "the install alerts went";
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, AnUnattendedCountdownInstallsDarkAndLeavesTheFlowAlone) {
+    const auto controller = makeController();
+    download(false);
+    controller->installNowFromSourceOptions(KSSoftwareUpdateInstallSource::CountdownTimer,
+                                            KSSoftwareUpdateInstallOptions{true, false});
+    ASSERT_TRUE(controller->pendingInstallOptions());
+    EXPECT_TRUE(controller->pendingInstallOptions()->installDark);
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::ManualUserDownload);
+    controller->installNowFromSource(KSSoftwareUpdateInstallSource::User);
+    EXPECT_FALSE(controller->pendingInstallOptions()->installDark) << "a button never installs dark";
+}
+
 TEST_F(KSSoftwareUpdateFlowTests, TheCountdownInstallsAfterTenSecondsAndRestartsWhenUncovered) {
     const auto controller = makeController();
     download(false);
