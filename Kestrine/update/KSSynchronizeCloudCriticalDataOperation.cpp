@@ -3,6 +3,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
+#include "update/KSSetupManager.h"
 #include "update/_KSSynchronizeOperation.h"
 
 #include "accounts/CloudPreferences.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <mutex>
 
 namespace {
 
@@ -31,11 +31,6 @@ bool computeNeedsSync(const KSBootDefaults& defaults, const std::shared_ptr<UMUs
     const std::shared_ptr<UMUser> user = users ? users->currentUser() : nullptr;
     return users && users->isMultiUser() && user && !user->isLoginUser() &&
            !defaults.hasCompletedSynchronizingCloudCriticalData();
-}
-
-void prepareSentinelOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { CloudPreferences::sharedInstance()->prepareSetupLaunchSentinel(); });
 }
 
 void synchronizeCloudCriticalDomains(const std::shared_ptr<DispatchGroup>& group) {
@@ -97,7 +92,7 @@ void KSSynchronizeCloudCriticalDataOperation::_queue_startFetchingCloudCriticalD
     _queue_startTime = Clock::current().now();
     const auto account = std::make_shared<_KSSynchronizeOperation>("FetchSkyvaultAccount",
                                                                    "Loading Skyvault account data...");
-    account->addTask([](const std::shared_ptr<DispatchGroup>&) { prepareSentinelOnce(); });
+    account->addTask([](const std::shared_ptr<DispatchGroup>&) { KSSetupManager::_prepareSetupLaunchSentinelOnce(); });
     const auto defaults =
         std::make_shared<_KSSynchronizeOperation>("FetchSkyvaultDefaults", "Fetching data from Skyvault...");
     defaults->addTask(synchronizeCloudCriticalDomains);

@@ -59,10 +59,9 @@ protected:
         manager = SUManager::sharedInstance();
     }
 
-    std::shared_ptr<KSSoftwareUpdateController> makeController() {
-        auto controller = std::make_shared<KSSoftwareUpdateController>();
-        controller->start();
-        return controller;
+    // The process's controller (the setup manager, which the alert items ask, makes it too).
+    static std::shared_ptr<KSSoftwareUpdateController> makeController() {
+        return KSSoftwareUpdateController::sharedInstance();
     }
 
     // A download the manager finishes, by the user or on its own.
@@ -170,12 +169,12 @@ TEST_F(KSSoftwareUpdateFlowTests, TheDefaultDateFallsBackToEightInTheEveningAndA
 }
 
 TEST_F(KSSoftwareUpdateFlowTests, AStoredReminderIsScheduledAgainAtStartUp) {
-    {
-        const auto first = makeController();
-        download(false);
-        first->alertModel()->setInstallAlertRepopStrategyWithFireDate(Strategy::OneWeek, at(21));
-    }
-    const auto controller = makeController();
+    makeController();
+    download(false);
+    makeController()->alertModel()->setInstallAlertRepopStrategyWithFireDate(Strategy::OneWeek, at(21));
+    // The next start-up of the shell.
+    const auto controller = std::make_shared<KSSoftwareUpdateController>();
+    controller->start();
     ASSERT_TRUE(controller->installTimer());
     EXPECT_EQ(controller->installTimer()->fireDate(), at(21));
     EXPECT_EQ(controller->alertModel()->nextAlertRepopStrategy(), Strategy::OneWeek);
