@@ -93,11 +93,24 @@ void BM_IdleLockScreenMinute(benchmark::State& state) {
     // A press of home lights the lock screen, which stays lit: the auto-lock is set aside.
     shell.mustRun("press home");
     KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(true, "ks_bench");
-    shell.mustRun("advance 2");
+    // What the wake and the lock set going (fades, deferred saves, the last
+    // announcements) ends within the first minute; then nothing is due.
+    shell.mustRun("advance 60");
+    // Each advance of the virtual clock begins with one turn of its own (what the
+    // driver changed is committed); the device's own wake-ups are the turns after it.
     long turns = 0;
+    bool driversTurn = false;
     const auto observer = std::make_shared<RunLoopObserver>(
-        RunLoopActivity::BeforeWaiting, true, std::numeric_limits<long>::min(),
-        [&turns](RunLoopObserver&, RunLoopActivities) { ++turns; });
+        RunLoopActivity::Entry | RunLoopActivity::BeforeWaiting, true, std::numeric_limits<long>::min(),
+        [&turns, &driversTurn](RunLoopObserver&, RunLoopActivities activity) {
+            if (activity & RunLoopActivity::Entry) {
+                driversTurn = true;
+            } else if (driversTurn) {
+                driversTurn = false;
+            } else {
+                ++turns;
+            }
+        });
     RunLoop::main().addObserverForMode(observer, RunLoopMode::Common);
     long minutes = 0;
     double cpu = 0;

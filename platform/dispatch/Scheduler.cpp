@@ -383,8 +383,8 @@ Scheduler::Step Scheduler::runOneStep(bool turnEvenIfIdle) {
     return Step::Turn;
 }
 
-void Scheduler::runUntilNothingIsReady() {
-    bool turned = false;
+void Scheduler::runUntilNothingIsReady(bool turnEvenIfIdle) {
+    bool turned = !turnEvenIfIdle;
     for (std::size_t steps = 0;; ++steps) {
         checkStepLimit(steps);
         Step step = runOneStep(!turned);
@@ -419,8 +419,14 @@ void Scheduler::runVirtual(TimeInterval until, bool honoursStop) {
     Occupation waiting(*this, *DispatchQueue::main(), false);
     loop.notifyEntry();
     bool stopped = false;
+    // The run's first turn happens even when nothing is due, so that what the
+    // caller changed before it is laid out and committed. Later stops of the
+    // clock, for other queues' work or the run's end, turn the main loop only
+    // when it has work of its own, as a loop blocked on the real clock would.
+    bool first = true;
     for (;;) {
-        runUntilNothingIsReady();
+        runUntilNothingIsReady(first);
+        first = false;
         if (honoursStop && loop.consumeStopRequest()) {
             stopped = true;
             break;
@@ -433,7 +439,7 @@ void Scheduler::runVirtual(TimeInterval until, bool honoursStop) {
     }
     if (!stopped && until != DispatchTimeForever && clock.mediaTime() < until) {
         clock.advanceMediaTimeTo(until);
-        runUntilNothingIsReady();
+        runUntilNothingIsReady(false);
         if (honoursStop) {
             loop.consumeStopRequest();
         }

@@ -113,7 +113,8 @@ private:
     bool canRun(const DispatchQueue& queue) const;
     bool runOneQueueWork();
     Step runOneStep(bool turnEvenIfIdle);
-    void runUntilNothingIsReady();
+    // Runs ready work; the first step turns the main loop even when it is idle if asked.
+    void runUntilNothingIsReady(bool turnEvenIfIdle);
     TimeInterval nextDueTime() const;
     std::function<void()> popPending(const DispatchQueue& queue);
     bool waitVirtually(std::unique_lock<std::mutex>& lock, TimeInterval timeout,

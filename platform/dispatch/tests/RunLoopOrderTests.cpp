@@ -227,3 +227,22 @@ TEST(RunLoopOrderTests, WorkThatNeverLetsTheLoopIdleIsReported) {
     queue->async(again);
     EXPECT_THROW(RunLoop::runUntilIdle(), InternalInconsistencyException);
 }
+
+TEST(RunLoopOrderTests, TheMainLoopTurnsOnlyForItsOwnWorkAfterTheFirstTurnOfARun) {
+    int turns = 0;
+    addObserver(RunLoopActivity::BeforeWaiting, 0, [&] { ++turns; });
+    auto queue = DispatchQueue::serial("worker");
+    int workerRuns = 0;
+    queue->after(1, [&] { ++workerRuns; });
+    queue->after(2, [&] { ++workerRuns; });
+    addTimer(3, false, [] {});
+
+    RunLoop::advance(5);
+
+    EXPECT_EQ(workerRuns, 2);
+    // The run's own first turn and the timer's; neither the worker's stops nor the end turn it.
+    EXPECT_EQ(turns, 2);
+
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(turns, 3) << "a run with nothing due still turns once";
+}
