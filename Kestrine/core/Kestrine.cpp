@@ -66,6 +66,7 @@
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSEventObserverRegistry.h"
 #include "lock/KSLockScreenManager.h"
+#include "switcher/KSMainSwitcherViewController.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockStateAggregator.h"
@@ -920,6 +921,12 @@ void Kestrine::setWantsOrientationEventsLogMessage(bool wants, const std::string
     _wantsOrientationEvents = wants;
     RWLogOrientationClient().log("Wants orientation events is now %@, (message: %{public}@)", wants ? "YES" : "NO",
                                  logMessage);
+}
+
+bool Kestrine::isShowingHomescreen() const {
+    const auto lock = KSLockScreenManager::sharedInstanceIfExists();
+    const auto switcher = KSMainSwitcherViewController::sharedInstanceIfExists();
+    return !KSWorkspaceFrontmostApplication() && !(lock && lock->isUILocked()) && !(switcher && switcher->isVisible());
 }
 
 void Kestrine::handleStatusBarTapWithEvent(const std::shared_ptr<TKEvent>& event) {

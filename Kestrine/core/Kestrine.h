@@ -178,6 +178,9 @@ public:
     // The status-bar style the home screen shows: the default one (0), its
     // colours following the wallpaper's legibility.
     std::int64_t currentHomescreenStatusBarStyle() const { return 0; }
+    // Whether the home screen is what the user sees: no application in
+    // front, the UI not locked and the app switcher not showing.
+    bool isShowingHomescreen() const;
     // A tap on the status bar: posts "KSApplicationStatusBarWasTappedNotification"
     // with the event as object, so lists on screen scroll to their top.
     void handleStatusBarTapWithEvent(const std::shared_ptr<TKEvent>& event);

@@ -1,8 +1,22 @@
 #include "update/KSSetupManager.h"
 
+#include "alerts/KSAlertItemsController.h"
 #include "base/KSDefaults.h"
 #include "base/KSTracePointSink.h"
+#include "core/Kestrine.h"
+#include "cover/KSFoyerEvent.h"
+#include "cover/KSFoyerViewController.h"
+#include "lock/KSLockScreenManager.h"
+#include "update/KSSetupUpgradeAlertItem.h"
+#include "update/KSSoftwareUpdateController.h"
+#include "update/KSUserSessionController.h"
 #include "welkin/WKHostedDevice.h"
+
+#include "accounts/CloudPreferences.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
+
+#include <mutex>
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -31,8 +45,45 @@ std::shared_ptr<KSSetupManager> KSSetupManager::sharedInstanceIfExists() {
     return SharedInstance<KSSetupManager>::ifExists();
 }
 
-KSSetupManager::KSSetupManager()
-    : _fromOTASoftwareUpdate(KSDefaults::localDefaults()->bootDefaults()->fromOTASoftwareUpdate()) {}
+namespace {
+
+// What the setup application stores once it has restored the device from a host-computer backup.
+constexpr std::string_view kRestoredFromBackupSetupState = "RestoredFromTunevaleBackup";
+
+bool isLostWithPasscode() {
+    const auto lock = KSLockScreenManager::sharedInstanceIfExists();
+    const auto authentication = KSFUserAuthenticationController::sharedInstanceIfExists();
+    return lock && lock->isInLostMode() && authentication && authentication->hasPasscodeSet();
+}
+
+bool isSharedDeviceLoginSession() {
+    const auto sessions = KSUserSessionController::sharedInstanceIfExists();
+    return sessions && sessions->isMultiUserSupported() && sessions->isLoginSession();
+}
+
+} // namespace
+
+void KSSetupManager::_prepareSetupLaunchSentinelOnce() {
+    // Once per process, and again after the singletons are dropped between tests.
+    static std::mutex mutex;
+    static bool prepared = false;
+    const std::lock_guard lock(mutex);
+    if (prepared) {
+        return;
+    }
+    prepared = true;
+    SingletonRegistry::registerReset([] {
+        const std::lock_guard resetLock(mutex);
+        prepared = false;
+    });
+    CloudPreferences::sharedInstance()->prepareSetupLaunchSentinel();
+}
+
+KSSetupManager::KSSetupManager() {
+    _prepareSetupLaunchSentinelOnce();
+    _softwareUpdateController = KSSoftwareUpdateController::sharedInstance();
+    _fromOTASoftwareUpdate = KSDefaults::localDefaults()->bootDefaults()->fromOTASoftwareUpdate();
+}
 
 bool KSSetupManager::isInSetupMode() const {
     return _inSetupMode;
@@ -40,8 +91,19 @@ bool KSSetupManager::isInSetupMode() const {
 
 bool KSSetupManager::updateInSetupMode() {
     KS_ASSERT_MAIN_THREAD();
-    _setInSetupMode(isSetupApplicationInstalled() &&
-                    !KSDefaults::externalDefaults()->setupDefaults()->isDeviceSetup());
+    if (!isSetupApplicationInstalled() || isLostWithPasscode()) {
+        _setInSetupMode(false);
+        return isInSetupMode();
+    }
+    const bool wanted = !KSDefaults::externalDefaults()->setupDefaults()->isDeviceSetup() && !isSharedDeviceLoginSession();
+    if (_fromOTASoftwareUpdate && !_registeredWithCover) {
+        const auto lock = KSLockScreenManager::sharedInstanceIfExists();
+        if (const auto cover = lock ? lock->foyerViewController() : nullptr) {
+            cover->registerExternalEventHandler(sharedFromThis<KSSetupManager>());
+            _registeredWithCover = true;
+        }
+    }
+    _setInSetupMode(wanted);
     return isInSetupMode();
 }
 
@@ -51,6 +113,37 @@ bool KSSetupManager::fromOTASoftwareUpdate() const {
 
 void KSSetupManager::showSetupLogoForSetupLaunch() {
     NotificationCenter::defaultCenter()->post(std::string(KSWorkspaceDidShowSetupLogoNotification));
+}
+
+bool KSSetupManager::setupHasFinishedRestoringFromBackup() const {
+    return KSDefaults::externalDefaults()->setupDefaults()->setupState() == std::string(kRestoredFromBackupSetupState);
+}
+
+void KSSetupManager::postLaunchCompleteNotificationForSetup() {
+    SystemNotificationCenter::sharedInstance()->post("com.orvane.kestrine.setupsnapshotremoved");
+}
+
+bool KSSetupManager::handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) {
+    switch (event->type()) {
+    case KSFoyerEventType::WillActivate:
+        _showUpgradeAlertIfNeeded();
+        return false;
+    case KSFoyerEventType::DidDeactivate:
+        if (!_inSetupMode) {
+            _clearFromOTASoftwareUpdate();
+        }
+        return event->isConsumable();
+    default:
+        return false;
+    }
+}
+
+void KSSetupManager::_showUpgradeAlertIfNeeded() {
+    const auto items = KSAlertItemsController::sharedInstance();
+    if (!_fromOTASoftwareUpdate || items->hasAlertOfClass<KSSetupUpgradeAlertItem>()) {
+        return;
+    }
+    items->activateAlertItem(std::make_shared<KSSetupUpgradeAlertItem>(_inSetupMode));
 }
 
 void KSSetupManager::_setInSetupMode(bool inSetupMode) {

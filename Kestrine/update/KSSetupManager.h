@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cover/KSFoyerExternalEventHandling.h"
+
 #include "foundation/Object.h"
 
 #include <memory>
@@ -15,10 +17,14 @@ inline constexpr std::string_view KSWorkspaceDidShowSetupLogoNotification =
 inline constexpr std::string_view KSWorkspaceDidHideSetupLogoNotification =
     "KSWorkspaceDidHideSetupLogoNotification";
 
+class KSSoftwareUpdateController;
+
 // Decides whether the device is in setup mode: the first-run setup
 // application must run before the device can be used. The decision changes
-// only through updateInSetupMode. A registry singleton; main thread only.
-class KSSetupManager final : public Object {
+// only through updateInSetupMode. After an over-the-air update it hears the
+// cover's events and notes the upgrade on the lock screen once. A registry
+// singleton; main thread only.
+class KSSetupManager final : public Object, public KSFoyerExternalEventHandling {
 public:
     // The setup application; setup mode needs it installed.
     static constexpr std::string_view kSetupApplicationBundleIdentifier = "com.orvane.mauvelgreetel";
@@ -27,25 +33,47 @@ public:
     static std::shared_ptr<KSSetupManager> sharedInstance();
     static std::shared_ptr<KSSetupManager> sharedInstanceIfExists();
 
+    // Prepares the setup launch check (once per process) and takes the
+    // software-update controller, so that it exists early.
     KSSetupManager();
+
+    // The setup application's launch check, prepared once per process by
+    // whichever needs it first (this manager or the cloud data synchronisation).
+    static void _prepareSetupLaunchSentinelOnce();
 
     // The last decision; NO until the first updateInSetupMode.
     bool isInSetupMode() const;
     // Re-evaluates and answers the decision: setup mode while the setup
     // application is installed on the device and the setup application's
-    // preferences do not record the device as set up. A change posts
-    // KSInGreetelModeDidChangeNotification; leaving setup mode clears the
-    // over-the-air update flag of the boot preferences.
+    // preferences do not record the device as set up, unless the device is
+    // lost with a passcode set or this is the login session of a shared
+    // device. A change posts KSInGreetelModeDidChangeNotification; leaving
+    // setup mode clears the over-the-air update flag of the boot preferences.
+    // After an over-the-air update the manager registers with the cover.
     bool updateInSetupMode();
+    // The setup application restored the device from a host-computer backup.
+    bool setupHasFinishedRestoringFromBackup() const;
+    // Posts the system-wide "com.orvane.kestrine.setupsnapshotremoved".
+    void postLaunchCompleteNotificationForSetup();
     // Whether this boot follows an over-the-air update (read at creation).
     bool fromOTASoftwareUpdate() const;
     // Posts KSWorkspaceDidShowSetupLogoNotification.
     void showSetupLogoForSetupLaunch();
 
+    // --- The cover's events: as the cover is about to show, the upgrade
+    // alert (once); as it goes outside setup mode, the over-the-air flag.
+    std::string foyerIdentifier() const override { return "KSSetupManager"; }
+    KSFoyerParticipantState participantState() const override { return KSFoyerParticipantState::Active; }
+    bool wouldHandleButtonEvent(const std::shared_ptr<const KSFoyerEvent>&) const override { return false; }
+    bool handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) override;
+
 private:
+    void _showUpgradeAlertIfNeeded();
     void _setInSetupMode(bool inSetupMode);
     void _clearFromOTASoftwareUpdate();
 
+    std::shared_ptr<KSSoftwareUpdateController> _softwareUpdateController;
+    bool _registeredWithCover = false;
     bool _inSetupMode = false;
     bool _fromOTASoftwareUpdate = false;
 };

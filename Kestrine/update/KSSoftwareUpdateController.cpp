@@ -1,24 +1,63 @@
 #include "update/KSSoftwareUpdateController.h"
 
+#include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalSettingsDefaults.h"
 #include "base/KSLog.h"
+#include "core/KSRebootContext.h"
+#include "core/KSRestartManager.h"
+#include "core/Kestrine.h"
+#include "telephony/KSTelephonyManager.h"
+#include "update/KSBaseSoftwareUpdateInstallFailureAlertItem.h"
+#include "update/KSSoftwareUpdateAvailableAlertItem.h"
+#include "update/KSSoftwareUpdateDownloadFailedAlertItem.h"
+#include "update/KSSoftwareUpdateInstallAlertItem.h"
+#include "update/KSSoftwareUpdateUnableToInstallAlertItem.h"
+#include "update/KSSoftwareUpdateVerificationFailedAlertItem.h"
+#include "update/KSSoftwareUpdateVerifyingUpdateAlertItem.h"
+#include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
 
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
+#include "dispatch/RunLoop.h"
+#include "dispatch/RunLoopTimer.h"
+#include "foundation/Calendar.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/Value.h"
+#include "kestrinefoundation/KSBootDefaults.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSSoftwareUpdateDefaults.h"
+#include "softwareupdate/SUAutoInstallOperation.h"
+#include "softwareupdate/SUDownload.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+using Flow = KSSoftwareUpdateInstallAlertFlow;
+using Strategy = KSSoftwareUpdateRepopStrategy;
 
 namespace {
 
 // The previous version whose builds kept their own update badge.
 constexpr std::string_view kLegacyBadgeVersionPrefix = "5.0";
+
+constexpr double kHour = 3600;
+constexpr double kFourHours = 4 * kHour;
+constexpr int kFallbackHour = 20;
+constexpr int kWeekDays = 7;
+// From this many remind-me-later choices the default date moves a week on.
+constexpr std::int64_t kRemindMeLaterCountForWeek = 3;
+constexpr double kSmallBuffer = 5;
+constexpr double kOneMinute = 60;
 
 std::shared_ptr<KSApplication> settingsApplication() {
     std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstanceIfExists();
@@ -35,19 +74,783 @@ std::shared_ptr<KSSoftwareUpdateDefaults> softwareUpdateDefaults() {
     return KSDefaults::localDefaults()->softwareUpdateDefaults();
 }
 
+std::shared_ptr<KSAlertItemsController> alertItems() { return KSAlertItemsController::sharedInstance(); }
+
+Date addingDays(Date date, int days) {
+    DateComponents components;
+    components.day = days;
+    return Calendar::currentCalendar().dateByAddingComponentsToDate(components, date).value_or(date);
+}
+
+std::string describeReasons(KSSoftwareUpdateNonInstallableReason reasons) {
+    std::string labels;
+    KSSoftwareUpdateController::_doesStateContainNonInstallableReasons(
+        reasons, KSSoftwareUpdateController::_allNonInstallableReasons(), &labels);
+    return labels;
+}
+
 } // namespace
 
 std::shared_ptr<KSSoftwareUpdateController> KSSoftwareUpdateController::sharedInstance() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSSoftwareUpdateController>::get(
-        [] { return std::make_shared<KSSoftwareUpdateController>(); });
+    return SharedInstance<KSSoftwareUpdateController>::get([] {
+        auto controller = std::make_shared<KSSoftwareUpdateController>();
+        controller->start();
+        return controller;
+    });
 }
 
 std::shared_ptr<KSSoftwareUpdateController> KSSoftwareUpdateController::sharedInstanceIfExists() {
     return SharedInstance<KSSoftwareUpdateController>::ifExists();
 }
 
-KSSoftwareUpdateController::KSSoftwareUpdateController() { _migrateForNewOSVersionIfNecessary(); }
+KSSoftwareUpdateController::KSSoftwareUpdateController()
+    : _userSessionController(KSUserSessionController::sharedInstanceIfExists()) {
+    _migrateForNewOSVersionIfNecessary();
+}
+
+KSSoftwareUpdateController::~KSSoftwareUpdateController() {
+    _unregisterForInstallationConstraintChangeNotifications();
+    if (_installTimer) {
+        _installTimer->invalidate();
+    }
+    if (const auto center = NotificationCenter::defaultCenter()) {
+        center->removeObserver(this);
+    }
+}
+
+void KSSoftwareUpdateController::start() {
+    _client = SUManagerClient::withDelegate(sharedFromThis<KSSoftwareUpdateController>());
+    const std::weak_ptr<KSSoftwareUpdateController> weakSelf = sharedFromThis<KSSoftwareUpdateController>();
+    const auto center = NotificationCenter::defaultCenter();
+    center->addObserver(weakSelf, "KSWorkspaceWillSleepNotification", nullptr,
+                        [](const Notification&) { KSLogSoftwareUpdate().info("Device will sleep."); });
+    center->addObserver(weakSelf, "KSWorkspaceDidWakeFromSleepNotification", nullptr,
+                        [](const Notification&) { KSLogSoftwareUpdate().info("Device woke from sleep."); });
+    _initializeState();
+}
+
+void KSSoftwareUpdateController::_adoptAlertModel(std::shared_ptr<KSSoftwareUpdateAlertModel> model) {
+    _alertModel = std::move(model);
+    _alertModel->setDelegate(sharedFromThis<KSSoftwareUpdateController>());
+}
+
+void KSSoftwareUpdateController::_initializeState() {
+    const std::shared_ptr<SUDownload> download = _client->currentDownload();
+    if (!download || !download->isDone()) {
+        KSLogSoftwareUpdate().info("No download found at startup.");
+        _adoptAlertModel(std::make_shared<KSSoftwareUpdateAlertModel>());
+        return;
+    }
+    KSLogSoftwareUpdate().info("Download (%p) found complete at startup for descriptor: %@", download.get(),
+                               download->descriptor());
+    const std::shared_ptr<SUAutoInstallOperation> operation = _client->currentAutoInstallOperation(false);
+    _updateToInstall = download;
+    _adoptAlertModel(std::make_shared<KSSoftwareUpdateAlertModel>(download, operation));
+    const Flow flow = _alertModel->alertFlow();
+    if (flow == Flow::None) {
+        return;
+    }
+    if (const std::optional<Date> next = _alertModel->nextAlertDate()) {
+        const Strategy stored = _alertModel->nextAlertRepopStrategy();
+        _scheduleInstallAlertReminderWithDate(*next, stored == Strategy::None ? Strategy::Default : stored,
+                                              "Initialized with reminder date");
+    } else if (operation && operation->isScheduled() && flow == Flow::InstallTonightWithCountdown) {
+        KSLogSoftwareUpdate().info("Automatic install detected at boot time: %@, auto install operation: %@",
+                                   download->description(), operation->description());
+        if (_client->isInstallationKeybagRequired()) {
+            const std::string reason = "Keybag lost after reboot.  Silently failing and we'll repop later.";
+            KSLogSoftwareUpdate().info("%@", reason);
+            operation->setScheduled(false);
+            repopInstallAlertWithDefaultDurationFromNowForReason(reason);
+        } else {
+            KSLogSoftwareUpdate().info(
+                "Not scheduling install alert because we're waiting for the SU install notification to come in.");
+        }
+    } else {
+        KSLogSoftwareUpdate().info("Showing the install alert if possible");
+        _showOrScheduleNextInstallAlert();
+    }
+}
+
+void KSSoftwareUpdateController::isDownloading(const std::function<void(bool)>& block) const {
+    if (_client && block) {
+        _client->isDownloading(block);
+    }
+}
+
+void KSSoftwareUpdateController::addObserver(const std::shared_ptr<KSSoftwareUpdateControllerObserver>& observer) {
+    if (!observer) {
+        return;
+    }
+    removeObserver(observer);
+    _observers.push_back(observer);
+}
+
+void KSSoftwareUpdateController::removeObserver(const std::shared_ptr<KSSoftwareUpdateControllerObserver>& observer) {
+    std::erase_if(_observers, [&](const auto& held) { return held.expired() || held.lock() == observer; });
+}
+
+void KSSoftwareUpdateController::_postDownloadStateChanged(bool downloading) const {
+    NotificationCenter::defaultCenter()->post(KSSoftwareUpdateDownloadStateChangedNotification, nullptr,
+                                              Value{{"downloading", Value(downloading)}});
+}
+
+// --- Reasons
+
+std::string KSSoftwareUpdateController::_stringForInstallNotAllowableReason(KSSoftwareUpdateNonInstallableReason reason) {
+    switch (reason) {
+    case KSSoftwareUpdateReasonBatteryLow:
+        return "Battery Low";
+    case KSSoftwareUpdateReasonNetworkRequired:
+        return "Network Required";
+    case KSSoftwareUpdateReasonInsufficientDiskSpace:
+        return "Insufficient Disk Space";
+    case KSSoftwareUpdateReasonCloudRestore:
+    case KSSoftwareUpdateReasonHostRestore:
+        return "Skyvault Restore";
+    case KSSoftwareUpdateReasonKeybagRequired:
+        return "Keybag Required";
+    case KSSoftwareUpdateReasonPasscodeLocked:
+        return "Passcode Locked";
+    case KSSoftwareUpdateReasonPhoneCall:
+        return "Phone Call";
+    case KSSoftwareUpdateReasonAppSync:
+        return "Tunevale Sync";
+    case KSSoftwareUpdateReasonAlreadyInstalling:
+        return "Already Installing";
+    case KSSoftwareUpdateReasonTemporaryDelay:
+        return "Temporary Delay";
+    case KSSoftwareUpdateReasonNotInstallable:
+        return "Not Installable";
+    default:
+        return "None";
+    }
+}
+
+const std::vector<KSSoftwareUpdateNonInstallableReason>& KSSoftwareUpdateController::_allNonInstallableReasons() {
+    static const std::vector<KSSoftwareUpdateNonInstallableReason> kAll = {
+        KSSoftwareUpdateReasonBatteryLow,        KSSoftwareUpdateReasonNetworkRequired,
+        KSSoftwareUpdateReasonInsufficientDiskSpace, KSSoftwareUpdateReasonCloudRestore,
+        KSSoftwareUpdateReasonKeybagRequired,    KSSoftwareUpdateReasonPasscodeLocked,
+        KSSoftwareUpdateReasonHostRestore,       KSSoftwareUpdateReasonPhoneCall,
+        KSSoftwareUpdateReasonAppSync,           KSSoftwareUpdateReasonAlreadyInstalling,
+        KSSoftwareUpdateReasonTemporaryDelay,    KSSoftwareUpdateReasonNotInstallable};
+    return kAll;
+}
+
+const std::vector<KSSoftwareUpdateNonInstallableReason>&
+KSSoftwareUpdateController::_waitableReasonsForShowingInstallAlert() {
+    static const std::vector<KSSoftwareUpdateNonInstallableReason> kWaitable = {
+        KSSoftwareUpdateReasonAppSync,   KSSoftwareUpdateReasonCloudRestore,   KSSoftwareUpdateReasonHostRestore,
+        KSSoftwareUpdateReasonPhoneCall, KSSoftwareUpdateReasonPasscodeLocked, KSSoftwareUpdateReasonBatteryLow,
+        KSSoftwareUpdateReasonNetworkRequired};
+    return kWaitable;
+}
+
+bool KSSoftwareUpdateController::_doesStateContainNonInstallableReasons(
+    KSSoftwareUpdateNonInstallableReason state, const std::vector<KSSoftwareUpdateNonInstallableReason>& reasonsToCheck,
+    std::string* outMatchingReasonsString) {
+    bool matched = false;
+    std::string labels;
+    for (const KSSoftwareUpdateNonInstallableReason reason : reasonsToCheck) {
+        if ((state & reason) == reason) {
+            matched = true;
+            labels += _stringForInstallNotAllowableReason(reason) + ", ";
+        }
+    }
+    if (outMatchingReasonsString) {
+        *outMatchingReasonsString = matched ? labels : "None";
+    }
+    return matched;
+}
+
+void KSSoftwareUpdateController::_isUpdateInstallable(
+    const std::function<void(KSSoftwareUpdateNonInstallableReason)>& completion) {
+    KSSoftwareUpdateNonInstallableReason reasons = 0;
+    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    if (telephony && telephony->callCount() > 0) {
+        reasons |= KSSoftwareUpdateReasonPhoneCall;
+    }
+    const auto sync = KSSyncController::sharedInstanceIfExists();
+    if (sync && sync->isRestoring()) {
+        reasons |= KSSoftwareUpdateReasonHostRestore;
+    }
+    _client->isUpdateReadyForInstallation([&](bool ready, const std::optional<SUError>& error) {
+        if (ready || !error || error->domain != SUErrorDomain) {
+            return;
+        }
+        switch (error->code) {
+        case SUErrorCodeUpdateNotInstallable:
+        case SUErrorCodeNoUpdateDownloaded:
+        case SUErrorCodeDescriptorNotInstallable:
+            reasons |= KSSoftwareUpdateReasonNotInstallable;
+            break;
+        case SUErrorCodeInstallationTemporarilyDelayed:
+            reasons |= KSSoftwareUpdateReasonTemporaryDelay;
+            break;
+        case SUErrorCodeAlreadyInstalling:
+            reasons |= KSSoftwareUpdateReasonAlreadyInstalling;
+            break;
+        case SUErrorCodeInstallationConstraintsUnmet: {
+            reasons |= static_cast<KSSoftwareUpdateNonInstallableReason>(
+                error->userInfo[SUInstallationConstraintsUnmetKey].integerValue());
+            const auto authentication = KSFUserAuthenticationController::sharedInstanceIfExists();
+            if ((reasons & KSSoftwareUpdateReasonPasscodeLocked) && authentication &&
+                authentication->isAuthenticated()) {
+                reasons &= ~KSSoftwareUpdateReasonPasscodeLocked;
+                KSLogSoftwareUpdate().info("[SoftwareUpdate] We were passcode locked, but now we're not.  Reverting "
+                                           "the passcode locked constraint.");
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    });
+    KSLogSoftwareUpdate().info("SU is installable now? %d; reasons: %@", reasons == 0 ? 1 : 0, describeReasons(reasons));
+    completion(reasons);
+}
+
+// --- Showing or scheduling the install alert
+
+void KSSoftwareUpdateController::_showOrScheduleNextInstallAlert() {
+    _isUpdateInstallable([this](KSSoftwareUpdateNonInstallableReason reasons) {
+        _showNextInstallAlertWithReasonsOrScheduleIfNecessary(reasons, true);
+    });
+}
+
+bool KSSoftwareUpdateController::_showNextInstallAlertWithReasonsOrScheduleIfNecessary(
+    KSSoftwareUpdateNonInstallableReason reasons, bool scheduleIfNecessary) {
+    return _showNextInstallAlertWithReasonsOrScheduleIfNecessaryWithInstallOptions(reasons, scheduleIfNecessary,
+                                                                                   std::nullopt);
+}
+
+bool KSSoftwareUpdateController::_showNextInstallAlertWithReasonsOrScheduleIfNecessaryWithInstallOptions(
+    KSSoftwareUpdateNonInstallableReason reasons, bool scheduleIfNecessary,
+    const std::optional<KSSoftwareUpdateInstallOptions>& options) {
+    if (scheduleIfNecessary) {
+        _scheduleInstallAlertReminderWithDate(std::nullopt, Strategy::None, "_showNextInstallAlertWithReason");
+    }
+    const Flow flow = _alertModel ? _alertModel->alertFlow() : Flow::None;
+    // The key bag is made at installation time; a dialog without a countdown
+    // installs nothing by itself, so the battery does not hold it back.
+    reasons &= ~KSSoftwareUpdateReasonKeybagRequired;
+    if ((flow == Flow::AutoDownloadNotify || flow == Flow::InstallWithoutCountdown) &&
+        (reasons & KSSoftwareUpdateReasonBatteryLow)) {
+        reasons &= ~KSSoftwareUpdateReasonBatteryLow;
+        KSLogSoftwareUpdate().info(
+            "Ignoring battery installation constraint because we're showing a dialog without a countdown.");
+    }
+    if (flow == Flow::None) {
+        return false;
+    }
+    if (reasons == 0) {
+        const auto application = KSApp();
+        if (!_client->isInstallationKeybagRequired() || (application && application->isShowingHomescreen())) {
+            _showInstallAlertWithInstallOptions(options);
+            return true;
+        }
+        if (scheduleIfNecessary) {
+            _realertWithStrategyAndReason(Strategy::UntilAble, "Wait for homescreen to appear");
+        }
+        return false;
+    }
+    if (reasons & KSSoftwareUpdateReasonAlreadyInstalling) {
+        return false;
+    }
+    if (reasons & KSSoftwareUpdateReasonTemporaryDelay) {
+        if (scheduleIfNecessary) {
+            _realertWithStrategyAndReason(Strategy::OneMinute, "Temporary Delay");
+        }
+        return false;
+    }
+    if (reasons & KSSoftwareUpdateReasonNotInstallable) {
+        if (scheduleIfNecessary) {
+            _resetStateForReason("Not Installable");
+        }
+        return false;
+    }
+    if (!scheduleIfNecessary) {
+        return false;
+    }
+    std::string waitable;
+    if (_doesStateContainNonInstallableReasons(reasons, _waitableReasonsForShowingInstallAlert(), &waitable)) {
+        _realertWithStrategyAndReason(Strategy::UntilAble, waitable);
+    } else if (reasons & KSSoftwareUpdateReasonInsufficientDiskSpace) {
+        _handleInstallError(SUError{SUErrorDomain, SUErrorCodeInstallationConstraintsUnmet,
+                                    Value{{SUInstallationConstraintsUnmetKey,
+                                           Value(static_cast<std::int64_t>(KSSoftwareUpdateReasonInsufficientDiskSpace))}}});
+    }
+    return false;
+}
+
+void KSSoftwareUpdateController::_showInstallAlertWithInstallOptions(
+    const std::optional<KSSoftwareUpdateInstallOptions>& options) {
+    if (SUManager::sharedInstance()->disallowsAvailabilityNotifications()) {
+        KSLogSoftwareUpdate().info(
+            "[Install Alert] Ignoring SU availability notification because a preference has disabled them.");
+        return;
+    }
+    _dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
+        "Dismissing existing install alerts to show a new one.", true, Strategy::None);
+    _dismissInstallFailureAlertsWithoutRepop();
+    KSSoftwareUpdateInstallAlertStyle style = KSSoftwareUpdateInstallAlertStyle::InstallWithoutCountdown;
+    switch (_alertModel->alertFlow()) {
+    case Flow::AutoDownloadNotify:
+        style = KSSoftwareUpdateInstallAlertStyle::AutoDownload;
+        break;
+    case Flow::ManualUserDownload:
+    case Flow::InstallTonightWithCountdown:
+        style = KSSoftwareUpdateInstallAlertStyle::InstallWithCountdown;
+        break;
+    case Flow::InstallWithoutCountdown:
+        break;
+    default:
+        KS_ASSERT(false, "We should have a valid install alert flow.");
+    }
+    const auto item = std::make_shared<KSSoftwareUpdateInstallAlertItem>(
+        _updateToInstall, style, sharedFromThis<KSSoftwareUpdateController>(), options);
+    KSLogSoftwareUpdate().info("[Install Alert] Presenting %{public}@ with auto install operation: %{public}@",
+                               item->description(), "(null)");
+    alertItems()->activateAlertItem(item);
+    _registerForInstallationConstraintChangedNotifications();
+}
+
+void KSSoftwareUpdateController::_resetStateForReason(const std::string& reason) {
+    KSLogSoftwareUpdate().info("State reset for reason: %@", reason);
+    _scheduleInstallAlertReminderWithDate(std::nullopt, Strategy::None, reason);
+    if (const auto items = KSAlertItemsController::sharedInstanceIfExists()) {
+        items->deactivateAlertItemsOfClass<KSBaseSoftwareUpdateAlertItem>();
+    }
+    if (_alertModel) {
+        _alertModel->reset();
+    }
+    _updateToInstall = nullptr;
+}
+
+void KSSoftwareUpdateController::_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
+    const std::string& reason, bool, KSSoftwareUpdateRepopStrategy strategy) {
+    if (const auto items = KSAlertItemsController::sharedInstanceIfExists()) {
+        items->deactivateAlertItemsOfClass<KSSoftwareUpdateInstallAlertItem>();
+    }
+    _realertWithStrategyAndReason(strategy, reason);
+}
+
+void KSSoftwareUpdateController::_dismissInstallFailureAlertsWithoutRepop() {
+    const auto items = KSAlertItemsController::sharedInstanceIfExists();
+    if (!items) {
+        return;
+    }
+    for (const auto& item : items->alertItemsOfClass<KSBaseSoftwareUpdateInstallFailureAlertItem>()) {
+        const auto failure = std::dynamic_pointer_cast<KSBaseSoftwareUpdateInstallFailureAlertItem>(item);
+        failure->setActionTaken(true);
+        items->deactivateAlertItem(failure);
+    }
+}
+
+void KSSoftwareUpdateController::_handleInstallError(const SUError& error) {
+    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    if (_pendingInstallOptions && _pendingInstallOptions->automaticInstallAttempt && backlight &&
+        !backlight->screenIsOn()) {
+        KSLogSoftwareUpdate().info("Not showing install failure alert because screen was off and we're coming from "
+                                   "an automatic installation attempt.");
+        return;
+    }
+    const std::string descriptor = _updateToInstall ? _updateToInstall->descriptor() : std::string();
+    if (descriptor.empty()) {
+        return;
+    }
+    const auto self = sharedFromThis<KSSoftwareUpdateController>();
+    if (error.isUpdateError(SUErrorCodeVerificationFailed)) {
+        alertItems()->activateAlertItem(std::make_shared<KSSoftwareUpdateVerificationFailedAlertItem>(descriptor, self));
+        return;
+    }
+    const auto item = std::make_shared<KSSoftwareUpdateUnableToInstallAlertItem>(descriptor, self);
+    item->setError(error);
+    alertItems()->activateAlertItem(item);
+}
+
+void KSSoftwareUpdateController::_autoDownloadUnknownToUserFailedForDescriptor(const std::string& descriptor,
+                                                                               const std::optional<SUError>& error) {
+    if (descriptor.empty()) {
+        return;
+    }
+    _resetStateForReason("Auto download unknown to user failed to download.");
+    if (error && !error->userInfo[SUAutoDownloadWillRetryKey].boolValue()) {
+        _showUpdateAvailableAlertForDescriptor(descriptor);
+        _toggleSettingsBadge(true);
+    }
+}
+
+void KSSoftwareUpdateController::_showUpdateAvailableAlertForDescriptor(const std::string& descriptor) {
+    if (SUManager::sharedInstance()->disallowsAvailabilityNotifications()) {
+        KSLogSoftwareUpdate().info("Ignoring SU availability notification because a preference has disabled them.");
+        return;
+    }
+    alertItems()->activateAlertItem(
+        std::make_shared<KSSoftwareUpdateAvailableAlertItem>(descriptor, sharedFromThis<KSSoftwareUpdateController>()));
+}
+
+// --- The manager's events
+
+void KSSoftwareUpdateController::downloadWasInvalidatedForNewUpdate(const std::string& descriptor) {
+    _resetStateForReason("Download invalidated for new update available: " + descriptor);
+}
+
+void KSSoftwareUpdateController::automaticDownloadDidFailToStartForNewUpdate(const std::string& descriptor,
+                                                                             const std::optional<SUError>& error) {
+    _autoDownloadUnknownToUserFailedForDescriptor(descriptor, error);
+}
+
+void KSSoftwareUpdateController::downloadDidStart(const std::shared_ptr<SUDownload>& download) {
+    _resetStateForReason(fmt::format("New download started: {} for descriptor: {}", fmt::ptr(download.get()),
+                                     download ? download->descriptor() : "(null)"));
+    _postDownloadStateChanged(true);
+}
+
+void KSSoftwareUpdateController::downloadProgressDidChange(const std::shared_ptr<SUDownload>& download) {
+    if (download && download->progressPhase() == SUDownloadPhaseFetchingQueuedRemotely && _alertModel) {
+        _alertModel->setDownloadWasQueuedRemotely(true);
+    }
+}
+
+void KSSoftwareUpdateController::downloadDidFail(const std::shared_ptr<SUDownload>& download, const SUError& error) {
+    KSLogSoftwareUpdate().info("Software update download (%p) failed with error: %@", download.get(),
+                               error.description());
+    if (_alertModel) {
+        _alertModel->setDownloadWasQueuedRemotely(false);
+    }
+    if (error.userInfo[SUUserRequestedCancellationKey].boolValue()) {
+        KSLogSoftwareUpdate().info("User requested cancellation of the SU download; withholding the notification to "
+                                   "the user of the failure.");
+    } else if (download && download->metadata().isAutoDownload && download->metadata().activeDownloadPolicyType == 1) {
+        _autoDownloadUnknownToUserFailedForDescriptor(download->descriptor(), error);
+    } else if (download) {
+        const auto item = std::make_shared<KSSoftwareUpdateDownloadFailedAlertItem>(
+            download->descriptor(), sharedFromThis<KSSoftwareUpdateController>());
+        item->setError(error);
+        alertItems()->activateAlertItem(item);
+    }
+    _postDownloadStateChanged(false);
+}
+
+void KSSoftwareUpdateController::downloadDidFinish(const std::shared_ptr<SUDownload>& download) {
+    KSLogSoftwareUpdate().info("Software update download (%p) completed successfully: %@", download.get(),
+                               download ? download->description() : "(null)");
+    if (!download) {
+        _postDownloadStateChanged(false);
+        return;
+    }
+    _postDownloadStateChanged(false);
+    _isUpdateInstallable([this, download](KSSoftwareUpdateNonInstallableReason reasons) {
+        if (reasons & KSSoftwareUpdateReasonNotInstallable) {
+            _resetStateForReason("Not Installable");
+            return;
+        }
+        _updateToInstall = download;
+        if (reasons & KSSoftwareUpdateReasonAlreadyInstalling) {
+            return;
+        }
+        _alertModel->didDownloadUpdate(download);
+        if (_alertModel->alertFlow() == Flow::ManualUserDownload) {
+            _showNextInstallAlertWithReasonsOrScheduleIfNecessary(reasons, true);
+        } else {
+            _realertWithStrategyAndReason(Strategy::Default, "Download completed successfully.");
+        }
+        _toggleSettingsBadge(true);
+    });
+}
+
+void KSSoftwareUpdateController::installDidStart(const std::string& descriptor) {
+    KSLogSoftwareUpdate().info("Software update install began for update: %@", descriptor);
+    _scheduleInstallAlertReminderWithDate(std::nullopt, Strategy::None, "Install starting.");
+    if (_updateToInstall) {
+        alertItems()->activateAlertItem(std::make_shared<KSSoftwareUpdateVerifyingUpdateAlertItem>(
+            _updateToInstall->descriptor(), sharedFromThis<KSSoftwareUpdateController>()));
+    }
+}
+
+void KSSoftwareUpdateController::installDidFail(const std::string&, const SUError& error) {
+    KSLogSoftwareUpdate().info("Software update failed to apply update with error: %@", error.description());
+    if (const auto items = KSAlertItemsController::sharedInstanceIfExists()) {
+        items->deactivateAlertItemsOfClass<KSSoftwareUpdateVerifyingUpdateAlertItem>();
+    }
+    _handleInstallError(error);
+    _pendingInstallOptions.reset();
+}
+
+void KSSoftwareUpdateController::installDidFinish(const std::string&) {
+    KSLogSoftwareUpdate().info("Software update applied.  Rebooting.");
+    const bool automatic = _pendingInstallOptions && _pendingInstallOptions->automaticInstallAttempt;
+    if (automatic) {
+        const std::weak_ptr<KSSoftwareUpdateController> weakSelf = sharedFromThis<KSSoftwareUpdateController>();
+        for (const auto& held : _observers) {
+            DispatchQueue::main()->async([weakSelf, held] {
+                const auto self = weakSelf.lock();
+                if (const auto observer = held.lock(); self && observer) {
+                    observer->softwareUpdateControllerDidCompleteAutomaticInstallation(*self);
+                }
+            });
+        }
+    }
+    _toggleSettingsBadge(false);
+    KSRebootContext context("OTA Software Update");
+    context.setDark(_pendingInstallOptions && _pendingInstallOptions->installDark);
+    KSDefaults::localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
+    const auto application = KSApp();
+    if (const auto restart = application ? application->restartManager() : nullptr) {
+        restart->rebootWithContext(context);
+    }
+}
+
+void KSSoftwareUpdateController::alertModelAlertFlowDidChangeFromTo(KSSoftwareUpdateAlertModel&, Flow from, Flow to) {
+    KSLogSoftwareUpdate().info("Alert flow changed from %@ to %@", KSSoftwareUpdateAlertFlowName(from),
+                               KSSoftwareUpdateAlertFlowName(to));
+}
+
+// --- Installing
+
+void KSSoftwareUpdateController::installNowFromSource(KSSoftwareUpdateInstallSource source) {
+    installNowFromSourceOptions(source, std::nullopt);
+}
+
+void KSSoftwareUpdateController::installNowFromSourceOptions(
+    KSSoftwareUpdateInstallSource source, const std::optional<KSSoftwareUpdateInstallOptions>& options) {
+    if (!_updateToInstall) {
+        _dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy("No update to install anymore", true,
+                                                                               Strategy::None);
+        return;
+    }
+    std::optional<KSSoftwareUpdateInstallOptions> installOptions = options;
+    // A countdown that runs out during an unattended attempt installs with the screen off.
+    if (installOptions && installOptions->automaticInstallAttempt &&
+        source == KSSoftwareUpdateInstallSource::CountdownTimer) {
+        installOptions->installDark = true;
+    }
+    KSLogSoftwareUpdate().info("Installation asked for of type: %{public}@",
+                               KSSoftwareUpdateInstallOptionTitle(KSSoftwareUpdateInstallType::Now).value_or(""));
+    _scheduleInstallAlertReminderWithDate(std::nullopt, Strategy::None, "Install");
+    if (_client->isInstallationKeybagRequired()) {
+        // The key bag is made from the passcode the update authentication asks
+        // for; this shell has no such sheet yet, so the installation waits
+        // for the next install alert.
+        KSLogSoftwareUpdate().info("Presenting authentication UI because: keybagRequired=%d, installTypeTonight? %d", 1,
+                                   0);
+        return;
+    }
+    _dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy("Install authentication succeeded.", true,
+                                                                           Strategy::None);
+    _dismissInstallFailureAlertsWithoutRepop();
+    _doInstallNowWithOptions(installOptions);
+}
+
+void KSSoftwareUpdateController::_doInstallNowWithOptions(const std::optional<KSSoftwareUpdateInstallOptions>& options) {
+    if (!(options && options->automaticInstallAttempt)) {
+        _alertModel->willInstallWithType(KSSoftwareUpdateInstallType::Now);
+    }
+    if (const std::optional<SUError> error = _client->installUpdate()) {
+        KSLogSoftwareUpdate().info("Unable to start the software update installation.  Something went wrong.");
+        _handleInstallError(*error);
+        return;
+    }
+    KSLogSoftwareUpdate().info("Installation starting: options = %@", options ? options->description() : "(null)");
+    _pendingInstallOptions = options.value_or(KSSoftwareUpdateInstallOptions{});
+}
+
+bool KSSoftwareUpdateController::_createKeybagForPasscode(const std::string& passcode, bool forInstallTonight) {
+    if (!_client->createInstallationKeybag(passcode, forInstallTonight)) {
+        KSLogSoftwareUpdate().info("[Install Alert] Unable to create installation keybag with passcode!");
+        return false;
+    }
+    KSLogSoftwareUpdate().info("[Install Alert] Authenticated for passcode and terms and conditions!");
+    KS_ASSERT(!_client->isInstallationKeybagRequired(), "Installation keybag should no longer be required at this point.");
+    return true;
+}
+
+// --- Re-alerts
+
+void KSSoftwareUpdateController::repopInstallAlertWithDefaultDurationFromNowForReason(const std::string& reason) {
+    if (_alertModel && _alertModel->alertFlow() != Flow::None) {
+        _alertModel->userSelectedRemindMeLater();
+    }
+    _realertWithStrategyAndReason(Strategy::Default, reason);
+}
+
+void KSSoftwareUpdateController::repopInstallAlertWithWeekDurationFromNowForReason(const std::string& reason) {
+    if (_alertModel && _alertModel->alertFlow() != Flow::None) {
+        _alertModel->userSelectedRemindMeLater();
+    }
+    _realertWithStrategyAndReason(Strategy::OneWeek, reason);
+}
+
+void KSSoftwareUpdateController::_realertWithStrategyAndReason(Strategy strategy, const std::string& reason) {
+    _scheduleInstallAlertWhenAble = false;
+    _unregisterForInstallationConstraintChangeNotifications();
+    if (!_updateToInstall || !_alertModel || _alertModel->alertFlow() == Flow::None) {
+        _scheduleInstallAlertReminderWithDate(std::nullopt, strategy, "No more update to install.");
+        KSLogSoftwareUpdate().info(
+            "[Install Alert] Installation alert was halted due to not having an update to install anymore.");
+        return;
+    }
+    KSLogSoftwareUpdate().info("[Install Alert] Repop strategy changed to: %{public}@ (Reason=%@)",
+                               KSSoftwareUpdateRepopStrategyName(strategy).value_or("(null)"), reason);
+    const Date now = Date::now();
+    switch (strategy) {
+    case Strategy::None:
+        _scheduleInstallAlertReminderWithDate(std::nullopt, Strategy::None, reason);
+        break;
+    case Strategy::Default:
+        _scheduleInstallAlertReminderWithDate(_computeDefaultRealertDate(), strategy, reason);
+        break;
+    case Strategy::Immediate:
+        _scheduleInstallAlertReminderWithDate(std::nullopt, strategy, reason);
+        _showOrScheduleNextInstallAlert();
+        break;
+    case Strategy::ImmediateWithSmallBuffer:
+        _scheduleInstallAlertReminderWithDate(now.dateByAddingTimeInterval(kSmallBuffer), strategy, reason);
+        break;
+    case Strategy::OneMinute:
+        _scheduleInstallAlertReminderWithDate(now.dateByAddingTimeInterval(kOneMinute), strategy, reason);
+        break;
+    case Strategy::OneWeek:
+        _scheduleInstallAlertReminderWithDate(
+            addingDays(_computeNextLastPredictedUnlockDateMinus4HoursFromStartDate(now), kWeekDays), strategy, reason);
+        break;
+    case Strategy::UntilAble:
+        _scheduleInstallAlertReminderWithDate(std::nullopt, strategy, reason);
+        _scheduleInstallAlertWhenAble = true;
+        _registerForInstallationConstraintChangedNotifications();
+        break;
+    }
+}
+
+Date KSSoftwareUpdateController::_computeDefaultRealertDate() const {
+    const Date date = _computeNextLastPredictedUnlockDateMinus4HoursFromStartDate(Date::now());
+    return _alertModel && _alertModel->remindMeLaterCount() >= kRemindMeLaterCountForWeek ? addingDays(date, kWeekDays)
+                                                                                          : date;
+}
+
+Date KSSoftwareUpdateController::_computeNextLastPredictedUnlockDateMinus4HoursFromStartDate(Date start) const {
+    // The device has no usage-prediction service: there is never a predicted
+    // last unlock, so the evening fallback applies.
+    const std::optional<Date> predicted;
+    KSLogSoftwareUpdate().info("[KSSoftwareUpdateController] Duolo predicts the next last unlock date from %{public}@ "
+                               "is %{public}@",
+                               start.description(), predicted ? predicted->description() : "(null)");
+    std::optional<Date> date;
+    if (predicted) {
+        date = predicted->dateByAddingTimeInterval(-kFourHours);
+    }
+    if (!date || date->timeIntervalSinceDate(start) <= 0) {
+        KSLogSoftwareUpdate().info("[KSSoftwareUpdateController] Duolo prediction -4 hours (%{public}@) is before "
+                                   "start date (%{public}@) or nil.  Correcting to use hardcoded 8:00 PM on or after "
+                                   "the start date.",
+                                   date ? date->description() : "(null)", start.description());
+        const Calendar calendar = Calendar::currentCalendar();
+        DateComponents evening = calendar.componentsFromDate(start);
+        evening.hour = kFallbackHour;
+        evening.minute = 0;
+        evening.second = 0;
+        Date fallback = calendar.dateFromComponents(evening).value_or(start);
+        if (fallback.timeIntervalSinceDate(start) <= 0) {
+            fallback = addingDays(fallback, 1);
+        }
+        date = fallback;
+    }
+    KSLogSoftwareUpdate().info("[KSSoftwareUpdateController] Final date computed: %{public}@", date->description());
+    return *date;
+}
+
+void KSSoftwareUpdateController::_scheduleInstallAlertReminderWithDate(std::optional<Date> date, Strategy strategy,
+                                                                       const std::string& reason) {
+    if (_installTimer) {
+        _installTimer->invalidate();
+        _installTimer = nullptr;
+    }
+    if (_alertModel) {
+        _alertModel->setInstallAlertRepopStrategyWithFireDate(strategy, date);
+    }
+    if (!date) {
+        KSLogSoftwareUpdate().info("[Install Alert] Cleared software update install alert reminder date for reason: %@",
+                                   reason);
+        return;
+    }
+    KSLogSoftwareUpdate().info("[Install Alert] Scheduling new software update install alert reminder at %{public}@ "
+                               "for reason: %@ (repopStrategy: %@)",
+                               date->description(), reason, KSSoftwareUpdateRepopStrategyName(strategy).value_or("(null)"));
+    const std::weak_ptr<KSSoftwareUpdateController> weakSelf = sharedFromThis<KSSoftwareUpdateController>();
+    _installTimer = RunLoopTimer::withFireDate(*date, 0, false, [weakSelf](RunLoopTimer&) {
+        if (const auto self = weakSelf.lock()) {
+            self->_installTimer = nullptr;
+            self->_showOrScheduleNextInstallAlert();
+        }
+    });
+    RunLoop::main().addTimerForMode(_installTimer, RunLoopMode::Common);
+}
+
+// --- Constraints
+
+void KSSoftwareUpdateController::_registerForInstallationConstraintChangedNotifications() {
+    _unregisterForInstallationConstraintChangeNotifications();
+    _observingConstraints = true;
+    const std::weak_ptr<KSSoftwareUpdateController> weakSelf = sharedFromThis<KSSoftwareUpdateController>();
+    const auto center = NotificationCenter::defaultCenter();
+    const auto watch = [&](std::string name, std::function<void(KSSoftwareUpdateController&)> handler) {
+        center->addObserver(weakSelf, std::move(name), nullptr, [weakSelf, handler](const Notification&) {
+            if (const auto self = weakSelf.lock(); self && self->_observingConstraints) {
+                handler(*self);
+            }
+        });
+    };
+    watch(std::string(KSFUserAuthenticationStateDidChangeNotification), [](KSSoftwareUpdateController& self) {
+        const auto authentication = KSFUserAuthenticationController::sharedInstanceIfExists();
+        self._installationConstraintChanged(!(authentication && authentication->isAuthenticated()), "Passcode Locked");
+    });
+    watch("KSCallCountChangedNotification", [](KSSoftwareUpdateController& self) {
+        const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+        self._installationConstraintChanged(telephony && telephony->callCount() > 0, "Phone Call");
+    });
+    watch("kKSSyncSessionBegan",
+          [](KSSoftwareUpdateController& self) { self._installationConstraintChanged(true, "Tunevale Sync"); });
+    watch("kKSSyncSessionEnded",
+          [](KSSoftwareUpdateController& self) { self._installationConstraintChanged(false, "Tunevale Sync"); });
+    watch("KSTunevaleRestoreStateDidChangeNotification", [](KSSoftwareUpdateController& self) {
+        const auto sync = KSSyncController::sharedInstanceIfExists();
+        self._installationConstraintChanged(sync && sync->isRestoring(),
+                                            _stringForInstallNotAllowableReason(KSSoftwareUpdateReasonHostRestore));
+    });
+    watch("KSHomescreenDisplayChangedNotification", [](KSSoftwareUpdateController& self) {
+        const auto application = KSApp();
+        if (self._scheduleInstallAlertWhenAble && application && application->isShowingHomescreen()) {
+            self._realertWithStrategyAndReason(Strategy::Immediate, "Homescreen activated");
+        }
+    });
+}
+
+void KSSoftwareUpdateController::_unregisterForInstallationConstraintChangeNotifications() {
+    if (!_observingConstraints) {
+        return;
+    }
+    _observingConstraints = false;
+    if (const auto center = NotificationCenter::defaultCenter()) {
+        for (const char* name : {KSFUserAuthenticationStateDidChangeNotification.data(), "KSCallCountChangedNotification",
+                                 "kKSSyncSessionBegan", "kKSSyncSessionEnded",
+                                 "KSTunevaleRestoreStateDidChangeNotification", "KSHomescreenDisplayChangedNotification"}) {
+            center->removeObserver(this, name, nullptr);
+        }
+    }
+}
+
+void KSSoftwareUpdateController::_installationConstraintChanged(bool blocked, const std::string& label) {
+    if (blocked) {
+        _dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(label, false, Strategy::UntilAble);
+    } else if (_scheduleInstallAlertWhenAble) {
+        _realertWithStrategyAndReason(Strategy::ImmediateWithSmallBuffer, label);
+    }
+}
+
+// --- The settings badge and version migration
 
 bool KSSoftwareUpdateController::_isSettingsBadgedForSoftwareUpdate() const {
     return settingsDefaults()->isBadgedForSoftwareUpdate();

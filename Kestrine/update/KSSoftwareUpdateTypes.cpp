@@ -28,3 +28,20 @@ std::optional<std::string> KSSoftwareUpdateInstallOptionTitle(KSSoftwareUpdateIn
     }
     return std::nullopt;
 }
+
+std::optional<std::string> KSSoftwareUpdateInstallModeDescription(KSSoftwareUpdateInstallAlertStyle style) {
+    switch (style) {
+    case KSSoftwareUpdateInstallAlertStyle::AutoDownload:
+        return "Auto-download";
+    case KSSoftwareUpdateInstallAlertStyle::InstallWithCountdown:
+        return "Install with countdown";
+    case KSSoftwareUpdateInstallAlertStyle::InstallWithoutCountdown:
+        return "Install without countdown";
+    }
+    return std::nullopt;
+}
+
+std::string KSSoftwareUpdateInstallOptions::description() const {
+    return std::string("<KSSoftwareUpdateInstallOptions InstallDark=") + (installDark ? "YES" : "NO") +
+           " AutomaticInstallAttempt=" + (automaticInstallAttempt ? "YES" : "NO") + ">";
+}

@@ -32,3 +32,41 @@ std::string KSSoftwareUpdateAlertFlowName(KSSoftwareUpdateInstallAlertFlow flow)
 std::optional<std::string> KSSoftwareUpdateRepopStrategyName(KSSoftwareUpdateRepopStrategy strategy);
 // "Install Now" or "Install Tonight"; empty for any other value.
 std::optional<std::string> KSSoftwareUpdateInstallOptionTitle(KSSoftwareUpdateInstallType type);
+
+// The style of the install alert: telling of an automatic download, offering
+// installation with a countdown, or without one.
+enum class KSSoftwareUpdateInstallAlertStyle : std::uint64_t {
+    AutoDownload = 0,
+    InstallWithCountdown = 1,
+    InstallWithoutCountdown = 2,
+};
+// "Auto-download", "Install with countdown", "Install without countdown"; empty for any other value.
+std::optional<std::string> KSSoftwareUpdateInstallModeDescription(KSSoftwareUpdateInstallAlertStyle style);
+
+// Why an update cannot be installed now, as bits. The low six are the
+// manager's unmet installation constraints; the shell adds the rest.
+using KSSoftwareUpdateNonInstallableReason = std::uint64_t;
+inline constexpr KSSoftwareUpdateNonInstallableReason KSSoftwareUpdateReasonBatteryLow = 1ull << 0;
+inline constexpr KSSoftwareUpdateNonInstallableReason KSSoftwareUpdateReasonNetworkRequired = 1ull << 1;
+inline constexpr KSSoftwareUpdateNonInstallableReason KSSoftwareUpdateReasonInsufficientDiskSpace = 1ull << 2;
+inline constexpr KSSoftwareUpdateNonInstallableReason KSSoftwareUpdateReasonCloudRestore = 1ull << 3;
+inline constexpr KSSoftwareUpdateNonInstallableReason KSSoftwareUpdateReasonKeybagRequired = 1ull << 4;
+inline constexpr KSSoftwareUpdateNonInstallableReason KSSoftwareUpdateReasonPasscodeLocked = 1ull << 5;
+inline constexpr KSSoftwareUpdateNonInstallableReason KSSoftwareUpdateReasonHostRestore = 1ull << 19;
+inline constexpr KSSoftwareUpdateNonInstallableReason KSSoftwareUpdateReasonPhoneCall = 1ull << 20;
+inline constexpr KSSoftwareUpdateNonInstallableReason KSSoftwareUpdateReasonAppSync = 1ull << 21;
+inline constexpr KSSoftwareUpdateNonInstallableReason KSSoftwareUpdateReasonAlreadyInstalling = 1ull << 22;
+inline constexpr KSSoftwareUpdateNonInstallableReason KSSoftwareUpdateReasonTemporaryDelay = 1ull << 23;
+inline constexpr KSSoftwareUpdateNonInstallableReason KSSoftwareUpdateReasonNotInstallable = 1ull << 24;
+
+// Where an install-now request came from.
+enum class KSSoftwareUpdateInstallSource : std::uint64_t { User = 0, CountdownTimer = 1 };
+
+// How an installation the manager has started was asked for.
+struct KSSoftwareUpdateInstallOptions {
+    bool automaticInstallAttempt = false; // an unattended installation of the night window
+    bool installDark = false;             // the device reboots with the screen off
+
+    // "<KSSoftwareUpdateInstallOptions InstallDark=NO AutomaticInstallAttempt=NO>"
+    std::string description() const;
+};

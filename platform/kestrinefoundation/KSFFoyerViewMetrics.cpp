@@ -18,7 +18,9 @@ constexpr std::int64_t kMainPage = 1;
 constexpr double kDateViewTopFraction = 0.08;
 constexpr double kDateViewHeight = 120;
 constexpr double kDateSideMargin = 16;
-constexpr double kDateTop = 40;
+// The today pages' date header sits under the status bar and the search field
+// that heads those pages (64 points together).
+constexpr double kDateTop = 72;
 constexpr double kDateLineHeight = 40;
 constexpr double kTodayContentSpacing = 8;
 constexpr double kTimeFontSize = 76;

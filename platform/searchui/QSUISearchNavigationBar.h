@@ -2,12 +2,21 @@
 
 #include "toolkit/TKView.h"
 
+#include <memory>
+
+class TKLabel;
+
 // The bar above search and today, with the search field: a hairline separator
 // under it, a backdrop blurred by a progress from 0 (clear) to 1, and a rounded
 // corner where it meets the edge of a sliding window. Main thread.
 class QSUISearchNavigationBar : public TKView {
 public:
-    QSUISearchNavigationBar() = default;
+    QSUISearchNavigationBar();
+
+    // The rounded field along the bar's foot, with its placeholder.
+    const std::shared_ptr<TKView>& searchField() const { return _searchField; }
+    const std::shared_ptr<TKLabel>& placeholderLabel() const { return _placeholderLabel; }
+    void layoutSubviews() override;
 
     bool isSeparatorVisible() const { return _separatorVisible; }
     void showSeparatorAnimated(bool visible, bool animated);
@@ -18,6 +27,8 @@ public:
     void setRoundedCornerVisible(bool visible) { _roundedCornerVisible = visible; }
 
 private:
+    std::shared_ptr<TKView> _searchField;
+    std::shared_ptr<TKLabel> _placeholderLabel;
     bool _separatorVisible = false;
     double _blurProgress = 0;
     bool _roundedCornerVisible = false;

@@ -4,6 +4,10 @@
 
 #include <string>
 
+// The progress phase of a download that fetches while it waits in a queue of
+// the manager's server (it was asked for from another device).
+inline constexpr const char* SUDownloadPhaseFetchingQueuedRemotely = "SUDownloadPhaseFetchingQueuedRemotely";
+
 // What the software-update manager knows of how a download came about.
 struct SUDownloadMetadata {
     bool isAutoDownload = false;      // the manager started it on its own
@@ -20,6 +24,9 @@ public:
     const std::string& descriptor() const { return _descriptor; }
     const SUDownloadMetadata& metadata() const { return _metadata; }
     bool isDone() const { return _isDone; }
+    void setDone(bool done) { _isDone = done; }
+    const std::string& progressPhase() const { return _progressPhase; }
+    void setProgressPhase(std::string phase) { _progressPhase = std::move(phase); }
 
     std::string description() const override;
 
@@ -27,4 +34,5 @@ private:
     std::string _descriptor;
     SUDownloadMetadata _metadata;
     bool _isDone;
+    std::string _progressPhase;
 };

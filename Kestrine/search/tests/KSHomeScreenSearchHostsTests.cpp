@@ -10,7 +10,9 @@
 #include "foundation/NotificationCenter.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "searchui/QSUISearchNavigationBar.h"
+#include "toolkit/TKLabel.h"
 #include "toolkit/TKScrollView.h"
+#include "toolkit/TKStatusBar.h"
 #include "toolkit/TKWindow.h"
 #include "widgets/WGWidgetDiscoveryController.h"
 #include "widgets/WGWidgetGroupViewController.h"
@@ -144,4 +146,24 @@ TEST(KSHomeScreenSearchHostsTests, AStatusBarTapScrollsTheListsOfTheShownTodayPa
     host->_enterQuesaAnimatedCompletion(false, nullptr);
     ASSERT_EQ(isolated->currentMode(), KSSearchEtceteraViewControllerModeSearch);
     EXPECT_TRUE(isolated->_scrollViewsForStatusBarTap().empty());
+}
+
+TEST(KSHomeScreenSearchHostsTests, TheTodayPageShowsTheSearchFieldUnderTheStatusBarAboveItsList) {
+    const auto host = std::make_shared<KSHomeScreenSearchableTodayViewController>();
+    const auto window = showInWindow(host);
+    const auto shared = host->_forwardableIsolatedController();
+    ASSERT_TRUE(shared);
+    const auto navigation = shared->navigationController();
+    ASSERT_TRUE(navigation);
+    const auto bar = navigation->searchNavigationBar();
+    ASSERT_TRUE(bar);
+    bar->layoutIfNeeded();
+    ASSERT_TRUE(bar->window()) << "the bar is drawn in the tank";
+    const auto field = bar->searchField();
+    EXPECT_EQ(field->superview(), bar);
+    EXPECT_GE(field->frame().origin.y, TKStatusBar::kDefaultHeight);
+    EXPECT_GT(field->frame().height(), 0);
+    EXPECT_EQ(bar->placeholderLabel()->text(), "Search");
+    EXPECT_LE(field->frame().maxY(), KSSearchEtceteraMetrics::topContentInsetForSearchNavigationBar(bar))
+        << "the today list starts below the field";
 }

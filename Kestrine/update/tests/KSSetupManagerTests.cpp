@@ -1,7 +1,19 @@
 #include "update/KSSetupManager.h"
 
+#include "alerts/KSAlertController.h"
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/tests/KSAlertItemsTesting.h"
 #include "base/KSDefaults.h"
 #include "base/KSTracePointSink.h"
+#include "cover/KSFoyerEvent.h"
+#include "lock/KSLockScreenManager.h"
+#include "update/KSSetupUpgradeAlertItem.h"
+#include "update/KSUserSessionController.h"
+
+#include "dispatch/RunLoop.h"
+#include "kestrinefoundation/KSBootDefaults.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
 
 #include "simulator/SimulatedDevice.h"
 
@@ -92,6 +104,62 @@ TEST(KSSetupManager, ShowingTheSetupLogoPostsItsNotification) {
     EXPECT_EQ(countPosts(KSWorkspaceDidShowSetupLogoNotification,
                          [] { KSSetupManager::sharedInstance()->showSetupLogoForSetupLaunch(); }),
               1);
+}
+
+struct RefusalCase {
+    const char* name;
+    bool lost;
+    bool passcode;
+    bool loginSession;
+    bool inSetupMode;
+};
+
+class KSSetupManagerRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(KSSetupManagerRefusalTest, ALostDeviceWithAPasscodeAndALoginSessionNeverEnterSetup) {
+    const RefusalCase& c = GetParam();
+    setUpDevice(true);
+    KSLockScreenManager::sharedInstance()->setInLostMode(c.lost);
+    if (c.passcode) {
+        KSFUserAuthenticationController::sharedInstance()->setPasscode("1357");
+    }
+    const auto sessions = KSUserSessionController::sharedInstance();
+    sessions->setMultiUserSupported(c.loginSession);
+    sessions->setLoginSession(c.loginSession);
+    EXPECT_EQ(KSSetupManager::sharedInstance()->updateInSetupMode(), c.inSetupMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, KSSetupManagerRefusalTest,
+    ::testing::Values(RefusalCase{"LostWithAPasscode", true, true, false, false},
+                      RefusalCase{"LostWithoutAPasscode", true, false, false, true},
+                      RefusalCase{"APasscodeAlone", false, true, false, true},
+                      RefusalCase{"ALoginSession", false, false, true, false}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST(KSSetupManager, TheCoverShowsTheUpgradeAlertOnceAndItsGoingClearsTheFlag) {
+    setUpDevice(true);
+    KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(true);
+    KSDefaults::localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
+    const auto presenter = std::make_shared<KSTestAlertItemPresenter>();
+    const auto items = KSAlertItemsController::sharedInstance();
+    items->setUnlockedAlertItemPresenter(presenter);
+    items->setForceAlertsToPendForReason(false, "KSForceAlertItemsToPendForBoot");
+    const auto manager = KSSetupManager::sharedInstance();
+
+    EXPECT_FALSE(manager->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::WillActivate)));
+    EXPECT_FALSE(manager->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::WillActivate)));
+    RunLoop::runUntilIdle();
+    ASSERT_EQ(presenter->shown.size(), 1u);
+    const auto alert = std::dynamic_pointer_cast<KSSetupUpgradeAlertItem>(presenter->shown.front());
+    ASSERT_TRUE(alert);
+    EXPECT_FALSE(alert->isGoingToSetup());
+    EXPECT_TRUE(alert->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(true, true)->actions().empty())
+        << "unlocking dismisses it";
+
+    manager->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::DidDeactivate));
+    EXPECT_FALSE(manager->fromOTASoftwareUpdate());
+    EXPECT_FALSE(KSDefaults::localDefaults()->bootDefaults()->fromOTASoftwareUpdate());
 }
 
 } // namespace

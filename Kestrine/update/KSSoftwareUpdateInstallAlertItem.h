@@ -1,0 +1,74 @@
+#pragma once
+
+#include "update/KSBaseSoftwareUpdateAlertItem.h"
+#include "update/KSSoftwareUpdateTypes.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class RunLoopTimer;
+class SUDownload;
+
+// The install alert of a downloaded update, in one of three styles: telling
+// of an automatic download (with details), offering installation with a
+// 10-second countdown that installs when it runs out, or without one. Its
+// remind-me-later and details buttons bring it back after the default
+// duration. Main thread only.
+class KSSoftwareUpdateInstallAlertItem final : public KSBaseSoftwareUpdateAlertItem {
+public:
+    static constexpr int kCountdownSeconds = 10;
+
+    KSSoftwareUpdateInstallAlertItem(std::shared_ptr<SUDownload> download, KSSoftwareUpdateInstallAlertStyle style,
+                                     const std::shared_ptr<KSSoftwareUpdateController>& controller,
+                                     std::optional<KSSoftwareUpdateInstallOptions> installOptions);
+    // Without a countdown and without options.
+    KSSoftwareUpdateInstallAlertItem(std::shared_ptr<SUDownload> download,
+                                     const std::shared_ptr<KSSoftwareUpdateController>& controller);
+    ~KSSoftwareUpdateInstallAlertItem() override;
+
+    KSSoftwareUpdateInstallAlertStyle style() const { return _style; }
+    const std::shared_ptr<SUDownload>& download() const { return _download; }
+    int secondsLeft() const { return _secondsLeft; }
+    bool isCountingDown() const { return _countdownTimer != nullptr; }
+
+    std::string alertTitle() const override;
+    std::string alertMessage() const override;
+    bool shouldShowInLockScreen() const override;
+    bool undimsScreen() const override;
+    bool dismissOnLock() const override { return false; }
+    bool allowMenuButtonDismissal() const override { return false; }
+    bool allowLockScreenDismissal() const override { return false; }
+    void performUnlockAction() override;
+    std::string lockLabel() const override;
+    std::string shortLockLabel() const override;
+    void configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) override;
+    void _setOccluded(bool occluded) override;
+    void willDeactivateForReason(KSAlertItemDeactivateReason reason) override;
+    std::string description() const override;
+
+    // Installs now, from the countdown or from the button.
+    void _installUpdateNowFromTimer(bool fromTimer);
+    // The dismissal brings the install alert back after the default duration.
+    void _scheduleInstallAlertRepopOnDismissWithReason(const std::optional<std::string>& reason);
+    // One tick of the countdown.
+    void _countdownTimerFired();
+
+private:
+    bool _countsDown() const { return _style == KSSoftwareUpdateInstallAlertStyle::InstallWithCountdown; }
+    // A deferring button: the dismissal brings the alert back, naming the button.
+    void _deferFromButton(const std::string& button);
+    void _startCountdown();
+    void _stopCountdown();
+    std::string _countdownMessage() const;
+    void _updateCountdownMessage();
+    std::string _styleName() const;
+
+    std::shared_ptr<SUDownload> _download;
+    KSSoftwareUpdateInstallAlertStyle _style;
+    std::optional<KSSoftwareUpdateInstallOptions> _installOptions;
+    std::shared_ptr<RunLoopTimer> _countdownTimer;
+    int _secondsLeft = 0;
+    bool _repopOnDismiss = false;
+    std::string _repopReason;
+};

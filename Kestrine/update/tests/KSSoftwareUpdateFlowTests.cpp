@@ -1,0 +1,334 @@
+#include "update/KSSoftwareUpdateController.h"
+
+#include "alerts/KSAlertController.h"
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/tests/KSAlertItemsTesting.h"
+#include "base/KSDefaults.h"
+#include "update/KSSoftwareUpdateAvailableAlertItem.h"
+#include "update/KSSoftwareUpdateDownloadFailedAlertItem.h"
+#include "update/KSSoftwareUpdateInstallAlertItem.h"
+#include "update/KSSoftwareUpdateUnableToInstallAlertItem.h"
+#include "update/KSSoftwareUpdateVerificationFailedAlertItem.h"
+#include "update/KSSoftwareUpdateVerifyingUpdateAlertItem.h"
+
+#include "dispatch/RunLoop.h"
+#include "dispatch/RunLoopTimer.h"
+#include "foundation/Calendar.h"
+#include "foundation/NotificationCenter.h"
+#include "harness/TestEnvironment.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSSoftwareUpdateDefaults.h"
+#include "softwareupdate/SUDownload.h"
+#include "softwareupdate/SUManagerClient.h"
+#include "toolkit/TKAlertController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Flow = KSSoftwareUpdateInstallAlertFlow;
+using Strategy = KSSoftwareUpdateRepopStrategy;
+
+constexpr const char* kDescriptor = "18.2 (22C150)";
+
+// The wall clock at the given hour of 2027-01-04 (a Monday), in the device's time zone.
+Date at(int hour, int minute = 0) {
+    DateComponents components;
+    components.year = 2027;
+    components.month = 1;
+    components.day = 4;
+    components.hour = hour;
+    components.minute = minute;
+    components.second = 0;
+    return *Calendar::currentCalendar().dateFromComponents(components);
+}
+
+class KSSoftwareUpdateFlowTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KSDefaults::localDefaults()->softwareUpdateDefaults()->setLastOSVersion(
+            KSSoftwareUpdateController::_stringForCurrentVersionPreference());
+        const auto items = KSAlertItemsController::sharedInstance();
+        items->setUnlockedAlertItemPresenter(presenter);
+        items->setForceAlertsToPendForReason(false, "KSForceAlertItemsToPendForBoot");
+        manager = SUManager::sharedInstance();
+    }
+
+    // The process's controller (the setup manager, which the alert items ask, makes it too).
+    static std::shared_ptr<KSSoftwareUpdateController> makeController() {
+        return KSSoftwareUpdateController::sharedInstance();
+    }
+
+    // A download the manager finishes, by the user or on its own.
+    void download(bool automatic) {
+        manager->startDownload(std::make_shared<SUDownload>(kDescriptor, SUDownloadMetadata{automatic, 0}));
+        manager->finishDownload();
+        RunLoop::runUntilIdle();
+    }
+
+    template <class Item> std::vector<std::shared_ptr<Item>> shown() const {
+        std::vector<std::shared_ptr<Item>> items;
+        for (const auto& item : presenter->shown) {
+            if (auto typed = std::dynamic_pointer_cast<Item>(item)) {
+                items.push_back(typed);
+            }
+        }
+        return items;
+    }
+
+    static std::vector<std::string> buttons(const std::shared_ptr<KSAlertItem>& item, bool locked = false) {
+        std::vector<std::string> titles;
+        const auto controller = item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(locked, false);
+        for (const auto& action : controller->actions()) {
+            titles.push_back(action->title());
+        }
+        return titles;
+    }
+
+    std::shared_ptr<KSTestAlertItemPresenter> presenter = std::make_shared<KSTestAlertItemPresenter>();
+    std::shared_ptr<SUManager> manager;
+};
+
+TEST_F(KSSoftwareUpdateFlowTests, ReasonLabelsNameOneBitAndBothRestoresReadAlike) {
+    EXPECT_EQ(KSSoftwareUpdateController::_stringForInstallNotAllowableReason(KSSoftwareUpdateReasonCloudRestore),
+              "Skyvault Restore");
+    EXPECT_EQ(KSSoftwareUpdateController::_stringForInstallNotAllowableReason(KSSoftwareUpdateReasonHostRestore),
+              "Skyvault Restore");
+    EXPECT_EQ(KSSoftwareUpdateController::_stringForInstallNotAllowableReason(0), "None");
+    EXPECT_EQ(KSSoftwareUpdateController::_stringForInstallNotAllowableReason(
+                  KSSoftwareUpdateReasonBatteryLow | KSSoftwareUpdateReasonPhoneCall),
+              "None");
+    std::string labels;
+    EXPECT_TRUE(KSSoftwareUpdateController::_doesStateContainNonInstallableReasons(
+        KSSoftwareUpdateReasonPhoneCall | KSSoftwareUpdateReasonAppSync,
+        KSSoftwareUpdateController::_waitableReasonsForShowingInstallAlert(), &labels));
+    EXPECT_EQ(labels, "Tunevale Sync, Phone Call, ");
+    EXPECT_FALSE(KSSoftwareUpdateController::_doesStateContainNonInstallableReasons(
+        KSSoftwareUpdateReasonInsufficientDiskSpace, KSSoftwareUpdateController::_waitableReasonsForShowingInstallAlert(),
+        &labels));
+    EXPECT_EQ(labels, "None");
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, AManualDownloadShowsTheCountdownAlertAndBadgesSettings) {
+    const auto controller = makeController();
+    int downloadingPosts = 0;
+    std::optional<bool> lastDownloading;
+    NotificationCenter::defaultCenter()->addObserver(
+        controller, KSSoftwareUpdateDownloadStateChangedNotification, nullptr, [&](const Notification& notification) {
+            ++downloadingPosts;
+            lastDownloading = notification.userInfo()["downloading"].boolValue();
+        });
+    download(false);
+    EXPECT_EQ(downloadingPosts, 2);
+    EXPECT_EQ(lastDownloading, false);
+    ASSERT_TRUE(controller->updateToInstall());
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::ManualUserDownload);
+    const auto alerts = shown<KSSoftwareUpdateInstallAlertItem>();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.front()->style(), KSSoftwareUpdateInstallAlertStyle::InstallWithCountdown);
+    EXPECT_TRUE(alerts.front()->shouldShowInLockScreen());
+    EXPECT_EQ(buttons(alerts.front()).size(), 2u) << "install now and remind me later";
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, AnAutomaticDownloadComesBackAtTheDefaultDateInTheEvening) {
+    TestEnvironment::clock().setWallClock(at(10));
+    const auto controller = makeController();
+    download(true);
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::AutoDownloadNotify);
+    EXPECT_TRUE(shown<KSSoftwareUpdateInstallAlertItem>().empty());
+    ASSERT_TRUE(controller->installTimer());
+    EXPECT_EQ(controller->installTimer()->fireDate(), at(20));
+    EXPECT_EQ(controller->alertModel()->nextAlertRepopStrategy(), Strategy::Default);
+
+    RunLoop::advance(10 * 3600 + 1);
+    const auto alerts = shown<KSSoftwareUpdateInstallAlertItem>();
+    ASSERT_EQ(alerts.size(), 1u) << "the reminder fired";
+    EXPECT_EQ(alerts.front()->style(), KSSoftwareUpdateInstallAlertStyle::AutoDownload);
+    EXPECT_EQ(buttons(alerts.front()).size(), 3u) << "install now, remind me later and details";
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, TheDefaultDateFallsBackToEightInTheEveningAndAWeekOnAfterThreeDeferrals) {
+    const auto controller = makeController();
+    EXPECT_EQ(controller->_computeNextLastPredictedUnlockDateMinus4HoursFromStartDate(at(10)), at(20));
+    EXPECT_EQ(controller->_computeNextLastPredictedUnlockDateMinus4HoursFromStartDate(at(20, 30)),
+              at(20).dateByAddingTimeInterval(24 * 3600));
+    download(false);
+    TestEnvironment::clock().setWallClock(at(10));
+    for (int deferral = 1; deferral <= 3; ++deferral) {
+        controller->repopInstallAlertWithDefaultDurationFromNowForReason("test");
+    }
+    EXPECT_EQ(controller->alertModel()->remindMeLaterCount(), 3);
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::InstallWithoutCountdown);
+    ASSERT_TRUE(controller->installTimer());
+    EXPECT_EQ(controller->installTimer()->fireDate(), at(20).dateByAddingTimeInterval(7 * 24 * 3600));
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, AStoredReminderIsScheduledAgainAtStartUp) {
+    makeController();
+    download(false);
+    makeController()->alertModel()->setInstallAlertRepopStrategyWithFireDate(Strategy::OneWeek, at(21));
+    // The next start-up of the shell.
+    const auto controller = std::make_shared<KSSoftwareUpdateController>();
+    controller->start();
+    ASSERT_TRUE(controller->installTimer());
+    EXPECT_EQ(controller->installTimer()->fireDate(), at(21));
+    EXPECT_EQ(controller->alertModel()->nextAlertRepopStrategy(), Strategy::OneWeek);
+    EXPECT_TRUE(shown<KSSoftwareUpdateInstallAlertItem>().size() <= 1u) << "no second alert at start-up";
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, AKeyBagAwayFromTheHomeScreenWaitsUntilAble) {
+    manager->setInstallationKeybagRequired(true);
+    const auto controller = makeController();
+    download(false);
+    EXPECT_TRUE(shown<KSSoftwareUpdateInstallAlertItem>().empty());
+    EXPECT_TRUE(controller->scheduleInstallAlertWhenAble());
+    EXPECT_EQ(controller->alertModel()->nextAlertRepopStrategy(), Strategy::UntilAble);
+}
+
+struct ConstraintCase {
+    const char* name;
+    std::int64_t unmet;
+    bool showsUnableToInstall;
+    bool waits;
+};
+
+class KSSoftwareUpdateConstraintTest : public KSSoftwareUpdateFlowTests,
+                                       public ::testing::WithParamInterface<ConstraintCase> {};
+
+TEST_P(KSSoftwareUpdateConstraintTest, UnmetConstraintsWaitOrTellTheUser) {
+    const ConstraintCase& c = GetParam();
+    manager->setReadinessError(SUError{SUErrorDomain, SUErrorCodeInstallationConstraintsUnmet,
+                                       Value{{SUInstallationConstraintsUnmetKey, Value(c.unmet)}}});
+    const auto controller = makeController();
+    download(false);
+    EXPECT_TRUE(shown<KSSoftwareUpdateInstallAlertItem>().empty() == (c.showsUnableToInstall || c.waits));
+    EXPECT_EQ(shown<KSSoftwareUpdateUnableToInstallAlertItem>().size(), c.showsUnableToInstall ? 1u : 0u);
+    EXPECT_EQ(controller->scheduleInstallAlertWhenAble(), c.waits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Constraints, KSSoftwareUpdateConstraintTest,
+    ::testing::Values(ConstraintCase{"DiskSpaceAloneShowsTheStorageAlert", 4, true, false},
+                      ConstraintCase{"TheBatteryHoldsBackTheCountdown", 1, false, true},
+                      ConstraintCase{"TheKeyBagNeverHoldsTheAlertBack", 16, false, false},
+                      ConstraintCase{"TheNetworkWaits", 2, false, true}),
+    [](const ::testing::TestParamInfo<ConstraintCase>& info) { return std::string(info.param.name); });
+
+TEST_F(KSSoftwareUpdateFlowTests, AnUpdateThatCannotBeInstalledResetsTheState) {
+    manager->setReadinessError(SUError{SUErrorDomain, SUErrorCodeDescriptorNotInstallable, Value()});
+    const auto controller = makeController();
+    download(false);
+    EXPECT_FALSE(controller->updateToInstall());
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::None);
+    EXPECT_TRUE(presenter->shown.empty());
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, ACancelledDownloadShowsNothingAndOtherFailuresTheirAlert) {
+    const auto controller = makeController();
+    manager->startDownload(std::make_shared<SUDownload>(kDescriptor, SUDownloadMetadata{}));
+    manager->failDownload(SUError{SUErrorDomain, 1, Value{{SUUserRequestedCancellationKey, Value(true)}}});
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(presenter->shown.empty());
+
+    manager->startDownload(std::make_shared<SUDownload>(kDescriptor, SUDownloadMetadata{}));
+    manager->failDownload(SUError{SUErrorDomain, SUErrorCodeNotEnoughSpace, Value()});
+    RunLoop::runUntilIdle();
+    const auto failures = shown<KSSoftwareUpdateDownloadFailedAlertItem>();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(buttons(failures.front()).size(), 2u) << "storage settings and cancel";
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, AnAutomaticDownloadThatFailsOffersTheUpdateUnlessItRetries) {
+    const auto controller = makeController();
+    manager->failToStartAutomaticDownload(kDescriptor, SUError{SUErrorDomain, 1, Value{{SUAutoDownloadWillRetryKey, Value(true)}}});
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(presenter->shown.empty());
+    manager->failToStartAutomaticDownload(kDescriptor, SUError{SUErrorDomain, 1, Value()});
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(shown<KSSoftwareUpdateAvailableAlertItem>().size(), 1u);
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, InstallingShowsVerifyingAndAFailureItsAlert) {
+    const auto controller = makeController();
+    download(false);
+    shown<KSSoftwareUpdateInstallAlertItem>().front()->_installUpdateNowFromTimer(false);
+    EXPECT_EQ(manager->requestedInstallations(), std::vector<std::string>{kDescriptor});
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::InstallWithoutCountdown);
+    manager->startInstall();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(shown<KSSoftwareUpdateVerifyingUpdateAlertItem>().size(), 1u);
+    manager->failInstall(SUError{SUErrorDomain, SUErrorCodeVerificationFailed, Value()});
+    RunLoop::runUntilIdle();
+    EXPECT_TRUE(shown<KSSoftwareUpdateVerifyingUpdateAlertItem>().empty());
+    const auto failures = shown<KSSoftwareUpdateVerificationFailedAlertItem>();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(buttons(failures.front(), true).empty()) << "no buttons over the locked device";
+    EXPECT_FALSE(controller->pendingInstallOptions());
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, InstallingWaitsForTheKeyBagAndAnEmptyPasscodeMakesNone) {
+    const auto controller = makeController();
+    download(false);
+    manager->setInstallationKeybagRequired(true);
+    controller->installNowFromSource(KSSoftwareUpdateInstallSource::User);
+    EXPECT_TRUE(manager->requestedInstallations().empty());
+    EXPECT_FALSE(controller->_createKeybagForPasscode("", false));
+    EXPECT_TRUE(controller->_createKeybagForPasscode("1357", false));
+    controller->installNowFromSource(KSSoftwareUpdateInstallSource::User);
+    EXPECT_EQ(manager->requestedInstallations(), std::vector<std::string>{kDescriptor});
+    EXPECT_TRUE(shown<KSSoftwareUpdateInstallAlertItem>().empty()) << "the install alerts went";
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, AnUnattendedCountdownInstallsDarkAndLeavesTheFlowAlone) {
+    const auto controller = makeController();
+    download(false);
+    controller->installNowFromSourceOptions(KSSoftwareUpdateInstallSource::CountdownTimer,
+                                            KSSoftwareUpdateInstallOptions{true, false});
+    ASSERT_TRUE(controller->pendingInstallOptions());
+    EXPECT_TRUE(controller->pendingInstallOptions()->installDark);
+    EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::ManualUserDownload);
+    controller->installNowFromSource(KSSoftwareUpdateInstallSource::User);
+    EXPECT_FALSE(controller->pendingInstallOptions()->installDark) << "a button never installs dark";
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, TheCountdownInstallsAfterTenSecondsAndRestartsWhenUncovered) {
+    const auto controller = makeController();
+    download(false);
+    const auto alert = shown<KSSoftwareUpdateInstallAlertItem>().front();
+    alert->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    alert->_setOccluded(false);
+    RunLoop::advance(5);
+    EXPECT_EQ(alert->secondsLeft(), 5);
+    alert->_setOccluded(true);
+    RunLoop::advance(20);
+    EXPECT_TRUE(manager->requestedInstallations().empty()) << "covered, it stops counting";
+    alert->_setOccluded(false);
+    EXPECT_EQ(alert->secondsLeft(), KSSoftwareUpdateInstallAlertItem::kCountdownSeconds);
+    RunLoop::advance(9.5);
+    EXPECT_TRUE(manager->requestedInstallations().empty());
+    RunLoop::advance(1);
+    EXPECT_EQ(manager->requestedInstallations(), std::vector<std::string>{kDescriptor});
+}
+
+TEST_F(KSSoftwareUpdateFlowTests, TheUnableToInstallMessageFollowsTheConstraintsAsAWhole) {
+    const auto controller = makeController();
+    const auto item = std::make_shared<KSSoftwareUpdateUnableToInstallAlertItem>(kDescriptor, controller);
+    const auto messageFor = [&](std::int64_t unmet) {
+        item->setError(SUError{SUErrorDomain, SUErrorCodeInstallationConstraintsUnmet,
+                               Value{{SUInstallationConstraintsUnmetKey, Value(unmet)}}});
+        return item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false)->message();
+    };
+    const std::string generic = messageFor(5);
+    EXPECT_NE(messageFor(1), generic) << "the battery's own text";
+    EXPECT_EQ(messageFor(4), generic) << "an update of unknown size reads as the general case";
+    EXPECT_TRUE(item->isInsufficientDiskSpace());
+    messageFor(5);
+    EXPECT_FALSE(item->isInsufficientDiskSpace());
+}
+
+} // namespace
