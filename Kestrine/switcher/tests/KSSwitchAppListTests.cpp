@@ -2,12 +2,15 @@
 
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationRestrictionController.h"
+#include "core/KSUIController.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "scenes/KSDisplayItem.h"
 #include "switcher/KSAppSwitcherModel.h"
 #include "testsupport/KSTestShell.h"
 
+#include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "praxwarden/PWProfileConnection.h"
 
 #include <gtest/gtest.h>
@@ -115,4 +118,32 @@ TEST_F(KSSwitchAppListTests, ResetTakesThePrimaryRecentsAndACopyKeepsItsOwn) {
     list->resetList();
     EXPECT_EQ(list->list().front(), kClock);
     EXPECT_NE(copy->description().find("list"), std::string::npos);
+}
+
+// The shell keeps one list; clearing it resets it from the recents except
+// while clear requests are ignored, and a switch to an application clears it.
+TEST_F(KSSwitchAppListTests, TheShellsListIsClearedByASwitchUnlessClearingIsIgnored) {
+    const auto ui = KSUIController::sharedInstance();
+    const auto shared = ui->switchAppList();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(ui->switchAppList(), shared) << "made once";
+    const std::vector<std::string> stale{"com.example.stale"};
+
+    shared->setList(stale);
+    ui->_beginIgnoringSwitchAppListClearRequests();
+    ui->_beginIgnoringSwitchAppListClearRequests();
+    ui->clearSwitchAppList();
+    ui->_endIgnoringSwitchAppListClearRequests();
+    ui->clearSwitchAppList();
+    EXPECT_EQ(shared->list(), stale) << "ignored while any begin is open";
+    ui->_endIgnoringSwitchAppListClearRequests();
+    EXPECT_THROW(ui->_endIgnoringSwitchAppListClearRequests(), InternalInconsistencyException);
+    EXPECT_FALSE(ui->_isIgnoringSwitchAppListClearRequests());
+
+    const auto weather = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kWeather);
+    ASSERT_TRUE(weather);
+    ui->activateApplication(weather);
+    RunLoop::advance(10);
+    ASSERT_FALSE(shared->list().empty());
+    EXPECT_EQ(shared->list().front(), kWeather) << "the switch to weather reset the list from the recents";
 }
