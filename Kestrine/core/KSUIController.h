@@ -24,6 +24,7 @@ class KSHomeScreenWindow;
 class KSScrunchAppsSystemGestureWorkspaceTransaction;
 class KSScrunchSystemGestureRecognizer;
 class KSSwitcherSlideUpSystemGestureRecognizer;
+class KSSwitchAppList;
 class VolumeControl;
 class KSLeafIcon;
 class KSZoomView;
@@ -237,6 +238,15 @@ public:
     const std::shared_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction>& scrunchAppsTransaction() const {
         return _scrunchAppsTransaction;
     }
+    // The applications the sideways multi-finger swipe walks along, made on
+    // first use. Clearing resets it from the recents, unless clear requests are
+    // being ignored; a list not made yet stays unmade.
+    const std::shared_ptr<KSSwitchAppList>& switchAppList();
+    void clearSwitchAppList();
+    // Counted: requests are ignored while more begins than ends were made.
+    void _beginIgnoringSwitchAppListClearRequests();
+    void _endIgnoringSwitchAppListClearRequests();
+    bool _isIgnoringSwitchAppListClearRequests() const { return _ignoreSwitchAppListClearRequests > 0; }
     bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
     // Each refusal is logged with its reason.
     bool _scrunchSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
@@ -265,4 +275,6 @@ private:
     std::shared_ptr<KSScrunchSystemGestureRecognizer> _scrunchSystemGestureRecognizer;
     std::shared_ptr<KSSwitcherSlideUpSystemGestureRecognizer> _switcherSlideUpGestureRecognizer;
     std::shared_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction> _scrunchAppsTransaction;
+    std::shared_ptr<KSSwitchAppList> _switchAppList;
+    std::int64_t _ignoreSwitchAppListClearRequests = 0;
 };

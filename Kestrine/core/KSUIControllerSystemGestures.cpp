@@ -1,5 +1,6 @@
 // The home UI root's multitasking system gestures of tablets: the pinch that
-// goes home and the slide up to the app switcher.
+// goes home, the slide up to the app switcher and the list the sideways swipe
+// walks along.
 #include "core/KSUIController.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -12,6 +13,7 @@
 #include "lock/KSLockStateAggregator.h"
 #include "scenes/KSLayoutRole.h"
 #include "switcher/KSMainSwitcherGestureCoordinator.h"
+#include "switcher/KSSwitchAppList.h"
 #include "switcher/KSSwitcherSlideUpSystemGestureRecognizer.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspace.h"
@@ -86,6 +88,30 @@ void KSUIController::_installSystemGestures() {
     KSSetStylusTouchesAllowed(*_switcherSlideUpGestureRecognizer, false);
     KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(_switcherSlideUpGestureRecognizer,
                                                                                KSSystemGestureTypeSwitcherSlideUp);
+}
+
+const std::shared_ptr<KSSwitchAppList>& KSUIController::switchAppList() {
+    if (!_switchAppList) {
+        _switchAppList = std::make_shared<KSSwitchAppList>();
+    }
+    return _switchAppList;
+}
+
+void KSUIController::clearSwitchAppList() {
+    if (_switchAppList && !_isIgnoringSwitchAppListClearRequests()) {
+        _switchAppList->resetList();
+    }
+}
+
+void KSUIController::_beginIgnoringSwitchAppListClearRequests() {
+    ++_ignoreSwitchAppListClearRequests;
+}
+
+void KSUIController::_endIgnoringSwitchAppListClearRequests() {
+    KS_ASSERT(_ignoreSwitchAppListClearRequests > 0,
+              "-[KSUIController _endIgnoringSwitchAppListClearRequests] : _ignoreSwitchAppListClearRequests "
+              "decremented below zero");
+    --_ignoreSwitchAppListClearRequests;
 }
 
 bool KSUIController::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) {

@@ -8,6 +8,7 @@
 #include "assistant/KSCommandTabController.h"
 #include "core/KSUIController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
+#include "workspace/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSStateSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -16,6 +17,7 @@
 #include "foundation/NotificationCenter.h"
 #include "sillwork/SWDescriptionBuilder.h"
 
+#include <algorithm>
 #include <utility>
 
 void KSToAppsWorkspaceTransaction::_configureAnimation() {
@@ -198,5 +200,12 @@ void KSToAppsWorkspaceTransaction::performToAppStateCleanup() {
         }
     } else if (!isGoingToMainSwitcher()) {
         controller->tearDownIconListAndBar();
+    }
+    // A switch made by the sideways swipe keeps the list it walks along.
+    const auto applications = toApplications();
+    if (std::ranges::none_of(applications, [](const auto& application) {
+            return application->boolForActivationSetting(kKSAppActivationSettingDontResetSwitchAppList);
+        })) {
+        controller->clearSwitchAppList();
     }
 }
