@@ -86,6 +86,12 @@ std::string KSLockScreenFullscreenBulletinViewController::slideToUnlockText() co
     return context ? context->lockLabel() : std::string();
 }
 
+std::shared_ptr<KSLockScreenActionContext> KSLockScreenFullscreenBulletinViewController::lockScreenActionContext() const {
+    return KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForFullScreenBulletinViewController(
+        std::const_pointer_cast<KSLockScreenFullscreenBulletinViewController>(
+            sharedFromThis<KSLockScreenFullscreenBulletinViewController>()));
+}
+
 bool KSLockScreenFullscreenBulletinViewController::handleVolumeButtonPressed() {
     const auto bulletin = _activeBulletin();
     if (!bulletin || !bulletin->snoozeAction)

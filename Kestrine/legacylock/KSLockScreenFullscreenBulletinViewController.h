@@ -3,6 +3,7 @@
 #include "legacylock/KSLockOverlayViewController.h"
 
 #include "kestrineuiservices/KSUILockOverlayView.h"
+#include "lock/KSLockScreenActionProvider.h"
 #include "tidings/TDBulletin.h"
 
 #include <memory>
@@ -17,9 +18,11 @@ class KSLockOverlayView;
 // alarm) as the button. A volume button snoozes, the lock button performs
 // the alternate action or else dismisses, a tap performs the alternate
 // action, and unlocking dismisses; at most one of the bulletin's actions is
-// ever sent. Main thread only.
+// ever sent. While it shows, the host offers its unlock action to the
+// lock-screen actions (source 3). Main thread only.
 class KSLockScreenFullscreenBulletinViewController final : public KSLockOverlayViewController,
-                                                           public KSUILockOverlayViewDelegate {
+                                                           public KSUILockOverlayViewDelegate,
+                                                           public KSLockScreenActionProvider {
 public:
     static constexpr std::int64_t kOverlayStyle = 2;
     static constexpr std::int64_t kActionOrigin = 4;
@@ -51,6 +54,8 @@ public:
     void performDismissAction();
     void performSnoozeAction();
     void performUnlockAction() { performDismissAction(); }
+    // The unlock dismisses the bulletin.
+    std::shared_ptr<KSLockScreenActionContext> lockScreenActionContext() const override;
     void performAction(const std::optional<TDBulletinAction>& action);
     bool performedAction() const { return _performedAction; }
 

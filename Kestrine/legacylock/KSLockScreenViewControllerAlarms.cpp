@@ -7,11 +7,13 @@
 #include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
 #include "legacylock/KSLockScreenView.h"
+#include "lock/KSLockScreenActionManager.h"
 
 namespace {
 
 constexpr std::uint64_t kFullscreenBulletinPriority = 5;
 constexpr const char* kFullscreenBulletinRequester = "FullscreenBulletin";
+constexpr std::uint64_t kFullscreenBulletinActionSource = 3;
 
 std::string firstBulletinIdentifier(const std::shared_ptr<KSAwayBulletinListItem>& item) {
     if (!item || item->bulletins().empty())
@@ -46,6 +48,8 @@ void KSLockScreenViewController::_addFullscreenBulletinViewWithItem(const std::s
     _fullscreenBulletinController->setBulletinItem(item);
     _fullScreenBulletinOverlayContext =
         std::make_shared<KSLockOverlayContext>(_fullscreenBulletinController, kFullscreenBulletinPriority);
+    lockScreenActionManager().registerLockScreenActionProviderForSource(_fullscreenBulletinController,
+                                                                        kFullscreenBulletinActionSource);
     const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
     const auto hide = [weakSelf](bool hidden) {
         const auto self = weakSelf.lock();
@@ -63,6 +67,8 @@ void KSLockScreenViewController::_addFullscreenBulletinViewWithItem(const std::s
 
 void KSLockScreenViewController::_removeFullscreenBulletinViewAnimated(bool animated) {
     _fullscreenBulletinController = nullptr;
+    if (_lockScreenActionManager)
+        _lockScreenActionManager->registerLockScreenActionProviderForSource(nullptr, kFullscreenBulletinActionSource);
     if (const auto context = std::exchange(_fullScreenBulletinOverlayContext, nullptr))
         removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, animated, nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertItem.h"
 #include "icons/KSIconStrings.h"
+#include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
 #include "lock/KSLockScreenActionContext.h"
 
 #include "foundation/SingletonRegistry.h"
@@ -52,6 +53,17 @@ KSLockScreenActionContextFactory::lockScreenActionContextForAlertItem(const std:
     context->setLockLabel(label(alertItem->lockLabel()));
     context->setShortLockLabel(label(alertItem->shortLockLabel()));
     return context;
+}
+
+std::shared_ptr<KSLockScreenActionContext>
+KSLockScreenActionContextFactory::lockScreenActionContextForFullScreenBulletinViewController(
+    const std::shared_ptr<KSLockScreenFullscreenBulletinViewController>& controller) const {
+    const std::weak_ptr<KSLockScreenFullscreenBulletinViewController> weakController = controller;
+    return unlockingContext([weakController] {
+        if (const auto shown = weakController.lock()) {
+            shown->performUnlockAction();
+        }
+    });
 }
 
 std::shared_ptr<KSLockScreenActionContext>

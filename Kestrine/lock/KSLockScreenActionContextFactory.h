@@ -12,6 +12,7 @@
 #include <utility>
 
 class KSAlertItem;
+class KSLockScreenFullscreenBulletinViewController;
 class KSLockScreenActionContext;
 
 // Makes the lock-screen action contexts of the things shown over the lock
@@ -25,6 +26,12 @@ public:
     // Named by the item's lock label.
     std::shared_ptr<KSLockScreenActionContext>
     lockScreenActionContextForAlertItem(const std::shared_ptr<KSAlertItem>& alertItem) const;
+
+    // The action of a bulletin shown full screen over the older lock screen:
+    // after the unlock the controller performs its unlock action (the
+    // bulletin's dismissal, which it sends at most once). Default prompts.
+    std::shared_ptr<KSLockScreenActionContext> lockScreenActionContextForFullScreenBulletinViewController(
+        const std::shared_ptr<KSLockScreenFullscreenBulletinViewController>& controller) const;
 
     // Runs the block once the UI has unlocked.
     std::shared_ptr<KSLockScreenActionContext> lockScreenActionContextForActivityBlock(std::function<void()> block) const;

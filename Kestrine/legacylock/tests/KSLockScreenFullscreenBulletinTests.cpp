@@ -4,6 +4,8 @@
 #include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "lock/KSLockScreenActionContext.h"
+#include "lock/KSLockScreenActionManager.h"
 
 #include "foundation/NotificationCenter.h"
 #include "harness/TestEnvironment.h"
@@ -104,6 +106,28 @@ TEST_F(KSLockScreenFullscreenBulletinTests, TheLockScreenShowsTheAlarmOnTopAndDi
     EXPECT_EQ(lockScreen->fullscreenBulletinController(), nullptr);
     EXPECT_TRUE(lockScreen->prioritizedOverlays().empty());
     EXPECT_EQ(sent, std::vector<std::string>{"snooze"});
+}
+
+TEST_F(KSLockScreenFullscreenBulletinTests, WhileTheAlarmShowsTheUnlockDismissesItOnce) {
+    const auto lockScreen = std::make_shared<KSLockScreenViewController>();
+    ASSERT_TRUE(lockScreen->_lockScreenViewCreatingIfNecessary());
+    const auto item = alarm(true, true);
+    lockScreen->presentFullscreenBulletinAlertWithItem(item);
+    auto& actions = lockScreen->lockScreenActionManager();
+    ASSERT_EQ(actions.providerForSource(3), lockScreen->fullscreenBulletinController());
+    std::uint64_t source = 0;
+    const auto context = actions.currentLockScreenActionContextActionSource(&source);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(source, 3u);
+    EXPECT_TRUE(context->requiresUIUnlock());
+    EXPECT_TRUE(context->deactivateAwayController());
+    EXPECT_FALSE(context->canBypassPinLock());
+
+    actions.runUnlockAction();
+    EXPECT_EQ(sent, std::vector<std::string>{"dismiss"});
+    lockScreen->dismissFullscreenBulletinAlertWithItemReason(item, "unlocked");
+    EXPECT_EQ(sent, std::vector<std::string>{"dismiss"}) << "the dismissal after the unlock sends nothing more";
+    EXPECT_EQ(actions.providerForSource(3), nullptr) << "the alarm that went offers nothing";
 }
 
 } // namespace
