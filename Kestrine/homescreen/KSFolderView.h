@@ -105,7 +105,7 @@ public:
     bool isEditing() const { return _isEditing; }
     void setEditingAnimated(bool editing, bool animated);
     TKInterfaceOrientation orientation() const { return _orientation; }
-    void setOrientation(TKInterfaceOrientation orientation);
+    virtual void setOrientation(TKInterfaceOrientation orientation);
     double statusBarHeight() const { return _statusBarHeight; }
     virtual void setStatusBarHeight(double height);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }

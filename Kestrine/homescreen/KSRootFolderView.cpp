@@ -111,6 +111,25 @@ std::shared_ptr<KSDockIconListView> KSRootFolderView::dockListView() const {
     return _dockView ? _dockView->dockListView() : nullptr;
 }
 
+void KSRootFolderView::setOrientation(TKInterfaceOrientation orientation) {
+    KSFolderView::setOrientation(orientation);
+    updateDockViewOrientation();
+}
+
+void KSRootFolderView::updateDockViewOrientation() {
+    if (const auto dock = dockListView()) {
+        dock->setOrientation(orientation());
+        dock->layoutIconsNow();
+    }
+}
+
+void KSRootFolderView::setNeedsLayout() {
+    if (const auto dock = dockListView()) {
+        dock->setIconsNeedLayout();
+    }
+    KSFolderView::setNeedsLayout();
+}
+
 void KSRootFolderView::resetIconListViews() {
     KSFolderView::resetIconListViews();
     if (const auto dock = dockListView()) {

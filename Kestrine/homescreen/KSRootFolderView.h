@@ -63,6 +63,13 @@ public:
     // the pages are in front.
     void _updateDockViewZOrdering();
 
+    // The dock's list turns with the pages.
+    void setOrientation(TKInterfaceOrientation orientation) override;
+    // The dock's list takes this view's orientation and lays out its icons now.
+    void updateDockViewOrientation();
+    // The dock's icons are laid out again with the pages, once the dock has its new frame.
+    void setNeedsLayout() override;
+
     // The dock's list where the dock is, else the current page's.
     std::shared_ptr<KSIconListView> iconListViewAtPoint(const Point& point) const override;
     void resetIconListViews() override;

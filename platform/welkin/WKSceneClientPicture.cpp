@@ -49,7 +49,8 @@ double component(double hue, double saturation, double brightness, double offset
 }
 
 // A context whose user space is the interface in `orientation`, in points,
-// over a new surface of the portrait frame.
+// over a new surface of the portrait frame, or over `reuse` when it has the
+// frame's size: cleared first unless the caller covers every pixel.
 struct OrientedCanvas {
     std::shared_ptr<TKPixelSurface> surface;
     std::shared_ptr<TKGraphicsContext> context;
@@ -58,13 +59,16 @@ struct OrientedCanvas {
 
 std::optional<OrientedCanvas> orientedCanvas(const Size& frameSize, double scale,
                                              TKInterfaceOrientation orientation,
-                                             std::shared_ptr<TKPixelSurface> reuse = nullptr) {
+                                             std::shared_ptr<TKPixelSurface> reuse = nullptr,
+                                             bool coversEveryPixel = false) {
     const int width = static_cast<int>(std::ceil(frameSize.width * scale));
     const int height = static_cast<int>(std::ceil(frameSize.height * scale));
     std::shared_ptr<TKPixelSurface> surface;
     if (reuse && reuse->width() == width && reuse->height() == height) {
         // Clearing pixels already in memory costs far less than a new surface's pages.
-        reuse->pixelBuffer().fill(TKPixel{0, 0, 0, 0});
+        if (!coversEveryPixel) {
+            reuse->pixelBuffer().fill(TKPixel{0, 0, 0, 0});
+        }
         surface = std::move(reuse);
     } else {
         surface = TKPixelSurface::surfaceWithPixelSize(width, height);
@@ -82,11 +86,13 @@ std::optional<OrientedCanvas> orientedCanvas(const Size& frameSize, double scale
     return OrientedCanvas{surface, context, interfaceSize};
 }
 
-// The same, filled with the application's colour.
+// The same, filled with the application's colour. An opaque fill hides every
+// pixel of a reused surface, so that surface needs no clearing first.
 std::optional<OrientedCanvas> filledCanvas(const Size& frameSize, double scale,
                                            TKInterfaceOrientation orientation, const TKColor& color,
                                            std::shared_ptr<TKPixelSurface> reuse = nullptr) {
-    std::optional<OrientedCanvas> canvas = orientedCanvas(frameSize, scale, orientation, std::move(reuse));
+    std::optional<OrientedCanvas> canvas =
+        orientedCanvas(frameSize, scale, orientation, std::move(reuse), color.alpha() >= 1);
     if (canvas) {
         canvas->context->setFillColor(color);
         canvas->context->fillRect(Rect{{0, 0}, canvas->interfaceSize});
