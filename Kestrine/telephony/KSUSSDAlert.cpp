@@ -49,26 +49,76 @@ std::string ussd(std::string_view key) {
 
 // --- Filter
 
+namespace {
+
+// The carrier's patterns come from outside the shell: a long pattern, or a
+// repeated group that itself repeats (which makes a backtracking matcher take
+// exponential time), is refused, and only texts of a network message's
+// length are matched, so that no pattern can stall the shell.
+constexpr std::size_t kMaximumFilterPatternLength = 256;
+constexpr std::size_t kMaximumFilteredTextLength = 512;
+
+bool hasNestedRepetition(const std::string& pattern) {
+    std::vector<bool> groupRepeats;
+    bool escaped = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (escaped) {
+            escaped = false;
+        } else if (c == '\\') {
+            escaped = true;
+        } else if (c == '(') {
+            groupRepeats.push_back(false);
+        } else if (c == ')' && !groupRepeats.empty()) {
+            const bool inner = groupRepeats.back();
+            groupRepeats.pop_back();
+            const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+            const bool repeated = next == '*' || next == '+' || next == '{';
+            if (inner && repeated) {
+                return true;
+            }
+            if (!groupRepeats.empty() && (inner || repeated)) {
+                groupRepeats.back() = true;
+            }
+        } else if ((c == '*' || c == '+' || c == '{') && !groupRepeats.empty()) {
+            groupRepeats.back() = true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::regex> compiledFilterPattern(const std::string& pattern) {
+    if (pattern.size() > kMaximumFilterPatternLength || hasNestedRepetition(pattern)) {
+        KSLogCommon().error("Ignoring the USSD filter pattern that could take unbounded time: %{public}@", pattern);
+        return std::nullopt;
+    }
+    try {
+        return std::regex(pattern);
+    } catch (const std::regex_error&) {
+        KSLogCommon().error("Ignoring the USSD filter pattern that does not compile: %{public}@", pattern);
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 bool KSStringMatchesCachedPattern(const std::string& pattern, const std::string& string,
                                   std::vector<std::string>* groups) {
     auto& cache = KSUSSDState::shared()->patterns;
     auto found = cache.find(pattern);
     if (found == cache.end()) {
-        std::optional<std::regex> compiled;
-        try {
-            compiled.emplace(pattern);
-        } catch (const std::regex_error&) {
-            KSLogCommon().error("Ignoring the USSD filter pattern that does not compile: %{public}@",
-                                pattern);
-        }
-        found = cache.emplace(pattern, std::move(compiled)).first;
+        found = cache.emplace(pattern, compiledFilterPattern(pattern)).first;
     }
-    if (!found->second) {
+    if (!found->second || string.size() > kMaximumFilteredTextLength) {
         return false;
     }
     std::smatch match;
-    if (!std::regex_search(string, match, *found->second) || match.position(0) != 0 ||
-        static_cast<std::size_t>(match.length(0)) != string.size()) {
+    try {
+        if (!std::regex_match(string, match, *found->second)) {
+            return false;
+        }
+    } catch (const std::regex_error&) {
+        KSLogCommon().error("Ignoring the USSD filter pattern that failed to match: %{public}@", pattern);
         return false;
     }
     if (groups) {

@@ -125,6 +125,28 @@ TEST_F(KSUSSDAlertTests, StringsOutsideASessionAreFilteredByTheCarrierPatterns) 
     }
 }
 
+TEST(KSUSSDFilterPatternTests, APatternThatCouldStallTheMatcherMatchesNothing) {
+    KSResetUSSDFilterState();
+    const std::string hostileText = std::string(40, 'a') + "!";
+    struct Case {
+        std::string pattern;
+        std::string text;
+        bool matches;
+    };
+    const std::vector<Case> cases{
+        {"Balance: ([0-9]+)", "Balance: 42", true},
+        {"(ab)+c", "ababc", true},
+        {"(a+)+b", hostileText, false},
+        {"((a|aa)*)*b", hostileText, false},
+        {"(a{1,3}){2,}b", hostileText, false},
+        {std::string(300, 'a'), std::string(300, 'a'), false},
+        {".*", std::string(600, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KSStringMatchesCachedPattern(c.pattern, c.text, nullptr), c.matches) << c.pattern;
+    }
+}
+
 TEST_F(KSUSSDAlertTests, OneOrThreeCaptureGroupsFilterEveryMatchSoonAfterAShownOne) {
     carrierPatterns({}, {"Note (.*)"});
     EXPECT_FALSE(filtered("Note a"));
