@@ -234,6 +234,7 @@ void KSFoyerViewController::viewDidLoad() {
     _transitionType = 0;
     _sourceContext.reset();
     _currentTransitionSource = nullptr;
+    _currentTransitionSourceLifetime.reset();
     const auto view = foyerView();
     _scrollGestureController =
         KSFoyerScrollGestureController::withFoyerViewSystemGestureManager(view, KSSystemGestureManager::mainDisplayManager());
@@ -615,7 +616,7 @@ SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefi
     SWDescriptionBuilder builder(this);
     builder.appendBodySectionWithNameMultilinePrefixBlock({}, multilinePrefix, [&] {
         if (isTransitioning()) {
-            if (_currentTransitionSource) {
+            if (_currentTransitionSource && !_currentTransitionSourceLifetime.expired()) {
                 builder.appendStringWithName(_currentTransitionSource->transitionSourceIdentifier(), "transitionSource");
             }
             builder.appendStringWithName(KSFoyerTransitionContextDescription(_transitionContext), "transitionContext");

@@ -628,6 +628,11 @@ private:
     bool _isSourceTransitioning() const { return _sourceContext.has_value(); }
     void _setOrientationLockOverride(bool enabled, const std::string& reason);
     void _logIgnoredTransition(const char* step, const KSFoyerViewTransitionSource& source) const;
+    // The current transition's source while it lives; a transition whose
+    // source has gone is ended here, and none is answered.
+    KSFoyerViewTransitionSource* _liveTransitionSource();
+    // What ends every transition, whatever its source.
+    void _finishTransition(const std::string& identifier);
 
     // Outside participants and actions
     void _handleUnlockAction(const std::shared_ptr<const KSFoyerAction>& action);
@@ -679,6 +684,9 @@ private:
     std::vector<std::weak_ptr<KSFoyerExternalPresentationProviding>> _externalPresentationProviders;
     std::vector<std::weak_ptr<KSApplicationHosting>> _applicationHosters;
     KSFoyerViewTransitionSource* _currentTransitionSource = nullptr;
+    // The current source's own lifetime: a view can go (the lock screen taken
+    // down after an unlock) in the middle of the transition it began.
+    std::weak_ptr<const Object> _currentTransitionSourceLifetime;
     std::shared_ptr<WKDisplayLayoutTransition> _displayLayoutTransition;
     bool _transitionDisabledIdleTimer = false;
     std::shared_ptr<KSFoyerNotificationDispatcher> _notificationDispatcher;

@@ -582,8 +582,8 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
         if (_tesselUnlockBehavior) {
             _tesselUnlockBehavior->screenOff();
         }
-        if (_currentTransitionSource) {
-            _currentTransitionSource->cancelTransition();
+        if (const auto source = _liveTransitionSource()) {
+            source->cancelTransition();
         }
         _timerViewController->setEnabled(false);
     } else {
@@ -660,8 +660,8 @@ void KSFoyerViewController::activateCameraAnimatedWithActions(bool animated, KSA
 }
 
 void KSFoyerViewController::didCompleteTransitionOutOfLockScreen() {
-    if (_currentTransitionSource) {
-        _currentTransitionSource->cancelTransition();
+    if (const auto source = _liveTransitionSource()) {
+        source->cancelTransition();
     }
 }
 
@@ -713,8 +713,8 @@ bool KSFoyerViewController::handleTransitionRequest(const std::shared_ptr<KSWork
         return false;
     }
     request->finalize();
-    if (_currentTransitionSource) {
-        _currentTransitionSource->cancelTransition();
+    if (const auto source = _liveTransitionSource()) {
+        source->cancelTransition();
     }
     const auto main = std::static_pointer_cast<KSMainWorkspaceTransitionRequest>(request);
     KSLogFoyer().log("Handling transition request for %@ from %@...", application->bundleIdentifier().value_or(""),

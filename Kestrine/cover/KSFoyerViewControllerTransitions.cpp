@@ -94,7 +94,17 @@ void KSFoyerViewController::_setOrientationLockOverride(bool enabled, const std:
     KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(enabled, reason);
 }
 
+KSFoyerViewTransitionSource* KSFoyerViewController::_liveTransitionSource() {
+    if (_currentTransitionSource && _currentTransitionSourceLifetime.expired()) {
+        KSLogFoyer().log("%@ [Transition] The source of the current transition has gone; ending it",
+                         KSFLoggingMethodProem(this));
+        _finishTransition("(gone)");
+    }
+    return _currentTransitionSource;
+}
+
 void KSFoyerViewController::transitionSourceWillBeginWithType(KSFoyerViewTransitionSource& source, std::int64_t type) {
+    _liveTransitionSource();
     const auto platform = KSPlatformController::sharedInstanceIfExists();
     if (platform && platform->isInternalInstall() && _transitionType != 0 && _currentTransitionSource != &source) {
         RaiseInternalInconsistency(fmt::format(
@@ -114,6 +124,8 @@ void KSFoyerViewController::transitionSourceWillBeginWithType(KSFoyerViewTransit
         // The type goes first: the behaviour then keeps still until the end
         // (a page set change from inside the begin would nest a transition).
         _currentTransitionSource = &source;
+        const auto* object = dynamic_cast<const Object*>(&source);
+        _currentTransitionSourceLifetime = object ? object->weak_from_this() : std::weak_ptr<const Object>();
         _transitionType = type;
         updateActiveBehaviorsForReason("beginTransition-" + source.transitionSourceIdentifier());
         _previousAppearance = _activeAppearance;
@@ -129,7 +141,7 @@ void KSFoyerViewController::transitionSourceWillBeginWithType(KSFoyerViewTransit
 
 void KSFoyerViewController::transitionSourceDidUpdateTransitionWithContext(KSFoyerViewTransitionSource& source,
                                                                            const KSFoyerTransitionContext& context) {
-    if (_currentTransitionSource != &source) {
+    if (_liveTransitionSource() != &source) {
         _logIgnoredTransition("update", source);
         return;
     }
@@ -179,7 +191,7 @@ void KSFoyerViewController::transitionSourceDidUpdateTransitionWithContext(KSFoy
 
 void KSFoyerViewController::transitionSourceDidEndWithContext(KSFoyerViewTransitionSource& source,
                                                               const KSFoyerTransitionContext& context) {
-    if (_currentTransitionSource != &source) {
+    if (_liveTransitionSource() != &source) {
         _logIgnoredTransition("ended", source);
         return;
     }
@@ -220,12 +232,17 @@ void KSFoyerViewController::transitionSourceDidEndWithContext(KSFoyerViewTransit
             }
         }
     }
+    _finishTransition(identifier);
+}
+
+void KSFoyerViewController::_finishTransition(const std::string& identifier) {
     if (_displayLayoutTransition) {
         _displayLayoutTransition->endTransition();
         _displayLayoutTransition->setTransitionReason({});
     }
     _transitionType = 0;
     _currentTransitionSource = nullptr;
+    _currentTransitionSourceLifetime.reset();
     _sourceContext.reset();
     _transitionDisabledIdleTimer = false;
     KSLogFoyer().debug("%@ [Transition] Did end transition from %@", KSFLoggingMethodProem(this), identifier);

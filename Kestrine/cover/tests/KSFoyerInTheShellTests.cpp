@@ -184,6 +184,17 @@ TEST_F(KSFoyerInTheShellTests, ASwipeRightShowsTheTodayPageAndASwipeLeftTheMainP
     EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfMainPage());
 }
 
+// Unlocking takes the cover's view down while the today page's paging may
+// still count as its transition: nothing of that transition may outlive it.
+TEST_F(KSFoyerInTheShellTests, UnlockingFromTheTodayPageLeavesNoTransitionBehind) {
+    drag(60, 300);
+    ASSERT_TRUE(cover->isShowingTodayView());
+    shell.turnOnScreenAndUnlock();
+    RunLoop::advance(3);
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_FALSE(cover->isTransitioning());
+}
+
 TEST_F(KSFoyerInTheShellTests, AMostlyVerticalDragDoesNotPage) {
     ASSERT_TRUE(RWSTouchInjector::sharedInstance()->swipe({200, 500}, {150, 250}, 0.3, 18));
     RunLoop::advance(1);
